@@ -1,0 +1,69 @@
+#include "app/event_loop.h"
+
+#include <utility>
+
+#include "app/dispatcher.h"
+#include "core/deferred_jobs.h"
+#include "core/lifecycle.h"
+#include "editor/editor_text.h"
+#include "mainwindow/main_window.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/scintilla_ids.h"
+
+namespace app {
+namespace {
+
+long idlePasses = 0;
+
+// Applies one keyword case correction, unless its editor has gone or the text at the
+// range is no longer the word it was queued for.
+void ApplyCaseCorrection(const core::CaseCorrection& c) {
+    if (!tk::IsEditorWidget(c.editor)) return;
+    if (editor::GetEditorRange(c.editor, c.start, c.end) != c.expected) return;
+    tk::SendEditorMessage(c.editor, sci::SCI_BEGINUNDOACTION);
+    auto caret = tk::SendEditorMessage(c.editor, sci::SCI_GETCURRENTPOS);
+    auto anchor = tk::SendEditorMessage(c.editor, sci::SCI_GETANCHOR);
+    editor::ReplaceEditorRange(c.editor, c.start, c.end, c.replacement);
+    tk::SendEditorMessage(c.editor, sci::SCI_SETSEL, static_cast<std::uintptr_t>(anchor), caret);
+    tk::SendEditorMessage(c.editor, sci::SCI_ENDUNDOACTION);
+}
+
+}  // namespace
+
+void RunDeferredJobs() {
+    auto& jobs = core::PendingDeferredJobs();
+    // Take each list first: showing a box runs a modal loop that may queue more.
+    for (auto& text : std::exchange(jobs.warnings, {})) tk::MessageBox("Vostrel", text, tk::MessageWarning);
+    for (const auto& c : std::exchange(jobs.caseCorrections, {})) ApplyCaseCorrection(c);
+}
+
+void RunIdleTasks() {
+    ++idlePasses;
+    RunDeferredJobs();
+}
+
+long IdlePassCount() { return idlePasses; }
+
+void DispatchEvent(const tk::ToolkitEvent& event) {
+    switch (event.window) {
+        case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
+        default: break;  // windows without a handler: dropped
+    }
+}
+
+int RunEventLoopPass() {
+    tk::ToolkitEvent event = tk::EventWait(kEventWaitMs);
+    if (event.kind == tk::NoEvent) {
+        RunIdleTasks();
+    } else {
+        DispatchEvent(event);
+    }
+    return event.kind;
+}
+
+void RunEventLoop() {
+    while (!core::Lifecycle().quitRequested) RunEventLoopPass();
+}
+
+}  // namespace app

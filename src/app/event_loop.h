@@ -1,0 +1,23 @@
+// The program's event loop: every event goes to the handler of its window; after a
+// quiet wait the idle tasks run in a fixed order.
+#pragma once
+
+#include "toolkit/events.h"
+
+namespace app {
+
+inline constexpr int kEventWaitMs = 10;
+
+// Runs until a quit is requested.
+void RunEventLoop();
+// One pass: wait, then hand the event on or run the idle tasks. Returns the kind of
+// the event handled (NoEvent when the idle tasks ran).
+int RunEventLoopPass();
+void DispatchEvent(const tk::ToolkitEvent& event);
+void RunIdleTasks();
+void RunDeferredJobs();
+
+// Counts idle passes (a seam for tests that need to know the idle tasks ran).
+long IdlePassCount();
+
+}  // namespace app

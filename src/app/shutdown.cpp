@@ -1,0 +1,49 @@
+#include "app/shutdown.h"
+
+#include <unistd.h>
+
+#include "core/lifecycle.h"
+#include "toolkit/process.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
+
+namespace app {
+namespace {
+
+// Windows are hidden in this order, then closed in the second order.
+constexpr int kHideOrder[] = {5, 4, 1, 2, 3, 6, 0};
+constexpr int kCloseOrder[] = {5, 4, 2, 3, 6, 1, 0};
+
+bool exitStarted = false;
+
+std::string CurrentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+}  // namespace
+
+void HideWindowsForExit() {
+    for (int window : kHideOrder)
+        if (tk::IsWindow(window)) tk::HideWindow(window, true);
+}
+
+void FreeResourcesForExit() {
+    for (int window : kCloseOrder)
+        if (tk::IsWindow(window)) tk::CloseWindow(window);
+}
+
+int ExitProgram(int exitCode) {
+    if (exitStarted) return exitCode;
+    exitStarted = true;
+    HideWindowsForExit();
+    FreeResourcesForExit();
+    core::WaitForWorkers();
+    const int restartDelay = core::Lifecycle().restartDelay;
+    if (restartDelay >= 0)
+        tk::StartDetachedProcess(tk::ProgramPath(), core::RestartArguments(restartDelay), CurrentFolder());
+    tk::StopToolkit();
+    return exitCode;
+}
+
+}  // namespace app

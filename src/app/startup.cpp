@@ -1,0 +1,77 @@
+#include "app/startup.h"
+
+#include "app/dispatcher.h"
+#include "app/event_loop.h"
+#include "app/shutdown.h"
+#include "core/command_line.h"
+#include "core/lifecycle.h"
+#include "core/runtime_names.h"
+#include "mainwindow/main_window.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
+
+namespace app {
+namespace {
+
+// The procedures that menu layouts call by name. They are bound to their builders when
+// the menus that use them exist; until then the names resolve to nothing to call.
+constexpr const char* kSubmenuBuilders[] = {
+    "BuildImportSubmenu()",
+    "BuildAddonsMenu()",
+    "BuildExamplesSubmenu()",
+    "BuildClipboardSubmenu()",
+};
+
+// "--delay N" gives a restarting predecessor time to finish writing the settings.
+void HonourStartupDelay() {
+    int delay = core::CommandLineDelay(core::ProgramArgs());
+    if (delay > 0) tk::SleepMs(delay);
+}
+
+void ShowMainWindow() {
+    const int main = mainwindow::kMainWindow;
+    if (core::FindCommandLineOption(core::kRestartedOption) >= 0) {
+        // A restarted instance comes to the front once.
+        tk::SetWindowStayOnTop(main, true);
+        tk::HideWindow(main, false);
+        tk::SetWindowStayOnTop(main, false);
+    } else {
+        tk::HideWindow(main, false);
+    }
+    tk::SetActiveWindow(main);
+}
+
+}  // namespace
+
+void CreateGlobalTables() {
+    core::ClearRuntimeNames();
+    for (const char* name : kSubmenuBuilders) core::RegisterRuntimeProcedure(name, nullptr);
+    core::RegisterFixedRuntimeNames();
+}
+
+int ExitWithError(const std::string& text) {
+    tk::MessageBox(kFatalErrorTitle, text, tk::MessageError);
+    return ExitProgram(1);
+}
+
+int RunApplication(int argc, char** argv) {
+    core::ResetLifecycle();
+    ResetDispatcher();
+    if (!tk::StartToolkit(argc, argv)) return 1;
+    CreateGlobalTables();
+
+    HonourStartupDelay();
+
+    if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
+
+    ShowMainWindow();
+
+    core::Lifecycle().eventLoopRunning = true;
+    RunEventLoop();
+    return ExitProgram(0);
+}
+
+}  // namespace app

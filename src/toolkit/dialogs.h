@@ -1,0 +1,84 @@
+// System dialogs, with a seam for tests: when answers are scripted, each dialog takes
+// the next canned answer instead of opening, and a prompt nobody scripted is recorded
+// as unexpected and answered with "cancel" (a test never hangs on a dialog).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tk {
+
+enum MessageStyle : int {
+    MessageInfo = 0,
+    MessageWarning = 1,
+    MessageError = 2,
+    MessageQuestion = 3,
+};
+enum MessageButtons : int {
+    MessageOk = 0,
+    MessageYesNo = 1,
+    MessageYesNoCancel = 2,
+};
+// Answers, numbered as the program's document operations report them.
+enum MessageAnswer : int {
+    AnswerOk = 1,
+    AnswerCancel = 2,
+    AnswerYes = 6,
+    AnswerNo = 7,
+};
+
+int MessageBox(const std::string& title, const std::string& text, int style = MessageInfo,
+               int buttons = MessageOk);
+
+// File patterns: pairs of description and pattern list ("*.monkey;*.txt").
+struct FilePattern {
+    std::string description;
+    std::string patterns;
+};
+// Chosen paths (empty when cancelled). `selectedPattern` receives the pattern index.
+std::vector<std::string> RequestOpenFiles(const std::string& title, const std::string& initialPath,
+                                          const std::vector<FilePattern>& patterns, int patternIndex,
+                                          bool multiple, int* selectedPattern = nullptr);
+std::string RequestSaveFile(const std::string& title, const std::string& initialPath,
+                            const std::vector<FilePattern>& patterns, int patternIndex,
+                            int* selectedPattern = nullptr);
+std::string RequestFolder(const std::string& title, const std::string& initialFolder);
+// Colour as 0xBBGGRR; -1 when cancelled.
+int RequestColor(int initialColor);
+struct FontChoice {
+    std::string name;
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+};
+bool RequestFont(FontChoice& font);
+
+// --- Test seam ---
+enum DialogKind : int {
+    DialogMessage = 1,
+    DialogOpenFile,
+    DialogSaveFile,
+    DialogFolder,
+    DialogColor,
+    DialogFont,
+};
+struct ScriptedAnswer {
+    int kind = DialogMessage;
+    int answer = AnswerOk;                 // message boxes
+    std::vector<std::string> paths;        // open/save/folder: empty means cancelled
+    int color = -1;                        // colour dialog
+    FontChoice font;                       // font dialog; empty name means cancelled
+};
+struct ShownDialog {
+    int kind = 0;
+    std::string title;
+    std::string text;
+};
+void ScriptDialogs(bool on);
+bool AreDialogsScripted();
+void PushDialogAnswer(const ScriptedAnswer& answer);
+std::vector<ShownDialog> TakeShownDialogs();
+int UnexpectedDialogCount();
+void ResetDialogScript();
+
+}  // namespace tk

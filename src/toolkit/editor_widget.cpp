@@ -1,0 +1,138 @@
+#include "toolkit/editor_widget.h"
+
+#include <wx/stc/stc.h>
+
+#include "toolkit/internal.h"
+#include "toolkit/scintilla_ids.h"
+
+namespace tk {
+namespace {
+
+struct NotificationBinding {
+    wxEventType type;
+    int code;
+};
+
+wxStyledTextCtrl* EditorOf(int widget) {
+    auto* w = internal::FindWidgetRecord(widget);
+    return w && w->kind == EditorWidget ? static_cast<wxStyledTextCtrl*>(w->control) : nullptr;
+}
+
+EditorNotification ToNotification(int code, const wxStyledTextEvent& e) {
+    EditorNotification n;
+    n.code = code;
+    n.position = e.GetPosition();
+    n.ch = e.GetKey();
+    n.modifiers = e.GetModifiers();
+    n.modificationType = e.GetModificationType();
+    n.text = internal::FromWx(e.GetString());
+    n.length = e.GetLength();
+    n.linesAdded = e.GetLinesAdded();
+    n.message = e.GetMessage();
+    n.line = e.GetLine();
+    n.foldLevelNow = e.GetFoldLevelNow();
+    n.foldLevelPrev = e.GetFoldLevelPrev();
+    n.margin = e.GetMargin();
+    n.listType = e.GetListType();
+    n.x = e.GetX();
+    n.y = e.GetY();
+    n.updated = e.GetUpdated();
+    return n;
+}
+
+struct EditorState {
+    std::map<int, EditorNotifyCallback> callbacks;
+};
+
+EditorState& State() {
+    static EditorState state;
+    return state;
+}
+
+void BindNotifications(int number, wxStyledTextCtrl* stc) {
+    static const NotificationBinding kBindings[] = {
+        {wxEVT_STC_STYLENEEDED, sci::SCN_STYLENEEDED},
+        {wxEVT_STC_CHARADDED, sci::SCN_CHARADDED},
+        {wxEVT_STC_SAVEPOINTREACHED, sci::SCN_SAVEPOINTREACHED},
+        {wxEVT_STC_SAVEPOINTLEFT, sci::SCN_SAVEPOINTLEFT},
+        {wxEVT_STC_ROMODIFYATTEMPT, sci::SCN_MODIFYATTEMPTRO},
+        {wxEVT_STC_DOUBLECLICK, sci::SCN_DOUBLECLICK},
+        {wxEVT_STC_UPDATEUI, sci::SCN_UPDATEUI},
+        {wxEVT_STC_MODIFIED, sci::SCN_MODIFIED},
+        {wxEVT_STC_MARGINCLICK, sci::SCN_MARGINCLICK},
+        {wxEVT_STC_NEEDSHOWN, sci::SCN_NEEDSHOWN},
+        {wxEVT_STC_PAINTED, sci::SCN_PAINTED},
+        {wxEVT_STC_USERLISTSELECTION, sci::SCN_USERLISTSELECTION},
+        {wxEVT_STC_DWELLSTART, sci::SCN_DWELLSTART},
+        {wxEVT_STC_DWELLEND, sci::SCN_DWELLEND},
+        {wxEVT_STC_ZOOM, sci::SCN_ZOOM},
+        {wxEVT_STC_HOTSPOT_CLICK, sci::SCN_HOTSPOTCLICK},
+        {wxEVT_STC_HOTSPOT_DCLICK, sci::SCN_HOTSPOTDOUBLECLICK},
+        {wxEVT_STC_CALLTIP_CLICK, sci::SCN_CALLTIPCLICK},
+        {wxEVT_STC_AUTOCOMP_SELECTION, sci::SCN_AUTOCSELECTION},
+        {wxEVT_STC_INDICATOR_CLICK, sci::SCN_INDICATORCLICK},
+        {wxEVT_STC_INDICATOR_RELEASE, sci::SCN_INDICATORRELEASE},
+        {wxEVT_STC_AUTOCOMP_CANCELLED, sci::SCN_AUTOCCANCELLED},
+        {wxEVT_STC_AUTOCOMP_CHAR_DELETED, sci::SCN_AUTOCCHARDELETED},
+        {wxEVT_STC_AUTOCOMP_COMPLETED, sci::SCN_AUTOCCOMPLETED},
+        {wxEVT_STC_MARGIN_RIGHT_CLICK, sci::SCN_MARGINRIGHTCLICK},
+    };
+    for (const auto& b : kBindings) {
+        int code = b.code;
+        stc->Bind(wxEventTypeTag<wxStyledTextEvent>(b.type), [number, code](wxStyledTextEvent& e) {
+            auto& callbacks = State().callbacks;
+            auto it = callbacks.find(number);
+            if (it != callbacks.end() && it->second) {
+                auto callback = it->second;  // the callback may replace itself
+                callback(number, ToNotification(code, e));
+            }
+            e.Skip();
+        });
+    }
+    // The editor's context menu is the program's: report the right click instead.
+    stc->UsePopUp(wxSTC_POPUP_NEVER);
+    stc->Bind(wxEVT_CONTEXT_MENU, [number](wxContextMenuEvent&) { internal::DeliverWidgetEvent(number, WidgetRightClick); });
+    stc->Bind(wxEVT_SET_FOCUS, [number](wxFocusEvent& e) {
+        internal::DeliverWidgetEvent(number, WidgetFocus);
+        e.Skip();
+    });
+    stc->Bind(wxEVT_KILL_FOCUS, [number](wxFocusEvent& e) {
+        internal::DeliverWidgetEvent(number, WidgetLostFocus);
+        e.Skip();
+    });
+    stc->Bind(wxEVT_DESTROY, [number, stc](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == stc) State().callbacks.erase(number);
+        e.Skip();
+    });
+}
+
+}  // namespace
+
+int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* stc = new wxStyledTextCtrl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
+    int n = internal::RegisterWidget(number, stc, EditorWidget, window);
+    if (n >= 0) BindNotifications(n, stc);
+    return n;
+}
+
+bool IsEditorWidget(int widget) { return EditorOf(widget) != nullptr; }
+
+std::intptr_t SendEditorMessage(int widget, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    auto* stc = EditorOf(widget);
+    return stc ? stc->SendMsg(static_cast<int>(message), static_cast<wxUIntPtr>(wParam), static_cast<wxIntPtr>(lParam)) : 0;
+}
+
+std::intptr_t SendEditorMessageText(int widget, unsigned message, std::uintptr_t wParam, const std::string& text) {
+    return SendEditorMessage(widget, message, wParam, reinterpret_cast<std::intptr_t>(text.c_str()));
+}
+
+void SetEditorNotifyCallback(int widget, EditorNotifyCallback callback) {
+    if (!EditorOf(widget)) return;
+    if (callback) State().callbacks[widget] = std::move(callback);
+    else State().callbacks.erase(widget);
+}
+
+}  // namespace tk

@@ -1,0 +1,45 @@
+// The editing component (Scintilla) as a numbered widget, driven by its message
+// numbers (toolkit/scintilla_ids.h). Notifications are delivered synchronously to one
+// callback per widget.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "toolkit/widgets.h"
+
+namespace tk {
+
+int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect);
+bool IsEditorWidget(int widget);
+
+// Sends a message; 0 when the widget is not an editor.
+std::intptr_t SendEditorMessage(int widget, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+// Convenience for messages that take a string in lParam.
+std::intptr_t SendEditorMessageText(int widget, unsigned message, std::uintptr_t wParam, const std::string& text);
+
+// A notification as the editing component reports it.
+struct EditorNotification {
+    int code = 0;  // SCN_*
+    int position = 0;
+    int ch = 0;
+    int modifiers = 0;
+    int modificationType = 0;
+    std::string text;
+    int length = 0;
+    int linesAdded = 0;
+    int message = 0;
+    int line = 0;
+    int foldLevelNow = 0;
+    int foldLevelPrev = 0;
+    int margin = 0;
+    int listType = 0;
+    int x = 0;
+    int y = 0;
+    int updated = 0;
+};
+using EditorNotifyCallback = std::function<void(int widget, const EditorNotification&)>;
+void SetEditorNotifyCallback(int widget, EditorNotifyCallback callback);
+
+}  // namespace tk

@@ -1,0 +1,259 @@
+#include "toolkit/events.h"
+
+#include <glib.h>
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "toolkit/internal.h"
+#include "toolkit/toolkit.h"
+
+namespace tk {
+namespace internal {
+wxGUIEventLoop* ToolkitLoop();
+}
+
+namespace {
+
+struct QueuedEvent {
+    ToolkitEvent event;
+    std::vector<std::string> droppedFiles;
+    bool bindingsDone = false;  // native events ran their bindings when they happened
+};
+
+struct TimerKey {
+    int window;
+    int timer;
+    bool operator<(const TimerKey& o) const { return window != o.window ? window < o.window : timer < o.timer; }
+};
+
+class WindowTimer : public wxTimer {
+public:
+    explicit WindowTimer(TimerKey key) : key_(key) {}
+    void Notify() override;
+    bool pending = false;
+
+private:
+    TimerKey key_;
+};
+
+struct Binding {
+    int id = 0;
+    bool isWidget = false;
+    int window = -1;
+    int kind = -1;
+    std::int64_t object = -1;
+    EventCallback windowCallback;
+    WidgetCallback widgetCallback;
+};
+
+struct EventState {
+    std::mutex mutex;  // guards `queue` only
+    std::condition_variable posted;  // wakes a wait that runs without the native loop
+    std::deque<QueuedEvent> queue;
+    ToolkitEvent current;
+    std::vector<std::string> currentFiles;
+    std::map<TimerKey, std::unique_ptr<WindowTimer>> timers;
+    std::vector<Binding> bindings;
+    int nextBinding = 1;
+};
+
+EventState& State() {
+    static EventState state;
+    return state;
+}
+
+void Enqueue(QueuedEvent item) {
+    auto& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        s.queue.push_back(std::move(item));
+    }
+    s.posted.notify_all();
+    // Thread-safe: makes a blocked native loop iteration return.
+    g_main_context_wakeup(nullptr);
+}
+
+void WindowTimer::Notify() {
+    if (pending) return;
+    pending = true;
+    DeliverEvent(ToolkitEvent{TimerTickEvent, key_.window, key_.timer, 0, 0});
+}
+
+// Runs the bindings of an event on the GUI thread; false when a widget binding
+// consumed it. Bindings may add or remove bindings, so walk a copy.
+bool RunBindings(const ToolkitEvent& event) {
+    auto bindings = State().bindings;
+    for (const auto& b : bindings) {
+        if (!b.isWidget && b.window == event.window && (b.kind == -1 || b.kind == event.kind)) b.windowCallback(event);
+    }
+    if (event.kind == WidgetEvent) {
+        for (const auto& b : bindings) {
+            if (b.isWidget && b.object == event.object && b.widgetCallback(event)) return false;
+        }
+    }
+    return true;
+}
+
+bool TakeEvent(int onlyWindow, QueuedEvent& out) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    for (auto it = s.queue.begin(); it != s.queue.end(); ++it) {
+        if (onlyWindow >= 0 && it->event.window != onlyWindow) continue;
+        out = std::move(*it);
+        s.queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void ClearTimerPending(const ToolkitEvent& event) {
+    if (event.kind != TimerTickEvent) return;
+    auto& timers = State().timers;
+    auto it = timers.find(TimerKey{event.window, static_cast<int>(event.object)});
+    if (it != timers.end()) it->second->pending = false;
+}
+
+}  // namespace
+
+void DeliverEvent(const ToolkitEvent& event, std::vector<std::string> droppedFiles) {
+    if (!RunBindings(event)) return;
+    Enqueue(QueuedEvent{event, std::move(droppedFiles), true});
+}
+
+void EventPost(const ToolkitEvent& event) { Enqueue(QueuedEvent{event, {}, false}); }
+
+void PostMenuChoice(int window, int command) { EventPost(ToolkitEvent{MenuChoiceEvent, window, command, 0, 0}); }
+
+ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
+    auto& s = State();
+    const std::int64_t deadline = ElapsedMs() + (timeoutMs < 0 ? 0 : timeoutMs);
+    wxGUIEventLoop* loop = internal::ToolkitLoop();
+    for (;;) {
+        QueuedEvent item;
+        while (TakeEvent(onlyWindow, item)) {
+            ClearTimerPending(item.event);
+            if (!item.bindingsDone && !RunBindings(item.event)) continue;
+            s.current = item.event;
+            s.currentFiles = std::move(item.droppedFiles);
+            return s.current;
+        }
+        if (wxTheApp && wxTheApp->HasPendingEvents()) {
+            wxTheApp->ProcessPendingEvents();
+            continue;
+        }
+        const std::int64_t remaining = deadline - ElapsedMs();
+        if (!loop && remaining > 0) {
+            // Without a display (unit tests) only posted events can arrive.
+            std::unique_lock lock(s.mutex);
+            s.posted.wait_for(lock, std::chrono::milliseconds(remaining), [&] { return !s.queue.empty(); });
+            continue;
+        }
+        if (!loop || remaining <= 0) {
+            // Let wx run its idle-time housekeeping (deferred deletes, size updates).
+            if (loop && wxTheApp) wxTheApp->ProcessIdle();
+            if (TakeEvent(onlyWindow, item)) {
+                ClearTimerPending(item.event);
+                if (!item.bindingsDone && !RunBindings(item.event)) continue;
+                s.current = item.event;
+                s.currentFiles = std::move(item.droppedFiles);
+                return s.current;
+            }
+            s.current = ToolkitEvent{};
+            s.currentFiles.clear();
+            return s.current;
+        }
+        if (loop->Pending()) {
+            loop->Dispatch();
+        } else {
+            loop->DispatchTimeout(static_cast<unsigned long>(remaining));
+        }
+    }
+}
+
+const ToolkitEvent& CurrentEvent() { return State().current; }
+int EventWindowNumber() { return State().current.window; }
+std::int64_t EventObjectNumber() { return State().current.object; }
+int EventSubtype() { return State().current.subtype; }
+std::int64_t EventPayload() { return State().current.payload; }
+const std::vector<std::string>& EventDroppedFiles() { return State().currentFiles; }
+
+std::size_t PendingEventCount() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.queue.size();
+}
+
+int BindWindowEvent(int window, int kind, EventCallback callback) {
+    auto& s = State();
+    Binding b;
+    b.id = s.nextBinding++;
+    b.window = window;
+    b.kind = kind;
+    b.windowCallback = std::move(callback);
+    s.bindings.push_back(std::move(b));
+    return s.bindings.back().id;
+}
+
+int BindWidgetEvent(std::int64_t object, WidgetCallback callback) {
+    auto& s = State();
+    Binding b;
+    b.id = s.nextBinding++;
+    b.isWidget = true;
+    b.object = object;
+    b.widgetCallback = std::move(callback);
+    s.bindings.push_back(std::move(b));
+    return s.bindings.back().id;
+}
+
+void Unbind(int binding) {
+    auto& b = State().bindings;
+    std::erase_if(b, [binding](const Binding& x) { return x.id == binding; });
+}
+
+bool AddWindowTimer(int window, int timer, int intervalMs) {
+    if (intervalMs <= 0) return false;
+    auto& timers = State().timers;
+    TimerKey key{window, timer};
+    auto it = timers.find(key);
+    if (it == timers.end()) it = timers.emplace(key, std::make_unique<WindowTimer>(key)).first;
+    it->second->Start(intervalMs, wxTIMER_CONTINUOUS);
+    return true;
+}
+
+void RemoveWindowTimer(int window, int timer) {
+    auto& s = State();
+    auto it = s.timers.find(TimerKey{window, timer});
+    if (it == s.timers.end()) return;
+    it->second->Stop();
+    s.timers.erase(it);
+    // A tick already queued for a removed timer is dropped.
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.queue, [&](const QueuedEvent& q) {
+        return q.event.kind == TimerTickEvent && q.event.window == window && q.event.object == timer;
+    });
+}
+
+bool IsWindowTimerRunning(int window, int timer) {
+    auto& timers = State().timers;
+    auto it = timers.find(TimerKey{window, timer});
+    return it != timers.end() && it->second->IsRunning();
+}
+
+namespace internal {
+void RemoveTimersOfWindow(int window) {
+    std::vector<int> numbers;
+    for (auto& [key, t] : State().timers)
+        if (key.window == window) numbers.push_back(key.timer);
+    for (int n : numbers) RemoveWindowTimer(window, n);
+}
+void DeliverWidgetEvent(int widget, int subtype, std::int64_t payload) {
+    auto* w = FindWidgetRecord(widget);
+    DeliverEvent(ToolkitEvent{WidgetEvent, w ? w->window : -1, widget, subtype, payload});
+}
+}  // namespace internal
+
+}  // namespace tk

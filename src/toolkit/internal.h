@@ -1,0 +1,61 @@
+// Shared state of the toolkit's own sources. Only src/toolkit includes this.
+#pragma once
+
+#include <wx/evtloop.h>
+#include <wx/wx.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "toolkit/events.h"
+#include "toolkit/widgets.h"
+
+namespace tk::internal {
+
+struct WindowRecord {
+    int number = -1;
+    wxFrame* frame = nullptr;
+    wxPanel* content = nullptr;
+    std::map<int, int> shortcuts;
+};
+
+struct WidgetRecord {
+    int number = -1;
+    int kind = NoWidget;
+    int window = -1;
+    wxWindow* control = nullptr;
+    std::int64_t tag = 0;
+    std::vector<std::int64_t> itemData;
+    // Pages of a tabbed panel (the page windows children are created in).
+    std::vector<wxWindow*> pages;
+};
+
+WindowRecord* FindWindowRecord(int window);
+WidgetRecord* FindWidgetRecord(int widget);
+// The window record whose frame is `frame`, or nullptr.
+WindowRecord* FindWindowOfFrame(const wxWindow* frame);
+
+// Adds a widget under the number (a new one for AnyNumber; an existing widget of that
+// number is freed first). Returns the number.
+int RegisterWidget(int number, wxWindow* control, int kind, int window);
+// The wx window that children of `parent` are created in, and the owning window number.
+wxWindow* ResolveParent(const WidgetParent& parent, int* windowNumber);
+// The registered widget that is `w` or holds it, or -1.
+int WidgetNumberOf(const wxWindow* w);
+void ForgetWidgetsOfWindow(int window);
+
+wxString ToWx(const std::string& text);
+std::string FromWx(const wxString& text);
+
+// Posts a widget event from a native handler of the widget.
+void DeliverWidgetEvent(int widget, int subtype, std::int64_t payload = 0);
+
+// True while a scripted test forbids real modal dialogs.
+bool DialogsScripted();
+
+// Runs the char-hook shortcut lookup of a window; true when the key was consumed.
+bool DispatchWindowShortcut(int window, int nativeKeyCode, bool shift, bool ctrl, bool alt);
+
+}  // namespace tk::internal

@@ -1,0 +1,134 @@
+#include "toolkit/toolkit.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "toolkit/internal.h"
+#include "toolkit/windows.h"
+
+namespace tk {
+namespace {
+
+class ToolkitApp : public wxApp {
+public:
+    bool OnInit() override {
+        SetExitOnFrameDelete(false);
+        SetAppName("vostrel");
+        SetAppDisplayName("Vostrel");
+        return true;
+    }
+    // Our own loop reads events; wx's main loop never runs.
+    int OnRun() override { return 0; }
+};
+
+struct ToolkitState {
+    bool started = false;
+    std::vector<std::string> args;
+    std::function<std::int64_t()> clock;
+    wxGUIEventLoop* loop = nullptr;
+};
+
+ToolkitState& State() {
+    static ToolkitState state;
+    return state;
+}
+
+std::int64_t RealClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+namespace internal {
+wxGUIEventLoop* ToolkitLoop() { return State().loop; }
+wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+std::string FromWx(const wxString& text) {
+    auto utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+}  // namespace internal
+
+bool StartToolkit(int argc, char** argv) {
+    auto& s = State();
+    if (s.started) return true;
+    s.args.clear();
+    for (int i = 1; i < argc; ++i) s.args.emplace_back(argv[i]);
+    wxApp::SetInstance(new ToolkitApp);
+    int wxArgc = argc > 0 ? 1 : 0;  // our parameters are ours, not GTK's
+    if (!wxEntryStart(wxArgc, argv)) return false;
+    if (!wxTheApp || !wxTheApp->CallOnInit()) {
+        wxEntryCleanup();
+        return false;
+    }
+    wxInitAllImageHandlers();
+    s.loop = new wxGUIEventLoop;
+    wxEventLoopBase::SetActive(s.loop);
+    s.started = true;
+    return true;
+}
+
+void StopToolkit() {
+    auto& s = State();
+    if (!s.started) return;
+    CloseAllWindowsForTests();
+    if (wxTheApp) wxTheApp->ProcessPendingEvents();
+    wxEventLoopBase::SetActive(nullptr);
+    delete s.loop;
+    s.loop = nullptr;
+    wxEntryCleanup();
+    s.started = false;
+}
+
+bool IsToolkitStarted() { return State().started; }
+
+int ProgramArgCount() { return static_cast<int>(State().args.size()); }
+
+std::string ProgramArg(int index) {
+    const auto& args = State().args;
+    return index >= 0 && index < static_cast<int>(args.size()) ? args[static_cast<std::size_t>(index)] : std::string();
+}
+
+void SetProgramArgs(const std::vector<std::string>& args) { State().args = args; }
+
+std::string ProgramPath() {
+    std::string path(4096, '\0');
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n <= 0) return {};
+    path.resize(static_cast<std::size_t>(n));
+    return path;
+}
+
+std::int64_t ElapsedMs() {
+    auto& clock = State().clock;
+    return clock ? clock() : RealClockMs();
+}
+
+void SetClockForTests(std::function<std::int64_t()> clock) { State().clock = std::move(clock); }
+
+void SleepMs(int milliseconds) {
+    if (milliseconds <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+int TodayAsNumber() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+std::string UserName() {
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
+    if (const char* user = std::getenv("USER")) return user;
+    return {};
+}
+
+}  // namespace tk

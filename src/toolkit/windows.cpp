@@ -1,0 +1,282 @@
+#include "toolkit/windows.h"
+
+#include <wx/display.h>
+#include <wx/dnd.h>
+
+#include <memory>
+
+#include "toolkit/internal.h"
+#include "toolkit/toolkit.h"
+
+namespace tk {
+namespace internal {
+void RemoveTimersOfWindow(int window);
+}
+namespace {
+
+constexpr int kFirstDynamicWindowNumber = 1000;
+
+struct WindowState {
+    std::map<int, std::unique_ptr<internal::WindowRecord>> windows;
+    int nextDynamic = kFirstDynamicWindowNumber;
+};
+
+WindowState& State() {
+    static WindowState state;
+    return state;
+}
+
+class FileDrop : public wxFileDropTarget {
+public:
+    explicit FileDrop(int window) : window_(window) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
+        std::vector<std::string> files;
+        for (const auto& n : names) files.push_back(internal::FromWx(n));
+        DeliverEvent(ToolkitEvent{WidgetDropEvent, window_, -1, 0, 0}, std::move(files));
+        return true;
+    }
+
+private:
+    int window_;
+};
+
+class ToolkitFrame : public wxFrame {
+public:
+    ToolkitFrame(int number, wxWindow* parent, const wxString& title, const wxPoint& pos, long style)
+        : wxFrame(parent, wxID_ANY, title, pos, wxDefaultSize, style), number_(number) {
+        Bind(wxEVT_CLOSE_WINDOW, &ToolkitFrame::OnClose, this);
+        Bind(wxEVT_ACTIVATE, &ToolkitFrame::OnActivate, this);
+        Bind(wxEVT_MOVE, &ToolkitFrame::OnMove, this);
+        Bind(wxEVT_SIZE, &ToolkitFrame::OnSize, this);
+        Bind(wxEVT_ICONIZE, &ToolkitFrame::OnIconize, this);
+        Bind(wxEVT_MAXIMIZE, &ToolkitFrame::OnMaximize, this);
+        Bind(wxEVT_CHAR_HOOK, &ToolkitFrame::OnCharHook, this);
+    }
+
+private:
+    void Post(int kind) { DeliverEvent(ToolkitEvent{kind, number_, -1, 0, 0}); }
+    void OnClose(wxCloseEvent& e) {
+        if (e.CanVeto()) {
+            e.Veto();
+            Post(CloseRequestEvent);
+        } else {
+            e.Skip();
+        }
+    }
+    void OnActivate(wxActivateEvent& e) {
+        Post(e.GetActive() ? WindowActivateEvent : WindowDeactivateEvent);
+        e.Skip();
+    }
+    void OnMove(wxMoveEvent& e) {
+        Post(WindowMoveEvent);
+        e.Skip();
+    }
+    void OnSize(wxSizeEvent& e) {
+        // The content panel follows the frame; widgets inside are placed by the program.
+        if (auto* w = internal::FindWindowRecord(number_); w && w->content) w->content->SetSize(GetClientSize());
+        Post(WindowResizeEvent);
+        e.Skip();
+    }
+    void OnIconize(wxIconizeEvent& e) {
+        Post(e.IsIconized() ? WindowMinimizeEvent : WindowRestoreEvent);
+        e.Skip();
+    }
+    void OnMaximize(wxMaximizeEvent& e) {
+        Post(WindowMaximizeEvent);
+        e.Skip();
+    }
+    void OnCharHook(wxKeyEvent& e) {
+        if (internal::DispatchWindowShortcut(number_, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown()))
+            return;  // consumed: the focused widget never sees the key
+        e.Skip();
+    }
+    int number_;
+};
+
+wxFrame* FrameOf(int window) {
+    auto* w = internal::FindWindowRecord(window);
+    return w ? w->frame : nullptr;
+}
+
+}  // namespace
+
+namespace internal {
+
+WindowRecord* FindWindowRecord(int window) {
+    auto& windows = State().windows;
+    auto it = windows.find(window);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+WindowRecord* FindWindowOfFrame(const wxWindow* frame) {
+    for (auto& [n, w] : State().windows)
+        if (w->frame == frame) return w.get();
+    return nullptr;
+}
+
+}  // namespace internal
+
+int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const std::string& title,
+               unsigned flags, int parentWindow) {
+    if (!IsToolkitStarted()) return -1;
+    auto& s = State();
+    if (number == AnyNumber) {
+        number = s.nextDynamic++;
+    } else if (number < 0) {
+        return -1;
+    } else if (IsWindow(number)) {
+        CloseWindow(number);
+    }
+    long style = wxCLIP_CHILDREN;
+    if (flags & WindowTitleBar) style |= wxCAPTION;
+    if (flags & WindowSystemMenu) style |= wxSYSTEM_MENU | wxCLOSE_BOX;
+    if (flags & WindowSizeable) style |= wxRESIZE_BORDER;
+    if (flags & WindowMinimizeBox) style |= wxMINIMIZE_BOX;
+    if (flags & WindowMaximizeBox) style |= wxMAXIMIZE_BOX;
+    if (flags & WindowToolWindow) style |= wxFRAME_TOOL_WINDOW;
+    wxWindow* parent = FrameOf(parentWindow);
+    if (parent) style |= wxFRAME_FLOAT_ON_PARENT;
+    auto record = std::make_unique<internal::WindowRecord>();
+    record->number = number;
+    auto* frame = new ToolkitFrame(number, parent, internal::ToWx(title), wxPoint(x, y), style);
+    record->frame = frame;
+    record->content = new wxPanel(frame, wxID_ANY);
+    s.windows[number] = std::move(record);
+    frame->SetClientSize(innerWidth, innerHeight);
+    if (flags & WindowScreenCentered) frame->CentreOnScreen();
+    if ((flags & WindowParentCentered) && parent) frame->CentreOnParent();
+    if (flags & WindowMaximized) frame->Maximize(true);
+    if (!(flags & WindowInvisible)) frame->Show(true);
+    return number;
+}
+
+void CloseWindow(int window) {
+    auto& windows = State().windows;
+    auto it = windows.find(window);
+    if (it == windows.end()) return;
+    internal::RemoveTimersOfWindow(window);
+    internal::ForgetWidgetsOfWindow(window);
+    wxFrame* frame = it->second->frame;
+    windows.erase(it);
+    frame->Destroy();
+}
+
+bool IsWindow(int window) { return internal::FindWindowRecord(window) != nullptr; }
+
+void CloseAllWindowsForTests() {
+    std::vector<int> numbers;
+    for (auto& [n, w] : State().windows) numbers.push_back(n);
+    for (int n : numbers) CloseWindow(n);
+}
+
+void HideWindow(int window, bool hide) {
+    if (auto* f = FrameOf(window)) f->Show(!hide);
+}
+bool IsWindowHidden(int window) {
+    auto* f = FrameOf(window);
+    return !f || !f->IsShown();
+}
+void SetActiveWindow(int window) {
+    if (auto* f = FrameOf(window)) {
+        f->Raise();
+        f->SetFocus();
+    }
+}
+int GetActiveWindow() {
+    for (auto& [n, w] : State().windows)
+        if (w->frame->IsActive()) return n;
+    return -1;
+}
+void DisableWindow(int window, bool disable) {
+    if (auto* f = FrameOf(window)) f->Enable(!disable);
+}
+void SetWindowTitle(int window, const std::string& title) {
+    if (auto* f = FrameOf(window)) f->SetTitle(internal::ToWx(title));
+}
+std::string GetWindowTitle(int window) {
+    auto* f = FrameOf(window);
+    return f ? internal::FromWx(f->GetTitle()) : std::string();
+}
+void SetWindowStayOnTop(int window, bool onTop) {
+    if (auto* f = FrameOf(window)) {
+        long style = f->GetWindowStyleFlag();
+        f->SetWindowStyleFlag(onTop ? style | wxSTAY_ON_TOP : style & ~wxSTAY_ON_TOP);
+    }
+}
+bool IsWindowStayOnTop(int window) {
+    auto* f = FrameOf(window);
+    return f && (f->GetWindowStyleFlag() & wxSTAY_ON_TOP);
+}
+void SetWindowState(int window, int state) {
+    auto* f = FrameOf(window);
+    if (!f) return;
+    if (state == WindowStateMinimized) {
+        f->Iconize(true);
+    } else if (state == WindowStateMaximized) {
+        f->Maximize(true);
+    } else {
+        if (f->IsIconized()) f->Iconize(false);
+        if (f->IsMaximized()) f->Maximize(false);
+    }
+}
+int GetWindowState(int window) {
+    auto* f = FrameOf(window);
+    if (!f) return WindowStateNormal;
+    if (f->IsIconized()) return WindowStateMinimized;
+    return f->IsMaximized() ? WindowStateMaximized : WindowStateNormal;
+}
+void SetWindowFullScreen(int window, bool on) {
+    if (auto* f = FrameOf(window)) f->ShowFullScreen(on);
+}
+bool IsWindowFullScreen(int window) {
+    auto* f = FrameOf(window);
+    return f && f->IsFullScreen();
+}
+
+int WindowX(int window) {
+    auto* f = FrameOf(window);
+    return f ? f->GetPosition().x : 0;
+}
+int WindowY(int window) {
+    auto* f = FrameOf(window);
+    return f ? f->GetPosition().y : 0;
+}
+int WindowInnerWidth(int window) {
+    auto* f = FrameOf(window);
+    return f ? f->GetClientSize().x : 0;
+}
+int WindowInnerHeight(int window) {
+    auto* f = FrameOf(window);
+    return f ? f->GetClientSize().y : 0;
+}
+int WindowOuterWidth(int window) {
+    auto* f = FrameOf(window);
+    return f ? f->GetSize().x : 0;
+}
+int WindowOuterHeight(int window) {
+    auto* f = FrameOf(window);
+    return f ? f->GetSize().y : 0;
+}
+void ResizeWindow(int window, int x, int y, int innerWidth, int innerHeight) {
+    auto* f = FrameOf(window);
+    if (!f) return;
+    wxPoint pos = f->GetPosition();
+    if (x != -1 || y != -1) f->Move(x == -1 ? pos.x : x, y == -1 ? pos.y : y);
+    wxSize size = f->GetClientSize();
+    if (innerWidth != -1 || innerHeight != -1)
+        f->SetClientSize(innerWidth == -1 ? size.x : innerWidth, innerHeight == -1 ? size.y : innerHeight);
+}
+
+void EnableWindowFileDrop(int window, bool enable) {
+    if (auto* f = FrameOf(window)) f->SetDropTarget(enable ? new FileDrop(window) : nullptr);
+}
+
+int CountDesktops() { return static_cast<int>(wxDisplay::GetCount()); }
+
+DesktopRect GetDesktopRect(int desktop) {
+    if (desktop < 0 || desktop >= CountDesktops()) return {};
+    wxRect r = wxDisplay(static_cast<unsigned>(desktop)).GetGeometry();
+    return DesktopRect{r.x, r.y, r.width, r.height};
+}
+
+}  // namespace tk

@@ -1,0 +1,66 @@
+// Numbered top-level windows.
+#pragma once
+
+#include <string>
+
+namespace tk {
+
+enum WindowFlag : unsigned {
+    WindowTitleBar = 1u << 0,
+    WindowSystemMenu = 1u << 1,
+    WindowSizeable = 1u << 2,
+    WindowMinimizeBox = 1u << 3,
+    WindowMaximizeBox = 1u << 4,
+    WindowInvisible = 1u << 5,
+    WindowMaximized = 1u << 6,
+    WindowScreenCentered = 1u << 7,
+    WindowParentCentered = 1u << 8,
+    WindowToolWindow = 1u << 9,
+    WindowNormalFlags = WindowTitleBar | WindowSystemMenu | WindowSizeable | WindowMinimizeBox | WindowMaximizeBox,
+};
+
+enum WindowState : int { WindowStateNormal = 0, WindowStateMinimized = 1, WindowStateMaximized = 2 };
+
+// Opens a window at the outer position and the inner size given. Returns its number
+// (the one given, or a new one for AnyNumber), or -1 on failure.
+int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const std::string& title,
+               unsigned flags, int parentWindow = -1);
+void CloseWindow(int window);
+bool IsWindow(int window);
+void CloseAllWindowsForTests();
+
+void HideWindow(int window, bool hide);
+bool IsWindowHidden(int window);
+void SetActiveWindow(int window);
+int GetActiveWindow();  // -1 when none of ours is active
+void DisableWindow(int window, bool disable);
+void SetWindowTitle(int window, const std::string& title);
+std::string GetWindowTitle(int window);
+void SetWindowStayOnTop(int window, bool onTop);
+bool IsWindowStayOnTop(int window);
+void SetWindowState(int window, int state);
+int GetWindowState(int window);
+void SetWindowFullScreen(int window, bool on);
+bool IsWindowFullScreen(int window);
+
+// Geometry: outer position, inner (client) size.
+int WindowX(int window);
+int WindowY(int window);
+int WindowInnerWidth(int window);
+int WindowInnerHeight(int window);
+int WindowOuterWidth(int window);
+int WindowOuterHeight(int window);
+// -1 keeps a value.
+void ResizeWindow(int window, int x, int y, int innerWidth, int innerHeight);
+
+// Accept files dropped from other programs; they arrive as WidgetDropEvent.
+void EnableWindowFileDrop(int window, bool enable);
+
+// Desktops (monitors).
+int CountDesktops();
+struct DesktopRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+DesktopRect GetDesktopRect(int desktop);
+
+}  // namespace tk

@@ -1,0 +1,32 @@
+// Helpers for display tests: pumping the event queue until a condition holds.
+#pragma once
+
+#include <functional>
+
+#include "toolkit/events.h"
+#include "toolkit/toolkit.h"
+
+namespace testing_gui {
+
+inline constexpr int kDefaultWaitMs = 5000;
+
+// Pumps events (handing each to `handle` when given) until `done` holds or the time is
+// up. Returns whether `done` held.
+inline bool PumpUntil(const std::function<bool()>& done, int limitMs = kDefaultWaitMs,
+                      const std::function<void(const tk::ToolkitEvent&)>& handle = {}) {
+    const auto start = tk::ElapsedMs();
+    while (!done()) {
+        if (tk::ElapsedMs() - start > limitMs) return false;
+        tk::ToolkitEvent e = tk::EventWait(10);
+        if (e.kind != tk::NoEvent && handle) handle(e);
+    }
+    return true;
+}
+
+// Pumps for a while, collecting nothing.
+inline void PumpFor(int ms) {
+    const auto start = tk::ElapsedMs();
+    while (tk::ElapsedMs() - start < ms) tk::EventWait(5);
+}
+
+}  // namespace testing_gui
