@@ -1,10 +1,22 @@
+// POSIX child processes: posix_spawn into a process group of the child's own, close-on-exec
+// pipes, two reader threads per child that queue lines for the caller.
 #include "toolkit/process.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 extern char** environ;
 
@@ -31,6 +43,443 @@ bool StartDetachedProcess(const std::string& program, const std::vector<std::str
     while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kReadChunkBytes = 4096;
+constexpr int kReapPollMs = 5;
+// How long closing waits for a killed child to be reaped before leaving it.
+constexpr int kReapLimitMs = 2000;
+constexpr int kInputWriteLimitMs = 2000;
+constexpr int kCollectPollMs = 20;
+// RunAndCollectOutput keeps at most this much of each stream.
+constexpr std::size_t kMaxCollectedBytes = std::size_t{16} << 20;
+constexpr int kSignalExitBase = 128;
+
+struct StreamState {
+    int fd = -1;
+    std::deque<std::string> lines;
+    bool ended = false;
+    std::thread reader;
+};
+
+struct Child {
+    pid_t pid = 0;
+    int inputFd = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::atomic<int>* workerCount = nullptr;
+
+    std::mutex mutex;  // guards everything below
+    std::condition_variable changed;
+    StreamState streams[2];  // 0 standard output, 1 standard error
+    bool closing = false;
+    bool reaped = false;
+    int exitCode = 0;
+};
+
+struct ProcessState {
+    std::mutex mutex;
+    std::map<ChildProcess, std::shared_ptr<Child>> children;
+    ChildProcess nextHandle = 1;
+};
+
+ProcessState& Processes() {
+    // Never destroyed: a reader thread of a child nobody closed may outlive static
+    // destruction at exit.
+    static ProcessState* state = new ProcessState;
+    return *state;
+}
+
+std::shared_ptr<Child> FindChild(ChildProcess handle) {
+    auto& state = Processes();
+    std::lock_guard lock(state.mutex);
+    auto it = state.children.find(handle);
+    return it == state.children.end() ? nullptr : it->second;
+}
+
+void CloseFd(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+void QueueLine(Child& child, int index, std::string&& line) {
+    std::unique_lock lock(child.mutex);
+    child.changed.wait(lock, [&] {
+        return child.closing || child.streams[index].lines.size() < kMaxQueuedLines;
+    });
+    if (child.closing) return;
+    child.streams[index].lines.push_back(std::move(line));
+    child.changed.notify_all();
+}
+
+void ReadStream(Child* child, int index) {
+    LineSplitter splitter;
+    LineSink emit = [&](std::string&& line) { QueueLine(*child, index, std::move(line)); };
+    int fd = child->streams[index].fd;
+    char buffer[kReadChunkBytes];
+    for (;;) {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {child->wakeRead, POLLIN, 0}};
+        int ready = poll(fds, 2, -1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[1].revents != 0) break;  // closing: the caller no longer wants output
+        ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (got <= 0) break;
+        FeedLineBytes(splitter, buffer, static_cast<std::size_t>(got), emit);
+    }
+    FlushLineBytes(splitter, emit);
+    {
+        std::lock_guard lock(child->mutex);
+        child->streams[index].ended = true;
+        child->changed.notify_all();
+    }
+    if (child->workerCount) child->workerCount->fetch_sub(1);
+}
+
+// Collects the exit status when the process has ended; never blocks. Caller holds mutex.
+bool ReapLocked(Child& child) {
+    if (child.reaped) return true;
+    int status = 0;
+    pid_t got = waitpid(child.pid, &status, WNOHANG);
+    if (got == child.pid) {
+        child.reaped = true;
+        child.exitCode = WIFEXITED(status)     ? WEXITSTATUS(status)
+                         : WIFSIGNALED(status) ? kSignalExitBase + WTERMSIG(status)
+                                               : -1;
+    } else if (got < 0 && errno == ECHILD) {
+        // Someone else reaped it; it has ended all the same.
+        child.reaped = true;
+        child.exitCode = -1;
+    }
+    return child.reaped;
+}
+
+bool Reap(Child& child) {
+    std::lock_guard lock(child.mutex);
+    return ReapLocked(child);
+}
+
+bool WaitReaped(Child& child, int limitMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (!Reap(child)) {
+        if (Clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kReapPollMs));
+    }
+    return true;
+}
+
+bool StreamsEnded(Child& child) {
+    std::lock_guard lock(child.mutex);
+    return child.streams[0].ended && child.streams[1].ended;
+}
+
+std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
+    std::vector<std::string> env;
+    if (!options.clearEnvironment) {
+        for (char** entry = environ; entry && *entry; ++entry) env.emplace_back(*entry);
+    }
+    for (const auto& [name, value] : options.environment) {
+        std::string prefix = name + "=";
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        env.push_back(prefix + value);
+    }
+    return env;
+}
+
+void StopChild(Child& child) {
+    if (child.pid <= 0) return;
+    // The child leads its own group: the signal reaches every process it started.
+    if (!Reap(child)) {
+        killpg(child.pid, SIGTERM);
+        WaitReaped(child, kStopGraceMs);
+    }
+    // Also for members of the group that ignore SIGTERM or outlived the child.
+    killpg(child.pid, SIGKILL);
+}
+
+void StartReaders(const std::shared_ptr<Child>& child) {
+    for (int index = 0; index < 2; ++index) {
+        if (child->workerCount) child->workerCount->fetch_add(1);
+        try {
+            child->streams[index].reader = std::thread(ReadStream, child.get(), index);
+        } catch (...) {
+            if (child->workerCount) child->workerCount->fetch_sub(1);
+            std::lock_guard lock(child->mutex);
+            child->streams[index].ended = true;
+        }
+    }
+}
+
+struct SpawnPipes {
+    int output[2] = {-1, -1};
+    int error[2] = {-1, -1};
+    int input[2] = {-1, -1};
+    int wake[2] = {-1, -1};
+
+    ~SpawnPipes() {
+        for (int* pair : {output, error, input, wake}) {
+            CloseFd(pair[0]);
+            CloseFd(pair[1]);
+        }
+    }
+};
+
+}  // namespace
+
+ChildProcess StartChildProcess(const std::string& program, const std::vector<std::string>& args,
+                               const ChildOptions& options) {
+    if (program.empty()) return kNoChild;
+    SpawnPipes pipes;
+    if (pipe2(pipes.output, O_CLOEXEC) != 0 || pipe2(pipes.error, O_CLOEXEC) != 0 ||
+        pipe2(pipes.wake, O_CLOEXEC) != 0)
+        return kNoChild;
+    if (options.pipeInput && pipe2(pipes.input, O_CLOEXEC) != 0) return kNoChild;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.pipeInput)
+        posix_spawn_file_actions_adddup2(&actions, pipes.input[0], STDIN_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipes.error[1], STDERR_FILENO);
+    if (!options.workingFolder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attributes, &signals);
+    sigfillset(&signals);
+    posix_spawnattr_setsigdefault(&attributes, &signals);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env = ChildEnvironment(options);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    bool searchPath = program.find('/') == std::string::npos;
+    int rc = searchPath ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(),
+                                       envp.data())
+                        : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
+                                      envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0) return kNoChild;
+
+    auto child = std::make_shared<Child>();
+    child->pid = pid;
+    child->workerCount = options.workerCount;
+    child->streams[0].fd = std::exchange(pipes.output[0], -1);
+    child->streams[1].fd = std::exchange(pipes.error[0], -1);
+    child->wakeRead = std::exchange(pipes.wake[0], -1);
+    child->wakeWrite = std::exchange(pipes.wake[1], -1);
+    if (options.pipeInput) {
+        child->inputFd = std::exchange(pipes.input[1], -1);
+        fcntl(child->inputFd, F_SETFL, fcntl(child->inputFd, F_GETFL) | O_NONBLOCK);
+    }
+    StartReaders(child);
+
+    auto& state = Processes();
+    std::lock_guard lock(state.mutex);
+    ChildProcess handle = state.nextHandle++;
+    state.children[handle] = child;
+    return handle;
+}
+
+bool IsChildValid(ChildProcess handle) { return FindChild(handle) != nullptr; }
+
+int GetChildProcessId(ChildProcess handle) {
+    auto child = FindChild(handle);
+    return child ? child->pid : 0;
+}
+
+bool IsChildLineReady(ChildProcess handle) {
+    auto child = FindChild(handle);
+    if (!child) return false;
+    std::lock_guard lock(child->mutex);
+    return !child->streams[0].lines.empty() || !child->streams[1].lines.empty();
+}
+
+std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
+    auto child = FindChild(handle);
+    if (!child) return std::nullopt;
+    std::lock_guard lock(child->mutex);
+    // Standard error first: it carries the messages that explain what follows.
+    for (int index : {1, 0}) {
+        auto& lines = child->streams[index].lines;
+        if (lines.empty()) continue;
+        OutputLine line{index == 1 ? OutputStream::Error : OutputStream::Output,
+                        std::move(lines.front())};
+        lines.pop_front();
+        child->changed.notify_all();
+        return line;
+    }
+    return std::nullopt;
+}
+
+bool WaitChildLine(ChildProcess handle, int timeoutMs) {
+    auto child = FindChild(handle);
+    if (!child) return false;
+    std::unique_lock lock(child->mutex);
+    auto anyLine = [&] {
+        return !child->streams[0].lines.empty() || !child->streams[1].lines.empty();
+    };
+    child->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        return anyLine() || (child->streams[0].ended && child->streams[1].ended);
+    });
+    return anyLine();
+}
+
+bool IsChildRunning(ChildProcess handle) {
+    auto child = FindChild(handle);
+    if (!child) return false;
+    std::lock_guard lock(child->mutex);
+    bool exited = ReapLocked(*child);
+    return !exited || !child->streams[0].ended || !child->streams[1].ended;
+}
+
+std::optional<int> GetChildExitCode(ChildProcess handle) {
+    auto child = FindChild(handle);
+    if (!child) return std::nullopt;
+    std::lock_guard lock(child->mutex);
+    if (!ReapLocked(*child)) return std::nullopt;
+    return child->exitCode;
+}
+
+bool WriteChildInput(ChildProcess handle, const std::string& bytes) {
+    auto child = FindChild(handle);
+    if (!child || child->inputFd < 0) return false;
+    // A child that closed its input would raise SIGPIPE: keep it pending for this
+    // thread only and swallow it afterwards.
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    auto deadline = Clock::now() + std::chrono::milliseconds(kInputWriteLimitMs);
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        ssize_t put = write(child->inputFd, bytes.data() + done, bytes.size() - done);
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+            continue;
+        }
+        if (put < 0 && errno == EINTR) continue;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (put < 0 && errno == EAGAIN && left.count() > 0) {
+            pollfd fd{child->inputFd, POLLOUT, 0};
+            poll(&fd, 1, static_cast<int>(left.count()));
+            continue;
+        }
+        ok = false;
+        break;
+    }
+    timespec none{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &none) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return ok;
+}
+
+void CloseChildInput(ChildProcess handle) {
+    auto child = FindChild(handle);
+    if (child) CloseFd(child->inputFd);
+}
+
+void StopChildProcess(ChildProcess handle) {
+    auto child = FindChild(handle);
+    if (child) StopChild(*child);
+}
+
+void CloseChildProcess(ChildProcess handle) {
+    std::shared_ptr<Child> child;
+    {
+        auto& state = Processes();
+        std::lock_guard lock(state.mutex);
+        auto it = state.children.find(handle);
+        if (it == state.children.end()) return;
+        child = it->second;
+        state.children.erase(it);
+    }
+    if (!Reap(*child) || !StreamsEnded(*child)) StopChild(*child);
+    {
+        std::lock_guard lock(child->mutex);
+        child->closing = true;
+        child->changed.notify_all();
+    }
+    // Wakes readers that still wait on a pipe some outside process holds open.
+    char wake = 1;
+    [[maybe_unused]] ssize_t ignored = write(child->wakeWrite, &wake, 1);
+    for (auto& stream : child->streams) {
+        if (stream.reader.joinable()) stream.reader.join();
+        CloseFd(stream.fd);
+    }
+    WaitReaped(*child, kReapLimitMs);
+    CloseFd(child->inputFd);
+    CloseFd(child->wakeRead);
+    CloseFd(child->wakeWrite);
+}
+
+void CloseAllChildProcesses() {
+    std::vector<ChildProcess> handles;
+    {
+        auto& state = Processes();
+        std::lock_guard lock(state.mutex);
+        for (const auto& entry : state.children) handles.push_back(entry.first);
+    }
+    for (ChildProcess handle : handles) CloseChildProcess(handle);
+}
+
+CollectedOutput RunAndCollectOutput(const std::string& program,
+                                    const std::vector<std::string>& args,
+                                    const ChildOptions& options, int timeoutMs) {
+    CollectedOutput result;
+    ChildProcess child = StartChildProcess(program, args, options);
+    if (child == kNoChild) return result;
+    result.started = true;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto drain = [&] {
+        while (auto line = TakeChildLine(child)) {
+            std::string& into =
+                line->stream == OutputStream::Error ? result.errorOutput : result.output;
+            if (into.size() + line->text.size() < kMaxCollectedBytes) {
+                into += line->text;
+                into += '\n';
+            }
+        }
+    };
+    for (;;) {
+        drain();
+        if (!IsChildRunning(child)) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            StopChildProcess(child);
+            break;
+        }
+        WaitChildLine(child, static_cast<int>(std::min<long long>(left.count(), kCollectPollMs)));
+    }
+    drain();
+    if (!result.timedOut) result.exitCode = GetChildExitCode(child);
+    CloseChildProcess(child);
+    return result;
 }
 
 }  // namespace tk

@@ -1,7 +1,21 @@
 // Child processes, started from an argument vector (never a shell string).
+//
+// A captured child runs in its own process group with its own environment and working
+// folder; standard input comes from /dev/null unless a pipe is asked for. Two reader
+// threads split standard output and standard error into lines (CR, LF and NUL end a
+// line, empty lines are dropped, a line keeps at most kMaxOutputLineBytes bytes) and
+// queue them for the caller, who takes them on its own thread. Every blocking wait has a
+// time limit and drains both streams, so a child that floods one stream or waits on its
+// input cannot freeze the caller. Stopping a child ends its whole process group.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tk {
@@ -9,5 +23,111 @@ namespace tk {
 // Starts the program detached (it outlives us) in the working folder. True on success.
 bool StartDetachedProcess(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder);
+
+// ---- Captured child processes ----
+
+// Bytes a line keeps; the rest of a longer line is dropped until the line ends.
+inline constexpr std::size_t kMaxOutputLineBytes = 4095;
+// Lines queued per stream before the reader stops reading (and the child waits on its
+// pipe) until the caller takes some.
+inline constexpr std::size_t kMaxQueuedLines = 1024;
+// How long a stopped child's group gets to end after SIGTERM before SIGKILL follows.
+inline constexpr int kStopGraceMs = 300;
+
+enum class OutputStream { Output = 1, Error = 2 };
+
+struct OutputLine {
+    OutputStream stream = OutputStream::Output;
+    std::string text;  // UTF-8 bytes as the child wrote them, without the line end
+};
+
+struct ChildOptions {
+    std::string workingFolder;  // empty: the caller's
+    // Start from an empty environment instead of the caller's.
+    bool clearEnvironment = false;
+    // Variables set (or replaced) in the child's environment, in order.
+    std::vector<std::pair<std::string, std::string>> environment;
+    // Give the child a pipe on standard input (WriteChildInput); else /dev/null.
+    bool pipeInput = false;
+    // The reader threads add 1 here when they start and subtract 1 as their last step,
+    // so an orderly exit can wait for them. May be null.
+    std::atomic<int>* workerCount = nullptr;
+};
+
+// A child handle. 0 is no child; numbers are never reused, so a stale handle is
+// recognised and ignored.
+using ChildProcess = std::int64_t;
+inline constexpr ChildProcess kNoChild = 0;
+
+// Starts the child; kNoChild when it could not be started (missing program, not
+// executable, no working folder). A program without "/" is looked up in PATH.
+ChildProcess StartChildProcess(const std::string& program, const std::vector<std::string>& args,
+                               const ChildOptions& options = {});
+
+bool IsChildValid(ChildProcess child);
+int GetChildProcessId(ChildProcess child);  // 0 for an invalid handle
+
+// A line is waiting on either stream.
+bool IsChildLineReady(ChildProcess child);
+// Takes the next line, standard error before standard output; nothing when none waits.
+std::optional<OutputLine> TakeChildLine(ChildProcess child);
+// Waits at most timeoutMs for a line or for both streams to end. True when a line waits.
+bool WaitChildLine(ChildProcess child, int timeoutMs);
+
+// True while the process has not ended or either stream is still open (a program it
+// started may still hold them).
+bool IsChildRunning(ChildProcess child);
+// The exit code once the process has ended (128 + signal for a killed one).
+std::optional<int> GetChildExitCode(ChildProcess child);
+
+// Writes to the child's input pipe (pipeInput). False when there is none or it closed.
+bool WriteChildInput(ChildProcess child, const std::string& bytes);
+void CloseChildInput(ChildProcess child);
+
+// Ends the child and every process of its group: SIGTERM, then SIGKILL after
+// kStopGraceMs unless the child ended. Queued lines stay takeable.
+void StopChildProcess(ChildProcess child);
+// Releases the handle: a child still running is stopped first (nobody reads its output
+// any more), the reader threads are joined, the process is reaped.
+void CloseChildProcess(ChildProcess child);
+// Closes every child still held (shut-down; tests between cases).
+void CloseAllChildProcesses();
+
+struct CollectedOutput {
+    bool started = false;
+    bool timedOut = false;        // the limit passed and the child was stopped
+    std::optional<int> exitCode;  // when it ended by itself
+    std::string output;           // standard output, each line followed by "\n"
+    std::string errorOutput;      // standard error, the same way
+};
+
+// Runs the program to its end, collecting both streams, stopping it (whole group) when
+// timeoutMs passes.
+CollectedOutput RunAndCollectOutput(const std::string& program,
+                                    const std::vector<std::string>& args,
+                                    const ChildOptions& options, int timeoutMs);
+
+// ---- Pieces shared by the platform implementations ----
+
+// Splits a byte stream into lines the way the capture hands them over.
+struct LineSplitter {
+    std::string line;
+    bool overflow = false;  // the current line passed the cap; bytes are dropped
+};
+using LineSink = std::function<void(std::string&&)>;
+void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size,
+                   const LineSink& emit);
+// Hands over a non-empty partial line when the stream ends.
+void FlushLineBytes(LineSplitter& splitter, const LineSink& emit);
+
+// The processes below `target` in a snapshot of process id -> parent id: every process
+// whose parent chain reaches `target` (a chain with a loop or a missing link stops).
+std::vector<std::uint32_t> FindProcessDescendants(
+    const std::map<std::uint32_t, std::uint32_t>& parentOf, std::uint32_t target);
+
+// A Windows command line whose parsing (by the C runtime's rules) gives back exactly
+// the program and the arguments: blanks, tabs and quotes never split or add arguments.
+std::string BuildWindowsCommandLine(const std::string& program,
+                                    const std::vector<std::string>& args);
 
 }  // namespace tk

@@ -1,0 +1,103 @@
+// Platform-neutral pieces of the child-process layer: line splitting, the process-tree
+// walk and Windows command-line quoting. The POSIX and Win32 implementations share them.
+#include <set>
+
+#include "toolkit/process.h"
+
+namespace tk {
+
+namespace {
+
+bool EndsLine(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+
+void EmitLine(LineSplitter& splitter, const LineSink& emit) {
+    if (!splitter.line.empty()) emit(std::move(splitter.line));
+    splitter.line.clear();
+    splitter.overflow = false;
+}
+
+}  // namespace
+
+void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size,
+                   const LineSink& emit) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= size; ++i) {
+        bool atEnd = i == size;
+        if (!atEnd && !EndsLine(data[i])) continue;
+        // Bytes [start, i) belong to the current line.
+        if (!splitter.overflow) {
+            std::size_t room = kMaxOutputLineBytes - splitter.line.size();
+            std::size_t count = i - start;
+            if (count > room) {
+                count = room;
+                splitter.overflow = true;
+            }
+            splitter.line.append(data + start, count);
+        }
+        if (!atEnd) EmitLine(splitter, emit);
+        start = i + 1;
+    }
+}
+
+void FlushLineBytes(LineSplitter& splitter, const LineSink& emit) { EmitLine(splitter, emit); }
+
+std::vector<std::uint32_t> FindProcessDescendants(
+    const std::map<std::uint32_t, std::uint32_t>& parentOf, std::uint32_t target) {
+    std::vector<std::uint32_t> found;
+    for (const auto& [id, parent] : parentOf) {
+        if (id == target) continue;
+        std::set<std::uint32_t> visited;
+        std::uint32_t current = parent;
+        while (current != 0 && current != target && parentOf.count(current) &&
+               visited.insert(current).second) {
+            current = parentOf.at(current);
+        }
+        if (current == target) found.push_back(id);
+    }
+    return found;
+}
+
+namespace {
+
+void AppendQuotedArgument(std::string& line, const std::string& arg) {
+    bool needsQuotes = arg.empty() || arg.find_first_of(" \t\n\v\"") != std::string::npos;
+    if (!needsQuotes) {
+        line += arg;
+        return;
+    }
+    line += '"';
+    std::size_t backslashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == '"') {
+            // Backslashes before a quote are doubled, and the quote itself escaped.
+            line.append(backslashes * 2 + 1, '\\');
+        } else {
+            line.append(backslashes, '\\');
+        }
+        backslashes = 0;
+        line += c;
+    }
+    // Backslashes before the closing quote are doubled so they do not escape it.
+    line.append(backslashes * 2, '\\');
+    line += '"';
+}
+
+}  // namespace
+
+std::string BuildWindowsCommandLine(const std::string& program,
+                                    const std::vector<std::string>& args) {
+    // The program name is read up to the next quote without escapes; a file name
+    // cannot hold a quote, so plain quoting is exact.
+    std::string line = "\"" + program + "\"";
+    for (const auto& arg : args) {
+        line += ' ';
+        AppendQuotedArgument(line, arg);
+    }
+    return line;
+}
+
+}  // namespace tk

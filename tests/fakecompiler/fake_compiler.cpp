@@ -1,0 +1,277 @@
+// A stand-in for the language compilers in tests. Copied into fixture installations
+// under the compiler names (trans_linux, transcc_linux, mx2cc_linux, wake,
+// makedocs_linux), it answers by its own name and a mode:
+//   - the mode comes from VOSTREL_FAKE_MODE, else from the first line of the file
+//     "fake_mode" beside the executable, else "default";
+//   - every run appends what it was given (arguments, working folder, environment) to
+//     VOSTREL_FAKE_LOG, else to "fake_log.txt" beside the executable (not when run as
+//     the build's own vostrel_fakecompiler without a log variable).
+// Log format, one record per run: "run" then lines "name=", "arg=", "cwd=", "env="
+// (values with "\" and line ends escaped as \\, \n, \r), then "end".
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kHangSeconds = 60;
+constexpr int kLongLineBytes = 5000;
+constexpr int kFloodLines = 50000;
+constexpr int kPauseMs = 100;
+
+std::string ExecutableFolder() {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return ".";
+    std::string path(buffer, static_cast<std::size_t>(n));
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string BaseName(const char* path) {
+    std::string p = path ? path : "";
+    std::size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') out += "\\\\";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else out += c;
+    }
+    return out;
+}
+
+std::string ReadMode(const std::string& folder) {
+    if (const char* mode = std::getenv("VOSTREL_FAKE_MODE")) return mode;
+    std::ifstream file(folder + "/fake_mode");
+    std::string line;
+    if (file && std::getline(file, line)) return line;
+    return "default";
+}
+
+void WriteLog(const std::string& folder, const std::string& name, int argc, char** argv) {
+    std::string path;
+    if (const char* log = std::getenv("VOSTREL_FAKE_LOG")) path = log;
+    else if (name != "vostrel_fakecompiler") path = folder + "/fake_log.txt";
+    if (path.empty()) return;
+    std::ofstream log(path, std::ios::app);
+    log << "run\nname=" << Escape(name) << "\n";
+    for (int i = 1; i < argc; ++i) log << "arg=" << Escape(argv[i]) << "\n";
+    char cwd[4096];
+    log << "cwd=" << Escape(getcwd(cwd, sizeof cwd) ? cwd : "") << "\n";
+    for (char** e = environ; e && *e; ++e) log << "env=" << Escape(*e) << "\n";
+    log << "end\n";
+}
+
+void Out(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void Err(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void Pause(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+bool IsNewStyle(const std::string& name) {
+    return name.rfind("mx2cc_", 0) == 0 || name.rfind("wake", 0) == 0;
+}
+
+bool HasArg(const std::vector<std::string>& args, const std::string& arg) {
+    for (const auto& a : args)
+        if (a == arg) return true;
+    return false;
+}
+
+// The last argument that is not an option: the file being built.
+std::string BuildFile(const std::vector<std::string>& args) {
+    for (auto it = args.rbegin(); it != args.rend(); ++it)
+        if (!it->empty() && (*it)[0] != '-') return *it;
+    return "";
+}
+
+int PrintVersion(const std::string& name, const std::string& mode) {
+    if (name.rfind("wake", 0) == 0) {
+        Out("Wonkey compiler\nwake 2021.04 (linux)\n");
+    } else if (mode == "monkey2-old") {
+        Out("Monkey2 compiler V1.1.05\n");
+    } else {
+        Out("mx2cc version 1.1.15\n");
+    }
+    return 0;
+}
+
+int PrintUsage(const std::string& name, const std::string& mode) {
+    if (name.rfind("wake", 0) == 0) {
+        Out("Wonkey build tool\nwake 2021.04\nUsage: wake app|mods|docs [options]\n");
+        Out("  -target=   target, one of: desktop, emscripten, wasm, windows.\n");
+        return 0;
+    }
+    if (IsNewStyle(name)) {
+        if (mode == "makeapp") {
+            Out("Mx2cc version 1.1.15\nUsage: mx2cc makeapp|makemods|makedocs [options]\n");
+            Out("  -target= target, one of: desktop, emscripten, wasm.\n");
+        } else {
+            Out("Mx2cc version 1.0.0\nUsage: mx2cc makeapp|makemods [-target=desktop|emscripten]\n");
+        }
+        return 0;
+    }
+    if (mode == "cerberus") {
+        Out("TRANS cerberus compiler V2018-08-09\nValid targets: glfw html5 android\n");
+    } else if (mode == "no-targets") {
+        Out("TRANS monkey compiler V1.86\n");
+    } else if (mode == "unknown-target") {
+        Out("TRANS monkey compiler V1.86\nValid targets: glfw html5 frobnitz\n");
+    } else {
+        Out("TRANS monkey compiler V1.86\nValid targets: glfw html5 android\n");
+    }
+    return 0;
+}
+
+// A grandchild in the same process group that prints its id and waits: stopping the
+// build must end it too.
+int RunGrandchild() {
+    pid_t pid = fork();
+    if (pid == 0) {
+        Out("grandchild " + std::to_string(getpid()) + "\n");
+        sleep(kHangSeconds);
+        _exit(0);
+    }
+    waitpid(pid, nullptr, 0);
+    return 0;
+}
+
+int Build(const std::string& name, const std::string& mode, const std::vector<std::string>& args) {
+    bool launch = HasArg(args, "-run");
+    std::string file = BuildFile(args);
+    bool newStyle = IsNewStyle(name);
+    if (mode == "error-old") {
+        Out("TRANS monkey compiler V1.86\nParsing...\n");
+        Out(file + "<12> : Error : Identifier 'x' not found.\n");
+        return 1;
+    }
+    if (mode == "error-new") {
+        Out("Parsing...\n" + file + " [7] : Error : Unexpected token 'End'\n");
+        return 1;
+    }
+    if (mode == "warning") {
+        Out(file + "<3> : Warning : Unused local 'y'\nBuild succeeded\n");
+        return 0;
+    }
+    if (mode == "wake-escapes") {
+        Out("\x1b[1;31m" + file + " [9] : Error : Type mismatch\x1b[0m\a\n");
+        return 1;
+    }
+    if (mode == "trans-failed") {
+        Out("TRANS FAILED: Error executing 'g++', return code=1\n");
+        return 1;
+    }
+    if (mode == "msbuild-failed") {
+        Out("Build FAILED.\n");
+        return 1;
+    }
+    if (mode == "lnk1168") {
+        Out("LINK : fatal error LNK1168: cannot open main.exe for writing\n");
+        return 1;
+    }
+    if (mode == "debugstop") {
+        Out("Running: main\n{{~~" + file + "<5>~~}}\n");
+        return 0;
+    }
+    if (mode == "returncode") {
+        Out("Running: main\nProcess ended, return code=65280\n");
+        return 0;
+    }
+    // Success.
+    if (newStyle) {
+        Out("Parsing...\nSemanting...\nTranslating...\nCompiling...\nBuild succeeded\n");
+        if (launch) Out("Running: " + file + "\nHello from the program\n");
+    } else {
+        Out("TRANS monkey compiler V1.86\nParsing...\nSemanting...\nTranslating...\nBuilding...\n");
+        if (launch) Out("Time Elapsed 00:00:01\nHello from the program\n");
+    }
+    return 0;
+}
+
+// Output shapes for the capture tests.
+int RunShape(const std::string& mode) {
+    if (mode == "long-line") {
+        Out(std::string(kLongLineBytes, 'x') + "\nafter\n");
+    } else if (mode == "crlf") {
+        Out("one\r\ntwo\r\n\r\nthree");
+    } else if (mode == "nul") {
+        Out(std::string("a\0b\0\0c\n", 7));
+    } else if (mode == "stderr-first") {
+        Out("out line\n");
+        Err("err line\n");
+    } else if (mode == "flood") {
+        std::string line(100, 'e');
+        line += '\n';
+        for (int i = 0; i < kFloodLines; ++i) Err(line);
+        Out("flood done\n");
+    } else if (mode == "grandchild") {
+        return RunGrandchild();
+    } else if (mode == "hang") {
+        Out("hanging\n");
+        sleep(kHangSeconds);
+    } else if (mode == "stdin") {
+        std::string all;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<std::size_t>(n));
+        Out("stdin " + std::to_string(all.size()) + "\n");
+        if (!all.empty()) Out(all);
+    } else if (mode == "slow") {
+        Out("first\n");
+        Pause(kPauseMs);
+        Out("second\n");
+    } else if (mode.rfind("exit:", 0) == 0) {
+        return std::atoi(mode.c_str() + 5);
+    } else {
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string name = BaseName(argv[0]);
+    std::string folder = ExecutableFolder();
+    std::string mode = ReadMode(folder);
+    WriteLog(folder, name, argc, argv);
+    std::vector<std::string> args(argv + 1, argv + argc);
+
+    int shaped = RunShape(mode);
+    if (shaped >= 0) return shaped;
+    if (mode == "echo-args") {
+        for (const auto& a : args) Out("arg:" + a + "\n");
+        char cwd[4096];
+        Out(std::string("cwd:") + (getcwd(cwd, sizeof cwd) ? cwd : "") + "\n");
+        return 0;
+    }
+    if (name.rfind("makedocs", 0) == 0) {
+        Out("Making docs...\nDone.\n");
+        return 0;
+    }
+    if (args.empty()) return PrintUsage(name, mode);
+    if (args.size() == 1 && args[0] == "version") return PrintVersion(name, mode);
+    return Build(name, mode, args);
+}

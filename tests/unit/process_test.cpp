@@ -1,0 +1,291 @@
+// The child-process layer: line splitting as a pure function, then real children (the
+// fake compiler) for argument vectors, environment, working folder, stream handling,
+// time limits and stopping a whole process group.
+#include "toolkit/process.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "build_fixture.h"
+
+namespace {
+
+using testfixture::FakeCompilerPath;
+using testfixture::TempFolder;
+
+constexpr int kTestLimitMs = 5000;
+constexpr int kShortLimitMs = 200;
+
+std::vector<std::string> SplitAll(const std::vector<std::string>& chunks) {
+    std::vector<std::string> lines;
+    tk::LineSplitter splitter;
+    tk::LineSink emit = [&](std::string&& line) { lines.push_back(std::move(line)); };
+    for (const auto& chunk : chunks) tk::FeedLineBytes(splitter, chunk.data(), chunk.size(), emit);
+    tk::FlushLineBytes(splitter, emit);
+    return lines;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+tk::ChildOptions ModeOptions(const std::string& mode) {
+    tk::ChildOptions options;
+    options.environment.emplace_back("VOSTREL_FAKE_MODE", mode);
+    return options;
+}
+
+tk::CollectedOutput RunMode(const std::string& mode, const std::vector<std::string>& args = {},
+                            int limitMs = kTestLimitMs) {
+    return tk::RunAndCollectOutput(FakeCompilerPath(), args, ModeOptions(mode), limitMs);
+}
+
+// True when the process is gone (or only a zombie waiting for its new parent).
+bool ProcessGone(int pid) {
+    if (kill(pid, 0) != 0) return true;
+    std::string stat = testfixture::ReadText("/proc/" + std::to_string(pid) + "/stat");
+    std::size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
+}
+
+TEST(ProcessLines, SplitsLikeTheCaptureHandsThemOver) {
+    const std::string longLine(5000, 'x');
+    const std::string capped(tk::kMaxOutputLineBytes, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"lf", {"a\nb\n"}, {"a", "b"}},
+        {"crlf gives no empty lines", {"a\r\nb\r\n\r\n"}, {"a", "b"}},
+        {"lone cr", {"a\rb"}, {"a", "b"}},
+        {"nul ends a line", {std::string("a\0b\0\0c", 6)}, {"a", "b", "c"}},
+        {"last line without end", {"x\nlast"}, {"x", "last"}},
+        {"only line ends", {"\n\r\n\0", "\n"}, {}},
+        {"line across chunks", {"hel", "lo\r", "\nwor", "ld"}, {"hello", "world"}},
+        {"long line cut, rest dropped", {longLine + "\nnext\n"}, {capped, "next"}},
+        {"long line cut across chunks", {longLine.substr(0, 3000), longLine.substr(3000), "\nz"},
+         {capped, "z"}},
+        {"line exactly at the cap", {capped + "\n"}, {capped}},
+        {"utf-8 bytes kept", {"caf\xc3\xa9\n"}, {"caf\xc3\xa9"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitAll(c.chunks), c.expected) << c.name;
+}
+
+TEST(ProcessTree, FindsDescendantsAndSurvivesLoops) {
+    // 1 -> 10 -> 11 -> 12, 10 -> 13; 20 unrelated; 30 <-> 31 a loop; 40's parent missing.
+    std::map<std::uint32_t, std::uint32_t> parentOf = {
+        {10, 1}, {11, 10}, {12, 11}, {13, 10}, {20, 1}, {30, 31}, {31, 30}, {40, 99}};
+    EXPECT_EQ(tk::FindProcessDescendants(parentOf, 10), (std::vector<std::uint32_t>{11, 12, 13}));
+    EXPECT_EQ(tk::FindProcessDescendants(parentOf, 12), std::vector<std::uint32_t>{});
+    EXPECT_EQ(tk::FindProcessDescendants(parentOf, 30), std::vector<std::uint32_t>{31});
+}
+
+TEST(ProcessCommandLine, WindowsQuotingKeepsEveryArgumentWhole) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{"-target=html5", "plain"}, R"("C:\t c\x.exe" -target=html5 plain)"},
+        {{"C:/My Game/main.monkey"}, R"("C:\t c\x.exe" "C:/My Game/main.monkey")"},
+        {{""}, R"("C:\t c\x.exe" "")"},
+        {{R"(say "hi")"}, R"("C:\t c\x.exe" "say \"hi\"")"},
+        {{R"(C:\dir with space\)"}, R"("C:\t c\x.exe" "C:\dir with space\\")"},
+        {{R"(a\"b c)"}, R"("C:\t c\x.exe" "a\\\"b c")"},
+        {{R"(C:\no\space)"}, R"("C:\t c\x.exe" C:\no\space)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tk::BuildWindowsCommandLine(R"(C:\t c\x.exe)", c.args), c.expected);
+}
+
+TEST(ProcessRun, ArgumentsArriveIntactInTheWorkingFolder) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder folder;
+    const std::vector<std::string> args = {"with space", "\"quoted\"", "", "$HOME;ls", "a'b",
+                                           "back\\slash", "*"};
+    tk::ChildOptions options = ModeOptions("echo-args");
+    options.workingFolder = folder.path;
+    auto result = tk::RunAndCollectOutput(FakeCompilerPath(), args, options, kTestLimitMs);
+    ASSERT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut);
+    std::vector<std::string> expected;
+    for (const auto& a : args) expected.push_back("arg:" + a);
+    expected.push_back("cwd:" + folder.path);
+    EXPECT_EQ(Lines(result.output), expected);
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST(ProcessRun, EnvironmentIsTheChildsOwn) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder folder;
+    std::string log = folder.path + "/log.txt";
+    setenv("VOSTREL_TEST_INHERITED", "from parent", 1);
+    setenv("VOSTREL_TEST_REPLACED", "old", 1);
+
+    tk::ChildOptions options = ModeOptions("exit:0");
+    options.environment.emplace_back("VOSTREL_FAKE_LOG", log);
+    options.environment.emplace_back("VOSTREL_TEST_REPLACED", "new value");
+    ASSERT_TRUE(tk::RunAndCollectOutput(FakeCompilerPath(), {}, options, kTestLimitMs).started);
+    auto logLines = Lines(testfixture::ReadText(log));
+    auto count = [&](const std::string& line) { return std::count(logLines.begin(), logLines.end(), line); };
+    EXPECT_EQ(count("env=VOSTREL_TEST_INHERITED=from parent"), 1);
+    EXPECT_EQ(count("env=VOSTREL_TEST_REPLACED=new value"), 1);
+    EXPECT_EQ(count("env=VOSTREL_TEST_REPLACED=old"), 0);
+
+    std::filesystem::remove(log);
+    options.clearEnvironment = true;
+    ASSERT_TRUE(tk::RunAndCollectOutput(FakeCompilerPath(), {}, options, kTestLimitMs).started);
+    logLines = Lines(testfixture::ReadText(log));
+    EXPECT_EQ(count("env=VOSTREL_TEST_INHERITED=from parent"), 0);
+    EXPECT_EQ(count("env=VOSTREL_TEST_REPLACED=new value"), 1);
+    unsetenv("VOSTREL_TEST_INHERITED");
+    unsetenv("VOSTREL_TEST_REPLACED");
+}
+
+TEST(ProcessRun, RealOutputIsSplitAndCut) {
+    REQUIRE_FAKE_COMPILER();
+    EXPECT_EQ(Lines(RunMode("crlf").output), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(Lines(RunMode("nul").output), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(Lines(RunMode("long-line").output),
+              (std::vector<std::string>{std::string(tk::kMaxOutputLineBytes, 'x'), "after"}));
+}
+
+TEST(ProcessRun, StandardErrorIsTakenFirst) {
+    REQUIRE_FAKE_COMPILER();
+    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, ModeOptions("stderr-first"));
+    ASSERT_NE(child, tk::kNoChild);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
+    while (tk::IsChildRunning(child) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto first = tk::TakeChildLine(child);
+    auto second = tk::TakeChildLine(child);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->stream, tk::OutputStream::Error);
+    EXPECT_EQ(first->text, "err line");
+    EXPECT_EQ(second->stream, tk::OutputStream::Output);
+    EXPECT_EQ(second->text, "out line");
+    EXPECT_FALSE(tk::TakeChildLine(child));
+    tk::CloseChildProcess(child);
+}
+
+TEST(ProcessRun, FloodOnStandardErrorDoesNotBlock) {
+    REQUIRE_FAKE_COMPILER();
+    auto result = RunMode("flood");
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.output, "flood done\n");
+    EXPECT_EQ(Lines(result.errorOutput).size(), 50000u);
+}
+
+TEST(ProcessRun, HangingChildIsStoppedAtTheLimit) {
+    REQUIRE_FAKE_COMPILER();
+    auto start = std::chrono::steady_clock::now();
+    auto result = RunMode("hang", {}, kShortLimitMs);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(result.started);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_FALSE(result.exitCode);
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+TEST(ProcessRun, InputIsAtEndUnlessAPipeIsAsked) {
+    REQUIRE_FAKE_COMPILER();
+    EXPECT_EQ(RunMode("stdin", {}, kTestLimitMs).output, "stdin 0\n");
+
+    tk::ChildOptions options = ModeOptions("stdin");
+    options.pipeInput = true;
+    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, options);
+    ASSERT_NE(child, tk::kNoChild);
+    EXPECT_TRUE(tk::WriteChildInput(child, "hello\n"));
+    tk::CloseChildInput(child);
+    std::vector<std::string> lines;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
+    while (lines.size() < 2 && std::chrono::steady_clock::now() < deadline) {
+        if (tk::WaitChildLine(child, 50))
+            while (auto line = tk::TakeChildLine(child)) lines.push_back(line->text);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"stdin 6", "hello"}));
+    tk::CloseChildProcess(child);
+}
+
+TEST(ProcessRun, StopEndsTheGrandchildToo) {
+    REQUIRE_FAKE_COMPILER();
+    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, ModeOptions("grandchild"));
+    ASSERT_NE(child, tk::kNoChild);
+    ASSERT_TRUE(tk::WaitChildLine(child, kTestLimitMs));
+    auto line = tk::TakeChildLine(child);
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->text.rfind("grandchild ", 0), 0u);
+    int grandchild = std::stoi(line->text.substr(11));
+    EXPECT_FALSE(ProcessGone(grandchild));
+
+    tk::StopChildProcess(child);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
+    while (!ProcessGone(grandchild) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ProcessGone(grandchild));
+    while (tk::IsChildRunning(child) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(tk::IsChildRunning(child));
+    tk::CloseChildProcess(child);
+}
+
+TEST(ProcessRun, ReaderThreadsAreCountedAndHandlesGoStale) {
+    REQUIRE_FAKE_COMPILER();
+    std::atomic<int> workers{0};
+    tk::ChildOptions options = ModeOptions("hang");
+    options.workerCount = &workers;
+    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, options);
+    ASSERT_NE(child, tk::kNoChild);
+    EXPECT_EQ(workers.load(), 2);
+    EXPECT_TRUE(tk::IsChildRunning(child));
+    EXPECT_GT(tk::GetChildProcessId(child), 0);
+    // Closing a running child stops it instead of waiting for it.
+    tk::CloseChildProcess(child);
+    EXPECT_EQ(workers.load(), 0);
+    EXPECT_FALSE(tk::IsChildValid(child));
+    EXPECT_FALSE(tk::IsChildRunning(child));
+    EXPECT_FALSE(tk::TakeChildLine(child));
+    tk::CloseChildProcess(child);  // a second close is harmless
+}
+
+TEST(ProcessRun, ExitCodesAndStartFailures) {
+    REQUIRE_FAKE_COMPILER();
+    EXPECT_EQ(RunMode("exit:3").exitCode, 3);
+    EXPECT_EQ(tk::StartChildProcess("/nonexistent/compiler", {}), tk::kNoChild);
+    tk::ChildOptions options;
+    options.workingFolder = "/nonexistent/folder";
+    EXPECT_EQ(tk::StartChildProcess(FakeCompilerPath(), {}, options), tk::kNoChild);
+    auto result = tk::RunAndCollectOutput("/nonexistent/compiler", {}, {}, kShortLimitMs);
+    EXPECT_FALSE(result.started);
+    EXPECT_TRUE(result.output.empty());
+}
+
+// The Win32 form of the process layer is compiled here only by the MinGW cross-compiler.
+TEST(ProcessWin32, CompilesWithTheMinGWCrossCompiler) {
+    const std::string compiler = "/usr/bin/i686-w64-mingw32-g++";
+    if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++-mingw-w64-i686 is not installed";
+    const std::string source = VOSTREL_SOURCE_DIR;
+    for (const char* file : {"/src/platform/windows/win_os.cpp",
+                             "/src/platform/windows/process_win32.cpp",
+                             "/src/toolkit/process_common.cpp"}) {
+        auto result = tk::RunAndCollectOutput(
+            compiler, {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src",
+                       source + file},
+            {}, 60000);
+        ASSERT_TRUE(result.started);
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.exitCode, 0) << file << "\n" << result.errorOutput;
+        EXPECT_EQ(result.errorOutput, "") << file;
+    }
+}
+
+}  // namespace
