@@ -22,6 +22,7 @@ struct QueuedEvent {
     ToolkitEvent event;
     std::vector<std::string> droppedFiles;
     bool bindingsDone = false;  // native events ran their bindings when they happened
+    InputSnapshot input;
 };
 
 struct TimerKey {
@@ -56,6 +57,8 @@ struct EventState {
     std::deque<QueuedEvent> queue;
     ToolkitEvent current;
     std::vector<std::string> currentFiles;
+    InputSnapshot currentInput;
+    const InputSnapshot* deliveringInput = nullptr;  // set while bindings run
     std::map<TimerKey, std::unique_ptr<WindowTimer>> timers;
     std::vector<Binding> bindings;
     int nextBinding = 1;
@@ -85,7 +88,7 @@ void WindowTimer::Notify() {
 
 // Runs the bindings of an event on the GUI thread; false when a widget binding
 // consumed it. Bindings may add or remove bindings, so walk a copy.
-bool RunBindings(const ToolkitEvent& event) {
+bool RunBindingsNow(const ToolkitEvent& event) {
     auto bindings = State().bindings;
     for (const auto& b : bindings) {
         if (!b.isWidget && b.window == event.window && (b.kind == -1 || b.kind == event.kind)) b.windowCallback(event);
@@ -96,6 +99,16 @@ bool RunBindings(const ToolkitEvent& event) {
         }
     }
     return true;
+}
+
+// Bindings read the snapshot of the event they are given through EventInput().
+bool RunBindings(const ToolkitEvent& event, const InputSnapshot& input = InputSnapshot{}) {
+    auto& s = State();
+    const InputSnapshot* outer = s.deliveringInput;
+    s.deliveringInput = &input;
+    bool keep = RunBindingsNow(event);
+    s.deliveringInput = outer;
+    return keep;
 }
 
 bool TakeEvent(int onlyWindow, QueuedEvent& out) {
@@ -121,10 +134,21 @@ void ClearTimerPending(const ToolkitEvent& event) {
 
 void DeliverEvent(const ToolkitEvent& event, std::vector<std::string> droppedFiles) {
     if (!RunBindings(event)) return;
-    Enqueue(QueuedEvent{event, std::move(droppedFiles), true});
+    Enqueue(QueuedEvent{event, std::move(droppedFiles), true, InputSnapshot{}});
 }
 
-void EventPost(const ToolkitEvent& event) { Enqueue(QueuedEvent{event, {}, false}); }
+void DeliverEventWithInput(const ToolkitEvent& event, const InputSnapshot& input) {
+    if (!RunBindings(event, input)) return;
+    QueuedEvent item{event, {}, true, input};
+    Enqueue(std::move(item));
+}
+
+const InputSnapshot& EventInput() {
+    auto& s = State();
+    return s.deliveringInput ? *s.deliveringInput : s.currentInput;
+}
+
+void EventPost(const ToolkitEvent& event) { Enqueue(QueuedEvent{event, {}, false, InputSnapshot{}}); }
 
 void PostMenuChoice(int window, int command) { EventPost(ToolkitEvent{MenuChoiceEvent, window, command, 0, 0}); }
 
@@ -136,9 +160,10 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
         QueuedEvent item;
         while (TakeEvent(onlyWindow, item)) {
             ClearTimerPending(item.event);
-            if (!item.bindingsDone && !RunBindings(item.event)) continue;
+            if (!item.bindingsDone && !RunBindings(item.event, item.input)) continue;
             s.current = item.event;
             s.currentFiles = std::move(item.droppedFiles);
+            s.currentInput = item.input;
             return s.current;
         }
         if (wxTheApp && wxTheApp->HasPendingEvents()) {
@@ -157,13 +182,15 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             if (loop && wxTheApp) wxTheApp->ProcessIdle();
             if (TakeEvent(onlyWindow, item)) {
                 ClearTimerPending(item.event);
-                if (!item.bindingsDone && !RunBindings(item.event)) continue;
+                if (!item.bindingsDone && !RunBindings(item.event, item.input)) continue;
                 s.current = item.event;
                 s.currentFiles = std::move(item.droppedFiles);
+                s.currentInput = item.input;
                 return s.current;
             }
             s.current = ToolkitEvent{};
             s.currentFiles.clear();
+            s.currentInput = InputSnapshot{};
             return s.current;
         }
         if (loop->Pending()) {

@@ -104,6 +104,34 @@ bool AddWindowTimer(int window, int timer, int intervalMs);
 void RemoveWindowTimer(int window, int timer);
 bool IsWindowTimerRunning(int window, int timer);
 
+// Mouse, wheel, key and modifier state of one canvas event, taken when the event
+// happened and kept with it in the queue, so that a handler reads the state of the event
+// it handles, not the state of the moment it runs.
+enum InputButton : unsigned {
+    InputLeftButton = 1u << 0,
+    InputRightButton = 1u << 1,
+    InputMiddleButton = 1u << 2,
+};
+enum InputModifier : unsigned {
+    InputShift = 1u << 0,
+    InputAlt = 1u << 1,
+    InputControl = 1u << 2,
+    InputCommand = 1u << 3,
+};
+struct InputSnapshot {
+    int mouseX = 0;
+    int mouseY = 0;
+    unsigned buttons = 0;    // InputButton bits held after the event
+    int wheel = 0;           // whole notches, positive away from the user
+    unsigned modifiers = 0;  // InputModifier bits
+    int key = 0;             // program key code (CanvasKeyDown/Up) or code point (CanvasInput)
+};
+// Runs the bindings of a native event with its input snapshot, then queues both.
+void DeliverEventWithInput(const ToolkitEvent& event, const InputSnapshot& input);
+// The snapshot of the event being handled: inside a binding the event being delivered,
+// otherwise the event EventWait returned last (all zero for events without one).
+const InputSnapshot& EventInput();
+
 // Native-side entry used by the toolkit's own sources: runs the bindings and queues.
 void DeliverEvent(const ToolkitEvent& event, std::vector<std::string> droppedFiles = {});
 

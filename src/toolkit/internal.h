@@ -58,4 +58,26 @@ bool DialogsScripted();
 // Runs the char-hook shortcut lookup of a window; true when the key was consumed.
 bool DispatchWindowShortcut(int window, int nativeKeyCode, bool shift, bool ctrl, bool alt);
 
+// Numbered images are kept as plain pixels (0xAABBGGRR) so the painter, the tests and
+// the widgets read them alike.
+struct ImagePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+ImagePixels* FindImagePixels(int image);
+// Registers pixels under the number (AnyNumber picks one); returns the number.
+int RegisterImagePixels(int number, ImagePixels pixels);
+wxImage ImageToWx(const ImagePixels& image);
+ImagePixels ImageFromWx(const wxImage& image);
+// A bitmap of a numbered image for native widgets (an empty bitmap when it is none).
+wxBitmap ImageBitmap(int image);
+// The wx font of a numbered font; the default interface font for an unknown number.
+wxFont FontOf(int font);
+
+// The backing pixels of a canvas (what it shows); nullptr when it is no canvas.
+ImagePixels* CanvasBuffer(int canvas);
+// Shows the backing pixels after drawing.
+void PresentCanvas(int canvas);
+
 }  // namespace tk::internal

@@ -1,0 +1,296 @@
+#include "toolkit/canvas.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/scrolbar.h>
+
+#include "toolkit/events.h"
+#include "toolkit/internal.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/system_colors.h"
+#include "toolkit/toolkit.h"
+
+namespace tk {
+namespace {
+
+class CanvasWindow : public wxWindow {
+public:
+    CanvasWindow(wxWindow* parent, const Rect& rect, unsigned flags)
+        : wxWindow(parent, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
+                   wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE |
+                       ((flags & CanvasBorder) ? wxBORDER_SUNKEN : wxBORDER_NONE)),
+          flags_(flags) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        ResizeBuffer();
+        Bind(wxEVT_PAINT, &CanvasWindow::OnPaint, this);
+        Bind(wxEVT_SIZE, &CanvasWindow::OnSize, this);
+        Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseEnter); });
+        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseLeave); });
+        Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseMove); });
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { Press(e, InputLeftButton, CanvasLeftDown, 0); });
+        Bind(wxEVT_LEFT_DCLICK,
+             [this](wxMouseEvent& e) { Press(e, InputLeftButton, CanvasLeftDown, CanvasLeftDoubleClick); });
+        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { Release(e, InputLeftButton, CanvasLeftUp); });
+        Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { Press(e, InputRightButton, CanvasRightDown, 0); });
+        Bind(wxEVT_RIGHT_DCLICK,
+             [this](wxMouseEvent& e) { Press(e, InputRightButton, CanvasRightDown, CanvasRightDoubleClick); });
+        Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { Release(e, InputRightButton, CanvasRightUp); });
+        Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
+        Bind(wxEVT_MIDDLE_DCLICK, [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
+        Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent& e) { Release(e, InputMiddleButton, CanvasMiddleUp); });
+        Bind(wxEVT_MOUSEWHEEL, &CanvasWindow::OnWheel, this);
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { OnCaptureLost(); });
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { Key(e, CanvasKeyDown); });
+        Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { Key(e, CanvasKeyUp); });
+        Bind(wxEVT_CHAR, &CanvasWindow::OnChar, this);
+        Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            Deliver(CanvasFocus, 0, CurrentSnapshot());
+            e.Skip();
+        });
+        Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            Deliver(CanvasLostFocus, 0, CurrentSnapshot());
+            e.Skip();
+        });
+    }
+
+    int number = -1;
+    internal::ImagePixels buffer;
+
+    void Present() {
+        shownValid_ = false;
+        Refresh(false);
+    }
+
+    void SetShape(int shape) {
+        static const wxStockCursor kShapes[] = {wxCURSOR_ARROW, wxCURSOR_IBEAM, wxCURSOR_HAND,
+                                                wxCURSOR_CROSS, wxCURSOR_SIZEWE, wxCURSOR_SIZENS};
+        if (shape < 0 || shape >= static_cast<int>(std::size(kShapes))) shape = CursorDefault;
+        SetCursor(shape == CursorDefault ? wxNullCursor : wxCursor(kShapes[shape]));
+    }
+
+private:
+    unsigned flags_;
+    unsigned buttons_ = 0;
+    int wheelRemainder_ = 0;
+    bool shownValid_ = false;
+    wxBitmap shown_;
+
+    unsigned Modifiers(const wxKeyboardState& k) const {
+        return (k.ShiftDown() ? InputShift : 0u) | (k.AltDown() ? InputAlt : 0u) |
+               (k.RawControlDown() ? InputControl : 0u) | (k.MetaDown() ? InputCommand : 0u);
+    }
+
+    InputSnapshot SnapshotOf(const wxMouseEvent& e) const {
+        InputSnapshot s;
+        s.mouseX = e.GetX();
+        s.mouseY = e.GetY();
+        s.buttons = buttons_;
+        s.modifiers = Modifiers(e);
+        return s;
+    }
+
+    InputSnapshot CurrentSnapshot() const {
+        InputSnapshot s;
+        wxPoint p = ScreenToClient(wxGetMousePosition());
+        s.mouseX = p.x;
+        s.mouseY = p.y;
+        s.buttons = buttons_;
+        s.modifiers = Modifiers(wxGetMouseState());
+        return s;
+    }
+
+    void Deliver(int subtype, std::int64_t payload, const InputSnapshot& input) {
+        DeliverEventWithInput(ToolkitEvent{WidgetEvent, GetWidgetWindow(number), number, subtype, payload}, input);
+    }
+
+    void Mouse(wxMouseEvent& e, int subtype) {
+        Deliver(subtype, 0, SnapshotOf(e));
+        e.Skip();
+    }
+
+    void Press(wxMouseEvent& e, unsigned button, int subtype, int doubleSubtype) {
+        if ((flags_ & CanvasKeyboard) && FindFocus() != this) SetFocus();
+        buttons_ |= button;
+        if (!HasCapture()) CaptureMouse();
+        InputSnapshot s = SnapshotOf(e);
+        Deliver(subtype, 0, s);
+        if (doubleSubtype) Deliver(doubleSubtype, 0, s);
+    }
+
+    void Release(wxMouseEvent& e, unsigned button, int subtype) {
+        if (!(buttons_ & button)) return;  // a release whose press went elsewhere
+        buttons_ &= ~button;
+        if (buttons_ == 0 && HasCapture()) ReleaseMouse();
+        Deliver(subtype, 0, SnapshotOf(e));
+    }
+
+    // A capture taken away (a popup, another program) ends every held button, so the
+    // owner never waits for a release that will not come.
+    void OnCaptureLost() {
+        InputSnapshot s = CurrentSnapshot();
+        const unsigned held = buttons_;
+        buttons_ = 0;
+        s.buttons = 0;
+        if (held & InputLeftButton) Deliver(CanvasLeftUp, 0, s);
+        if (held & InputRightButton) Deliver(CanvasRightUp, 0, s);
+        if (held & InputMiddleButton) Deliver(CanvasMiddleUp, 0, s);
+    }
+
+    void OnWheel(wxMouseEvent& e) {
+        if (e.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) return;
+        const int delta = e.GetWheelDelta() > 0 ? e.GetWheelDelta() : 120;
+        wheelRemainder_ += e.GetWheelRotation();
+        const int notches = wheelRemainder_ / delta;
+        if (notches == 0) return;
+        wheelRemainder_ -= notches * delta;
+        InputSnapshot s = SnapshotOf(e);
+        s.wheel = notches;
+        Deliver(CanvasWheel, notches, s);
+    }
+
+    void Key(wxKeyEvent& e, int subtype) {
+        InputSnapshot s = CurrentSnapshot();
+        s.modifiers = Modifiers(e);
+        s.key = ShortcutFromNativeKey(e.GetKeyCode(), false, false, false) & kShortcutKeyMask;
+        Deliver(subtype, s.key, s);
+        e.Skip();  // lets the character event follow
+    }
+
+    void OnChar(wxKeyEvent& e) {
+        const wxChar c = e.GetUnicodeKey();
+        if (c == WXK_NONE || c < 32 || c == 127 || e.RawControlDown() || e.AltDown()) return;
+        InputSnapshot s = CurrentSnapshot();
+        s.modifiers = Modifiers(e);
+        s.key = static_cast<int>(c);
+        Deliver(CanvasInput, s.key, s);
+    }
+
+    void ResizeBuffer() {
+        wxSize size = GetClientSize();
+        const int w = std::max(0, size.x), h = std::max(0, size.y);
+        if (w == buffer.width && h == buffer.height) return;
+        internal::ImagePixels next;
+        next.width = w;
+        next.height = h;
+        next.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), SystemColor(ColorButtonFace));
+        for (int y = 0; y < std::min(h, buffer.height); ++y)
+            for (int x = 0; x < std::min(w, buffer.width); ++x)
+                next.pixels[static_cast<std::size_t>(y * w + x)] = buffer.pixels[static_cast<std::size_t>(y * buffer.width + x)];
+        buffer = std::move(next);
+        shownValid_ = false;
+    }
+
+    void OnSize(wxSizeEvent& e) {
+        ResizeBuffer();
+        if (number >= 0) Deliver(CanvasResize, 0, CurrentSnapshot());
+        e.Skip();
+    }
+
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        if (buffer.width <= 0 || buffer.height <= 0) return;
+        if (!shownValid_) {
+            internal::ImagePixels opaque = buffer;
+            for (auto& p : opaque.pixels) p |= 0xFF000000u;
+            shown_ = wxBitmap(internal::ImageToWx(opaque), 32);
+            shownValid_ = true;
+        }
+        dc.DrawBitmap(shown_, 0, 0, false);
+    }
+};
+
+CanvasWindow* FindCanvas(int canvas) {
+    auto* record = internal::FindWidgetRecord(canvas);
+    if (!record || record->kind != CanvasWidget) return nullptr;
+    return dynamic_cast<CanvasWindow*>(record->control);
+}
+
+wxScrollBar* FindScrollBar(int bar) {
+    auto* record = internal::FindWidgetRecord(bar);
+    if (!record || record->kind != ScrollBarWidget) return nullptr;
+    return dynamic_cast<wxScrollBar*>(record->control);
+}
+
+}  // namespace
+
+namespace internal {
+ImagePixels* CanvasBuffer(int canvas) {
+    CanvasWindow* c = FindCanvas(canvas);
+    return c ? &c->buffer : nullptr;
+}
+void PresentCanvas(int canvas) {
+    if (CanvasWindow* c = FindCanvas(canvas)) c->Present();
+}
+}  // namespace internal
+
+int CreateCanvas(int number, const WidgetParent& parent, const Rect& rect, unsigned flags) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* canvas = new CanvasWindow(host, rect, flags);
+    int n = internal::RegisterWidget(number, canvas, CanvasWidget, window);
+    if (n >= 0) canvas->number = n;
+    return n;
+}
+
+void RedrawCanvas(int canvas) {
+    if (CanvasWindow* c = FindCanvas(canvas)) c->Present();
+}
+
+void SetCanvasCursor(int canvas, int shape) {
+    if (CanvasWindow* c = FindCanvas(canvas)) c->SetShape(shape);
+}
+
+bool GetCanvasMousePosition(int canvas, int* x, int* y) {
+    CanvasWindow* c = FindCanvas(canvas);
+    if (!c) return false;
+    wxPoint p = c->ScreenToClient(wxGetMousePosition());
+    if (x) *x = p.x;
+    if (y) *y = p.y;
+    return true;
+}
+
+bool IsLeftButtonHeld() { return IsToolkitStarted() && wxGetMouseState().LeftIsDown(); }
+
+int CreateScrollBar(int number, const WidgetParent& parent, const Rect& rect, bool vertical, int maximum, int page) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* bar = new wxScrollBar(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
+                                vertical ? wxSB_VERTICAL : wxSB_HORIZONTAL);
+    int n = internal::RegisterWidget(number, bar, ScrollBarWidget, window);
+    if (n < 0) return n;
+    SetScrollBarRange(n, maximum, page);
+    auto changed = [n](wxScrollEvent& e) {
+        internal::DeliverWidgetEvent(n, WidgetChanged, e.GetPosition());
+        e.Skip();
+    };
+    for (auto type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN,
+                      wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_THUMBTRACK})
+        bar->Bind(type, changed);
+    return n;
+}
+
+void SetScrollBarRange(int bar, int maximum, int page) {
+    wxScrollBar* b = FindScrollBar(bar);
+    if (!b) return;
+    page = std::max(1, page);
+    maximum = std::max(0, maximum);
+    const int position = std::min(b->GetThumbPosition(), maximum);
+    b->SetScrollbar(position, page, maximum + page, page);
+}
+
+void SetScrollBarValue(int bar, int value) {
+    if (wxScrollBar* b = FindScrollBar(bar)) b->SetThumbPosition(value);
+}
+
+int GetScrollBarValue(int bar) {
+    wxScrollBar* b = FindScrollBar(bar);
+    return b ? b->GetThumbPosition() : 0;
+}
+
+int GetScrollBarMaximum(int bar) {
+    wxScrollBar* b = FindScrollBar(bar);
+    return b ? b->GetRange() - b->GetThumbSize() : 0;
+}
+
+}  // namespace tk
