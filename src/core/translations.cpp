@@ -1,0 +1,210 @@
+#include "core/translations.h"
+
+#include <array>
+#include <cctype>
+
+namespace core {
+namespace {
+
+constexpr char kLineBreakMark = '|';
+constexpr char kFormSeparator = '~';
+constexpr std::size_t kMonthCount = 12;
+constexpr std::array<const char*, kMonthCount> kMonthKeys = {
+    "Months.Jan", "Months.Feb", "Months.Mar", "Months.Apr", "Months.May", "Months.Jun",
+    "Months.Jul", "Months.Aug", "Months.Sep", "Months.Oct", "Months.Nov", "Months.Dec",
+};
+
+char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+std::string LowerAsciiText(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = LowerAscii(c);
+    return out;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Position of `needle` in `text` from `from`, comparing ASCII letters without case.
+std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
+    if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < needle.size() && LowerAscii(text[i + k]) == LowerAscii(needle[k])) ++k;
+        if (k == needle.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Replaces every "{name}" (any letter case) by the value. The scan goes on after each
+// inserted value, so a value that contains its own placeholder does not loop.
+void ReplacePlaceholder(std::string& text, const std::string& name, const std::string& value) {
+    const std::string token = "{" + name + "}";
+    std::size_t pos = FindNoCase(text, token, 0);
+    while (pos != std::string::npos) {
+        text.replace(pos, token.size(), value);
+        pos = FindNoCase(text, token, pos + value.size());
+    }
+}
+
+void ResolveEntry(const IniDocument& document, IniEntry& entry) {
+    entry.resolved = entry.raw;
+    if (entry.resolved.find('{') != std::string::npos) {
+        for (const auto& [name, value] : document.placeholders) ReplacePlaceholder(entry.resolved, name, value);
+    }
+    for (char& c : entry.resolved) {
+        if (c == kLineBreakMark) c = '\n';
+    }
+}
+
+// Field n (from 0) of the text split at `separator`; empty when there are fewer.
+std::string SplitField(std::string_view text, char separator, int n) {
+    if (n < 0) return {};
+    std::size_t start = 0;
+    for (int i = 0; i < n; ++i) {
+        std::size_t next = text.find(separator, start);
+        if (next == std::string_view::npos) return {};
+        start = next + 1;
+    }
+    std::size_t end = text.find(separator, start);
+    return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+}
+
+}  // namespace
+
+TranslationState& Translations() {
+    static TranslationState state;
+    return state;
+}
+
+void ResetTranslations() { FreeLanguageDocuments(); }
+
+IniDocument* EnglishLanguageDocument() { return Translations().english.get(); }
+IniDocument* SelectedLanguageDocument() { return Translations().selected.get(); }
+void SetEnglishLanguageDocument(IniDocumentPtr document) { Translations().english = std::move(document); }
+void SetSelectedLanguageDocument(IniDocumentPtr document) { Translations().selected = std::move(document); }
+
+std::string NormaliseTranslationKey(std::string_view key) { return LowerAsciiText(TrimBlanks(key)); }
+
+const IniEntry* FindIniEntry(std::string_view key, const IniDocument* document) {
+    if (!document) return nullptr;
+    const std::string wanted = NormaliseTranslationKey(key);
+    if (wanted.empty()) return nullptr;
+    // First occurrence wins: a key written twice in a file is found where it first stands.
+    for (const IniEntry& entry : document->entries) {
+        if (entry.key == wanted) return &entry;
+    }
+    return nullptr;
+}
+
+IniEntry* FindIniEntry(std::string_view key, IniDocument* document) {
+    return const_cast<IniEntry*>(FindIniEntry(key, static_cast<const IniDocument*>(document)));
+}
+
+std::string LookupTranslation(const IniDocument* document, std::string_view key) {
+    const IniEntry* entry = FindIniEntry(key, document);
+    return entry ? entry->resolved : std::string();
+}
+
+std::string GetIniText(std::string_view key, const IniDocument* document) { return LookupTranslation(document, key); }
+
+std::string Translate(std::string_view key, bool keepEmpty) {
+    std::string text = LookupTranslation(SelectedLanguageDocument(), key);
+    if (text.empty()) text = LookupTranslation(EnglishLanguageDocument(), key);
+    if (text.empty() && !keepEmpty) text = std::string(key);
+    return text;
+}
+
+std::string TranslateWithValue(std::string_view name, std::string_view value, std::string_view key) {
+    for (IniDocument* document : {EnglishLanguageDocument(), SelectedLanguageDocument()}) {
+        SetPlaceholder(document, name, value, false);
+        ResolveTranslation(document, key);
+    }
+    return Translate(key, false);
+}
+
+std::string TranslateVariant(std::string_view key, int n) { return SplitField(Translate(key), '\n', n); }
+
+std::string TranslateForm(std::string_view key, int n) { return SplitField(Translate(key), kFormSeparator, n); }
+
+std::string TranslatePlain(std::string_view key) {
+    const std::string text = Translate(key);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '&') {
+            out += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '&') {
+            out += '&';
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string TranslateFilter(std::string_view key) {
+    const std::string text = Translate(key);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += kLineBreakMark;
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else if (text[i] == '\n') {
+            out += kLineBreakMark;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string TranslateMonth(int month) {
+    if (month < 0 || month >= static_cast<int>(kMonthCount)) return {};
+    return Translate(kMonthKeys[static_cast<std::size_t>(month)]);
+}
+
+bool HasTranslation(std::string_view key) {
+    if (!LookupTranslation(SelectedLanguageDocument(), key).empty()) return true;
+    return !LookupTranslation(EnglishLanguageDocument(), key).empty();
+}
+
+void SetPlaceholder(IniDocument* document, std::string_view name, std::string_view value, bool reexpand) {
+    if (!document) return;
+    const std::string normalised = NormaliseTranslationKey(name);
+    if (normalised.empty()) return;
+    document->placeholders[normalised] = std::string(value);
+    if (reexpand) ExpandAllPlaceholders(document);
+}
+
+void ResolveTranslation(IniDocument* document, std::string_view key) {
+    IniEntry* entry = FindIniEntry(key, document);
+    if (entry) ExpandPlaceholders(document, entry);
+}
+
+void ExpandPlaceholders(IniDocument* document, IniEntry* entry) {
+    if (!document || document->entries.empty()) return;
+    if (entry) {
+        ResolveEntry(*document, *entry);
+        return;
+    }
+    for (IniEntry& e : document->entries) ResolveEntry(*document, e);
+}
+
+void ExpandAllPlaceholders(IniDocument* document) { ExpandPlaceholders(document, nullptr); }
+
+IniDocumentPtr NewIniDocument() { return std::make_unique<IniDocument>(); }
+
+void FreeIniDocument(IniDocumentPtr& document) { document.reset(); }
+
+void FreeLanguageDocuments() {
+    FreeIniDocument(Translations().english);
+    FreeIniDocument(Translations().selected);
+}
+
+}  // namespace core
