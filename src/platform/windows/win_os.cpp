@@ -1,0 +1,237 @@
+// Win32 side of winos: the only file of the Windows procedures that sees <windows.h>.
+#ifndef _WIN32_WINNT
+#define _WIN32_WINNT 0x0601
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cwctype>
+
+#include "platform/windows/win_os.h"
+
+namespace winos {
+
+namespace {
+
+std::wstring Wide(const std::string& text) {
+    if (text.empty()) return {};
+    int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(count), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
+    return wide;
+}
+
+std::string Narrow(const wchar_t* text, std::size_t length) {
+    if (length == 0) return {};
+    int count = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(count), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), narrow.data(), count, nullptr, nullptr);
+    return narrow;
+}
+
+std::wstring UpperName(const std::wstring& entry) {
+    std::wstring name = entry.substr(0, entry.find(L'=', 1));
+    std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towupper(c); });
+    return name;
+}
+
+// The environment block CreateProcessW wants: entries sorted by name ignoring case,
+// each NUL-ended, one more NUL at the end.
+std::wstring EnvironmentBlock(const std::vector<std::string>& environment) {
+    std::vector<std::wstring> entries;
+    for (const auto& entry : environment) entries.push_back(Wide(entry));
+    std::stable_sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+        return UpperName(a) < UpperName(b);
+    });
+    std::wstring block;
+    for (const auto& entry : entries) {
+        block += entry;
+        block += L'\0';
+    }
+    block += L'\0';
+    return block;
+}
+
+SECURITY_ATTRIBUTES Inheritable() {
+    SECURITY_ATTRIBUTES attributes{};
+    attributes.nLength = sizeof attributes;
+    attributes.bInheritHandle = TRUE;
+    return attributes;
+}
+
+}  // namespace
+
+bool CreateChildPipe(PipeEnds& ends, ChildEnd childEnd) {
+    SECURITY_ATTRIBUTES attributes = Inheritable();
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &attributes, 0)) return false;
+    HANDLE ours = childEnd == ChildEnd::Read ? write : read;
+    SetHandleInformation(ours, HANDLE_FLAG_INHERIT, 0);
+    ends.read = read;
+    ends.write = write;
+    return true;
+}
+
+Handle OpenNullInput() {
+    SECURITY_ATTRIBUTES attributes = Inheritable();
+    HANDLE handle = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
+                                OPEN_EXISTING, 0, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
+void CloseOsHandle(Handle& handle) {
+    if (handle) CloseHandle(handle);
+    handle = nullptr;
+}
+
+bool StartProcess(const StartRequest& request, Handle& process, std::uint32_t& processId) {
+    std::wstring commandLine = Wide(request.commandLine);
+    std::wstring folder = Wide(request.workingFolder);
+    std::wstring environment = EnvironmentBlock(request.environment);
+
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    DWORD creation = CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP;
+    BOOL inherit = FALSE;
+    std::vector<char> attributeStorage;
+    HANDLE inherited[3] = {request.input, request.output, request.error};
+    if (request.detached) {
+        creation |= DETACHED_PROCESS;
+    } else {
+        creation |= CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT;
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+        startup.StartupInfo.wShowWindow = SW_HIDE;
+        startup.StartupInfo.hStdInput = request.input;
+        startup.StartupInfo.hStdOutput = request.output;
+        startup.StartupInfo.hStdError = request.error;
+        // Only the child's three ends are inherited, never any other handle we hold.
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        attributeStorage.resize(size);
+        auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeStorage.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return false;
+        if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                       sizeof inherited, nullptr, nullptr)) {
+            DeleteProcThreadAttributeList(list);
+            return false;
+        }
+        startup.lpAttributeList = list;
+        inherit = TRUE;
+    }
+    PROCESS_INFORMATION info{};
+    BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, inherit, creation,
+                                  environment.data(), folder.empty() ? nullptr : folder.c_str(),
+                                  &startup.StartupInfo, &info);
+    if (startup.lpAttributeList) DeleteProcThreadAttributeList(startup.lpAttributeList);
+    if (!created) return false;
+    CloseHandle(info.hThread);
+    process = info.hProcess;
+    processId = info.dwProcessId;
+    return true;
+}
+
+std::size_t ReadPipe(Handle pipe, char* buffer, std::size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(pipe, buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+    return got;
+}
+
+bool WritePipe(Handle pipe, const char* data, std::size_t size) {
+    while (size > 0) {
+        DWORD put = 0;
+        if (!WriteFile(pipe, data, static_cast<DWORD>(size), &put, nullptr) || put == 0) return false;
+        data += put;
+        size -= put;
+    }
+    return true;
+}
+
+bool IsProcessRunning(Handle process, int& exitCode) {
+    if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) return true;
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    exitCode = static_cast<int>(code);
+    return false;
+}
+
+bool WaitProcess(Handle process, int limitMs) {
+    return WaitForSingleObject(process, static_cast<DWORD>(limitMs)) == WAIT_OBJECT_0;
+}
+
+void TerminateProcessHandle(Handle process) { TerminateProcess(process, static_cast<UINT>(-1)); }
+
+void TerminateProcessById(std::uint32_t processId, int limitMs) {
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
+    if (!process) return;
+    TerminateProcess(process, static_cast<UINT>(-1));
+    WaitForSingleObject(process, static_cast<DWORD>(limitMs));
+    CloseHandle(process);
+}
+
+std::map<std::uint32_t, std::uint32_t> SnapshotProcessParents() {
+    std::map<std::uint32_t, std::uint32_t> parents;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return parents;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+        parents[entry.th32ProcessID] = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parents;
+}
+
+std::vector<std::string> CurrentEnvironment() {
+    std::vector<std::string> environment;
+    wchar_t* block = GetEnvironmentStringsW();
+    if (!block) return environment;
+    for (const wchar_t* entry = block; *entry; entry += wcslen(entry) + 1)
+        environment.push_back(Narrow(entry, wcslen(entry)));
+    FreeEnvironmentStringsW(block);
+    return environment;
+}
+
+namespace {
+
+struct ThreadStart {
+    ThreadBody body;
+    void* argument;
+};
+
+DWORD WINAPI RunThread(LPVOID parameter) {
+    ThreadStart start = *static_cast<ThreadStart*>(parameter);
+    delete static_cast<ThreadStart*>(parameter);
+    start.body(start.argument);
+    return 0;
+}
+
+}  // namespace
+
+Handle StartThread(ThreadBody body, void* argument) {
+    auto* start = new ThreadStart{body, argument};
+    HANDLE thread = CreateThread(nullptr, 0, RunThread, start, 0, nullptr);
+    if (!thread) delete start;
+    return thread;
+}
+
+void CancelThreadRead(Handle thread) { CancelSynchronousIo(thread); }
+
+bool WaitThread(Handle thread, int limitMs) {
+    return WaitForSingleObject(thread, static_cast<DWORD>(limitMs)) == WAIT_OBJECT_0;
+}
+
+void SleepMs(int ms) { Sleep(static_cast<DWORD>(ms)); }
+
+Handle CreateLock() {
+    auto* section = new CRITICAL_SECTION;
+    InitializeCriticalSection(section);
+    return section;
+}
+
+void EnterLock(Handle lock) { EnterCriticalSection(static_cast<CRITICAL_SECTION*>(lock)); }
+void LeaveLock(Handle lock) { LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(lock)); }
+
+}  // namespace winos
