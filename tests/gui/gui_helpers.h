@@ -23,10 +23,13 @@ inline bool PumpUntil(const std::function<bool()>& done, int limitMs = kDefaultW
     return true;
 }
 
-// Pumps for a while, collecting nothing.
-inline void PumpFor(int ms) {
+// Pumps for a while, handing each event to `handle` when given.
+inline void PumpFor(int ms, const std::function<void(const tk::ToolkitEvent&)>& handle = {}) {
     const auto start = tk::ElapsedMs();
-    while (tk::ElapsedMs() - start < ms) tk::EventWait(5);
+    while (tk::ElapsedMs() - start < ms) {
+        tk::ToolkitEvent e = tk::EventWait(5);
+        if (e.kind != tk::NoEvent && handle) handle(e);
+    }
 }
 
 }  // namespace testing_gui

@@ -1,0 +1,75 @@
+#include "toolkit/simulate.h"
+
+#include <wx/uiaction.h>
+
+#include "toolkit/internal.h"
+#include "toolkit/shortcuts.h"
+
+namespace tk {
+namespace {
+
+struct KeyPair {
+    int code;
+    int native;
+};
+
+constexpr KeyPair kKeys[] = {
+    {KeyBack, WXK_BACK},     {KeyTab, WXK_TAB},       {KeyReturn, WXK_RETURN},   {KeyEscape, WXK_ESCAPE},
+    {KeySpace, WXK_SPACE},   {KeyPageUp, WXK_PAGEUP}, {KeyPageDown, WXK_PAGEDOWN}, {KeyEnd, WXK_END},
+    {KeyHome, WXK_HOME},     {KeyLeft, WXK_LEFT},     {KeyUp, WXK_UP},           {KeyRight, WXK_RIGHT},
+    {KeyDown, WXK_DOWN},     {KeyInsert, WXK_INSERT}, {KeyDelete, WXK_DELETE},
+};
+
+int NativeKeyOf(int code) {
+    if (code >= 'A' && code <= 'Z') return code - 'A' + 'a';
+    if (code >= '0' && code <= '9') return code;
+    if (code >= KeyF1 && code <= KeyF12) return WXK_F1 + (code - KeyF1);
+    for (const auto& k : kKeys)
+        if (k.code == code) return k.native;
+    return 0;
+}
+
+// Lets the window system deliver what was sent.
+void Settle() {
+    wxYield();
+}
+
+}  // namespace
+
+bool SimulateShortcut(int shortcut) {
+    int native = NativeKeyOf(shortcut & kShortcutKeyMask);
+    if (native == 0) return false;
+    int modifiers = ((shortcut & kShortcutShift) ? wxMOD_SHIFT : 0) | ((shortcut & kShortcutCtrl) ? wxMOD_CONTROL : 0) |
+                    ((shortcut & kShortcutAlt) ? wxMOD_ALT : 0);
+    wxUIActionSimulator sim;
+    bool ok = sim.Char(native, modifiers);
+    Settle();
+    return ok;
+}
+
+bool SimulateText(const std::string& text) {
+    wxUIActionSimulator sim;
+    bool ok = sim.Text(text.c_str());
+    Settle();
+    return ok;
+}
+
+bool SimulateMouseOverWidget(int widget) {
+    auto* w = internal::FindWidgetRecord(widget);
+    if (!w) return false;
+    wxRect r = w->control->GetScreenRect();
+    wxUIActionSimulator sim;
+    bool ok = sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+    Settle();
+    return ok;
+}
+
+bool SimulateClickWidget(int widget) {
+    if (!SimulateMouseOverWidget(widget)) return false;
+    wxUIActionSimulator sim;
+    bool ok = sim.MouseClick();
+    Settle();
+    return ok;
+}
+
+}  // namespace tk

@@ -1,0 +1,18 @@
+// Real input for display tests: key presses and mouse actions sent through the window
+// system (XTest under Xvfb), so they travel the same path as a user's.
+#pragma once
+
+#include <string>
+
+namespace tk {
+
+// Presses and releases the key of a shortcut code (key code plus modifier bits) in the
+// window that has the keyboard focus.
+bool SimulateShortcut(int shortcut);
+// Types the text (ASCII) into the focused window.
+bool SimulateText(const std::string& text);
+// Moves the mouse to the centre of a widget / clicks it.
+bool SimulateMouseOverWidget(int widget);
+bool SimulateClickWidget(int widget);
+
+}  // namespace tk
