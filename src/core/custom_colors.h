@@ -1,0 +1,36 @@
+// The 16 custom colour slots of the colour dialog (RecentColorList) and the small file
+// they can be kept in when a colour dialog caller asks for it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+inline constexpr int kRecentColorCount = 16;
+using RecentColors = std::array<int, kRecentColorCount>;
+
+struct CustomColorsState {
+    RecentColors list{};  // 0x00BBGGRR; a negative value is an empty slot and ends the list
+    std::string path;     // formed at first use
+};
+
+CustomColorsState& CustomColors();
+RecentColors& RecentColorList();
+// Slot 0 empty, the others black (the state at program start).
+void ResetCustomColors();
+
+// folder (with separator added when missing) + program file name + ".colors".
+std::string CustomColorsPathFor(const std::string& folder, const std::string& programFileName);
+std::string GetCustomColorsPath();
+
+// 16 lines "$BBGGRR" with CR LF.
+std::string FormatCustomColors(const RecentColors& list);
+// Fills slots from the text until a line is not "$" and six hexadecimal digits.
+void ParseCustomColors(std::string_view text, RecentColors& list);
+
+void ReadCustomColors();
+bool WriteCustomColors();
+
+}  // namespace core

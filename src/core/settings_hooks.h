@@ -1,0 +1,118 @@
+// What the settings reader and writer need from subsystems above the core. Each
+// subsystem fills its hooks at start-up; a list without hooks is kept as read and
+// written back unchanged, so nothing is lost before (or without) its owner.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+
+namespace core {
+
+struct StoredFilePosition {
+    std::string path;
+    std::int64_t modDate = 0;
+    int topLine = 1;
+    int cursor = 0;
+    std::string foldAt;
+};
+
+// One compiler installation: "path|version|kind" in the file.
+struct StoredCompiler {
+    std::string path;
+    std::string version;
+    int kind = 0;
+    bool givesNoTargets = false;  // dropped at write unless it is the current compiler
+};
+
+// One external tool, its trigger and flag words as texts ("build,save").
+struct StoredTool {
+    std::string exe;
+    std::string name;
+    std::string dir;
+    std::string params;
+    std::string triggers;
+    std::string flags;
+};
+
+// One shortcut override: key name as written and the shortcut text.
+struct StoredShortcut {
+    std::string name;
+    std::string value;
+};
+
+template <typename T>
+struct SettingsListSlot {
+    std::function<void(const std::vector<T>&)> load;  // given the entries read (possibly none)
+    std::function<std::vector<T>()> save;              // the entries to write
+    std::vector<T> kept;                               // used while no hook is set
+};
+
+struct DisplayArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct SettingsHooks {
+    SettingsListSlot<std::string> helpFavorites;
+    SettingsListSlot<std::string> recentFiles;     // RecentFileList (20)
+    SettingsListSlot<std::string> recentSessions;  // RecentSessionList (5)
+    SettingsListSlot<std::string> languageFiles;   // load gets the files that exist (AddLanguageFile each)
+    SettingsListSlot<std::string> projectFolders;
+    SettingsListSlot<std::string> expandedFolders;
+    SettingsListSlot<std::string> sessionFiles;    // save: the files open now
+    SettingsListSlot<StoredFilePosition> filePositions;  // load gets entries whose file exists
+    SettingsListSlot<StoredTool> tools;             // load also (re)makes the tool tables
+    SettingsListSlot<StoredShortcut> shortcuts;
+    // Compilers: the current build's path key and kind-1 entries are offered to
+    // addCompiler (which finds the version again); other kinds come as read.
+    std::function<void(const std::string& path)> addCompiler;
+    SettingsListSlot<StoredCompiler> compilers;
+    // The remembered target id (RememberedTarget is the build subsystem's).
+    std::function<void(const std::string& targetId)> rememberTarget;
+    // The reference texts [ExtTools] carries: every trigger word and every flag word.
+    std::function<std::string()> toolTriggerWords;
+    std::function<std::string()> toolFlagWords;
+
+    // Before writing: copy the live state (window place, shown sidebar panel, debug box,
+    // selected target name, explorer folder) into the settings.
+    std::function<void(Settings&)> beforeWrite;
+    // Splitter fractions; a splitter that does not exist gives nothing and is not written.
+    std::function<std::optional<double>()> mainSplit;
+    std::function<std::optional<double>()> sidebarSplit;
+    // The displays; without the hook the toolkit's are used when it runs.
+    std::function<std::vector<DisplayArea>()> displays;
+    // System button-face and window colours.
+    std::function<void(int& faceColor, int& contentColor)> systemColors;
+    std::function<void(bool on)> enableClipboardHistory;
+};
+
+SettingsHooks& SettingsHooksTable();
+// Drops every hook and kept list.
+void ResetSettingsHooks();
+
+// Values the reader fills besides Settings.
+struct SettingsStartupValues {
+    std::string settingsFilePath;
+    bool singleInstanceAtStart = false;
+    std::string ellipsisText;
+    int faceColor = 0;
+    int contentColor = 0;
+    // Normalised SourceExtensions, lower case, every name between blanks.
+    std::string sourceExtensionSet;
+    std::vector<std::string> commandLineFiles;
+    std::vector<std::string> startupFiles;  // remembered open files and command-line files
+    std::string rememberedTargetId;
+    bool toolbarBeforeFullscreen = true;
+    int lastSidebarPanel = 1;
+};
+
+SettingsStartupValues& SettingsStartup();
+
+// Settings to their table defaults, start-up values cleared (hooks are kept).
+void ResetSettings();
+
+}  // namespace core

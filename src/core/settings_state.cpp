@@ -1,0 +1,37 @@
+#include "core/settings_hooks.h"
+#include "core/settings_keys.h"
+
+namespace core {
+namespace {
+
+Settings MakeDefaultSettings() {
+    Settings s;
+    ApplySettingsDefaults(s);
+    return s;
+}
+
+}  // namespace
+
+Settings& CurrentSettings() {
+    static Settings settings = MakeDefaultSettings();
+    return settings;
+}
+
+SettingsHooks& SettingsHooksTable() {
+    static SettingsHooks hooks;
+    return hooks;
+}
+
+void ResetSettingsHooks() { SettingsHooksTable() = SettingsHooks{}; }
+
+SettingsStartupValues& SettingsStartup() {
+    static SettingsStartupValues values;
+    return values;
+}
+
+void ResetSettings() {
+    CurrentSettings() = MakeDefaultSettings();
+    SettingsStartup() = SettingsStartupValues{};
+}
+
+}  // namespace core
