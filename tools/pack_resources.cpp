@@ -1,9 +1,14 @@
 // Build-time packer: turns resource files into packed containers compiled into the
-// program. Usage: vostrel_pack OUTPUT.cpp NAME FILE [NAME FILE]...
+// program. Usage: vostrel_pack OUTPUT.cpp NAME PATH [NAME PATH]...
 // Each NAME becomes a function core::NAME-without-leading-k returning the container.
+// A PATH that is a folder becomes one bundle of every file below it (see
+// BundleFolder below for the layout), packed as one container.
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/packed/packed_data.h"
 #include "toolkit/file_io.h"
@@ -11,6 +16,33 @@
 namespace {
 
 constexpr int kBytesPerLine = 20;
+
+void AppendLittleEndian(tk::ByteBuffer& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// Every file below the folder, by relative name with "/": u32 count, then per file
+// u16 name length, name, u32 size, bytes (little-endian).
+std::optional<tk::ByteBuffer> BundleFolder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) names.push_back(fs::relative(it->path(), folder, ec).generic_string());
+    if (ec || names.empty()) return std::nullopt;
+    std::sort(names.begin(), names.end());
+    tk::ByteBuffer out;
+    AppendLittleEndian(out, static_cast<std::uint32_t>(names.size()), 4);
+    for (const std::string& name : names) {
+        auto data = tk::ReadWholeFile(folder + "/" + name);
+        if (!data) return std::nullopt;
+        AppendLittleEndian(out, static_cast<std::uint32_t>(name.size()), 2);
+        out.insert(out.end(), name.begin(), name.end());
+        AppendLittleEndian(out, static_cast<std::uint32_t>(data->size()), 4);
+        out.insert(out.end(), data->begin(), data->end());
+    }
+    return out;
+}
 
 std::string FunctionName(const std::string& blobName) {
     return blobName.size() > 1 && blobName[0] == 'k' ? blobName.substr(1) : blobName;
@@ -28,7 +60,9 @@ int main(int argc, char** argv) {
     std::string functions;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
-        auto data = tk::ReadWholeFile(argv[i + 1]);
+        std::error_code ec;
+        auto data = std::filesystem::is_directory(argv[i + 1], ec) ? BundleFolder(argv[i + 1])
+                                                                   : tk::ReadWholeFile(argv[i + 1]);
         if (!data || data->empty()) {
             std::fprintf(stderr, "vostrel_pack: cannot read %s\n", argv[i + 1]);
             return 1;

@@ -8,5 +8,7 @@ namespace core {
 
 std::span<const std::uint8_t> EnglishLanguageBlob();
 std::span<const std::uint8_t> MenuDefinitionBlob();
+// The built-in icons: one bundle of resources/icons (16/*.png, 32/*.png).
+std::span<const std::uint8_t> BuiltinIconsBlob();
 
 }  // namespace core
