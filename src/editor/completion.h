@@ -1,0 +1,72 @@
+// Auto-completion lists computed from the text, the completion words and the outline
+// entries, apart from showing them: the caller sends what the decision says.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/keywords.h"
+#include "editor/outline_parser.h"
+
+namespace editor {
+
+// The word before `position` of `text` (the character just before a "."), skipping
+// one bracketed index: "items[i]" gives items. "" when there is none.
+std::string_view GetExpressionBefore(std::string_view text, int position);
+
+// The member list for a variable named `expression` (as written before "."): the
+// built-in class members of its declared type, else (with ContextComplete on) the
+// sorted fields and methods of the declared class. "" when none.
+std::string ComputeMemberList(const OutlineEntryList& entries, int document, std::string_view expression,
+                              bool contextComplete);
+
+// The blank-separated words starting with `prefix` (ignoring case), with the outline
+// names in scope at `position` when ContextComplete is on. `count` gets their number.
+std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList& entries, int document,
+                            int position, int textLength, std::string_view prefix, bool contextComplete,
+                            int* count);
+
+struct AutoCompleteQuery {
+    std::string_view text;  // the document's whole text
+    int caret = 0;
+    int document = 0;
+    bool contextComplete = true;  // ContextComplete setting
+    bool listActive = false;      // a list is showing (SCI_AUTOCACTIVE)
+    std::string_view lastList;    // the document's last shown list
+};
+
+enum class AutoCompleteAction {
+    Cancel,  // SCI_AUTOCCANCEL; the last list becomes ""
+    Show,    // the last list becomes `list`; SCI_AUTOCSHOW(typedLength, list)
+    Keep,    // the same list is already showing: nothing to send
+};
+
+struct AutoCompleteDecision {
+    AutoCompleteAction action = AutoCompleteAction::Cancel;
+    int typedLength = 0;  // bytes of the word typed so far
+    std::string list;
+};
+
+// What a keystroke does to the auto-completion list.
+AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const OutlineEntryList& entries,
+                                        const AutoCompleteQuery& query);
+
+// EnterComplete values.
+inline constexpr int kEnterCancels = 0;   // Return closes the list and breaks the line
+inline constexpr int kEnterCompletes = 1; // Return completes the word only
+inline constexpr int kEnterCompletesAndBreaks = 2;
+
+struct ReturnKeyPlan {
+    bool cancelList = false;    // SCI_AUTOCCANCEL
+    bool completeList = false;  // SCI_AUTOCCOMPLETE
+    bool clearLastList = false;
+    bool breakLine = false;     // SCI_REPLACESEL(line end), then SCI_SCROLLCARET
+    bool correctCase = false;   // keyword case of the word before the new line end
+    bool indent = false;        // copy the indentation of the line above
+};
+
+// The Return key in a document editor (values of EnterComplete other than 0 and 1
+// act as 2, the default).
+ReturnKeyPlan DecideReturnKey(bool listActive, int enterComplete, bool autoCase, bool autoIndent);
+
+}  // namespace editor

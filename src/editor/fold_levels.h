@@ -1,0 +1,62 @@
+// Fold levels of a source document as plain numbers, in the editing component's
+// encoding (base level, header flag), and the bookkeeping of the text range edited
+// since the last parse. Applying them to a component is the caller's part.
+#pragma once
+
+#include <vector>
+
+#include "toolkit/scintilla_ids.h"
+
+namespace editor {
+
+inline constexpr int kFoldBase = sci::SC_FOLDLEVELBASE;
+inline constexpr int kFoldHeader = sci::SC_FOLDLEVELHEADERFLAG;
+inline constexpr int kFoldNumberMask = sci::SC_FOLDLEVELNUMBERMASK;
+
+struct FoldOptions {
+    bool foldMinimum = false;  // FoldMinimum: short blocks get no fold marker
+    int foldMinLines = 1;      // FoldMinLines: lines a block must enclose to fold
+};
+
+// Collects one level per line as the parser passes the line ends.
+struct FoldBuilder {
+    FoldOptions options;
+    std::vector<int> levels;
+    int level = kFoldBase;  // blocks open at the start of the current line, plus the base
+    int lineDelta = 0;      // blocks opened minus closed on the current line
+};
+
+// Ends the current line: an opening line carries the outer level with the header
+// flag, a closing line keeps the level of the block it closes.
+void EndFoldLine(FoldBuilder& builder);
+
+// The level of a block's closing line with FoldMinimum on: when the block's header
+// and `line` enclose fewer than `foldMinLines` lines, every line from the header to
+// `line` gets the outer level without the header flag.
+void SetBlockEndFoldLevel(std::vector<int>& levels, int line, int level, int foldMinLines);
+
+// Every line at the base level: a document that is no longer a source document.
+std::vector<int> PlainFoldLevels(int lineCount);
+
+inline bool IsFoldHeader(int level) { return (level & kFoldHeader) != 0; }
+// A collapsed header that stops being a header must be expanded before its level is
+// replaced, or the lines under it stay hidden.
+inline bool MustExpandBeforeRelevel(int currentLevel, bool expanded, int newLevel) {
+    return IsFoldHeader(currentLevel) && !expanded && !IsFoldHeader(newLevel);
+}
+
+// The byte range edited since the last parse (start -1: none).
+struct PendingParseRange {
+    int start = -1;
+    int end = 0;
+};
+inline constexpr int kNoPendingParse = -1;
+
+// Widens the range by a change of `length` bytes at `position`.
+void ExtendPendingParseRange(PendingParseRange& range, int position, int length);
+inline bool HasPendingParse(const PendingParseRange& range) { return range.start != kNoPendingParse; }
+// After a parse: the range to restyle when identifiers are classified (false when
+// none or empty); the range is closed either way.
+bool TakePendingRestyleRange(PendingParseRange& range, int* start, int* end);
+
+}  // namespace editor

@@ -1,0 +1,250 @@
+#include "editor/lexer.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/ids.h"
+#include "editor/source_text.h"
+
+namespace editor {
+namespace {
+
+constexpr int kEndOfText = -1;
+constexpr int kNoClass = -1;
+// A line whose start state is not known (lines an edit inserted).
+constexpr LexState kUnknownState{-1, -1};
+
+// Class of a byte outside comments and strings when no context is needed.
+enum ByteKind : unsigned char { kNeutral, kWordByte, kSpecial };
+
+constexpr std::array<unsigned char, 256> MakeByteKinds() {
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (IsAsciiWordChar(b)) {
+            kinds[c] = kWordByte;
+        } else if (b == '"' || b == '#' || b == '$' || b == '%' || b == '?' || b == '\'' || b == '.') {
+            kinds[c] = kSpecial;
+        }
+    }
+    return kinds;
+}
+constexpr std::array<unsigned char, 256> kByteKinds = MakeByteKinds();
+
+bool IsNumberStart(unsigned char c) { return IsAsciiDigit(c) || c == '$' || c == '%' || c == '.'; }
+
+struct Lexer {
+    std::string_view text;
+    const LexContext& context;
+    LexState state;
+    int start = 0;
+    std::vector<unsigned char>* styles = nullptr;
+    bool lineStart = true;  // no word token seen yet on this line
+
+    void Fill(std::size_t from, std::size_t to, int style) {
+        styles->insert(styles->end(), to - from, static_cast<unsigned char>(style));
+    }
+
+    // A finished token [from, to) of class `tokenClass`.
+    void Finish(std::size_t from, std::size_t to, int tokenClass) {
+        int style = tokenClass;
+        if (tokenClass == core::SWSS_Word) {
+            std::string_view word = text.substr(from, to - from);
+            unsigned char first = static_cast<unsigned char>(word[0]);
+            if (state.remarkDepth > 0) {
+                style = core::SWSS_Remark;
+                if (lineStart) {
+                    if (EqualsIgnoringCase(word, "#rem") || EqualsIgnoringCase(word, "#if")) {
+                        ++state.remarkDepth;
+                    } else if (EqualsIgnoringCase(word, "#endif")) {
+                        if (state.remarkDepth > 1) --state.remarkDepth;
+                    } else if (EqualsIgnoringCase(word, "#end")) {
+                        if (--state.remarkDepth <= 0) state = LexState{};
+                    }
+                }
+            } else if (IsNumberStart(first)) {
+                style = core::SWSS_Number;
+            } else if (first == '#') {
+                if (lineStart && EqualsIgnoringCase(word, "#rem")) {
+                    style = core::SWSS_Remark;
+                    state.remarkDepth = 1;
+                    state.remarkStart = static_cast<int>(from);
+                } else {
+                    style = core::SWSS_Directive;
+                }
+            } else {
+                int known = context.words != nullptr ? LookupWordStyle(*context.words, word) : 0;
+                style = known != 0 ? known : core::SWSS_Identifier;
+            }
+            lineStart = false;
+        }
+        if (state.remarkDepth > 0) {
+            style = core::SWSS_Remark;
+        } else if (style == core::SWSS_Identifier && context.identifiers != nullptr) {
+            style = ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from), text.substr(from, to - from));
+        }
+        Fill(from, to, style);
+    }
+};
+
+// The start of the line before the one that starts at `lineStart` (> 0).
+int PreviousLineStart(std::string_view text, int lineStart) {
+    int i = lineStart - 1;  // the previous line's line end
+    if (i > 0 && text[static_cast<std::size_t>(i)] == kLF && text[static_cast<std::size_t>(i) - 1] == kCR) --i;
+    while (i > 0 && !IsLineEnd(static_cast<unsigned char>(text[static_cast<std::size_t>(i) - 1]))) --i;
+    return i;
+}
+
+}  // namespace
+
+void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded) {
+    auto& list = states.lineStart;
+    std::size_t at = static_cast<std::size_t>(line) + 1;
+    if (line < 0 || at > list.size() || linesAdded == 0) return;
+    if (linesAdded > 0) {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(linesAdded), kUnknownState);
+    } else {
+        std::size_t count = std::min(static_cast<std::size_t>(-linesAdded), list.size() - at);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at), list.begin() + static_cast<std::ptrdiff_t>(at + count));
+    }
+}
+
+StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
+                       const LexContext& context) {
+    const int size = static_cast<int>(text.size());
+    StyledChunk chunk;
+    lineStart = std::clamp(lineStart, 0, size);
+    minEnd = std::clamp(minEnd, lineStart, size);
+    if (!context.source) {
+        chunk.start = lineStart;
+        chunk.styles.assign(static_cast<std::size_t>(minEnd - lineStart), core::SWSS_Plaintext);
+        chunk.reachedEnd = minEnd == size;
+        return chunk;
+    }
+
+    LexState startState;
+    if (states != nullptr) {
+        auto& list = states->lineStart;
+        if (list.empty()) list.push_back(LexState{});
+        if (line >= static_cast<int>(list.size())) {
+            // Lines beyond the remembered ones: start again from the last known line.
+            while (line > 0 && line >= static_cast<int>(list.size())) {
+                lineStart = PreviousLineStart(text, lineStart);
+                --line;
+            }
+        }
+        while (line > 0 && list[static_cast<std::size_t>(line)] == kUnknownState) {
+            lineStart = PreviousLineStart(text, lineStart);
+            --line;
+        }
+        if (line == 0) list[0] = LexState{};
+        startState = list[static_cast<std::size_t>(line)];
+    }
+
+    chunk.start = lineStart;
+    chunk.styles.reserve(static_cast<std::size_t>(minEnd - lineStart) + 256);
+    Lexer lexer{text, context, startState, lineStart, &chunk.styles};
+
+    const std::size_t n = text.size();
+    int cls = kNoClass;
+    bool inComment = false;
+    bool inString = false;
+    std::size_t tokenStart = static_cast<std::size_t>(lineStart);
+    for (std::size_t i = static_cast<std::size_t>(lineStart);; ++i) {
+        int c = i < n ? static_cast<unsigned char>(text[i]) : kEndOfText;
+        int previous = cls;
+        if (inComment) {
+            if (c == kEndOfText) {
+                cls = core::SWSS_Null;
+                inComment = false;
+            } else if (c == kCR || c == kLF) {
+                cls = core::SWSS_Normal;
+                inComment = false;
+            } else {
+                cls = core::SWSS_Comment;
+            }
+        } else if (inString) {
+            if (c == kEndOfText) {
+                cls = core::SWSS_Null;
+                inString = false;
+            } else if (c == '"') {
+                cls = core::SWSS_String;  // the closing quote belongs to the string
+                inString = false;
+            } else if (c == kCR || c == kLF) {
+                cls = core::SWSS_Normal;
+                inString = false;
+            } else {
+                cls = core::SWSS_String;
+            }
+        } else if (c == kEndOfText) {
+            cls = core::SWSS_Null;
+        } else {
+            switch (kByteKinds[static_cast<std::size_t>(c)]) {
+                case kWordByte: cls = core::SWSS_Word; break;
+                case kNeutral: cls = core::SWSS_Normal; break;
+                default:
+                    switch (c) {
+                        case '"':
+                            cls = core::SWSS_String;
+                            inString = true;
+                            break;
+                        case '#':
+                        case '$':
+                        case '%': cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Word; break;
+                        case '?': cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Normal; break;
+                        case '\'':
+                            if (lexer.state.remarkDepth > 0) {
+                                cls = core::SWSS_Normal;
+                            } else {
+                                cls = core::SWSS_Comment;
+                                inComment = true;
+                            }
+                            break;
+                        default: {  // "."
+                            bool numeric = IsAsciiDigit(static_cast<unsigned char>(text[tokenStart])) ||
+                                           (i + 1 < n && IsAsciiDigit(static_cast<unsigned char>(text[i + 1])));
+                            cls = numeric ? core::SWSS_Word : core::SWSS_Normal;
+                            break;
+                        }
+                    }
+            }
+        }
+        if (cls != previous) {
+            if (i > tokenStart) lexer.Finish(tokenStart, i, previous);
+            tokenStart = i;
+        }
+        if (c == kEndOfText) break;
+        if (c == kCR || c == kLF) {
+            lexer.lineStart = true;
+            bool lineEnds = c == kLF || i + 1 >= n || text[i + 1] != kLF;
+            if (!lineEnds) continue;
+            ++line;
+            std::size_t next = i + 1;
+            bool unchanged = false;
+            if (states != nullptr) {
+                auto& list = states->lineStart;
+                if (line < static_cast<int>(list.size())) {
+                    unchanged = list[static_cast<std::size_t>(line)] == lexer.state;
+                    list[static_cast<std::size_t>(line)] = lexer.state;
+                } else {
+                    list.push_back(lexer.state);
+                }
+            }
+            if (next < n && next >= static_cast<std::size_t>(minEnd) && (states == nullptr || unchanged)) {
+                // The pending run is blanks or line ends: its style cannot change past here.
+                lexer.Finish(tokenStart, next, cls);
+                return chunk;
+            }
+        }
+    }
+    if (states != nullptr) states->lineStart.resize(static_cast<std::size_t>(line) + 1);
+    chunk.reachedEnd = true;
+    if (lexer.state.remarkDepth > 0) chunk.openRemarkStart = lexer.state.remarkStart;
+    return chunk;
+}
+
+std::vector<unsigned char> StyleText(std::string_view text, const LexContext& context) {
+    return StyleLines(text, 0, 0, static_cast<int>(text.size()), nullptr, context).styles;
+}
+
+}  // namespace editor

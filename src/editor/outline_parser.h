@@ -1,0 +1,77 @@
+// The source outline parser: one pass over a document's UTF-8 bytes that finds its
+// declarations and comment markers (OutlineEntry records) and the fold level of every
+// line. It knows the language by keywords and per-line rules, not as a compiler does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/fold_levels.h"
+
+namespace editor {
+
+enum OutlineKind : int {
+    kOutlineConst = 1,
+    kOutlineFunction = 2,
+    kOutlineGlobal = 3,
+    kOutlineLocal = 4,  // also a parameter
+    kOutlineInterface = 5,
+    kOutlineClass = 6,  // also Struct
+    kOutlineMethod = 7,
+    kOutlineField = 8,
+    kOutlineMarkedComment = 9,  // a comment starting with "'?"
+    kOutlineRegion = 10,        // "'#Region" with a text
+    kOutlineRemarkStart = 11,
+    kOutlineRemarkEnd = 12,
+};
+
+inline constexpr int kNoOwner = -1;
+
+struct OutlineEntry {
+    int document = 0;  // the owning document's number, chosen by the caller
+    int line = 0;      // 0-based
+    int start = 0;     // byte position of the name token (of the "'" for kinds 9 and 10)
+    int end = 0;       // end of the name token (of the line for kinds 9 and 10)
+    int kind = 0;
+    std::string name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
+    std::string type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
+    int depth = 0;     // block nesting depth after the entry's token
+    // Start of the class or interface entry (same document) whose body holds this
+    // entry; a class or interface that opens the scope is its own owner.
+    int ownerStart = kNoOwner;
+};
+
+using OutlineEntryList = std::vector<OutlineEntry>;
+
+struct OutlineParse {
+    OutlineEntryList entries;  // in text order
+    std::vector<int> foldLevels;  // one per line, the last line included
+    bool hasMain = false;         // a function named exactly "Main"
+};
+
+// Parses a whole source document. Every byte of the text counts, an embedded NUL too.
+OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldOptions& options = {});
+
+// Whether the "If" whose word ends at `afterWord` opens a block (true) or is a
+// one-line If (false): a statement after the condition makes it one line.
+bool IsBlockIfLine(std::string_view text, std::size_t afterWord);
+// True when a "," follows `position` within the same statement (strings skipped).
+bool FindDeclarationComma(std::string_view text, std::size_t position);
+// The rest of the line from `position` without its first `skip` characters, trimmed
+// of blanks; `byteLength` receives the byte length from `position` to the line end.
+std::string ReadSourceLine(std::string_view text, std::size_t position, int skip, int* byteLength);
+// The nearest byte before `position` that is not a blank, tab, CR or LF (0: none).
+char GetPreviousNonBlank(std::string_view text, std::size_t position);
+
+// The process-wide entry list is the caller's: these keep one document's entries
+// together and in text order.
+void ForgetOutlineEntries(OutlineEntryList& list, int document);
+void ReplaceOutlineEntries(OutlineEntryList& list, int document, OutlineEntryList entries);
+// Records a remark the lexer found open at the end of the text, unless an entry of
+// kind 11 already starts there. True when an entry was added.
+bool RecordOpenRemark(OutlineEntryList& list, int document, int remarkStart);
+// The owner entry of `entry`, null when none.
+const OutlineEntry* FindOwnerEntry(const OutlineEntryList& list, const OutlineEntry& entry);
+
+}  // namespace editor
