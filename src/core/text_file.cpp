@@ -241,7 +241,7 @@ std::int32_t DecodeCharacter(const std::uint8_t* at, const std::uint8_t* end, in
         encoding != kEncodingUtf8) {
         return fail();
     }
-    if (!at || !end) return fail();
+    if (!at || !end) return at == end ? done(0, at) : fail();  // an empty block may have no address
     if (at >= end) return done(0, at);
     const std::size_t left = static_cast<std::size_t>(end - at);
     constexpr std::int32_t kReplacement = static_cast<std::int32_t>(kReplacementCharacter);
