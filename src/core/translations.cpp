@@ -1,7 +1,8 @@
 #include "core/translations.h"
 
 #include <array>
-#include <cctype>
+
+#include "core/text_helpers.h"
 
 namespace core {
 namespace {
@@ -14,41 +15,14 @@ constexpr std::array<const char*, kMonthCount> kMonthKeys = {
     "Months.Jul", "Months.Aug", "Months.Sep", "Months.Oct", "Months.Nov", "Months.Dec",
 };
 
-char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
-std::string LowerAsciiText(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = LowerAscii(c);
-    return out;
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Position of `needle` in `text` from `from`, comparing ASCII letters without case.
-std::size_t FindNoCase(std::string_view text, std::string_view needle, std::size_t from) {
-    if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        std::size_t k = 0;
-        while (k < needle.size() && LowerAscii(text[i + k]) == LowerAscii(needle[k])) ++k;
-        if (k == needle.size()) return i;
-    }
-    return std::string_view::npos;
-}
-
 // Replaces every "{name}" (any letter case) by the value. The scan goes on after each
 // inserted value, so a value that contains its own placeholder does not loop.
 void ReplacePlaceholder(std::string& text, const std::string& name, const std::string& value) {
     const std::string token = "{" + name + "}";
-    std::size_t pos = FindNoCase(text, token, 0);
+    std::size_t pos = FindTextNoCase(text, token, 0);
     while (pos != std::string::npos) {
         text.replace(pos, token.size(), value);
-        pos = FindNoCase(text, token, pos + value.size());
+        pos = FindTextNoCase(text, token, pos + value.size());
     }
 }
 
@@ -89,7 +63,7 @@ IniDocument* SelectedLanguageDocument() { return Translations().selected.get(); 
 void SetEnglishLanguageDocument(IniDocumentPtr document) { Translations().english = std::move(document); }
 void SetSelectedLanguageDocument(IniDocumentPtr document) { Translations().selected = std::move(document); }
 
-std::string NormaliseTranslationKey(std::string_view key) { return LowerAsciiText(TrimBlanks(key)); }
+std::string NormaliseTranslationKey(std::string_view key) { return ToLowerText(TrimBlanks(key)); }
 
 const IniEntry* FindIniEntry(std::string_view key, const IniDocument* document) {
     if (!document) return nullptr;

@@ -1,0 +1,373 @@
+#include "core/language_files.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "core/packed/packed_data.h"
+#include "core/packed/packed_resources.h"
+#include "core/paths.h"
+#include "core/settings_location.h"
+#include "core/text_file.h"
+#include "core/text_helpers.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/process.h"
+#include "toolkit/toolkit.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kAsciiEllipsis = "...";
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
+constexpr const char* kSettingsLanguageKey = "Settings.Language";
+constexpr std::string_view kLanguageWord = "language";
+constexpr std::string_view kLanguageMark = " (Language)";
+constexpr const char* kNewDocumentNameKey = "Editor.NewName";
+#if defined(__APPLE__)
+constexpr const char* kExplorerNameKey = "Sidebar.ExplorerMac";
+#else
+constexpr const char* kExplorerNameKey = "Sidebar.ExplorerWin";
+#endif
+constexpr const char* kSoftwarePlaceholder = "SOFTWARE";
+constexpr const char* kExplorerPlaceholder = "EXPLORER";
+constexpr const char* kLanguageFileExtension = "ini";
+constexpr const char* kSystemOpener = "xdg-open";
+
+bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// One line of a language file, its TABs already blanks.
+void ParseLanguageLine(std::string line, bool& haveGroup, std::string& group, IniDocument& document) {
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    const int first = GetFirstNonBlank(line);
+    if (first == 0 || first == ';') return;
+    if (first == '[') {
+        const std::size_t open = line.find('[');
+        const std::size_t close = line.find(']', open + 1);
+        // A "[" line without "]" is no group line and no key line either.
+        if (close == std::string::npos) return;
+        group = std::string(TrimBlanks(std::string_view(line).substr(open + 1, close - open - 1)));
+        haveGroup = true;
+        return;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return;
+    const std::string_view name = TrimBlanks(std::string_view(line).substr(0, equals));
+    if (name.empty()) return;
+    IniEntry entry;
+    entry.key = ToLowerText(haveGroup ? group + "." + std::string(name) : std::string(name));
+    entry.raw = std::string(TrimBlanks(std::string_view(line).substr(equals + 1)));
+    document.entries.push_back(std::move(entry));
+}
+
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::size_t pos = text.find(from);
+    while (pos != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos = text.find(from, pos + to.size());
+    }
+}
+
+bool IsExistingFile(const std::string& path) { return !path.empty() && PathProbe(path) >= 0; }
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
+}
+
+std::string StartFolderOfDialogs() {
+    auto& state = LanguageFiles();
+    if (state.languageFolder.empty()) state.languageFolder = CurrentFolder();
+    return EnsureTrailingBackslash(state.languageFolder);
+}
+
+// "Name|patterns|Name|patterns" as the toolkit's pattern pairs.
+std::vector<tk::FilePattern> FilterToPatterns(std::string_view filter) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = filter.find('|', start);
+        fields.emplace_back(filter.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    std::vector<tk::FilePattern> patterns;
+    for (std::size_t i = 0; i + 1 < fields.size(); i += 2) patterns.push_back({fields[i], fields[i + 1]});
+    return patterns;
+}
+
+std::vector<tk::FilePattern> LanguageFilePatterns() { return FilterToPatterns(TranslateFilter("Filters.Language")); }
+
+// A bare file name gets the extension of the chosen pattern ("*.ini"), as the program's
+// other save dialogs do; "*.*" and "*" add nothing.
+std::string WithPatternExtension(const std::string& path, const std::vector<tk::FilePattern>& patterns, int index) {
+    if (!PathExtension(path).empty() || index < 0 || index >= static_cast<int>(patterns.size())) return path;
+    std::string_view first = patterns[static_cast<std::size_t>(index)].patterns;
+    first = first.substr(0, first.find(';'));
+    if (first.size() < 3 || first.substr(0, 2) != "*." || first.find('*', 2) != std::string_view::npos) return path;
+    return path + std::string(first.substr(1));
+}
+
+// The program's absolute path on PATH, or "" when it is not there.
+std::string ResolveOnPath(const std::string& program) {
+    const char* pathVariable = std::getenv("PATH");
+    if (!pathVariable) return {};
+    std::string_view rest = pathVariable;
+    while (true) {
+        const std::size_t colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        // Only absolute entries: an empty or relative entry would mean the current folder.
+        if (!folder.empty() && folder.front() == '/') {
+            const std::string candidate = EnsureTrailingBackslash(folder) + program;
+            if (PathProbe(candidate) >= 0 && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return {};
+}
+
+bool OpenWithSystemEditor(const std::string& path) {
+    const std::string opener = ResolveOnPath(kSystemOpener);
+    if (opener.empty()) return false;
+    return tk::StartDetachedProcess(opener, {path}, PathFolder(path));
+}
+
+void SortLanguageList(std::vector<LanguageFileEntry>& list) {
+    std::stable_sort(list.begin(), list.end(), [](const LanguageFileEntry& a, const LanguageFileEntry& b) {
+        return CompareTextNoCase(a.name, b.name) < 0;
+    });
+}
+
+std::string FormatDate(int dateYmd) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08d", dateYmd);
+    return text;
+}
+
+void CallFillLanguageCombo(const LanguageFileEntry* entry) {
+    if (LanguageFiles().fillLanguageCombo) LanguageFiles().fillLanguageCombo(entry);
+}
+
+}  // namespace
+
+LanguageFilesState& LanguageFiles() {
+    static LanguageFilesState state;
+    return state;
+}
+
+void ResetLanguageFiles() { LanguageFiles() = LanguageFilesState{}; }
+
+const std::vector<LanguageFileEntry>& LanguageList() { return LanguageFiles().list; }
+
+std::vector<std::string> LanguageFilePaths() {
+    std::vector<std::string> paths;
+    for (const auto& entry : LanguageList()) paths.push_back(entry.path);
+    return paths;
+}
+
+int GetFirstNonBlank(std::string_view line) {
+    for (char c : line) {
+        if (!IsLineBlank(c)) return static_cast<unsigned char>(c);
+    }
+    return 0;
+}
+
+int ParseLanguageText(std::string_view text, IniDocument& document) {
+    document.entries.clear();
+    document.position = 0;
+    // Editors on some systems save UTF-8 with a byte-order mark; the mark is not part
+    // of the first line, or the "[Language]" line (and with it the file) would be lost.
+    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
+    bool haveGroup = false;
+    std::string group;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        ParseLanguageLine(std::string(text.substr(start, end - start)), haveGroup, group, document);
+        start = end;
+        if (start < text.size() && text[start] == '\r') ++start;
+        if (start < text.size() && text[start] == '\n') ++start;
+    }
+    ExpandAllPlaceholders(&document);
+    return static_cast<int>(document.entries.size());
+}
+
+int ParseLanguageFile(const std::string& path, IniDocument* document) {
+    if (!document || path.empty()) return -1;
+    bool ok = false;
+    const std::string text = ReadTextFile(path, kEncodingUtf8, &ok);
+    if (!ok) return -1;
+    return ParseLanguageText(text, *document);
+}
+
+IniDocumentPtr LoadLanguageFile(const std::string& path) {
+    IniDocumentPtr document = NewIniDocument();
+    if (ParseLanguageFile(path, document.get()) < 0) return nullptr;
+    return document;
+}
+
+std::string ReadLanguageKey(const std::string& path, std::string_view key) {
+    if (path.empty() || TrimBlanks(key).empty()) return {};
+    IniDocumentPtr document = LoadLanguageFile(path);
+    return LookupTranslation(document.get(), key);
+}
+
+void ScanLanguageFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    std::vector<std::string> files;
+    if (ListFolder(EnsureTrailingBackslash(folder), "", files, "", 0) < 0) return;
+    for (const auto& file : files) {
+        if (!EqualsNoCase(PathExtension(file), kLanguageFileExtension)) continue;
+        if (ReadLanguageKey(file, kLanguageNameKey).empty()) continue;
+        AddLanguageFile(file);
+    }
+}
+
+const LanguageFileEntry* FindLanguageFile(const std::string& path, const PlatformRules& rules) {
+    for (const auto& entry : LanguageList()) {
+        if (PathsEqual(entry.path, path, rules)) return &entry;
+    }
+    return nullptr;
+}
+
+const LanguageFileEntry* AddLanguageFile(const std::string& path) {
+    if (!IsExistingFile(path)) return nullptr;
+    if (const LanguageFileEntry* known = FindLanguageFile(path)) return known;
+    auto& list = LanguageFiles().list;
+    LanguageFileEntry entry{path, ReadLanguageKey(path, kLanguageNameKey)};
+    if (entry.name.empty()) entry.name = PathFileName(path);
+    list.push_back(entry);
+    SortLanguageList(list);
+    return FindLanguageFile(path);
+}
+
+void PrepareLanguageDocument(IniDocument* document) {
+    if (!document) return;
+    for (IniEntry& entry : document->entries) ReplaceAll(entry.raw, kAsciiEllipsis, kEllipsis);
+    // A user who cannot read the chosen language still finds the language setting.
+    if (IniEntry* entry = FindIniEntry(kSettingsLanguageKey, document)) {
+        std::string plain = entry->raw;
+        plain.erase(std::remove(plain.begin(), plain.end(), '&'), plain.end());
+        if (ToLowerText(plain) != kLanguageWord) entry->raw += kLanguageMark;
+    }
+    SetPlaceholder(document, kSoftwarePlaceholder, kProductName, false);
+    auto& state = LanguageFiles();
+    state.explorerName = Translate(kExplorerNameKey);
+    SetPlaceholder(document, kExplorerPlaceholder, state.explorerName, false);
+    state.newDocumentBaseName = Translate(kNewDocumentNameKey);
+    ExpandAllPlaceholders(document);
+    if (state.languagePrepared) state.languagePrepared();
+}
+
+std::string ReplaceKeyLine(std::string_view text, std::string_view prefix, std::string_view newLine) {
+    const std::size_t start = prefix.empty() ? std::string_view::npos : text.find(prefix);
+    if (start == std::string_view::npos) return std::string(text);
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) return std::string(text);
+    std::string out(text.substr(0, start));
+    out += newLine;
+    out += text.substr(end);
+    return out;
+}
+
+std::string MakeNewLanguageText(std::string_view englishText, std::string_view name, std::string_view author,
+                                int dateYmd) {
+    std::string text = ReplaceKeyLine(englishText, "Name ", "Name   = " + std::string(name));
+    text = ReplaceKeyLine(text, "Author ", "Author = " + std::string(author));
+    return ReplaceKeyLine(text, "Date ", "Date   = " + FormatDate(dateYmd));
+}
+
+bool InitLanguages(const LanguageStartup& startup) {
+    auto& state = LanguageFiles();
+    CreateFolderWithParents(startup.settingsFolder);
+    state.englishFilePath = EnsureTrailingBackslash(startup.settingsFolder) + kEnglishLanguageFileName;
+    // Rewritten at every start so that it always matches this program. When the folder
+    // cannot be written, a copy left by an earlier start is used.
+    UnpackBlobToFile(EnglishLanguageBlob(), state.englishFilePath);
+
+    bool haveEnglish = false;
+    if (IniDocumentPtr english = LoadLanguageFile(state.englishFilePath)) {
+        SetEnglishLanguageDocument(std::move(english));
+        PrepareLanguageDocument(EnglishLanguageDocument());
+        AddLanguageFile(state.englishFilePath);
+        haveEnglish = true;
+    }
+
+    ScanLanguageFolder(startup.currentFolder);
+    ScanLanguageFolder(startup.programFolder);
+    ScanLanguageFolder(startup.settingsFolder);
+
+    IniDocumentPtr selected;
+    if (!startup.selectedFile.empty()) {
+        AddLanguageFile(startup.selectedFile);
+        selected = LoadLanguageFile(startup.selectedFile);
+    }
+    if (!selected && !startup.selectedName.empty()) {
+        const std::vector<LanguageFileEntry> candidates = LanguageList();
+        for (const auto& entry : candidates) {
+            if (!EqualsNoCase(entry.name, startup.selectedName)) continue;
+            selected = LoadLanguageFile(entry.path);
+            if (selected) break;
+        }
+    }
+    if (selected) {
+        SetSelectedLanguageDocument(std::move(selected));
+        PrepareLanguageDocument(SelectedLanguageDocument());
+    }
+    return haveEnglish;
+}
+
+int CreateLanguageFile() {
+    auto& state = LanguageFiles();
+    const std::string startFolder = StartFolderOfDialogs();
+    const auto patterns = LanguageFilePatterns();
+    int chosenPattern = state.createPatternIndex;
+    std::string path =
+        tk::RequestSaveFile(Translate("LanguageList.New"), startFolder, patterns, state.createPatternIndex, &chosenPattern);
+    if (path.empty()) return LanguageFileCancelled;
+    path = WithPatternExtension(path, patterns, chosenPattern);
+    state.createPatternIndex = chosenPattern;
+    state.languageFolder = PathFolder(path);
+
+    bool read = false;
+    const std::string english = ReadTextFile(state.englishFilePath, kEncodingDefault, &read);
+    const std::string text = MakeNewLanguageText(english, PathFileName(path, true), tk::UserName(), tk::TodayAsNumber());
+    // Without the English text there is nothing worth writing: a header-less empty file
+    // would only show up as a language that has no texts.
+    if (!read || english.empty() || !WriteTextFile(path, text, kEncodingUtf8, false)) {
+        tk::MessageBox(kProductName, Translate("Messages.FileNotCreated"), tk::MessageWarning);
+        return LanguageFileFailed;
+    }
+    if (state.openForEditing) {
+        state.openForEditing(path);
+    } else {
+        OpenWithSystemEditor(path);
+    }
+    CallFillLanguageCombo(AddLanguageFile(path));
+    return LanguageFileCreated;
+}
+
+const LanguageFileEntry* BrowseLanguageFile() {
+    auto& state = LanguageFiles();
+    const std::string startFolder = StartFolderOfDialogs();
+    int chosenPattern = state.browsePatternIndex;
+    const auto paths = tk::RequestOpenFiles(Translate("LanguageList.Browse"), startFolder, LanguageFilePatterns(),
+                                            state.browsePatternIndex, false, &chosenPattern);
+    const LanguageFileEntry* entry = nullptr;
+    if (!paths.empty() && IsExistingFile(paths.front())) {
+        state.browsePatternIndex = chosenPattern;
+        state.languageFolder = PathFolder(paths.front());
+        entry = AddLanguageFile(paths.front());
+    }
+    CallFillLanguageCombo(entry);
+    return entry;
+}
+
+}  // namespace core
