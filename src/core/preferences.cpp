@@ -8,14 +8,6 @@ namespace {
 
 constexpr std::string_view kTrueWords[] = {"1", "on", "yes", "y", "true", "enable", "enabled", "en"};
 
-std::optional<std::string> ReadKey(const PreferenceFile& file, const std::string& key) {
-    return file.readKey ? file.readKey(key) : std::nullopt;
-}
-
-void WriteKey(const PreferenceFile& file, const std::string& key, const std::string& value) {
-    if (file.writeKey) file.writeKey(key, value);
-}
-
 }  // namespace
 
 bool ParseBool(std::string_view text, bool defaultValue) {
@@ -27,20 +19,24 @@ bool ParseBool(std::string_view text, bool defaultValue) {
     return false;
 }
 
-bool ReadBoolPreference(const PreferenceFile& file, const std::string& key, bool defaultValue) {
-    return ParseBool(ReadKey(file, key).value_or(std::string()), defaultValue);
+// The INI reader and writer already read and write these values; the preference names
+// are the ones the rest of the program calls them by.
+bool ReadBoolPreference(const IniReader& reader, std::string_view key, bool defaultValue) {
+    return ReadIniBool(reader, key, defaultValue);
 }
 
-void WriteBoolPreference(const PreferenceFile& file, const std::string& key, bool flag) {
-    WriteKey(file, key, flag ? "1" : "0");
+void WriteBoolPreference(IniWriter& writer, std::string_view key, bool flag) { WriteIniBool(writer, key, flag); }
+
+void WriteNonEmptyPreference(IniWriter& writer, std::string_view key, std::string_view text) {
+    if (!text.empty()) WriteIniText(writer, key, text);
 }
 
-void WriteNonEmptyPreference(const PreferenceFile& file, const std::string& key, const std::string& text) {
-    if (!text.empty()) WriteKey(file, key, text);
+bool HasPreferenceKey(const IniReader& reader, std::string_view key) { return HasIniKey(reader, key); }
+
+int ReadColorPreference(const IniReader& reader, std::string_view key, int defaultColor) {
+    return ReadIniColor(reader, key, defaultColor);
 }
 
-bool HasPreferenceKey(const PreferenceFile& file, const std::string& key) {
-    return ReadKey(file, key).has_value();
-}
+void WriteColorPreference(IniWriter& writer, std::string_view key, int color) { WriteIniColor(writer, key, color); }
 
 }  // namespace core

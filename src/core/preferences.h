@@ -1,12 +1,12 @@
 // Lenient reading of preference values from the settings-style INI files and the
-// matching writers. The helpers work on the INI file that is open and its current
-// group, which the INI reader and writer hand over as a PreferenceFile.
+// matching writers. They work on the INI file that is open (ini_file.h) and its current
+// group: an IniReader for reading, an IniWriter for writing.
 #pragma once
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/ini_file.h"
 
 namespace core {
 
@@ -15,22 +15,17 @@ namespace core {
 // gives the default.
 bool ParseBool(std::string_view text, bool defaultValue);
 
-// The open INI file's current group as the preference helpers reach it.
-struct PreferenceFile {
-    // The value of the key in the current group (name matched ignoring letter case, the
-    // first of that name wins); nullopt when the group has no such key.
-    std::function<std::optional<std::string>(const std::string& key)> readKey;
-    // Writes the key with the value into the current group.
-    std::function<void(const std::string& key, const std::string& value)> writeKey;
-};
-
-// ParseBool of the key's text; a missing key gives the default.
-bool ReadBoolPreference(const PreferenceFile& file, const std::string& key, bool defaultValue);
+// ParseBool of the key's text in the current group; a missing key gives the default.
+bool ReadBoolPreference(const IniReader& reader, std::string_view key, bool defaultValue);
 // Writes the key as 1 or 0.
-void WriteBoolPreference(const PreferenceFile& file, const std::string& key, bool flag);
+void WriteBoolPreference(IniWriter& writer, std::string_view key, bool flag);
 // Writes the key only when the text is not empty.
-void WriteNonEmptyPreference(const PreferenceFile& file, const std::string& key, const std::string& text);
+void WriteNonEmptyPreference(IniWriter& writer, std::string_view key, std::string_view text);
 // True when the current group has a key of that name, ignoring letter case.
-bool HasPreferenceKey(const PreferenceFile& file, const std::string& key);
+bool HasPreferenceKey(const IniReader& reader, std::string_view key);
+// The colour the key's text names (ParseColor); the default when it names none.
+int ReadColorPreference(const IniReader& reader, std::string_view key, int defaultColor);
+// Writes the key as "#" and six hexadecimal digits, red first (FormatColor).
+void WriteColorPreference(IniWriter& writer, std::string_view key, int color);
 
 }  // namespace core

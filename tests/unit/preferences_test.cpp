@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/preferences.h"
-#include "core/text_helpers.h"
 
 namespace {
 
@@ -28,45 +25,40 @@ TEST(Preferences, ParsesBooleansLeniently) {
     }
 }
 
-// A current group held in memory: names matched ignoring case, the first one wins.
-struct FakeGroup {
-    std::vector<std::pair<std::string, std::string>> keys;
-    core::PreferenceFile File() {
-        return core::PreferenceFile{
-            [this](const std::string& key) -> std::optional<std::string> {
-                for (const auto& [name, value] : keys) {
-                    if (core::EqualsNoCase(name, key)) return value;
-                }
-                return std::nullopt;
-            },
-            [this](const std::string& key, const std::string& value) { keys.emplace_back(key, value); }};
-    }
-};
+TEST(Preferences, ReadFromTheCurrentGroup) {
+    const core::IniFile file = core::ParseIniText(
+        "[Other]\nFlag=1\n"
+        "[Interface]\nEnabled= Yes \nBlank=\nOff=false\nenabled=0\nColor=#1A5\nNamed=blue\nDollar=$FF0000\n");
+    core::IniReader reader = core::MakeIniReader(&file);
+    ASSERT_TRUE(core::SelectIniGroup(reader, "interface"));
+    EXPECT_TRUE(core::ReadBoolPreference(reader, "ENABLED", false));  // the first key of the name
+    EXPECT_TRUE(core::ReadBoolPreference(reader, "Blank", true));     // empty: the default
+    EXPECT_FALSE(core::ReadBoolPreference(reader, "Off", true));
+    EXPECT_TRUE(core::ReadBoolPreference(reader, "Missing", true));
+    EXPECT_FALSE(core::ReadBoolPreference(reader, "Flag", false));    // only the current group counts
+    EXPECT_TRUE(core::HasPreferenceKey(reader, "blank"));
+    EXPECT_FALSE(core::HasPreferenceKey(reader, "Flag"));
 
-TEST(Preferences, ReadsAndWritesThroughTheOpenGroup) {
-    FakeGroup group{{{"Enabled", " Yes "}, {"Blank", ""}, {"Off", "false"}, {"enabled", "0"}}};
-    const core::PreferenceFile file = group.File();
-    EXPECT_TRUE(core::ReadBoolPreference(file, "ENABLED", false));  // the first key of the name
-    EXPECT_TRUE(core::ReadBoolPreference(file, "Blank", true));     // empty: the default
-    EXPECT_FALSE(core::ReadBoolPreference(file, "Off", true));
-    EXPECT_TRUE(core::ReadBoolPreference(file, "Missing", true));
-    EXPECT_TRUE(core::HasPreferenceKey(file, "blank"));
-    EXPECT_FALSE(core::HasPreferenceKey(file, "Missing"));
+    EXPECT_EQ(core::ReadColorPreference(reader, "Color", 7), 0x55AA11);   // red in the lowest byte
+    EXPECT_EQ(core::ReadColorPreference(reader, "Dollar", 7), 0xFF0000);  // in-memory order: blue
+    EXPECT_EQ(core::ReadColorPreference(reader, "Named", 7), 7);          // "blue" is no colour
+    EXPECT_EQ(core::ReadColorPreference(reader, "Missing", 7), 7);
 
-    FakeGroup written;
-    const core::PreferenceFile out = written.File();
-    core::WriteBoolPreference(out, "A", true);
-    core::WriteBoolPreference(out, "B", false);
-    core::WriteNonEmptyPreference(out, "C", "");
-    core::WriteNonEmptyPreference(out, "D", "text");
-    EXPECT_EQ(written.keys, (std::vector<std::pair<std::string, std::string>>{{"A", "1"}, {"B", "0"}, {"D", "text"}}));
+    core::IniReader noGroup = core::MakeIniReader(&file);
+    EXPECT_FALSE(core::SelectIniGroup(noGroup, "Absent"));
+    EXPECT_TRUE(core::ReadBoolPreference(noGroup, "Enabled", true));
+    EXPECT_FALSE(core::HasPreferenceKey(noGroup, "Enabled"));
 }
 
-TEST(Preferences, NoOpenFileReadsDefaults) {
-    const core::PreferenceFile none;
-    EXPECT_TRUE(core::ReadBoolPreference(none, "Key", true));
-    EXPECT_FALSE(core::HasPreferenceKey(none, "Key"));
-    core::WriteBoolPreference(none, "Key", true);  // nothing to write to: no crash
+TEST(Preferences, WrittenAsTheFileStoresThem) {
+    core::IniWriter writer = core::BeginIniText(core::kLinuxRules);
+    core::WriteIniGroup(writer, "G");
+    core::WriteBoolPreference(writer, "A", true);
+    core::WriteBoolPreference(writer, "B", false);
+    core::WriteNonEmptyPreference(writer, "C", "");
+    core::WriteNonEmptyPreference(writer, "D", "text");
+    core::WriteColorPreference(writer, "E", 0x55AA11);
+    EXPECT_EQ(writer.text, "\xEF\xBB\xBF\n[G]\nA=1\nB=0\nD=text\nE=#11AA55\n");
 }
 
 }  // namespace
