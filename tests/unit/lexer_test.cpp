@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/ids.h"
+#include "editor/identifier_classes.h"
+#include "editor/keywords.h"
+#include "editor/lexer.h"
+#include "editor/outline_parser.h"
+#include "editor/source_text.h"
+
+namespace {
+
+using editor::LexContext;
+
+// One letter per style, so a row of expectations reads alongside its source line.
+char StyleLetter(int style) {
+    static const char kByStyle[] = {'0', 'k', 't', 'i', 'c', 'r', 's', 'n', 'd', '9', 'p', 'C', 'G', 'L', 'F', 'K'};
+    return style >= 0 && style <= core::SWSS_Class ? kByStyle[style] : '?';
+}
+
+// The styles of `text` as letters, one per character (code point), each checked to be
+// the same for every byte of its character.
+std::string StylesPerCharacter(const std::string& text, const std::vector<unsigned char>& styles) {
+    std::string letters;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        int length = 1;
+        editor::DecodeUtf8At(text, i, &length);
+        for (int k = 1; k < length; ++k) {
+            if (styles[i + static_cast<std::size_t>(k)] != styles[i]) return "split character at byte " + std::to_string(i);
+        }
+        letters += StyleLetter(styles[i]);
+        i += static_cast<std::size_t>(length);
+    }
+    return letters;
+}
+
+class Lexer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        editor::BuildKeywordMaps(tables_, "", "MyType");
+        context_.words = &tables_.lexerWords;
+    }
+    std::string Lex(const std::string& text) {
+        auto styles = editor::StyleText(text, context_);
+        EXPECT_EQ(styles.size(), text.size());
+        return StylesPerCharacter(text, styles);
+    }
+    editor::KeywordTables tables_;
+    LexContext context_;
+};
+
+TEST_F(Lexer, StylesTokens) {
+    struct Case {
+        std::string source;
+        const char* styles;  // k keyword, t type, i identifier, c comment, r remark, s string, n number, d directive
+    } cases[] = {
+        {"Local x# = 1.5", "kkkkk0it000nnn"},
+        {"$FF %1010", "nnn0nnnnn"},
+        {"a.b", "i0i"},
+        {"a.5", "iii"},
+        {".5 + 1.e", "nn000nnn"},
+        {"x$ y% z? w#", "it0it0it0it"},
+        {"a ? b", "i000i"},
+        {"x = 1 #Rem", "i000n0dddd"},
+        {"#If TARGET=\"html5\"", "ddd0iiiiii0sssssss"},
+        {"Print \"hi\" ' note", "kkkkk0ssss0cccccc"},
+        {"PRINT string MyType mytype", "kkkkk0tttttt0tttttt0tttttt"},
+        {"s = \"abc\nx", "i000ssss0i"},
+        {"' \"not a string\"", "cccccccccccccccc"},
+        {"x\r\ny", "i00i"},
+        {"Local \xC3\xA9 = \"\xC3\xBC\"", "kkkkk00000sss"},
+        {"s = \"\xF0\x9F\x98\x80\" + x", "i000sss000i"},
+        {"\xF0\x9F\x98\x80x = 1", "0i000n"},
+        {std::string("x\0y", 3), "i0i"},  // a NUL byte is an ordinary character
+        // Remarks: nesting, a closing "#End" still coloured, code again after it.
+        {"#Rem\nx 'y\n#End z", "rrrrrrrrrrrrrr0i"},
+        {"#Rem\n#If X\n#End\n#End\nx", "rrrrrrrrrrrrrrrrrrrr0i"},
+        {"#Rem\n#If A\n#EndIf\n#EndIf\nx\n#End\ny", "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr0i"},
+        {"#Rem\n\"#End\"\n#End\nx", "rrrrrrrrrrrrrrrr0i"},
+        {"#rem\nunclosed", "rrrrrrrrrrrrr"},
+        {"  #Rem x\n#End", "00rrrrrrrrrrr"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Lex(c.source), c.styles) << c.source;
+    }
+}
+
+TEST_F(Lexer, EveryByteAfterAnEmojiKeepsItsStyle) {
+    // A character beyond the 16-bit range is 4 bytes; the styles after it stay in place.
+    std::string text = "' \xF0\x9F\x98\x80\nLocal n = 42";
+    auto styles = editor::StyleText(text, context_);
+    ASSERT_EQ(styles.size(), text.size());
+    std::size_t local = text.find("Local");
+    EXPECT_EQ(styles[local], core::SWSS_Keyword);
+    EXPECT_EQ(styles[local - 1], core::SWSS_Normal);
+    EXPECT_EQ(styles[text.find("42")], core::SWSS_Number);
+    EXPECT_EQ(styles[text.find('\xF0')], core::SWSS_Comment);
+}
+
+TEST_F(Lexer, PlainTextDocument) {
+    context_.source = false;
+    EXPECT_EQ(Lex("Local x\n#Rem"), "pppppppppppp");
+}
+
+TEST_F(Lexer, UnclosedRemarkIsReportedForTheOutline) {
+    std::string text = "x\n#Rem\nnever closed";
+    auto chunk = editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), nullptr, context_);
+    EXPECT_TRUE(chunk.reachedEnd);
+    EXPECT_EQ(chunk.openRemarkStart, 2);
+    auto closed = editor::StyleLines("#Rem\n#End", 0, 0, 9, nullptr, context_);
+    EXPECT_EQ(closed.openRemarkStart, -1);
+}
+
+// Identifier classes and their order of precedence.
+class IdentifierClasses : public Lexer {
+protected:
+    void Index(const std::string& here, const std::string& elsewhere = "") {
+        text_ = here;
+        entries_.clear();
+        editor::ReplaceOutlineEntries(entries_, 2, editor::ParseSourceOutline(elsewhere, 2).entries);
+        editor::ReplaceOutlineEntries(entries_, 1, editor::ParseSourceOutline(here, 1).entries);
+        index_ = editor::BuildIdentifierIndex(entries_, 1);
+    }
+    // The class of the n-th occurrence (0-based) of `word` as a whole word.
+    int ClassOf(const std::string& word, int occurrence = 0) {
+        std::size_t at = std::string::npos;
+        std::size_t from = 0;
+        for (int n = 0; n <= occurrence; ++n) {
+            for (;;) {
+                at = text_.find(word, from);
+                if (at == std::string::npos) return -1;
+                from = at + 1;
+                bool startOk = at == 0 || !editor::IsAsciiWordChar(static_cast<unsigned char>(text_[at - 1]));
+                std::size_t after = at + word.size();
+                bool endOk = after >= text_.size() || !editor::IsAsciiWordChar(static_cast<unsigned char>(text_[after]));
+                if (startOk && endOk) break;
+            }
+        }
+        return editor::ClassifyIdentifier(index_, text_, static_cast<int>(at), word);
+    }
+    std::string text_;
+    editor::OutlineEntryList entries_;
+    editor::IdentifierIndex index_;
+};
+
+TEST_F(IdentifierClasses, ClassesByDeclaration) {
+    Index(
+        "Const C1:Int = 1\n"
+        "Global g1:Int\n"
+        "Class Foo\n"
+        "  Field f1:Int\n"
+        "  Method M:Void(p:Int)\n"
+        "    Local loc:Int\n"
+        "    Print loc + p + f1 + g1 + C1 + Foo + other.thing + Call() + undeclared\n"
+        "  End\n"
+        "End\n"
+        "top\n");
+    EXPECT_EQ(ClassOf("C1"), core::SWSS_Const);  // its own declaration
+    EXPECT_EQ(ClassOf("Foo"), core::SWSS_Class);
+    EXPECT_EQ(ClassOf("M"), core::SWSS_Identifier);  // a method's name
+    EXPECT_EQ(ClassOf("loc", 1), core::SWSS_Local);
+    EXPECT_EQ(ClassOf("p", 1), core::SWSS_Local);
+    EXPECT_EQ(ClassOf("f1", 1), core::SWSS_Field);
+    EXPECT_EQ(ClassOf("g1", 1), core::SWSS_Global);
+    EXPECT_EQ(ClassOf("C1", 1), core::SWSS_Const);
+    EXPECT_EQ(ClassOf("Foo", 1), core::SWSS_Class);
+    EXPECT_EQ(ClassOf("thing"), core::SWSS_Field);   // after "."
+    EXPECT_EQ(ClassOf("other"), core::SWSS_Local);   // undeclared inside a function
+    EXPECT_EQ(ClassOf("Call"), core::SWSS_Identifier);
+    EXPECT_EQ(ClassOf("undeclared"), core::SWSS_Local);
+}
+
+TEST_F(IdentifierClasses, Precedence) {
+    // Local over global; this document over others; const here over global elsewhere.
+    Index(
+        "Global x:Int\n"
+        "Const shared:Int = 1\n"
+        "Function A()\n"
+        "  Local x:Int\n"
+        "  Local onlyA:Int\n"
+        "  Print x + shared + k + Widget + onlyA\n"
+        "End\n"
+        "Function B()\n"
+        "  Print x + onlyA + g2\n"
+        "End\n",
+        "Global shared:Int\nConst k:Int = 2\nClass Widget\nEnd\nGlobal g2:Int\nGlobal onlyA:Int\n");
+    EXPECT_EQ(ClassOf("x", 2), core::SWSS_Local);        // Local x in A shadows Global x
+    EXPECT_EQ(ClassOf("shared", 1), core::SWSS_Const);   // const here beats global elsewhere
+    EXPECT_EQ(ClassOf("k"), core::SWSS_Const);           // const elsewhere
+    EXPECT_EQ(ClassOf("Widget"), core::SWSS_Class);
+    EXPECT_EQ(ClassOf("onlyA", 1), core::SWSS_Local);
+    EXPECT_EQ(ClassOf("x", 3), core::SWSS_Global);       // B has no local x
+    EXPECT_EQ(ClassOf("onlyA", 2), core::SWSS_Global);   // A's local is not B's
+    EXPECT_EQ(ClassOf("g2"), core::SWSS_Global);
+}
+
+TEST_F(IdentifierClasses, NamesAreCaseSensitiveAndOutsideFunctionsStayPlain) {
+    Index("Global Total:Int\nPrint total\nPrint Total\n");
+    EXPECT_EQ(ClassOf("total"), core::SWSS_Identifier);
+    EXPECT_EQ(ClassOf("Total", 1), core::SWSS_Global);
+}
+
+TEST_F(IdentifierClasses, LexerAsksOnlyWhenStylingIsOn) {
+    Index("Global g:Int\nPrint g\n");
+    EXPECT_EQ(Lex(text_).substr(13), "kkkkk0i0");
+    context_.identifiers = &index_;
+    EXPECT_EQ(Lex(text_).substr(13), "kkkkk0G0");
+}
+
+// A restyle that starts at any line, from the states a previous run remembered,
+// gives the styles of a full restyle.
+class PartialRestyle : public Lexer {
+protected:
+    std::vector<unsigned char> Full(const std::string& text) { return editor::StyleText(text, context_); }
+    static int LineStart(const std::string& text, int line) {
+        int pos = 0;
+        for (int n = 0; n < line; ++n) pos = static_cast<int>(text.find('\n', static_cast<std::size_t>(pos))) + 1;
+        return pos;
+    }
+    static int LineOf(const std::string& text, int pos) {
+        int line = 0;
+        for (int i = 0; i < pos; ++i) line += text[static_cast<std::size_t>(i)] == '\n';
+        return line;
+    }
+};
+
+const char* const kSample =
+    "Strict\n"
+    "Global count:Int = $FF ' hex\n"
+    "#Rem\n"
+    "  Old code: Print \"x\"\n"
+    "  #If TARGET\n"
+    "    #End\n"
+    "  it's fine\n"
+    "#End after\n"
+    "Function Main:Int()\n"
+    "  Local s$ = \"unclosed\n"
+    "  s = s + 1.5 + a.b + a.5\n"
+    "  #Rem nested start\n"
+    "  #End\n"
+    "  Print \"\xF0\x9F\x98\x80\" ' \xC3\xA9t\xC3\xA9\n"
+    "End\n"
+    "#rem\n"
+    "open to the end\n"
+    "  more\n";
+
+TEST_F(PartialRestyle, FromEveryLineMatchesFullRestyle) {
+    std::string text = kSample;
+    auto full = Full(text);
+    editor::LexLineStates states;
+    editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), &states, context_);
+    int lines = LineOf(text, static_cast<int>(text.size())) + 1;
+    ASSERT_EQ(static_cast<int>(states.lineStart.size()), lines);
+    for (int line = 0; line < lines; ++line) {
+        editor::LexLineStates copy = states;
+        int start = LineStart(text, line);
+        auto chunk = editor::StyleLines(text, line, start, start, &copy, context_);
+        ASSERT_EQ(chunk.start, start);
+        ASSERT_LE(chunk.End(), static_cast<int>(text.size()));
+        std::vector<unsigned char> expected(full.begin() + chunk.start, full.begin() + chunk.End());
+        EXPECT_EQ(chunk.styles, expected) << "from line " << line;
+        // Nothing changed, so the run stops after one line (or at the text end).
+        EXPECT_TRUE(chunk.End() == static_cast<int>(text.size()) || LineOf(text, chunk.End()) == line + 1)
+            << "from line " << line;
+    }
+}
+
+TEST_F(PartialRestyle, StartInsideARemarkWithoutStatesIsCode) {
+    // Without remembered states the run starts in code, as a fresh text would.
+    std::string text = "#Rem\nPrint\n#End\n";
+    auto chunk = editor::StyleLines(text, 1, 5, 6, nullptr, context_);
+    EXPECT_EQ(chunk.styles[0], core::SWSS_Keyword);
+    editor::LexLineStates states;
+    editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), &states, context_);
+    auto known = editor::StyleLines(text, 1, 5, 6, &states, context_);
+    EXPECT_EQ(known.styles[0], core::SWSS_Remark);
+}
+
+TEST_F(PartialRestyle, EditsRestyleUntilTheStateSettles) {
+    struct Edit {
+        std::size_t at;
+        std::size_t erase;
+        const char* insert;
+    } edits[] = {
+        {0, 0, "#Rem\n"},                          // opens a remark over everything after it
+        {std::string(kSample).find("#End after"), 4, "#Xnd"},  // the remark no longer closes there
+        {std::string(kSample).find("Local s$"), 0, "x\ny\nz\n"},  // adds lines
+        {std::string(kSample).find("  Old code"), 22, ""},  // removes a line inside the remark
+        {std::string(kSample).find("Print \"\xF0"), 0, "'"},  // comments out a line
+    };
+    for (const auto& edit : edits) {
+        std::string before = kSample;
+        editor::LexLineStates states;
+        auto old = editor::StyleLines(before, 0, 0, static_cast<int>(before.size()), &states, context_).styles;
+
+        std::string after = before;
+        after.replace(edit.at, edit.erase, edit.insert);
+        int line = LineOf(before, static_cast<int>(edit.at));
+        int linesBefore = LineOf(before, static_cast<int>(before.size()));
+        int linesAfter = LineOf(after, static_cast<int>(after.size()));
+        editor::ShiftLexLineStates(states, line, linesAfter - linesBefore);
+        // The editing component keeps the styles before the edit and shifts those after it.
+        std::vector<unsigned char> styles(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(edit.at));
+        styles.insert(styles.end(), std::strlen(edit.insert), 0);
+        styles.insert(styles.end(), old.begin() + static_cast<std::ptrdiff_t>(edit.at + edit.erase), old.end());
+        ASSERT_EQ(styles.size(), after.size());
+
+        int start = LineStart(after, line);
+        int minEnd = static_cast<int>(edit.at + std::strlen(edit.insert));
+        auto chunk = editor::StyleLines(after, line, start, minEnd, &states, context_);
+        std::copy(chunk.styles.begin(), chunk.styles.end(), styles.begin() + chunk.start);
+        EXPECT_EQ(styles, Full(after)) << "edit at " << edit.at;
+    }
+}
+
+}  // namespace
