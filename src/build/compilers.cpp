@@ -148,6 +148,7 @@ bool IsCerberusCompiler(const std::string& path) {
 }
 
 bool MatchWildcard(const std::string& text, const std::string& pattern, bool keepCase) {
+    if (pattern.empty()) return true;
     const std::string t = keepCase ? text : core::ToLowerText(text);
     const std::string p = keepCase ? pattern : core::ToLowerText(pattern);
     // Iterative matching with one backtrack point: the last "*" seen.

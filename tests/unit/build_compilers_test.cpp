@@ -1,0 +1,238 @@
+// Compiler installations: names, version texts, the folder search over fixture folders
+// (with a symbolic-link cycle), the run decision for found compilers, and the settings form.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "build/compilers.h"
+#include "build_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testfixture::MakeInstallation;
+using testfixture::TempFolder;
+using testfixture::WriteText;
+
+constexpr int kShortQueryMs = 3000;
+
+class BuildCompilers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        build::ResetCompilers();
+        build::Compilers().queryTimeoutMs = kShortQueryMs;
+    }
+    void TearDown() override { build::ResetCompilers(); }
+};
+
+TEST_F(BuildCompilers, NamesAndFamilies) {
+    EXPECT_EQ(build::CompilerExeNames(core::kLinuxRules),
+              (std::vector<std::string>{"trans_linux", "transcc_linux", "mx2cc_linux", "wake"}));
+    EXPECT_EQ(build::CompilerExeNames(core::kWindowsRules).back(), "wake.exe");
+    EXPECT_EQ(build::SplitCompilerExeNames("|a||b|"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(build::CompilerConfigName(core::kLinuxRules), "config.linux.txt");
+    EXPECT_TRUE(build::IsNewStyleCompiler("/x/bin/mx2cc_linux"));
+    EXPECT_TRUE(build::IsNewStyleCompiler("/x/bin/WAKE"));
+    EXPECT_FALSE(build::IsNewStyleCompiler("/x/bin/transcc_linux"));
+    EXPECT_FALSE(build::IsNewStyleCompiler("/x/mx2cc/bin/trans_linux"));
+}
+
+TEST_F(BuildCompilers, Wildcards) {
+    struct Case {
+        const char* text;
+        const char* pattern;
+        bool keepCase;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"MonkeyXPro", "*Monkey*", false, true}, {"my monkey", "*Monkey*", false, true},
+        {"my monkey", "*Monkey*", true, false},  {"Programs", "*Program*", false, true},
+        {"abc", "a?c", false, true},             {"ac", "a?c", false, false},
+        {"anything", "", false, true},           {"abcbc", "a*bc", false, true},
+        {"abcb", "a*bc", false, false},          {"", "*", false, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(build::MatchWildcard(c.text, c.pattern, c.keepCase), c.expected) << c.text << " ~ " << c.pattern;
+}
+
+TEST_F(BuildCompilers, VersionTexts) {
+    EXPECT_EQ(build::ParseNewStyleVersion("Wonkey compiler\nwake 2021.04 (linux)\n"), "Wonkey 2021.04 (linux)");
+    EXPECT_EQ(build::ParseNewStyleVersion("mx2cc version 1.1.15\n"), "Monkey2 1.1.15");
+    EXPECT_EQ(build::ParseNewStyleVersion("Monkey2 compiler V1.1.05\n"), "Monkey2 v1.1.05");
+    EXPECT_EQ(build::ParseNewStyleVersion(""), "Monkey2");
+    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", false, ""), "transcc_linux");
+    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "no marker here"), "transcc_linux");
+    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "***** v86c *****\nmore"), "Monkey V86c");
+    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "Cerberus X\n***** V2018-08-09 *****"),
+              "Cerberus V2018-08-09");
+    EXPECT_EQ(build::ParseOldStyleVersion("MonkeyPro70", true, "nothing"), "Monkey 70");
+}
+
+TEST_F(BuildCompilers, VersionsFileIsFoundIgnoringCase) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder root;
+    std::string bin = MakeInstallation(root.path, {"transcc_linux"});
+    WriteText(root.path + "/versions.txt", "***** v86 *****\n");
+    EXPECT_EQ(build::GetCompilerVersion(bin + "transcc_linux"), "Monkey V86");
+    EXPECT_EQ(build::GetCompilerVersionsPath(bin + "transcc_linux"), root.path + "/versions.txt");
+    WriteText(root.path + "/VERSIONS.TXT", "** V87 **\n");
+    EXPECT_EQ(build::GetCompilerVersion(bin + "transcc_linux"), "Monkey V87");
+    EXPECT_EQ(build::GetCompilerConfigPath(bin + "transcc_linux"), bin + "config.linux.txt");
+    EXPECT_EQ(build::GetCompilerConfigPath(""), "");
+}
+
+TEST_F(BuildCompilers, NewStyleVersionIsAskedOnlyWhenAllowed) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder root;
+    std::string bin = MakeInstallation(root.path, {"wake", "mx2cc_linux"});
+    // A found compiler without a question hook is not run.
+    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Monkey2");
+    int asked = 0;
+    build::Compilers().confirmRunFound = [&](const std::string&) {
+        ++asked;
+        return true;
+    };
+    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
+    EXPECT_EQ(build::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2 1.1.15");
+    EXPECT_EQ(asked, 1);  // asked once for the session
+
+    // The answer No is kept too; a configured path runs without asking.
+    build::ResetCompilers();
+    build::Compilers().confirmRunFound = [&](const std::string&) {
+        ++asked;
+        return false;
+    };
+    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Monkey2");
+    EXPECT_EQ(build::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2");
+    EXPECT_EQ(asked, 2);
+    build::TrustCompilerPath(bin + "wake");
+    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
+}
+
+TEST_F(BuildCompilers, OnlyOwnedExecutablesNotWritableByOthersAreTrusted) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder root;
+    std::string bin = MakeInstallation(root.path, {"wake"});
+    EXPECT_TRUE(build::IsTrustedExecutable(bin + "wake"));
+    chmod((bin + "wake").c_str(), 0777);
+    EXPECT_FALSE(build::IsTrustedExecutable(bin + "wake"));
+    chmod((bin + "wake").c_str(), 0644);
+    EXPECT_FALSE(build::IsTrustedExecutable(bin + "wake"));  // not executable
+    EXPECT_FALSE(build::IsTrustedExecutable(bin));           // a folder
+    build::Compilers().confirmRunFound = [](const std::string&) { return true; };
+    chmod((bin + "wake").c_str(), 0777);
+    EXPECT_FALSE(build::MayRunCompiler(bin + "wake"));
+    EXPECT_FALSE(build::Compilers().runFoundAsked);
+}
+
+TEST_F(BuildCompilers, FolderSearchFindsInstallationsNewestFamilyFirst) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder top;
+    // Found: a root with bin (two families: the newer wins), nested matching folders;
+    // not found: a folder whose name does not match, and one below a symbolic link.
+    MakeInstallation(top.path + "/MonkeyXPro", {"transcc_linux", "mx2cc_linux"});
+    MakeInstallation(top.path + "/Programs/cerberus-2018", {"transcc_linux"});
+    WriteText(top.path + "/Programs/cerberus-2018/VERSIONS.TXT", "Cerberus\n** V2018-08-09 **\n");
+    MakeInstallation(top.path + "/stuff/Monkey", {"trans_linux"});
+    fs::create_directories(top.path + "/Applications");
+    fs::create_directory_symlink(top.path + "/Programs", top.path + "/Applications/ProgramLink");
+    // A cycle: a link back to the top inside a matching folder.
+    fs::create_directory_symlink(top.path, top.path + "/Programs/MonkeyLoop");
+    // An empty compiler file is found too (any file counts).
+    fs::create_directories(top.path + "/MX2/bin");
+    WriteText(top.path + "/MX2/bin/wake", "");
+
+    build::SearchCompilerFolder(top.path);
+    std::vector<std::string> paths;
+    for (const auto& entry : build::Compilers().list) paths.push_back(entry.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{top.path + "/MX2/bin/wake", top.path + "/MonkeyXPro/bin/mx2cc_linux",
+                                               top.path + "/Programs/cerberus-2018/bin/transcc_linux"}));
+    EXPECT_EQ(build::Compilers().count, 3);
+    // Sorted by version text ignoring case: "Cerberus ..." before "Monkey2".
+    EXPECT_EQ(build::Compilers().list.front().versionText, "Cerberus V2018-08-09");
+    // Searching again adds nothing.
+    build::SearchCompilerFolder(top.path);
+    EXPECT_EQ(build::Compilers().count, 3);
+    build::SearchCompilerFolder(top.path + "/missing");
+    build::SearchCompilerFolder("");
+    EXPECT_EQ(build::Compilers().count, 3);
+}
+
+TEST_F(BuildCompilers, SearchDepthIsCapped) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder top;
+    std::string deep = top.path;
+    for (int i = 0; i <= build::kMaxCompilerSearchDepth; ++i) deep += "/Monkey" + std::to_string(i);
+    MakeInstallation(deep, {"transcc_linux"});
+    build::SearchCompilerFolder(top.path);
+    EXPECT_EQ(build::Compilers().count, 0);
+}
+
+TEST_F(BuildCompilers, DefaultSearchFolders) {
+    EXPECT_EQ(build::DefaultCompilerSearchFolders("/home/u", "/home/u/Dl/", core::kLinuxRules),
+              (std::vector<std::string>{"/", "/home/u/Dl/", "/home/u/Download/", "/home/u/Downloads/"}));
+    auto windows = build::DefaultCompilerSearchFolders("C:\\Users\\u", "D:\\Dl\\", core::kWindowsRules);
+    ASSERT_EQ(windows.size(), 8u);
+    EXPECT_EQ(windows[0], "C:\\");
+    EXPECT_EQ(windows[1], "D:\\Dl\\");
+    EXPECT_EQ(windows[7], "C:\\Users\\u\\My Documents\\My Downloads\\");
+}
+
+TEST_F(BuildCompilers, ChosenFileIsReplacedByTheNewestCompilerBesideIt) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder root;
+    std::string bin = MakeInstallation(root.path, {"transcc_linux", "mx2cc_linux"});
+    WriteText(bin + "wake", "");  // empty: not taken
+    EXPECT_EQ(build::ResolveChosenCompiler(bin + "transcc_linux"), bin + "mx2cc_linux");
+    WriteText(root.path + "/readme.txt", "x");
+    EXPECT_EQ(build::ResolveChosenCompiler(root.path + "/readme.txt"), bin + "mx2cc_linux");
+    TempFolder other;
+    WriteText(other.path + "/tool", "x");
+    EXPECT_EQ(build::ResolveChosenCompiler(other.path + "/tool"), other.path + "/tool");
+}
+
+TEST_F(BuildCompilers, AddKeepsOneEntryPerPathAndSortsStably) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder a, b;
+    std::string binA = MakeInstallation(a.path, {"transcc_linux"});
+    std::string binB = MakeInstallation(b.path, {"transcc_linux"});
+    WriteText(a.path + "/VERSIONS.TXT", "** V86 **");
+    WriteText(b.path + "/VERSIONS.TXT", "** v86 **");  // same text once lowered
+    EXPECT_EQ(build::AddCompiler(""), -1);
+    build::AddCompiler(binB + "transcc_linux");
+    build::AddCompiler(binA + "transcc_linux");
+    EXPECT_EQ(build::AddCompiler(binB + "transcc_linux"), 0);
+    ASSERT_EQ(build::Compilers().list.size(), 2u);
+    EXPECT_EQ(build::Compilers().list[0].path, binB + "transcc_linux");
+    EXPECT_EQ(build::Compilers().count, 2);
+}
+
+TEST_F(BuildCompilers, SettingsFormRoundTrip) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder a, b;
+    std::string binA = MakeInstallation(a.path, {"transcc_linux"});
+    std::string binB = MakeInstallation(b.path, {"trans_linux"});
+    WriteText(a.path + "/VERSIONS.TXT", "** V86 **");
+    WriteText(b.path + "/VERSIONS.TXT", "** V70 **");
+    build::Compilers().compilerPath = binA + "transcc_linux";
+    build::LoadCompilerSettingValues({binB + "trans_linux|old text|1", "/gone/compiler|Gone|1", "/kept|Kept V1|2",
+                                      "/skipped|Zero|0", "", binA + "never-read|x|1"});
+    auto& state = build::Compilers();
+    // The current compiler's addition re-sorts the whole list, the kept entry too.
+    ASSERT_EQ(state.list.size(), 3u);
+    EXPECT_EQ(state.count, 2);  // kind 2 is not counted
+    EXPECT_EQ(state.list[0].path, "/kept");
+    EXPECT_EQ(state.list[0].kind, 2);
+    EXPECT_EQ(state.list[1].versionText, "Monkey V70");  // worked out again
+    EXPECT_EQ(state.list[2].versionText, "Monkey V86");
+
+    // An entry that found no targets is written only while it is the current one.
+    state.list[1].flags |= build::kCompilerNoTargets;
+    state.list[2].flags |= build::kCompilerNoTargets;
+    auto values = build::CompilerSettingValues();
+    EXPECT_EQ(values, (std::vector<std::string>{"/kept|Kept V1|2", binA + "transcc_linux|Monkey V86|1"}));
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// Output-line recognition: one table of lines and what each gives.
+#include <gtest/gtest.h>
+
+#include "build/output_recognition.h"
+
+namespace {
+
+using build::FailureReason;
+using build::OutputLineKind;
+
+enum Family { Old, New };
+enum Job { Building, Launching };
+
+struct Row {
+    const char* name;
+    Family family;
+    Job job;
+    bool programRunning;
+    bool errorKept;
+    std::string line;
+    OutputLineKind kind;
+    int style;
+    FailureReason failure;
+    std::string file;
+    std::string lineText;
+    std::string message;
+    bool succeeded;
+    bool programStarts;
+};
+
+constexpr int D = build::kOutputStyleDefault;
+constexpr int E = build::kOutputStyleError;
+constexpr int W = build::kOutputStyleWarning;
+const std::string kBuildFile = "/home/u/game/main.monkey";
+
+TEST(BuildOutput, EachLineGivesItsRecord) {
+    const std::vector<Row> rows = {
+        {"plain line", Old, Building, false, false, "Parsing...", OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"empty line dropped", Old, Building, false, false, "", OutputLineKind::Dropped, D, FailureReason::None, "", "", "", false, false},
+        {"escapes only dropped", New, Building, false, false, "\x1b[0m\a", OutputLineKind::Dropped, D, FailureReason::None, "", "", "", false, false},
+        {"old-style error", Old, Building, false, false, "/home/u/game/main.monkey<12> : Error : Identifier 'x' not found.",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/game/main.monkey", "12", "Identifier 'x' not found.", false, false},
+        {"old-style path holding <", Old, Building, false, false, "/a/we<ird/m.monkey<3> : Error : Bad",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/a/we<ird/m.monkey", "3", "Bad", false, false},
+        {"old-style without location", Old, Building, false, false, " : Error : Syntax error",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, kBuildFile, "", "Syntax error", false, false},
+        {"message up to a second marker", Old, Building, false, false, "f.monkey<1> : Error : one : Error : two",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "f.monkey", "1", "one", false, false},
+        {"new-style error", New, Building, false, false, "/home/u/g/main.monkey2 [7] : Error : Unexpected token",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/g/main.monkey2", "7", "Unexpected token", false, false},
+        {"new-style error without line", New, Building, false, false, "/home/u/g/main.monkey2 : Error : Oops",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/g/main.monkey2", "", "Oops", false, false},
+        {"wake escapes stripped", New, Building, false, false, "\x1b[1;31m/p/a.wx [9] : Error : Type mismatch\x1b[0m\a",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/p/a.wx", "9", "Type mismatch", false, false},
+        {"only the first error is kept", Old, Building, false, true, "f.monkey<2> : Error : later",
+         OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
+        {"warning", Old, Building, false, false, "f.monkey<3> : Warning : Unused",
+         OutputLineKind::BuildLog, W, FailureReason::None, "", "", "", false, false},
+        {"error wins over warning", Old, Building, false, true, "x warning and error y",
+         OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
+        {"warning needs a blank before it", Old, Building, false, false, "nowarning",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"trans failed", Old, Building, false, false, "TRANS FAILED: Error executing 'g++'",
+         OutputLineKind::BuildLog, E, FailureReason::TransFailed, kBuildFile, "", "", false, false},
+        {"msbuild failed", Old, Building, false, false, "Build FAILED.",
+         OutputLineKind::BuildLog, D, FailureReason::TargetFailed, kBuildFile, "", "", false, false},
+        {"linker cannot overwrite", Old, Building, false, false, "LINK : fatal error LNK1168: cannot open main.exe",
+         OutputLineKind::BuildLog, E, FailureReason::NoOverwrite, kBuildFile, "", "", false, false},
+        {"trans failed is old-style only", New, Building, false, false, "TRANS FAILED: x",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"build succeeded", New, Building, false, false, "Build succeeded",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", true, false},
+        {"new-style program starts", New, Launching, false, false, "Running: /p/main",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, true},
+        {"old-style program starts", Old, Launching, false, false, "Time Elapsed 00:00:01",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, true},
+        {"old-style succeeded marker", Old, Launching, false, false, "** BUILD SUCCEEDED **",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, true},
+        {"no program after an error", New, Launching, false, true, "Running: /p/main",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"program output", Old, Launching, true, false, "Hello error world",
+         OutputLineKind::ProgramOutput, D, FailureReason::None, "", "", "", false, false},
+        {"debug stop", Old, Launching, true, false, "{{~~/home/u/game/main.monkey<5>~~}}",
+         OutputLineKind::DebugStop, E, FailureReason::DebugStop, "/home/u/game/main.monkey", "5", "", false, false},
+        {"debug stop ignores case", New, Launching, true, true, "{{~~/p/a.monkey2<8>~~}}",
+         OutputLineKind::DebugStop, E, FailureReason::DebugStop, "/p/a.monkey2", "8", "", false, false},
+        {"return code stop", New, Launching, true, false, "Process ended, RETURN CODE=65280",
+         OutputLineKind::ReturnCodeStop, E, FailureReason::DebugStop, "", "", "", false, false},
+    };
+    for (const auto& row : rows) {
+        build::OutputContext context;
+        context.newStyle = row.family == New;
+        context.launching = row.job == Launching;
+        context.programRunning = row.programRunning;
+        context.errorKept = row.errorKept;
+        context.buildFile = kBuildFile;
+        context.rules = core::kLinuxRules;
+        auto record = build::RecognizeOutputLine(row.line, context);
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(record.kind, row.kind);
+        EXPECT_EQ(record.style, row.style);
+        EXPECT_EQ(record.failure, row.failure);
+        EXPECT_EQ(record.errorFile, row.file);
+        EXPECT_EQ(record.errorLine, row.lineText);
+        EXPECT_EQ(record.errorMessage, row.message);
+        EXPECT_EQ(record.buildSucceeded, row.succeeded);
+        EXPECT_EQ(record.programStarts, row.programStarts);
+    }
+}
+
+TEST(BuildOutput, WindowsPathsGetBackslashes) {
+    build::OutputContext context;
+    context.rules = core::kWindowsRules;
+    context.newStyle = true;
+    auto record = build::RecognizeOutputLine("C:/My Game/main.monkey2 [12] : Error : x", context);
+    EXPECT_EQ(record.errorFile, "C:\\My Game\\main.monkey2");
+    EXPECT_EQ(record.errorLine, "12");
+    context.newStyle = false;
+    record = build::RecognizeOutputLine("{{~~C:/p/m.monkey<4>~~}}", context);
+    EXPECT_EQ(record.errorFile, "C:\\p\\m.monkey");
+}
+
+TEST(BuildOutput, EscapeSequencesAreStripped) {
+    EXPECT_EQ(build::StripEscapeSequences("\x1b[1;31mred\x1b[0m text\a"), "red text");
+    // An ESC without a later "m" stops the stripping.
+    EXPECT_EQ(build::StripEscapeSequences("\x1b[0mok \x1b[K tail"), "ok \x1b[K tail");
+}
+
+TEST(BuildOutput, FailureMessagesAreTranslationKeys) {
+    EXPECT_EQ(build::FailureMessageKeys(FailureReason::TargetFailed).keys,
+              (std::vector<std::string>{"Build.BuildFailed", "Build.TryDeleteFolder", "Build.TargetError"}));
+    EXPECT_EQ(build::FailureMessageKeys(FailureReason::DebugStop).keys, std::vector<std::string>{"Build.NoDebugStop"});
+    EXPECT_TRUE(build::FailureMessageKeys(FailureReason::CompilerError).keys.empty());
+}
+
+TEST(BuildOutput, ChunksKeepPartialLinesAndAdvanceTheContext) {
+    build::OutputContext context;
+    context.launching = true;
+    context.buildFile = kBuildFile;
+    context.rules = core::kLinuxRules;
+    build::OutputLineBuffer buffer;
+    std::vector<build::OutputLineRecord> records;
+    for (const char* chunk : {"Transl", "ating...\r\nTime Elap", "sed 00:01\nHello", " from main\r\nbye"}) {
+        auto got = build::RecognizeOutputChunk(buffer, chunk, context);
+        records.insert(records.end(), got.begin(), got.end());
+    }
+    auto last = build::FlushOutputChunk(buffer, context);
+    records.insert(records.end(), last.begin(), last.end());
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].text, "Translating...");
+    EXPECT_TRUE(records[1].programStarts);
+    EXPECT_EQ(records[1].kind, OutputLineKind::BuildLog);
+    EXPECT_EQ(records[2].kind, OutputLineKind::ProgramOutput);
+    EXPECT_EQ(records[2].text, "Hello from main");
+    EXPECT_EQ(records[3].kind, OutputLineKind::ProgramOutput);
+    EXPECT_EQ(records[3].text, "bye");
+}
+
+}  // namespace
