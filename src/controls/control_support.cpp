@@ -1,0 +1,111 @@
+#include "controls/control_support.h"
+
+#include "toolkit/canvas.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/events.h"
+#include "toolkit/fonts.h"
+#include "toolkit/system_colors.h"
+
+namespace controls {
+namespace {
+
+constexpr int kGradientBoxRadius = 3;
+constexpr std::uint32_t kGradientBoxShade = 0x404040;
+constexpr unsigned kGradientBoxBorderAlpha = 0x80;
+
+ControlHooks& HookState() {
+    static ControlHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+ControlHooks& Hooks() { return HookState(); }
+void ResetControlHooks() { HookState() = ControlHooks{}; }
+
+void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t payload) {
+    auto& h = Hooks();
+    if (h.postEvent) {
+        h.postEvent(window, object, subtype, payload);
+        return;
+    }
+    tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, window, object, subtype, payload});
+}
+
+int MeasureWidth(int font, const std::string& text) {
+    auto& h = Hooks();
+    return h.textWidth ? h.textWidth(font, text) : tk::MeasureTextWidth(font, text);
+}
+
+int MeasureHeight(int font, const std::string& text) {
+    auto& h = Hooks();
+    return h.textHeight ? h.textHeight(font, text) : tk::MeasureTextHeight(font, text);
+}
+
+bool LeftButtonHeldNow() {
+    auto& h = Hooks();
+    return h.leftButtonHeld ? h.leftButtonHeld() : tk::IsLeftButtonHeld();
+}
+
+int CountCharacters(const std::string& text) {
+    int n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::size_t CharacterOffset(const std::string& text, int index) {
+    if (index <= 0) return 0;
+    int seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == index) return i;
+            ++seen;
+        }
+    }
+    return text.size();
+}
+
+std::string LeadingCharacters(const std::string& text, int count) { return text.substr(0, CharacterOffset(text, count)); }
+
+std::int64_t GetWidgetDefault(int kind) {
+    switch (kind) {
+        case DefaultWindowText: return tk::SystemColor(tk::ColorWindowText) & 0xFFFFFF;
+        case DefaultWindowBackground: return tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF;
+        case DefaultHighlight: return tk::SystemColor(tk::ColorHighlight) & 0xFFFFFF;
+        case DefaultInterfaceFont: return tk::DefaultGuiFont();
+        case DefaultScrollBarWidth: return tk::SystemMetric(tk::MetricScrollBarWidth);
+        case DefaultDoubleEdge: return 2 * tk::SystemMetric(tk::MetricEdgeWidth);
+        default: return 0;
+    }
+}
+
+void DrawGradientBox(tk::Painter& p, int x, int y, int width, int height, int look, std::uint32_t color,
+                     bool vertical, std::uint32_t borderColor) {
+    if (look == 0) return;
+    std::uint32_t light = tk::AddColors(color, kGradientBoxShade);
+    std::uint32_t dark = tk::SubtractColors(color, kGradientBoxShade);
+    if (look < 0) std::swap(light, dark);
+    tk::LinearGradient g;
+    g.x1 = x;
+    g.y1 = y;
+    g.x2 = vertical ? x + width - 1 : x;
+    g.y2 = vertical ? y : y + height - 1;
+    g.stops = {{0.0, light}, {0.5, color}, {1.0, dark}};
+    tk::FillGradientRoundBox(p, x, y, width, height, kGradientBoxRadius, g);
+    tk::OutlineRoundBox(p, x, y, width, height, kGradientBoxRadius, tk::WithAlpha(borderColor, kGradientBoxBorderAlpha));
+}
+
+void DrawCloseCross(tk::Painter& p, int x, int y, int size, std::uint32_t color) {
+    const int last = size - 1;
+    const std::uint32_t soft = tk::WithAlpha(color, (color >> 24) / 4);
+    tk::DrawLine(p, x, y, x + last, y + last, color);
+    tk::DrawLine(p, x + last, y, x, y + last, color);
+    // One pixel shorter neighbours of both diagonals at a quarter of the opacity.
+    tk::DrawLine(p, x + 1, y, x + last, y + last - 1, soft);
+    tk::DrawLine(p, x, y + 1, x + last - 1, y + last, soft);
+    tk::DrawLine(p, x + last - 1, y, x, y + last - 1, soft);
+    tk::DrawLine(p, x + last, y + 1, x + 1, y + last, soft);
+}
+
+}  // namespace controls

@@ -1,0 +1,83 @@
+// The auto-repeat thread of held scroll arrows. It only posts TabEventRepeat to the bar
+// whose arrow is held; the GUI thread scrolls when the event arrives.
+#include <chrono>
+
+#include "controls/control_support.h"
+#include "controls/tab_bar.h"
+#include "toolkit/toolkit.h"
+
+namespace controls {
+
+TabBarRepeatState& GetTabBarRepeatState() {
+    static TabBarRepeatState state;
+    return state;
+}
+
+void SetTabBarRepeatTarget(int canvas, int window) {
+    auto& r = GetTabBarRepeatState();
+    std::lock_guard lock(r.mutex);
+    r.targetCanvas.store(canvas);
+    r.targetWindow.store(canvas < 0 ? -1 : window);
+}
+
+void SetTabBarRepeatArrow(std::uint32_t arrow) {
+    auto& r = GetTabBarRepeatState();
+    std::lock_guard lock(r.mutex);
+    r.arrow.store(arrow);
+}
+
+int RepeatTabBarStep(std::int64_t now) {
+    auto& r = GetTabBarRepeatState();
+    // Deciding whether to start needs no lock: the target is atomic.
+    if (r.targetCanvas.load() < 0) {
+        r.armed = false;
+        return kRepeatIdleLookMs;
+    }
+    if (!r.armed) {
+        r.armed = true;
+        r.nextPostAt = now + kRepeatFirstDelayMs;
+        return kRepeatFirstDelayMs;
+    }
+    if (now < r.nextPostAt) return static_cast<int>(r.nextPostAt - now);
+    {
+        std::lock_guard lock(r.mutex);
+        const int canvas = r.targetCanvas.load();
+        if (canvas < 0) {
+            r.armed = false;
+            return 0;
+        }
+        PostControlEvent(r.targetWindow.load(), canvas, TabEventRepeat, r.arrow.load());
+    }
+    r.nextPostAt = now + kRepeatIntervalMs;
+    return kRepeatIntervalMs;
+}
+
+void StartTabBarAutoRepeat() {
+    auto& r = GetTabBarRepeatState();
+    if (r.thread.joinable()) return;
+    r.stop.store(false);
+    r.armed = false;
+    r.thread = std::thread([&r] {
+        while (!r.stop.load()) {
+            const int wait = RepeatTabBarStep(tk::ElapsedMs());
+            std::unique_lock lock(r.wakeMutex);
+            r.wake.wait_for(lock, std::chrono::milliseconds(wait), [&r] { return r.stop.load(); });
+        }
+    });
+}
+
+void StopTabBarAutoRepeat() {
+    auto& r = GetTabBarRepeatState();
+    if (!r.thread.joinable()) return;
+    {
+        std::lock_guard lock(r.wakeMutex);
+        r.stop.store(true);
+    }
+    r.wake.notify_all();
+    r.thread.join();
+    r.armed = false;
+}
+
+bool IsTabBarAutoRepeatRunning() { return GetTabBarRepeatState().thread.joinable(); }
+
+}  // namespace controls
