@@ -1,5 +1,7 @@
 #include "core/settings_location.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -35,11 +37,9 @@ std::string LowerWithoutBlanks(const std::string& text) {
 
 // Seconds of the file's modification time; 0 for a missing file.
 std::int64_t FileDate(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return 0;
-    auto t = fs::last_write_time(path, ec);
-    if (ec) return 0;
-    return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::int64_t>(info.st_mtime);
 }
 
 std::int64_t FileSize(const std::string& path) {

@@ -1,0 +1,508 @@
+// The settings file: key table round trips, reading rules, limits and migrations,
+// numbered lists, and the exact written layout of both line-ending flavours.
+#include <cmath>
+#include <ctime>
+#include <set>
+
+#include "core/ini_file.h"
+#include "core/settings_file.h"
+#include "core/settings_keys.h"
+#include "settings_test_support.h"
+
+namespace {
+
+using settings_testing::FixturePath;
+using settings_testing::ReadFileText;
+using settings_testing::WriteFileText;
+
+class SettingsFileTest : public settings_testing::SettingsTestBase {
+protected:
+    void SetUp() override {
+        SettingsTestBase::SetUp();
+        // One display, so that a saved window place can be taken.
+        core::SettingsHooksTable().displays = [] { return std::vector<core::DisplayArea>{{0, 0, 1920, 1080}}; };
+    }
+
+    // Reads a settings text as the program reads its file.
+    void ReadText(const std::string& text, const core::PlatformRules& rules = core::kLinuxRules) {
+        core::IniFile file = core::ParseIniText(text);
+        core::ReadSettingsFrom(&file, true, rules);
+    }
+
+    std::string WriteText(const core::PlatformRules& rules = core::kLinuxRules) {
+        std::tm when{};
+        when.tm_year = 2024 - 1900;
+        when.tm_mon = 11;
+        when.tm_mday = 3;
+        when.tm_hour = 9;
+        when.tm_min = 5;
+        return core::FormatSettingsText(rules, when);
+    }
+};
+
+// Keys whose value is computed on reading or writing rather than carried through.
+const std::set<std::string> kComputedKeys = {"Ver", "x", "y", "MainSplit", "SidebarSplit", "Fullscreen"};
+
+bool IsComputed(const core::SettingsKey& row) {
+    return std::string(row.group) == "Window" && kComputedKeys.count(row.key) ? true
+           : std::string(row.key) == "Ver" || std::string(row.key) == "Fullscreen";
+}
+
+// Every plain key gets a value that differs from its default and survives its limits.
+void SetNonDefaultValues(core::Settings& s, const std::string& existingFile) {
+    for (const core::SettingsKey& row : core::SettingsKeyTable()) {
+        switch (row.type) {
+            case core::SettingType::Bool: s.*row.boolMember = !row.boolDefault; break;
+            case core::SettingType::Int: s.*row.intMember = row.intDefault + 7; break;
+            case core::SettingType::Float: s.*row.floatMember = 0.25; break;
+            case core::SettingType::Text: s.*row.textMember = std::string("value of ") + row.key; break;
+            case core::SettingType::List: break;
+        }
+    }
+    s.Display = 0;  // a saved place on the only display
+    s.Width = 800;
+    s.Height = 600;
+    s.SidebarWidth = 330;
+    s.LogHeight = 210;
+    s.LogPosition = 2;
+    s.SourceExtensions = "monkey, monkey2, cxs, wx, txt";
+    s.SelectedFile = existingFile;  // emptied on reading when missing
+    s.SaveLocalSettings = false;    // would need a writable program folder
+    s.RememberRecent = s.RememberFiles = s.SaveExpanded = true;  // keep the conditional keys written
+    s.RememberPositions = true;
+    s.RememberFolding = true;
+    s.Fullscreen = false;
+}
+
+void ExpectSameValue(const core::SettingsKey& row, const core::Settings& actual, const core::Settings& expected) {
+    SCOPED_TRACE(std::string(row.group) + "." + row.key);
+    switch (row.type) {
+        case core::SettingType::Bool: EXPECT_EQ(actual.*row.boolMember, expected.*row.boolMember); break;
+        case core::SettingType::Int: EXPECT_EQ(actual.*row.intMember, expected.*row.intMember); break;
+        case core::SettingType::Float: EXPECT_DOUBLE_EQ(actual.*row.floatMember, expected.*row.floatMember); break;
+        case core::SettingType::Text: EXPECT_EQ(actual.*row.textMember, expected.*row.textMember); break;
+        case core::SettingType::List: break;
+    }
+}
+
+TEST_F(SettingsFileTest, TableHasEveryKeyOnceAndWriteOrderGroups) {
+    std::set<std::string> seen;
+    std::vector<std::string> groups;
+    for (const core::SettingsKey& row : core::SettingsKeyTable()) {
+        EXPECT_TRUE(seen.insert(std::string(row.group) + "." + row.key).second) << row.group << "." << row.key;
+        if (groups.empty() || groups.back() != row.group) groups.push_back(row.group);
+    }
+    const std::vector<std::string> expected = {"Version",  "Window",    "HelpWindow", "RecentFiles",
+                                               "RecentColors", "FilePositions", "Compiler", "Language",
+                                               "Interface", "Projects", "Session"};
+    EXPECT_EQ(groups, expected);
+    ASSERT_NE(core::FindSettingsKey("compiler", "PATH-LINUX"), nullptr);
+    EXPECT_EQ(core::FindSettingsKey("Interface", "FontName")->textDefault, std::string("Courier New"));
+}
+
+TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyRoundTrip) {
+    const std::string existing = root + "/lang.ini";
+    WriteFileText(existing, "x");
+    core::Settings& s = core::CurrentSettings();
+    SetNonDefaultValues(s, existing);
+    const core::Settings written = s;
+    const std::string text = WriteText();
+    core::ResetSettings();
+    ReadText(text);
+    for (const core::SettingsKey& row : core::SettingsKeyTable())
+        if (!IsComputed(row)) ExpectSameValue(row, core::CurrentSettings(), written);
+    EXPECT_EQ(core::CurrentSettings().Ver, core::kSettingsVersion);
+    EXPECT_EQ(core::CurrentSettings().x, 7);  // display 0 at 0,0 plus dx
+    EXPECT_EQ(core::CurrentSettings().y, 7);
+}
+
+TEST_F(SettingsFileTest, DefaultsRoundTripAndAMissingFileGivesThem) {
+    ReadText("");
+    const core::Settings fromNothing = core::CurrentSettings();
+    const std::string text = WriteText();
+    core::ResetSettings();
+    ReadText(text);
+    for (const core::SettingsKey& row : core::SettingsKeyTable())
+        if (std::string(row.key) != "Ver") ExpectSameValue(row, core::CurrentSettings(), fromNothing);
+    // Without a saved place the window takes 0.6 x 0.7 of the first display, not maximised.
+    EXPECT_EQ(fromNothing.x, core::kNoSavedPlace);
+    EXPECT_EQ(fromNothing.Width, 1152);
+    EXPECT_EQ(fromNothing.Height, 756);
+    EXPECT_FALSE(fromNothing.Maximized);
+    EXPECT_EQ(fromNothing.FontName, "Courier New");
+    EXPECT_EQ(fromNothing.SourceExtensions, "monkey, monkey2, cxs, wx");
+    EXPECT_EQ(core::SettingsStartup().sourceExtensionSet, " monkey monkey2 cxs wx ");
+    EXPECT_EQ(fromNothing.BrowserPath, home + "/");
+}
+
+TEST_F(SettingsFileTest, GoldenLayoutLinux) {
+    core::SettingsHooksTable().tools.kept = {{"/usr/bin/tool", "My Tool", "", "-v", "build", ""}};
+    core::SettingsHooksTable().shortcuts.kept = {{"menu_file_Open", "Ctrl+Shift+O"}};
+    core::SettingsHooksTable().recentFiles.kept = {"/a/one.monkey", "/a/two.monkey"};
+    const std::string text = WriteText(core::kLinuxRules);
+    settings_testing::ExpectGolden(text, FixturePath("golden_linux.ini"));
+}
+
+TEST_F(SettingsFileTest, GoldenLayoutWindows) {
+    core::RecentColorList()[0] = 0x0000FF;  // red
+    core::RecentColorList()[1] = 0xFF0000;  // blue
+    core::RecentColorList()[2] = -1;
+    core::SettingsHooksTable().tools.kept = {{"C:\\tool.exe", "", "C:\\", "", "", "wait"}};
+    const std::string text = WriteText(core::kWindowsRules);
+    settings_testing::ExpectGolden(text, FixturePath("golden_windows.ini"));
+    EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1);  // every line ends in CR LF
+    EXPECT_EQ(text.find(std::string("\n"), 0), 4u);
+}
+
+TEST_F(SettingsFileTest, ByteOrderMarkAndLineEndingsDoNotMatter) {
+    const std::string body[] = {"[Interface]", "FontSize=12", "FontName=Liberation Mono", "[Window]", "LogPosition=1"};
+    for (const char* bom : {"", "\xEF\xBB\xBF"}) {
+        for (const char* eol : {"\n", "\r\n", "\r"}) {
+            std::string text = bom;
+            for (const std::string& line : body) text += line + eol;
+            core::ResetSettings();
+            ReadText(text);
+            SCOPED_TRACE(std::string("bom ") + (*bom ? "yes" : "no") + ", eol " + std::to_string(std::string(eol).size()));
+            EXPECT_EQ(core::CurrentSettings().FontSize, 12);
+            EXPECT_EQ(core::CurrentSettings().FontName, "Liberation Mono");
+            EXPECT_EQ(core::CurrentSettings().LogPosition, 1);
+        }
+    }
+}
+
+TEST_F(SettingsFileTest, GarbageValuesReadAsSaneValues) {
+    ReadText(
+        "; comment\n"
+        "loose=before any group\n"
+        "[window]\n"
+        "Display=0\n"
+        "Width=100\n"
+        "Height=abc\n"
+        "LogPosition=7\n"
+        "SidebarWidth=50\n"
+        "LogHeight=-3\n"
+        "Maximized=nope\n"
+        "[WINDOW]\n"
+        "Width=900\n"
+        "[Interface]\n"
+        "  FontSize  =   14  \n"
+        "FontSize=99\n"
+        "TabWidth=\n"
+        "Unknown=1\n"
+        "EdgeColumn=12abc\n"
+        "LexerUpdateTime=99999999999999999999\n"
+        "ChangeMarker=YES \n"
+        "AutoCase=\n"
+        "garbage line without equals\n"
+        "[Nonsense]\n"
+        "FontSize=1\n");
+    const core::Settings& s = core::CurrentSettings();
+    EXPECT_EQ(s.Width, 640);        // below 320 with a saved place
+    EXPECT_EQ(s.Height, 480);       // no number reads 0, below 240
+    EXPECT_EQ(s.LogPosition, 0);    // outside 0..2
+    EXPECT_EQ(s.SidebarWidth, 120);
+    EXPECT_EQ(s.LogHeight, 12);
+    EXPECT_FALSE(s.Maximized);
+    EXPECT_EQ(s.FontSize, 14);      // first key of a name wins; blanks around are dropped
+    EXPECT_EQ(s.TabWidth, 0);       // present but empty: no number
+    EXPECT_EQ(s.EdgeColumn, 12);    // the number at the start
+    EXPECT_EQ(s.LexerUpdateTime, 2147483647);
+    EXPECT_TRUE(s.ChangeMarker);
+    EXPECT_TRUE(s.AutoCase);        // empty: the default
+    EXPECT_EQ(s.FontName, "Courier New");
+    // Unknown keys and groups are not written back.
+    const std::string text = WriteText();
+    EXPECT_EQ(text.find("Unknown"), std::string::npos);
+    EXPECT_EQ(text.find("Nonsense"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, OnlyInterfaceGroupGivesDefaultsElsewhere) {
+    ReadText("[Interface]\nFontSize=12\n");
+    core::Settings expected;
+    core::ApplySettingsDefaults(expected);
+    EXPECT_EQ(core::CurrentSettings().FontSize, 12);
+    EXPECT_EQ(core::CurrentSettings().FontName, "Courier New");
+    EXPECT_EQ(core::CurrentSettings().EdgeColumn, expected.EdgeColumn);
+    EXPECT_EQ(core::CurrentSettings().UpdateTime2, expected.UpdateTime2);
+}
+
+TEST_F(SettingsFileTest, WindowPlaceRules) {
+    struct Case {
+        const char* text;
+        int x, y, width, height, sidebarWidth, logHeight;
+        bool maximized;
+    };
+    const Case cases[] = {
+        // Display beyond the displays: no place, 0.6 x 0.7 of the first display.
+        // Without LogHeight the splitters come from the default fractions.
+        {"[Window]\nDisplay=3\ndx=5\nWidth=900\nMaximized=1\n", core::kNoSavedPlace, core::kNoSavedPlace, 1152, 756, 380,
+         249, false},
+        // Old keys: place from x and y, splitters from the fractions (sidebar on the right).
+        {"[Window]\nx=40\ny=50\nWidth=1000\nHeight=800\nMainSplit=0.75\nSidebarSplit=0.5\nMaximized=0\n", 40, 50, 1000,
+         800, 250, 400, false},
+        {"[Window]\nDisplay=0\ndx=15\ndy=25\nWidth=1000\nHeight=700\nLogHeight=150\nSidebarWidth=400\n", 15, 25, 1000,
+         700, 400, 150, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        core::ResetSettings();
+        ReadText(c.text);
+        const core::Settings& s = core::CurrentSettings();
+        EXPECT_EQ(s.x, c.x);
+        EXPECT_EQ(s.y, c.y);
+        EXPECT_EQ(s.Width, c.width);
+        EXPECT_EQ(s.Height, c.height);
+        EXPECT_EQ(s.SidebarWidth, c.sidebarWidth);
+        EXPECT_EQ(s.LogHeight, c.logHeight);
+        EXPECT_EQ(s.Maximized, c.maximized);
+    }
+    core::SettingsHooksTable().displays = [] { return std::vector<core::DisplayArea>{}; };
+    ReadText("");
+    EXPECT_EQ(core::CurrentSettings().Width, 640);
+    EXPECT_EQ(core::CurrentSettings().Height, 480);
+}
+
+TEST_F(SettingsFileTest, MigrationsAndOldKeys) {
+    ReadText("[Version]\nVer=185\n[Interface]\nTreeCategories=1\nSidebarFontName=Sans\nSidebarFontSize=9\n"
+             "LogFontName=Mono\nLogFontSize=8\n[FilePositions]\nRememberPositions=0\n");
+    const core::Settings& s = core::CurrentSettings();
+    EXPECT_EQ(s.TreeCategories, 0x41);
+    EXPECT_EQ(s.OutlineFontName, "Sans");
+    EXPECT_EQ(s.ExplorerFontSize, 9);
+    EXPECT_EQ(s.ProjectsFontName, "Sans");  // no ProjectsFontName key: the explorer font
+    EXPECT_EQ(s.OutputFontName, "Mono");    // no OutputFontName key: the log font
+    EXPECT_EQ(s.OutputFontSize, 8);
+    EXPECT_FALSE(s.RememberFolding);        // missing: RememberPositions' value
+    const std::string text = WriteText();
+    EXPECT_EQ(text.find("SidebarFontName"), std::string::npos);
+
+    core::ResetSettings();
+    ReadText("[Version]\nVer=186\n[Interface]\nTreeCategories=1\nRememberFolding=1\nProjectsFontName=\n"
+             "ExplorerFontName=Ex\n[FilePositions]\nRememberPositions=0\n");
+    EXPECT_EQ(core::CurrentSettings().TreeCategories, 1);
+    EXPECT_TRUE(core::CurrentSettings().RememberFolding);
+    EXPECT_EQ(core::CurrentSettings().ProjectsFontName, "");  // the key exists, though empty
+}
+
+TEST_F(SettingsFileTest, SourceExtensionsAreNormalised) {
+    struct Case {
+        const char* in;
+        const char* list;
+        const char* set;
+    };
+    const Case cases[] = {
+        {"txt;cxs", "monkey, monkey2, wx, txt, cxs", " monkey monkey2 wx txt cxs "},
+        {"monkey,monkey2, cxs, wx", "monkey, monkey2, cxs, wx", " monkey monkey2 cxs wx "},
+        {"*.MONKEY|*.Foo\t.bar", "monkey2, cxs, wx, monkey, foo, bar", " monkey2 cxs wx monkey foo bar "},
+        {"", "monkey, monkey2, cxs, wx", " monkey monkey2 cxs wx "},
+        {"wx wx", "monkey, monkey2, cxs, wx, wx", " monkey monkey2 cxs wx wx "},
+    };
+    for (const Case& c : cases) {
+        std::string set;
+        EXPECT_EQ(core::NormalizeSourceExtensionsText(c.in, &set), c.list) << c.in;
+        EXPECT_EQ(set, c.set) << c.in;
+    }
+}
+
+TEST_F(SettingsFileTest, RecentListsFollowRememberRecent) {
+    ReadText("[RecentFiles]\nRememberRecent=0\nFile1=/a\nSession1=/s\n");
+    EXPECT_TRUE(core::SettingsHooksTable().recentFiles.kept.empty());
+    EXPECT_TRUE(core::SettingsHooksTable().recentSessions.kept.empty());
+    core::SettingsHooksTable().recentFiles.kept = {"/x"};
+    const std::string text = WriteText();
+    EXPECT_EQ(text.find("File1=/x"), std::string::npos);
+
+    std::string many = "[RecentFiles]\n";
+    for (int n = 1; n <= 25; ++n) many += "File" + std::to_string(n) + "=/f" + std::to_string(n) + "\n";
+    many += "Session1=/s1\nSession3=/s3\n";
+    core::ResetSettings();
+    ReadText(many);
+    EXPECT_EQ(core::SettingsHooksTable().recentFiles.kept.size(), 20u);
+    EXPECT_EQ(core::SettingsHooksTable().recentSessions.kept, std::vector<std::string>{"/s1"});
+}
+
+TEST_F(SettingsFileTest, FilePositionsSkipDeletedFilesAndRenumber) {
+    const std::string a = root + "/a.monkey", c = root + "/c.monkey";
+    WriteFileText(a, "1");
+    WriteFileText(c, "1");
+    ReadText("[FilePositions]\nFile1=" + a + "\nTopLine1=5\nFile2=" + root + "/gone.monkey\nFile3=" + c +
+             "\nCursor3=9\nFoldAt3=1,2\nModDate3=77\n");
+    const auto& entries = core::SettingsHooksTable().filePositions.kept;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].topLine, 5);
+    EXPECT_EQ(entries[1].cursor, 9);
+    EXPECT_EQ(entries[1].modDate, 77);
+    EXPECT_EQ(entries[1].foldAt, "1,2");
+    const std::string text = WriteText();
+    EXPECT_NE(text.find("File2=" + c + "\nModDate2=77\nCursor2=9\nFoldAt2=1,2\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("File3="), std::string::npos);
+    EXPECT_NE(text.find("File1=" + a + "\nModDate1=0\nTopLine1=5\n"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, ToolsWithAnEmptyExecutableAreSkippedAndRenumbered) {
+    ReadText("[ExtTools]\nTool1_Exe= /bin/one \nTool1_Name=One\nTool2_Exe=\nTool2_Name=Ghost\nTool3_Exe=/bin/three\n"
+             "Tool3_Triggers=build,save\nTool5_Exe=/bin/five\n");
+    const auto& tools = core::SettingsHooksTable().tools.kept;
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[0].exe, "/bin/one");
+    EXPECT_EQ(tools[1].triggers, "build,save");
+    const std::string text = WriteText();
+    EXPECT_NE(text.find("[ExtTools]\n; \nTool1_Exe=/bin/one\nTool1_Name=One\n; \nTool2_Exe=/bin/three\n"
+                        "Tool2_Triggers=build,save\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST_F(SettingsFileTest, CompilersAndTheOwnPathKey) {
+    const std::string own = root + "/bin/transcc_linux", other = root + "/bin/mx2cc_linux";
+    WriteFileText(own, "exe");
+    WriteFileText(other, "exe");
+    std::vector<std::string> offered;
+    core::SettingsHooksTable().addCompiler = [&](const std::string& p) { offered.push_back(p); };
+    std::string target;
+    core::SettingsHooksTable().rememberTarget = [&](const std::string& t) { target = t; };
+    ReadText("[Compiler]\nPath-Linux=" + own + "\nPath-Win=C:\\x.exe\nTarget=Html5_Game\nCompiler1=" + other +
+             "|1.1|1\nCompiler2=/old|0.9|0\nCompiler3=/gone|2.0|1\nCompiler4=/custom|3.0|2\n");
+    EXPECT_EQ(offered, (std::vector<std::string>{own, other}));  // the missing kind-1 file is not offered
+    EXPECT_EQ(target, "Html5_Game");
+    ASSERT_EQ(core::SettingsHooksTable().compilers.kept.size(), 1u);
+    EXPECT_EQ(core::SettingsHooksTable().compilers.kept[0].kind, 2);
+    EXPECT_EQ(core::CurrentSettings().PathWin, "C:\\x.exe");  // kept for the other build
+
+    core::SettingsHooksTable().compilers.save = [&] {
+        return std::vector<core::StoredCompiler>{{own, "1.0", 1, false},
+                                                 {"/old", "0.9", 0, false},
+                                                 {"/notargets", "1.2", 1, true},
+                                                 {own, "1.0", 1, true}};
+    };
+    const std::string text = WriteText();
+    EXPECT_NE(text.find("Compiler1=" + own + "|1.0|1\nCompiler2=" + own + "|1.0|1\n\n[Language]"), std::string::npos)
+        << text;
+}
+
+TEST_F(SettingsFileTest, SessionShortcutsAndCommandLineFiles) {
+    const std::string onDisk = root + "/given.monkey";
+    WriteFileText(onDisk, "x");
+    tk::SetProgramArgs({"--delay", "5", onDisk, root});
+    ReadText("[Session]\nFile1=/one\nFile2=/two\nActive=/two\nMainSource=/one\n[Shortcuts]\nmenu_File_Open=Ctrl+O\n"
+             "MENU_edit=F2\n");
+    EXPECT_EQ(core::SettingsStartup().startupFiles, (std::vector<std::string>{"/one", "/two", onDisk}));
+    EXPECT_EQ(core::SettingsStartup().commandLineFiles, std::vector<std::string>{onDisk});
+    EXPECT_EQ(core::CurrentSettings().Active, onDisk);
+    EXPECT_EQ(core::CurrentSettings().MainSource, "");
+    const auto& lines = core::SettingsHooksTable().shortcuts.kept;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].name, "menu_File_Open");  // names as written
+    EXPECT_EQ(lines[1].name, "MENU_edit");
+
+    core::ResetSettings();
+    tk::SetProgramArgs({});
+    ReadText("[Session]\nRememberFiles=0\nFile1=/one\nActive=/one\n");
+    EXPECT_TRUE(core::SettingsStartup().startupFiles.empty());
+    EXPECT_EQ(core::CurrentSettings().Active, "");
+}
+
+TEST_F(SettingsFileTest, HooksReceiveAndProvideTheLists) {
+    std::vector<std::string> loaded;
+    core::SettingsHooksTable().projectFolders.load = [&](const std::vector<std::string>& v) { loaded = v; };
+    core::SettingsHooksTable().projectFolders.save = [] { return std::vector<std::string>{"/p1", "", "/p2"}; };
+    core::SettingsHooksTable().beforeWrite = [](core::Settings& s) { s.SidebarPanel = 3; };
+    core::SettingsHooksTable().mainSplit = [] { return std::optional<double>(0.5); };
+    ReadText("[Projects]\nProject1=/a\nProject2=/b\nProject4=/d\n");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"/a", "/b"}));
+    const std::string text = WriteText();
+    EXPECT_NE(text.find("Project1=/p1\nProject2=/p2\n"), std::string::npos);
+    EXPECT_NE(text.find("SidebarPanel=3\n"), std::string::npos);
+    EXPECT_NE(text.find("MainSplit=0.500000\n"), std::string::npos);
+    EXPECT_EQ(text.find("SidebarSplit="), std::string::npos);  // no splitter, not written
+}
+
+TEST_F(SettingsFileTest, RecentColorsWindowsBuild) {
+    ReadText("[RecentColors]\nColor1=#FF0000\nColor2=#00FF00\nColor3=#0000FF\nColor5=#FFFFFF\n", core::kWindowsRules);
+    EXPECT_EQ(core::RecentColorList()[0], 0x0000FF);
+    EXPECT_EQ(core::RecentColorList()[2], 0xFF0000);
+    EXPECT_EQ(core::RecentColorList()[4], 0);  // reading stopped at the missing Color4
+    std::string text = WriteText(core::kWindowsRules);
+    EXPECT_NE(text.find("Color16=#000000\r\n"), std::string::npos);
+
+    core::ResetCustomColors();
+    text = WriteText(core::kWindowsRules);
+    EXPECT_EQ(text.find("[RecentColors]"), std::string::npos);
+    EXPECT_EQ(WriteText(core::kLinuxRules).find("[RecentColors]"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, LexerUpdateTimeIsRaisedAfterWriting) {
+    ReadText("[Interface]\nLexerUpdateTime=3\n");
+    EXPECT_EQ(core::CurrentSettings().LexerUpdateTime, 3);
+    EXPECT_NE(WriteText().find("LexerUpdateTime=3\n"), std::string::npos);
+    EXPECT_EQ(core::CurrentSettings().LexerUpdateTime, 10);
+}
+
+TEST_F(SettingsFileTest, FloatsIgnoreTheLocale) {
+    EXPECT_EQ(core::FormatIniFloat(0.67), "0.670000");
+    EXPECT_EQ(core::FormatIniFloat(-2.5), "-2.500000");
+    core::IniFile file = core::ParseIniText("[G]\na=+Infinity\nb=NaN\nc=0.25xyz\nd=+1.5\n");
+    core::IniReader r = core::MakeIniReader(&file);
+    core::SelectIniGroup(r, "g");
+    EXPECT_TRUE(std::isinf(core::ReadIniFloat(r, "a", 0)));
+    EXPECT_TRUE(std::isnan(core::ReadIniFloat(r, "b", 0)));
+    EXPECT_DOUBLE_EQ(core::ReadIniFloat(r, "c", 0), 0.25);
+    EXPECT_DOUBLE_EQ(core::ReadIniFloat(r, "d", 0), 1.5);
+    EXPECT_DOUBLE_EQ(core::ReadIniFloat(r, "missing", 7.0), 7.0);
+}
+
+TEST_F(SettingsFileTest, TextWithoutByteOrderMarkIsLatin1OnlyWhenNotUtf8) {
+    core::IniFile latin = core::ParseIniText("[G]\nname=caf\xE9\n");
+    core::IniFile utf8 = core::ParseIniText("[G]\nname=caf\xC3\xA9\n");
+    for (core::IniFile* f : {&latin, &utf8}) {
+        core::IniReader r = core::MakeIniReader(f);
+        core::SelectIniGroup(r, "G");
+        EXPECT_EQ(core::ReadIniText(r, "name"), "caf\xC3\xA9");
+    }
+}
+
+TEST_F(SettingsFileTest, WriteSettingsUsesTheFolderBackupAndSkipFlag) {
+    EXPECT_FALSE(core::ReadSettings());  // no file yet: defaults, and the folder is located
+    core::CurrentSettings().FontSize = 17;
+    ASSERT_TRUE(core::WriteSettings());
+    const std::string file = userFolder + "Vostrel.ini";
+    EXPECT_NE(ReadFileText(file).find("FontSize=17\n"), std::string::npos);
+    EXPECT_EQ(ReadFileText(file), ReadFileText(file + ".backup"));
+
+    core::CurrentSettings().FontSize = 18;
+    core::Lifecycle().skipSettingsWrite = true;
+    EXPECT_FALSE(core::WriteSettings());
+    EXPECT_NE(ReadFileText(file).find("FontSize=17\n"), std::string::npos);
+    core::Lifecycle().skipSettingsWrite = false;
+
+    core::ResetSettings();
+    EXPECT_TRUE(core::ReadSettings());
+    EXPECT_EQ(core::CurrentSettings().FontSize, 17);
+    EXPECT_EQ(core::SettingsStartup().settingsFilePath, file);
+}
+
+TEST_F(SettingsFileTest, EmptySettingsFileIsRestoredFromItsBackup) {
+    WriteFileText(userFolder + "Vostrel.ini", "");
+    std::string backup = "\xEF\xBB\xBF\n[Interface]\nFontSize=13\n";
+    backup.resize(2000, '\n');
+    WriteFileText(userFolder + "Vostrel.ini.backup", backup);
+    EXPECT_TRUE(core::ReadSettings());
+    EXPECT_EQ(core::CurrentSettings().FontSize, 13);
+    EXPECT_EQ(ReadFileText(userFolder + "Vostrel.ini").size(), 2000u);
+}
+
+TEST_F(SettingsFileTest, ThemeOnlyReadAndWrite) {
+    const std::string path = root + "/theme-only.ini";
+    core::CurrentThemeTable()[0].color = 0x123456;
+    ASSERT_TRUE(core::WriteSettings(path, "Exported"));
+    const std::string text = ReadFileText(path);
+    EXPECT_EQ(text.rfind("\xEF\xBB\xBF\n; Exported\n; \n[Theme]\nVersion=2\n", 0), 0u);
+    EXPECT_EQ(text.find("[Interface]"), std::string::npos);
+    core::CurrentThemeTable()[0].color = 0;
+    core::CurrentSettings().FontSize = 33;
+    EXPECT_TRUE(core::ReadSettings(path, false));
+    EXPECT_EQ(core::CurrentThemeTable()[0].color, 0x123456);
+    EXPECT_EQ(core::CurrentSettings().FontSize, 33);  // only [Theme] was read
+}
+
+}  // namespace
