@@ -1,5 +1,6 @@
 #include "toolkit/widgets.h"
 
+#include <wx/imaglist.h>
 #include <wx/notebook.h>
 
 #include <memory>
@@ -368,6 +369,39 @@ void SetWidgetItemData(int widget, int index, std::int64_t data) {
 std::int64_t GetWidgetItemData(int widget, int index) {
     auto* w = Find(widget);
     return w && index >= 0 && index < static_cast<int>(w->itemData.size()) ? w->itemData[static_cast<std::size_t>(index)] : 0;
+}
+
+void SetWidgetItemImage(int widget, int index, int image) {
+    auto* w = Find(widget);
+    auto* nb = w ? dynamic_cast<wxNotebook*>(w->control) : nullptr;
+    if (!nb || index < 0 || index >= static_cast<int>(nb->GetPageCount())) return;
+    // Each tab's image is kept in the panel's own image list, one slot per tab.
+    wxImageList* list = nb->GetImageList();
+    wxBitmap bitmap = internal::ImageBitmap(image);
+    if (!bitmap.IsOk()) {
+        nb->SetPageImage(static_cast<std::size_t>(index), -1);
+        return;
+    }
+    if (!list) {
+        list = new wxImageList(bitmap.GetWidth(), bitmap.GetHeight(), true);
+        nb->AssignImageList(list);
+    }
+    int slot = list->Add(bitmap);
+    nb->SetPageImage(static_cast<std::size_t>(index), slot);
+}
+
+int TabPanelPageWidth(int widget) {
+    auto* w = Find(widget);
+    auto* nb = w ? dynamic_cast<wxNotebook*>(w->control) : nullptr;
+    if (!nb) return 0;
+    return nb->GetPageCount() > 0 ? nb->GetPage(0)->GetSize().x : nb->GetClientSize().x;
+}
+
+int TabPanelPageHeight(int widget) {
+    auto* w = Find(widget);
+    auto* nb = w ? dynamic_cast<wxNotebook*>(w->control) : nullptr;
+    if (!nb) return 0;
+    return nb->GetPageCount() > 0 ? nb->GetPage(0)->GetSize().y : nb->GetClientSize().y;
 }
 
 }  // namespace tk

@@ -33,6 +33,7 @@ enum WidgetKind : int {
     CanvasWidget,
     WebViewWidget,
     ListBoxWidget,
+    SplitterWidget,
 };
 
 // The first number handed out for AnyNumber.
@@ -85,5 +86,10 @@ std::string GetWidgetItemText(int widget, int index);
 void SetWidgetItemText(int widget, int index, const std::string& text);
 void SetWidgetItemData(int widget, int index, std::int64_t data);
 std::int64_t GetWidgetItemData(int widget, int index);
+// The image shown on a tab of a tabbed panel (-1: none).
+void SetWidgetItemImage(int widget, int index, int image);
+// The size of a tabbed panel's page area.
+int TabPanelPageWidth(int widget);
+int TabPanelPageHeight(int widget);
 
 }  // namespace tk

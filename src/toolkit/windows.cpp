@@ -51,6 +51,8 @@ public:
         Bind(wxEVT_ICONIZE, &ToolkitFrame::OnIconize, this);
         Bind(wxEVT_MAXIMIZE, &ToolkitFrame::OnMaximize, this);
         Bind(wxEVT_CHAR_HOOK, &ToolkitFrame::OnCharHook, this);
+        // Items of the window's menu bar report their command.
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { DeliverEvent(ToolkitEvent{MenuChoiceEvent, number_, e.GetId(), 0, 0}); });
     }
 
 private:
@@ -256,6 +258,9 @@ int WindowOuterWidth(int window) {
 int WindowOuterHeight(int window) {
     auto* f = FrameOf(window);
     return f ? f->GetSize().y : 0;
+}
+void SetWindowMinSize(int window, int innerWidth, int innerHeight) {
+    if (auto* f = FrameOf(window)) f->SetMinClientSize(wxSize(innerWidth, innerHeight));
 }
 void ResizeWindow(int window, int x, int y, int innerWidth, int innerHeight) {
     auto* f = FrameOf(window);

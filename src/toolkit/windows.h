@@ -50,6 +50,7 @@ int WindowInnerWidth(int window);
 int WindowInnerHeight(int window);
 int WindowOuterWidth(int window);
 int WindowOuterHeight(int window);
+void SetWindowMinSize(int window, int innerWidth, int innerHeight);
 // -1 keeps a value.
 void ResizeWindow(int window, int x, int y, int innerWidth, int innerHeight);
 

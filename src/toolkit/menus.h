@@ -1,0 +1,51 @@
+// Numbered menus: one menu bar per window and popup menus. Choosing an item delivers a
+// MenuChoiceEvent with the item's command to the window that shows the menu. Shortcut
+// texts are shown beside the items but never bound: keys are the shortcut tables' job
+// (toolkit/shortcuts.h), so a key the editing component needs is never taken by a menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tk {
+
+bool CreateMenuBar(int menu, int window);
+bool CreatePopupMenu(int menu);
+void FreeMenu(int menu);
+bool IsMenu(int menu);
+
+// Building, in order: titles open a top-level menu of a menu bar; submenus nest until
+// closed. "&" marks the mnemonic, "&&" is an ampersand.
+void AddMenuTitle(int menu, const std::string& title);
+void AddMenuItem(int menu, int command, const std::string& text, const std::string& shortcutText = "",
+                 int image = -1, bool checkable = false);
+void AddMenuSeparator(int menu);
+void OpenSubmenu(int menu, const std::string& text, int image = -1);
+void CloseSubmenu(int menu);
+
+void SetMenuItemChecked(int menu, int command, bool checked);
+bool IsMenuItemChecked(int menu, int command);
+void DisableMenuItem(int menu, int command, bool disabled);
+bool IsMenuItemDisabled(int menu, int command);
+void SetMenuItemText(int menu, int command, const std::string& text, const std::string& shortcutText = "");
+std::string GetMenuItemText(int menu, int command);
+
+// Shows a popup menu at the mouse for the window; the choice arrives as an event.
+void ShowPopupMenu(int menu, int window);
+void HideMenuBar(int window, bool hide);
+int MenuBarHeight(int window);
+
+// A seam for tests: the items of a menu in order, nested ones with their depth.
+struct MenuItemInfo {
+    int depth = 0;
+    int command = -1;  // -1 for titles, submenus and separators
+    std::string text;
+    std::string shortcutText;
+    bool separator = false;
+    bool submenu = false;
+    bool checked = false;
+    bool disabled = false;
+};
+std::vector<MenuItemInfo> GetMenuItems(int menu);
+
+}  // namespace tk

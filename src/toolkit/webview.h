@@ -1,0 +1,26 @@
+// The embedded browser that shows the language's HTML documentation.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/widgets.h"
+
+namespace tk {
+
+int CreateWebView(int number, const WidgetParent& parent, const Rect& rect);
+bool IsWebView(int widget);
+void WebViewLoadUrl(int widget, const std::string& url);
+void WebViewSetHtml(int widget, const std::string& html, const std::string& baseUrl = "");
+std::string WebViewCurrentUrl(int widget);
+bool WebViewCanGoBack(int widget);
+bool WebViewCanGoForward(int widget);
+void WebViewGoBack(int widget);
+void WebViewGoForward(int widget);
+// Runs a script in the page.
+void WebViewRunScript(int widget, const std::string& script);
+// Asked before every navigation (links, scripts and the loads above); returning false refuses it. Runs synchronously.
+using NavigationCallback = std::function<bool(int widget, const std::string& url)>;
+void SetWebViewNavigationCallback(int widget, NavigationCallback callback);
+
+}  // namespace tk

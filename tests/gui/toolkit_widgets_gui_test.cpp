@@ -1,0 +1,192 @@
+// Toolkit widgets that the main window stands on: menus, status bar, splitters,
+// tabbed panels and the web view.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "gui_helpers.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/menus.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/simulate.h"
+#include "toolkit/splitter.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/webview.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr int kWindow = 0;
+constexpr int kMenuBar = 0;
+constexpr int kPopup = 5;
+constexpr int kUndoCommand = 66;
+constexpr int kSaveCommand = 3;
+
+class ToolkitWidgets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(tk::OpenWindow(kWindow, 40, 40, 600, 400, "widgets", tk::WindowNormalFlags), kWindow);
+        testing_gui::PumpFor(50);
+    }
+    void TearDown() override { tk::CloseWindow(kWindow); }
+};
+
+TEST_F(ToolkitWidgets, MenusListTheirItemsWithShortcutTextsAndStates) {
+    ASSERT_TRUE(tk::CreateMenuBar(kMenuBar, kWindow));
+    tk::AddMenuTitle(kMenuBar, "&File");
+    tk::AddMenuItem(kMenuBar, kSaveCommand, "&Save", "Ctrl+S");
+    tk::AddMenuSeparator(kMenuBar);
+    tk::OpenSubmenu(kMenuBar, "Recent");
+    tk::AddMenuItem(kMenuBar, 18, "a.monkey");
+    tk::CloseSubmenu(kMenuBar);
+    tk::AddMenuTitle(kMenuBar, "&Edit");
+    tk::AddMenuItem(kMenuBar, 87, "Show whitespace", "", -1, true);
+    tk::SetMenuItemChecked(kMenuBar, 87, true);
+    tk::DisableMenuItem(kMenuBar, kSaveCommand, true);
+
+    auto items = tk::GetMenuItems(kMenuBar);
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(items[0].text, "File");
+    EXPECT_EQ(items[1].text, "Save");
+    EXPECT_EQ(items[1].shortcutText, "Ctrl+S");
+    EXPECT_TRUE(items[1].disabled);
+    EXPECT_TRUE(items[2].separator);
+    EXPECT_TRUE(items[3].submenu);
+    EXPECT_EQ(items[4].depth, 2);
+    EXPECT_EQ(items[4].command, 18);
+    EXPECT_TRUE(items[6].checked);
+    EXPECT_TRUE(tk::IsMenuItemChecked(kMenuBar, 87));
+    EXPECT_GT(tk::MenuBarHeight(kWindow), 0);
+    tk::HideMenuBar(kWindow, true);
+    EXPECT_EQ(tk::MenuBarHeight(kWindow), 0);
+
+    ASSERT_TRUE(tk::CreatePopupMenu(kPopup));
+    tk::AddMenuItem(kPopup, 174, "Copy");
+    EXPECT_EQ(tk::GetMenuItemText(kPopup, 174), "Copy");
+    tk::FreeMenu(kPopup);
+    EXPECT_FALSE(tk::IsMenu(kPopup));
+}
+
+TEST_F(ToolkitWidgets, AShortcutShownInAMenuIsNotBoundByIt) {
+    constexpr int kEditor = 2;
+    ASSERT_TRUE(tk::CreateMenuBar(kMenuBar, kWindow));
+    tk::AddMenuTitle(kMenuBar, "&Edit");
+    tk::AddMenuItem(kMenuBar, kUndoCommand, "&Undo", "Ctrl+Z");
+    ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{kWindow}, tk::Rect{0, 0, 600, 300}), kEditor);
+    tk::SetActiveWindow(kWindow);
+    tk::SetWidgetFocus(kEditor);
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(kEditor));
+    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::FocusedWidget() == kEditor; }));
+    tk::SimulateText("ab");
+    std::vector<int> commands;
+    tk::SimulateShortcut(tk::kShortcutCtrl | 'Z');
+    testing_gui::PumpFor(200, [&](const tk::ToolkitEvent& e) {
+        if (e.kind == tk::MenuChoiceEvent) commands.push_back(static_cast<int>(e.object));
+    });
+    EXPECT_TRUE(commands.empty());
+    // The editing component handled Ctrl+Z itself: the typing was undone.
+    EXPECT_EQ(tk::SendEditorMessage(kEditor, sci::SCI_GETLENGTH), 0);
+}
+
+TEST_F(ToolkitWidgets, StatusFieldsKeepTheirTexts) {
+    ASSERT_TRUE(tk::CreateStatusBar(kWindow, {-1, 160, 140}));
+    tk::SetStatusText(kWindow, 0, "Ready");
+    tk::SetStatusText(kWindow, 2, "Vostrel 1.95", true);
+    tk::SetStatusText(kWindow, 3, "no such field");
+    EXPECT_EQ(tk::GetStatusText(kWindow, 0), "Ready");
+    EXPECT_EQ(tk::GetStatusText(kWindow, 2), "Vostrel 1.95");
+    EXPECT_EQ(tk::GetStatusText(kWindow, 3), "");
+    EXPECT_GT(tk::StatusBarHeight(kWindow), 0);
+}
+
+TEST_F(ToolkitWidgets, SplittersHoldTheirPanesAndLetThemGoAlive) {
+    const int a = tk::CreateContainer(tk::AnyNumber, tk::WidgetParent{kWindow}, {0, 0, 10, 10});
+    const int b = tk::CreateContainer(tk::AnyNumber, tk::WidgetParent{kWindow}, {0, 0, 10, 10});
+    const int split = tk::CreateSplitter(7, tk::WidgetParent{kWindow}, {0, 0, 406, 300}, a, b, true, true);
+    ASSERT_EQ(split, 7);
+    EXPECT_EQ(tk::GetSplitterTotal(split), 300 - tk::kSplitterSashSize);
+    tk::SetSplitterPosition(split, 200);
+    EXPECT_EQ(tk::WidgetHeight(a), 200);
+    EXPECT_EQ(tk::WidgetHeight(b), 300 - tk::kSplitterSashSize - 200);
+    tk::SetSplitterPosition(split, 5000);
+    EXPECT_EQ(tk::GetSplitterPosition(split), tk::GetSplitterTotal(split));
+    tk::SetSplitterMinimums(split, 120, 0);
+    tk::SetSplitterPosition(split, 10);
+    EXPECT_EQ(tk::GetSplitterPosition(split), 120);
+
+    // The second pane keeps its height when the splitter grows.
+    tk::SetSplitterPosition(split, 150);
+    const int secondHeight = tk::WidgetHeight(b);
+    tk::ResizeWidget(split, -1, -1, -1, 380);
+    testing_gui::PumpFor(30);
+    EXPECT_EQ(tk::WidgetHeight(b), secondHeight);
+    EXPECT_EQ(tk::GetSplitterPane(split, 0), a);
+    EXPECT_EQ(tk::GetSplitterPane(split, 1), b);
+
+    // Panes taken out survive the splitter.
+    const int placeholderA = tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kWindow}, {0, 0, 1, 1}, "");
+    const int placeholderB = tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kWindow}, {0, 0, 1, 1}, "");
+    tk::SetSplitterPanes(split, placeholderA, placeholderB);
+    tk::FreeWidget(split);
+    testing_gui::PumpFor(30);
+    EXPECT_TRUE(tk::IsWidget(a));
+    EXPECT_TRUE(tk::IsWidget(b));
+    EXPECT_FALSE(tk::IsWidget(placeholderA));
+}
+
+TEST_F(ToolkitWidgets, TabbedPanelsHavePagesToHoldWidgets) {
+    const int panel = tk::CreateTabbedPanel(10, tk::WidgetParent{kWindow}, {0, 0, 300, 300});
+    ASSERT_EQ(panel, 10);
+    EXPECT_EQ(tk::AddWidgetItem(panel, -1, "Help"), 0);
+    EXPECT_EQ(tk::AddWidgetItem(panel, -1, "Code"), 1);
+    const int inPage = tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kWindow, panel, 1}, {0, 0, 50, 20}, "x");
+    EXPECT_GE(inPage, 0);
+    EXPECT_EQ(tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kWindow, panel, 5}, {0, 0, 5, 5}, "x"), -1);
+    testing_gui::PumpFor(50);
+    EXPECT_GT(tk::TabPanelPageWidth(panel), 0);
+    EXPECT_GT(tk::TabPanelPageHeight(panel), 0);
+    EXPECT_LE(tk::TabPanelPageHeight(panel), 300);
+    tk::SetWidgetState(panel, 1);
+    EXPECT_EQ(tk::GetWidgetState(panel), 1);
+    EXPECT_EQ(tk::GetWidgetItemText(panel, 1), "Code");
+}
+
+TEST_F(ToolkitWidgets, TheWebViewAsksBeforeEachNavigationOfThePage) {
+    const int view = tk::CreateWebView(11, tk::WidgetParent{kWindow}, {0, 0, 400, 300});
+    if (view < 0) GTEST_SKIP() << "no web view backend on this machine";
+    const std::string start = "/tmp/vostrel-webview-start.html", refused = "/tmp/vostrel-webview-refused.html",
+                      allowed = "/tmp/vostrel-webview-allowed.html";
+    std::ofstream(start) << "<html><body><a id='no' href='file://" << refused << "'>no</a>"
+                         << "<a id='yes' href='file://" << allowed << "'>yes</a></body></html>";
+    std::ofstream(refused) << "<html><body>refused</body></html>";
+    std::ofstream(allowed) << "<html><body>allowed</body></html>";
+    std::vector<std::string> asked;
+    tk::SetWebViewNavigationCallback(view, [&](int, const std::string& url) {
+        asked.push_back(url);
+        return url.find("refused") == std::string::npos;
+    });
+    auto showing = [&](const char* name) { return tk::WebViewCurrentUrl(view).find(name) != std::string::npos; };
+    auto askedAbout = [&](const char* name) {
+        for (const auto& url : asked)
+            if (url.find(name) != std::string::npos) return true;
+        return false;
+    };
+    bool loaded = false;
+    auto watchLoad = [&](const tk::ToolkitEvent& e) {
+        if (e.kind == tk::WidgetEvent && e.object == view && e.subtype == tk::WidgetChanged) loaded = true;
+    };
+    tk::WebViewLoadUrl(view, "file://" + start);
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return loaded && showing("start"); }, 20000, watchLoad));
+    EXPECT_TRUE(askedAbout("start"));  // the program's own loads are asked about too
+    tk::WebViewRunScript(view, "document.getElementById('no').click();");
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return askedAbout("refused"); }, 20000));
+    testing_gui::PumpFor(500);
+    EXPECT_TRUE(showing("start"));
+    loaded = false;
+    tk::WebViewRunScript(view, "document.getElementById('yes').click();");
+    EXPECT_TRUE(testing_gui::PumpUntil([&] { return loaded && showing("allowed"); }, 20000, watchLoad));
+}
+
+}  // namespace
