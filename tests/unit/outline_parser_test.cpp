@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/fold_levels.h"
+#include "editor/outline_parser.h"
+
+namespace {
+
+using editor::OutlineEntry;
+using editor::OutlineParse;
+
+constexpr int B = editor::kFoldBase;
+constexpr int H = editor::kFoldHeader;
+
+OutlineParse Parse(const std::string& text, editor::FoldOptions options = {}) {
+    return editor::ParseSourceOutline(text, 7, options);
+}
+
+const OutlineEntry* Find(const OutlineParse& parse, const std::string& name, int occurrence = 0) {
+    for (const auto& entry : parse.entries) {
+        if (entry.name == name && occurrence-- == 0) return &entry;
+    }
+    return nullptr;
+}
+
+int Count(const OutlineParse& parse, const std::string& name) {
+    int n = 0;
+    for (const auto& entry : parse.entries) n += entry.name == name;
+    return n;
+}
+
+TEST(OutlineParser, MainFunctionIsCaseSensitive) {
+    EXPECT_TRUE(Parse("Function Main()\nEnd\n").hasMain);
+    EXPECT_FALSE(Parse("Function main()\nEnd\n").hasMain);
+    EXPECT_FALSE(Parse("Global Main:Int\n").hasMain);
+}
+
+TEST(OutlineParser, DeclarationsWithTypes) {
+    struct Case {
+        const char* source;
+        const char* name;
+        int kind;
+        const char* type;
+    } cases[] = {
+        {"Local a:Int, b:FloatList", "a", editor::kOutlineLocal, "int"},
+        {"Local a:Int, b:FloatList", "b", editor::kOutlineLocal, "list"},
+        {"Global m:StringMap", "m", editor::kOutlineGlobal, "map"},
+        {"Field s:IntStack", "s", editor::kOutlineField, "stack"},
+        {"Const c:IntSet = 1", "c", editor::kOutlineConst, "set"},
+        {"Global x% = 5, y#", "x", editor::kOutlineGlobal, "Int"},
+        {"Global x% = 5, y#", "y", editor::kOutlineGlobal, "Float"},
+        {"Local t$, f? ' flags", "t", editor::kOutlineLocal, "String"},
+        {"Local t$, f? ' flags", "f", editor::kOutlineLocal, "Bool"},
+        {"Local n = Max(1, 2), k:Image", "k", editor::kOutlineLocal, "image"},
+        {"Local p: Int", "p", editor::kOutlineLocal, ""},
+        {"Class Foo Extends Bar", "Foo", editor::kOutlineClass, ""},
+        {"Struct Point", "Point", editor::kOutlineClass, ""},
+        {"Interface Shape", "Shape", editor::kOutlineInterface, ""},
+        {"Function F:Int()", "F", editor::kOutlineFunction, ""},
+        {"Method Draw()", "Draw", editor::kOutlineMethod, ""},
+    };
+    for (const auto& c : cases) {
+        auto parse = Parse(c.source);
+        const OutlineEntry* entry = Find(parse, c.name);
+        ASSERT_NE(entry, nullptr) << c.source << " / " << c.name;
+        EXPECT_EQ(entry->kind, c.kind) << c.source << " / " << c.name;
+        EXPECT_EQ(entry->type, c.type) << c.source << " / " << c.name;
+    }
+    // The comma inside a string or after a comment makes no declaration.
+    EXPECT_EQ(Count(Parse("Local s:String = \"a, b\"\n"), "b"), 0);
+    EXPECT_EQ(Count(Parse("Local s:String ' a, b\n"), "b"), 0);
+    EXPECT_EQ(Count(Parse("Local a:Int, b:Int\nc, d\n"), "d"), 0);
+}
+
+TEST(OutlineParser, Parameters) {
+    auto parse = Parse("Function F(a:Int, b:String = \"x\")\nEnd\nFunction G(n:Int = 5)\nEnd\n");
+    ASSERT_NE(Find(parse, "F"), nullptr);
+    const OutlineEntry* a = Find(parse, "a");
+    const OutlineEntry* b = Find(parse, "b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->kind, editor::kOutlineLocal);
+    EXPECT_EQ(a->type, "int");
+    EXPECT_EQ(b->type, "string");
+    EXPECT_EQ(Count(parse, "Int"), 0);
+    EXPECT_EQ(Count(parse, "x"), 0);
+    // A default value in a parameter list becomes an entry too.
+    const OutlineEntry* five = Find(parse, "5");
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->kind, editor::kOutlineLocal);
+}
+
+TEST(OutlineParser, PositionsDepthsAndOwners) {
+    std::string text =
+        "Class Foo Extends Bar\n"
+        "  Field a:Int\n"
+        "  Method M:Int(p:Float)\n"
+        "    Local q:Int\n"
+        "  End\n"
+        "End\n"
+        "Global after:Int\n";
+    auto parse = Parse(text);
+    const OutlineEntry* foo = Find(parse, "Foo");
+    ASSERT_NE(foo, nullptr);
+    EXPECT_EQ(foo->start, 6);
+    EXPECT_EQ(foo->end, 9);
+    EXPECT_EQ(foo->line, 0);
+    EXPECT_EQ(foo->ownerStart, foo->start);  // a class is its own owner
+    EXPECT_EQ(foo->document, 7);
+    struct Expect {
+        const char* name;
+        int kind;
+        int line;
+        int depth;
+        bool ownedByFoo;
+    } expected[] = {
+        {"Foo", editor::kOutlineClass, 0, 1, true},   {"a", editor::kOutlineField, 1, 1, true},
+        {"M", editor::kOutlineMethod, 2, 2, true},    {"p", editor::kOutlineLocal, 2, 2, true},
+        {"q", editor::kOutlineLocal, 3, 2, true},     {"after", editor::kOutlineGlobal, 6, 0, false},
+    };
+    ASSERT_EQ(parse.entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& entry = parse.entries[i];
+        EXPECT_EQ(entry.name, expected[i].name);
+        EXPECT_EQ(entry.kind, expected[i].kind) << entry.name;
+        EXPECT_EQ(entry.line, expected[i].line) << entry.name;
+        EXPECT_EQ(entry.depth, expected[i].depth) << entry.name;
+        EXPECT_EQ(entry.ownerStart, expected[i].ownedByFoo ? foo->start : editor::kNoOwner) << entry.name;
+        EXPECT_EQ(text.substr(static_cast<std::size_t>(entry.start), static_cast<std::size_t>(entry.end - entry.start)),
+                  entry.name);
+    }
+    editor::OutlineEntryList list = parse.entries;
+    EXPECT_EQ(editor::FindOwnerEntry(list, list[1]), &list[0]);
+    EXPECT_EQ(editor::FindOwnerEntry(list, list[5]), nullptr);
+}
+
+TEST(OutlineParser, BytepositionsAfterMultiByteText) {
+    // Two-byte letters and a four-byte emoji before the declaration.
+    auto parse = Parse("' \xC3\xA9\xF0\x9F\x98\x80\nGlobal g");
+    const OutlineEntry* g = Find(parse, "g");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->start, 16);
+    EXPECT_EQ(g->line, 1);
+    // Letters beyond ASCII belong to names.
+    auto named = Parse("Global gr\xC3\xB6\xC3\x9F" "e:Int");
+    EXPECT_NE(Find(named, "gr\xC3\xB6\xC3\x9F" "e"), nullptr);
+}
+
+TEST(OutlineParser, EmbeddedNulIsAnOrdinaryCharacter) {
+    auto parse = Parse(std::string("Global a\0b\nGlobal c", 19));
+    ASSERT_NE(Find(parse, "c"), nullptr);
+    EXPECT_EQ(Find(parse, "c")->line, 1);
+    EXPECT_EQ(parse.foldLevels.size(), 2u);
+}
+
+TEST(OutlineParser, CommentMarkersAndRemarks) {
+    std::string text =
+        "'?  todo: fix  \n"
+        "'#Region Tools\n"
+        "#Rem\n"
+        "Function Hidden()\n"
+        "#End\n"
+        "'#End\n"
+        "'#Region\n";
+    auto parse = Parse(text);
+    ASSERT_EQ(parse.entries.size(), 4u);
+    EXPECT_EQ(parse.entries[0].kind, editor::kOutlineMarkedComment);
+    EXPECT_EQ(parse.entries[0].name, "todo: fix");
+    EXPECT_EQ(parse.entries[0].start, 0);
+    EXPECT_EQ(parse.entries[0].end, 15);
+    EXPECT_EQ(parse.entries[1].kind, editor::kOutlineRegion);
+    EXPECT_EQ(parse.entries[1].name, "Tools");
+    EXPECT_EQ(parse.entries[1].line, 1);
+    EXPECT_EQ(parse.entries[2].kind, editor::kOutlineRemarkStart);
+    EXPECT_EQ(parse.entries[2].name, "#Rem");
+    EXPECT_EQ(parse.entries[3].kind, editor::kOutlineRemarkEnd);
+    EXPECT_EQ(parse.entries[3].line, 4);
+    EXPECT_EQ(Count(parse, "Hidden"), 0);  // nothing is declared inside a remark
+}
+
+TEST(FoldLevels, BlocksOfThePartExamples) {
+    struct Case {
+        const char* source;
+        std::vector<int> levels;
+    } cases[] = {
+        {"Function F()\n  x = 1\nEnd\ny", {B | H, B + 1, B + 1, B}},
+        {"If x\n  y = 1\nEndIf\nIf x Then y = 1\nz", {B | H, B + 1, B + 1, B, B}},
+        {"Function F()\n  If a = 1\n    b = 2\n  End\nEnd Function\nx",
+         {B | H, (B + 1) | H, B + 2, B + 2, B + 1, B}},
+        // A one-line If whose condition holds a string opens nothing.
+        {"If s = \"x\" Print s\nIf s = \"x\" Return\ny", {B, B, B}},
+        {"Interface I\n  Method M()\nEnd\nClass C Abstract\n  Method M() Abstract\n  Method N()\n  End\nEnd",
+         {B | H, B + 1, B + 1, B | H, B + 1, (B + 1) | H, B + 2, B + 1}},
+        {"Extern\nFunction Ext()\nPublic\nFunction G()\nEnd", {B, B, B, B | H, B + 1}},
+        {"#If A\nFunction F()\n#Else\nFunction F()\n#End\n  x = 1\nEnd",
+         {B | H, (B + 1) | H, B + 2, B + 2, B + 2, B + 1, B + 1}},
+        {"'#Region Tools\nx\n'#End region\n'#Region\n'{\n'}\n'#End", {B | H, B + 1, B + 1, B | H, (B + 1) | H, B + 2, B + 1}},
+        {"#Rem\nFunction F()\n#If X\n#End\n#End\nx", {B | H, B + 1, (B + 1) | H, B + 2, B + 1, B}},
+        {"Local f := Lambda(x:Int)\nEnd\nWhile a\nWend\nRepeat\nForever", {B | H, B + 1, B | H, B + 1, B | H, B + 1}},
+        {"For i = 1 To 3 ; Next\nSelect x\nEnd", {B, B | H, B + 1}},
+        {"End\nEnd\nx", {B, B, B}},  // closers never take a level below the base
+        {"Function F()\rEnd\rx", {B | H, B + 1, B}},
+        {"Function F()\r\nEnd\r\n", {B | H, B + 1, B}},
+        {"", {B}},
+    };
+    for (const auto& c : cases) {
+        auto parse = Parse(c.source);
+        EXPECT_EQ(parse.foldLevels, c.levels) << c.source;
+    }
+}
+
+TEST(FoldLevels, ShortBlocksWithFoldMinimum) {
+    std::string text = "Function A()\n  a\n  b\nEnd\nFunction B()\n  a\n  b\n  c\nEnd\n";
+    editor::FoldOptions options{true, 3};
+    EXPECT_EQ(Parse(text, options).foldLevels, (std::vector<int>{B, B, B, B, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+    EXPECT_EQ(Parse(text).foldLevels,
+              (std::vector<int>{B | H, B + 1, B + 1, B + 1, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+}
+
+TEST(FoldLevels, ExpandingAHeaderThatStopsBeingOne) {
+    EXPECT_TRUE(editor::MustExpandBeforeRelevel(B | H, false, B));
+    EXPECT_FALSE(editor::MustExpandBeforeRelevel(B | H, true, B));
+    EXPECT_FALSE(editor::MustExpandBeforeRelevel(B | H, false, B | H));
+    EXPECT_FALSE(editor::MustExpandBeforeRelevel(B, false, B));
+    EXPECT_EQ(editor::PlainFoldLevels(3), (std::vector<int>{B, B, B}));
+}
+
+TEST(FoldLevels, PendingParseRange) {
+    editor::PendingParseRange range;
+    EXPECT_FALSE(editor::HasPendingParse(range));
+    editor::ExtendPendingParseRange(range, 40, 2);
+    editor::ExtendPendingParseRange(range, 10, 3);
+    EXPECT_EQ(range.start, 10);
+    EXPECT_EQ(range.end, 42);
+    int start = 0, end = 0;
+    EXPECT_TRUE(editor::TakePendingRestyleRange(range, &start, &end));
+    EXPECT_EQ(start, 10);
+    EXPECT_EQ(end, 42);
+    EXPECT_FALSE(editor::HasPendingParse(range));
+    editor::ExtendPendingParseRange(range, 5, 0);  // an empty change leaves nothing to restyle
+    EXPECT_FALSE(editor::TakePendingRestyleRange(range, &start, &end));
+    EXPECT_FALSE(editor::HasPendingParse(range));
+}
+
+TEST(OutlineParser, IsBlockIfLine) {
+    struct Case {
+        const char* line;
+        bool block;
+    } cases[] = {
+        {"If a = 1", true},
+        {"If a = 1 Then", true},
+        {"If a = 1 Then b = 2", false},
+        {"If a = 1 b = 2", false},
+        {"If Not a", true},
+        {"If x And y Or Not z", true},
+        {"If f(a, b) ' a comment, b = 2", true},
+        {"If a[1] = b Then Print \"y\"", false},
+        {"If s = \"x\" Print s", false},
+        {"If a = \"x\" Return", false},
+        {"If a = \"x\"", true},
+        {"If a = \"it's\" Then", true},
+        {"If a = \"x\" Then Print \"y\"", false},
+        {"If (a = 1) Return", false},
+        {"If a\nReturn", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(editor::IsBlockIfLine(c.line, 2), c.block) << c.line;
+}
+
+TEST(OutlineParser, LineHelpers) {
+    EXPECT_TRUE(editor::FindDeclarationComma("x = f(1, 2)", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x = \"a,b\"", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x ' a, b", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x; y, z", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x\ny, z", 1));
+    int length = 0;
+    EXPECT_EQ(editor::ReadSourceLine("'?  todo  \r\nnext", 0, 2, &length), "todo");
+    EXPECT_EQ(length, 10);
+    EXPECT_EQ(editor::ReadSourceLine("'#Region \xC3\xA9t\xC3\xA9", 0, 8, &length), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(length, 14);
+    EXPECT_EQ(editor::GetPreviousNonBlank("a: \t\n b", 6), ':');
+    EXPECT_EQ(editor::GetPreviousNonBlank("  b", 2), 0);
+}
+
+TEST(OutlineEntries, ForgetReplaceAndRecordOpenRemark) {
+    editor::OutlineEntryList list;
+    editor::ReplaceOutlineEntries(list, 1, Parse("Global a\nGlobal b\n").entries);
+    for (auto& entry : list) entry.document = 1;
+    editor::ReplaceOutlineEntries(list, 2, editor::ParseSourceOutline("Global c\n", 2).entries);
+    ASSERT_EQ(list.size(), 3u);
+    // A remark between a and b goes right after a.
+    EXPECT_TRUE(editor::RecordOpenRemark(list, 1, 12));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[1].kind, editor::kOutlineRemarkStart);
+    EXPECT_EQ(list[1].start, 12);
+    EXPECT_EQ(list[1].end, 16);
+    EXPECT_FALSE(editor::RecordOpenRemark(list, 1, 12));  // already recorded
+    // Before all of a document's entries: in front of its first one.
+    EXPECT_TRUE(editor::RecordOpenRemark(list, 2, 0));
+    EXPECT_EQ(list[3].document, 2);
+    EXPECT_EQ(list[3].kind, editor::kOutlineRemarkStart);
+    editor::ForgetOutlineEntries(list, 1);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].document, 2);
+    // A document without entries gets its remark at the end.
+    EXPECT_TRUE(editor::RecordOpenRemark(list, 3, 5));
+    EXPECT_EQ(list.back().document, 3);
+}
+
+}  // namespace
