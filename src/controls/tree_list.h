@@ -1,0 +1,182 @@
+// The program's own owner-drawn list with tree indentation: a canvas plus two scroll
+// bars. Callers hold a list by its identity (TreeListId), a handle with a generation: it
+// never equals a widget number and a stale one names no list. Events the list posts
+// carry the identity as their object.
+//
+// tree_list_model.cpp holds the records and operations, tree_list_view.cpp the layout,
+// drawing and input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "toolkit/events.h"
+#include "toolkit/painter.h"
+#include "toolkit/widgets.h"
+
+namespace controls {
+
+using TreeListId = std::int64_t;  // 0 = none
+
+enum TreeListEvent : int {
+    TreeListLeftPress = 0,
+    TreeListRightClick = 1,
+    TreeListDoubleClick = 2,
+    TreeListToggled = 768,
+    TreeListHoverRefresh = 65539,  // the list's own; object = its canvas, payload -2
+};
+inline constexpr int kHoverRefreshPayload = -2;
+
+// Caller flags (low 16 bits, given at creation) and the list's own bits.
+enum TreeListFlag : std::uint32_t {
+    TreeListBorder = 0x1,
+    TreeListFocusOnEnter = 0x2,
+    TreeListNoVerticalBar = 0x4,
+    TreeListNoHorizontalBar = 0x8,
+    TreeListFullWidthRows = 0x10,
+    TreeListNoPressedLook = 0x20,
+    TreeListNoToggle = 0x40,
+    TreeListCallerFlags = 0xFFFF,
+    TreeListRedrawAll = 0x10000,
+    TreeListRedrawLocked = 0x20000,
+    TreeListHoverDisabled = 0x40000,
+    TreeListHidden = 0x80000,
+    TreeListVerticalShown = 0x100000,
+    TreeListHorizontalShown = 0x200000,
+    TreeListImagesChanged = 0x400000,
+    TreeListWidthsChanged = 0x800000,
+    TreeListButtonHeld = 0x1000000,
+    TreeListMarksShown = 0x2000000,
+};
+
+enum TreeRowFlag : std::uint32_t {
+    TreeRowCollapsed = 0x1,
+    TreeRowCallerFlags = 0xFFFF,
+    TreeRowRedraw = 0x10000,
+    TreeRowHasChildren = 0x20000,
+};
+
+enum TreeRowWhich : int {
+    TreeRowColor = 0x10000,
+    TreeRowImage = 0x20000,
+    TreeRowLevel = 0x40000,
+    TreeRowCollapsedState = 0x80000,
+    TreeRowUserData = 0x100000,
+    TreeRowTooltip = 0x1000000,
+    TreeRowText = 0x2000000,
+};
+
+enum TreeListOption : int {
+    TreeOptionTextColor = 1,
+    TreeOptionBackColor = 2,
+    TreeOptionHighlightColor = 4,
+    TreeOptionFont = 8,
+    TreeOptionRedrawLocked = 16,
+    TreeOptionHoverDisabled = 32,
+    TreeOptionCallerValue = 64,
+    TreeOptionEventWindow = 128,
+    TreeOptionExpandedImage = 256,
+    TreeOptionCollapsedImage = 512,
+    TreeOptionMinRowHeight = 1024,
+    TreeOptionFirstRow = 4096,
+};
+
+enum TreeHoverPart : int { TreeHoverNothing = -1, TreeHoverRow = 0, TreeHoverMark = -2 };
+
+// The text height has not been measured in any font yet.
+inline constexpr int kFontNotMeasured = -0x7FFFFFFF;
+
+// Keeps a value in ResizeTreeList.
+inline constexpr int kKeepValue = -65535;
+
+struct TreeListRow {
+    std::string text;
+    std::int64_t color = -1;  // 0x00BBGGRR or -1
+    int image = -1;
+    int level = 0;
+    std::int64_t userData = 0;
+    std::string tooltip;
+    std::uint32_t flags = 0;
+    int textWidth = 0;  // text width + 1
+    int fullWidth = 0;
+    int visibleIndex = -1;
+};
+
+struct TreeListGadget {
+    int x = 0, y = 0, width = 0, height = 0;
+    int insetX = 0, insetY = 0;
+    int vbarWidth = 0, hbarHeight = 0;
+    int innerWidth = 0, innerHeight = 0;
+    std::uint32_t flags = 0;
+    int canvas = -1, vbar = -1, hbar = -1;
+    int maxFirstRow = 0, maxHorizontal = 0, firstRow = 0, horizontal = 0;
+    int rowsPerPage = 0, visibleRows = 0;
+    std::vector<TreeListRow> rows;
+    int font = 0;
+    int textHeight = 0, tallestImage = 0, minRowHeight = 5, rowHeight = 0;
+    int padding = 3, indent = 20, markColumns = 0, indentStep = 20, contentWidth = 0;
+    int expandedImage = -1, collapsedImage = -1;
+    int hoveredRow = -1, hoverPart = TreeHoverNothing, pressedRow = -1;
+    int refillCursor = 0;
+    std::uint32_t backColor = 0, textColor = 0, highlightColor = 0, hoverShade = 0, selectionShade = 0;
+    int eventWindow = 0;
+    std::int64_t callerValue = 0;
+    // Ours: the measured font, the last mouse position, a list without widgets.
+    int measuredFont = kFontNotMeasured;
+    int mouseX = 0, mouseY = 0;
+    bool detached = false;
+    std::string tooltipShown;
+    TreeListId id = 0;
+};
+
+// The canvas and its scroll bars go into `parent` (a window, a container or a page).
+TreeListId CreateTreeList(const tk::WidgetParent& parent, int x, int y, int width, int height, std::uint32_t flags);
+// A list without widgets (tests): every operation works, nothing is shown.
+TreeListId CreateDetachedTreeList(int x, int y, int width, int height, std::uint32_t flags);
+void FreeTreeList(TreeListId list);
+TreeListGadget* FindTreeList(TreeListId list);
+// The list whose canvas this is (0 when none).
+TreeListId TreeListOfCanvas(int canvas);
+
+void ResizeTreeList(TreeListId list, int x, int y, int width, int height);
+void ShowTreeList(TreeListId list, bool hide);
+int InsertTreeListRow(TreeListId list, int index, const std::string& text, int image, std::uint32_t flags);
+void RemoveTreeListRow(TreeListId list, int index, bool withChildren);
+int CountTreeListRows(TreeListId list);
+int BeginTreeListRefill(TreeListId list);
+void PutTreeListRow(TreeListId list, const std::string& text, int image);
+void TrimTreeListRows(TreeListId list);
+std::string GetTreeListRowText(TreeListId list, int index, int which);
+void SetTreeListRowText(TreeListId list, int index, int which, const std::string& text);
+std::int64_t GetTreeListRowAttribute(TreeListId list, int index, int which);
+int SetTreeListRowAttribute(TreeListId list, int index, int which, std::int64_t value);
+void ToggleTreeListRow(TreeListId list, int row, bool post);
+void MarkTreeListParents(TreeListGadget& list);
+void ResetTreeListHover(TreeListGadget& list);
+void FlattenRowText(std::string& text);
+std::int64_t GetTreeListOption(TreeListId list, int option);
+int SetTreeListOption(TreeListId list, int option, std::int64_t value);
+void ShadeTreeListColors(TreeListGadget& list);
+// The row under the mouse (-1 none) and its part, for callers that show popups.
+int GetTreeListHoveredRow(TreeListId list);
+int GetTreeListHoverPart(TreeListId list);
+// Looks again at what is under the mouse now (after a popup closed or rows moved).
+void RefreshTreeListHover(TreeListId list);
+
+// ---- Layout, drawing and input (tree_list_view.cpp) ----
+
+void LayoutTreeList(TreeListGadget& list, bool redraw);
+void DrawTreeList(TreeListGadget& list);
+void DrawTreeListInto(TreeListGadget& list, tk::Painter& p);
+bool DispatchTreeListEvent(int canvas, const tk::ToolkitEvent& event, const tk::InputSnapshot& input);
+void HandleTreeListInput(TreeListGadget& list, int subtype, std::int64_t payload, const tk::InputSnapshot& input);
+void ScrollTreeListRows(TreeListGadget& list, int delta);
+void ScrollTreeListSideways(TreeListGadget& list, int delta);
+bool DispatchTreeListScroll(int bar, const tk::ToolkitEvent& event);
+
+inline constexpr int kSidewaysStep = 10;
+
+void ResetTreeListsForTests();
+
+}  // namespace controls

@@ -1,0 +1,449 @@
+// Tree list layout (row height, visible rows, widths, scroll bars), drawing of the rows
+// that need it, and input: hover, presses, toggling, the wheel and keys.
+#include <algorithm>
+#include <climits>
+
+#include "controls/control_support.h"
+#include "controls/tree_list.h"
+#include "toolkit/canvas.h"
+#include "toolkit/images.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/widgets.h"
+
+namespace controls {
+namespace {
+
+constexpr int kDefaultMinRowHeight = 5;
+constexpr int kDefaultIndent = 20;
+constexpr int kMinContentWidth = 5;
+const char kRowHeightSample[] = "ABC123";
+
+int ImageWidthOr0(int image) { return image >= 0 ? tk::ImageWidth(image) : 0; }
+
+bool MarksShown(const TreeListGadget& list) { return (list.flags & TreeListMarksShown) != 0; }
+
+int RowIndent(const TreeListGadget& list, const TreeListRow& r) { return list.indentStep * (list.markColumns + r.level); }
+
+int RowOfVisibleIndex(const TreeListGadget& list, int visible) {
+    for (std::size_t i = 0; i < list.rows.size(); ++i)
+        if (list.rows[i].visibleIndex == visible) return static_cast<int>(i);
+    return -1;
+}
+
+void MarkRow(TreeListGadget& list, int row) {
+    if (row >= 0 && row < static_cast<int>(list.rows.size())) list.rows[static_cast<std::size_t>(row)].flags |= TreeRowRedraw;
+}
+
+void Post(TreeListGadget& list, int subtype, std::int64_t payload) {
+    PostControlEvent(list.eventWindow, list.id, subtype, payload);
+}
+
+void SetTooltip(TreeListGadget& list, const std::string& text) {
+    if (text == list.tooltipShown) return;
+    list.tooltipShown = text;
+    if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
+}
+
+void MeasureWidths(TreeListGadget& list) {
+    for (auto& r : list.rows) {
+        r.textWidth = MeasureWidth(list.font, r.text) + 1;
+        r.fullWidth = r.textWidth + 2 * list.padding + ImageWidthOr0(r.image);
+    }
+}
+
+void PlaceWidget(int widget, int x, int y, int width, int height) {
+    if (widget < 0) return;
+    if (tk::WidgetX(widget) != x || tk::WidgetY(widget) != y || tk::WidgetWidth(widget) != width ||
+        tk::WidgetHeight(widget) != height)
+        tk::ResizeWidget(widget, x, y, std::max(1, width), std::max(1, height));
+}
+
+void ShowBar(TreeListGadget& list, int bar, bool show, int x, int y, int width, int height, int maximum, int value,
+             int page) {
+    if (list.detached || bar < 0) return;
+    if (!show) {
+        tk::HideWidget(bar, true);
+        return;
+    }
+    PlaceWidget(bar, x, y, width, height);
+    tk::SetScrollBarRange(bar, maximum, page);
+    tk::SetScrollBarValue(bar, value);
+    tk::HideWidget(bar, (list.flags & TreeListHidden) != 0);
+}
+
+}  // namespace
+
+void LayoutTreeList(TreeListGadget& list, bool redraw) {
+    if (list.flags & TreeListRedrawLocked) return;
+    const bool marks = tk::IsImage(list.expandedImage) || tk::IsImage(list.collapsedImage);
+    if (marks) list.flags |= TreeListMarksShown;
+    else list.flags &= ~static_cast<std::uint32_t>(TreeListMarksShown);
+    list.markColumns = marks ? 1 : 0;
+    if (list.minRowHeight < 1) list.minRowHeight = kDefaultMinRowHeight;
+    if (list.font <= 0) list.font = static_cast<int>(GetWidgetDefault(DefaultInterfaceFont));
+    if (list.measuredFont != list.font) {
+        list.textHeight = MeasureHeight(list.font, kRowHeightSample);
+        list.measuredFont = list.font;
+        list.flags |= TreeListWidthsChanged | TreeListRedrawAll;
+    }
+    // Visible rows: a collapsed parent hides the deeper rows that follow it.
+    int hideDeeperThan = INT_MAX;
+    int visible = 0;
+    for (auto& r : list.rows) {
+        if (r.level > hideDeeperThan) {
+            r.visibleIndex = -1;
+            continue;
+        }
+        hideDeeperThan = INT_MAX;
+        r.visibleIndex = visible++;
+        if ((r.flags & TreeRowCollapsed) && (r.flags & TreeRowHasChildren)) hideDeeperThan = r.level;
+    }
+    if (visible != list.visibleRows) list.flags |= TreeListRedrawAll;
+    list.visibleRows = visible;
+    if (list.flags & TreeListImagesChanged) {
+        int tallest = 0;
+        for (int image : {list.expandedImage, list.collapsedImage})
+            if (tk::IsImage(image)) tallest = std::max(tallest, tk::ImageHeight(image) + 2);
+        for (const auto& r : list.rows)
+            if (r.image >= 0) tallest = std::max(tallest, tk::ImageHeight(r.image) + 2);
+        if (tallest != list.tallestImage) list.flags |= TreeListRedrawAll;
+        list.tallestImage = tallest;
+        list.flags &= ~static_cast<std::uint32_t>(TreeListImagesChanged);
+    }
+    const int rowHeight = std::max({list.minRowHeight, list.textHeight + 2, list.tallestImage, 1});
+    if (rowHeight != list.rowHeight) list.flags |= TreeListRedrawAll;
+    list.rowHeight = rowHeight;
+    if (list.indent < 1) list.indent = kDefaultIndent;
+    for (int image : {list.expandedImage, list.collapsedImage})
+        if (tk::IsImage(image)) list.indent = std::max(list.indent, tk::ImageWidth(image));
+    list.indentStep = list.indent;
+    const bool widthsChanged = (list.flags & TreeListWidthsChanged) != 0;
+    if (widthsChanged) MeasureWidths(list);
+    int content = kMinContentWidth;
+    for (const auto& r : list.rows)
+        if (r.visibleIndex >= 0) content = std::max(content, r.fullWidth + RowIndent(list, r));
+    list.contentWidth = content;
+
+    // Scroll bars: each is decided at most once, as one may make room for the other.
+    int iw = list.width, ih = list.height;
+    bool vNeeded = false, hNeeded = false;
+    for (;;) {
+        bool changed = false;
+        list.rowsPerPage = std::max(0, (ih - list.insetY) / list.rowHeight);
+        if (!vNeeded && list.visibleRows > list.rowsPerPage) {
+            vNeeded = true;
+            if (!(list.flags & TreeListNoVerticalBar)) iw -= list.vbarWidth;
+            changed = true;
+        }
+        if (!hNeeded && iw - list.insetX < list.contentWidth) {
+            hNeeded = true;
+            if (!(list.flags & TreeListNoHorizontalBar)) ih -= list.hbarHeight;
+            changed = true;
+        }
+        if (!changed) break;
+    }
+    const int oldFirst = list.firstRow, oldHorizontal = list.horizontal;
+    if (vNeeded) {
+        list.maxFirstRow = list.visibleRows - list.rowsPerPage;
+        list.firstRow = std::clamp(list.firstRow, 0, list.maxFirstRow);
+    } else {
+        list.maxFirstRow = 0;
+        list.firstRow = 0;
+    }
+    const bool vShown = vNeeded && !(list.flags & TreeListNoVerticalBar);
+    if (vShown) list.flags |= TreeListVerticalShown;
+    else list.flags &= ~static_cast<std::uint32_t>(TreeListVerticalShown);
+    ShowBar(list, list.vbar, vShown, list.x + iw, list.y, list.vbarWidth, ih, list.maxFirstRow, list.firstRow,
+            list.rowsPerPage);
+    if (hNeeded) {
+        list.maxHorizontal = list.contentWidth + list.insetX - iw;
+        list.horizontal = std::clamp(list.horizontal, 0, list.maxHorizontal);
+    } else {
+        list.maxHorizontal = 0;
+        list.horizontal = 0;
+    }
+    const bool hShown = hNeeded && !(list.flags & TreeListNoHorizontalBar);
+    if (hShown) list.flags |= TreeListHorizontalShown;
+    else list.flags &= ~static_cast<std::uint32_t>(TreeListHorizontalShown);
+    ShowBar(list, list.hbar, hShown, list.x, list.y + ih, iw, list.hbarHeight, list.maxHorizontal, list.horizontal,
+            std::max(1, iw - list.insetX));
+    if (list.firstRow != oldFirst || list.horizontal != oldHorizontal) list.flags |= TreeListRedrawAll;
+    if (!list.detached) PlaceWidget(list.canvas, list.x, list.y, iw, ih);
+    const int innerWidth = iw - list.insetX;
+    if (innerWidth != list.innerWidth) list.flags |= TreeListRedrawAll;
+    list.innerWidth = innerWidth;
+    list.innerHeight = ih - list.insetY;
+    if (widthsChanged || (list.flags & TreeListRedrawAll)) {
+        for (auto& r : list.rows) {
+            if (r.text.empty() || (list.flags & TreeListFullWidthRows))
+                r.fullWidth = std::max(list.innerWidth, list.contentWidth) - RowIndent(list, r);
+        }
+    }
+    list.flags &= ~static_cast<std::uint32_t>(TreeListWidthsChanged);
+    if (redraw || (list.flags & TreeListRedrawAll)) DrawTreeList(list);
+}
+
+void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
+    if (list.flags & TreeListRedrawLocked) return;
+    tk::SetPaintFont(p, list.font);
+    const bool all = (list.flags & TreeListRedrawAll) != 0;
+    const std::uint32_t background = Opaque(list.backColor);
+    if (all) tk::FillBox(p, 0, 0, tk::PaintWidth(p), tk::PaintHeight(p), background, tk::PaintReplace);
+    const bool held = (list.flags & TreeListButtonHeld) != 0;
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        auto& r = list.rows[i];
+        const bool marked = all || (r.flags & TreeRowRedraw);
+        r.flags &= ~static_cast<std::uint32_t>(TreeRowRedraw);
+        if (!marked || r.visibleIndex < 0) continue;
+        const int slot = r.visibleIndex - list.firstRow;
+        if (slot < 0 || slot > list.rowsPerPage) continue;
+        const int y = list.rowHeight * slot;
+        if (!all) tk::FillBox(p, 0, y, tk::PaintWidth(p), list.rowHeight, background, tk::PaintReplace);
+        const int x = RowIndent(list, r) - list.horizontal;
+        const int row = static_cast<int>(i);
+        if ((r.flags & TreeRowHasChildren) && MarksShown(list)) {
+            const int mark = (r.flags & TreeRowCollapsed) ? list.collapsedImage : list.expandedImage;
+            if (tk::IsImage(mark)) {
+                const int w = tk::ImageWidth(mark), h = tk::ImageHeight(mark);
+                tk::DrawImage(p, mark, x - list.indentStep + (list.indentStep - w) / 2, y + (list.rowHeight - h) / 2);
+            }
+        }
+        bool shaded = false;
+        std::uint32_t shade = 0;
+        if (held) {
+            if (row == list.pressedRow && row == list.hoveredRow) {
+                shaded = true;
+                shade = list.selectionShade;
+            } else if (row == list.hoveredRow) {
+                shaded = true;
+                shade = list.hoverShade;
+            }
+        } else if (row == list.hoveredRow && list.hoverPart == TreeHoverRow) {
+            shaded = true;
+            shade = list.hoverShade;
+        }
+        if (shaded) {
+            tk::FillBox(p, x, y, r.fullWidth, list.rowHeight, Opaque(list.highlightColor));
+            tk::FillBox(p, x + 1, y + 1, r.fullWidth - 2, list.rowHeight - 2, Opaque(shade));
+        }
+        const int imageWidth = ImageWidthOr0(r.image);
+        const std::uint32_t color = Opaque(r.color == -1 ? list.textColor : r.color);
+        tk::DrawText(p, x + imageWidth + list.padding + 1, y + (list.rowHeight - list.textHeight) / 2, r.text, color);
+        if (r.image >= 0) tk::DrawImage(p, r.image, x + 1, y + (list.rowHeight - tk::ImageHeight(r.image)) / 2);
+    }
+    list.flags &= ~static_cast<std::uint32_t>(TreeListRedrawAll);
+}
+
+void DrawTreeList(TreeListGadget& list) {
+    if (list.flags & TreeListRedrawLocked) return;
+    if (list.detached) {
+        // Nothing on screen: the marks are consumed as a drawing would.
+        for (auto& r : list.rows) r.flags &= ~static_cast<std::uint32_t>(TreeRowRedraw);
+        list.flags &= ~static_cast<std::uint32_t>(TreeListRedrawAll);
+        return;
+    }
+    tk::Painter* p = tk::BeginCanvasPaint(list.canvas);
+    if (!p) return;
+    DrawTreeListInto(list, *p);
+    tk::EndPaint(p);
+}
+
+namespace {
+
+void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in) {
+    int x = in.mouseX, y = in.mouseY;
+    if (subtype == TreeListHoverRefresh) {
+        auto& h = Hooks();
+        x = list.mouseX;
+        y = list.mouseY;
+        if (h.canvasMouse) h.canvasMouse(list.canvas, &x, &y);
+        else if (!list.detached) tk::GetCanvasMousePosition(list.canvas, &x, &y);
+    }
+    list.mouseX = x;
+    list.mouseY = y;
+    int row = -1, part = TreeHoverNothing;
+    if (subtype != tk::CanvasMouseLeave && !(list.flags & TreeListHoverDisabled) && y >= 0 && list.rowHeight > 0) {
+        const int visible = y / list.rowHeight + list.firstRow;
+        if (visible < list.visibleRows) {
+            const int candidate = RowOfVisibleIndex(list, visible);
+            if (candidate >= 0) {
+                const auto& r = list.rows[static_cast<std::size_t>(candidate)];
+                const int ax = x + list.horizontal;
+                const int indent = RowIndent(list, r);
+                if (ax < indent - list.markColumns * list.indentStep) {
+                } else if (ax < indent) {
+                    if ((r.flags & TreeRowHasChildren) && MarksShown(list)) {
+                        row = candidate;
+                        part = TreeHoverMark;
+                    }
+                } else if (ax < indent + r.fullWidth) {
+                    row = candidate;
+                    part = TreeHoverRow;
+                }
+            }
+        }
+    }
+    if (row < 0) {
+        if (list.hoveredRow >= 0) {
+            MarkRow(list, list.hoveredRow);
+            list.hoveredRow = -1;
+            list.hoverPart = TreeHoverNothing;
+            SetTooltip(list, "");
+        }
+    } else if (row != list.hoveredRow || part != list.hoverPart) {
+        MarkRow(list, list.hoveredRow);
+        MarkRow(list, row);
+        MarkRow(list, list.pressedRow);
+        list.hoveredRow = row;
+        list.hoverPart = part;
+        SetTooltip(list, part == TreeHoverRow ? list.rows[static_cast<std::size_t>(row)].tooltip : std::string());
+    }
+    DrawTreeList(list);
+}
+
+void BringRowIntoView(TreeListGadget& list, int row) {
+    if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
+    const auto& r = list.rows[static_cast<std::size_t>(row)];
+    if (r.visibleIndex >= 0 && (r.visibleIndex - list.firstRow + 1) * list.rowHeight > list.innerHeight)
+        ScrollTreeListRows(list, 1);
+    const int indent = RowIndent(list, r);
+    if (indent < list.horizontal) ScrollTreeListSideways(list, indent - list.horizontal);
+}
+
+void PressLeft(TreeListGadget& list) {
+    MarkRow(list, list.pressedRow);
+    list.pressedRow = -1;
+    const int row = list.hoveredRow;
+    if (row >= 0 && list.hoverPart == TreeHoverRow) {
+        if (!(list.flags & TreeListNoPressedLook)) {
+            list.flags |= TreeListButtonHeld;
+            list.pressedRow = row;
+            MarkRow(list, row);
+        }
+        Post(list, TreeListLeftPress, row);
+        BringRowIntoView(list, row);
+    } else if (row >= 0 && list.hoverPart == TreeHoverMark) {
+        if (list.flags & TreeListNoToggle) Post(list, TreeListLeftPress, -1);
+        else ToggleTreeListRow(list.id, row, true);
+        BringRowIntoView(list, row);
+    } else {
+        Post(list, TreeListLeftPress, -1);
+    }
+    DrawTreeList(list);
+}
+
+void HandleKey(TreeListGadget& list, int key) {
+    switch (key) {
+        case tk::KeyPageUp: ScrollTreeListRows(list, -list.rowsPerPage); break;
+        case tk::KeyPageDown: ScrollTreeListRows(list, list.rowsPerPage); break;
+        case tk::KeyUp: ScrollTreeListRows(list, -1); break;
+        case tk::KeyDown: ScrollTreeListRows(list, 1); break;
+        case tk::KeyHome:
+            ScrollTreeListSideways(list, -list.horizontal);
+            ScrollTreeListRows(list, -list.firstRow);
+            break;
+        case tk::KeyEnd:
+            ScrollTreeListSideways(list, -list.horizontal);
+            ScrollTreeListRows(list, list.maxFirstRow - list.firstRow);
+            break;
+        case tk::KeyLeft: ScrollTreeListSideways(list, -kSidewaysStep); break;
+        case tk::KeyRight: ScrollTreeListSideways(list, kSidewaysStep); break;
+        default: break;
+    }
+}
+
+void PostHoverRefresh(TreeListGadget& list) {
+    PostControlEvent(list.eventWindow, list.canvas, TreeListHoverRefresh, kHoverRefreshPayload);
+}
+
+}  // namespace
+
+void HandleTreeListInput(TreeListGadget& list, int subtype, std::int64_t payload, const tk::InputSnapshot& in) {
+    switch (subtype) {
+        case tk::CanvasMouseEnter:
+            if ((list.flags & TreeListFocusOnEnter) && !list.detached) tk::SetWidgetFocus(list.canvas);
+            UpdateHover(list, subtype, in);
+            break;
+        case tk::CanvasMouseMove:
+        case tk::CanvasMouseLeave: UpdateHover(list, subtype, in); break;
+        case TreeListHoverRefresh:
+            if (payload == kHoverRefreshPayload) UpdateHover(list, subtype, in);
+            break;
+        case tk::CanvasLeftDown: PressLeft(list); break;
+        case tk::CanvasLeftUp:
+            list.flags &= ~static_cast<std::uint32_t>(TreeListButtonHeld);
+            MarkRow(list, list.pressedRow);
+            MarkRow(list, list.hoveredRow);
+            list.pressedRow = -1;
+            DrawTreeList(list);
+            break;
+        case tk::CanvasRightUp:
+            Post(list, TreeListRightClick, list.hoverPart == TreeHoverRow ? list.hoveredRow : -1);
+            break;
+        case tk::CanvasLeftDoubleClick:
+            if (list.hoverPart != TreeHoverMark) {
+                const int row = list.hoverPart == TreeHoverRow ? list.hoveredRow : -1;
+                Post(list, TreeListDoubleClick, row);
+                if (row >= 0 && !(list.flags & TreeListNoToggle)) ToggleTreeListRow(list.id, row, true);
+            }
+            break;
+        case tk::CanvasWheel: ScrollTreeListRows(list, -in.wheel); break;
+        case tk::CanvasKeyDown: HandleKey(list, in.key); break;
+        default: break;
+    }
+}
+
+bool DispatchTreeListEvent(int canvas, const tk::ToolkitEvent& event, const tk::InputSnapshot& input) {
+    if (event.kind != tk::WidgetEvent || event.object != canvas) return false;
+    TreeListGadget* list = FindTreeList(TreeListOfCanvas(canvas));
+    if (!list) return false;
+    if (event.subtype == TreeListHoverRefresh) {
+        HandleTreeListInput(*list, event.subtype, event.payload, input);
+        return true;  // the list's own request
+    }
+    if (event.subtype >= tk::CanvasMouseEnter && event.subtype <= tk::CanvasLostFocus)
+        HandleTreeListInput(*list, event.subtype, event.payload, input);
+    return false;
+}
+
+void ScrollTreeListRows(TreeListGadget& list, int delta) {
+    const int first = std::clamp(list.firstRow + delta, 0, list.maxFirstRow);
+    if (first != list.firstRow) {
+        list.firstRow = first;
+        list.flags |= TreeListRedrawAll;
+        PostHoverRefresh(list);
+        if (!list.detached && list.vbar >= 0) tk::SetScrollBarValue(list.vbar, first);
+    }
+    if (list.flags & TreeListRedrawAll) DrawTreeList(list);
+}
+
+void ScrollTreeListSideways(TreeListGadget& list, int delta) {
+    const int horizontal = std::clamp(list.horizontal + delta, 0, list.maxHorizontal);
+    if (horizontal != list.horizontal) {
+        list.horizontal = horizontal;
+        list.flags |= TreeListRedrawAll;
+        PostHoverRefresh(list);
+        if (!list.detached && list.hbar >= 0) tk::SetScrollBarValue(list.hbar, horizontal);
+    }
+    if (list.flags & TreeListRedrawAll) DrawTreeList(list);
+}
+
+bool DispatchTreeListScroll(int bar, const tk::ToolkitEvent& event) {
+    if (event.kind != tk::WidgetEvent || event.object != bar || event.subtype != tk::WidgetChanged) return false;
+    TreeListGadget* list = FindTreeList(tk::GetWidgetTag(bar));
+    if (!list) return false;
+    const int value = tk::GetScrollBarValue(bar);
+    if (bar == list->vbar && value >= 0 && value <= list->maxFirstRow && value != list->firstRow) {
+        list->firstRow = value;
+        list->flags |= TreeListRedrawAll;
+        DrawTreeList(*list);
+    } else if (bar == list->hbar && value >= 0 && value <= list->maxHorizontal && value != list->horizontal) {
+        list->horizontal = value;
+        list->flags |= TreeListRedrawAll;
+        DrawTreeList(*list);
+    }
+    tk::SetWidgetFocus(list->canvas);
+    return false;
+}
+
+}  // namespace controls

@@ -1,0 +1,387 @@
+// Tree list without a display: lists without widgets, a fixed-pitch measurer and a
+// recorder of posted events.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "controls/control_support.h"
+#include "controls/tree_list.h"
+#include "toolkit/canvas.h"
+#include "toolkit/images.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+using namespace controls;
+
+constexpr int kCharWidth = 7;
+constexpr int kTextHeight = 13;  // rows are 15 high
+constexpr int kRowHeight = kTextHeight + 2;
+
+struct Posted {
+    int window;
+    std::int64_t object;
+    int subtype;
+    std::int64_t payload;
+};
+
+class TreeListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetControlHooks();
+        auto& h = Hooks();
+        h.postEvent = [this](int w, std::int64_t o, int s, std::int64_t p) { posted.push_back({w, o, s, p}); };
+        h.textWidth = [](int, const std::string& t) { return kCharWidth * CountCharacters(t); };
+        h.textHeight = [](int, const std::string&) { return kTextHeight; };
+        h.canvasMouse = [this](int, int* x, int* y) {
+            *x = mouseX;
+            *y = mouseY;
+            return true;
+        };
+        ResetTreeListsForTests();
+    }
+    void TearDown() override {
+        ResetTreeListsForTests();
+        ResetControlHooks();
+        for (int image : images) tk::FreeImage(image);
+    }
+
+    TreeListId Make(const std::vector<int>& levels, int width = 200, int height = 100, std::uint32_t flags = 0) {
+        TreeListId id = CreateDetachedTreeList(0, 0, width, height, flags);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            InsertTreeListRow(id, -1, "row" + std::to_string(i), -1, 0);
+            SetTreeListRowAttribute(id, static_cast<int>(i), TreeRowLevel, levels[i]);
+        }
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+        return id;
+    }
+    std::vector<int> VisibleIndexes(TreeListId id) {
+        std::vector<int> out;
+        for (const auto& r : FindTreeList(id)->rows) out.push_back(r.visibleIndex);
+        return out;
+    }
+    void Feed(TreeListId id, int subtype, int x, int y, int wheel = 0, int key = 0) {
+        tk::InputSnapshot in;
+        in.mouseX = x;
+        in.mouseY = y;
+        in.wheel = wheel;
+        in.key = key;
+        HandleTreeListInput(*FindTreeList(id), subtype, 0, in);
+    }
+    std::vector<Posted> Events(int subtype) {
+        std::vector<Posted> out;
+        for (const auto& p : posted)
+            if (p.subtype == subtype) out.push_back(p);
+        return out;
+    }
+    int MarkImages(TreeListId id) {
+        int expanded = tk::CreateImage(tk::AnyNumber, 9, 9, 0xFF000000);
+        int collapsed = tk::CreateImage(tk::AnyNumber, 9, 9, 0xFF0000FF);
+        images.push_back(expanded);
+        images.push_back(collapsed);
+        EXPECT_EQ(SetTreeListOption(id, TreeOptionExpandedImage, expanded), 1);
+        EXPECT_EQ(SetTreeListOption(id, TreeOptionCollapsedImage, collapsed), 1);
+        return FindTreeList(id)->indentStep;
+    }
+
+    std::vector<Posted> posted;
+    std::vector<int> images;
+    int mouseX = 0, mouseY = 0;
+};
+
+TEST_F(TreeListTest, InsertAcceptsOnlyExistingPositions) {
+    TreeListId id = Make({});
+    EXPECT_EQ(InsertTreeListRow(id, -1, "a", -1, 0), 0);
+    EXPECT_EQ(InsertTreeListRow(id, 1, "b", -1, 0), 1);
+    EXPECT_EQ(InsertTreeListRow(id, 0, "c", -1, 0), 0);
+    EXPECT_EQ(InsertTreeListRow(id, 5, "d", -1, 0), -1);
+    EXPECT_EQ(InsertTreeListRow(id, -2, "d", -1, 0), -1);
+    EXPECT_EQ(CountTreeListRows(id), 3);
+    EXPECT_EQ(GetTreeListRowText(id, 0, TreeRowText), "c");
+    InsertTreeListRow(id, -1, "tab\there\r\nend", -1, 0);
+    EXPECT_EQ(GetTreeListRowText(id, 3, TreeRowText), "tab hereend");
+    EXPECT_EQ(GetTreeListRowText(id, 9, TreeRowText), "");
+}
+
+TEST_F(TreeListTest, ParentsAreRowsFollowedByOneLevelDeeper) {
+    struct Case {
+        std::vector<int> levels;
+        std::vector<bool> children;
+    };
+    const Case cases[] = {
+        {{0, 1, 2, 1}, {true, true, false, false}},
+        {{0, 2}, {false, false}},
+        {{0, 0, 1}, {false, true, false}},
+        {{1, 0}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        TreeListId id = Make(c.levels);
+        const auto& rows = FindTreeList(id)->rows;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ((rows[i].flags & TreeRowHasChildren) != 0, c.children[i]) << "row " << i;
+        FreeTreeList(id);
+    }
+}
+
+TEST_F(TreeListTest, CollapsingHidesTheDeeperRowsBelow) {
+    TreeListId id = Make({0, 1, 2, 0});
+    EXPECT_EQ(SetTreeListRowAttribute(id, 0, TreeRowCollapsedState, 1), 1);
+    EXPECT_EQ(VisibleIndexes(id), (std::vector<int>{0, -1, -1, 1}));
+    EXPECT_EQ(GetTreeListRowAttribute(id, 0, TreeRowCollapsedState), 1);
+    EXPECT_TRUE(Events(TreeListToggled).empty());  // the attribute posts nothing
+    SetTreeListRowAttribute(id, 0, TreeRowCollapsedState, 0);
+    SetTreeListRowAttribute(id, 1, TreeRowCollapsedState, 1);
+    EXPECT_EQ(VisibleIndexes(id), (std::vector<int>{0, 1, -1, 2}));
+    EXPECT_EQ(SetTreeListRowAttribute(id, 1, TreeRowCollapsedState, 2), 0);
+    // A collapsed row without children hides nothing.
+    SetTreeListRowAttribute(id, 3, TreeRowCollapsedState, 1);
+    EXPECT_EQ(FindTreeList(id)->visibleRows, 3);
+}
+
+TEST_F(TreeListTest, RemovingWithChildrenTakesTheDeeperRows) {
+    TreeListId id = Make({0, 1, 2, 2, 1});
+    RemoveTreeListRow(id, 1, true);
+    ASSERT_EQ(CountTreeListRows(id), 2);
+    EXPECT_EQ(GetTreeListRowText(id, 1, TreeRowText), "row4");
+    RemoveTreeListRow(id, -1, false);
+    EXPECT_EQ(CountTreeListRows(id), 1);
+    RemoveTreeListRow(id, 7, false);
+    EXPECT_EQ(CountTreeListRows(id), 1);
+}
+
+TEST_F(TreeListTest, RefillKeepsScrollAndHoverAndTrimsTheRest) {
+    TreeListId id = Make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    SetTreeListOption(id, TreeOptionFirstRow, 3);
+    mouseX = 10;
+    mouseY = 5;
+    Feed(id, tk::CanvasMouseMove, 10, 5);
+    ASSERT_EQ(GetTreeListHoveredRow(id), 3);
+    EXPECT_EQ(BeginTreeListRefill(id), 1);
+    for (int i = 0; i < 10; ++i) PutTreeListRow(id, "row" + std::to_string(i), -1);
+    TrimTreeListRows(id);
+    EXPECT_EQ(CountTreeListRows(id), 10);
+    EXPECT_EQ(FindTreeList(id)->firstRow, 3);
+    EXPECT_EQ(GetTreeListHoveredRow(id), 3);
+    BeginTreeListRefill(id);
+    for (int i = 0; i < 4; ++i) PutTreeListRow(id, "new" + std::to_string(i), -1);
+    TrimTreeListRows(id);
+    EXPECT_EQ(CountTreeListRows(id), 4);
+    EXPECT_EQ(GetTreeListRowText(id, 3, TreeRowText), "new3");
+    EXPECT_EQ(GetTreeListHoveredRow(id), 3);
+    BeginTreeListRefill(id);
+    for (int i = 0; i < 6; ++i) PutTreeListRow(id, "x", -1);
+    TrimTreeListRows(id);
+    EXPECT_EQ(CountTreeListRows(id), 6);
+    EXPECT_EQ(BeginTreeListRefill(0), 0);
+}
+
+TEST_F(TreeListTest, OptionsCheckTheirValues) {
+    TreeListId id = Make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // 10 rows, 6 per page
+    EXPECT_EQ(SetTreeListOption(id, TreeOptionMinRowHeight, 4), 0);
+    EXPECT_EQ(SetTreeListOption(id, TreeOptionMinRowHeight, 30), 1);
+    EXPECT_EQ(FindTreeList(id)->rowHeight, 30);
+    SetTreeListOption(id, TreeOptionMinRowHeight, 5);
+    EXPECT_EQ(SetTreeListOption(id, TreeOptionFirstRow, -1), 0);
+    EXPECT_EQ(GetTreeListOption(id, TreeOptionFirstRow), 4);
+    SetTreeListOption(id, TreeOptionFirstRow, -5);
+    EXPECT_EQ(GetTreeListOption(id, TreeOptionFirstRow), 0);
+    EXPECT_EQ(SetTreeListOption(id, TreeOptionTextColor, 0x1000000), 0);
+    EXPECT_EQ(SetTreeListOption(id, TreeOptionCallerValue, 77), 1);
+    EXPECT_EQ(GetTreeListOption(id, TreeOptionCallerValue), 77);
+    EXPECT_EQ(SetTreeListOption(id, TreeOptionExpandedImage, 123456), 0);
+    EXPECT_EQ(SetTreeListRowAttribute(id, 0, TreeRowColor, 0x123456), 1);
+    EXPECT_EQ(SetTreeListRowAttribute(id, 0, TreeRowColor, -2), 0);
+    EXPECT_EQ(SetTreeListRowAttribute(id, 0, TreeRowLevel, -1), 0);
+    EXPECT_EQ(SetTreeListRowAttribute(id, 0, TreeRowUserData, 99), 1);
+    EXPECT_EQ(GetTreeListRowAttribute(id, 0, TreeRowUserData), 99);
+    EXPECT_EQ(GetTreeListRowAttribute(id, 42, TreeRowUserData), 0);
+}
+
+TEST_F(TreeListTest, ShadesLieBetweenBackgroundAndHighlight) {
+    TreeListId id = Make({});
+    SetTreeListOption(id, TreeOptionBackColor, 0xFFFFFF);
+    SetTreeListOption(id, TreeOptionHighlightColor, 0x0000FF);
+    const auto& list = *FindTreeList(id);
+    // Red stays 255; green and blue fall by 255 x 34 / 255 and 255 x 51 / 255.
+    EXPECT_EQ(list.hoverShade, 0xDDDDFFu);
+    EXPECT_EQ(list.selectionShade, 0xCCCCFFu);
+}
+
+TEST_F(TreeListTest, ScrollBarsAppearWhenNeeded) {
+    TreeListId id = Make({0, 0, 0});
+    auto& list = *FindTreeList(id);
+    EXPECT_FALSE(list.flags & TreeListVerticalShown);
+    EXPECT_FALSE(list.flags & TreeListHorizontalShown);
+    for (int i = 0; i < 4; ++i) InsertTreeListRow(id, -1, "more", -1, 0);
+    EXPECT_TRUE(list.flags & TreeListVerticalShown);
+    EXPECT_FALSE(list.flags & TreeListHorizontalShown);
+    EXPECT_EQ(list.maxFirstRow, 7 - 100 / kRowHeight);
+    // A row just narrower than the whole width, but wider than what the vertical bar leaves.
+    const int room = 200 - list.vbarWidth;
+    const int chars = (room - 1 - 6) / kCharWidth + 1;
+    InsertTreeListRow(id, -1, std::string(static_cast<std::size_t>(chars), 'w'), -1, 0);
+    EXPECT_TRUE(list.flags & TreeListHorizontalShown);
+    EXPECT_EQ(list.maxHorizontal, list.contentWidth - list.innerWidth);
+    // With the bars switched off scrolling still works.
+    TreeListId bare = Make({0, 0, 0, 0, 0, 0, 0, 0}, 200, 100, TreeListNoVerticalBar | TreeListNoHorizontalBar);
+    EXPECT_FALSE(FindTreeList(bare)->flags & TreeListVerticalShown);
+    EXPECT_EQ(FindTreeList(bare)->maxFirstRow, 2);
+}
+
+TEST_F(TreeListTest, WheelStopsAtTheEndAndTheHoverFollowsTheRows) {
+    TreeListId id = Make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    auto& list = *FindTreeList(id);
+    mouseX = 10;
+    mouseY = kRowHeight + 2;
+    Feed(id, tk::CanvasMouseMove, mouseX, mouseY);
+    EXPECT_EQ(GetTreeListHoveredRow(id), 1);
+    Feed(id, tk::CanvasWheel, mouseX, mouseY, -20);
+    EXPECT_EQ(list.firstRow, list.maxFirstRow);
+    ASSERT_EQ(Events(TreeListHoverRefresh).size(), 1u);
+    EXPECT_EQ(Events(TreeListHoverRefresh)[0].payload, kHoverRefreshPayload);
+    HandleTreeListInput(list, TreeListHoverRefresh, kHoverRefreshPayload, {});
+    EXPECT_EQ(GetTreeListHoveredRow(id), list.maxFirstRow + 1);
+    Feed(id, tk::CanvasWheel, mouseX, mouseY, -1);  // already at the end: no refresh
+    EXPECT_EQ(Events(TreeListHoverRefresh).size(), 1u);
+}
+
+TEST_F(TreeListTest, KeysScrollByRowPageAndSideways) {
+    TreeListId id = Make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    InsertTreeListRow(id, -1, std::string(60, 'w'), -1, 0);
+    auto& list = *FindTreeList(id);
+    struct Step {
+        int key;
+        int first;
+        int horizontal;
+    };
+    const int page = list.rowsPerPage;
+    const Step steps[] = {{tk::KeyDown, 1, 0},
+                          {tk::KeyPageDown, 1 + page, 0},
+                          {tk::KeyUp, page, 0},
+                          {tk::KeyRight, page, kSidewaysStep},
+                          {tk::KeyEnd, list.maxFirstRow, 0},
+                          {tk::KeyRight, list.maxFirstRow, kSidewaysStep},
+                          {tk::KeyLeft, list.maxFirstRow, 0},
+                          {tk::KeyHome, 0, 0},
+                          {tk::KeyPageUp, 0, 0}};
+    for (const auto& s : steps) {
+        Feed(id, tk::CanvasKeyDown, 0, 0, 0, s.key);
+        EXPECT_EQ(list.firstRow, s.first) << s.key;
+        EXPECT_EQ(list.horizontal, s.horizontal) << s.key;
+    }
+}
+
+TEST_F(TreeListTest, PressesPostTheRowOrNone) {
+    TreeListId id = Make({0, 0});
+    SetTreeListOption(id, TreeOptionEventWindow, 4);
+    Feed(id, tk::CanvasMouseMove, 5, 2);
+    Feed(id, tk::CanvasLeftDown, 5, 2);
+    ASSERT_EQ(Events(TreeListLeftPress).size(), 1u);
+    EXPECT_EQ(Events(TreeListLeftPress)[0].payload, 0);
+    EXPECT_EQ(Events(TreeListLeftPress)[0].object, id);
+    EXPECT_EQ(Events(TreeListLeftPress)[0].window, 4);
+    EXPECT_EQ(FindTreeList(id)->pressedRow, 0);
+    Feed(id, tk::CanvasLeftUp, 5, 2);
+    EXPECT_EQ(FindTreeList(id)->pressedRow, -1);
+    Feed(id, tk::CanvasMouseMove, 5, 80);  // below the rows
+    Feed(id, tk::CanvasLeftDown, 5, 80);
+    EXPECT_EQ(Events(TreeListLeftPress)[1].payload, -1);
+    Feed(id, tk::CanvasRightUp, 5, 80);
+    EXPECT_EQ(Events(TreeListRightClick)[0].payload, -1);
+    Feed(id, tk::CanvasMouseMove, 190, 2);  // beyond the row's width
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);
+    Feed(id, tk::CanvasMouseMove, 5, kRowHeight + 1);
+    Feed(id, tk::CanvasRightUp, 5, kRowHeight + 1);
+    EXPECT_EQ(Events(TreeListRightClick)[1].payload, 1);
+}
+
+TEST_F(TreeListTest, DoubleClickOnACollapsedParentPostsThenToggles) {
+    TreeListId id = Make({0, 1, 1});
+    SetTreeListRowAttribute(id, 0, TreeRowCollapsedState, 1);
+    EXPECT_EQ(FindTreeList(id)->visibleRows, 1);
+    Feed(id, tk::CanvasMouseMove, 5, 2);
+    Feed(id, tk::CanvasLeftDoubleClick, 5, 2);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].subtype, TreeListDoubleClick);
+    EXPECT_EQ(posted[0].payload, 0);
+    EXPECT_EQ(posted[1].subtype, TreeListToggled);
+    EXPECT_EQ(posted[1].payload, 0);
+    EXPECT_EQ(FindTreeList(id)->visibleRows, 3);
+}
+
+TEST_F(TreeListTest, APressOnTheMarkTogglesWithoutAPressEvent) {
+    TreeListId id = Make({0, 1, 0});
+    const int step = MarkImages(id);
+    ASSERT_TRUE(FindTreeList(id)->flags & TreeListMarksShown);
+    Feed(id, tk::CanvasMouseMove, step / 2, 2);
+    EXPECT_EQ(GetTreeListHoverPart(id), TreeHoverMark);
+    Feed(id, tk::CanvasLeftDown, step / 2, 2);
+    EXPECT_TRUE(Events(TreeListLeftPress).empty());
+    ASSERT_EQ(Events(TreeListToggled).size(), 1u);
+    EXPECT_EQ(GetTreeListRowAttribute(id, 0, TreeRowCollapsedState), 1);
+    Feed(id, tk::CanvasLeftDoubleClick, step / 2, 2);
+    EXPECT_TRUE(Events(TreeListDoubleClick).empty());
+    // A mark column of a row without children is no row.
+    Feed(id, tk::CanvasMouseMove, step / 2, kRowHeight + 2);
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);
+    // With flag 0x40 the press is reported instead.
+    TreeListId quiet = Make({0, 1}, 200, 100, TreeListNoToggle);
+    MarkImages(quiet);
+    Feed(quiet, tk::CanvasMouseMove, step / 2, 2);
+    Feed(quiet, tk::CanvasLeftDown, step / 2, 2);
+    ASSERT_EQ(Events(TreeListLeftPress).size(), 1u);
+    EXPECT_EQ(Events(TreeListLeftPress)[0].payload, -1);
+    EXPECT_EQ(GetTreeListRowAttribute(quiet, 0, TreeRowCollapsedState), 0);
+}
+
+TEST_F(TreeListTest, HoverDisabledShadesNothing) {
+    TreeListId id = Make({0, 0});
+    SetTreeListRowText(id, 0, TreeRowTooltip, "tip");
+    Feed(id, tk::CanvasMouseMove, 5, 2);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "tip");
+    SetTreeListOption(id, TreeOptionHoverDisabled, 1);
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "");
+    Feed(id, tk::CanvasMouseMove, 5, kRowHeight + 2);
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "");
+}
+
+TEST_F(TreeListTest, RefreshingTheHoverLooksAtTheMouseNow) {
+    TreeListId id = Make({0, 0, 0});
+    Feed(id, tk::CanvasMouseMove, 5, 2);
+    mouseX = 5;
+    mouseY = 2 * kRowHeight + 1;  // the mouse moved while a popup was open
+    RefreshTreeListHover(id);
+    EXPECT_EQ(GetTreeListHoveredRow(id), 2);
+}
+
+TEST_F(TreeListTest, IdentitiesAreNeverWidgetNumbersAndGoStale) {
+    TreeListId a = Make({0});
+    EXPECT_GT(a, static_cast<TreeListId>(INT_MAX));
+    FreeTreeList(a);
+    EXPECT_EQ(FindTreeList(a), nullptr);
+    EXPECT_EQ(CountTreeListRows(a), -1);
+    InsertTreeListRow(a, -1, "x", -1, 0);  // does nothing
+    TreeListId b = Make({0});  // may reuse the slot, never the identity
+    EXPECT_NE(a, b);
+    EXPECT_EQ(FindTreeList(a), nullptr);
+    EXPECT_EQ(CountTreeListRows(b), 1);
+    EXPECT_EQ(FindTreeList(0), nullptr);
+}
+
+TEST_F(TreeListTest, FullWidthRowsSpanTheList) {
+    TreeListId id = Make({0, 1}, 200, 100, TreeListFullWidthRows);
+    const auto& list = *FindTreeList(id);
+    EXPECT_EQ(list.rows[0].fullWidth, 200);
+    EXPECT_EQ(list.rows[1].fullWidth, 200 - list.indentStep);
+    // Hover reaches across the whole width.
+    Feed(id, tk::CanvasMouseMove, 190, 2);
+    EXPECT_EQ(GetTreeListHoveredRow(id), 0);
+}
+
+}  // namespace
