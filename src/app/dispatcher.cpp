@@ -4,8 +4,10 @@
 
 #include "core/ids.h"
 #include "core/lifecycle.h"
+#include "core/themes.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
 
 namespace app {
 namespace {
@@ -16,6 +18,18 @@ DispatcherState state;
 // once documents exist; with none open, nothing can refuse.
 void RequestQuit() { core::Lifecycle().quitRequested = true; }
 
+constexpr int kSettingsWindow = 1;
+
+// The light and dark theme buttons: while the settings window is open it is the place
+// where colours change, so it comes to the front instead.
+void SwitchThemeCommand(int command) {
+    if (tk::IsWindow(kSettingsWindow) && !tk::IsWindowHidden(kSettingsWindow)) {
+        tk::SetActiveWindow(kSettingsWindow);
+        return;
+    }
+    core::SwitchTheme(command == core::SWM_LightOff);
+}
+
 struct CommandRow {
     int first;
     int last;
@@ -25,6 +39,7 @@ struct CommandRow {
 // Command numbers and the operations they run. A command without a row does nothing.
 constexpr CommandRow kCommandRows[] = {
     {core::SWM_Quit, core::SWM_Quit, [](int) { RequestQuit(); }},
+    {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
 };
 
 const CommandRow* FindCommandRow(int command) {

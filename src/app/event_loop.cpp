@@ -5,6 +5,7 @@
 #include "app/dispatcher.h"
 #include "core/deferred_jobs.h"
 #include "core/lifecycle.h"
+#include "core/settings_location.h"
 #include "editor/editor_text.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
@@ -41,6 +42,7 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    core::CheckSettingsFolder();
 }
 
 long IdlePassCount() { return idlePasses; }

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "core/lifecycle.h"
+#include "core/settings_file.h"
+#include "core/translations.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -37,8 +39,10 @@ int ExitProgram(int exitCode) {
     if (exitStarted) return exitCode;
     exitStarted = true;
     HideWindowsForExit();
+    core::WriteSettings();  // does nothing for a second instance that handed over
     FreeResourcesForExit();
     core::WaitForWorkers();
+    core::FreeLanguageDocuments();
     const int restartDelay = core::Lifecycle().restartDelay;
     if (restartDelay >= 0)
         tk::StartDetachedProcess(tk::ProgramPath(), core::RestartArguments(restartDelay), CurrentFolder());

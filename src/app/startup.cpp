@@ -3,9 +3,19 @@
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
 #include "app/shutdown.h"
+#include <unistd.h>
+
 #include "core/command_line.h"
+#include "core/icon_sets.h"
+#include "core/language_files.h"
 #include "core/lifecycle.h"
+#include "core/paths.h"
 #include "core/runtime_names.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "core/settings_hooks.h"
+#include "core/settings_location.h"
+#include "core/themes.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
@@ -28,6 +38,31 @@ constexpr const char* kSubmenuBuilders[] = {
 void HonourStartupDelay() {
     int delay = core::CommandLineDelay(core::ProgramArgs());
     if (delay > 0) tk::SleepMs(delay);
+}
+
+std::string CurrentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+// Lists that the settings file keeps for subsystems below the application layer.
+void RegisterSettingsHooks() {
+    auto& hooks = core::SettingsHooksTable();
+    hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
+        for (const auto& path : paths) core::AddLanguageFile(path);
+    };
+    hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
+}
+
+bool StartLanguages() {
+    const auto& settings = core::CurrentSettings();
+    core::LanguageStartup startup;
+    startup.settingsFolder = core::GetSettingsFolder(true);
+    startup.programFolder = core::SettingsLocation().programFolder;
+    startup.currentFolder = CurrentFolder();
+    startup.selectedFile = settings.SelectedFile;
+    startup.selectedName = settings.Selected;
+    return core::InitLanguages(startup);
 }
 
 void ShowMainWindow() {
@@ -62,7 +97,12 @@ int RunApplication(int argc, char** argv) {
     if (!tk::StartToolkit(argc, argv)) return 1;
     CreateGlobalTables();
 
+    core::InitThemeTable();
+    RegisterSettingsHooks();
     HonourStartupDelay();
+    core::ReadSettings();
+    if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
+    core::LoadIconSet(core::CurrentSettings().IconArchive);
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });

@@ -7,6 +7,7 @@ namespace app {
 
 inline constexpr const char* kFatalErrorTitle = "Vostrel - Error";
 inline constexpr const char* kMainWindowFailedText = "Main window could not be created!";
+inline constexpr const char* kLanguageFailedText = "Language could not be initialized!";
 
 // Starts the program, runs it until the user quits and returns the exit code.
 int RunApplication(int argc, char** argv);

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -82,36 +85,62 @@ pid_t StartProgram(const std::vector<std::string>& args) {
     return pid;
 }
 
-TEST(RealProgram, ClosingTheMainWindowEndsWithExitCodeZero) {
+// Starts the program, waits for its window, closes it; the exit code (-1: no window).
+int RunAndClose(const std::vector<std::string>& args) {
     Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    pid_t pid = StartProgram({});
-    ASSERT_GT(pid, 0);
+    if (!display) return -1;
+    pid_t pid = StartProgram(args);
     Window window = 0;
     for (int waited = 0; waited < kWaitLimitMs && !window; waited += 50) {
         window = FindWindowOfProcess(display, pid);
         if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_NE(window, 0u) << "the main window never appeared";
+    if (!window) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        XCloseDisplay(display);
+        return -1;
+    }
     SendCloseRequest(display, window);
-    EXPECT_EQ(WaitForExit(pid, kWaitLimitMs), 0);
+    int code = WaitForExit(pid, kWaitLimitMs);
     XCloseDisplay(display);
+    return code;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The settings file without its line that carries the date of writing.
+std::string WithoutDateLine(std::string text) {
+    std::istringstream in(text);
+    std::string line, out;
+    int n = 0;
+    while (std::getline(in, line))
+        if (++n > 4) out += line + "\n";
+    return out;
+}
+
+TEST(RealProgram, ClosingTheMainWindowEndsWithExitCodeZero) { EXPECT_EQ(RunAndClose({}), 0); }
+
+TEST(RealProgram, QuittingWritesTheSettingsAndAnotherRunReadsThemBack) {
+    const std::filesystem::path folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
+    ASSERT_EQ(RunAndClose({}), 0);
+    const std::string first = ReadFile(folder / "Vostrel.ini");
+    ASSERT_GT(first.size(), 3u);
+    EXPECT_EQ(first.substr(0, 4), "\xEF\xBB\xBF\n");  // byte-order mark, then an empty first line
+    EXPECT_NE(first.find("[Window]"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder / "Vostrel_English.ini"));
+    ASSERT_EQ(RunAndClose({}), 0);
+    EXPECT_EQ(WithoutDateLine(ReadFile(folder / "Vostrel.ini")), WithoutDateLine(first));
 }
 
 TEST(RealProgram, StartsAndQuitsWithItsOwnOptionsInAnyCase) {
     // Options are recognised in any letter case and with "/" ("--delay 0" waits nothing).
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    pid_t pid = StartProgram({"--DELAY", "0", "/RESTARTED"});
-    Window window = 0;
-    for (int waited = 0; waited < kWaitLimitMs && !window; waited += 50) {
-        window = FindWindowOfProcess(display, pid);
-        if (!window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(window, 0u);
-    SendCloseRequest(display, window);
-    EXPECT_EQ(WaitForExit(pid, kWaitLimitMs), 0);
-    XCloseDisplay(display);
+    EXPECT_EQ(RunAndClose({"--DELAY", "0", "/RESTARTED"}), 0);
 }
 
 }  // namespace
