@@ -159,10 +159,9 @@ std::string ToLowerText(std::string_view text) {
     while (pos < text.size()) {
         const std::size_t start = pos;
         const char32_t codePoint = DecodeUtf8(text, pos);
-        const bool wellFormed = codePoint != kReplacementCharacter || text.substr(start, pos - start) == "\xEF\xBF\xBD";
-        const char32_t lower = wellFormed ? LowerCodePoint(codePoint) : codePoint;
-        if (!wellFormed || lower == codePoint) {
-            out.append(text.substr(start, pos - start));  // keep the bytes exactly
+        const char32_t lower = LowerCodePoint(codePoint);  // U+FFFD (also for bad bytes) stays
+        if (lower == codePoint) {
+            out.append(text.substr(start, pos - start));  // keep the bytes exactly, bad ones too
         } else {
             AppendUtf8(out, lower);
         }
