@@ -11,6 +11,7 @@
 #include "core/translations.h"
 #include "mainwindow/menu_definition.h"
 #include "mainwindow/shortcut_codes.h"
+#include "mainwindow/window_shortcuts.h"
 
 namespace {
 
@@ -292,6 +293,34 @@ TEST_F(ValidateShortcutTest, MacRules) {
     int out = 0;
     EXPECT_TRUE(ValidateShortcut(kCmd | 101, &out, mac.get(), core::kMacRules));
     EXPECT_EQ(out, kCmd | 101);  // no keypad folding under the macOS rules
+}
+
+TEST_F(ValidateShortcutTest, OverridesFromTheSettingsMoveShortcuts) {
+    auto d = ParseMenuDefinition(R"({"items":[
+        {"mmid":"Edit.Undo","value":"66","winShortcut":"Cmd-Z","locked":"1"},
+        {"mmid":"Edit.GoToLine","value":"80","winShortcut":"Cmd-G"},
+        {"mmid":"Edit.FindReplace","value":"77","winShortcut":"Cmd-F"},
+        {"mmid":"Editor.Comment","value":"84","winShortcut":"Cmd-K"},
+        {"mmid":"Compiler.Build","value":"93","winShortcut":"F5"}
+    ]})",
+                                 core::kWindowsRules);
+    ASSERT_TRUE(d);
+    ApplyShortcutOverrides(*d, {
+                                   "Edit_FindReplace\tCtrl+G",     // taken from Edit.GoToLine
+                                   "Editor_Comment\t",             // removed
+                                   "Compiler_Build\tCtrl+Z",       // the locked Undo's key: refused
+                                   "Edit_Undo\tCtrl+Banana",       // unreadable: ignored
+                                   "No_Such_Command\tCtrl+J",      // unknown: ignored
+                                   "Compiler_Build\tCtrl+Numpad9", // unreadable
+                                   "Compiler.Build",               // no TAB: an empty shortcut
+                               });
+    EXPECT_EQ(FindMenuEntry(d.get(), "Edit.FindReplace")->shortcut, kCtrl | 'G');
+    EXPECT_EQ(FindMenuEntry(d.get(), "Edit.GoToLine")->shortcut, 0);
+    EXPECT_EQ(FindMenuEntry(d.get(), "Editor.Comment")->shortcut, 0);
+    EXPECT_EQ(FindMenuEntry(d.get(), "Edit.Undo")->shortcut, kCtrl | 'Z');
+    EXPECT_EQ(FindMenuEntry(d.get(), "Compiler.Build")->shortcut, 0);
+    // Defaults stay as they were: the settings file writes only the differences.
+    EXPECT_EQ(FindMenuEntry(d.get(), "Edit.GoToLine")->defaultShortcut, kCtrl | 'G');
 }
 
 }  // namespace
