@@ -1,5 +1,6 @@
 #include "mainwindow/menu_layout.h"
 
+#include "core/ids.h"
 #include "core/translations.h"
 #include "mainwindow/menu_text.h"
 #include "mainwindow/shortcut_codes.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr std::string_view kHiddenFlag = "hidden";
 constexpr std::string_view kProcedureSuffix = "()";
+constexpr std::string_view kToolShortcutText = "ExtTools.Shortcut";
 
 struct PlanContext {
     MenuDefinition& definition;
@@ -209,6 +211,18 @@ void TranslateMenuLayout(core::JsonValue layout) {
         if (i + 1 < array.size() && array[i + 1].is_array()) {
             TranslateMenuLayout(core::JsonValueIn(layout, array[i + 1]));
             ++i;
+        }
+    }
+}
+
+void TranslateMenuEntries(MenuDefinition& definition) {
+    for (MenuEntry& entry : definition.entries) {
+        if (entry.command >= core::SWM_AddonFirstSC && entry.command <= core::SWM_AddonLastSC) {
+            const int number = entry.command - core::SWM_AddonFirstSC + 1;
+            entry.displayText = ConvertMnemonics(core::TranslateWithValue("NUMBER", std::to_string(number), kToolShortcutText));
+            entry.flags &= ~MenuEntryUnlisted;
+        } else if (core::HasTranslation(entry.mmid)) {
+            entry.displayText = TranslateMenuText(entry.mmid);
         }
     }
 }

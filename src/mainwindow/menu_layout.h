@@ -78,5 +78,8 @@ void SetSubmenuTitleText(core::JsonNode& value, std::string_view text);
 // Gives every "title:" and "sub:" whose key has a translation the translated text (in
 // definition notation); walks the bodies of titles and submenus.
 void TranslateMenuLayout(core::JsonValue layout);
+// Gives every entry whose mmid has a translation the translated display text; the
+// five tool-shortcut commands are named "Shortcut #n" from one text and are listed.
+void TranslateMenuEntries(MenuDefinition& definition);
 
 }  // namespace mainwindow

@@ -506,4 +506,20 @@ TEST_F(MenuLayoutTest, TranslatedTitlesKeepTheirMnemonicsAndAreCutAtAColon) {
                                                      "I:29:&Quit &&&& Leave\tCtrl+Q", "T:Ed&it", "T:Keep"}));
 }
 
+TEST_F(MenuLayoutTest, EntriesTakeTheirTranslations) {
+    auto english = core::NewIniDocument();
+    core::ParseLanguageText("[File]\nNew = &New && Fresh\n[ExtTools]\nShortcut = Shortcut #{NUMBER}\n", *english);
+    core::SetEnglishLanguageDocument(std::move(english));
+    definition = Parse(R"({"items":[{"mmid":"File.New","value":"SWM_New","text":"~Neu"},{"mmid":"File.Other","text":"~Other"},
+        {"unlisted":"1"},{"mmid":"ExtTools.Shortcut1","value":"SWM_Addon1"},{"mmid":"ExtTools.Shortcut5","value":"SWM_Addon5"}]})");
+    ASSERT_TRUE(definition);
+    TranslateMenuEntries(*definition);
+    EXPECT_EQ(FindMenuEntry(definition.get(), "File.New")->displayText, "~New & Fresh");
+    EXPECT_EQ(FindMenuEntry(definition.get(), "File.Other")->displayText, "~Other");
+    const MenuEntry* tool = FindMenuEntry(definition.get(), "ExtTools.Shortcut5");
+    EXPECT_EQ(tool->displayText, "Shortcut #5");
+    EXPECT_EQ(tool->flags & MenuEntryUnlisted, 0);
+    EXPECT_EQ(FindMenuEntry(definition.get(), "ExtTools.Shortcut1")->displayText, "Shortcut #1");
+}
+
 }  // namespace
