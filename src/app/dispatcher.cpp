@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "core/clipboard_text.h"
 #include "core/ids.h"
 #include "core/lifecycle.h"
 #include "core/themes.h"
@@ -39,6 +40,7 @@ struct CommandRow {
 // Command numbers and the operations they run. A command without a row does nothing.
 constexpr CommandRow kCommandRows[] = {
     {core::SWM_Quit, core::SWM_Quit, [](int) { RequestQuit(); }},
+    {core::SWM_ClearClipboard, core::SWM_ClearClipboard, [](int) { core::CopyToClipboard(""); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
 };
 

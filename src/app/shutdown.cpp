@@ -41,6 +41,7 @@ int ExitProgram(int exitCode) {
     HideWindowsForExit();
     core::WriteSettings();  // does nothing for a second instance that handed over
     FreeResourcesForExit();
+    tk::CloseAllChildProcesses();
     core::WaitForWorkers();
     core::FreeLanguageDocuments();
     const int restartDelay = core::Lifecycle().restartDelay;

@@ -92,6 +92,14 @@ int ExitWithError(const std::string& text) {
 }
 
 int RunApplication(int argc, char** argv) {
+    const int code = StartProgram(argc, argv);
+    if (code != kProgramReady) return code;
+    core::Lifecycle().eventLoopRunning = true;
+    RunEventLoop();
+    return ExitProgram(0);
+}
+
+int StartProgram(int argc, char** argv) {
     core::ResetLifecycle();
     ResetDispatcher();
     if (!tk::StartToolkit(argc, argv)) return 1;
@@ -108,10 +116,7 @@ int RunApplication(int argc, char** argv) {
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
     ShowMainWindow();
-
-    core::Lifecycle().eventLoopRunning = true;
-    RunEventLoop();
-    return ExitProgram(0);
+    return kProgramReady;
 }
 
 }  // namespace app

@@ -10,7 +10,13 @@ enum CreateMainWindowResult : int {
     MainWindowCreated = 1,
 };
 
-// Creates window 0 hidden, with its keyboard shortcuts and file drop.
+inline constexpr int kStatusMessageField = 0;
+inline constexpr int kStatusVersionField = 2;
+inline constexpr const char* kVersionText = "Vostrel 1.95";
+
+// Creates window 0 hidden, with its status bar, keyboard shortcuts and file drop.
 int CreateMainWindow();
+// The status bar's three fields; the first shows the welcome text. 1 when it exists.
+int BuildStatusBar();
 
 }  // namespace mainwindow

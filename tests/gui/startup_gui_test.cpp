@@ -1,0 +1,51 @@
+// The start-up sequence in this process, up to the shown main window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+std::filesystem::path SettingsFolder() {
+    return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
+}
+
+int Start() {
+    tk::SetProgramArgs({});
+    char name[] = "vostrel";
+    char* argv[] = {name, nullptr};
+    return app::StartProgram(1, argv);
+}
+
+TEST(Startup, TheSelectedLanguageGivesTheWindowItsTexts) {
+    const auto folder = SettingsFolder();
+    std::filesystem::create_directories(folder);
+    const auto language = folder / "Vostrel_Deutsch.ini";
+    std::ofstream(language) << "[Language]\nName   = Deutsch\nAuthor = Test\n\n[Misc]\nWelcome = Willkommen!\n";
+    std::ofstream(folder / "Vostrel.ini") << "\xEF\xBB\xBF\n[Language]\nSelected=Deutsch\nSelectedFile="
+                                          << language.string() << "\n";
+    ASSERT_EQ(Start(), app::kProgramReady);
+    EXPECT_FALSE(tk::IsWindowHidden(0));
+    EXPECT_EQ(tk::GetStatusText(0, 0), "Willkommen!");
+    EXPECT_EQ(tk::GetStatusText(0, 2), "Vostrel 1.95");
+    EXPECT_EQ(app::ExitProgram(0), 0);
+    EXPECT_FALSE(tk::IsWindow(0));
+}
+
+TEST(Startup, WithoutSettingsTheEnglishTextsAreShown) {
+    std::filesystem::remove_all(SettingsFolder());
+    ASSERT_EQ(Start(), app::kProgramReady);
+    EXPECT_EQ(tk::GetStatusText(0, 0), "");  // the English welcome text is empty
+    EXPECT_EQ(tk::GetStatusText(0, 2), "Vostrel 1.95");
+    EXPECT_TRUE(std::filesystem::exists(SettingsFolder() / "Vostrel_English.ini"));
+    app::ExitProgram(0);
+    EXPECT_TRUE(std::filesystem::exists(SettingsFolder() / "Vostrel.ini"));
+}
+
+}  // namespace
