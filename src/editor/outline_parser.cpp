@@ -68,15 +68,45 @@ constexpr std::array<WordName, 33> kWords = {{
 }};
 constexpr std::size_t kLongestWord = 9;
 
+// A token's keyword by a small hash of its length and first and last letters.
+constexpr std::size_t kWordSlots = 128;
+
+constexpr std::size_t WordSlot(std::size_t length, unsigned char first, unsigned char last) {
+    return (length * 31u + first * 7u + last) & (kWordSlots - 1);
+}
+
+struct WordTable {
+    std::array<signed char, kWordSlots> first{};  // index into kWords, -1 none
+    std::array<signed char, kWords.size()> next{};  // chain of words in one slot
+};
+
+const WordTable& Words() {
+    static const WordTable table = [] {
+        WordTable t;
+        t.first.fill(-1);
+        t.next.fill(-1);
+        for (std::size_t i = 0; i < kWords.size(); ++i) {
+            auto text = kWords[i].text;
+            auto slot = WordSlot(text.size(), static_cast<unsigned char>(text.front()),
+                                 static_cast<unsigned char>(text.back()));
+            t.next[i] = t.first[slot];
+            t.first[slot] = static_cast<signed char>(i);
+        }
+        return t;
+    }();
+    return table;
+}
+
 Word RecogniseWord(std::string_view token) {
     if (token.size() < 2 || token.size() > kLongestWord) return Word::None;
     char lower[kLongestWord];
     for (std::size_t i = 0; i < token.size(); ++i) lower[i] = static_cast<char>(LowerAscii(static_cast<unsigned char>(token[i])));
-    for (const auto& w : kWords) {
-        if (w.text.size() == token.size() && w.text[0] == lower[0] &&
-            std::memcmp(w.text.data(), lower, token.size()) == 0) {
-            return w.word;
-        }
+    const WordTable& table = Words();
+    auto slot = WordSlot(token.size(), static_cast<unsigned char>(lower[0]),
+                         static_cast<unsigned char>(lower[token.size() - 1]));
+    for (int i = table.first[slot]; i >= 0; i = table.next[static_cast<std::size_t>(i)]) {
+        const auto& w = kWords[static_cast<std::size_t>(i)];
+        if (w.text.size() == token.size() && std::memcmp(w.text.data(), lower, token.size()) == 0) return w.word;
     }
     return Word::None;
 }
@@ -103,7 +133,8 @@ constexpr int kEndOfText = -1;
 struct Parser {
     std::string_view text;
     int document = 0;
-    OutlineParse out;
+    OutlineEntryList* entries = nullptr;  // the document's entries are appended here
+    bool hasMain = false;
     FoldBuilder fold;
 
     Lexical lexical = Lexical::Code;
@@ -123,7 +154,7 @@ struct Parser {
     bool inFunction = false;
     std::uint64_t elseBits = 0;  // lowest bit: inside the #Else branch of the innermost #If
     int remarkDepth = 0;
-    int owner = -1;  // index into out.entries
+    int owner = -1;  // index into *entries
     int ownerDepth = 0;
     int parenDepth = 0;
 
@@ -139,21 +170,20 @@ struct Parser {
     }
 
     int NewEntry(int kind, std::string_view name) {
-        OutlineEntry entry;
+        OutlineEntry& entry = entries->emplace_back();
         entry.document = document;
         entry.line = line;
         entry.kind = kind;
-        entry.name = std::string(name);
-        out.entries.push_back(std::move(entry));
-        return static_cast<int>(out.entries.size()) - 1;
+        entry.name.assign(name.data(), name.size());
+        return static_cast<int>(entries->size()) - 1;
     }
 
-    int OwnerStart() const { return owner >= 0 ? out.entries[static_cast<std::size_t>(owner)].start : kNoOwner; }
+    int OwnerStart() const { return owner >= 0 ? (*entries)[static_cast<std::size_t>(owner)].start : kNoOwner; }
 
     // Step C: a declaration of `kind` named by the token [start, end).
     int MakeDeclaration(int kind, std::size_t start, std::size_t end) {
         int index = NewEntry(kind, text.substr(start, end - start));
-        auto& entry = out.entries[static_cast<std::size_t>(index)];
+        auto& entry = (*entries)[static_cast<std::size_t>(index)];
         entry.start = static_cast<int>(start);  // owners below refer to it by start
         int delimiter = At(end);
         switch (kind) {
@@ -182,7 +212,7 @@ struct Parser {
                 break;
             }
             case kOutlineFunction:
-                if (entry.name == "Main") out.hasMain = true;
+                if (entry.name == "Main") hasMain = true;
                 inFunction = true;
                 break;
             case kOutlineMethod:
@@ -383,7 +413,7 @@ struct Parser {
         }
         // Step E.
         if (made >= 0) {
-            auto& entry = out.entries[static_cast<std::size_t>(made)];
+            auto& entry = (*entries)[static_cast<std::size_t>(made)];
             entry.ownerStart = OwnerStart();
             entry.depth = depth;
             entry.start = static_cast<int>(start);
@@ -415,7 +445,7 @@ struct Parser {
         }
         if (kind == 0) return;
         int index = NewEntry(kind, name);
-        auto& entry = out.entries[static_cast<std::size_t>(index)];
+        auto& entry = (*entries)[static_cast<std::size_t>(index)];
         entry.start = static_cast<int>(at);
         entry.end = static_cast<int>(at) + length;
         entry.depth = 0;
@@ -520,19 +550,35 @@ struct Parser {
             EveryCharacter(c);
             if (c == kEndOfText) break;
         }
-        out.foldLevels = std::move(fold.levels);
     }
 };
 
 }  // namespace
 
-OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldOptions& options) {
+bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options, OutlineEntryList& list,
+                            std::vector<int>& foldLevels) {
+    ForgetOutlineEntries(list, document);
     Parser parser;
     parser.text = text;
     parser.document = document;
+    parser.entries = &list;
     parser.fold.options = options;
+    parser.fold.levels = std::move(foldLevels);
+    parser.fold.levels.clear();
+    // Guesses for a first parse; later parses reuse the capacity they left.
+    constexpr std::size_t kBytesPerEntryGuess = 128;
+    constexpr std::size_t kBytesPerLineGuess = 32;
+    list.reserve(list.size() + text.size() / kBytesPerEntryGuess + 16);
+    parser.fold.levels.reserve(text.size() / kBytesPerLineGuess + 16);
     parser.Run();
-    return std::move(parser.out);
+    foldLevels = std::move(parser.fold.levels);
+    return parser.hasMain;
+}
+
+OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldOptions& options) {
+    OutlineParse parse;
+    parse.hasMain = ParseSourceOutlineInto(text, document, options, parse.entries, parse.foldLevels);
+    return parse;
 }
 
 bool IsBlockIfLine(std::string_view text, std::size_t afterWord) {

@@ -52,6 +52,12 @@ struct OutlineParse {
 
 // Parses a whole source document. Every byte of the text counts, an embedded NUL too.
 OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldOptions& options = {});
+// The same into storage the caller keeps: the document's entries in `list` are
+// replaced by the new ones (appended together, in text order), `foldLevels` gets one
+// level per line. Reusing the process-wide list and a per-document level vector
+// spares copying and fresh memory on every parse. True when the text has a Main.
+bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options, OutlineEntryList& list,
+                            std::vector<int>& foldLevels);
 
 // Whether the "If" whose word ends at `afterWord` opens a block (true) or is a
 // one-line If (false): a statement after the condition makes it one line.
