@@ -1,14 +1,19 @@
 #include "editor/case_correction.h"
 
-#include "core/ids.h"
+#include "editor/completion.h"
 #include "editor/source_text.h"
 
 namespace editor {
 
+bool TypedCharacterEndsWord(char32_t ch) {
+    if (ch >= 0x80) return true;
+    auto c = static_cast<unsigned char>(ch);
+    return !(IsAsciiWordChar(c) || IsLineEnd(c) || c == '#');
+}
+
 std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& tables, const KeywordCaseQuery& query) {
     if (query.wordEnd <= 0) return std::nullopt;
-    int style = query.styleBeforeWordEnd;
-    if (style == core::SWSS_Comment || style == core::SWSS_Remark || style == core::SWSS_String) return std::nullopt;
+    if (IsCommentOrStringStyle(query.styleBeforeWordEnd)) return std::nullopt;
     int offset = query.wordEnd - query.lineStart;
     if (offset <= 0 || offset > static_cast<int>(query.line.size())) return std::nullopt;
     // A position inside a multi-byte character is no word end: replacing up to it

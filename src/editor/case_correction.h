@@ -20,6 +20,11 @@ struct KeywordCaseQuery {
     int styleBeforeWordEnd = 0;  // the style at wordEnd - 1 (SCI_GETSTYLEAT)
 };
 
+// A typed character that ends a word whose case is then checked: anything but an
+// ASCII letter or digit, CR, LF, "#" and "_". The word ends Utf8Length(ch) bytes
+// before the caret.
+bool TypedCharacterEndsWord(char32_t ch);
+
 // The correction of the word that ends at query.wordEnd: none inside a comment,
 // remark or string, for a word in neither map, for a word already in its stored
 // case, or for a position that is not a character boundary at a word's end.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ids.h"
 #include "editor/source_text.h"
 
 namespace editor {
@@ -193,6 +194,16 @@ AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const Outli
         if (count > 0 && list != prefix) return ShowUnlessShowing(query, std::move(list), typedLength);
     }
     return {};
+}
+
+bool TypedCharacterOpensCompletion(char32_t ch) {
+    if (ch >= 0x80) return false;
+    auto c = static_cast<unsigned char>(ch);
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '#' || c == '%' || c == '.' || c == '?' || c == '_';
+}
+
+bool IsCommentOrStringStyle(int style) {
+    return style == core::SWSS_Comment || style == core::SWSS_Remark || style == core::SWSS_String;
 }
 
 ReturnKeyPlan DecideReturnKey(bool listActive, int enterComplete, bool autoCase, bool autoIndent) {

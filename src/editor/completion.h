@@ -47,6 +47,12 @@ struct AutoCompleteDecision {
     std::string list;
 };
 
+// A typed character that may open or refresh the list (in code, not in a comment,
+// remark or string): an ASCII letter or digit, "#", "%", ".", "?" or "_".
+bool TypedCharacterOpensCompletion(char32_t ch);
+// Styles in which nothing is completed or corrected: comment, remark, string.
+bool IsCommentOrStringStyle(int style);
+
 // What a keystroke does to the auto-completion list.
 AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const OutlineEntryList& entries,
                                         const AutoCompleteQuery& query);

@@ -40,6 +40,8 @@ char32_t DecodeUtf8At(std::string_view text, std::size_t pos, int* length);
 // The code point ending just before `pos` and its byte length.
 char32_t DecodeUtf8Before(std::string_view text, std::size_t pos, int* length);
 inline bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// Bytes of a code point in UTF-8.
+constexpr int Utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
 
 // Word boundaries as the editing component gives them for "only word characters":
 // the start of the run of word characters that ends at `pos`, and the end of the run

@@ -5,6 +5,8 @@
 #include "core/ids.h"
 #include "editor/auto_indent.h"
 #include "editor/case_correction.h"
+#include "editor/completion.h"
+#include "editor/source_text.h"
 #include "editor/keywords.h"
 
 namespace {
@@ -75,6 +77,17 @@ TEST_F(CaseCorrection, WordStillBeingTypedIsLeftAlone) {
     EXPECT_FALSE(editor::DecideKeywordCase(tables_, query).has_value());
     query.wordEnd = 0;
     EXPECT_FALSE(editor::DecideKeywordCase(tables_, query).has_value());
+}
+
+TEST(TypedCharacters, WhichKeystrokesCompleteOrCorrect) {
+    for (char32_t ch : {U'a', U'Z', U'7', U'#', U'%', U'.', U'?', U'_'}) EXPECT_TRUE(editor::TypedCharacterOpensCompletion(ch));
+    for (char32_t ch : {U'$', U' ', U'(', U'\n', U'\u00E9'}) EXPECT_FALSE(editor::TypedCharacterOpensCompletion(ch));
+    for (char32_t ch : {U' ', U'(', U'.', U'$', U'\u20AC', U'\u00E9'}) EXPECT_TRUE(editor::TypedCharacterEndsWord(ch));
+    for (char32_t ch : {U'a', U'5', U'_', U'#', U'\r', U'\n'}) EXPECT_FALSE(editor::TypedCharacterEndsWord(ch));
+    EXPECT_TRUE(editor::IsCommentOrStringStyle(core::SWSS_Remark));
+    EXPECT_FALSE(editor::IsCommentOrStringStyle(core::SWSS_Keyword));
+    EXPECT_EQ(editor::Utf8Length(U'\u20AC'), 3);
+    EXPECT_EQ(editor::Utf8Length(U'\U0001F600'), 4);
 }
 
 TEST(AutoIndent, CopiesTheLeadingBlanksAndTabs) {

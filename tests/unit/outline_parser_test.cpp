@@ -308,4 +308,20 @@ TEST(OutlineEntries, ForgetReplaceAndRecordOpenRemark) {
     EXPECT_EQ(list.back().document, 3);
 }
 
+TEST(OutlineEntries, ParseIntoReusedStorageReplacesOnlyThatDocument) {
+    editor::OutlineEntryList list;
+    std::vector<int> levels{99, 99, 99, 99, 99};
+    EXPECT_TRUE(editor::ParseSourceOutlineInto("Function Main()\nEnd\n", 1, {}, list, levels));
+    EXPECT_EQ(levels, (std::vector<int>{B | H, B + 1, B}));
+    editor::ParseSourceOutlineInto("Class Foo\n  Field a:Int\nEnd\n", 2, {}, list, levels);
+    EXPECT_FALSE(editor::ParseSourceOutlineInto("Global g:Int\nGlobal h:Int\n", 1, {}, list, levels));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].name, "Foo");
+    EXPECT_EQ(list[1].ownerStart, list[0].start);  // owners refer to entries of their own parse
+    EXPECT_EQ(list[2].name, "g");
+    EXPECT_EQ(list[3].name, "h");
+    EXPECT_EQ(list[3].document, 1);
+    EXPECT_EQ(levels, (std::vector<int>{B, B, B}));
+}
+
 }  // namespace
