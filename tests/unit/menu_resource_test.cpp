@@ -324,9 +324,6 @@ TEST_F(MenuResourceTest, ContextMenu) {
 }
 
 // Mmids whose English text is still to be added to the language file.
-const std::set<std::string> kEnglishPending = {"File.NewAlt", "File.CloseAlt", "Compiler.BuildAlt",
-                                               "Settings.ToggleLogAlt"};
-
 TEST_F(MenuResourceTest, EveryCommandHasEnglishText) {
     core::ResetTranslations();
     const auto english = core::UnpackBlob(core::EnglishLanguageBlob());
@@ -339,7 +336,6 @@ TEST_F(MenuResourceTest, EveryCommandHasEnglishText) {
         // Texts that the menus set from elsewhere: the tool shortcuts ("Shortcut #n"),
         // the families' entries (file names) and items that bring their own text.
         if (mmid.starts_with("ExtTools.Shortcut") || item.contains("count") || item.contains("text")) continue;
-        if (kEnglishPending.count(mmid)) continue;
         EXPECT_TRUE(core::HasTranslation(mmid)) << mmid;
     }
     for (const char* key : {"ExtTools.Shortcut", "Menus.File", "Menus.Edit", "Menus.Compiler", "Menus.Tools",
