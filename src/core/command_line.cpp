@@ -5,16 +5,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/text_helpers.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
 namespace {
-
-std::string LowerAscii(std::string text) {
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
 
 std::vector<std::string> SplitOptionNames(std::string names) {
     std::replace_if(names.begin(), names.end(), [](char c) { return c == '|' || c == ';' || c == ',' || c == '/' || c == '\n'; }, ' ');
@@ -28,7 +23,7 @@ std::vector<std::string> SplitOptionNames(std::string names) {
         i = end;
         field.erase(0, field.find_first_not_of('-') == std::string::npos ? field.size() : field.find_first_not_of('-'));
         field.erase(0, field.find_first_not_of('/') == std::string::npos ? field.size() : field.find_first_not_of('/'));
-        if (!field.empty()) fields.push_back(LowerAscii(field));
+        if (!field.empty()) fields.push_back(ToLowerText(field));
     }
     return fields;
 }
@@ -44,7 +39,7 @@ int FindCommandLineOption(const std::vector<std::string>& args, const std::strin
     if (args.empty() || names.empty()) return -1;
     for (const auto& field : SplitOptionNames(names)) {
         for (int i = std::max(start, 0); i < static_cast<int>(args.size()); ++i) {
-            std::string arg = LowerAscii(args[static_cast<std::size_t>(i)]);
+            std::string arg = ToLowerText(args[static_cast<std::size_t>(i)]);
             if (arg == "-" + field || arg == "--" + field || arg == "/" + field) return i;
         }
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ids.h"
+#include "core/text_helpers.h"
 
 namespace core {
 namespace {
@@ -29,13 +30,7 @@ RuntimeNameState& State() {
     return state;
 }
 
-// Names are ASCII identifiers; folding ASCII letters is the whole comparison rule.
-std::string FoldName(const std::string& name) {
-    std::string key = name;
-    for (auto& c : key)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return key;
-}
+std::string FoldName(const std::string& name) { return ToLowerText(name); }
 
 const RuntimeEntry* Find(const std::string& name) {
     auto& entries = State().entries;
