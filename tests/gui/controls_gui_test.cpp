@@ -1,0 +1,407 @@
+// Canvas controls on real canvases under Xvfb: the toolkit's canvas contract, the
+// painter, and the pixels that show hover, selection, disabled and editing states.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "controls/canvas_button.h"
+#include "controls/control_support.h"
+#include "controls/path_bar.h"
+#include "controls/tab_bar.h"
+#include "controls/tree_list.h"
+#include "gui_helpers.h"
+#include "toolkit/canvas.h"
+#include "toolkit/events.h"
+#include "toolkit/file_io.h"
+#include "toolkit/fonts.h"
+#include "toolkit/images.h"
+#include "toolkit/painter.h"
+#include "toolkit/simulate.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+using namespace controls;
+
+constexpr std::uint32_t kFace = 0xFF808080;
+
+std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+class ControlsGui : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetControlHooks();
+        ResetTabBarsForTests();
+        window = tk::OpenWindow(tk::AnyNumber, 0, 0, 700, 500, "Controls", tk::WindowNormalFlags);
+        ASSERT_GE(window, 0);
+        testing_gui::PumpFor(100);
+    }
+    void TearDown() override {
+        ResetTabBarsForTests();
+        ResetTreeListsForTests();
+        ResetCanvasButtonsForTests();
+        ResetPathBarsForTests();
+        tk::CloseWindow(window);
+        ResetControlHooks();
+    }
+    // Delivers a canvas event the way the canvas does: bindings first, then the queue.
+    void Deliver(int widget, int subtype, int x, int y, unsigned buttons = 0) {
+        tk::InputSnapshot in;
+        in.mouseX = x;
+        in.mouseY = y;
+        in.buttons = buttons;
+        tk::DeliverEventWithInput(tk::ToolkitEvent{tk::WidgetEvent, window, widget, subtype, 0}, in);
+    }
+    void Drain() {
+        while (tk::EventWait(0).kind != tk::NoEvent) {
+        }
+    }
+    int window = -1;
+};
+
+// ---- Toolkit contract ----
+
+TEST_F(ControlsGui, EachEventKeepsItsOwnInputSnapshot) {
+    int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, 50, 50});
+    ASSERT_GE(canvas, 0);
+    Drain();
+    std::vector<int> seenInBinding;
+    int binding = tk::BindWidgetEvent(canvas, [&](const tk::ToolkitEvent& e) {
+        if (e.subtype == tk::CanvasMouseMove) seenInBinding.push_back(tk::EventInput().mouseX);
+        return false;
+    });
+    Deliver(canvas, tk::CanvasMouseMove, 5, 6);
+    tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, window, canvas, tk::FirstControlSubtype, 1});
+    Deliver(canvas, tk::CanvasMouseMove, 30, 31, tk::InputLeftButton);
+    EXPECT_EQ(seenInBinding, (std::vector<int>{5, 30}));
+    tk::ToolkitEvent e = tk::EventWait(100);
+    ASSERT_EQ(e.subtype, tk::CanvasMouseMove);
+    EXPECT_EQ(tk::EventInput().mouseX, 5);
+    EXPECT_EQ(tk::EventInput().mouseY, 6);
+    e = tk::EventWait(100);
+    ASSERT_EQ(e.subtype, tk::FirstControlSubtype);
+    EXPECT_EQ(tk::EventInput().mouseX, 0);  // a posted event carries no snapshot
+    e = tk::EventWait(100);
+    ASSERT_EQ(e.subtype, tk::CanvasMouseMove);
+    EXPECT_EQ(tk::EventInput().mouseX, 30);
+    EXPECT_EQ(tk::EventInput().buttons, tk::InputLeftButton);
+    tk::Unbind(binding);
+}
+
+TEST_F(ControlsGui, ARealClickArrivesAsPressAndReleaseInsideTheCanvas) {
+    int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{20, 20, 80, 60});
+    testing_gui::PumpFor(200);
+    Drain();
+    ASSERT_TRUE(tk::SimulateClickWidget(canvas));
+    std::vector<tk::ToolkitEvent> events;
+    std::vector<tk::InputSnapshot> inputs;
+    testing_gui::PumpUntil(
+        [&] { return !events.empty() && events.back().subtype == tk::CanvasLeftUp; }, 3000,
+        [&](const tk::ToolkitEvent& e) {
+            if (e.object != canvas) return;
+            events.push_back(e);
+            inputs.push_back(tk::EventInput());
+        });
+    bool pressed = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (events[i].subtype == tk::CanvasLeftDown) {
+            pressed = true;
+            EXPECT_EQ(inputs[i].buttons, tk::InputLeftButton);
+            EXPECT_NEAR(inputs[i].mouseX, 40, 2);
+            EXPECT_NEAR(inputs[i].mouseY, 30, 2);
+        }
+    }
+    EXPECT_TRUE(pressed);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().subtype, tk::CanvasLeftUp);
+    EXPECT_EQ(inputs.back().buttons, 0u);
+}
+
+// ---- Painter ----
+
+TEST_F(ControlsGui, PainterShapesGradientsAndImages) {
+    tk::Painter* p = tk::BeginBitmapPaint(40, 40, 0xFFFFFFFF);
+    ASSERT_NE(p, nullptr);
+    tk::FillRoundBox(*p, 0, 0, 20, 20, 5, 0xFF0000FF);
+    EXPECT_EQ(tk::GetPixel(*p, 0, 0), 0xFFFFFFFFu);  // the corner is rounded away
+    EXPECT_EQ(tk::GetPixel(*p, 10, 10), 0xFF0000FFu);
+    tk::FillBox(*p, 20, 0, 20, 20, 0x80000000);  // half black over white
+    EXPECT_NEAR(static_cast<int>(Channel(tk::GetPixel(*p, 25, 5), 0)), 127, 1);
+    tk::LinearGradient g{0, 20, 0, 30, {{0.0, 0xFF000000}, {0.5, 0xFFFF0000}, {1.0, 0xFFFFFFFF}}};
+    tk::FillGradientBox(*p, 0, 20, 10, 11, g);
+    EXPECT_EQ(tk::GetPixel(*p, 3, 20), 0xFF000000u);
+    EXPECT_EQ(tk::GetPixel(*p, 3, 25), 0xFFFF0000u);
+    EXPECT_EQ(tk::GetPixel(*p, 3, 30), 0xFFFFFFFFu);
+    tk::InvertBox(*p, 0, 20, 1, 1);
+    EXPECT_EQ(tk::GetPixel(*p, 0, 20), 0xFFFFFFFFu);
+    int image = tk::CreateImage(tk::AnyNumber, 2, 2, 0xFF00FF00);
+    tk::DrawImage(*p, image, 30, 30, 10, 10, 128);
+    EXPECT_NEAR(static_cast<int>(Channel(tk::GetPixel(*p, 35, 35), 8)), 255, 1);
+    EXPECT_NEAR(static_cast<int>(Channel(tk::GetPixel(*p, 35, 35), 0)), 127, 1);
+    tk::FreeImage(image);
+    tk::EndPaint(p);
+}
+
+TEST_F(ControlsGui, TextAndRotatedTextLeaveInkWhereExpected) {
+    tk::Painter* p = tk::BeginBitmapPaint(120, 120, 0xFFFFFFFF);
+    const int w = tk::TextWidth(*p, "Hello"), h = tk::TextHeight(*p, "Hello");
+    ASSERT_GT(w, 10);
+    ASSERT_GT(h, 5);
+    auto inkIn = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (tk::GetPixel(*p, x, y) != 0xFFFFFFFFu) ++n;
+        return n;
+    };
+    tk::DrawText(*p, 2, 2, "Hello", 0xFF000000);
+    EXPECT_GT(inkIn(2, 2, 2 + w, 2 + h), 5);
+    EXPECT_EQ(inkIn(2 + w + 1, 0, 120, 120), 0);
+    tk::FillBox(*p, 0, 0, 120, 120, 0xFFFFFFFF, tk::PaintReplace);
+    tk::DrawRotatedText(*p, 50, 100, "Hello", 90.0, 0xFF000000);  // reads upwards from (50, 100)
+    EXPECT_GT(inkIn(50, 100 - w, 50 + h, 100), 5);
+    EXPECT_EQ(inkIn(0, 0, 49, 120) + inkIn(0, 101, 120, 120), 0);
+    tk::EndPaint(p);
+}
+
+TEST_F(ControlsGui, PngBytesRoundTripThroughImages) {
+    int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, 6, 4});
+    testing_gui::PumpFor(50);
+    tk::Painter* p = tk::BeginCanvasPaint(canvas);
+    ASSERT_NE(p, nullptr);
+    tk::FillBox(*p, 0, 0, 6, 4, 0xFF123456, tk::PaintReplace);
+    tk::SetPixel(*p, 1, 1, 0xFF00FF00);
+    tk::EndPaint(p);
+    const std::string path = std::string(std::getenv("HOME")) + "/canvas.png";
+    ASSERT_TRUE(tk::SaveCanvasPng(canvas, path));
+    auto bytes = tk::ReadWholeFile(path);
+    ASSERT_TRUE(bytes.has_value());
+    int image = tk::CatchImage(tk::AnyNumber, bytes->data(), bytes->size());
+    ASSERT_GE(image, 0);
+    EXPECT_EQ(tk::ImageWidth(image), 6);
+    EXPECT_EQ(tk::ImageHeight(image), 4);
+    tk::Painter* read = tk::BeginImagePaint(image);
+    EXPECT_EQ(tk::GetPixel(*read, 1, 1), 0xFF00FF00u);
+    EXPECT_EQ(tk::GetPixel(*read, 0, 0), 0xFF123456u);
+    tk::EndPaint(read);
+    const std::uint8_t garbage[] = {1, 2, 3, 4};
+    EXPECT_EQ(tk::CatchImage(tk::AnyNumber, garbage, sizeof garbage), -1);
+    EXPECT_EQ(tk::LoadImageFile(tk::AnyNumber, path + ".missing"), -1);
+    tk::FreeImage(image);
+    EXPECT_FALSE(tk::IsImage(image));
+}
+
+// ---- Tab bar ----
+
+class TabBarGui : public ControlsGui {
+protected:
+    void SetUp() override {
+        ControlsGui::SetUp();
+        SetTabBarDefault(TabDefaultFaceColor, kFace & 0xFFFFFF);
+        SetTabBarDefault(TabDefaultTabColor, kFace & 0xFFFFFF);
+        SetTabBarDefault(TabDefaultTextColor, 0x000000);
+        SetTabBarDefault(TabDefaultBorderColor, 0x404040);
+    }
+    int MakeBar(std::uint32_t attributes) {
+        int bar = CreateTabBar(tk::AnyNumber, 10, 10, 400, 28, attributes, window);
+        EXPECT_GE(bar, 0);
+        testing_gui::PumpFor(50);
+        for (const char* t : {"First", "Second", "Third"}) InsertTab(bar, -1, t, -1, 0);
+        SetCurrentTab(bar, 1);
+        SetTabDisabled(bar, 2, true);
+        RedrawTabBar(bar);
+        return bar;
+    }
+    std::uint32_t MidPixel(int bar, int tab) {
+        const TabItem* t = GetTabItem(bar, tab);
+        return tk::CanvasPixel(bar, t->rect.x + 4, t->rect.y + (t->rect.height - 1) / 2);
+    }
+};
+
+TEST_F(TabBarGui, StatesShowInTheTabColours) {
+    int bar = MakeBar(TabBarCloseButtons | TabBarBottomLine);
+    const std::uint32_t shaded = 0xFF909090;
+    EXPECT_EQ(MidPixel(bar, 0), kFace);    // normal: the tab colour at the middle
+    EXPECT_EQ(MidPixel(bar, 1), shaded);   // selected: tab colour + selected shade
+    // Hover follows the mouse of the event, delivered through the canvas binding.
+    const TabItem* first = GetTabItem(bar, 0);
+    Deliver(bar, tk::CanvasMouseMove, first->rect.x + 8, first->rect.y + 8);
+    EXPECT_EQ(MidPixel(bar, 0), shaded);
+    Deliver(bar, tk::CanvasMouseLeave, -1, -1);
+    EXPECT_EQ(MidPixel(bar, 0), kFace);
+    // Disabled: the light top of the gradient at half opacity.
+    const TabItem* third = GetTabItem(bar, 2);
+    const TabItem* normal = GetTabItem(bar, 0);
+    const std::uint32_t disabledTop = tk::CanvasPixel(bar, third->rect.x + 4, third->rect.y + 2);
+    const std::uint32_t normalTop = tk::CanvasPixel(bar, normal->rect.x + 4, normal->rect.y + 2);
+    EXPECT_GT(Channel(normalTop, 0), Channel(disabledTop, 0));
+    EXPECT_GT(Channel(disabledTop, 0), Channel(kFace, 0));
+    // The bottom line shows beside the selected tab, in the border colour.
+    EXPECT_EQ(tk::CanvasPixel(bar, 398, 27), 0xFF404040u);
+    // Text is drawn in each tab.
+    int ink = 0;
+    const TabRect& text = GetTabItem(bar, 0)->textBox;
+    for (int y = text.y; y < text.y + text.height; ++y)
+        for (int x = text.x; x < text.x + text.width; ++x)
+            if (Channel(tk::CanvasPixel(bar, x, y), 0) < 0x60) ++ink;
+    EXPECT_GT(ink, 10);
+}
+
+TEST_F(TabBarGui, HoveredCloseButtonIsRaised) {
+    int bar = MakeBar(TabBarCloseButtons);
+    const TabRect close = GetTabItem(bar, 0)->closeBox;
+    const std::uint32_t before = tk::CanvasPixel(bar, close.x + 1, close.y + 2);
+    Deliver(bar, tk::CanvasMouseMove, close.x + 6, close.y + 6);
+    const std::uint32_t raised = tk::CanvasPixel(bar, close.x + 1, close.y + 2);
+    EXPECT_NE(raised, before);
+    EXPECT_GT(Channel(raised, 0), Channel(before, 0));  // lit from the top
+    Deliver(bar, tk::CanvasLeftDown, close.x + 6, close.y + 6, tk::InputLeftButton);
+    const std::uint32_t pressed = tk::CanvasPixel(bar, close.x + 1, close.y + 2);
+    EXPECT_LT(Channel(pressed, 0), Channel(raised, 0));
+    Deliver(bar, tk::CanvasLeftUp, close.x + 6, close.y + 6);
+    bool closed = false;
+    testing_gui::PumpUntil([&] { return closed; }, 2000, [&](const tk::ToolkitEvent& e) {
+        if (e.object == bar && e.subtype == TabEventClose) {
+            closed = e.payload == 0 && GetTabIndex(bar, kEventTab) == 0;
+        }
+    });
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(TabBarGui, TheEditedTextShowsItsSelectionInverted) {
+    int bar = MakeBar(TabBarEditTexts);
+    const TabRect text = GetTabItem(bar, 0)->textBox;
+    const int x = text.x + text.width - 1, y = text.y + 1;
+    const std::uint32_t before = tk::CanvasPixel(bar, x, y);
+    const TabRect r = GetTabItem(bar, 0)->rect;
+    Deliver(bar, tk::CanvasLeftDoubleClick, r.x + 8, r.y + 8);
+    ASSERT_NE(FindTabBar(bar)->edited, 0);
+    const TabRect editedText = GetTabItem(bar, 0)->textBox;
+    const std::uint32_t after = tk::CanvasPixel(bar, editedText.x + editedText.width - 1, editedText.y + 1);
+    // The selected tab is shaded, then inverted: compare with the shaded look.
+    const std::uint32_t shaded = tk::CanvasPixel(bar, r.x + 4, editedText.y + 1);
+    EXPECT_EQ(after & 0xFFFFFF, ~shaded & 0xFFFFFF);
+    (void)before;
+}
+
+TEST_F(TabBarGui, ScrollArrowsAreFaintAtTheEnds) {
+    int bar = CreateTabBar(tk::AnyNumber, 10, 10, 200, 28, 0, window);
+    testing_gui::PumpFor(50);
+    for (int i = 0; i < 8; ++i) InsertTab(bar, -1, "Tab " + std::to_string(i), -1, 0);
+    RedrawTabBar(bar);
+    TabBarGadget& b = *FindTabBar(bar);
+    ASSERT_TRUE(b.attributes & TabBarForwardArrow);
+    // The darkest glyph pixel of each arrow: faint (alpha 0x20) at the start, 0x80 ahead.
+    auto darkest = [&](int cx, int cy) {
+        unsigned low = 255;
+        for (int y = cy - 6; y <= cy + 6; ++y)
+            for (int x = cx - 4; x <= cx + 4; ++x) low = std::min(low, Channel(tk::CanvasPixel(bar, x, y), 0));
+        return low;
+    };
+    EXPECT_GT(darkest(b.backX, b.backY), darkest(b.forwardX, b.forwardY));
+    SetTabBarOption(bar, TabOptionScrollPosition, b.scrollMaximum, false);
+    RedrawTabBar(bar);
+    EXPECT_LT(darkest(b.backX, b.backY), darkest(b.forwardX, b.forwardY));
+}
+
+TEST_F(TabBarGui, RepeatEventsFromTheThreadScrollTheBar) {
+    int bar = CreateTabBar(tk::AnyNumber, 10, 10, 200, 28, 0, window);
+    testing_gui::PumpFor(50);
+    for (int i = 0; i < 8; ++i) InsertTab(bar, -1, "Tab " + std::to_string(i), -1, 0);
+    RedrawTabBar(bar);
+    Hooks().leftButtonHeld = [] { return true; };  // the press is synthetic
+    TabBarGadget& b = *FindTabBar(bar);
+    StartTabBarAutoRepeat();
+    Deliver(bar, tk::CanvasLeftDown, b.forwardX, b.forwardY, tk::InputLeftButton);
+    const bool scrolled = testing_gui::PumpUntil([&] { return b.scrollPosition >= 2; }, 3000);
+    Deliver(bar, tk::CanvasLeftUp, b.forwardX, b.forwardY);
+    StopTabBarAutoRepeat();
+    EXPECT_TRUE(scrolled);
+    EXPECT_EQ(GetTabBarRepeatState().targetCanvas.load(), -1);
+}
+
+// ---- Tree list ----
+
+TEST_F(ControlsGui, TreeListShadesTheHoveredAndPressedRows) {
+    TreeListId list = CreateTreeList(tk::WidgetParent{window, -1, -1}, 10, 10, 200, 150, 0);
+    ASSERT_NE(list, 0);
+    SetTreeListOption(list, TreeOptionBackColor, 0xFFFFFF);
+    SetTreeListOption(list, TreeOptionHighlightColor, 0xFF0000);
+    SetTreeListOption(list, TreeOptionEventWindow, window);
+    for (int i = 0; i < 4; ++i) InsertTreeListRow(list, -1, "Row " + std::to_string(i), -1, 0);
+    testing_gui::PumpFor(50);
+    TreeListGadget& g = *FindTreeList(list);
+    const int rowH = g.rowHeight;
+    const int x = 3, y = rowH + rowH / 2;
+    EXPECT_EQ(tk::CanvasPixel(g.canvas, x, y), 0xFFFFFFFFu);
+    Deliver(g.canvas, tk::CanvasMouseMove, x, y);
+    EXPECT_EQ(GetTreeListHoveredRow(list), 1);
+    EXPECT_EQ(tk::CanvasPixel(g.canvas, x, y), Opaque(g.hoverShade));
+    EXPECT_EQ(tk::CanvasPixel(g.canvas, 0, rowH), Opaque(g.highlightColor));  // the frame
+    Deliver(g.canvas, tk::CanvasLeftDown, x, y, tk::InputLeftButton);
+    EXPECT_EQ(tk::CanvasPixel(g.canvas, x, y), Opaque(g.selectionShade));
+    Deliver(g.canvas, tk::CanvasLeftUp, x, y);
+    EXPECT_EQ(tk::CanvasPixel(g.canvas, x, y), Opaque(g.hoverShade));
+    Deliver(g.canvas, tk::CanvasMouseLeave, -1, -1);
+    EXPECT_EQ(tk::CanvasPixel(g.canvas, x, y), 0xFFFFFFFFu);
+    bool pressed = false;
+    testing_gui::PumpUntil([&] { return pressed; }, 2000, [&](const tk::ToolkitEvent& e) {
+        if (e.object == list && e.subtype == TreeListLeftPress && e.payload == 1) pressed = true;
+    });
+    EXPECT_TRUE(pressed);
+    FreeTreeList(list);
+    EXPECT_EQ(FindTreeList(list), nullptr);
+}
+
+TEST_F(ControlsGui, TreeListShowsItsVerticalBarWhenRowsOverflow) {
+    TreeListId list = CreateTreeList(tk::WidgetParent{window, -1, -1}, 10, 10, 150, 80, TreeListBorder);
+    for (int i = 0; i < 30; ++i) InsertTreeListRow(list, -1, "Row " + std::to_string(i), -1, 0);
+    testing_gui::PumpFor(50);
+    TreeListGadget& g = *FindTreeList(list);
+    EXPECT_FALSE(tk::IsWidgetHidden(g.vbar));
+    EXPECT_EQ(tk::GetScrollBarMaximum(g.vbar), g.maxFirstRow);
+    ScrollTreeListRows(g, 5);
+    EXPECT_EQ(tk::GetScrollBarValue(g.vbar), 5);
+}
+
+// ---- Canvas button ----
+
+TEST_F(ControlsGui, CanvasButtonLooksFollowItsState) {
+    int image = tk::CreateImage(tk::AnyNumber, 8, 8, 0xFF0000FF);
+    int button = CreateCanvasButton(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, 10, 10, 24, 24, image);
+    ASSERT_GE(button, 0);
+    testing_gui::PumpFor(50);
+    DrawCanvasButton(button);
+    EXPECT_EQ(tk::CanvasPixel(button, 12, 12), 0xFF0000FFu);
+    Deliver(button, tk::CanvasMouseMove, 5, 5);
+    tk::EventWait(100);
+    EXPECT_EQ(HandleCanvasButtonEvent(button), ButtonResultNone);
+    EXPECT_EQ(tk::CanvasPixel(button, 1, 1), 0xFFF0C0C0u);
+    EXPECT_EQ(tk::CanvasPixel(button, 0, 0), 0xFF000000u);
+    SetCanvasButtonOption(button, ButtonOptionNormalColor, 0x808080);
+    SetCanvasButtonOption(button, ButtonOptionDisabled, 1);
+    const std::uint32_t grey = tk::CanvasPixel(button, 12, 12);
+    EXPECT_EQ(Channel(grey, 0), Channel(grey, 8));
+    EXPECT_EQ(Channel(grey, 8), Channel(grey, 16));
+    FreeCanvasButton(button);
+    EXPECT_TRUE(tk::IsImage(image));
+    tk::FreeImage(image);
+}
+
+TEST_F(ControlsGui, PathBarFitsItsLabel) {
+    const std::string path = "/home/someone/projects/game/source/src";
+    int bar = CreatePathBar(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, 10, 10, 120, 20, path);
+    ASSERT_GE(bar, 0);
+    testing_gui::PumpFor(50);
+    const std::string shown = tk::GetWidgetText(bar);
+    EXPECT_NE(shown, path);
+    EXPECT_NE(shown.find("\xE2\x80\xA6"), std::string::npos);
+    EXPECT_LE(tk::MeasureTextWidth(tk::DefaultGuiFont(), shown), 120);
+    ResizePathBar(bar, 600, 20, 10, 10);
+    EXPECT_EQ(tk::GetWidgetText(bar), path);
+}
+
+}  // namespace
