@@ -25,17 +25,6 @@ constexpr const char* kInstallFolderPatterns[] = {"*Monkey*", "*MX*", "*Cerberus
                                                   "*Application*"};
 constexpr char kFieldSeparator = '|';
 
-std::vector<std::string> SplitText(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
 std::string ReplaceNoCase(std::string text, const std::string& part, const std::string& with) {
     for (std::size_t at = core::FindTextNoCase(text, part); at != std::string::npos;
          at = core::FindTextNoCase(text, part, at + with.size()))
@@ -115,7 +104,7 @@ void ResetCompilers() { Compilers() = CompilerState{}; }
 
 std::vector<std::string> SplitCompilerExeNames(const std::string& text) {
     std::vector<std::string> names;
-    for (auto& name : SplitText(text, kFieldSeparator))
+    for (auto& name : core::SplitText(text, kFieldSeparator))
         if (!name.empty()) names.push_back(name);
     return names;
 }
@@ -191,7 +180,7 @@ std::string ParseNewStyleVersion(const std::string& output) {
     // The family: a line beginning "wake" (the first line counts as beginning too).
     bool wonkey = output.rfind("wake", 0) == 0 || output.find("\nwake") != std::string::npos;
     std::string family = wonkey ? "Wonkey" : "Monkey2";
-    for (const std::string& raw : SplitText(output, '\n')) {
+    for (const std::string& raw : core::SplitText(output, '\n')) {
         std::string line = core::ToLowerText(raw);
         if (wonkey) {
             if (line.rfind("wake ", 0) == 0) return family + " " + std::string(core::TrimBlanks(line.substr(5)));
@@ -380,7 +369,7 @@ void LoadCompilerSettingValues(const std::vector<std::string>& values) {
     auto& state = Compilers();
     for (const auto& value : values) {
         if (value.empty()) break;
-        auto fields = SplitText(value, kFieldSeparator);
+        auto fields = core::SplitText(value, kFieldSeparator);
         fields.resize(std::max<std::size_t>(fields.size(), 3));
         int kind = 0;
         try {

@@ -45,17 +45,6 @@ constexpr const char* kOldStyleTargetsMarker = "targets: ";
 constexpr double kVersionScale = 100.0;
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
 // Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -177,7 +166,7 @@ NewStyleTargetReport ParseNewStyleTargets(const std::string& usageText) {
     std::size_t from = marker + std::string(kNewStyleListMarker).size();
     std::size_t stop = text.find('.', from);
     std::string list(core::TrimBlanks(text.substr(from, stop == std::string::npos ? std::string::npos : stop - from)));
-    for (const auto& piece : Split(list, ',')) {
+    for (const auto& piece : core::SplitText(list, ',')) {
         std::string id(core::TrimBlanks(piece));
         if (!id.empty()) report.ids.push_back(id);
     }
@@ -209,7 +198,7 @@ std::optional<std::int64_t> ParseCerberusVersionDate(const std::string& versionT
 
 OldStyleTargetReport ParseOldStyleTargets(const std::string& output) {
     OldStyleTargetReport report;
-    for (const std::string& raw : Split(output, '\n')) {
+    for (const std::string& raw : core::SplitText(output, '\n')) {
         std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty()) continue;
@@ -224,7 +213,7 @@ OldStyleTargetReport ParseOldStyleTargets(const std::string& output) {
             report.versionNumber = ParseCerberusVersionDate(text).value_or(0);
         } else if (std::size_t at3 = line.find(kOldStyleTargetsMarker); at3 != std::string::npos) {
             std::size_t colon = line.find("targets:");
-            for (const auto& piece : Split(line.substr(colon + std::string("targets:").size()), ' '))
+            for (const auto& piece : core::SplitText(line.substr(colon + std::string("targets:").size()), ' '))
                 if (!piece.empty()) report.ids.push_back(piece);
         }
     }

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace core {
@@ -65,5 +66,8 @@ constexpr int ClampIndex(int value, int count, int defaultValue) {
     return (value >= 0 && value < count) ? value : defaultValue;
 }
 constexpr int GetMax(int a, int b) { return a > b ? a : b; }
+
+// The parts of the text between separators, empty parts included ("a||b" gives three).
+std::vector<std::string> SplitText(std::string_view text, char separator);
 
 }  // namespace core

@@ -152,46 +152,52 @@ void EventPost(const ToolkitEvent& event) { Enqueue(QueuedEvent{event, {}, false
 
 void PostMenuChoice(int window, int command) { EventPost(ToolkitEvent{MenuChoiceEvent, window, command, 0, 0}); }
 
+namespace {
+
+// Takes the next event for the window filter that its bindings let through.
+bool TakeDeliverableEvent(int onlyWindow, QueuedEvent& item) {
+    while (TakeEvent(onlyWindow, item)) {
+        ClearTimerPending(item.event);
+        if (item.bindingsDone || RunBindings(item.event, item.input)) return true;
+    }
+    return false;
+}
+
+// Makes the item the current event (an empty item: no event) and returns it.
+const ToolkitEvent& MakeCurrent(QueuedEvent item) {
+    auto& s = State();
+    s.current = item.event;
+    s.currentFiles = std::move(item.droppedFiles);
+    s.currentInput = item.input;
+    return s.current;
+}
+
+}  // namespace
+
 ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
     auto& s = State();
     const std::int64_t deadline = ElapsedMs() + (timeoutMs < 0 ? 0 : timeoutMs);
     wxGUIEventLoop* loop = internal::ToolkitLoop();
     for (;;) {
         QueuedEvent item;
-        while (TakeEvent(onlyWindow, item)) {
-            ClearTimerPending(item.event);
-            if (!item.bindingsDone && !RunBindings(item.event, item.input)) continue;
-            s.current = item.event;
-            s.currentFiles = std::move(item.droppedFiles);
-            s.currentInput = item.input;
-            return s.current;
-        }
+        if (TakeDeliverableEvent(onlyWindow, item)) return MakeCurrent(std::move(item));
         if (wxTheApp && wxTheApp->HasPendingEvents()) {
             wxTheApp->ProcessPendingEvents();
             continue;
         }
         const std::int64_t remaining = deadline - ElapsedMs();
-        if (!loop && remaining > 0) {
-            // Without a display (unit tests) only posted events can arrive.
-            std::unique_lock lock(s.mutex);
-            s.posted.wait_for(lock, std::chrono::milliseconds(remaining), [&] { return !s.queue.empty(); });
-            continue;
-        }
-        if (!loop || remaining <= 0) {
+        if (remaining <= 0) {
             // Let wx run its idle-time housekeeping (deferred deletes, size updates).
             if (loop && wxTheApp) wxTheApp->ProcessIdle();
-            if (TakeEvent(onlyWindow, item)) {
-                ClearTimerPending(item.event);
-                if (!item.bindingsDone && !RunBindings(item.event, item.input)) continue;
-                s.current = item.event;
-                s.currentFiles = std::move(item.droppedFiles);
-                s.currentInput = item.input;
-                return s.current;
-            }
-            s.current = ToolkitEvent{};
-            s.currentFiles.clear();
-            s.currentInput = InputSnapshot{};
-            return s.current;
+            if (TakeDeliverableEvent(onlyWindow, item)) return MakeCurrent(std::move(item));
+            return MakeCurrent(QueuedEvent{});
+        }
+        if (!loop) {
+            // Without a display (unit tests) only posted events can arrive.
+            std::unique_lock lock(s.mutex);
+            const std::size_t queued = s.queue.size();
+            s.posted.wait_for(lock, std::chrono::milliseconds(remaining), [&] { return s.queue.size() != queued; });
+            continue;
         }
         if (loop->Pending()) {
             loop->Dispatch();
@@ -214,26 +220,29 @@ std::size_t PendingEventCount() {
     return s.queue.size();
 }
 
-int BindWindowEvent(int window, int kind, EventCallback callback) {
+namespace {
+int AddBinding(Binding b) {
     auto& s = State();
-    Binding b;
     b.id = s.nextBinding++;
-    b.window = window;
-    b.kind = kind;
-    b.windowCallback = std::move(callback);
     s.bindings.push_back(std::move(b));
     return s.bindings.back().id;
 }
+}  // namespace
+
+int BindWindowEvent(int window, int kind, EventCallback callback) {
+    Binding b;
+    b.window = window;
+    b.kind = kind;
+    b.windowCallback = std::move(callback);
+    return AddBinding(std::move(b));
+}
 
 int BindWidgetEvent(std::int64_t object, WidgetCallback callback) {
-    auto& s = State();
     Binding b;
-    b.id = s.nextBinding++;
     b.isWidget = true;
     b.object = object;
     b.widgetCallback = std::move(callback);
-    s.bindings.push_back(std::move(b));
-    return s.bindings.back().id;
+    return AddBinding(std::move(b));
 }
 
 void Unbind(int binding) {
