@@ -19,3 +19,9 @@ inline constexpr int kExampleMenuLast = kFirstNumberedMenuItem - 1;
 constexpr bool IsInRange(int id, int first, int last) { return id >= first && id <= last; }
 
 }  // namespace core
+
+namespace core {
+static_assert(kHelpFavoriteFirst <= kHelpFavoriteLast && kHelpFavoriteLast < kToolMenuFirst);
+static_assert(kToolMenuLast < kImportMenuFirst && kImportMenuLast < kExampleMenuFirst);
+static_assert(kExampleMenuLast < kFirstNumberedMenuItem);
+}  // namespace core
