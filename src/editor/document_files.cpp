@@ -1,0 +1,457 @@
+#include "editor/document_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "controls/canvas_button.h"
+#include "controls/tab_bar.h"
+#include "core/ids.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/text_file.h"
+#include "core/translations.h"
+#include "editor/document_open.h"
+#include "editor/editor_setup.h"
+#include "editor/editor_text.h"
+#include "editor/file_requesters.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/file_io.h"
+#include "toolkit/menus.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/toolkit.h"
+
+namespace editor {
+namespace {
+
+constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
+    {sci::SC_EOL_LF, 1, "\n", "LF"},
+    {sci::SC_EOL_CRLF, 2, "\r\n", "CRLF"},
+    {sci::SC_EOL_CR, 1, "\r", "CR"},
+}};
+
+// Files are read in pieces of this size straight into the editing component.
+constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+constexpr const char* kOverwriteFallback = "File '{NAME}' already exists.||Do you want to replace it?";
+
+std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
+    return tk::SendEditorMessage(editor, message, wParam, lParam);
+}
+
+bool checkingExternalChanges = false;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The component takes the bytes without telling the notification handler about each
+// insertion (whose text the toolkit would copy into a wide string) and without keeping
+// them for undo; the caller restores both with EndBulkText.
+void BeginBulkText(int editor, std::size_t bytes) {
+    Send(editor, sci::SCI_SETMODEVENTMASK, 0);
+    Send(editor, sci::SCI_SETUNDOCOLLECTION, 0);
+    Send(editor, sci::SCI_CLEARALL);
+    Send(editor, sci::SCI_ALLOCATE, bytes + 1);
+}
+
+void AppendBulkText(int editor, const void* data, std::size_t size) {
+    if (size > 0) Send(editor, sci::SCI_APPENDTEXT, size, reinterpret_cast<std::intptr_t>(data));
+}
+
+void EndBulkText(int editor) {
+    Send(editor, sci::SCI_SETUNDOCOLLECTION, 1);
+    Send(editor, sci::SCI_SETMODEVENTMASK, static_cast<std::uintptr_t>(kEditorModEventMask));
+}
+
+// The rest of the file after `prefix` bytes already read.
+bool ReadRest(std::FILE* file, std::vector<std::uint8_t>& bytes) {
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (n < sizeof chunk) return !std::ferror(file);
+    }
+}
+
+// Reads the file into the editor: bytes as they are, or converted text for a file
+// marked as UTF-16 or UTF-32. False when reading failed.
+bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor) {
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) return false;
+    std::vector<std::uint8_t> chunk(kReadChunkBytes);
+    std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+    if (std::ferror(file.get())) return false;
+    chunk.resize(got);
+    const DecodedDocument head = DecodeDocumentBytes(chunk.data(), chunk.size());
+    if (head.encoding != core::kEncodingUtf8) {
+        // Marked wide text: the whole file is decoded at once.
+        if (!ReadRest(file.get(), chunk)) return false;
+        const DecodedDocument whole = DecodeDocumentBytes(chunk.data(), chunk.size());
+        chunk = {};
+        BeginBulkText(editor, whole.text.size());
+        AppendBulkText(editor, whole.text.data(), whole.text.size());
+        return true;
+    }
+    BeginBulkText(editor, size > 0 ? static_cast<std::size_t>(size) : chunk.size());
+    AppendBulkText(editor, chunk.data() + head.markLength, chunk.size() - head.markLength);
+    while (got == kReadChunkBytes) {
+        chunk.resize(kReadChunkBytes);
+        got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+        if (std::ferror(file.get())) return false;
+        AppendBulkText(editor, chunk.data(), got);
+    }
+    return true;
+}
+
+std::string DocumentStatusText(std::string_view key, const std::string& name) {
+    return TranslateMessage(key, "NAME", name);
+}
+
+void WarnNotSaved(const std::string& path) {
+    tk::MessageBox(kProgramTitle, TranslateMessage("Messages.FileNotSaved", "PATH", path), tk::MessageWarning);
+}
+
+void LeaveButtonHover(int widget) {
+    if (auto* button = controls::FindCanvasButton(widget)) {
+        button->state &= ~static_cast<unsigned>(controls::ButtonHovered);
+        controls::DrawCanvasButton(widget);
+    }
+}
+
+bool PassTrigger(int trigger, EditorDocument* document) {
+    const auto& hooks = Documents().hooks;
+    return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
+}
+
+void RunTrigger(int trigger, EditorDocument* document) {
+    const auto& hooks = Documents().hooks;
+    if (hooks.runTriggerTools) hooks.runTriggerTools(trigger, document);
+}
+
+}  // namespace
+
+const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
+
+std::string TranslateMessage(std::string_view key, std::string_view name, std::string_view value,
+                             std::string_view fallback) {
+    if (fallback.empty() || core::HasTranslation(key)) return core::TranslateWithValue(name, value, key);
+    std::string text(fallback);
+    const std::string placeholder = "{" + std::string(name) + "}";
+    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) text.replace(at, placeholder.size(), value);
+    for (char& c : text)
+        if (c == '|') c = '\n';
+    return text;
+}
+
+DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) {
+    DecodedDocument decoded;
+    const core::ByteOrderMark mark = core::DetectByteOrderMark(data, size);
+    decoded.markLength = mark.length;
+    switch (mark.encoding) {
+        case core::kEncodingUtf16LE:
+        case core::kEncodingUtf16BE:
+        case core::kEncodingUtf32LE:
+        case core::kEncodingUtf32BE:
+            decoded.encoding = mark.encoding;
+            decoded.converted = true;
+            decoded.text = core::DecodeText(data + mark.length, size - mark.length, mark.encoding);
+            break;
+        default:
+            // A UTF-8 mark or none: the bytes are the text as they are.
+            decoded.encoding = core::kEncodingUtf8;
+            break;
+    }
+    return decoded;
+}
+
+int DetectLineEnding(std::string_view text) {
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos || text[at] == '\n') return LineEndingLF;
+    return (at + 1 < text.size() && text[at + 1] == '\n') ? LineEndingCRLF : LineEndingCR;
+}
+
+FileStamp ReadFileStamp(const std::string& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) return stamp;
+    stamp.exists = true;
+    stamp.folder = S_ISDIR(info.st_mode);
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond + info.st_mtim.tv_nsec;
+    stamp.readOnly = !stamp.folder && access(path.c_str(), W_OK) != 0;
+    return stamp;
+}
+
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document) {
+    const std::string absolute = MakeAbsolutePath(path);
+    const FileStamp stamp = ReadFileStamp(absolute);
+    if (!stamp.exists || stamp.folder) return nullptr;
+    if (document && !IsOpenDocument(document)) return nullptr;
+    {
+        FileHandle probe(std::fopen(absolute.c_str(), "rb"));
+        if (!probe) return nullptr;
+    }
+    controls::LockTabBarUpdates(true);
+    const bool reload = document != nullptr;
+    if (!document) document = NewDocument(false, core::PathFileName(absolute));
+    if (!document) {
+        controls::LockTabBarUpdates(false);
+        return nullptr;
+    }
+    const int editor = document->editor;
+    const std::uint32_t oldFlags = document->flags;
+    document->flags = DocLoading | (IsSourceFile(absolute) ? DocSource : 0u) | (stamp.readOnly ? DocReadOnly : 0u);
+    std::intptr_t caret = 0, anchor = 0, firstLine = 0;
+    if (reload) {
+        caret = Send(editor, sci::SCI_GETCURRENTPOS);
+        anchor = Send(editor, sci::SCI_GETANCHOR);
+        firstLine = Send(editor, sci::SCI_GETFIRSTVISIBLELINE);
+    }
+    // A reload reads the whole file before the old text goes, so a failed read keeps it.
+    bool read = false;
+    if (reload) {
+        if (auto bytes = tk::ReadWholeFile(absolute)) {
+            DecodedDocument decoded = DecodeDocumentBytes(bytes->data(), bytes->size());
+            if (!decoded.converted) {
+                BeginBulkText(editor, bytes->size());
+                AppendBulkText(editor, bytes->data() + decoded.markLength, bytes->size() - decoded.markLength);
+            } else {
+                bytes.reset();
+                BeginBulkText(editor, decoded.text.size());
+                AppendBulkText(editor, decoded.text.data(), decoded.text.size());
+            }
+            read = true;
+        }
+    } else {
+        read = ReadFileIntoEditor(absolute, stamp.size, editor);
+    }
+    if (!read) {
+        EndBulkText(editor);
+        document->flags = oldFlags;
+        if (!reload) FreeDocument(document);
+        controls::LockTabBarUpdates(false);
+        return nullptr;
+    }
+    document->name = core::PathFileName(absolute);
+    document->path = absolute;
+    document->fileDate = stamp;
+    document->pendingParse = PendingParseRange{};
+    UpdateDocumentTab(document);
+    if (reload) {
+        SetLineEnding(document, document->lineEnding);
+        Send(editor, sci::SCI_SETCURRENTPOS, static_cast<std::uintptr_t>(caret));
+        Send(editor, sci::SCI_SETANCHOR, static_cast<std::uintptr_t>(anchor));
+        Send(editor, sci::SCI_SETFIRSTVISIBLELINE, static_cast<std::uintptr_t>(firstLine));
+    } else {
+        SetLineEnding(document, DetectLineEnding(PeekEditorText(editor)));
+    }
+    Send(editor, sci::SCI_SETSAVEPOINT);
+    Send(editor, sci::SCI_EMPTYUNDOBUFFER);
+    EndBulkText(editor);
+    UpdateLineNumberMargin(*document, false);
+    const auto& hooks = Documents().hooks;
+    if (hooks.parseSourceOutline) hooks.parseSourceOutline(*document);
+    if (hooks.restoreFilePosition) hooks.restoreFilePosition(*document);
+    if (!reload && DocumentCount() == 2) {
+        EditorDocument* first = Documents().list.front().get();
+        if (first != document && IsDocumentUntouched(*first)) CloseDocument(first, false);
+    }
+    SetEditorBackground(document);
+    document->flags &= ~static_cast<std::uint32_t>(DocLoading);
+    ShowActiveDocument(true);
+    controls::LockTabBarUpdates(false);
+    NoteRecentFile(absolute);
+    return document;
+}
+
+bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
+    if (!document || path.empty() || !IsOpenDocument(document)) return false;
+    const FileStamp target = ReadFileStamp(path);
+    // A folder or a file the user may not write is never replaced behind their back.
+    if (target.folder || (target.exists && target.readOnly)) return false;
+    const std::string_view text = PeekEditorText(document->editor);
+    if (!tk::WriteFileAtomically(path, text.data(), text.size())) return false;
+    document->path = path;
+    document->name = core::PathFileName(path);
+    document->fileDate = ReadFileStamp(path);
+    document->flags &= ~static_cast<std::uint32_t>(DocUntouched | DocModified | DocKeptChanged | DocReadOnly);
+    Send(document->editor, sci::SCI_SETSAVEPOINT);
+    UpdateDocumentTab(document);
+    if (document == ActiveDocument()) ShowActiveDocument(true);
+    ShowDocumentStatus(DocumentStatusText("Messages.Saved", document->name));
+    RunTrigger(TriggerSave, document);
+    if (Documents().hooks.documentSaved) Documents().hooks.documentSaved(path);
+    return true;
+}
+
+int SaveDocument(EditorDocument* document) {
+    if (!IsOpenDocument(document)) return kDocumentCancelled;
+    if (document->path.empty()) return SaveDocumentAs(document);
+    if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
+    if (WriteDocumentFile(document, document->path)) return kDocumentDone;
+    WarnNotSaved(document->path);
+    return kDocumentFailed;
+}
+
+int SaveDocumentAs(EditorDocument* document) {
+    if (!IsOpenDocument(document)) return kDocumentCancelled;
+    if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
+    auto& s = core::CurrentSettings();
+    std::string suggested = document->path.empty() ? s.LastSavePath : document->path;
+    LeaveButtonHover(kSaveButton);
+    DocumentId replaced = kNoDocument;
+    std::string chosen;
+    for (;;) {
+        const int pattern = core::PathExtension(suggested).empty() ? Documents().savePatternIndex : -1;
+        chosen = RequestSaveFile(core::TranslatePlain("File.SaveAs"), suggested, BuildSaveFilter(), pattern);
+        if (chosen.empty()) return kDocumentCancelled;
+        replaced = kNoDocument;
+        int answer = tk::AnswerYes;
+        if (EditorDocument* other = FindDocumentByPath(chosen, document)) {
+            answer = tk::MessageBox(kProgramTitle,
+                                    TranslateMessage("Messages.SaveOverOpenFile", "NAME", core::PathFileName(chosen)),
+                                    tk::MessageQuestion, tk::MessageYesNoCancel);
+            if (answer == tk::AnswerYes) replaced = other->id;
+        } else if (core::PathProbe(chosen) != core::kPathMissing && !core::PathsEqual(chosen, document->path)) {
+            // The requester does not ask before replacing a file, and an extension added
+            // after it may name one the user never saw.
+            answer = tk::MessageBox(
+                kProgramTitle,
+                TranslateMessage("Messages.FileExists", "NAME", core::PathFileName(chosen), kOverwriteFallback),
+                tk::MessageQuestion, tk::MessageYesNoCancel);
+        }
+        if (answer == tk::AnswerCancel) return kDocumentCancelled;
+        if (answer == tk::AnswerYes) break;
+        suggested.clear();
+    }
+    s.LastSavePath = core::PathFolder(chosen);
+    Documents().savePatternIndex = GetDialogFilterIndex();
+    if (!WriteDocumentFile(document, chosen)) {
+        WarnNotSaved(chosen);
+        return kDocumentFailed;
+    }
+    NoteRecentFile(chosen);
+    // The other tab of this file goes only now that the file holds this text.
+    if (EditorDocument* other = FindDocument(replaced); other && other != document) FreeDocument(other);
+    return kDocumentDone;
+}
+
+int SaveAllDocuments() {
+    std::vector<DocumentId> order;
+    for (int i = 0; i < DocumentCount(); ++i)
+        if (EditorDocument* d = GetTabDocument(i)) order.push_back(d->id);
+    for (DocumentId id : order) {
+        EditorDocument* document = FindDocument(id);
+        if (!document) continue;
+        if (document->path.empty()) ActivateDocument(document);
+        if (SaveDocument(document) == kDocumentCancelled) return kDocumentCancelled;
+    }
+    ShowDocumentStatus(core::Translate("Messages.SavedAll"));
+    return kDocumentDone;
+}
+
+void SetLineEnding(EditorDocument* document, int index) {
+    if (!document || index < 0 || index >= static_cast<int>(kLineEndings.size())) return;
+    document->lineEnding = index;
+    const auto mode = static_cast<std::uintptr_t>(kLineEndings[static_cast<std::size_t>(index)].mode);
+    Send(document->editor, sci::SCI_SETEOLMODE, mode);
+    Send(document->editor, sci::SCI_CONVERTEOLS, mode);
+    Send(document->editor, sci::SCI_SETPASTECONVERTENDINGS, 1);
+}
+
+void ConvertLineEndings(EditorDocument* document, int index) {
+    if (!IsOpenDocument(document)) return;
+    if (document->path.empty() || HasFlag(*document, DocModified)) {
+        const int answer =
+            tk::MessageBox(kProgramTitle, TranslateMessage("Messages.MustSaveFirst", "NAME", document->name),
+                           tk::MessageQuestion, tk::MessageYesNo);
+        if (answer != tk::AnswerYes) return;
+    }
+    const std::string converting = core::Translate("Messages.ConvertingEOLs");
+    ShowDocumentStatus(converting);
+    controls::LockTabBarUpdates(true);
+    const int old = document->lineEnding;
+    const DocumentId id = document->id;
+    SetLineEnding(document, index);
+    const int result = SaveDocument(document);
+    if (FindDocument(id)) {
+        if (result == kDocumentDone) Send(document->editor, sci::SCI_EMPTYUNDOBUFFER);
+        else SetLineEnding(document, old);
+        if (document == ActiveDocument()) UpdateLineEndingMenu();
+    }
+    controls::LockTabBarUpdates(false);
+    ShowDocumentStatus(converting + " " + core::Translate("Misc.Done"));
+}
+
+void UpdateLineEndingMenu() {
+    if (!tk::IsMenu(kMainMenu)) return;
+    const EditorDocument* active = ActiveDocument();
+    for (int i = 0; i < static_cast<int>(kLineEndings.size()); ++i)
+        tk::SetMenuItemChecked(kMainMenu, core::SWM_ConvertToLF + i, active && active->lineEnding == i);
+}
+
+void CheckExternalChanges() {
+    // A question box may bring another activation; one check at a time.
+    if (checkingExternalChanges) return;
+    checkingExternalChanges = true;
+    const auto& s = core::CurrentSettings();
+    for (DocumentId id : DocumentIds()) {
+        EditorDocument* document = FindDocument(id);
+        if (!document || document->path.empty() || HasFlag(*document, DocKeptChanged)) continue;
+        const FileStamp stamp = ReadFileStamp(document->path);
+        if (!stamp.exists || stamp.folder) {
+            document->fileDate = FileStamp{};
+            if (!s.SilentReload) {
+                ActivateDocument(document);
+                const int answer =
+                    tk::MessageBox(kProgramTitle, TranslateMessage("Messages.FileMissing", "NAME", document->name),
+                                   tk::MessageQuestion, tk::MessageYesNo);
+                if (answer != tk::AnswerYes) {
+                    document->flags &= ~static_cast<std::uint32_t>(DocModified);
+                    CloseDocument(document, false);
+                    continue;
+                }
+            }
+            document->flags |= DocModified | DocKeptChanged;
+            UpdateDocumentTab(document);
+            if (document == ActiveDocument()) ShowActiveDocument(false);
+            if (s.SilentReload) ShowDocumentStatus(DocumentStatusText("Messages.SilentMissing", document->name));
+            continue;
+        }
+        if (stamp.readOnly != HasFlag(*document, DocReadOnly)) {
+            document->flags ^= DocReadOnly;
+            UpdateDocumentTab(document);
+        }
+        if (stamp.modifiedNs == document->fileDate.modifiedNs && stamp.size == document->fileDate.size) continue;
+        document->fileDate = stamp;
+        // Unsaved edits are never dropped without asking, whatever the setting says.
+        const bool silent = s.SilentReload && !DocumentNeedsSaving(*document);
+        if (!silent) {
+            ActivateDocument(document);
+            const int answer =
+                tk::MessageBox(kProgramTitle, TranslateMessage("Messages.FileModified", "NAME", document->name),
+                               tk::MessageQuestion, tk::MessageYesNo);
+            if (answer != tk::AnswerYes) {
+                document->flags |= DocModified | DocKeptChanged;
+                UpdateDocumentTab(document);
+                if (document == ActiveDocument()) ShowActiveDocument(false);
+                continue;
+            }
+        } else {
+            tk::SleepMs(kSilentReloadPauseMs);
+        }
+        if (LoadDocumentFile(document->path, document) && silent)
+            ShowDocumentStatus(DocumentStatusText("Messages.SilentModified", document->name));
+    }
+    checkingExternalChanges = false;
+}
+
+}  // namespace editor

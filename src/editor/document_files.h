@@ -1,0 +1,65 @@
+// Moving text between files and documents: loading into a new or an existing
+// document, writing through the checked writer, Save, Save As, Save All, line-ending
+// modes and their conversion, and the check for changes made outside the program.
+//
+// A file's bytes reach the editing component as they are: only a byte-order-marked
+// UTF-16 or UTF-32 file is converted (to UTF-8); a UTF-8 mark is dropped. NUL bytes and
+// invalid UTF-8 survive a load and a save. Saving writes the component's own buffer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/documents.h"
+
+namespace editor {
+
+struct LineEndingEntry {
+    int mode;  // the editing component's end-of-line mode
+    int length;
+    const char* sequence;
+    const char* name;
+};
+enum LineEndingIndex : int { LineEndingLF = 0, LineEndingCRLF = 1, LineEndingCR = 2 };
+const std::array<LineEndingEntry, 3>& LineEndingTable();
+
+// How the bytes of a document file are read.
+struct DecodedDocument {
+    int encoding = 0;        // core::kEncoding... the mark named (UTF-8 without a mark too)
+    std::size_t markLength = 0;
+    bool converted = false;  // the text below replaces the bytes after the mark
+    std::string text;        // UTF-8, only when converted
+};
+// The encoding by the byte-order mark; UTF-16 and UTF-32 (either byte order) are
+// converted to UTF-8, everything else is taken as its bytes after the mark.
+DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size);
+int DetectLineEnding(std::string_view text);
+
+// The state of a path on disk now.
+FileStamp ReadFileStamp(const std::string& path);
+
+// Reads a file into the document (or a new one); null when it cannot be read (a folder
+// is refused). Tab bar updates are locked meanwhile.
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document);
+// Writes the document's whole text to the path through the checked writer; false when
+// the target is read-only, a folder, or the write fails (the file is then untouched).
+bool WriteDocumentFile(EditorDocument* document, const std::string& path);
+int SaveDocument(EditorDocument* document);
+int SaveDocumentAs(EditorDocument* document);
+int SaveAllDocuments();
+void SetLineEnding(EditorDocument* document, int index);
+void ConvertLineEndings(EditorDocument* document, int index);
+void UpdateLineEndingMenu();
+void CheckExternalChanges();
+
+// Pause before a silent reload, so a program still writing the file can finish.
+inline constexpr int kSilentReloadPauseMs = 50;
+
+// A message translation with one placeholder, with a built-in English text for keys a
+// language file may lack.
+std::string TranslateMessage(std::string_view key, std::string_view name, std::string_view value,
+                             std::string_view fallback = "");
+
+}  // namespace editor

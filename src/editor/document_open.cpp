@@ -1,0 +1,329 @@
+#include "editor/document_open.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "controls/canvas_button.h"
+#include "controls/tab_bar.h"
+#include "core/lifecycle.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/settings_hooks.h"
+#include "core/text_helpers.h"
+#include "core/translations.h"
+#include "editor/document_files.h"
+#include "editor/editor_setup.h"
+#include "editor/file_requesters.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/process.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/windows.h"
+
+namespace editor {
+namespace {
+
+constexpr int kSettingsWindow = 1;
+constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
+constexpr const char* kSystemOpener = "xdg-open";
+
+std::vector<std::string> SplitLines(const std::string& list) {
+    std::vector<std::string> entries;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = list.find('\n', start);
+        entries.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return entries;
+        start = end + 1;
+    }
+}
+
+// The variant n (from 0) of a message after its placeholder is set.
+std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value, int n) {
+    core::TranslateWithValue(name, value, key);
+    return core::TranslateVariant(key, n);
+}
+
+bool PassTrigger(int trigger, EditorDocument* document) {
+    const auto& hooks = Documents().hooks;
+    return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
+}
+
+int DefaultClassifyFile(const std::string& path) {
+    const std::string extension = core::PathExtension(path);
+    if (extension.empty()) return -1;
+    return (IsSourceFile(path) || core::EqualsNoCase(extension, "txt")) ? 1 : -1;
+}
+
+std::vector<DocumentId> TabOrder() {
+    std::vector<DocumentId> order;
+    const int tabs = controls::CountTabs(kFileTabBar);
+    for (int i = 0; i < tabs; ++i)
+        if (EditorDocument* d = GetTabDocument(i)) order.push_back(d->id);
+    // Documents without a tab (none while the main window stands) still count.
+    for (DocumentId id : DocumentIds())
+        if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
+    return order;
+}
+
+void FreeAllDocumentsBackwards() {
+    const std::vector<DocumentId> ids = DocumentIds();
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) FreeDocument(FindDocument(*it));
+}
+
+void HandOverSessionFiles() {
+    std::vector<std::string> paths;
+    for (DocumentId id : TabOrder())
+        if (EditorDocument* d = FindDocument(id); d && !d->path.empty()) paths.push_back(d->path);
+    core::SettingsStartup().startupFiles = paths;
+    core::SettingsHooksTable().sessionFiles.kept = paths;
+    auto& s = core::CurrentSettings();
+    s.Active = ActiveDocument() ? ActiveDocument()->path : std::string();
+    s.MainSource = MainBuildDocument() ? MainBuildDocument()->path : std::string();
+}
+
+}  // namespace
+
+bool IsOpenDocument(const EditorDocument* document) {
+    if (!document) return false;
+    const auto& list = Documents().list;
+    return std::any_of(list.begin(), list.end(), [document](const auto& d) { return d.get() == document; });
+}
+
+std::string FormatFilesNotLoaded(int count, const std::string& list) {
+    std::string held = list;
+    if (held.empty() || held.front() != '\n') held.insert(held.begin(), '\n');
+    std::replace(held.begin(), held.end(), '\n', kListHoldChar);
+    std::string text = TranslateVariantWithValue("Messages.FilesNotLoaded", "LIST", held, count == 1 ? 0 : 1);
+    std::replace(text.begin(), text.end(), kListHoldChar, '\n');
+    return text;
+}
+
+EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
+    auto& s = core::CurrentSettings();
+    auto& state = Documents();
+    std::string list = givenList;
+    EditorDocument* active = ActiveDocument();
+    const std::string startFolder = (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
+    if (list.empty()) {
+        if (auto* button = controls::FindCanvasButton(kOpenButton)) {
+            button->state &= ~static_cast<unsigned>(controls::ButtonHovered);
+            controls::DrawCanvasButton(kOpenButton);
+        }
+        const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder, BuildOpenFilter(),
+                                                  state.openPatternIndex, true);
+        if (!first.empty()) {
+            s.LastOpenPath = core::PathFolder(first);
+            state.openPatternIndex = GetDialogFilterIndex();
+            list = JoinSelectedFiles("\n");
+        }
+    }
+    std::vector<std::string> entries = SplitLines(list);
+    if (entries.front().empty()) entries.clear();
+
+    EditorDocument* result = nullptr;
+    EditorDocument* lastLoaded = nullptr;
+    EditorDocument* lastAlready = nullptr;
+    int loaded = 0, already = 0, failed = 0;
+    std::string failures;
+    std::string session;
+    for (const std::string& entry : entries) {
+        if (entry.empty()) continue;
+        const std::string path = MakeAbsolutePath(entry);
+        if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent) {
+            const int answer = tk::MessageBox(
+                kProgramTitle, TranslateMessage("Messages.OpenAsSession", "NAME", core::PathFileName(path)),
+                tk::MessageQuestion, tk::MessageYesNoCancel);
+            if (answer == tk::AnswerYes) {
+                session = path;
+                break;
+            }
+            if (answer == tk::AnswerCancel) break;
+        }
+        if (EditorDocument* open = FindDocumentByPath(path)) {
+            result = lastAlready = open;
+            ++already;
+            continue;
+        }
+        // A folder is no text to edit; it fails like an unreadable file and is named.
+        EditorDocument* document = core::PathProbe(path) == core::kPathIsFolder ? nullptr : LoadDocumentFile(path, nullptr);
+        result = document;
+        if (document) {
+            if (s.BrowserFollow && state.hooks.changeExplorerFolder)
+                state.hooks.changeExplorerFolder(core::PathFolder(document->path));
+            lastLoaded = document;
+            ++loaded;
+            if (state.hooks.runTriggerTools) state.hooks.runTriggerTools(TriggerOpen, document);
+        } else {
+            ForgetRecentFile(path);
+            failures += "\n" + path;
+            ++failed;
+        }
+    }
+    if (!session.empty()) {
+        const int opened = state.hooks.openSession ? state.hooks.openSession(session) : kDocumentFailed;
+        if (opened == kDocumentFailed) {
+            failures += "\n" + session;
+            ++failed;
+        }
+        result = nullptr;
+    } else if (!silent) {
+        if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready)) ActivateDocument(lastAlready);
+        if (already >= 1 && loaded == 0 && failed == 0) {
+            ShowDocumentStatus(core::TranslateVariant("Messages.Already", already == 1 ? 0 : 1));
+        } else if (loaded == 1 && IsOpenDocument(lastLoaded)) {
+            ShowDocumentStatus(TranslateVariantWithValue("Messages.Loaded", "NAME", lastLoaded->name, 0));
+        } else {
+            ShowDocumentStatus(TranslateVariantWithValue("Messages.Loaded", "N", std::to_string(loaded), 1));
+        }
+    }
+    if (failed > 0 && !silent)
+        tk::MessageBox(kProgramTitle, FormatFilesNotLoaded(failed, failures), tk::MessageWarning);
+    return IsOpenDocument(result) ? result : nullptr;
+}
+
+void OpenStartupFiles() {
+    std::string joined;
+    for (const std::string& path : core::SettingsStartup().startupFiles) {
+        if (!joined.empty()) joined += '\n';
+        joined += path;
+    }
+    if (!joined.empty()) OpenDocumentFiles(joined, true);
+}
+
+void ActivateStartupDocuments() {
+    if (DocumentCount() == 0) {
+        NewDocument(true, "");
+        return;
+    }
+    const auto& s = core::CurrentSettings();
+    EditorDocument* active = GetTabDocument(0);
+    EditorDocument* mainBuild = nullptr;
+    const bool fromCommandLine = !core::SettingsStartup().commandLineFiles.empty();
+    for (DocumentId id : DocumentIds()) {
+        EditorDocument* d = FindDocument(id);
+        if (!d || d->path.empty()) continue;
+        if (!s.Active.empty() && core::PathsEqual(d->path, s.Active)) active = d;
+        if (!fromCommandLine && !s.MainSource.empty() && core::PathsEqual(d->path, s.MainSource)) mainBuild = d;
+    }
+    if (!active) active = FindDocument(DocumentIds().front());
+    SetMainBuildDocument(mainBuild);
+    ActivateDocument(active);
+}
+
+void OpenPanelFile(const std::string& path) {
+    if (path.empty()) return;
+    const std::int64_t size = core::PathProbe(path);
+    if (size == core::kPathMissing) return;
+    const auto& hooks = Documents().hooks;
+    int kind = hooks.classifyFile ? hooks.classifyFile(path) : DefaultClassifyFile(path);
+    if (size == core::kPathIsFolder) kind = 1;  // refused with its message by the opener
+    bool inEditor = kind == 1;
+    if (kind == -1) {
+        inEditor = true;
+        if (size > kLargeFileBytes) {
+            const int answer =
+                tk::MessageBox(kProgramTitle, TranslateMessage("Messages.LargeFile", "NAME", core::PathFileName(path)),
+                               tk::MessageQuestion, tk::MessageYesNoCancel);
+            if (answer == tk::AnswerCancel) return;
+            inEditor = answer == tk::AnswerNo;
+        }
+    }
+    if (inEditor) {
+        OpenDocumentFiles(path, false);
+        return;
+    }
+    // The file is handed to its application, never run.
+    tk::StartDetachedProcess(kSystemOpener, {path}, core::PathFolder(path));
+}
+
+int CloseDocument(EditorDocument* document, bool askOnly) {
+    if (!IsOpenDocument(document)) return kDocumentCancelled;
+    const auto& s = core::CurrentSettings();
+    EditorDocument* active = ActiveDocument();
+    if (DocumentCount() == 1 && active && IsDocumentUntouched(*active)) {
+        if (MainBuildDocument() == active) SetMainBuildDocument(nullptr);
+        active->name = core::Translate("Editor.NewName");
+        active->flags |= DocUntouched;
+        if (!s.MatchZoom) tk::SendEditorMessage(active->editor, sci::SCI_SETZOOM, 0);
+        UpdateDocumentTab(active);
+        ShowActiveDocument(true);
+        return kDocumentCancelled;
+    }
+    int result = kDocumentDone;
+    if (DocumentNeedsSaving(*document)) {
+        ActivateDocument(document);
+        const int answer = tk::MessageBox(kProgramTitle,
+                                          TranslateMessage("Messages.SaveChanges", "NAME", document->name),
+                                          tk::MessageQuestion, tk::MessageYesNoCancel);
+        if (answer == tk::AnswerCancel) return kDocumentCancelled;
+        if (answer == tk::AnswerYes) {
+            result = SaveDocument(document);
+            if (result == kDocumentDone && IsOpenDocument(document)) {
+                document->flags &= ~static_cast<std::uint32_t>(DocModified);
+                UpdateDocumentTab(document);
+            }
+        }
+    }
+    if (result != kDocumentDone || askOnly) return result;
+    if (!IsOpenDocument(document)) return kDocumentDone;
+    if (!PassTrigger(TriggerPreClose, document)) return kDocumentCancelled;
+    if (Documents().hooks.runTriggerTools) Documents().hooks.runTriggerTools(TriggerClose, document);
+    if (!IsOpenDocument(document)) return kDocumentDone;
+    if (MainBuildDocument() == document) SetMainBuildDocument(nullptr);
+    const int tab = GetDocumentTab(document);
+    controls::LockTabBarUpdates(true);
+    if (DocumentCount() == 1) {
+        EditorDocument* fresh = NewDocument(false, core::Translate("Editor.NewName"));
+        if (fresh) {
+            fresh->flags |= DocUntouched;
+            ActivateDocument(fresh);
+        }
+        FreeDocument(document);
+        if (fresh) UpdateDocumentTab(fresh);
+    } else {
+        if (ActiveDocument() == document) {
+            const int tabs = controls::CountTabs(kFileTabBar);
+            ActivateDocument(GetTabDocument(tab + 1 < tabs ? tab + 1 : tab - 1));
+        }
+        FreeDocument(document);
+    }
+    ShowActiveDocument(true);
+    controls::LockTabBarUpdates(false);
+    return kDocumentDone;
+}
+
+int CloseAllDocuments(bool quit, EditorDocument* keep) {
+    if (keep && !IsOpenDocument(keep)) return kDocumentCancelled;
+    const DocumentId keepId = keep ? keep->id : kNoDocument;
+    for (DocumentId id : TabOrder()) {
+        EditorDocument* document = FindDocument(id);
+        if (!document || id == keepId || !DocumentNeedsSaving(*document)) continue;
+        const int result = CloseDocument(document, true);
+        if (result != kDocumentDone) return result;
+    }
+    if (!quit) {
+        if (DocumentCount() == 1 && IsDocumentUntouched(*Documents().list.front())) return kDocumentDone;
+        controls::LockTabBarUpdates(true);
+        if (EditorDocument* kept = FindDocument(keepId)) {
+            ActivateDocument(kept);
+            for (DocumentId id : DocumentIds())
+                if (id != keepId) FreeDocument(FindDocument(id));
+        } else {
+            FreeAllDocumentsBackwards();
+            NewDocument(true, "");
+        }
+        controls::LockTabBarUpdates(false);
+        return kDocumentDone;
+    }
+    if (!PassTrigger(TriggerQuit, nullptr)) return kDocumentCancelled;
+    if (tk::IsWindow(kSettingsWindow)) tk::HideWindow(kSettingsWindow, true);
+    if (tk::IsWindow(kMainWindow)) tk::HideWindow(kMainWindow, true);
+    if (Documents().hooks.drainEvents) Documents().hooks.drainEvents();
+    HandOverSessionFiles();
+    FreeAllDocumentsBackwards();
+    core::Lifecycle().quitRequested = true;
+    return kDocumentDone;
+}
+
+}  // namespace editor

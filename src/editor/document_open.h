@@ -1,0 +1,33 @@
+// Opening and closing documents as the user asks for it: one or many files (the open
+// requester, line-feed separated lists, drops, recent files, panels, the hand-over of
+// a second instance), session files recognised, what was loaded, already open or failed
+// reported; closing one document or all of them with the save question, quitting
+// included.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "editor/documents.h"
+
+namespace editor {
+
+// Unknown files larger than this are offered to the system instead of the editor.
+inline constexpr std::int64_t kLargeFileBytes = 0x500000;
+
+// "" shows the open requester. The result is the document of the last path handled.
+EditorDocument* OpenDocumentFiles(const std::string& list, bool silent);
+// Start-up: the remembered and command-line files, silently.
+void OpenStartupFiles();
+// Start-up, after OpenStartupFiles: the remembered active and main build documents, or
+// one new untitled document when none is open.
+void ActivateStartupDocuments();
+void OpenPanelFile(const std::string& path);
+std::string FormatFilesNotLoaded(int count, const std::string& list);
+int CloseDocument(EditorDocument* document, bool askOnly);
+int CloseAllDocuments(bool quit, EditorDocument* keep);
+
+// Whether the pointer names a document that is still open (compared by address only).
+bool IsOpenDocument(const EditorDocument* document);
+
+}  // namespace editor

@@ -1,0 +1,47 @@
+// The editing component of a document: its creation and fixed behaviour, its look
+// from the colour theme and the editor settings, the line-number margin, zoom and the
+// identifier-class styling switch.
+#pragma once
+
+#include "core/themes.h"
+#include "editor/documents.h"
+
+namespace editor {
+
+struct EditorSetupState {
+    bool identifierStyling = false;
+    // Above 0 while ApplyMatchZoom spreads a zoom, so its own notifications stop there.
+    int zoomSyncDepth = 0;
+};
+
+EditorSetupState& EditorSetup();
+void ResetEditorSetup();
+
+// Fold marker numbers and the margins of a document editor.
+inline constexpr int kLineNumberMargin = 0;
+inline constexpr int kFoldMargin = 1;
+inline constexpr int kFoldMarginWidth = 20;
+inline constexpr int kWordIndicator = 0;
+inline constexpr int kMinMarginDigits = 2;
+// Only insertions and deletions are reported to the notification handler.
+inline constexpr int kEditorModEventMask = 0x1 | 0x2;
+
+// Creates and configures the document's editing component, appends and selects its
+// tab; 0 when no component could be made (no tab then).
+int CreateDocumentEditor(EditorDocument& document);
+// Height of the file tab bar above the editors (at least kMinTabHeight).
+int TabHeight();
+void ApplyEditorStyles(int editor);
+void SetEditorBackground(EditorDocument* document);
+void UpdateLineNumberMargin(EditorDocument& document, bool force);
+void ZoomEditor(int step);
+void ApplyMatchZoom(EditorDocument* document);
+void UpdateIdentifierStyling();
+
+// Identifier classes are styled when any identifier-class row differs from the plain
+// identifier row in colour or style bits.
+bool ComputeIdentifierStyling(const core::ThemeTable& table);
+// Decimal digits of the line count, at least kMinMarginDigits.
+int CountMarginDigits(int lineCount);
+
+}  // namespace editor
