@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "controls/tab_bar.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
 #include "core/translations.h"
@@ -31,6 +32,7 @@ void HideWindowsForExit() {
 }
 
 void FreeResourcesForExit() {
+    controls::StopTabBarAutoRepeat();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);
 }

@@ -5,6 +5,7 @@
 #include "app/shutdown.h"
 #include <unistd.h>
 
+#include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
 #include "core/language_files.h"
@@ -84,6 +85,7 @@ void CreateGlobalTables() {
     core::ClearRuntimeNames();
     for (const char* name : kSubmenuBuilders) core::RegisterRuntimeProcedure(name, nullptr);
     core::RegisterFixedRuntimeNames();
+    controls::SetupTabBarDefaults();
 }
 
 int ExitWithError(const std::string& text) {
@@ -104,6 +106,7 @@ int StartProgram(int argc, char** argv) {
     ResetDispatcher();
     if (!tk::StartToolkit(argc, argv)) return 1;
     CreateGlobalTables();
+    controls::StartTabBarAutoRepeat();  // waits until a tab bar needs it
 
     core::InitThemeTable();
     RegisterSettingsHooks();

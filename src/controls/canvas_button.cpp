@@ -175,8 +175,7 @@ int SetCanvasButtonOption(int widget, int option, std::int64_t value) {
 
 int SetCanvasButtonMenu(int widget, int menu, int window) {
     CanvasButton* b = FindCanvasButton(widget);
-    auto& h = Hooks();
-    if (!b || !h.isMenu || !h.isMenu(menu)) return 0;
+    if (!b || !IsPopupMenu(menu)) return 0;
     b->menu = menu;
     b->menuWindow = window;
     return 1;
@@ -221,7 +220,7 @@ int HandleCanvasButtonInput(int widget, int subtype, const tk::InputSnapshot& in
         case kCanvasButtonClickSubtype: b->state &= ~ButtonHovered; DrawCanvasButton(widget); break;
         case tk::CanvasRightUp:
             if (!(b->state & ButtonHovered)) break;
-            if (b->menu >= 0 && Hooks().showPopupMenu) Hooks().showPopupMenu(b->menu, b->menuWindow);
+            if (b->menu >= 0) ShowControlPopupMenu(b->menu, b->menuWindow);
             result = ButtonResultRightClick;
             break;
         default: break;

@@ -4,6 +4,7 @@
 #include "toolkit/clipboard.h"
 #include "toolkit/events.h"
 #include "toolkit/fonts.h"
+#include "toolkit/menus.h"
 #include "toolkit/system_colors.h"
 
 namespace controls {
@@ -45,6 +46,17 @@ int MeasureHeight(int font, const std::string& text) {
 bool LeftButtonHeldNow() {
     auto& h = Hooks();
     return h.leftButtonHeld ? h.leftButtonHeld() : tk::IsLeftButtonHeld();
+}
+
+bool IsPopupMenu(int menu) {
+    auto& h = Hooks();
+    return h.isMenu ? h.isMenu(menu) : tk::IsMenu(menu);
+}
+
+void ShowControlPopupMenu(int menu, int window) {
+    auto& h = Hooks();
+    if (h.showPopupMenu) h.showPopupMenu(menu, window);
+    else tk::ShowPopupMenu(menu, window);
 }
 
 int CountCharacters(const std::string& text) {

@@ -24,7 +24,6 @@ struct ControlHooks {
     std::function<bool(int canvas, int* x, int* y)> canvasMouse;
     std::function<std::string()> clipboardText;
     std::function<void(const std::string&)> setClipboardText;
-    // Popup menus live above the controls: the application registers these.
     std::function<bool(int menu)> isMenu;
     std::function<void(int menu, int window)> showPopupMenu;
 };
@@ -37,6 +36,8 @@ void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t
 int MeasureWidth(int font, const std::string& text);
 int MeasureHeight(int font, const std::string& text);
 bool LeftButtonHeldNow();
+bool IsPopupMenu(int menu);
+void ShowControlPopupMenu(int menu, int window);
 
 // Code points of UTF-8 text (the controls cut and edit texts by characters).
 int CountCharacters(const std::string& text);

@@ -28,7 +28,6 @@ enum CanvasFlag : unsigned {
 };
 
 // Scroll bars belong with canvases: owner-drawn lists scroll with them.
-inline constexpr int ScrollBarWidget = 64;  // widget kind
 
 enum CursorShape : int {
     CursorDefault = 0,

@@ -34,6 +34,7 @@ enum WidgetKind : int {
     WebViewWidget,
     ListBoxWidget,
     SplitterWidget,
+    ScrollBarWidget,
 };
 
 // The first number handed out for AnyNumber.
