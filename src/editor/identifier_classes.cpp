@@ -19,11 +19,11 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
             case kOutlineField: flag = here ? IdentifierIndex::kFieldHere : 0u; break;
             default: break;
         }
-        if (flag != 0) index.nameFlags[entry.name] |= flag;
+        if (flag != 0) index.names[entry.name].flags |= flag;
         if (!here) continue;
         index.kindAtStart.emplace_back(entry.start, entry.kind);
         if (entry.kind == kOutlineFunction || entry.kind == kOutlineMethod) index.functionStarts.push_back(entry.start);
-        if (entry.kind == kOutlineLocal) index.localStarts[entry.name].push_back(entry.start);
+        if (entry.kind == kOutlineLocal) index.names[entry.name].localStarts.push_back(entry.start);
     }
     // Stable: of two entries at one start the first in list order decides.
     std::stable_sort(index.kindAtStart.begin(), index.kindAtStart.end(),
@@ -32,7 +32,7 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
                                         [](const auto& a, const auto& b) { return a.first == b.first; }),
                             index.kindAtStart.end());
     std::sort(index.functionStarts.begin(), index.functionStarts.end());
-    for (auto& [name, starts] : index.localStarts) std::sort(starts.begin(), starts.end());
+    for (auto& [name, info] : index.names) std::sort(info.localStarts.begin(), info.localStarts.end());
     return index;
 }
 
@@ -66,12 +66,13 @@ int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int 
     bool hasNext = nextFunction != index.functionStarts.end();
     int scopeEnd = hasNext ? *nextFunction : 0;
 
-    if (auto locals = index.localStarts.find(token); locals != index.localStarts.end()) {
-        auto first = std::upper_bound(locals->second.begin(), locals->second.end(), scopeStart);
-        if (first != locals->second.end() && (!hasNext || *first < scopeEnd)) return core::SWSS_Local;
-    }
     unsigned flags = 0;
-    if (auto named = index.nameFlags.find(token); named != index.nameFlags.end()) flags = named->second;
+    if (auto named = index.names.find(token); named != index.names.end()) {
+        const auto& locals = named->second.localStarts;
+        auto first = std::upper_bound(locals.begin(), locals.end(), scopeStart);
+        if (first != locals.end() && (!hasNext || *first < scopeEnd)) return core::SWSS_Local;
+        flags = named->second.flags;
+    }
     if (flags & IdentifierIndex::kGlobalHere) return core::SWSS_Global;
     if (flags & IdentifierIndex::kConstHere) return core::SWSS_Const;
     if (flags & IdentifierIndex::kGlobalElsewhere) return core::SWSS_Global;

@@ -27,11 +27,15 @@ struct IdentifierIndex {
         kClassAnywhere = 1u << 5,
     };
 
+    struct NameInfo {
+        unsigned flags = 0;             // NameFlag bits
+        std::vector<int> localStarts;   // this document's locals and parameters, ascending
+    };
+
     // The document's entries by start: the kind of the first entry at each start.
     std::vector<std::pair<int, int>> kindAtStart;
-    std::vector<int> functionStarts;               // functions and methods, ascending
-    NameMap<std::vector<int>> localStarts;         // locals and parameters by name, ascending
-    NameMap<unsigned> nameFlags;                   // names are compared as written
+    std::vector<int> functionStarts;  // functions and methods, ascending
+    NameMap<NameInfo> names;          // names are compared as written
 };
 
 // The index for styling `document` from the entries of every document.
