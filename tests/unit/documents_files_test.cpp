@@ -1,0 +1,97 @@
+// How document files are read: byte-order marks, conversion of marked wide text only,
+// bytes kept as they are otherwise, and the line-ending mode of a text.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/text_file.h"
+#include "editor/document_files.h"
+#include "editor/editor_setup.h"
+
+namespace {
+
+editor::DecodedDocument Decode(const std::string& bytes) {
+    return editor::DecodeDocumentBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(DocumentFiles, KeepsUnmarkedAndUtf8BytesAsTheyAre) {
+    const std::string raw("a\0b\xff\xfe\xc3(\r\n", 9);
+    auto plain = Decode(raw);
+    EXPECT_FALSE(plain.converted);
+    EXPECT_EQ(plain.markLength, 0u);
+    EXPECT_EQ(plain.encoding, core::kEncodingUtf8);
+    auto marked = Decode("\xEF\xBB\xBF" + raw);
+    EXPECT_FALSE(marked.converted);
+    EXPECT_EQ(marked.markLength, 3u);
+}
+
+TEST(DocumentFiles, ConvertsMarkedWideText) {
+    struct Case {
+        std::string bytes;
+        int encoding;
+    };
+    const std::string text = "Hi \xC3\xA9\xF0\x9F\x98\x80\n";
+    const Case cases[] = {
+        {"\xFF\xFE" + core::EncodeText(text, core::kEncodingUtf16LE), core::kEncodingUtf16LE},
+        {std::string("\xFE\xFF") + core::EncodeText(text, core::kEncodingUtf16BE), core::kEncodingUtf16BE},
+        {std::string("\xFF\xFE\0\0", 4) + core::EncodeText(text, core::kEncodingUtf32LE), core::kEncodingUtf32LE},
+        {std::string("\0\0\xFE\xFF", 4) + core::EncodeText(text, core::kEncodingUtf32BE), core::kEncodingUtf32BE},
+    };
+    for (const auto& c : cases) {
+        auto decoded = Decode(c.bytes);
+        EXPECT_TRUE(decoded.converted) << c.encoding;
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        EXPECT_EQ(decoded.text, text) << c.encoding;
+    }
+}
+
+TEST(DocumentFiles, DetectsTheFirstLineEnding) {
+    struct Case {
+        std::string text;
+        int expected;
+    };
+    const Case cases[] = {
+        {"", editor::LineEndingLF},          {"no end", editor::LineEndingLF},
+        {"a\nb\r\n", editor::LineEndingLF},  {"a\r\nb\n", editor::LineEndingCRLF},
+        {"a\rb\r\n", editor::LineEndingCR},  {"a\r", editor::LineEndingCR},
+        {std::string("a\0b\r\n", 5), editor::LineEndingCRLF},
+    };
+    for (const auto& c : cases) EXPECT_EQ(editor::DetectLineEnding(c.text), c.expected) << c.text;
+    EXPECT_STREQ(editor::LineEndingTable()[editor::LineEndingCRLF].sequence, "\r\n");
+    EXPECT_EQ(editor::LineEndingTable()[editor::LineEndingCR].length, 1);
+}
+
+TEST(DocumentFiles, StampsTellFoldersMissingFilesAndSubSecondChanges) {
+    EXPECT_FALSE(editor::ReadFileStamp("/no/such/file").exists);
+    EXPECT_TRUE(editor::ReadFileStamp("/tmp").folder);
+    const std::string path = ::testing::TempDir() + "vostrel_stamp.txt";
+    ASSERT_TRUE(core::WriteTextFile(path, "one"));
+    const auto first = editor::ReadFileStamp(path);
+    EXPECT_TRUE(first.exists);
+    EXPECT_EQ(first.size, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(core::WriteTextFile(path, "two"));  // same size, within the same second
+    const auto second = editor::ReadFileStamp(path);
+    EXPECT_FALSE(first == second);
+    std::remove(path.c_str());
+}
+
+TEST(DocumentFiles, MarginDigitsAndIdentifierStyling) {
+    EXPECT_EQ(editor::CountMarginDigits(1), 2);
+    EXPECT_EQ(editor::CountMarginDigits(99), 2);
+    EXPECT_EQ(editor::CountMarginDigits(100), 3);
+    EXPECT_EQ(editor::CountMarginDigits(123456), 6);
+    core::ThemeTable table{};
+    EXPECT_FALSE(editor::ComputeIdentifierStyling(table));
+    table[core::ThemeIdentifierClass].style = 0x100;
+    EXPECT_TRUE(editor::ComputeIdentifierStyling(table));
+    table[core::ThemeIdentifierClass].style = 0;
+    table[core::ThemeIdentifierConst].color = 0x123456;
+    EXPECT_TRUE(editor::ComputeIdentifierStyling(table));
+}
+
+}  // namespace
