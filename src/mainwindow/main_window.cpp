@@ -1,23 +1,166 @@
 #include "mainwindow/main_window.h"
 
+#include "controls/canvas_button.h"
+#include "controls/path_bar.h"
+#include "controls/tab_bar.h"
 #include "core/clipboard_text.h"
+#include "core/icon_sets.h"
 #include "core/ids.h"
+#include "core/settings.h"
 #include "core/translations.h"
-#include "toolkit/statusbar.h"
+#include "mainwindow/appearance.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/toolbar.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/webview.h"
+#include "toolkit/widget_extras.h"
+#include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
 namespace mainwindow {
 namespace {
 
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 700;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 // The message field takes what the other two leave.
 constexpr int kStatusFieldWidths[] = {-1, 160, 140};
+constexpr int kSmallButton = 20;
+constexpr int kInitialTabBarHeight = 25;
+constexpr int kInitialPanelSize = 100;
+constexpr int kLexerTimer = 2;
+constexpr int kPathBarX = 44;
+constexpr int kPathBarY = 3;
+constexpr int kPathBarWidth = 100;
+constexpr int kPathBarHeight = 21;
+
+struct HelpButton {
+    int widget;
+    int image;
+    int x;  // -1: right-aligned by LayoutSidebar
+};
+constexpr HelpButton kHelpButtons[] = {
+    {kHelpHomeButton, core::SWI_Home, 0},       {kHelpBackButton, core::SWI_Back, 20},
+    {kHelpForwardButton, core::SWI_Forward, 40}, {kHelpOpenButton, core::SWI_Open, 60},
+    {kHelpBookmarksButton, core::SWI_Star, 80},  {kHelpPopOutButton, core::SWI_WinAdd, -1},
+};
+
+int Image(int id) {
+    if (id < 0 || id >= core::kImageSlotCount) return -1;
+    const int image = core::ImageTable()[static_cast<std::size_t>(id)];
+    return image > 0 ? image : -1;
+}
+
+bool OpenMainWindow() {
+    const auto& s = core::CurrentSettings();
+    unsigned flags = tk::WindowNormalFlags | tk::WindowInvisible;
+    int x = s.x, y = s.y;
+    if (x == core::kNoSavedPlace || y == core::kNoSavedPlace) {
+        flags |= tk::WindowScreenCentered;
+        x = y = 0;
+    }
+    if (s.Maximized) flags |= tk::WindowMaximized;
+    if (tk::OpenWindow(kMainWindow, x, y, s.Width, s.Height, "", flags) < 0) return false;
+    auto& l = Layout();
+    l.restoredX = tk::WindowX(kMainWindow);
+    l.restoredY = tk::WindowY(kMainWindow);
+    l.maximized = s.Maximized;
+    return true;
+}
+
+void AddTab(int panel, const char* key, int image) {
+    const int index = tk::AddWidgetItem(panel, -1, core::TranslatePlain(key));
+    tk::SetWidgetItemImage(panel, index, Image(image));
+}
+
+void CreateLogPanel() {
+    const tk::Rect start{0, 0, kInitialPanelSize, kInitialPanelSize};
+    tk::CreateTabbedPanel(kLogPanel, tk::WidgetParent{kMainWindow, -1, -1}, start);
+    AddTab(kLogPanel, "Logs.BuildLog", core::SWI_Build);
+    AddTab(kLogPanel, "Logs.AppOutput", core::SWI_Launch);
+    const int views[] = {kBuildLog, kProgramOutput};
+    for (int tab = 0; tab < 2; ++tab) {
+        const int view = views[tab];
+        tk::CreateEditorWidget(view, tk::WidgetParent{kMainWindow, kLogPanel, tab},
+                               tk::Rect{0, 0, tk::TabPanelPageWidth(kLogPanel), tk::TabPanelPageHeight(kLogPanel)});
+        tk::SendEditorMessage(view, sci::SCI_SETREADONLY, 1);
+        if (Hooks().setupOutputView) Hooks().setupOutputView(view);
+    }
+    tk::SetWidgetResizeCallback(kLogPanel, [](int) { ResizeLogEditors(); });
+}
+
+void CreateHelpPage() {
+    const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarHelpTab};
+    for (const HelpButton& b : kHelpButtons)
+        controls::CreateCanvasButton(b.widget, page, b.x < 0 ? 0 : b.x, 0, kSmallButton, kSmallButton, Image(b.image));
+    const int row = kSmallButton + 4;
+    if (tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kInitialPanelSize, kInitialPanelSize}) >= 0 &&
+        Hooks().setupHelpView)
+        Hooks().setupHelpView(kHelpView);
+    const int background = GetContentColor();
+    for (int button = kHelpBackButton; button <= kHelpPopOutButton; ++button)
+        if (controls::FindCanvasButton(button)) controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, background);
+}
+
+void CreateExplorerPage() {
+    const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarExplorerTab};
+    controls::CreateCanvasButton(kExplorerUpButton, page, 0, 0, kSmallButton, kSmallButton, Image(core::SWI_FolderUp));
+    controls::CreateCanvasButton(kExplorerBrowseButton, page, kSmallButton, 0, kSmallButton, kSmallButton,
+                                 Image(core::SWI_Open));
+    controls::CreatePathBar(kExplorerPathBar, page, kPathBarX, kPathBarY, kPathBarWidth, kPathBarHeight,
+                            core::CurrentSettings().BrowserPath);
+    if (Hooks().createExplorerList) Hooks().createExplorerList(kSidebarExplorerTab);
+}
+
+void CreateSidebar() {
+    const tk::Rect start{0, 0, kInitialPanelSize, kInitialPanelSize};
+    tk::CreateTabbedPanel(kSidebar, tk::WidgetParent{kMainWindow, -1, -1}, start);
+    AddTab(kSidebar, "Sidebar.Help", core::SWI_Help);
+    AddTab(kSidebar, "Sidebar.Code", core::SWI_Code);
+    AddTab(kSidebar, "Sidebar.Projects", core::SWI_Open);
+    AddTab(kSidebar, "Sidebar.ExplorerWin", core::SWI_Files);
+    CreateHelpPage();
+    if (Hooks().createProjectsList) Hooks().createProjectsList(kSidebarProjectsTab);
+    CreateExplorerPage();
+    const int panel = core::CurrentSettings().SidebarPanel;
+    tk::SetWidgetState(kSidebar, panel >= kSidebarHelpTab && panel <= kSidebarExplorerTab ? panel : kSidebarCodeTab);
+    if (panel > kSidebarHelpTab && panel <= kSidebarExplorerTab) Layout().lastSidebarTab = panel;
+    tk::SetWidgetResizeCallback(kSidebar, [](int) { LayoutSidebar(); });
+}
+
+void CreateFileTabBar() {
+    const auto& s = core::CurrentSettings();
+    ApplyTabBarColors();
+    std::uint32_t attributes = controls::TabBarBottomLine;
+    if (s.CloseButtons) attributes |= controls::TabBarCloseButtons;
+    controls::CreateTabBar(kFileTabBar, 0, 0, tk::WidgetWidth(kEditorArea), kInitialTabBarHeight, attributes, kMainWindow);
+    // The bar's canvas lives in the editor area, above the active document's editor.
+    tk::MoveWidgetToParent(kFileTabBar, tk::WidgetParent{kMainWindow, kEditorArea, -1});
+    controls::SetTabBarDefault(controls::TabDefaultMiddleClickCloses, 0);
+    controls::SetTabBarDefault(controls::TabDefaultWheelAction, s.TabScrollAction);
+    controls::SetTabBarDefault(controls::TabDefaultWheelDirection, s.TabScrollInvert ? 1 : -1);
+    LayoutEditorArea();
+}
+
+void InstallMainShortcuts() {
+    // Tab reaches the editor; Return and Escape are the window's own commands before
+    // the focused editor sees them.
+    tk::RemoveWindowShortcut(kMainWindow, tk::KeyTab);
+    tk::RemoveWindowShortcut(kMainWindow, tk::KeyTab | tk::kShortcutShift);
+    tk::AddWindowShortcut(kMainWindow, tk::KeyReturn, core::SWM_Enter);
+    tk::AddWindowShortcut(kMainWindow, tk::KeyEscape, core::SWM_Escape);
+}
 
 }  // namespace
+
+MainWindowHooks& Hooks() {
+    static MainWindowHooks hooks;
+    return hooks;
+}
 
 int BuildStatusBar() {
     if (!tk::CreateStatusBar(kMainWindow, {std::begin(kStatusFieldWidths), std::end(kStatusFieldWidths)})) return 0;
@@ -29,14 +172,34 @@ int BuildStatusBar() {
 }
 
 int CreateMainWindow() {
-    unsigned flags = tk::WindowNormalFlags | tk::WindowInvisible | tk::WindowScreenCentered;
-    if (tk::OpenWindow(kMainWindow, 0, 0, kDefaultWidth, kDefaultHeight, "", flags) < 0) return MainWindowFailed;
+    const auto& s = core::CurrentSettings();
+    ResetLayoutState();
+    ResetToolbarState();
+    if (!OpenMainWindow()) return MainWindowFailed;
+    if (Hooks().scanExamples) Hooks().scanExamples();
+    if (!RebuildMenus() || !CreatePopupMenus()) return MainWindowFailed;
     tk::SetWindowMinSize(kMainWindow, kMinimumWidth, kMinimumHeight);
     if (!BuildStatusBar()) return MainWindowFailed;
-    // Return and Escape are the window's own commands before the focused editor sees them.
-    tk::AddWindowShortcut(kMainWindow, tk::KeyReturn, core::SWM_Enter);
-    tk::AddWindowShortcut(kMainWindow, tk::KeyEscape, core::SWM_Escape);
+    BuildToolbar();
+    SetToolbarSpace(s.ShowToolbar);
+    CreateLogPanel();
+    CreateSidebar();
+    tk::CreateContainer(kEditorArea, tk::WidgetParent{kMainWindow, -1, -1},
+                        tk::Rect{0, 0, kInitialPanelSize, kInitialPanelSize});
+    tk::SetWidgetResizeCallback(kEditorArea, [](int) { LayoutEditorArea(); });
+    ArrangeMainSplitters();
+    CreateFileTabBar();
+    InstallMainShortcuts();
     tk::EnableWindowFileDrop(kMainWindow, true);
+    SetToolbarVisible(s.ShowToolbar);
+    ApplyToolbarColors(false);
+    if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, kLexerTimer, s.LexerUpdateTime);
+    // The hook ends the program itself when another instance took over.
+    if (s.SingleInstance && Hooks().startSingleInstance) Hooks().startSingleInstance();
+    tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent, [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });
+    tk::SetSystemColorsChangedCallback(kMainWindow, [] { NoteAppearanceChanged(); });
+    ApplyFonts();
+    UpdateMainWindowGeometry(true);
     return MainWindowCreated;
 }
 

@@ -1,0 +1,467 @@
+#include "mainwindow/layout.h"
+
+#include <algorithm>
+
+#include "controls/path_bar.h"
+#include "controls/tab_bar.h"
+#include "controls/tree_list.h"
+#include "core/settings_hooks.h"
+#include "mainwindow/layout_desktops.h"
+#include "mainwindow/layout_rules.h"
+#include "mainwindow/toolbar.h"
+#include "toolkit/events.h"
+#include "toolkit/menus.h"
+#include "toolkit/splitter.h"
+#include "toolkit/system_colors.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widget_extras.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr int kHelpRowPadding = 4;
+constexpr int kDefaultHelpRow = 24;
+constexpr int kPathBarX = 44;
+constexpr int kPathBarY = 3;
+constexpr int kPathBarHeight = 21;
+
+struct SplitterBindings {
+    int sidebar = 0;
+    int log = 0;
+};
+SplitterBindings& Bindings() {
+    static SplitterBindings bindings;
+    return bindings;
+}
+
+core::Settings& S() { return core::CurrentSettings(); }
+
+int ActiveEditor() { return Hooks().activeEditor ? Hooks().activeEditor() : -1; }
+
+// A pending move time that is never 0 (0 means nothing pending).
+std::int64_t MoveStamp() { return std::max<std::int64_t>(1, tk::ElapsedMs()); }
+
+void FreeIfWidget(int widget) {
+    if (tk::IsWidget(widget)) tk::FreeWidget(widget);
+}
+
+void TrackLogSplitter() {
+    auto& l = Layout();
+    if (l.guard) return;
+    const int height = GetLogPanelHeight();
+    if (height < kCollapsedPanelSize) tk::HideWidget(kLogPanel, true);
+    if (S().LogPosition != LogUnderSidebar) LayoutEditorArea();
+    if (S().LogPosition != LogUnderEditor) LayoutSidebar();
+    if (height >= kCollapsedPanelSize) {
+        ResizeLogEditors();
+        tk::HideWidget(kLogPanel, false);
+    }
+    l.splitterMovedAt = MoveStamp();
+}
+
+void TrackSidebarSplitter() {
+    auto& l = Layout();
+    if (l.guard) return;
+    const int width = GetSidebarWidth();
+    if (width < kCollapsedPanelSize) tk::HideWidget(kSidebar, true);
+    LayoutEditorArea();
+    if (width >= kCollapsedPanelSize) {
+        LayoutSidebar();
+        tk::HideWidget(kSidebar, false);
+    }
+    if (S().LogPosition != LogFullWidth) ResizeLogEditors();
+    l.splitterMovedAt = MoveStamp();
+}
+
+void UnbindSplitters() {
+    auto& b = Bindings();
+    if (b.sidebar) tk::Unbind(b.sidebar);
+    if (b.log) tk::Unbind(b.log);
+    b = {};
+}
+
+void BindSplitters() {
+    auto& b = Bindings();
+    b.sidebar = tk::BindWidgetEvent(kSidebarSplitter, [](const tk::ToolkitEvent& e) {
+        if (e.kind == tk::WidgetEvent && e.subtype == tk::WidgetChanged) TrackSidebarSplitter();
+        return false;
+    });
+    b.log = tk::BindWidgetEvent(kLogSplitter, [](const tk::ToolkitEvent& e) {
+        if (e.kind == tk::WidgetEvent && e.subtype == tk::WidgetChanged) TrackLogSplitter();
+        return false;
+    });
+}
+
+// Takes the panes out of the old splitters (they survive) and destroys the splitters.
+void DismantleSplitters() {
+    if (!tk::IsWidget(kSidebarSplitter) || !tk::IsWidget(kLogSplitter)) {
+        FreeIfWidget(kSidebarSplitter);
+        FreeIfWidget(kLogSplitter);
+        return;
+    }
+    const int outer = tk::GetSplitterPane(kLogSplitter, 0) == kSidebarSplitter ? kLogSplitter : kSidebarSplitter;
+    const int inner = outer == kLogSplitter ? kSidebarSplitter : kLogSplitter;
+    UnbindSplitters();
+    const tk::WidgetParent window{kMainWindow, -1, -1};
+    const tk::Rect tiny{0, 0, 1, 1};
+    tk::CreateLabel(kOuterPlaceholder, window, tiny, "");
+    tk::CreateLabel(kOuterPlaceholder2, window, tiny, "");
+    tk::SetSplitterPanes(outer, kOuterPlaceholder, kOuterPlaceholder2);
+    tk::CreateLabel(kInnerPlaceholder, window, tiny, "");
+    tk::CreateLabel(kInnerPlaceholder2, window, tiny, "");
+    tk::SetSplitterPanes(inner, kInnerPlaceholder, kInnerPlaceholder2);
+    tk::FreeWidget(outer);
+    tk::FreeWidget(inner);
+    for (int label : {kOuterPlaceholder, kOuterPlaceholder2, kInnerPlaceholder, kInnerPlaceholder2}) FreeIfWidget(label);
+}
+
+tk::Rect MainAreaRect() {
+    const auto& l = Layout();
+    return tk::Rect{0, l.topOffset, tk::WindowInnerWidth(kMainWindow),
+                    std::max(0, tk::WindowInnerHeight(kMainWindow) - l.verticalSpace)};
+}
+
+void PlaceLogSplitter() {
+    // A hidden log panel stays collapsed in the new arrangement.
+    SetSplitterPosition(kLogSplitter, tk::IsWidgetHidden(kLogPanel) ? 0 : S().LogHeight, true);
+}
+
+void PlaceSidebarSplitter() { SetSplitterPosition(kSidebarSplitter, S().SidebarWidth, !S().SidebarOnLeft); }
+
+}  // namespace
+
+LayoutState& Layout() {
+    static LayoutState state;
+    return state;
+}
+
+void ResetLayoutState() {
+    UnbindSplitters();
+    Layout() = LayoutState{};
+}
+
+int TabHeight() { return Layout().tabHeight; }
+
+void LayoutEditorArea() {
+    if (!tk::IsWidget(kEditorArea)) return;
+    const int width = tk::WidgetWidth(kEditorArea);
+    const int height = tk::WidgetHeight(kEditorArea);
+    const int tabHeight = TabHeight();
+    if (tk::IsWidget(kFileTabBar)) {
+        tk::ResizeWidget(kFileTabBar, 0, 0, width, tabHeight);
+        controls::RedrawTabBar(kFileTabBar);
+    }
+    const int editor = ActiveEditor();
+    if (editor >= 0 && tk::IsWidget(editor)) tk::ResizeWidget(editor, 0, tabHeight, width, std::max(0, height - tabHeight));
+}
+
+void LayoutSidebar() {
+    if (!tk::IsWidget(kSidebar)) return;
+    const int pageWidth = tk::TabPanelPageWidth(kSidebar);
+    const int pageHeight = tk::TabPanelPageHeight(kSidebar);
+    const int helpRow = tk::IsWidget(kHelpOpenButton) ? tk::WidgetHeight(kHelpOpenButton) + kHelpRowPadding : kDefaultHelpRow;
+    if (tk::IsWidget(kHelpPopOutButton))
+        tk::ResizeWidget(kHelpPopOutButton, pageWidth - tk::WidgetWidth(kHelpPopOutButton), -1, -1, -1);
+    if (tk::IsWidget(kHelpView)) tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
+    auto& hooks = Hooks();
+    if (hooks.activeOutline) {
+        if (auto outline = hooks.activeOutline())
+            controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
+    }
+    if (hooks.projectsList) {
+        if (auto projects = hooks.projectsList())
+            controls::ResizeTreeList(projects, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
+    }
+    if (controls::FindPathBar(kExplorerPathBar))
+        controls::ResizePathBar(kExplorerPathBar, std::max(0, pageWidth - kPathBarX), kPathBarHeight, kPathBarX, kPathBarY);
+    if (hooks.explorerList) {
+        if (auto explorer = hooks.explorerList()) {
+            const int top = (tk::IsWidget(kExplorerUpButton) ? tk::WidgetHeight(kExplorerUpButton) : 20) + kHelpRowPadding;
+            controls::ResizeTreeList(explorer, 0, top, pageWidth, std::max(0, pageHeight - top));
+        }
+    }
+}
+
+void ResizeLogEditors() {
+    if (!tk::IsWidget(kLogPanel)) return;
+    const int width = tk::TabPanelPageWidth(kLogPanel);
+    const int height = tk::TabPanelPageHeight(kLogPanel);
+    for (int view : {kBuildLog, kProgramOutput})
+        if (tk::IsWidget(view)) tk::ResizeWidget(view, -1, -1, width, height);
+}
+
+void SetSplitterPosition(int splitter, int position, bool fromSecond) {
+    if (!tk::IsWidget(splitter)) return;
+    tk::SetSplitterPosition(splitter, SplitterValueFor(tk::GetSplitterTotal(splitter), position, fromSecond));
+}
+
+int GetLogPanelHeight() { return tk::IsWidget(kLogPanel) ? tk::WidgetHeight(kLogPanel) : 0; }
+int GetSidebarWidth() { return tk::IsWidget(kSidebar) ? tk::WidgetWidth(kSidebar) : 0; }
+
+void ShowLogPanel(bool hide) {
+    ++Layout().guard;  // our own splitter move is no drag
+    if (hide) {
+        tk::HideWidget(kLogPanel, true);
+        SetSplitterPosition(kLogSplitter, 0, true);
+    } else {
+        SetSplitterPosition(kLogSplitter, S().LogHeight, true);
+        ResizeLogEditors();
+        tk::HideWidget(kLogPanel, false);
+    }
+    --Layout().guard;
+    switch (S().LogPosition) {
+    case LogUnderSidebar: LayoutSidebar(); break;
+    case LogUnderEditor: LayoutEditorArea(); break;
+    default:
+        LayoutSidebar();
+        LayoutEditorArea();
+        break;
+    }
+}
+
+void AutoToggleLogPanel(bool hide) {
+    const int height = GetLogPanelHeight();
+    const bool visible = !tk::IsWidgetHidden(kLogPanel) && height >= kCollapsedPanelSize;
+    if (hide) {
+        const int buildState = Hooks().buildState ? Hooks().buildState() : 0;
+        if (S().LogAutoHide && buildState == 0 && !Layout().logPinned && visible) ShowLogPanel(true);
+    } else if (S().LogAutoShow && !visible) {
+        ShowLogPanel(false);
+    }
+}
+
+void ToggleLogPanel() {
+    const bool visible = !tk::IsWidgetHidden(kLogPanel) && GetLogPanelHeight() >= kCollapsedPanelSize;
+    ShowLogPanel(visible);
+}
+
+void ToggleLogPin() {
+    auto& l = Layout();
+    l.logPinned = !l.logPinned;
+    if (l.logPinned) ShowLogPanel(false);
+}
+
+bool IsLogPinned() { return Layout().logPinned; }
+
+void ArrangeMainSplitters() {
+    auto& l = Layout();
+    const auto& s = S();
+    if (l.guard) return;
+    if (l.builtSidebarOnLeft == static_cast<int>(s.SidebarOnLeft) && l.builtLogPosition == s.LogPosition) return;
+    ++l.guard;
+    DismantleSplitters();
+    const SplitterPlan plan = PlanSplitters(s.LogPosition, s.SidebarOnLeft);
+    const tk::WidgetParent window{kMainWindow, -1, -1};
+    const tk::Rect area = MainAreaRect();
+    // The inner splitter first, so the outer one can take it as a pane.
+    auto makeLog = [&](const tk::Rect& r) {
+        tk::CreateSplitter(kLogSplitter, window, r, plan.logFirst, plan.logSecond, true, true);
+    };
+    auto makeSidebar = [&](const tk::Rect& r) {
+        // The sidebar keeps its width when the window is resized.
+        tk::CreateSplitter(kSidebarSplitter, window, r, plan.sidebarFirst, plan.sidebarSecond, false, !plan.sidebarIsFirst);
+    };
+    if (plan.outer == kSidebarSplitter) {
+        makeLog(tk::Rect{0, 0, area.width, area.height});
+        makeSidebar(area);
+    } else {
+        makeSidebar(tk::Rect{0, 0, area.width, area.height});
+        makeLog(area);
+    }
+    tk::SetSplitterMinimums(kSidebarSplitter, plan.sidebarIsFirst ? kSidebarMinimumWidth : 0,
+                            plan.sidebarIsFirst ? 0 : kSidebarMinimumWidth);
+    if (plan.logBeforeSidebar) {
+        PlaceLogSplitter();
+        PlaceSidebarSplitter();
+    } else {
+        PlaceSidebarSplitter();
+        PlaceLogSplitter();
+    }
+    BindSplitters();
+    l.builtSidebarOnLeft = s.SidebarOnLeft;
+    l.builtLogPosition = s.LogPosition;
+    LayoutEditorArea();
+    LayoutSidebar();
+    ResizeLogEditors();
+    l.splitterMovedAt = 0;
+    --l.guard;
+}
+
+void ResizeMainArea() {
+    auto& l = Layout();
+    if (l.guard || l.resizing) return;
+    l.resizing = true;
+    const int outer = S().LogPosition == LogFullWidth ? kLogSplitter : kSidebarSplitter;
+    const tk::Rect area = MainAreaRect();
+    if (tk::IsWidget(outer)) tk::ResizeWidget(outer, area.x, area.y, area.width, area.height);
+    l.resizing = false;
+}
+
+void SetToolbarSpace(bool shown) {
+    auto& l = Layout();
+    l.toolbarHeight = Toolbar().height;
+    // The toolkit's inner area already leaves out the menu bar and the status bar, so
+    // only the toolbar takes room inside it.
+    const ToolbarSpace space = ComputeToolbarSpace(shown, l.fullScreen, l.toolbarHeight, 0, 0);
+    l.topOffset = space.topOffset;
+    l.verticalSpace = space.verticalSpace;
+}
+
+void StorePanelSizes() {
+    auto& l = Layout();
+    auto& s = S();
+    const PanelSizeDecision d =
+        DecidePanelSizes(tk::ElapsedMs(), l.splitterMovedAt, GetLogPanelHeight(), s.LogHeight, GetSidebarWidth());
+    if (!d.store) return;
+    if (d.hideLog) ShowLogPanel(true);
+    s.LogHeight = d.logHeight;
+    s.SidebarWidth = d.sidebarWidth;
+    l.splitterMovedAt = 0;
+}
+
+void ShowSidebarTab(int tab) {
+    if (!tk::IsWidget(kSidebar) || tk::GetWidgetState(kSidebar) == tab) return;
+    if (tab == kSidebarHelpTab && Hooks().helpPoppedOut && Hooks().helpPoppedOut()) return;
+    tk::SetWidgetState(kSidebar, tab);
+    LayoutSidebar();
+}
+
+void HandleSidebarTabChange(int tab) {
+    auto& hooks = Hooks();
+    if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
+    if (tab == kSidebarHelpTab && hooks.helpPoppedOut && hooks.helpPoppedOut() && hooks.toggleHelpPopout)
+        hooks.toggleHelpPopout();
+    if (TabWantsListRefresh(tab) && hooks.requestSidebarRefresh) hooks.requestSidebarRefresh();
+    LayoutSidebar();
+}
+
+namespace {
+void StepPanel(int step) {
+    if (!tk::IsWidget(kSidebar)) return;
+    const int tab = StepSidebarTab(tk::GetWidgetState(kSidebar), step, Layout().lastSidebarTab);
+    tk::SetWidgetState(kSidebar, tab);
+    if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
+    LayoutSidebar();
+    if (TabWantsListRefresh(tab) && Hooks().requestSidebarRefresh) Hooks().requestSidebarRefresh();
+}
+}  // namespace
+
+void NextPanel() { StepPanel(1); }
+void PrevPanel() { StepPanel(-1); }
+
+bool IsFullScreen() { return Layout().fullScreen; }
+
+void UpdateMainWindowGeometry(bool resized) {
+    auto& l = Layout();
+    auto& s = S();
+    if (!tk::IsWindow(kMainWindow)) return;
+    const int width = tk::WindowInnerWidth(kMainWindow);
+    const int height = tk::WindowInnerHeight(kMainWindow);
+    const int state = tk::GetWindowState(kMainWindow);
+    const int display = GetWindowDisplay(kMainWindow);
+    if (state == tk::WindowStateNormal) {
+        l.restoredX = tk::WindowX(kMainWindow);
+        l.restoredY = tk::WindowY(kMainWindow);
+        l.maximized = false;
+        l.display = display;
+        l.dx = GetXOnDesktop(l.restoredX, display);
+        l.dy = GetYOnDesktop(l.restoredY, display);
+    } else if (state == tk::WindowStateMaximized) {
+        l.maximized = true;
+        if (l.fullScreen) l.fullScreenSettled = true;
+    }
+    if (resized && state != tk::WindowStateMinimized) {
+        // While full screen waits for the window manager to maximise the window, the
+        // resizes on the way are no restore by the user.
+        const bool settling = l.fullScreen && !l.fullScreenSettled;
+        if (state != tk::WindowStateMaximized && !settling) {
+            s.Width = width;
+            s.Height = height;
+            if (l.fullScreen) SetFullScreen(false, false);
+        }
+        ResizeMainArea();
+    }
+    if (tk::IsWidget(kLightThemeButton) && tk::IsWidget(kCompilerBox)) {
+        const int buttonWidth = tk::WidgetWidth(kLightThemeButton);
+        const int compilerRight = tk::WidgetX(kCompilerBox) + tk::WidgetWidth(kCompilerBox);
+        l.themeButtonsFit = ThemeButtonsFit(width, buttonWidth, compilerRight);
+        for (int button : {kLightThemeButton, kDarkThemeButton})
+            tk::ResizeWidget(button, ThemeButtonX(button, width, buttonWidth), -1, -1, -1);
+    }
+    ShowToolbarButtons();
+}
+
+void SetFullScreen(bool on, bool restoreWindow) {
+    auto& l = Layout();
+    auto& s = S();
+    auto& startup = core::SettingsStartup();
+    const bool freeze = tk::IsWindow(kMainWindow);
+    if (freeze) tk::FreezeWindowRedraw(kMainWindow, true);
+    if (on && !l.fullScreen) {
+        const bool maximized = tk::GetWindowState(kMainWindow) == tk::WindowStateMaximized;
+        if (!maximized) tk::SetWindowState(kMainWindow, tk::WindowStateMaximized);
+        l.fullScreen = true;
+        l.fullScreenSettled = maximized;
+        s.Fullscreen = true;
+        startup.toolbarBeforeFullscreen = s.ShowToolbar;
+        BuildToolbar();
+        SetToolbarVisible(false);
+        tk::HideMenuBar(kMainWindow, true);
+        ResizeMainArea();
+    } else if (!on && l.fullScreen) {
+        l.fullScreen = false;
+        l.fullScreenSettled = false;
+        s.Fullscreen = false;
+        SetToolbarVisible(startup.toolbarBeforeFullscreen);
+        tk::HideMenuBar(kMainWindow, false);
+        if (restoreWindow && tk::GetWindowState(kMainWindow) == tk::WindowStateMaximized)
+            tk::SetWindowState(kMainWindow, tk::WindowStateNormal);
+        ResizeMainArea();
+    }
+    if (freeze) tk::FreezeWindowRedraw(kMainWindow, false);
+}
+
+void ToggleFullScreen() {
+    if (Hooks().settingsOpen && Hooks().settingsOpen()) return;
+    SetFullScreen(!Layout().fullScreen, true);
+}
+
+void StoreLayoutSettings(core::Settings& settings) {
+    const auto& l = Layout();
+    if (tk::IsWidget(kSidebar)) settings.SidebarPanel = tk::GetWidgetState(kSidebar);
+    if (!tk::IsWindow(kMainWindow)) return;
+    settings.Maximized = l.maximized;
+    settings.Display = l.display;
+    settings.dx = l.dx;
+    settings.dy = l.dy;
+    settings.x = l.restoredX;
+    settings.y = l.restoredY;
+    settings.Fullscreen = l.fullScreen;
+}
+
+void RegisterLayoutSettingsHooks() {
+    auto& hooks = core::SettingsHooksTable();
+    auto fraction = [](int splitter) -> std::optional<double> {
+        const int total = tk::GetSplitterTotal(splitter);
+        if (!tk::IsWidget(splitter) || total <= 0) return std::nullopt;
+        return static_cast<double>(tk::GetSplitterPosition(splitter)) / total;
+    };
+    hooks.mainSplit = [fraction] { return fraction(kSidebarSplitter); };
+    hooks.sidebarSplit = [fraction] { return fraction(kLogSplitter); };
+    hooks.displays = [] {
+        std::vector<core::DisplayArea> displays;
+        for (int i = 0; i < tk::CountDesktops(); ++i) {
+            const tk::DesktopRect r = tk::GetDesktopRect(i);
+            displays.push_back({r.x, r.y, r.width, r.height});
+        }
+        return displays;
+    };
+    hooks.systemColors = [](int& face, int& content) {
+        face = static_cast<int>(tk::SystemColor(tk::ColorButtonFace) & 0xFFFFFF);
+        content = static_cast<int>(tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF);
+    };
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,388 @@
+#include "mainwindow/menus.h"
+
+#include "core/icon_sets.h"
+#include "core/ids.h"
+#include "core/packed/packed_data.h"
+#include "core/packed/packed_resources.h"
+#include "core/paths.h"
+#include "core/runtime_names.h"
+#include "core/settings.h"
+#include "core/settings_hooks.h"
+#include "core/translations.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menu_layout.h"
+#include "mainwindow/menu_text.h"
+#include "mainwindow/shortcut_codes.h"
+#include "mainwindow/window_shortcuts.h"
+#include "toolkit/menus.h"
+#include "toolkit/windows.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr const char* kMainMenuLayout = "MainMenu";
+constexpr const char* kContextMenuLayout = "ContextMenu";
+constexpr const char* kNoEntryText = "--------";
+constexpr const char* kBlankItemText = " ";
+constexpr const char* kEllipsis = "\xE2\x80\xA6";  // U+2026
+constexpr char kGroupSeparator = '\\';
+constexpr char kShortcutSeparator = '\t';
+
+int Image(int id) {
+    if (id < 0 || id >= core::kImageSlotCount) return -1;
+    const int image = core::ImageTable()[static_cast<std::size_t>(id)];
+    return image > 0 ? image : -1;
+}
+
+// A translation (translation notation, which is the toolkit's notation here) for an
+// item of a fixed popup menu.
+std::string PopupText(const char* key) { return core::Translate(key); }
+std::string PlainText(const char* key) { return EscapeMenuText(core::TranslatePlain(key)); }
+std::string SettingsText() { return core::Translate("Menus.Settings") + kEllipsis; }
+
+// Splits "text<TAB>shortcut" as the plan gives item texts.
+void SplitItemText(const std::string& full, std::string& text, std::string& shortcut) {
+    const auto tab = full.find(kShortcutSeparator);
+    text = full.substr(0, tab);
+    shortcut = tab == std::string::npos ? std::string() : full.substr(tab + 1);
+}
+
+bool BuildingPopup(MenuDefinition& definition) {
+    return TrackPopupMenuId(&definition, definition.buildingMenu, -1) != 0;
+}
+
+// A submenu title from a translation key, for the menu being built.
+std::string SubmenuTitle(MenuDefinition& definition, const char* key) {
+    const std::string text = TranslateMenuText(key);
+    return BuildingPopup(definition) ? FormatPopupText(text, definition.rules) : FormatMenuTitle(text, definition.rules);
+}
+
+std::string WithValue(const char* key, const std::string& value) {
+    return core::TranslateWithValue("NAME", EscapeMenuText(value), key);
+}
+
+}  // namespace
+
+MenuSources& Sources() {
+    static MenuSources sources;
+    return sources;
+}
+
+MenusState& Menus() {
+    static MenusState state;
+    return state;
+}
+
+void ResetMenusState() { Menus() = MenusState{}; }
+
+bool LoadMenus() {
+    MenuDefinition* definition = ProgramMenuDefinition();
+    if (!definition) {
+        const auto bytes = core::UnpackBlob(core::MenuDefinitionBlob());
+        if (!bytes) return false;
+        MenuDefinitionPtr parsed = ParseMenuDefinition(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        if (!parsed) return false;
+        TranslateMenuEntries(*parsed);
+        ApplyShortcutOverrides(*parsed, Menus().pendingOverrides);
+        Menus().pendingOverrides.clear();
+        TranslateMenuLayout(FindMenuLayout(parsed.get(), kMainMenuLayout));
+        SetProgramMenuDefinition(std::move(parsed));
+        definition = ProgramMenuDefinition();
+    }
+    if (Sources().refreshToolTables) Sources().refreshToolTables();
+    if (!CreateWindowMenu(*definition, kMainMenuLayout, kMainWindow, kMainMenu)) return false;
+    const std::string lf = "&LF (" + core::TranslateVariant("Misc.Defaults", 0) + ")";
+    const std::pair<int, std::string> endings[] = {
+        {core::SWM_ConvertToLF, lf}, {core::SWM_ConvertToCRLF, "&CRLF"}, {core::SWM_ConvertToCR, "C&R"}};
+    for (const auto& [command, text] : endings) {
+        std::string shortcut;
+        for (const auto& info : tk::GetMenuItems(kMainMenu))
+            if (info.command == command) shortcut = info.shortcutText;
+        tk::SetMenuItemText(kMainMenu, command, text, shortcut);
+    }
+    return true;
+}
+
+bool RebuildMenus() { return LoadMenus(); }
+
+int CreateWindowMenu(MenuDefinition& definition, std::string_view layoutName, int window, int menu) {
+    const core::JsonValue layout = FindMenuLayout(&definition, layoutName);
+    if (!layout || !tk::IsWindow(window)) return 0;
+    if (tk::IsMenu(menu)) tk::FreeMenu(menu);
+    RemoveWindowShortcuts(definition, window, kAllShortcuts);
+    if (!tk::CreateMenuBar(menu, window)) return 0;
+    TrackPopupMenuId(&definition, menu, 0);
+    definition.buildingMenu = menu;
+    BuildMenuFromLayout(definition, window, layout, MenuModeMenuBar);
+    return 1;
+}
+
+int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layoutName, int window, int menu) {
+    const core::JsonValue layout = FindMenuLayout(&definition, layoutName);
+    if (!layout || !tk::IsWindow(window)) return 0;
+    if (tk::IsMenu(menu)) tk::FreeMenu(menu);
+    if (!tk::CreatePopupMenu(menu)) return 0;
+    TrackPopupMenuId(&definition, menu, 1);
+    definition.buildingMenu = menu;
+    BuildMenuFromLayout(definition, window, layout, MenuModePopup);
+    return 1;
+}
+
+void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode) {
+    const MenuPlan plan = PlanMenuFromLayout(definition, layout, mode);
+    for (const ShortcutBinding& binding : plan.shortcuts) InstallShortcut(definition, window, binding.code, binding.command);
+    const int menu = definition.buildingMenu;
+    for (const MenuLayoutItem& item : plan.items) {
+        switch (item.kind) {
+        case MenuItemKind::Title: tk::AddMenuTitle(menu, item.text); break;
+        case MenuItemKind::OpenSubmenu: tk::OpenSubmenu(menu, item.text); break;
+        case MenuItemKind::CloseSubmenu: tk::CloseSubmenu(menu); break;
+        case MenuItemKind::Separator: tk::AddMenuSeparator(menu); break;
+        case MenuItemKind::Call:
+            core::CallRuntimeProcedure(item.procedure);
+            definition.buildingMenu = menu;  // a builder may have built another menu
+            break;
+        case MenuItemKind::Command: {
+            const int handle = Image(item.image);
+            if (MenuEntry* entry = FindMenuEntry(&definition, item.textKey); entry && handle >= 0) entry->imageHandle = handle;
+            std::string text, shortcut;
+            SplitItemText(item.text, text, shortcut);
+            // Numbered entries (recent files, sessions) have no text until their list
+            // fills them; the toolkit needs a label.
+            if (text.empty()) text = kBlankItemText;
+            tk::AddMenuItem(menu, item.command, text, shortcut, handle);
+            break;
+        }
+        }
+    }
+}
+
+bool CreatePopupMenus() {
+    for (int menu : {kTabPopup, kToolbarPopup, kOutlinePopup, kLogPopup})
+        if (tk::IsMenu(menu)) return false;
+
+    if (!tk::CreatePopupMenu(kTabPopup)) return false;
+    tk::AddMenuItem(kTabPopup, core::SWM_TabSave, kBlankItemText, "", Image(core::SWI_Save));
+    tk::AddMenuItem(kTabPopup, core::SWM_TabSaveAs, PlainText("File.SaveAs"));
+    tk::AddMenuSeparator(kTabPopup);
+    tk::AddMenuItem(kTabPopup, core::SWM_TabPin, kBlankItemText, "", Image(core::SWI_CleanPinned));
+    tk::AddMenuSeparator(kTabPopup);
+    tk::OpenSubmenu(kTabPopup, PopupText("Sidebar.CopyFile"), Image(core::SWI_Copy));
+    tk::AddMenuItem(kTabPopup, core::SWM_TabCopyFile, kBlankItemText);
+    tk::AddMenuItem(kTabPopup, core::SWM_TabCopyFolder, kBlankItemText);
+    tk::AddMenuItem(kTabPopup, core::SWM_TabCopyFull, kBlankItemText);
+    tk::CloseSubmenu(kTabPopup);
+    tk::AddMenuSeparator(kTabPopup);
+    tk::AddMenuItem(kTabPopup, core::SWM_TabClose, kBlankItemText);
+    tk::AddMenuItem(kTabPopup, core::SWM_TabCloseOthers, PopupText("Editor.CloseOthers"));
+    tk::AddMenuItem(kTabPopup, core::SWM_CloseAll, PlainText("File.CloseAll"));
+
+    if (!tk::CreatePopupMenu(kToolbarPopup)) return false;
+    tk::AddMenuItem(kToolbarPopup, core::SWM_ToggleLargeIcons, kBlankItemText);
+    tk::AddMenuItem(kToolbarPopup, core::SWM_ToggleToolbar, kBlankItemText);
+    tk::AddMenuSeparator(kToolbarPopup);
+    tk::AddMenuItem(kToolbarPopup, core::SWM_ToolbarSettings, SettingsText());
+
+    if (!tk::CreatePopupMenu(kOutlinePopup)) return false;
+    const std::pair<int, const char*> categories[] = {
+        {core::SWM_TreeClasses, "Classes"},     {core::SWM_TreeMethods, "Methods"},
+        {core::SWM_TreeFunctions, "Functions"}, {core::SWM_TreeInterfaces, "Interfaces"},
+        {core::SWM_TreeComments, "'? Comments"}, {core::SWM_TreeRegions, "'#Regions"},
+    };
+    for (const auto& [command, name] : categories)
+        tk::AddMenuItem(kOutlinePopup, command, WithValue("Sidebar.CodeShow", name), "", -1, true);
+    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeTopBottom, PopupText("Sidebar.CodeShowTB"), "", -1, true);
+    tk::AddMenuSeparator(kOutlinePopup);
+    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeCompact, PopupText("Sidebar.CodeCompact"), "", -1, true);
+    tk::AddMenuSeparator(kOutlinePopup);
+    // The outline's settings share the command that opens the sidebar settings.
+    tk::AddMenuItem(kOutlinePopup, core::SWM_ProjectsSettings, SettingsText());
+
+    if (!tk::CreatePopupMenu(kLogPopup)) return false;
+    tk::AddMenuItem(kLogPopup, core::SWM_LogCopy, PlainText("Edit.Copy"));
+    tk::AddMenuItem(kLogPopup, core::SWM_LogSelectAll, PlainText("Edit.SelectAll"));
+    tk::AddMenuItem(kLogPopup, core::SWM_LogSave, PopupText("Logs.Save"));
+    tk::AddMenuItem(kLogPopup, core::SWM_LogClear, PopupText("Logs.Clear"));
+    tk::AddMenuSeparator(kLogPopup);
+    tk::AddMenuItem(kLogPopup, core::SWM_LogPin, PopupText("Logs.KeepVisible"), "", -1, true);
+    tk::AddMenuSeparator(kLogPopup);
+    tk::AddMenuItem(kLogPopup, core::SWM_LogSettings, SettingsText());
+    return true;
+}
+
+void ShowEditorContextMenu() {
+    MenuDefinition* definition = ProgramMenuDefinition();
+    if (!definition) return;
+    if (CreatePopupFromLayout(*definition, kContextMenuLayout, kMainWindow, kEditorPopup))
+        tk::ShowPopupMenu(kEditorPopup, kMainWindow);
+}
+
+void ShowTabContextMenu(const TabMenuDocument& document) {
+    if (!tk::IsMenu(kTabPopup)) return;
+    tk::SetMenuItemText(kTabPopup, core::SWM_TabSave, WithValue("Editor.SaveFile", document.displayName));
+    tk::SetMenuItemText(kTabPopup, core::SWM_TabPin,
+                        PlainText(document.isMainBuildFile ? "Compiler.UnlockFile" : "Compiler.LockFile"));
+    const bool saved = !document.path.empty();
+    if (!saved) {
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFile, PopupText("Editor.NotSaved"));
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFolder, kNoEntryText);
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFull, kNoEntryText);
+    } else {
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFile, EscapeMenuText(core::PathFileName(document.path)));
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFolder, EscapeMenuText(core::PathFolder(document.path)));
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFull, EscapeMenuText(document.path));
+    }
+    for (int command : {core::SWM_TabCopyFile, core::SWM_TabCopyFolder, core::SWM_TabCopyFull})
+        tk::DisableMenuItem(kTabPopup, command, !saved);
+    tk::SetMenuItemText(kTabPopup, core::SWM_TabClose, WithValue("Editor.CloseFile", document.displayName));
+    tk::ShowPopupMenu(kTabPopup, kMainWindow);
+}
+
+void UpdateMenuItemText(std::string_view mmid, std::string_view text) {
+    MenuDefinition* definition = ProgramMenuDefinition();
+    MenuEntry* entry = SetMenuEntryText(definition, mmid, text);
+    if (!entry || !tk::IsMenu(kMainMenu)) return;
+    std::string itemText, shortcut;
+    SplitItemText(FormatMenuItemText(*entry, true, definition->rules), itemText, shortcut);
+    tk::SetMenuItemText(kMainMenu, entry->command, itemText, shortcut);
+}
+
+void BuildImportSubmenu() {
+    MenuDefinition* definition = ProgramMenuDefinition();
+    if (!definition || !Sources().importModules) return;
+    const std::vector<ImportMenuEntry> modules = Sources().importModules();
+    if (modules.empty()) return;
+    const int menu = definition->buildingMenu;
+    tk::OpenSubmenu(menu, SubmenuTitle(*definition, "Editor.Import"));
+    std::string previousGroup;
+    bool groupOpen = false;
+    for (const ImportMenuEntry& module : modules) {
+        const auto separator = module.name.find(kGroupSeparator);
+        const std::string group = separator == std::string::npos ? std::string() : module.name.substr(0, separator);
+        const std::string name = separator == std::string::npos ? module.name : module.name.substr(separator + 1);
+        if (group != previousGroup) {
+            if (groupOpen) tk::CloseSubmenu(menu);
+            groupOpen = !group.empty();
+            if (groupOpen) tk::OpenSubmenu(menu, EscapeMenuText(group));
+            previousGroup = group;
+        }
+        tk::AddMenuItem(menu, module.command, EscapeMenuText(core::PathFileName(name, true)));
+    }
+    if (groupOpen) tk::CloseSubmenu(menu);
+    tk::CloseSubmenu(menu);
+}
+
+void BuildAddonsMenu() {
+    MenuDefinition* definition = ProgramMenuDefinition();
+    if (!definition || !Sources().menuTools) return;
+    const int menu = definition->buildingMenu;
+    bool first = true;
+    for (const ToolMenuEntry& tool : Sources().menuTools()) {
+        if (first) tk::AddMenuSeparator(menu);
+        first = false;
+        std::string shortcut;
+        for (int n : tool.shortcuts) {
+            const MenuEntry* entry = FindMenuEntry(definition, "ExtTools.Shortcut" + std::to_string(n));
+            if (entry && entry->shortcut != 0) {
+                shortcut = DescribeShortcut(entry->shortcut, ShortcutStylePlain, definition->rules);
+                break;
+            }
+        }
+        tk::AddMenuItem(menu, tool.command, EscapeMenuText(tool.name, definition->rules), shortcut);
+    }
+}
+
+void BuildExamplesSubmenu() {
+    MenuDefinition* definition = ProgramMenuDefinition();
+    if (!definition || !Sources().examples) return;
+    const std::vector<ExampleMenuEntry> examples = Sources().examples();
+    if (examples.empty()) return;
+    const int menu = definition->buildingMenu;
+    tk::OpenSubmenu(menu, SubmenuTitle(*definition, "File.Examples"));
+    bool groupOpen = false;
+    std::string previousGroup;
+    for (std::size_t i = 0; i < examples.size(); ++i) {
+        const ExampleMenuEntry& example = examples[i];
+        if (!groupOpen || example.group != previousGroup) {
+            if (groupOpen) tk::CloseSubmenu(menu);
+            tk::OpenSubmenu(menu, EscapeMenuText(example.group));
+            groupOpen = true;
+            previousGroup = example.group;
+        }
+        const int command = core::SWM_ExampleFirst + static_cast<int>(i);
+        if (Sources().setExampleCommand) Sources().setExampleCommand(static_cast<int>(i), command);
+        tk::AddMenuItem(menu, command, EscapeMenuText(core::PathFileName(example.path)));
+    }
+    if (groupOpen) tk::CloseSubmenu(menu);
+    tk::CloseSubmenu(menu);
+}
+
+void SetClipboardMenuBuilding(bool on) {
+    Menus().clipboardMenuBuilding = on;
+    if (Sources().setClipboardMenuBuilding) Sources().setClipboardMenuBuilding(on);
+}
+
+void BuildClipboardSubmenu() {
+    MenuDefinition* definition = ProgramMenuDefinition();
+    if (!definition) return;
+    const int menu = definition->buildingMenu;
+    if (!core::CurrentSettings().ClipboardHistory) {
+        tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory, PopupText("Clipboard.EnableHistory"));
+        return;
+    }
+    tk::OpenSubmenu(menu, SubmenuTitle(*definition, "Clipboard.History"));
+    SetClipboardMenuBuilding(true);
+    std::vector<std::string> texts;
+    if (Sources().clipboardMenuTexts) texts = Sources().clipboardMenuTexts(kMaxClipboardMenuEntries);
+    if (texts.size() > static_cast<std::size_t>(kMaxClipboardMenuEntries)) texts.resize(kMaxClipboardMenuEntries);
+    if (texts.empty()) {
+        tk::AddMenuItem(menu, core::SWM_ClipboardFirst, kNoEntryText);
+        tk::DisableMenuItem(menu, core::SWM_ClipboardFirst, true);
+    } else {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            tk::AddMenuItem(menu, core::SWM_ClipboardFirst + static_cast<int>(i), EscapeMenuText(texts[i]));
+    }
+    tk::AddMenuSeparator(menu);
+    tk::AddMenuItem(menu, core::SWM_ClearClipboardHistory, PopupText("Clipboard.ClearHistory"));
+    tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory, PopupText("Clipboard.DisableHistory"));
+    SetClipboardMenuBuilding(false);
+    tk::CloseSubmenu(menu);
+}
+
+void RegisterSubmenuBuilders() {
+    core::RegisterRuntimeProcedure("BuildImportSubmenu()", &BuildImportSubmenu);
+    core::RegisterRuntimeProcedure("BuildAddonsMenu()", &BuildAddonsMenu);
+    core::RegisterRuntimeProcedure("BuildExamplesSubmenu()", &BuildExamplesSubmenu);
+    core::RegisterRuntimeProcedure("BuildClipboardSubmenu()", &BuildClipboardSubmenu);
+}
+
+void RegisterMenuSettingsHooks() {
+    auto& slot = core::SettingsHooksTable().shortcuts;
+    slot.load = [](const std::vector<core::StoredShortcut>& stored) {
+        auto& pending = Menus().pendingOverrides;
+        pending.clear();
+        for (const auto& s : stored) pending.push_back(s.name + "\t" + s.value);
+        // Shortcuts read again while the menus exist take effect at the next start.
+    };
+    slot.save = [] {
+        std::vector<core::StoredShortcut> out;
+        MenuDefinition* definition = ProgramMenuDefinition();
+        if (!definition) {
+            for (const auto& line : Menus().pendingOverrides) {
+                const auto tab = line.find('\t');
+                out.push_back({line.substr(0, tab), tab == std::string::npos ? "" : line.substr(tab + 1)});
+            }
+            return out;
+        }
+        for (const MenuEntry& entry : definition->entries) {
+            if (entry.shortcut == entry.defaultShortcut || (entry.flags & MenuEntryLocked)) continue;
+            std::string name = entry.mmid;
+            for (char& c : name)
+                if (c == '.') c = '_';
+            out.push_back({name, entry.shortcut ? FormatShortcut(entry.shortcut, ShortcutStylePlain, definition->rules) : ""});
+        }
+        return out;
+    };
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,98 @@
+// The real menus of the program: the main menu bar and the editor's context menu built
+// from the menu definition's layouts, the fixed popup menus, and the four submenus that
+// are filled at run time (imports, external tools, examples, clipboard history).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json_helpers.h"
+#include "mainwindow/menu_definition.h"
+
+namespace mainwindow {
+
+// Menu numbers.
+inline constexpr int kMainMenu = 0;
+inline constexpr int kTabPopup = 1;
+inline constexpr int kEditorPopup = 2;
+inline constexpr int kToolbarPopup = 3;
+inline constexpr int kOutlinePopup = 4;
+inline constexpr int kLogPopup = 5;
+inline constexpr int kExplorerPopup = 6;
+inline constexpr int kBookmarksPopup = 7;
+inline constexpr int kProjectsPopup = 8;
+inline constexpr int kToolParametersPopup = 9;
+
+inline constexpr int kMaxClipboardMenuEntries = 15;
+
+// What the run-time submenus list, supplied by the subsystems that own the lists.
+struct ImportMenuEntry {
+    std::string name;  // group "\" name, or a name without group
+    int command = 0;   // 1500 + list index
+};
+struct ToolMenuEntry {
+    std::string name;
+    int command = 0;              // 1000 + list index
+    std::vector<int> shortcuts;   // the tool's shortcut triggers 1..5 it has, in order
+};
+struct ExampleMenuEntry {
+    std::string group;
+    std::string path;
+};
+struct MenuSources {
+    std::function<std::vector<ImportMenuEntry>()> importModules;
+    // Tools that are enabled and have the menu trigger.
+    std::function<std::vector<ToolMenuEntry>()> menuTools;
+    std::function<std::vector<ExampleMenuEntry>()> examples;
+    // Gives example `index` (list order) its command number.
+    std::function<void(int index, int command)> setExampleCommand;
+    // The shown texts of the first entries of the clipboard history (the owner keeps the
+    // snapshot the commands paste from).
+    std::function<std::vector<std::string>(int maxEntries)> clipboardMenuTexts;
+    std::function<void(bool building)> setClipboardMenuBuilding;
+    // Translates the tool tables again before the menu bar is rebuilt.
+    std::function<void()> refreshToolTables;
+};
+MenuSources& Sources();
+
+// What the tab context menu shows for a tab's document.
+struct TabMenuDocument {
+    std::string displayName;
+    std::string path;  // empty for a document never saved
+    bool isMainBuildFile = false;
+};
+
+struct MenusState {
+    std::vector<std::string> pendingOverrides;  // shortcut overrides read from the settings
+    bool clipboardMenuBuilding = false;
+};
+MenusState& Menus();
+void ResetMenusState();
+
+// Builds the menu bar of window 0 (reading the definition on the first call).
+bool LoadMenus();
+bool RebuildMenus();
+int CreateWindowMenu(MenuDefinition& definition, std::string_view layout, int window, int menu);
+int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layout, int window, int menu);
+void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode);
+bool CreatePopupMenus();
+void ShowEditorContextMenu();
+void ShowTabContextMenu(const TabMenuDocument& document);
+// The display text of a command (definition notation) and its main-menu item.
+void UpdateMenuItemText(std::string_view mmid, std::string_view text);
+
+// The run-time submenus, called through the layout's "call:" names.
+void BuildImportSubmenu();
+void BuildAddonsMenu();
+void BuildExamplesSubmenu();
+void BuildClipboardSubmenu();
+void SetClipboardMenuBuilding(bool on);
+// Binds the submenu names of the runtime name table to the builders above.
+void RegisterSubmenuBuilders();
+// The [Shortcuts] list of the settings file: read into the overrides LoadMenus applies,
+// written from the commands whose shortcut differs from the default.
+void RegisterMenuSettingsHooks();
+
+}  // namespace mainwindow
