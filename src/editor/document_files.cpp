@@ -186,7 +186,10 @@ FileStamp ReadFileStamp(const std::string& path) {
     stamp.folder = S_ISDIR(info.st_mode);
     stamp.size = static_cast<std::int64_t>(info.st_size);
     stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond + info.st_mtim.tv_nsec;
-    stamp.readOnly = !stamp.folder && access(path.c_str(), W_OK) != 0;
+    // A file nobody may write counts as read-only also for a user whom the system would
+    // let write it anyway (the superuser).
+    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+    stamp.readOnly = !stamp.folder && ((info.st_mode & kAnyWrite) == 0 || access(path.c_str(), W_OK) != 0);
     return stamp;
 }
 
