@@ -280,3 +280,21 @@ void SetSystemColorsChangedCallback(int window, std::function<void()> callback) 
 }
 
 }  // namespace tk
+
+namespace tk {
+
+int CreateCenteredLabel(int number, const WidgetParent& parent, const Rect& rect, const std::string& text) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* label = new wxStaticText(host, wxID_ANY, internal::ToWx(text), wxPoint(rect.x, rect.y),
+                                   wxSize(rect.width, rect.height), wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
+    return internal::RegisterWidget(number, label, LabelWidget, window);
+}
+
+int WidgetBestHeight(int widget) {
+    wxWindow* control = ControlOf(widget);
+    return control ? control->GetBestSize().y : 0;
+}
+
+}  // namespace tk

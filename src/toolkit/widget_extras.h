@@ -74,3 +74,13 @@ namespace tk {
 void SetSystemColorsChangedCallback(int window, std::function<void()> callback);
 
 }  // namespace tk
+
+namespace tk {
+
+// A label whose text is centred in its rectangle.
+int CreateCenteredLabel(int number, const WidgetParent& parent, const Rect& rect, const std::string& text);
+// The height the toolkit's theme wants for a widget (entries and buttons are taller on
+// some desktops than the program's layouts assume).
+int WidgetBestHeight(int widget);
+
+}  // namespace tk
