@@ -1,0 +1,359 @@
+// Documents as the user sees them: names, tabs and switching, closing with the save
+// question, close-all and quit, opening lists of files and reopening a closed one, the
+// editor text accessors and the editor's look.
+#include "documents_gui_fixture.h"
+
+#include "core/ids.h"
+#include "core/translations.h"
+
+namespace {
+
+using namespace documents_test;
+using editor::EditorDocument;
+
+class DocumentList : public DocumentsTest {};
+
+TEST_F(DocumentList, NamesTabsAndSwitching) {
+    EditorDocument* first = editor::NewUntitledDocument();
+    EditorDocument* second = editor::NewUntitledDocument();
+    EditorDocument* third = editor::NewUntitledDocument();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->name, "new");
+    EXPECT_EQ(second->name, "new 2");
+    EXPECT_EQ(third->name, "new 3");
+    EXPECT_EQ(controls::CountTabs(editor::kFileTabBar), 3);
+    EXPECT_EQ(editor::GetTabDocument(1), second);
+    EXPECT_EQ(editor::GetDocumentTab(third), 2);
+    EXPECT_EQ(tk::GetWindowTitle(editor::kMainWindow), "new 3 - Vostrel");
+
+    EXPECT_EQ(editor::SwitchTab(1), first);  // from the last tab round to the first
+    EXPECT_EQ(editor::SwitchTab(-1), third);
+    EXPECT_FALSE(tk::IsWidgetHidden(third->editor));
+    EXPECT_TRUE(tk::IsWidgetHidden(first->editor));
+    editor::ActivateTab(8);
+    EXPECT_EQ(editor::ActiveDocument(), third);
+    editor::ActivateTab(1);
+    EXPECT_EQ(editor::ActiveDocument(), second);
+    EXPECT_EQ(controls::GetSelectedTabIndex(editor::kFileTabBar), 1);
+
+    // A closed name is handed out again; a stale identity finds nothing.
+    const editor::DocumentId gone = second->id;
+    EXPECT_EQ(editor::CloseDocument(second, false), editor::kDocumentDone);
+    EXPECT_EQ(editor::FindDocument(gone), nullptr);
+    EXPECT_EQ(editor::SaveDocument(editor::FindDocument(gone)), editor::kDocumentCancelled);
+    EXPECT_EQ(editor::NewUntitledDocument()->name, "new 2");
+
+    // Modified documents show the change marker and the dirty image.
+    core::CurrentSettings().ChangeMarker = true;
+    Type(third, "x");
+    EXPECT_EQ(controls::GetTabText(editor::kFileTabBar, editor::GetDocumentTab(third)), "*new 3");
+    editor::ActivateDocument(third);
+    EXPECT_EQ(tk::GetWindowTitle(editor::kMainWindow), "*new 3 - Vostrel");
+}
+
+TEST_F(DocumentList, PathsAreComparedAfterDotsAreResolved) {
+    std::filesystem::create_directories(Path("sub"));
+    WriteBytes(Path("new"), "named new\n");
+    EditorDocument* document = Open(Path("new"));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(editor::OpenDocumentFiles(Path("sub/../new"), false), document);
+    EXPECT_EQ(editor::OpenDocumentFiles(Path("./new"), false), document);
+    EXPECT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(Status(), "File already loaded.");
+    EXPECT_EQ(editor::FindDocumentByPath(Path("NEW")), nullptr);  // exactly, on this system
+    EXPECT_EQ(editor::FindDocumentByPath(""), nullptr);
+    EXPECT_EQ(editor::FindDocumentByPath(Path("new"), document), nullptr);
+    EXPECT_EQ(editor::NewUntitledDocument()->name, "new 2");  // a file named new counts
+}
+
+TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
+    WriteBytes(Path("one.monkey"), "1\n");
+    WriteBytes(Path("two.monkey"), "2\n");
+    std::filesystem::create_directories(Path("folder.monkey"));
+    EditorDocument* start = editor::NewUntitledDocument();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(Open(Path("one.monkey")), nullptr);
+    // The untouched start document gave way to the first file.
+    EXPECT_EQ(editor::DocumentCount(), 1);
+    core::SettingsHooksTable().recentFiles.kept = {Path("missing.monkey"), Path("one.monkey")};
+
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    const std::string list = Path("one.monkey") + "\n" + Path("two.monkey") + "\n" + Path("missing.monkey") + "\n" +
+                             Path("folder.monkey");
+    EditorDocument* last = editor::OpenDocumentFiles(list, false);
+    EXPECT_EQ(last, nullptr);
+    EXPECT_EQ(editor::DocumentCount(), 2);
+    EXPECT_EQ(Status(), "Loaded two.monkey");
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "Files could not be loaded: \n" + Path("missing.monkey") + "\n" + Path("folder.monkey"));
+    // Failed paths leave the recent list.
+    const auto& recent = core::SettingsHooksTable().recentFiles.kept;
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("missing.monkey")), 0);
+
+    // A cancelled open requester loads nothing.
+    tk::ScriptedAnswer cancel;
+    cancel.kind = tk::DialogOpenFile;
+    tk::PushDialogAnswer(cancel);
+    EXPECT_EQ(editor::OpenDocumentFiles("", false), nullptr);
+    EXPECT_EQ(Status(), "Loaded 0 files.");
+
+    // A session file is asked about; Cancel ignores the rest of the list.
+    WriteBytes(Path("s.vsesh"), "[Config]\n");
+    tk::PushDialogAnswer(Answer(tk::AnswerCancel));
+    EXPECT_EQ(editor::OpenDocumentFiles(Path("s.vsesh") + "\n" + Path("three.monkey"), false), nullptr);
+    EXPECT_EQ(editor::DocumentCount(), 2);
+}
+
+TEST_F(DocumentList, ClosingAsksToSaveYesNoAndCancel) {
+    struct Case {
+        int answer;
+        int result;
+        bool closed;
+        const char* onDisk;
+    };
+    const Case cases[] = {
+        {tk::AnswerYes, editor::kDocumentDone, true, "typed base\n"},
+        {tk::AnswerNo, editor::kDocumentDone, true, "base\n"},
+        {tk::AnswerCancel, editor::kDocumentCancelled, false, "base\n"},
+    };
+    EditorDocument* other = editor::NewUntitledDocument();
+    Type(other, "keeps the list from being a single document");
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string path = Path("close" + std::to_string(++n) + ".monkey");
+        WriteBytes(path, "base\n");
+        EditorDocument* document = Open(path);
+        ASSERT_NE(document, nullptr);
+        const editor::DocumentId id = document->id;
+        Type(document, "typed ");
+        tk::PushDialogAnswer(Answer(c.answer));
+        EXPECT_EQ(editor::CloseDocument(document, false), c.result) << n;
+        const auto shown = tk::TakeShownDialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Save changes to 'close" + std::to_string(n) + ".monkey'?");
+        EXPECT_EQ(editor::FindDocument(id) == nullptr, c.closed) << n;
+        EXPECT_EQ(ReadBytes(path), c.onDisk) << n;
+    }
+}
+
+TEST_F(DocumentList, ClosingTheOnlyDocumentLeavesAFreshOne) {
+    EditorDocument* only = editor::NewUntitledDocument();
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(editor::CloseDocument(only, false), editor::kDocumentCancelled);
+    EXPECT_EQ(editor::ActiveDocument(), only);
+    // Text in an untitled document is never dropped without a question, modified or not.
+    Type(only, "notes");
+    tk::SendEditorMessage(only->editor, sci::SCI_SETSAVEPOINT);
+    EXPECT_FALSE(editor::HasFlag(*only, editor::DocModified));
+    EXPECT_FALSE(editor::IsDocumentUntouched(*only));
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
+    EXPECT_EQ(editor::CloseDocument(only, false), editor::kDocumentDone);
+    ASSERT_EQ(editor::DocumentCount(), 1);
+    EditorDocument* fresh = editor::ActiveDocument();
+    EXPECT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->name, "new");
+    EXPECT_TRUE(editor::IsDocumentUntouched(*fresh));
+}
+
+TEST_F(DocumentList, ClosingTheActiveTabActivatesItsNeighbour) {
+    EditorDocument* a = editor::NewUntitledDocument();
+    EditorDocument* b = editor::NewUntitledDocument();
+    EditorDocument* c = editor::NewUntitledDocument();
+    editor::ActivateDocument(b);
+    EXPECT_EQ(editor::CloseDocument(b, false), editor::kDocumentDone);
+    EXPECT_EQ(editor::ActiveDocument(), c);
+    EXPECT_EQ(editor::CloseDocument(c, false), editor::kDocumentDone);
+    EXPECT_EQ(editor::ActiveDocument(), a);
+}
+
+TEST_F(DocumentList, CloseAllAndQuitWithModifiedAndUntitledDocuments) {
+    const std::string path = Path("quit.monkey");
+    WriteBytes(path, "base\n");
+    EditorDocument* file = Open(path);
+    EditorDocument* untitled = editor::NewUntitledDocument();
+    ASSERT_TRUE(file && untitled);
+    Type(file, "edit ");
+    Type(untitled, "draft");
+    tk::SendEditorMessage(untitled->editor, sci::SCI_SETSAVEPOINT);
+
+    // The file is saved, the untitled draft's question is cancelled: nothing closes.
+    tk::PushDialogAnswer(Answer(tk::AnswerYes));
+    tk::PushDialogAnswer(Answer(tk::AnswerCancel));
+    EXPECT_EQ(editor::CloseAllDocuments(true, nullptr), editor::kDocumentCancelled);
+    EXPECT_EQ(ReadBytes(path), "edit base\n");
+    EXPECT_EQ(editor::DocumentCount(), 2);
+    EXPECT_FALSE(core::Lifecycle().quitRequested);
+
+    // Close-all keeping one document frees the others.
+    EditorDocument* extra = editor::NewUntitledDocument();
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
+    EXPECT_EQ(editor::CloseAllDocuments(false, file), editor::kDocumentDone);
+    EXPECT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(editor::ActiveDocument(), file);
+    (void)extra;
+
+    // Quit: the remembered files are handed to the settings writer.
+    Type(file, "more ");
+    EditorDocument* draft = editor::NewUntitledDocument();
+    Type(draft, "text");
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
+    bool vetoAsked = false;
+    editor::Documents().hooks.passToolTrigger = [&](int trigger, EditorDocument*) {
+        vetoAsked = vetoAsked || trigger == editor::TriggerQuit;
+        return true;
+    };
+    EXPECT_EQ(editor::CloseAllDocuments(true, nullptr), editor::kDocumentDone);
+    EXPECT_TRUE(vetoAsked);
+    EXPECT_TRUE(core::Lifecycle().quitRequested);
+    EXPECT_EQ(editor::DocumentCount(), 0);
+    EXPECT_EQ(core::SettingsStartup().startupFiles, std::vector<std::string>{path});
+    EXPECT_EQ(ReadBytes(path), "edit base\n");
+}
+
+TEST_F(DocumentList, AVetoedQuitClosesNothing) {
+    EditorDocument* document = editor::NewUntitledDocument();
+    ASSERT_NE(document, nullptr);
+    editor::Documents().hooks.passToolTrigger = [](int trigger, EditorDocument*) {
+        return trigger != editor::TriggerQuit;
+    };
+    EXPECT_EQ(editor::CloseAllDocuments(true, nullptr), editor::kDocumentCancelled);
+    EXPECT_EQ(editor::DocumentCount(), 1);
+    EXPECT_FALSE(core::Lifecycle().quitRequested);
+}
+
+TEST_F(DocumentList, ReopensTheLastClosedFileAtItsTab) {
+    WriteBytes(Path("r1.monkey"), "1\n");
+    WriteBytes(Path("r2.monkey"), "2\n");
+    EditorDocument* one = Open(Path("r1.monkey"));
+    Open(Path("r2.monkey"));
+    ASSERT_NE(one, nullptr);
+    int stored = 0;
+    editor::Documents().hooks.rememberFilePosition = [&](EditorDocument& d) { stored = editor::GetDocumentTab(&d) + 1; };
+    editor::Documents().hooks.takeStoredTabPosition = [&](const std::string&) { return std::exchange(stored, 0); };
+    EXPECT_EQ(editor::CloseDocument(one, false), editor::kDocumentDone);
+    ASSERT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(editor::ListRecentFiles().front(), Path("r1.monkey"));
+    editor::ReopenClosedFile();
+    ASSERT_EQ(editor::DocumentCount(), 2);
+    EXPECT_EQ(editor::GetTabDocument(0)->path, Path("r1.monkey"));
+    EXPECT_EQ(stored, 0);
+}
+
+TEST_F(DocumentList, TheDispatcherHookForgetsFreedDocuments) {
+    std::vector<std::int64_t> forgotten;
+    editor::Documents().hooks.forgetDispatcherTarget = [&](std::int64_t id) { forgotten.push_back(id); };
+    EditorDocument* a = editor::NewUntitledDocument();
+    editor::NewUntitledDocument();
+    const editor::DocumentId id = a->id;
+    editor::FreeDocument(a);
+    EXPECT_EQ(forgotten, std::vector<std::int64_t>{id});
+}
+
+TEST_F(DocumentList, EditorTextAccessorsKeepEveryByte) {
+    EditorDocument* document = editor::NewUntitledDocument();
+    const int e = document->editor;
+    const std::string text("first line\r\nsecond \0word\nthird", 30);
+    editor::AddEditorText(e, text);
+    EXPECT_EQ(editor::GetEditorLength(e), 30);
+    EXPECT_EQ(editor::GetEditorText(e), text);
+    EXPECT_EQ(editor::PeekEditorText(e), text);
+    EXPECT_EQ(editor::GetEditorRange(e, 0, 5), "first");
+    EXPECT_EQ(editor::GetEditorRange(e, 5, 5), "");
+    EXPECT_EQ(editor::GetEditorLine(e, 0), "first line\r\n");
+    EXPECT_EQ(editor::GetEditorLineContent(e, 0), "first line");
+    EXPECT_EQ(editor::GetEditorLine(e, 2), "third");
+    EXPECT_EQ(editor::GetEditorWord(e, 2), "first");
+    EXPECT_EQ(editor::GetEditorWord(e, 5), "first");
+    editor::SelectEditorLine(e, 0, true);
+    int start = -1, end = -1;
+    EXPECT_EQ(editor::GetEditorSelection(e, &start, &end), 10);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_GETCURRENTPOS), 0);  // caret at the start
+    EXPECT_EQ(editor::GetEditorSelectionText(e), "first line");
+    editor::ReplaceEditorRange(e, 0, 5, "1st");
+    editor::ReplaceEditorRange(e, 3, 3, "ignored");
+    EXPECT_EQ(editor::GetEditorLineContent(e, 0), "1st line");
+    editor::SelectEditorLine(e, 2, false);
+    EXPECT_EQ(editor::GetEditorSelectionText(e), "third");
+    EXPECT_EQ(editor::GetEditorCaretLine(e), "third");
+    editor::SendToActiveEditor(sci::SCI_SELECTALL);
+    EXPECT_EQ(editor::GetEditorSelectionText(e).size(), 28u);
+    EXPECT_EQ(editor::GetEditorText(12345), "");
+}
+
+TEST_F(DocumentList, EditorLookFollowsSettingsAndTheDocumentKind) {
+    auto& s = core::CurrentSettings();
+    EditorDocument* document = editor::NewUntitledDocument();
+    const int e = document->editor;
+    const auto& table = core::CurrentThemeTable();
+    const auto margin = [&] { return tk::SendEditorMessage(e, sci::SCI_GETMARGINWIDTHN, editor::kLineNumberMargin); };
+    const auto width = [&](const char* sample) {
+        return tk::SendEditorMessageText(e, sci::SCI_TEXTWIDTH, sci::STYLE_LINENUMBER, sample);
+    };
+    editor::AddEditorText(e, std::string(8, '\n'));
+    editor::UpdateLineNumberMargin(*document, false);
+    EXPECT_EQ(margin(), width("_99"));
+    editor::AddEditorText(e, std::string(91, '\n'));
+    editor::UpdateLineNumberMargin(*document, false);
+    EXPECT_EQ(document->lineCount, 100);
+    EXPECT_EQ(margin(), width("_999"));
+    s.ShowLineNumbers = false;
+    editor::UpdateLineNumberMargin(*document, true);
+    EXPECT_EQ(margin(), 0);
+
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETBACK, 0), table[core::ThemeEditorBackground].color);
+    document->path = Path("notes.txt");
+    editor::ShowActiveDocument(false);
+    EXPECT_FALSE(editor::HasFlag(*document, editor::DocSource));
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETBACK, 0), table[core::ThemeEditorTextFiles].color);
+
+    s.SyntaxHighlighting = false;
+    s.Folding = false;
+    editor::ApplyEditorStyles(e);
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETFORE, core::SWSS_Keyword), table[core::ThemeCodeNormal].color);
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETFORE, sci::STYLE_LINENUMBER),
+              table[core::ThemeEditorLineNumbers].color);
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_GETMARGINWIDTHN, editor::kFoldMargin), 0);
+    s.SyntaxHighlighting = true;
+    editor::ApplyEditorStyles(e);
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETFORE, core::SWSS_Keyword),
+              table[core::ThemeCodeKeyword].color);
+
+    // Zoom spreads to every editor and becomes the level new documents open at.
+    s.MatchZoom = true;
+    EditorDocument* other = editor::NewUntitledDocument();
+    editor::ActivateDocument(document);
+    editor::ZoomEditor(1);
+    editor::ApplyMatchZoom(document);
+    EXPECT_EQ(tk::SendEditorMessage(other->editor, sci::SCI_GETZOOM), 1);
+    EXPECT_EQ(s.MatchZoomLevel, 1);
+    EXPECT_EQ(tk::SendEditorMessage(editor::NewUntitledDocument()->editor, sci::SCI_GETZOOM), 1);
+}
+
+TEST_F(DocumentList, StartupOpensRememberedFilesAndActivatesTheRememberedOne) {
+    WriteBytes(Path("s1.monkey"), "1\n");
+    WriteBytes(Path("s2.monkey"), "2\n");
+    core::SettingsStartup().startupFiles = {Path("s1.monkey"), Path("s2.monkey"), Path("gone.monkey")};
+    core::CurrentSettings().Active = Path("s1.monkey");
+    core::CurrentSettings().MainSource = Path("s2.monkey");
+    editor::OpenStartupFiles();
+    editor::ActivateStartupDocuments();
+    ASSERT_EQ(editor::DocumentCount(), 2);
+    EXPECT_EQ(editor::ActiveDocument()->path, Path("s1.monkey"));
+    ASSERT_NE(editor::MainBuildDocument(), nullptr);
+    EXPECT_EQ(editor::MainBuildDocument()->path, Path("s2.monkey"));
+    EXPECT_EQ(tk::TakeShownDialogs().size(), 0u);  // silent: the missing file is not reported
+}
+
+TEST_F(DocumentList, StartupWithoutFilesMakesOneNewDocument) {
+    core::SettingsStartup().startupFiles.clear();
+    editor::OpenStartupFiles();
+    editor::ActivateStartupDocuments();
+    ASSERT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(editor::ActiveDocument()->name, "new");
+}
+
+}  // namespace
