@@ -151,10 +151,14 @@ void ParseRepeatedly(benchmark::State& state, const std::string& text) {
     state.counters["entries"] = static_cast<double>(list.size() - 1);
 }
 
-void BM_ParseOutline(benchmark::State& state) { ParseRepeatedly(state, LargeSource()); }
+void BM_ParseOutline(benchmark::State& state) {
+    ParseRepeatedly(state, LargeSource());
+}
 BENCHMARK(BM_ParseOutline)->Unit(benchmark::kMillisecond);
 
-void BM_ParseDeclarationDenseOutline(benchmark::State& state) { ParseRepeatedly(state, DenseSource()); }
+void BM_ParseDeclarationDenseOutline(benchmark::State& state) {
+    ParseRepeatedly(state, DenseSource());
+}
 BENCHMARK(BM_ParseDeclarationDenseOutline)->Unit(benchmark::kMillisecond);
 
 // A first parse: every entry goes to fresh memory.

@@ -11,7 +11,8 @@ bool TypedCharacterEndsWord(char32_t ch) {
     return !(IsAsciiWordChar(c) || IsLineEnd(c) || c == '#');
 }
 
-std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& tables, const KeywordCaseQuery& query) {
+std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& tables,
+                                                      const KeywordCaseQuery& query) {
     if (query.wordEnd <= 0) return std::nullopt;
     if (IsCommentOrStringStyle(query.styleBeforeWordEnd)) return std::nullopt;
     int offset = query.wordEnd - query.lineStart;
@@ -25,7 +26,8 @@ std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& table
     int start = WordStartPosition(query.line, offset);
     // The word must end here; one that goes on past the position is still being typed.
     if (start >= offset || WordEndPosition(query.line, offset) != offset) return std::nullopt;
-    std::string_view word = query.line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start));
+    std::string_view word =
+        query.line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start));
     const std::string* proper = FindProperCase(tables, word);
     if (proper == nullptr || *proper == word) return std::nullopt;
     core::CaseCorrection correction;

@@ -15,8 +15,8 @@ struct KeywordCaseQuery {
     // The word ends here: the caret minus the bytes after the word (the typed
     // character's UTF-8 length, or the length of the inserted line end).
     int wordEnd = 0;
-    std::string_view line;  // the bytes of the line that holds the word end
-    int lineStart = 0;      // byte position of line[0]
+    std::string_view line;       // the bytes of the line that holds the word end
+    int lineStart = 0;           // byte position of line[0]
     int styleBeforeWordEnd = 0;  // the style at wordEnd - 1 (SCI_GETSTYLEAT)
 };
 
@@ -28,6 +28,7 @@ bool TypedCharacterEndsWord(char32_t ch);
 // The correction of the word that ends at query.wordEnd: none inside a comment,
 // remark or string, for a word in neither map, for a word already in its stored
 // case, or for a position that is not a character boundary at a word's end.
-std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& tables, const KeywordCaseQuery& query);
+std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& tables,
+                                                      const KeywordCaseQuery& query);
 
 }  // namespace editor

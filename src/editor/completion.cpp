@@ -84,9 +84,10 @@ std::string ComputeMemberList(const OutlineEntryList& entries, int document, std
     if (auto members = FindBuiltinMembers(type); !members.empty()) return std::string(members);
     if (!contextComplete) return {};
 
-    const OutlineEntry* owner = FindPreferring(entries, declaration->document, [&](const OutlineEntry& entry) {
-        return entry.kind == kOutlineClass && EqualsIgnoringCase(entry.name, type);
-    });
+    const OutlineEntry* owner =
+        FindPreferring(entries, declaration->document, [&](const OutlineEntry& entry) {
+            return entry.kind == kOutlineClass && EqualsIgnoringCase(entry.name, type);
+        });
     if (owner == nullptr) return {};
     std::vector<Candidate> members;
     for (const auto& entry : entries) {
@@ -124,8 +125,11 @@ std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList&
                 case kOutlineFunction:
                 case kOutlineGlobal:
                 case kOutlineInterface:
-                case kOutlineClass: offer(entry); break;
-                default: break;
+                case kOutlineClass:
+                    offer(entry);
+                    break;
+                default:
+                    break;
             }
         }
         int lastClass = -1, nextClass = -1, lastFunction = -1, nextFunction = -1;
@@ -148,13 +152,15 @@ std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList&
             for (const auto& entry : entries) {
                 if (entry.document != document) continue;
                 if (entry.kind == kOutlineLocal && functionRange.Holds(entry.start)) offer(entry);
-                if ((entry.kind == kOutlineField || entry.kind == kOutlineMethod) && classRange.Holds(entry.start)) {
+                if ((entry.kind == kOutlineField || entry.kind == kOutlineMethod) &&
+                    classRange.Holds(entry.start)) {
                     offer(entry);
                 }
             }
         }
         // The completion words come first among equal words, as in one sorted list.
-        offered.insert(offered.end(), std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+        offered.insert(offered.end(), std::make_move_iterator(names.begin()),
+                       std::make_move_iterator(names.end()));
         SortIgnoringCase(offered);
     }
     std::string list;
@@ -181,15 +187,18 @@ AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const Outli
     if (wordStart > 1 && text[static_cast<std::size_t>(wordStart) - 1] == '.') {
         std::string_view expression = GetExpressionBefore(text, wordStart - 2);
         if (!expression.empty()) {
-            std::string members = ComputeMemberList(entries, query.document, expression, query.contextComplete);
+            std::string members =
+                ComputeMemberList(entries, query.document, expression, query.contextComplete);
             if (!members.empty()) return ShowUnlessShowing(query, std::move(members), typedLength);
         }
     }
     if (typedLength >= 2) {
-        std::string_view prefix = text.substr(static_cast<std::size_t>(wordStart), static_cast<std::size_t>(typedLength));
+        std::string_view prefix =
+            text.substr(static_cast<std::size_t>(wordStart), static_cast<std::size_t>(typedLength));
         int count = 0;
-        std::string list = ComputeWordList(tables, entries, query.document, position, static_cast<int>(text.size()),
-                                           prefix, query.contextComplete, &count);
+        std::string list =
+            ComputeWordList(tables, entries, query.document, position, static_cast<int>(text.size()), prefix,
+                            query.contextComplete, &count);
         // A single candidate typed in full, letter case included, needs no list.
         if (count > 0 && list != prefix) return ShowUnlessShowing(query, std::move(list), typedLength);
     }

@@ -58,17 +58,17 @@ AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const Outli
                                         const AutoCompleteQuery& query);
 
 // EnterComplete values.
-inline constexpr int kEnterCancels = 0;   // Return closes the list and breaks the line
-inline constexpr int kEnterCompletes = 1; // Return completes the word only
+inline constexpr int kEnterCancels = 0;    // Return closes the list and breaks the line
+inline constexpr int kEnterCompletes = 1;  // Return completes the word only
 inline constexpr int kEnterCompletesAndBreaks = 2;
 
 struct ReturnKeyPlan {
     bool cancelList = false;    // SCI_AUTOCCANCEL
     bool completeList = false;  // SCI_AUTOCCOMPLETE
     bool clearLastList = false;
-    bool breakLine = false;     // SCI_REPLACESEL(line end), then SCI_SCROLLCARET
-    bool correctCase = false;   // keyword case of the word before the new line end
-    bool indent = false;        // copy the indentation of the line above
+    bool breakLine = false;    // SCI_REPLACESEL(line end), then SCI_SCROLLCARET
+    bool correctCase = false;  // keyword case of the word before the new line end
+    bool indent = false;       // copy the indentation of the line above
 };
 
 // The Return key in a document editor (values of EnterComplete other than 0 and 1

@@ -38,7 +38,9 @@ void SetBlockEndFoldLevel(std::vector<int>& levels, int line, int level, int fol
 // Every line at the base level: a document that is no longer a source document.
 std::vector<int> PlainFoldLevels(int lineCount);
 
-inline bool IsFoldHeader(int level) { return (level & kFoldHeader) != 0; }
+inline bool IsFoldHeader(int level) {
+    return (level & kFoldHeader) != 0;
+}
 // A collapsed header that stops being a header must be expanded before its level is
 // replaced, or the lines under it stay hidden.
 inline bool MustExpandBeforeRelevel(int currentLevel, bool expanded, int newLevel) {
@@ -54,7 +56,9 @@ inline constexpr int kNoPendingParse = -1;
 
 // Widens the range by a change of `length` bytes at `position`.
 void ExtendPendingParseRange(PendingParseRange& range, int position, int length);
-inline bool HasPendingParse(const PendingParseRange& range) { return range.start != kNoPendingParse; }
+inline bool HasPendingParse(const PendingParseRange& range) {
+    return range.start != kNoPendingParse;
+}
 // After a parse: the range to restyle when identifiers are classified (false when
 // none or empty); the range is closed either way.
 bool TakePendingRestyleRange(PendingParseRange& range, int* start, int* end);

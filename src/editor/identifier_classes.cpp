@@ -12,17 +12,27 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
         bool here = entry.document == document;
         unsigned flag = 0;
         switch (entry.kind) {
-            case kOutlineConst: flag = here ? IdentifierIndex::kConstHere : IdentifierIndex::kConstElsewhere; break;
-            case kOutlineGlobal: flag = here ? IdentifierIndex::kGlobalHere : IdentifierIndex::kGlobalElsewhere; break;
+            case kOutlineConst:
+                flag = here ? IdentifierIndex::kConstHere : IdentifierIndex::kConstElsewhere;
+                break;
+            case kOutlineGlobal:
+                flag = here ? IdentifierIndex::kGlobalHere : IdentifierIndex::kGlobalElsewhere;
+                break;
             case kOutlineInterface:
-            case kOutlineClass: flag = IdentifierIndex::kClassAnywhere; break;
-            case kOutlineField: flag = here ? IdentifierIndex::kFieldHere : 0u; break;
-            default: break;
+            case kOutlineClass:
+                flag = IdentifierIndex::kClassAnywhere;
+                break;
+            case kOutlineField:
+                flag = here ? IdentifierIndex::kFieldHere : 0u;
+                break;
+            default:
+                break;
         }
         if (flag != 0) index.names[entry.name].flags |= flag;
         if (!here) continue;
         index.kindAtStart.emplace_back(entry.start, entry.kind);
-        if (entry.kind == kOutlineFunction || entry.kind == kOutlineMethod) index.functionStarts.push_back(entry.start);
+        if (entry.kind == kOutlineFunction || entry.kind == kOutlineMethod)
+            index.functionStarts.push_back(entry.start);
         if (entry.kind == kOutlineLocal) index.names[entry.name].localStarts.push_back(entry.start);
     }
     // Stable: of two entries at one start the first in list order decides.
@@ -40,19 +50,26 @@ namespace {
 
 int StyleOfDeclarationAt(int kind) {
     switch (kind) {
-        case kOutlineConst: return core::SWSS_Const;
-        case kOutlineGlobal: return core::SWSS_Global;
-        case kOutlineLocal: return core::SWSS_Local;
+        case kOutlineConst:
+            return core::SWSS_Const;
+        case kOutlineGlobal:
+            return core::SWSS_Global;
+        case kOutlineLocal:
+            return core::SWSS_Local;
         case kOutlineInterface:
-        case kOutlineClass: return core::SWSS_Class;
-        case kOutlineField: return core::SWSS_Field;
-        default: return core::SWSS_Identifier;
+        case kOutlineClass:
+            return core::SWSS_Class;
+        case kOutlineField:
+            return core::SWSS_Field;
+        default:
+            return core::SWSS_Identifier;
     }
 }
 
 }  // namespace
 
-int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position, std::string_view token) {
+int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position,
+                       std::string_view token) {
     // A declaration's own name.
     auto at = std::lower_bound(index.kindAtStart.begin(), index.kindAtStart.end(), position,
                                [](const auto& item, int p) { return item.first < p; });

@@ -28,8 +28,8 @@ struct IdentifierIndex {
     };
 
     struct NameInfo {
-        unsigned flags = 0;             // NameFlag bits
-        std::vector<int> localStarts;   // this document's locals and parameters, ascending
+        unsigned flags = 0;            // NameFlag bits
+        std::vector<int> localStarts;  // this document's locals and parameters, ascending
     };
 
     // The document's entries by start: the kind of the first entry at each start.
@@ -43,6 +43,7 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
 
 // The style of the identifier `token` at byte `position` of `text` (the document's
 // whole text): 3, 11 const, 12 global, 13 local, 14 field or 15 class.
-int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position, std::string_view token);
+int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position,
+                       std::string_view token);
 
 }  // namespace editor

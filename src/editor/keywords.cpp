@@ -1,7 +1,6 @@
 #include "editor/keywords.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "core/ids.h"
@@ -9,30 +8,85 @@
 namespace editor {
 
 const std::array<std::string_view, kBuiltinKeywordCount> BuiltinKeywords = {
-    "Strict",    "Import",  "Extern",   "Const",    "Local",     "Global",  "Field",    "Class",
-    "Function",  "Method",  "Public",   "Private",  "Property",  "New",     "Self",     "Super",
-    "Extends",   "Abstract", "Final",   "Interface", "Implements", "Null",  "If",       "Then",
-    "Else",      "Elseif",  "Endif",    "While",    "Wend",      "Repeat",  "Until",    "Forever",
-    "For",       "To",      "Step",     "Eachin",   "Next",      "Select",  "Case",     "Default",
-    "End",       "Continue", "Return",  "Exit",     "And",       "Or",      "Shl",      "Shr",
-    "Not",       "Mod",     "True",     "False",    "Module",    "Inline",  "Alias",    "Using",
-    "Enum",      "Struct",  "Protected", "Namespace", "Lambda",  "Static",  "Friend",   "Where",
-    "Getter",    "Setter",  "Operator", "Virtual",  "Override",  "Var",     "Varptr",   "Ptr",
-    "Throw",     "Try",     "Catch",    "Print",    "Cast",      "Extension"};
+    "Strict",   "Import",   "Extern",    "Const",     "Local",      "Global",   "Field",  "Class",
+    "Function", "Method",   "Public",    "Private",   "Property",   "New",      "Self",   "Super",
+    "Extends",  "Abstract", "Final",     "Interface", "Implements", "Null",     "If",     "Then",
+    "Else",     "Elseif",   "Endif",     "While",     "Wend",       "Repeat",   "Until",  "Forever",
+    "For",      "To",       "Step",      "Eachin",    "Next",       "Select",   "Case",   "Default",
+    "End",      "Continue", "Return",    "Exit",      "And",        "Or",       "Shl",    "Shr",
+    "Not",      "Mod",      "True",      "False",     "Module",     "Inline",   "Alias",  "Using",
+    "Enum",     "Struct",   "Protected", "Namespace", "Lambda",     "Static",   "Friend", "Where",
+    "Getter",   "Setter",   "Operator",  "Virtual",   "Override",   "Var",      "Varptr", "Ptr",
+    "Throw",    "Try",      "Catch",     "Print",     "Cast",       "Extension"};
 
-const std::array<std::string_view, kBuiltinTypeCount> BuiltinTypes = {
-    "Void",         "Bool",          "Int",           "Float",          "String",           "Array",
-    "Object",       "Throwable",     "Byte",          "UByte",          "Short",            "UShort",
-    "UInt",         "Long",          "ULong",         "Double",         "Admob",            "App",
-    "Array",        "ArrayBoxer",    "ArrayObject",   "AsyncStream",    "AsyncTcpConnector", "AsyncTcpStream",
-    "BoolObject",   "ClassInfo",     "ConstInfo",     "DataBuffer",     "DataStream",       "FieldInfo",
-    "FileStream",   "FloatList",     "FloatMap",      "FloatObject",    "FloatSet",         "FloatStack",
-    "FunctionInfo", "GameCenter",    "GlobalInfo",    "HttpRequest",    "Image",            "IntList",
-    "IntMap",       "IntObject",     "IntSet",        "IntStack",       "List",             "Map",
-    "MethodInfo",   "Node",          "Object",        "RingBuffer",     "Set",              "Sound",
-    "Stack",        "Stream",        "StreamError",   "StreamReadError", "StreamWriteError", "String",
-    "StringList",   "StringMap",     "StringObject",  "StringSet",      "StringStack",      "TcpStream",
-    "Throwable",    "Url"};
+const std::array<std::string_view, kBuiltinTypeCount> BuiltinTypes = {"Void",
+                                                                      "Bool",
+                                                                      "Int",
+                                                                      "Float",
+                                                                      "String",
+                                                                      "Array",
+                                                                      "Object",
+                                                                      "Throwable",
+                                                                      "Byte",
+                                                                      "UByte",
+                                                                      "Short",
+                                                                      "UShort",
+                                                                      "UInt",
+                                                                      "Long",
+                                                                      "ULong",
+                                                                      "Double",
+                                                                      "Admob",
+                                                                      "App",
+                                                                      "Array",
+                                                                      "ArrayBoxer",
+                                                                      "ArrayObject",
+                                                                      "AsyncStream",
+                                                                      "AsyncTcpConnector",
+                                                                      "AsyncTcpStream",
+                                                                      "BoolObject",
+                                                                      "ClassInfo",
+                                                                      "ConstInfo",
+                                                                      "DataBuffer",
+                                                                      "DataStream",
+                                                                      "FieldInfo",
+                                                                      "FileStream",
+                                                                      "FloatList",
+                                                                      "FloatMap",
+                                                                      "FloatObject",
+                                                                      "FloatSet",
+                                                                      "FloatStack",
+                                                                      "FunctionInfo",
+                                                                      "GameCenter",
+                                                                      "GlobalInfo",
+                                                                      "HttpRequest",
+                                                                      "Image",
+                                                                      "IntList",
+                                                                      "IntMap",
+                                                                      "IntObject",
+                                                                      "IntSet",
+                                                                      "IntStack",
+                                                                      "List",
+                                                                      "Map",
+                                                                      "MethodInfo",
+                                                                      "Node",
+                                                                      "Object",
+                                                                      "RingBuffer",
+                                                                      "Set",
+                                                                      "Sound",
+                                                                      "Stack",
+                                                                      "Stream",
+                                                                      "StreamError",
+                                                                      "StreamReadError",
+                                                                      "StreamWriteError",
+                                                                      "String",
+                                                                      "StringList",
+                                                                      "StringMap",
+                                                                      "StringObject",
+                                                                      "StringSet",
+                                                                      "StringStack",
+                                                                      "TcpStream",
+                                                                      "Throwable",
+                                                                      "Url"};
 
 const std::array<std::string_view, kPreprocessorWordCount> PreprocessorWords = {
     "#Else",
@@ -92,14 +146,16 @@ const std::array<BuiltinMemberRow, kBuiltinMemberRowCount> BuiltinMemberTable = 
     {"intobject", "Compare Equals ToFloat ToInt ToString value"},
     {"stringobject", "Compare Equals ToString value"},
     {"array", "Length Resize"},
-    {"string", "Compare Contains EndsWith Find FindLast Join Length Replace Split StartsWith ToLower ToUpper Trim"},
+    {"string",
+     "Compare Contains EndsWith Find FindLast Join Length Replace Split StartsWith ToLower ToUpper Trim"},
     {"list",
      "AddFirst AddLast Backwards Clear Compare Contains Count Equals First FirstNode IsEmpty Last LastNode "
      "ObjectEnumerator RemoveEach RemoveFirst RemoveLast Sort ToArray"},
     {"map", "Add Clear Compare Contains Count Get IsEmpty Keys ObjectEnumerator Remove Set Update Values"},
     {"set", "Clear Contains Count Insert IsEmpty ObjectEnumerator Remove"},
     {"stack",
-     "Backwards Clears Contains Equals Get Insert IsEmpty Length ObjectEnumerator Pop Push Remove RemoveEach Set "
+     "Backwards Clears Contains Equals Get Insert IsEmpty Length ObjectEnumerator Pop Push Remove RemoveEach "
+     "Set "
      "ToArray Top"},
     {"databuffer", "Discard PeekByte PeekFloat PeekInt PeekShort PokeByte PokeFloat PokeInt PokeShort Size"},
 }};
@@ -185,7 +241,8 @@ void BuildKeywordMaps(KeywordTables& tables, std::string_view customKeywords, st
     tables.typeMap.clear();
     for (auto word : BuiltinTypes) AddWord(tables.typeMap, tables.completionWords, word);
     AddCustomWords(tables.typeMap, tables.completionWords, customTypes);
-    for (auto word : PreprocessorWords) tables.completionWords.push_back({std::string(word), LowerText(word)});
+    for (auto word : PreprocessorWords)
+        tables.completionWords.push_back({std::string(word), LowerText(word)});
     SortCompletionWords(tables);
     BuildLexerWords(tables);
 }
@@ -193,13 +250,16 @@ void BuildKeywordMaps(KeywordTables& tables, std::string_view customKeywords, st
 void DedupeCompletionWords(KeywordTables& tables) {
     auto& list = tables.completionWords;
     list.erase(std::unique(list.begin(), list.end(),
-                           [](const CompletionWord& kept, const CompletionWord& next) { return kept.word == next.word; }),
+                           [](const CompletionWord& kept, const CompletionWord& next) {
+                               return kept.word == next.word;
+                           }),
                list.end());
 }
 
 void SortCompletionWords(KeywordTables& tables) {
-    std::stable_sort(tables.completionWords.begin(), tables.completionWords.end(),
-                     [](const CompletionWord& a, const CompletionWord& b) { return LessIgnoringCase(a.word, b.word); });
+    std::stable_sort(
+        tables.completionWords.begin(), tables.completionWords.end(),
+        [](const CompletionWord& a, const CompletionWord& b) { return LessIgnoringCase(a.word, b.word); });
     DedupeCompletionWords(tables);
 }
 

@@ -1,7 +1,7 @@
 #include "editor/lexer.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "core/ids.h"
 #include "editor/source_text.h"
@@ -31,7 +31,9 @@ constexpr std::array<unsigned char, 256> MakeByteKinds() {
 }
 constexpr std::array<unsigned char, 256> kByteKinds = MakeByteKinds();
 
-bool IsNumberStart(unsigned char c) { return IsAsciiDigit(c) || c == '$' || c == '%' || c == '.'; }
+bool IsNumberStart(unsigned char c) {
+    return IsAsciiDigit(c) || c == '$' || c == '%' || c == '.';
+}
 
 struct Lexer {
     std::string_view text;
@@ -81,7 +83,8 @@ struct Lexer {
         if (state.remarkDepth > 0) {
             style = core::SWSS_Remark;
         } else if (style == core::SWSS_Identifier && context.identifiers != nullptr) {
-            style = ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from), text.substr(from, to - from));
+            style = ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from),
+                                       text.substr(from, to - from));
         }
         Fill(from, to, style);
     }
@@ -90,7 +93,8 @@ struct Lexer {
 // The start of the line before the one that starts at `lineStart` (> 0).
 int PreviousLineStart(std::string_view text, int lineStart) {
     int i = lineStart - 1;  // the previous line's line end
-    if (i > 0 && text[static_cast<std::size_t>(i)] == kLF && text[static_cast<std::size_t>(i) - 1] == kCR) --i;
+    if (i > 0 && text[static_cast<std::size_t>(i)] == kLF && text[static_cast<std::size_t>(i) - 1] == kCR)
+        --i;
     while (i > 0 && !IsLineEnd(static_cast<unsigned char>(text[static_cast<std::size_t>(i) - 1]))) --i;
     return i;
 }
@@ -102,10 +106,12 @@ void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded) {
     std::size_t at = static_cast<std::size_t>(line) + 1;
     if (line < 0 || at > list.size() || linesAdded == 0) return;
     if (linesAdded > 0) {
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(linesAdded), kUnknownState);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(linesAdded),
+                    kUnknownState);
     } else {
         std::size_t count = std::min(static_cast<std::size_t>(-linesAdded), list.size() - at);
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at), list.begin() + static_cast<std::ptrdiff_t>(at + count));
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at),
+                   list.begin() + static_cast<std::ptrdiff_t>(at + count));
     }
 }
 
@@ -180,8 +186,12 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
             cls = core::SWSS_Null;
         } else {
             switch (kByteKinds[static_cast<std::size_t>(c)]) {
-                case kWordByte: cls = core::SWSS_Word; break;
-                case kNeutral: cls = core::SWSS_Normal; break;
+                case kWordByte:
+                    cls = core::SWSS_Word;
+                    break;
+                case kNeutral:
+                    cls = core::SWSS_Normal;
+                    break;
                 default:
                     switch (c) {
                         case '"':
@@ -190,8 +200,12 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
                             break;
                         case '#':
                         case '$':
-                        case '%': cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Word; break;
-                        case '?': cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Normal; break;
+                        case '%':
+                            cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Word;
+                            break;
+                        case '?':
+                            cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Normal;
+                            break;
                         case '\'':
                             if (lexer.state.remarkDepth > 0) {
                                 cls = core::SWSS_Normal;
@@ -201,8 +215,9 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
                             }
                             break;
                         default: {  // "."
-                            bool numeric = IsAsciiDigit(static_cast<unsigned char>(text[tokenStart])) ||
-                                           (i + 1 < n && IsAsciiDigit(static_cast<unsigned char>(text[i + 1])));
+                            bool numeric =
+                                IsAsciiDigit(static_cast<unsigned char>(text[tokenStart])) ||
+                                (i + 1 < n && IsAsciiDigit(static_cast<unsigned char>(text[i + 1])));
                             cls = numeric ? core::SWSS_Word : core::SWSS_Normal;
                             break;
                         }

@@ -54,17 +54,39 @@ struct WordName {
 };
 
 constexpr std::array<WordName, 33> kWords = {{
-    {"const", Word::Const},       {"function", Word::Function}, {"global", Word::Global},
-    {"local", Word::Local},       {"class", Word::Class},       {"struct", Word::Struct},
-    {"interface", Word::Interface}, {"method", Word::Method},   {"field", Word::Field},
-    {"extern", Word::Extern},     {"public", Word::Public},     {"private", Word::Private},
-    {"lambda", Word::Lambda},     {"abstract", Word::Abstract}, {"while", Word::While},
-    {"repeat", Word::Repeat},     {"for", Word::For},           {"select", Word::Select},
-    {"if", Word::If},             {"enum", Word::Enum},         {"property", Word::Property},
-    {"endif", Word::EndIf},       {"wend", Word::Wend},         {"until", Word::Until},
-    {"next", Word::Next},         {"end", Word::End},           {"forever", Word::Forever},
-    {"#rem", Word::HashRem},      {"#if", Word::HashIf},        {"#else", Word::HashElse},
-    {"#elseif", Word::HashElseIf}, {"#end", Word::HashEnd},     {"#endif", Word::HashEndIf},
+    {"const", Word::Const},
+    {"function", Word::Function},
+    {"global", Word::Global},
+    {"local", Word::Local},
+    {"class", Word::Class},
+    {"struct", Word::Struct},
+    {"interface", Word::Interface},
+    {"method", Word::Method},
+    {"field", Word::Field},
+    {"extern", Word::Extern},
+    {"public", Word::Public},
+    {"private", Word::Private},
+    {"lambda", Word::Lambda},
+    {"abstract", Word::Abstract},
+    {"while", Word::While},
+    {"repeat", Word::Repeat},
+    {"for", Word::For},
+    {"select", Word::Select},
+    {"if", Word::If},
+    {"enum", Word::Enum},
+    {"property", Word::Property},
+    {"endif", Word::EndIf},
+    {"wend", Word::Wend},
+    {"until", Word::Until},
+    {"next", Word::Next},
+    {"end", Word::End},
+    {"forever", Word::Forever},
+    {"#rem", Word::HashRem},
+    {"#if", Word::HashIf},
+    {"#else", Word::HashElse},
+    {"#elseif", Word::HashElseIf},
+    {"#end", Word::HashEnd},
+    {"#endif", Word::HashEndIf},
 }};
 constexpr std::size_t kLongestWord = 9;
 
@@ -76,7 +98,7 @@ constexpr std::size_t WordSlot(std::size_t length, unsigned char first, unsigned
 }
 
 struct WordTable {
-    std::array<signed char, kWordSlots> first{};  // index into kWords, -1 none
+    std::array<signed char, kWordSlots> first{};    // index into kWords, -1 none
     std::array<signed char, kWords.size()> next{};  // chain of words in one slot
 };
 
@@ -100,13 +122,15 @@ const WordTable& Words() {
 Word RecogniseWord(std::string_view token) {
     if (token.size() < 2 || token.size() > kLongestWord) return Word::None;
     char lower[kLongestWord];
-    for (std::size_t i = 0; i < token.size(); ++i) lower[i] = static_cast<char>(LowerAscii(static_cast<unsigned char>(token[i])));
+    for (std::size_t i = 0; i < token.size(); ++i)
+        lower[i] = static_cast<char>(LowerAscii(static_cast<unsigned char>(token[i])));
     const WordTable& table = Words();
     auto slot = WordSlot(token.size(), static_cast<unsigned char>(lower[0]),
                          static_cast<unsigned char>(lower[token.size() - 1]));
     for (int i = table.first[slot]; i >= 0; i = table.next[static_cast<std::size_t>(i)]) {
         const auto& w = kWords[static_cast<std::size_t>(i)];
-        if (w.text.size() == token.size() && std::memcmp(w.text.data(), lower, token.size()) == 0) return w.word;
+        if (w.text.size() == token.size() && std::memcmp(w.text.data(), lower, token.size()) == 0)
+            return w.word;
     }
     return Word::None;
 }
@@ -178,7 +202,9 @@ struct Parser {
         return static_cast<int>(entries->size()) - 1;
     }
 
-    int OwnerStart() const { return owner >= 0 ? (*entries)[static_cast<std::size_t>(owner)].start : kNoOwner; }
+    int OwnerStart() const {
+        return owner >= 0 ? (*entries)[static_cast<std::size_t>(owner)].start : kNoOwner;
+    }
 
     // Step C: a declaration of `kind` named by the token [start, end).
     int MakeDeclaration(int kind, std::size_t start, std::size_t end) {
@@ -272,7 +298,8 @@ struct Parser {
     // Step B for a token in code; returns the entry it made or -1.
     int CodeToken(Word word, std::size_t start, std::size_t end) {
         int delimiter = At(end);
-        if (inFunction && parenDepth == 1 && GetPreviousNonBlank(text, start) != ':') pendingKind = kOutlineLocal;
+        if (inFunction && parenDepth == 1 && GetPreviousNonBlank(text, start) != ':')
+            pendingKind = kOutlineLocal;
         if (pendingKind != 0) {
             int kind = pendingKind;
             pendingKind = 0;
@@ -281,10 +308,18 @@ struct Parser {
         bool elseBranch = (elseBits & 1) != 0;
         if (!elseBranch && remarkDepth == 0) {
             switch (word) {
-                case Word::Const: pendingKind = kOutlineConst; break;
-                case Word::Function: if (!afterEnd) pendingKind = kOutlineFunction; break;
-                case Word::Global: pendingKind = kOutlineGlobal; break;
-                case Word::Local: pendingKind = kOutlineLocal; break;
+                case Word::Const:
+                    pendingKind = kOutlineConst;
+                    break;
+                case Word::Function:
+                    if (!afterEnd) pendingKind = kOutlineFunction;
+                    break;
+                case Word::Global:
+                    pendingKind = kOutlineGlobal;
+                    break;
+                case Word::Local:
+                    pendingKind = kOutlineLocal;
+                    break;
                 case Word::Class:
                 case Word::Struct:
                     if (afterEnd) {
@@ -300,9 +335,14 @@ struct Parser {
                         pendingKind = kOutlineInterface;
                     }
                     break;
-                case Word::Method: if (!afterEnd) pendingKind = kOutlineMethod; break;
-                case Word::Field: pendingKind = kOutlineField; break;
-                default: break;
+                case Word::Method:
+                    if (!afterEnd) pendingKind = kOutlineMethod;
+                    break;
+                case Word::Field:
+                    pendingKind = kOutlineField;
+                    break;
+                default:
+                    break;
             }
         }
         int made = -1;
@@ -314,11 +354,17 @@ struct Parser {
                     made = NewEntry(kOutlineRemarkStart, text.substr(start, end - start));
                     lexical = Lexical::Remark;
                     break;
-                case Word::HashIf: elseBits <<= 1; break;
+                case Word::HashIf:
+                    elseBits <<= 1;
+                    break;
                 case Word::HashElse:
-                case Word::HashElseIf: elseBits |= 1; break;
+                case Word::HashElseIf:
+                    elseBits |= 1;
+                    break;
                 case Word::HashEnd:
-                case Word::HashEndIf: elseBits >>= 1; break;
+                case Word::HashEndIf:
+                    elseBits >>= 1;
+                    break;
                 case Word::Extern:
                     if (owner >= 0) {
                         externInClass = true;
@@ -332,7 +378,8 @@ struct Parser {
                     if (owner < 0) externFlag = false;
                     externInClass = false;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (word == Word::Lambda && (delimiter == '(' || delimiter == ':')) {
@@ -347,7 +394,8 @@ struct Parser {
             switch (word) {
                 case Word::Function:
                 case Word::Method:
-                    if (!(word == Word::Method && interfaceOwner) && !externFlag && !externInClass && !elseBranch) {
+                    if (!(word == Word::Method && interfaceOwner) && !externFlag && !externInClass &&
+                        !elseBranch) {
                         Open();
                         mayBeAbstract = true;
                     }
@@ -387,7 +435,8 @@ struct Parser {
                 case Word::HashEndIf:
                     if (lineStart) Close();
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         return made;
@@ -533,8 +582,8 @@ struct Parser {
         std::size_t tokenStart = 0;
         for (std::size_t i = 0;; ++i) {
             int c = At(i);
-            bool tokenChar = c != kEndOfText && (IsAsciiWordChar(static_cast<unsigned char>(c)) || c >= 0x80 ||
-                                                 (c == '#' && !inToken));
+            bool tokenChar = c != kEndOfText && (IsAsciiWordChar(static_cast<unsigned char>(c)) ||
+                                                 c >= 0x80 || (c == '#' && !inToken));
             if (tokenChar) {
                 if (!inToken) {
                     inToken = true;
@@ -555,8 +604,8 @@ struct Parser {
 
 }  // namespace
 
-bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options, OutlineEntryList& list,
-                            std::vector<int>& foldLevels) {
+bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
+                            OutlineEntryList& list, std::vector<int>& foldLevels) {
     ForgetOutlineEntries(list, document);
     Parser parser;
     parser.text = text;

@@ -45,7 +45,7 @@ struct OutlineEntry {
 using OutlineEntryList = std::vector<OutlineEntry>;
 
 struct OutlineParse {
-    OutlineEntryList entries;  // in text order
+    OutlineEntryList entries;     // in text order
     std::vector<int> foldLevels;  // one per line, the last line included
     bool hasMain = false;         // a function named exactly "Main"
 };
@@ -56,8 +56,8 @@ OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldO
 // replaced by the new ones (appended together, in text order), `foldLevels` gets one
 // level per line. Reusing the process-wide list and a per-document level vector
 // spares copying and fresh memory on every parse. True when the text has a Main.
-bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options, OutlineEntryList& list,
-                            std::vector<int>& foldLevels);
+bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
+                            OutlineEntryList& list, std::vector<int>& foldLevels);
 
 // Whether the "If" whose word ends at `afterWord` opens a block (true) or is a
 // one-line If (false): a statement after the condition makes it one line.

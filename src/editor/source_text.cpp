@@ -11,7 +11,8 @@ std::string LowerText(std::string_view text) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i]))) return false;
+        if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
+            return false;
     }
     return true;
 }
@@ -81,7 +82,8 @@ char32_t DecodeUtf8At(std::string_view text, std::size_t pos, int* length) {
 char32_t DecodeUtf8Before(std::string_view text, std::size_t pos, int* length) {
     std::size_t start = pos - 1;
     // At most three continuation bytes precede the lead byte.
-    while (start > 0 && pos - start < 4 && IsUtf8Continuation(static_cast<unsigned char>(text[start]))) --start;
+    while (start > 0 && pos - start < 4 && IsUtf8Continuation(static_cast<unsigned char>(text[start])))
+        --start;
     int decoded = 0;
     char32_t cp = DecodeUtf8At(text, start, &decoded);
     if (start + decoded != pos) {

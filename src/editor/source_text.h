@@ -14,12 +14,24 @@ inline constexpr char kTab = '\t';
 inline constexpr char kCR = '\r';
 inline constexpr char kLF = '\n';
 
-constexpr bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-constexpr bool IsAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsAsciiWordChar(unsigned char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; }
-constexpr bool IsLineEnd(unsigned char c) { return c == kCR || c == kLF; }
-constexpr unsigned char LowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-constexpr unsigned char UpperAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+constexpr bool IsAsciiLetter(unsigned char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+constexpr bool IsAsciiDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsAsciiWordChar(unsigned char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_';
+}
+constexpr bool IsLineEnd(unsigned char c) {
+    return c == kCR || c == kLF;
+}
+constexpr unsigned char LowerAscii(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+constexpr unsigned char UpperAscii(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
+}
 
 // The language's words are ASCII: letters outside it keep their case.
 std::string LowerText(std::string_view text);
@@ -28,7 +40,9 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // Order ignoring letter case, folding to upper case as the editing component's
 // auto-completion search does, so a list sorted by it is found by that search.
 int CompareIgnoringCase(std::string_view a, std::string_view b);
-inline bool LessIgnoringCase(std::string_view a, std::string_view b) { return CompareIgnoringCase(a, b) < 0; }
+inline bool LessIgnoringCase(std::string_view a, std::string_view b) {
+    return CompareIgnoringCase(a, b) < 0;
+}
 
 // Word characters of the editing component's word boundaries: ASCII letters, digits,
 // "_" and the letters and digits beyond ASCII. Symbols, punctuation, spaces and
@@ -39,9 +53,13 @@ bool IsWordCodePoint(char32_t cp);
 char32_t DecodeUtf8At(std::string_view text, std::size_t pos, int* length);
 // The code point ending just before `pos` and its byte length.
 char32_t DecodeUtf8Before(std::string_view text, std::size_t pos, int* length);
-inline bool IsUtf8Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+inline bool IsUtf8Continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 // Bytes of a code point in UTF-8.
-constexpr int Utf8Length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
+constexpr int Utf8Length(char32_t cp) {
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
 
 // Word boundaries as the editing component gives them for "only word characters":
 // the start of the run of word characters that ends at `pos`, and the end of the run

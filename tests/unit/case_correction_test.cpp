@@ -1,20 +1,21 @@
+#include "editor/case_correction.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/ids.h"
 #include "editor/auto_indent.h"
-#include "editor/case_correction.h"
 #include "editor/completion.h"
-#include "editor/source_text.h"
 #include "editor/keywords.h"
+#include "editor/source_text.h"
 
 namespace {
 
 constexpr int kEditor = 9;
 
 class CaseCorrection : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { editor::BuildKeywordMaps(tables_, "", "MyType"); }
     // `line` starts at byte 100 of the document; the word ends `after` bytes before its end.
     std::optional<core::CaseCorrection> Decide(const std::string& line, int after = 1,
@@ -45,16 +46,16 @@ TEST_F(CaseCorrection, Decisions) {
         {"Local v:mytype(", 1, core::SWSS_Type, true, 108, "mytype", "MyType"},
         {"ENDIF\r\n", 2, core::SWSS_Keyword, true, 100, "ENDIF", "Endif"},
         {"\xC2\xABprint ", 1, core::SWSS_Keyword, true, 102, "print", "Print"},  // after a quotation mark
-        {"Print ", 1, core::SWSS_Keyword, false, 0, "", ""},                    // already right
+        {"Print ", 1, core::SWSS_Keyword, false, 0, "", ""},                     // already right
         {"' print ", 1, core::SWSS_Comment, false, 0, "", ""},
         {"#Rem print ", 1, core::SWSS_Remark, false, 0, "", ""},
         {"\"print ", 1, core::SWSS_String, false, 0, "", ""},
-        {"printer ", 1, core::SWSS_Identifier, false, 0, "", ""},               // not a keyword
-        {"print\xC3\xA9 ", 1, core::SWSS_Identifier, false, 0, "", ""},         // one word with the letter
+        {"printer ", 1, core::SWSS_Identifier, false, 0, "", ""},        // not a keyword
+        {"print\xC3\xA9 ", 1, core::SWSS_Identifier, false, 0, "", ""},  // one word with the letter
         {"\xC3\xA9print ", 1, core::SWSS_Identifier, false, 0, "", ""},
-        {"print\xE2\x82\xAC", 1, core::SWSS_Keyword, false, 0, "", ""},         // inside the typed character
+        {"print\xE2\x82\xAC", 1, core::SWSS_Keyword, false, 0, "", ""},  // inside the typed character
         {"print\xE2\x82\xAC", 3, core::SWSS_Keyword, true, 100, "print", "Print"},
-        {"print ", 6, core::SWSS_Normal, false, 0, "", ""},                     // nothing before it
+        {"print ", 6, core::SWSS_Normal, false, 0, "", ""},  // nothing before it
     };
     for (const auto& c : cases) {
         auto correction = Decide(c.line, c.after, c.style);
@@ -80,10 +81,14 @@ TEST_F(CaseCorrection, WordStillBeingTypedIsLeftAlone) {
 }
 
 TEST(TypedCharacters, WhichKeystrokesCompleteOrCorrect) {
-    for (char32_t ch : {U'a', U'Z', U'7', U'#', U'%', U'.', U'?', U'_'}) EXPECT_TRUE(editor::TypedCharacterOpensCompletion(ch));
-    for (char32_t ch : {U'$', U' ', U'(', U'\n', U'\u00E9'}) EXPECT_FALSE(editor::TypedCharacterOpensCompletion(ch));
-    for (char32_t ch : {U' ', U'(', U'.', U'$', U'\u20AC', U'\u00E9'}) EXPECT_TRUE(editor::TypedCharacterEndsWord(ch));
-    for (char32_t ch : {U'a', U'5', U'_', U'#', U'\r', U'\n'}) EXPECT_FALSE(editor::TypedCharacterEndsWord(ch));
+    for (char32_t ch : {U'a', U'Z', U'7', U'#', U'%', U'.', U'?', U'_'})
+        EXPECT_TRUE(editor::TypedCharacterOpensCompletion(ch));
+    for (char32_t ch : {U'$', U' ', U'(', U'\n', U'\u00E9'})
+        EXPECT_FALSE(editor::TypedCharacterOpensCompletion(ch));
+    for (char32_t ch : {U' ', U'(', U'.', U'$', U'\u20AC', U'\u00E9'})
+        EXPECT_TRUE(editor::TypedCharacterEndsWord(ch));
+    for (char32_t ch : {U'a', U'5', U'_', U'#', U'\r', U'\n'})
+        EXPECT_FALSE(editor::TypedCharacterEndsWord(ch));
     EXPECT_TRUE(editor::IsCommentOrStringStyle(core::SWSS_Remark));
     EXPECT_FALSE(editor::IsCommentOrStringStyle(core::SWSS_Keyword));
     EXPECT_EQ(editor::Utf8Length(U'\u20AC'), 3);
@@ -95,7 +100,7 @@ TEST(AutoIndent, CopiesTheLeadingBlanksAndTabs) {
         const char* previous;
         const char* indent;
     } cases[] = {
-        {"\t\tLocal x\n", "\t\t"}, {"", ""},           {"\n", ""},
+        {"\t\tLocal x\n", "\t\t"},   {"", ""},           {"\n", ""},
         {"  \t x = 1\r\n", "  \t "}, {"    \n", "    "}, {"x  ", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(editor::ComputeAutoIndent(c.previous), c.indent) << c.previous;

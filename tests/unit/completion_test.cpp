@@ -1,8 +1,9 @@
+#include "editor/completion.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "editor/completion.h"
 #include "editor/keywords.h"
 #include "editor/outline_parser.h"
 
@@ -14,7 +15,7 @@ constexpr int kThisDocument = 1;
 constexpr int kOtherDocument = 2;
 
 class Completion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { editor::BuildKeywordMaps(tables_, "", ""); }
 
     // Parses `text` as this document (and `other` as another one); "|" marks the caret.
@@ -23,8 +24,10 @@ protected:
         text.erase(static_cast<std::size_t>(caret_), 1);
         text_ = text;
         entries_.clear();
-        editor::ReplaceOutlineEntries(entries_, kOtherDocument, editor::ParseSourceOutline(other, kOtherDocument).entries);
-        editor::ReplaceOutlineEntries(entries_, kThisDocument, editor::ParseSourceOutline(text_, kThisDocument).entries);
+        editor::ReplaceOutlineEntries(entries_, kOtherDocument,
+                                      editor::ParseSourceOutline(other, kOtherDocument).entries);
+        editor::ReplaceOutlineEntries(entries_, kThisDocument,
+                                      editor::ParseSourceOutline(text_, kThisDocument).entries);
     }
     editor::AutoCompleteDecision Decide(bool listActive = false, const std::string& lastList = "") {
         editor::AutoCompleteQuery query;
@@ -123,8 +126,7 @@ TEST_F(Completion, MemberLists) {
     Load("Local items:Image\nitems[i].|");
     EXPECT_EQ(Decide().list, editor::FindBuiltinMembers("image"));
 
-    std::string classes =
-        "Class Foo\n  Field zeta:Int\n  Method Alpha()\n  End\n  Field beta:Int\nEnd\n";
+    std::string classes = "Class Foo\n  Field zeta:Int\n  Method Alpha()\n  End\n  Field beta:Int\nEnd\n";
     Load("Local f:Foo\nf.|", classes);
     EXPECT_EQ(Decide().list, "Alpha beta zeta");
     contextComplete_ = false;

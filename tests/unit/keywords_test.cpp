@@ -1,12 +1,12 @@
+#include "editor/keywords.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/ids.h"
-#include "editor/keywords.h"
 #include "editor/source_text.h"
 
 namespace {
@@ -67,11 +67,18 @@ TEST(KeywordMaps, LexerWordLookup) {
         const char* word;
         int style;
     } cases[] = {
-        {"Print", core::SWSS_Keyword}, {"pRiNt", core::SWSS_Keyword}, {"foo", core::SWSS_Keyword},
-        {"String", core::SWSS_Type},   {"MYTYPE", core::SWSS_Type},   {"Printx", 0},
-        {"Prin", 0},                   {"", 0},                       {"AVeryLongIdentifierNameThatIsNoKeyword", 0},
+        {"Print", core::SWSS_Keyword},
+        {"pRiNt", core::SWSS_Keyword},
+        {"foo", core::SWSS_Keyword},
+        {"String", core::SWSS_Type},
+        {"MYTYPE", core::SWSS_Type},
+        {"Printx", 0},
+        {"Prin", 0},
+        {"", 0},
+        {"AVeryLongIdentifierNameThatIsNoKeyword", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(editor::LookupWordStyle(tables.lexerWords, c.word), c.style) << c.word;
+    for (const auto& c : cases)
+        EXPECT_EQ(editor::LookupWordStyle(tables.lexerWords, c.word), c.style) << c.word;
     // A word in both maps is a keyword.
     editor::BuildKeywordMaps(tables, "", "Print");
     EXPECT_EQ(editor::LookupWordStyle(tables.lexerWords, "print"), core::SWSS_Keyword);

@@ -1,3 +1,5 @@
+#include "editor/lexer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "core/ids.h"
 #include "editor/identifier_classes.h"
 #include "editor/keywords.h"
-#include "editor/lexer.h"
 #include "editor/outline_parser.h"
 #include "editor/source_text.h"
 
@@ -18,7 +19,8 @@ using editor::LexContext;
 
 // One letter per style, so a row of expectations reads alongside its source line.
 char StyleLetter(int style) {
-    static const char kByStyle[] = {'0', 'k', 't', 'i', 'c', 'r', 's', 'n', 'd', '9', 'p', 'C', 'G', 'L', 'F', 'K'};
+    static const char kByStyle[] = {'0', 'k', 't', 'i', 'c', 'r', 's', 'n',
+                                    'd', '9', 'p', 'C', 'G', 'L', 'F', 'K'};
     return style >= 0 && style <= core::SWSS_Class ? kByStyle[style] : '?';
 }
 
@@ -31,7 +33,8 @@ std::string StylesPerCharacter(const std::string& text, const std::vector<unsign
         int length = 1;
         editor::DecodeUtf8At(text, i, &length);
         for (int k = 1; k < length; ++k) {
-            if (styles[i + static_cast<std::size_t>(k)] != styles[i]) return "split character at byte " + std::to_string(i);
+            if (styles[i + static_cast<std::size_t>(k)] != styles[i])
+                return "split character at byte " + std::to_string(i);
         }
         letters += StyleLetter(styles[i]);
         i += static_cast<std::size_t>(length);
@@ -40,7 +43,7 @@ std::string StylesPerCharacter(const std::string& text, const std::vector<unsign
 }
 
 class Lexer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         editor::BuildKeywordMaps(tables_, "", "MyType");
         context_.words = &tables_.lexerWords;
@@ -57,7 +60,8 @@ protected:
 TEST_F(Lexer, StylesTokens) {
     struct Case {
         std::string source;
-        const char* styles;  // k keyword, t type, i identifier, c comment, r remark, s string, n number, d directive
+        const char*
+            styles;  // k keyword, t type, i identifier, c comment, r remark, s string, n number, d directive
     } cases[] = {
         {"Local x# = 1.5", "kkkkk0it000nnn"},
         {"$FF %1010", "nnn0nnnnn"},
@@ -118,7 +122,7 @@ TEST_F(Lexer, UnclosedRemarkIsReportedForTheOutline) {
 
 // Identifier classes and their order of precedence.
 class IdentifierClasses : public Lexer {
-protected:
+  protected:
     void Index(const std::string& here, const std::string& elsewhere = "") {
         text_ = here;
         entries_.clear();
@@ -137,7 +141,8 @@ protected:
                 from = at + 1;
                 bool startOk = at == 0 || !editor::IsAsciiWordChar(static_cast<unsigned char>(text_[at - 1]));
                 std::size_t after = at + word.size();
-                bool endOk = after >= text_.size() || !editor::IsAsciiWordChar(static_cast<unsigned char>(text_[after]));
+                bool endOk = after >= text_.size() ||
+                             !editor::IsAsciiWordChar(static_cast<unsigned char>(text_[after]));
                 if (startOk && endOk) break;
             }
         }
@@ -169,8 +174,8 @@ TEST_F(IdentifierClasses, ClassesByDeclaration) {
     EXPECT_EQ(ClassOf("g1", 1), core::SWSS_Global);
     EXPECT_EQ(ClassOf("C1", 1), core::SWSS_Const);
     EXPECT_EQ(ClassOf("Foo", 1), core::SWSS_Class);
-    EXPECT_EQ(ClassOf("thing"), core::SWSS_Field);   // after "."
-    EXPECT_EQ(ClassOf("other"), core::SWSS_Local);   // undeclared inside a function
+    EXPECT_EQ(ClassOf("thing"), core::SWSS_Field);  // after "."
+    EXPECT_EQ(ClassOf("other"), core::SWSS_Local);  // undeclared inside a function
     EXPECT_EQ(ClassOf("Call"), core::SWSS_Identifier);
     EXPECT_EQ(ClassOf("undeclared"), core::SWSS_Local);
 }
@@ -189,13 +194,13 @@ TEST_F(IdentifierClasses, Precedence) {
         "  Print x + onlyA + g2\n"
         "End\n",
         "Global shared:Int\nConst k:Int = 2\nClass Widget\nEnd\nGlobal g2:Int\nGlobal onlyA:Int\n");
-    EXPECT_EQ(ClassOf("x", 2), core::SWSS_Local);        // Local x in A shadows Global x
-    EXPECT_EQ(ClassOf("shared", 1), core::SWSS_Const);   // const here beats global elsewhere
-    EXPECT_EQ(ClassOf("k"), core::SWSS_Const);           // const elsewhere
+    EXPECT_EQ(ClassOf("x", 2), core::SWSS_Local);       // Local x in A shadows Global x
+    EXPECT_EQ(ClassOf("shared", 1), core::SWSS_Const);  // const here beats global elsewhere
+    EXPECT_EQ(ClassOf("k"), core::SWSS_Const);          // const elsewhere
     EXPECT_EQ(ClassOf("Widget"), core::SWSS_Class);
     EXPECT_EQ(ClassOf("onlyA", 1), core::SWSS_Local);
-    EXPECT_EQ(ClassOf("x", 3), core::SWSS_Global);       // B has no local x
-    EXPECT_EQ(ClassOf("onlyA", 2), core::SWSS_Global);   // A's local is not B's
+    EXPECT_EQ(ClassOf("x", 3), core::SWSS_Global);      // B has no local x
+    EXPECT_EQ(ClassOf("onlyA", 2), core::SWSS_Global);  // A's local is not B's
     EXPECT_EQ(ClassOf("g2"), core::SWSS_Global);
 }
 
@@ -215,11 +220,12 @@ TEST_F(IdentifierClasses, LexerAsksOnlyWhenStylingIsOn) {
 // A restyle that starts at any line, from the states a previous run remembered,
 // gives the styles of a full restyle.
 class PartialRestyle : public Lexer {
-protected:
+  protected:
     std::vector<unsigned char> Full(const std::string& text) { return editor::StyleText(text, context_); }
     static int LineStart(const std::string& text, int line) {
         int pos = 0;
-        for (int n = 0; n < line; ++n) pos = static_cast<int>(text.find('\n', static_cast<std::size_t>(pos))) + 1;
+        for (int n = 0; n < line; ++n)
+            pos = static_cast<int>(text.find('\n', static_cast<std::size_t>(pos))) + 1;
         return pos;
     }
     static int LineOf(const std::string& text, int pos) {
@@ -287,16 +293,17 @@ TEST_F(PartialRestyle, EditsRestyleUntilTheStateSettles) {
         std::size_t erase;
         const char* insert;
     } edits[] = {
-        {0, 0, "#Rem\n"},                          // opens a remark over everything after it
-        {std::string(kSample).find("#End after"), 4, "#Xnd"},  // the remark no longer closes there
+        {0, 0, "#Rem\n"},                                         // opens a remark over everything after it
+        {std::string(kSample).find("#End after"), 4, "#Xnd"},     // the remark no longer closes there
         {std::string(kSample).find("Local s$"), 0, "x\ny\nz\n"},  // adds lines
-        {std::string(kSample).find("  Old code"), 22, ""},  // removes a line inside the remark
-        {std::string(kSample).find("Print \"\xF0"), 0, "'"},  // comments out a line
+        {std::string(kSample).find("  Old code"), 22, ""},        // removes a line inside the remark
+        {std::string(kSample).find("Print \"\xF0"), 0, "'"},      // comments out a line
     };
     for (const auto& edit : edits) {
         std::string before = kSample;
         editor::LexLineStates states;
-        auto old = editor::StyleLines(before, 0, 0, static_cast<int>(before.size()), &states, context_).styles;
+        auto old =
+            editor::StyleLines(before, 0, 0, static_cast<int>(before.size()), &states, context_).styles;
 
         std::string after = before;
         after.replace(edit.at, edit.erase, edit.insert);
@@ -307,7 +314,8 @@ TEST_F(PartialRestyle, EditsRestyleUntilTheStateSettles) {
         // The editing component keeps the styles before the edit and shifts those after it.
         std::vector<unsigned char> styles(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(edit.at));
         styles.insert(styles.end(), std::strlen(edit.insert), 0);
-        styles.insert(styles.end(), old.begin() + static_cast<std::ptrdiff_t>(edit.at + edit.erase), old.end());
+        styles.insert(styles.end(), old.begin() + static_cast<std::ptrdiff_t>(edit.at + edit.erase),
+                      old.end());
         ASSERT_EQ(styles.size(), after.size());
 
         int start = LineStart(after, line);

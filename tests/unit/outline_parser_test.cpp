@@ -1,10 +1,11 @@
+#include "editor/outline_parser.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "editor/fold_levels.h"
-#include "editor/outline_parser.h"
 
 namespace {
 
@@ -116,9 +117,9 @@ TEST(OutlineParser, PositionsDepthsAndOwners) {
         int depth;
         bool ownedByFoo;
     } expected[] = {
-        {"Foo", editor::kOutlineClass, 0, 1, true},   {"a", editor::kOutlineField, 1, 1, true},
-        {"M", editor::kOutlineMethod, 2, 2, true},    {"p", editor::kOutlineLocal, 2, 2, true},
-        {"q", editor::kOutlineLocal, 3, 2, true},     {"after", editor::kOutlineGlobal, 6, 0, false},
+        {"Foo", editor::kOutlineClass, 0, 1, true}, {"a", editor::kOutlineField, 1, 1, true},
+        {"M", editor::kOutlineMethod, 2, 2, true},  {"p", editor::kOutlineLocal, 2, 2, true},
+        {"q", editor::kOutlineLocal, 3, 2, true},   {"after", editor::kOutlineGlobal, 6, 0, false},
     };
     ASSERT_EQ(parse.entries.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -128,7 +129,8 @@ TEST(OutlineParser, PositionsDepthsAndOwners) {
         EXPECT_EQ(entry.line, expected[i].line) << entry.name;
         EXPECT_EQ(entry.depth, expected[i].depth) << entry.name;
         EXPECT_EQ(entry.ownerStart, expected[i].ownedByFoo ? foo->start : editor::kNoOwner) << entry.name;
-        EXPECT_EQ(text.substr(static_cast<std::size_t>(entry.start), static_cast<std::size_t>(entry.end - entry.start)),
+        EXPECT_EQ(text.substr(static_cast<std::size_t>(entry.start),
+                              static_cast<std::size_t>(entry.end - entry.start)),
                   entry.name);
     }
     editor::OutlineEntryList list = parse.entries;
@@ -144,8 +146,13 @@ TEST(OutlineParser, BytepositionsAfterMultiByteText) {
     EXPECT_EQ(g->start, 16);
     EXPECT_EQ(g->line, 1);
     // Letters beyond ASCII belong to names.
-    auto named = Parse("Global gr\xC3\xB6\xC3\x9F" "e:Int");
-    EXPECT_NE(Find(named, "gr\xC3\xB6\xC3\x9F" "e"), nullptr);
+    auto named = Parse(
+        "Global gr\xC3\xB6\xC3\x9F"
+        "e:Int");
+    EXPECT_NE(Find(named,
+                   "gr\xC3\xB6\xC3\x9F"
+                   "e"),
+              nullptr);
 }
 
 TEST(OutlineParser, EmbeddedNulIsAnOrdinaryCharacter) {
@@ -196,9 +203,11 @@ TEST(FoldLevels, BlocksOfThePartExamples) {
         {"Extern\nFunction Ext()\nPublic\nFunction G()\nEnd", {B, B, B, B | H, B + 1}},
         {"#If A\nFunction F()\n#Else\nFunction F()\n#End\n  x = 1\nEnd",
          {B | H, (B + 1) | H, B + 2, B + 2, B + 2, B + 1, B + 1}},
-        {"'#Region Tools\nx\n'#End region\n'#Region\n'{\n'}\n'#End", {B | H, B + 1, B + 1, B | H, (B + 1) | H, B + 2, B + 1}},
+        {"'#Region Tools\nx\n'#End region\n'#Region\n'{\n'}\n'#End",
+         {B | H, B + 1, B + 1, B | H, (B + 1) | H, B + 2, B + 1}},
         {"#Rem\nFunction F()\n#If X\n#End\n#End\nx", {B | H, B + 1, (B + 1) | H, B + 2, B + 1, B}},
-        {"Local f := Lambda(x:Int)\nEnd\nWhile a\nWend\nRepeat\nForever", {B | H, B + 1, B | H, B + 1, B | H, B + 1}},
+        {"Local f := Lambda(x:Int)\nEnd\nWhile a\nWend\nRepeat\nForever",
+         {B | H, B + 1, B | H, B + 1, B | H, B + 1}},
         {"For i = 1 To 3 ; Next\nSelect x\nEnd", {B, B | H, B + 1}},
         {"End\nEnd\nx", {B, B, B}},  // closers never take a level below the base
         {"Function F()\rEnd\rx", {B | H, B + 1, B}},
@@ -214,7 +223,8 @@ TEST(FoldLevels, BlocksOfThePartExamples) {
 TEST(FoldLevels, ShortBlocksWithFoldMinimum) {
     std::string text = "Function A()\n  a\n  b\nEnd\nFunction B()\n  a\n  b\n  c\nEnd\n";
     editor::FoldOptions options{true, 3};
-    EXPECT_EQ(Parse(text, options).foldLevels, (std::vector<int>{B, B, B, B, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+    EXPECT_EQ(Parse(text, options).foldLevels,
+              (std::vector<int>{B, B, B, B, B | H, B + 1, B + 1, B + 1, B + 1, B}));
     EXPECT_EQ(Parse(text).foldLevels,
               (std::vector<int>{B | H, B + 1, B + 1, B + 1, B | H, B + 1, B + 1, B + 1, B + 1, B}));
 }
