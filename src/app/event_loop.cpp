@@ -6,6 +6,8 @@
 #include "core/deferred_jobs.h"
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
+#include "core/text_helpers.h"
+#include "editor/document_open.h"
 #include "editor/editor_text.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
@@ -18,10 +20,11 @@ namespace {
 long idlePasses = 0;
 
 // Applies one keyword case correction, unless its editor has gone or the text at the
-// range is no longer the word it was queued for.
+// range is no longer the word it was queued for (in any letter case: the user may
+// have retyped it).
 void ApplyCaseCorrection(const core::CaseCorrection& c) {
     if (!tk::IsEditorWidget(c.editor)) return;
-    if (editor::GetEditorRange(c.editor, c.start, c.end) != c.expected) return;
+    if (!core::EqualsNoCase(editor::GetEditorRange(c.editor, c.start, c.end), c.expected)) return;
     tk::SendEditorMessage(c.editor, sci::SCI_BEGINUNDOACTION);
     auto caret = tk::SendEditorMessage(c.editor, sci::SCI_GETCURRENTPOS);
     auto anchor = tk::SendEditorMessage(c.editor, sci::SCI_GETANCHOR);
@@ -34,7 +37,8 @@ void ApplyCaseCorrection(const core::CaseCorrection& c) {
 
 void RunDeferredJobs() {
     auto& jobs = core::PendingDeferredJobs();
-    // Take each list first: showing a box runs a modal loop that may queue more.
+    // Take each list first: opening a file or showing a box may queue more.
+    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles(path, false);
     for (auto& text : std::exchange(jobs.warnings, {})) tk::MessageBox("Vostrel", text, tk::MessageWarning);
     for (const auto& c : std::exchange(jobs.caseCorrections, {})) ApplyCaseCorrection(c);
 }

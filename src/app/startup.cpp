@@ -3,6 +3,7 @@
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
 #include "app/shutdown.h"
+
 #include <unistd.h>
 
 #include "controls/tab_bar.h"
@@ -17,6 +18,9 @@
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "core/themes.h"
+#include "editor/document_open.h"
+#include "editor/documents.h"
+#include "editor/editor_setup.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
@@ -53,6 +57,17 @@ void RegisterSettingsHooks() {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
     hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
+}
+
+// Hooks through which the documents reach the layers above them.
+void RegisterDocumentHooks() {
+    auto& hooks = editor::Documents().hooks;
+    hooks.forgetDispatcherTarget = ForgetDispatcherTarget;
+    // Events already queued are handled before a quit frees the documents.
+    hooks.drainEvents = [] {
+        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
+    };
+    core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
 }
 
 bool StartLanguages() {
@@ -110,6 +125,7 @@ int StartProgram(int argc, char** argv) {
 
     core::InitThemeTable();
     RegisterSettingsHooks();
+    RegisterDocumentHooks();
     HonourStartupDelay();
     core::ReadSettings();
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
@@ -117,6 +133,9 @@ int StartProgram(int argc, char** argv) {
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
+
+    editor::OpenStartupFiles();
+    editor::ActivateStartupDocuments();
 
     ShowMainWindow();
     return kProgramReady;

@@ -37,7 +37,6 @@ constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
 // Files are read in pieces of this size straight into the editing component.
 constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-constexpr const char* kOverwriteFallback = "File '{NAME}' already exists.||Do you want to replace it?";
 
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
@@ -112,11 +111,11 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor) 
 }
 
 std::string DocumentStatusText(std::string_view key, const std::string& name) {
-    return TranslateMessage(key, "NAME", name);
+    return core::TranslateWithValue("NAME", name, key);
 }
 
 void WarnNotSaved(const std::string& path) {
-    tk::MessageBox(kProgramTitle, TranslateMessage("Messages.FileNotSaved", "PATH", path), tk::MessageWarning);
+    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
 }
 
 void LeaveButtonHover(int widget) {
@@ -139,17 +138,6 @@ void RunTrigger(int trigger, EditorDocument* document) {
 }  // namespace
 
 const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
-
-std::string TranslateMessage(std::string_view key, std::string_view name, std::string_view value,
-                             std::string_view fallback) {
-    if (fallback.empty() || core::HasTranslation(key)) return core::TranslateWithValue(name, value, key);
-    std::string text(fallback);
-    const std::string placeholder = "{" + std::string(name) + "}";
-    for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) text.replace(at, placeholder.size(), value);
-    for (char& c : text)
-        if (c == '|') c = '\n';
-    return text;
-}
 
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) {
     DecodedDocument decoded;
@@ -320,7 +308,7 @@ int SaveDocumentAs(EditorDocument* document) {
         int answer = tk::AnswerYes;
         if (EditorDocument* other = FindDocumentByPath(chosen, document)) {
             answer = tk::MessageBox(kProgramTitle,
-                                    TranslateMessage("Messages.SaveOverOpenFile", "NAME", core::PathFileName(chosen)),
+                                    core::TranslateWithValue("NAME", core::PathFileName(chosen), "Messages.SaveOverOpenFile"),
                                     tk::MessageQuestion, tk::MessageYesNoCancel);
             if (answer == tk::AnswerYes) replaced = other->id;
         } else if (core::PathProbe(chosen) != core::kPathMissing && !core::PathsEqual(chosen, document->path)) {
@@ -328,7 +316,7 @@ int SaveDocumentAs(EditorDocument* document) {
             // after it may name one the user never saw.
             answer = tk::MessageBox(
                 kProgramTitle,
-                TranslateMessage("Messages.FileExists", "NAME", core::PathFileName(chosen), kOverwriteFallback),
+                core::TranslateWithValue("NAME", core::PathFileName(chosen), "Messages.FileExists"),
                 tk::MessageQuestion, tk::MessageYesNoCancel);
         }
         if (answer == tk::AnswerCancel) return kDocumentCancelled;
@@ -374,7 +362,7 @@ void ConvertLineEndings(EditorDocument* document, int index) {
     if (!IsOpenDocument(document)) return;
     if (document->path.empty() || HasFlag(*document, DocModified)) {
         const int answer =
-            tk::MessageBox(kProgramTitle, TranslateMessage("Messages.MustSaveFirst", "NAME", document->name),
+            tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.MustSaveFirst"),
                            tk::MessageQuestion, tk::MessageYesNo);
         if (answer != tk::AnswerYes) return;
     }
@@ -415,7 +403,7 @@ void CheckExternalChanges() {
             if (!s.SilentReload) {
                 ActivateDocument(document);
                 const int answer =
-                    tk::MessageBox(kProgramTitle, TranslateMessage("Messages.FileMissing", "NAME", document->name),
+                    tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.FileMissing"),
                                    tk::MessageQuestion, tk::MessageYesNo);
                 if (answer != tk::AnswerYes) {
                     document->flags &= ~static_cast<std::uint32_t>(DocModified);
@@ -440,7 +428,7 @@ void CheckExternalChanges() {
         if (!silent) {
             ActivateDocument(document);
             const int answer =
-                tk::MessageBox(kProgramTitle, TranslateMessage("Messages.FileModified", "NAME", document->name),
+                tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.FileModified"),
                                tk::MessageQuestion, tk::MessageYesNo);
             if (answer != tk::AnswerYes) {
                 document->flags |= DocModified | DocKeptChanged;

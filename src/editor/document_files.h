@@ -57,9 +57,5 @@ void CheckExternalChanges();
 // Pause before a silent reload, so a program still writing the file can finish.
 inline constexpr int kSilentReloadPauseMs = 50;
 
-// A message translation with one placeholder, with a built-in English text for keys a
-// language file may lack.
-std::string TranslateMessage(std::string_view key, std::string_view name, std::string_view value,
-                             std::string_view fallback = "");
 
 }  // namespace editor

@@ -132,7 +132,7 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         const std::string path = MakeAbsolutePath(entry);
         if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent) {
             const int answer = tk::MessageBox(
-                kProgramTitle, TranslateMessage("Messages.OpenAsSession", "NAME", core::PathFileName(path)),
+                kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.OpenAsSession"),
                 tk::MessageQuestion, tk::MessageYesNoCancel);
             if (answer == tk::AnswerYes) {
                 session = path;
@@ -223,7 +223,7 @@ void OpenPanelFile(const std::string& path) {
         inEditor = true;
         if (size > kLargeFileBytes) {
             const int answer =
-                tk::MessageBox(kProgramTitle, TranslateMessage("Messages.LargeFile", "NAME", core::PathFileName(path)),
+                tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.LargeFile"),
                                tk::MessageQuestion, tk::MessageYesNoCancel);
             if (answer == tk::AnswerCancel) return;
             inEditor = answer == tk::AnswerNo;
@@ -254,7 +254,7 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
     if (DocumentNeedsSaving(*document)) {
         ActivateDocument(document);
         const int answer = tk::MessageBox(kProgramTitle,
-                                          TranslateMessage("Messages.SaveChanges", "NAME", document->name),
+                                          core::TranslateWithValue("NAME", document->name, "Messages.SaveChanges"),
                                           tk::MessageQuestion, tk::MessageYesNoCancel);
         if (answer == tk::AnswerCancel) return kDocumentCancelled;
         if (answer == tk::AnswerYes) {
