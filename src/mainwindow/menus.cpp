@@ -219,6 +219,12 @@ void ShowEditorContextMenu() {
 
 void ShowTabContextMenu(const TabMenuDocument& document) {
     if (!tk::IsMenu(kTabPopup)) return;
+    FillTabContextMenu(document);
+    tk::ShowPopupMenu(kTabPopup, kMainWindow);
+}
+
+void FillTabContextMenu(const TabMenuDocument& document) {
+    if (!tk::IsMenu(kTabPopup)) return;
     tk::SetMenuItemText(kTabPopup, core::SWM_TabSave, WithValue("Editor.SaveFile", document.displayName));
     tk::SetMenuItemText(kTabPopup, core::SWM_TabPin,
                         PlainText(document.isMainBuildFile ? "Compiler.UnlockFile" : "Compiler.LockFile"));
@@ -235,7 +241,6 @@ void ShowTabContextMenu(const TabMenuDocument& document) {
     for (int command : {core::SWM_TabCopyFile, core::SWM_TabCopyFolder, core::SWM_TabCopyFull})
         tk::DisableMenuItem(kTabPopup, command, !saved);
     tk::SetMenuItemText(kTabPopup, core::SWM_TabClose, WithValue("Editor.CloseFile", document.displayName));
-    tk::ShowPopupMenu(kTabPopup, kMainWindow);
 }
 
 void UpdateMenuItemText(std::string_view mmid, std::string_view text) {

@@ -80,6 +80,8 @@ void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue
 bool CreatePopupMenus();
 void ShowEditorContextMenu();
 void ShowTabContextMenu(const TabMenuDocument& document);
+// The variable texts of the tab menu for a document (ShowTabContextMenu's first step).
+void FillTabContextMenu(const TabMenuDocument& document);
 // The display text of a command (definition notation) and its main-menu item.
 void UpdateMenuItemText(std::string_view mmid, std::string_view text);
 

@@ -298,3 +298,30 @@ int WidgetBestHeight(int widget) {
 }
 
 }  // namespace tk
+
+namespace tk {
+
+bool SaveWindowScreenshot(int window, const std::string& path) {
+    auto* record = internal::FindWindowRecord(window);
+    if (!record || !record->frame) return false;
+    const wxRect r = record->frame->GetScreenRect();
+    if (r.width <= 0 || r.height <= 0) return false;
+    wxScreenDC screen;
+    wxBitmap bitmap(r.width, r.height);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+    memory.SelectObject(wxNullBitmap);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    return bitmap.SaveFile(internal::ToWx(path), wxBITMAP_TYPE_PNG);
+}
+
+}  // namespace tk
+
+namespace tk {
+
+bool IsWindowDisabled(int window) {
+    auto* record = internal::FindWindowRecord(window);
+    return record && record->frame && !record->frame->IsEnabled();
+}
+
+}  // namespace tk

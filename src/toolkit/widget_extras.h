@@ -84,3 +84,17 @@ int CreateCenteredLabel(int number, const WidgetParent& parent, const Rect& rect
 int WidgetBestHeight(int widget);
 
 }  // namespace tk
+
+namespace tk {
+
+// Saves what the screen shows of the window (its outer rectangle) as a PNG file.
+bool SaveWindowScreenshot(int window, const std::string& path);
+
+}  // namespace tk
+
+namespace tk {
+
+// Whether the window takes no input (DisableWindow).
+bool IsWindowDisabled(int window);
+
+}  // namespace tk

@@ -1,0 +1,329 @@
+// The main window as the start-up sequence makes it: panels, menus, toolbar, layout.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "controls/canvas_button.h"
+#include "controls/tab_bar.h"
+#include "core/ids.h"
+#include "core/settings.h"
+#include "core/themes.h"
+#include "gui_helpers.h"
+#include "mainwindow/appearance.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/layout_rules.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/toolbar.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/events.h"
+#include "toolkit/menus.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/simulate.h"
+#include "toolkit/splitter.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/widget_extras.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+using namespace mainwindow;
+
+constexpr int kDocumentEditor = 900;
+constexpr int kSettleMs = 300;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tk::SetProgramArgs({});
+        char name[] = "vostrel";
+        char* argv[] = {name, nullptr};
+        ASSERT_EQ(app::StartProgram(1, argv), app::kProgramReady);
+        RegisterAppearanceHooks();
+        testing_gui::PumpFor(kSettleMs);
+    }
+    void TearDown() override {
+        Hooks() = MainWindowHooks{};
+        app::ExitProgram(0);
+    }
+
+    // An editor in the editor area standing in for an open document.
+    void OpenStandInDocument(const std::string& text) {
+        ASSERT_GE(tk::CreateEditorWidget(kDocumentEditor, tk::WidgetParent{kMainWindow, kEditorArea, -1},
+                                         tk::Rect{0, TabHeight(), 100, 100}),
+                  0);
+        tk::SendEditorMessageText(kDocumentEditor, sci::SCI_SETTEXT, 0, text);
+        tk::SendEditorMessage(kDocumentEditor, sci::SCI_EMPTYUNDOBUFFER);
+        Hooks().activeEditor = [] { return kDocumentEditor; };
+        controls::InsertTab(kFileTabBar, -1, "main.monkey", -1, 0);
+        controls::SetCurrentTab(kFileTabBar, 0);
+        LayoutEditorArea();
+    }
+
+    static std::string Titles() {
+        std::string all;
+        for (const auto& item : tk::GetMenuItems(kMainMenu))
+            if (item.depth == 0) all += "[" + item.text + "]";
+        return all;
+    }
+    static bool HasTitle(const std::string& text) {
+        for (const auto& item : tk::GetMenuItems(kMainMenu))
+            if (item.depth == 0 && item.text == text) return true;
+        return false;
+    }
+};
+
+TEST_F(MainWindowTest, ShowsEveryPanelMenuAndToolbar) {
+    for (int widget : {kFileTabBar, kLogPanel, kBuildLog, kProgramOutput, kSidebarSplitter, kLogSplitter, kSidebar,
+                       kHelpBackButton, kHelpForwardButton, kHelpHomeButton, kHelpOpenButton, kHelpBookmarksButton,
+                       kHelpPopOutButton, kExplorerUpButton, kExplorerBrowseButton, kExplorerPathBar, kEditorArea,
+                       kTargetBox, kDebugBox, kCompilerBox})
+        EXPECT_TRUE(tk::IsWidget(widget)) << widget;
+    for (int widget = kFirstToolbarButton; widget <= kLastToolbarButton; ++widget)
+        EXPECT_TRUE(controls::FindCanvasButton(widget)) << widget;
+    for (int placeholder : {kOuterPlaceholder, kOuterPlaceholder2, kInnerPlaceholder, kInnerPlaceholder2})
+        EXPECT_FALSE(tk::IsWidget(placeholder));
+    EXPECT_EQ(tk::CountWidgetItems(kSidebar), 4);
+    EXPECT_EQ(tk::CountWidgetItems(kLogPanel), 2);
+    EXPECT_EQ(tk::GetStatusText(kMainWindow, kStatusVersionField), kVersionText);
+    // The log views are read-only.
+    EXPECT_EQ(tk::SendEditorMessage(kBuildLog, sci::SCI_GETREADONLY), 1);
+    // Translated titles with their mnemonics, items with their shortcut texts.
+    EXPECT_TRUE(HasTitle("File")) << Titles();
+    EXPECT_TRUE(HasTitle("Help")) << Titles();
+    EXPECT_FALSE(HasTitle("Hidden"));
+    bool sawSaveShortcut = false;
+    for (const auto& item : tk::GetMenuItems(kMainMenu))
+        if (item.command == core::SWM_Save) sawSaveShortcut = item.shortcutText == "Ctrl+S";
+    EXPECT_TRUE(sawSaveShortcut);
+    for (int popup : {kTabPopup, kToolbarPopup, kOutlinePopup, kLogPopup}) EXPECT_TRUE(tk::IsMenu(popup));
+    EXPECT_FALSE(CreatePopupMenus());  // a second call changes nothing
+    // The tab bar lies across the top of the editor area.
+    EXPECT_EQ(tk::WidgetY(kFileTabBar), 0);
+    EXPECT_EQ(tk::WidgetWidth(kFileTabBar), tk::WidgetWidth(kEditorArea));
+    EXPECT_EQ(tk::WidgetHeight(kFileTabBar), TabHeight());
+
+    OpenStandInDocument("Strict\n\nFunction Main:Int()\n\tPrint \"Hello\"\n\tReturn 0\nEnd\n");
+    testing_gui::PumpFor(kSettleMs);
+    EXPECT_EQ(tk::WidgetY(kDocumentEditor), TabHeight());
+    EXPECT_EQ(tk::WidgetHeight(kDocumentEditor), tk::WidgetHeight(kEditorArea) - TabHeight());
+    if (const char* folder = std::getenv("VOSTREL_SCREENSHOT_DIR")) {
+        // What the editor's and the output views' owners do when the look changes,
+        // reduced to the background and text colours.
+        Hooks().restyleDocuments = [] {
+            const auto& table = core::CurrentThemeTable();
+            const std::pair<int, int> views[] = {{kDocumentEditor, core::ThemeEditorBackground},
+                                                 {kBuildLog, core::ThemeLogBackground},
+                                                 {kProgramOutput, core::ThemeOutputBackground}};
+            for (const auto& [view, row] : views) {
+                const auto back = static_cast<std::intptr_t>(table[static_cast<std::size_t>(row)].color);
+                const auto text = static_cast<std::intptr_t>(table[static_cast<std::size_t>(row + 1)].color);
+                tk::SendEditorMessage(view, sci::SCI_STYLESETBACK, sci::STYLE_DEFAULT, back);
+                tk::SendEditorMessage(view, sci::SCI_STYLESETFORE, sci::STYLE_DEFAULT, text);
+                tk::SendEditorMessage(view, sci::SCI_STYLECLEARALL);
+            }
+        };
+        tk::ResizeWindow(kMainWindow, 0, 0, 1280, 740);
+        ReapplySystemColors(true);
+        core::SwitchTheme(false);
+        testing_gui::PumpFor(kSettleMs);
+        EXPECT_TRUE(tk::SaveWindowScreenshot(kMainWindow, std::string(folder) + "/main_window_light.png"));
+        core::SwitchTheme(true);
+        testing_gui::PumpFor(kSettleMs);
+        EXPECT_TRUE(tk::SaveWindowScreenshot(kMainWindow, std::string(folder) + "/main_window_dark.png"));
+    }
+}
+
+TEST_F(MainWindowTest, AShortcutTypedInTheWindowDeliversItsCommand) {
+    OpenStandInDocument("text");
+    tk::SetActiveWindow(kMainWindow);
+    tk::SetWidgetFocus(kDocumentEditor);
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(kDocumentEditor));
+    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::FocusedWidget() == kDocumentEditor; }));
+    std::vector<int> commands;
+    ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'N'));
+    testing_gui::PumpFor(200, [&](const tk::ToolkitEvent& e) {
+        if (e.kind == tk::MenuChoiceEvent && e.window == kMainWindow) commands.push_back(static_cast<int>(e.object));
+    });
+    EXPECT_EQ(commands, std::vector<int>{core::SWM_New});
+}
+
+TEST_F(MainWindowTest, CtrlZStillReachesAFocusedEditor) {
+    // Undo is the editor's own key: it is shown in the menu but not bound to the window.
+    EXPECT_EQ(tk::GetWindowShortcuts(kMainWindow).count(tk::kShortcutCtrl | 'Z'), 0u);
+    OpenStandInDocument("");
+    tk::SetActiveWindow(kMainWindow);
+    tk::SetWidgetFocus(kDocumentEditor);
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(kDocumentEditor));
+    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::FocusedWidget() == kDocumentEditor; }));
+    ASSERT_TRUE(tk::SimulateText("abc"));
+    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::SendEditorMessage(kDocumentEditor, sci::SCI_GETLENGTH) == 3; }));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'Z'));
+    EXPECT_TRUE(testing_gui::PumpUntil([] { return tk::SendEditorMessage(kDocumentEditor, sci::SCI_GETLENGTH) == 0; }));
+}
+
+TEST_F(MainWindowTest, SwitchingTheLogPositionKeepsTheWidgetsAndTheirSizes) {
+    auto& s = core::CurrentSettings();
+    s.LogHeight = 150;
+    s.SidebarWidth = 260;
+    // Rebuild for the sizes above, then move the log across the full width and back.
+    const int positions[] = {LogUnderEditor, LogFullWidth, LogUnderSidebar};
+    for (bool left : {false, true}) {
+        for (int position : positions) {
+            s.LogPosition = position;
+            s.SidebarOnLeft = left;
+            ArrangeMainSplitters();
+            testing_gui::PumpFor(50);
+            EXPECT_EQ(GetLogPanelHeight(), 150) << position << left;
+            EXPECT_EQ(GetSidebarWidth(), 260) << position << left;
+            EXPECT_TRUE(tk::IsWidget(kEditorArea) && tk::IsWidget(kSidebar) && tk::IsWidget(kLogPanel));
+            EXPECT_TRUE(tk::IsWidget(kBuildLog) && tk::IsWidget(kFileTabBar));
+            const int outer = position == LogFullWidth ? kLogSplitter : kSidebarSplitter;
+            EXPECT_EQ(tk::WidgetWidth(outer), tk::WindowInnerWidth(kMainWindow));
+            // The sidebar is on the side asked for.
+            const int sidebarX = tk::WidgetX(position == LogUnderSidebar ? kLogSplitter : kSidebar);
+            if (left) EXPECT_EQ(sidebarX, 0);
+            else EXPECT_GT(sidebarX, 0);
+            for (int label : {kOuterPlaceholder, kOuterPlaceholder2, kInnerPlaceholder, kInnerPlaceholder2})
+                EXPECT_FALSE(tk::IsWidget(label));
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ADraggedLogPanelCollapsesAndKeepsItsStoredHeight) {
+    auto& s = core::CurrentSettings();
+    // The test's clock runs with the real one, moved ahead by hand.
+    std::int64_t ahead = 0;
+    tk::SetClockForTests([&] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + ahead;
+    });
+    const int stored = s.LogHeight;
+    // The user drags the log panel down to 8 pixels.
+    tk::SetSplitterPosition(kLogSplitter, tk::GetSplitterTotal(kLogSplitter) - 8);
+    tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, kMainWindow, kLogSplitter, tk::WidgetChanged, 0});
+    testing_gui::PumpFor(50);
+    EXPECT_TRUE(tk::IsWidgetHidden(kLogPanel));
+    ahead += 1000;
+    StorePanelSizes();
+    EXPECT_NE(Layout().splitterMovedAt, 0);
+    ahead += 300;
+    StorePanelSizes();
+    EXPECT_EQ(Layout().splitterMovedAt, 0);
+    EXPECT_EQ(s.LogHeight, stored);
+    // Shown again, it takes its stored height.
+    ToggleLogPanel();
+    EXPECT_FALSE(tk::IsWidgetHidden(kLogPanel));
+    EXPECT_EQ(GetLogPanelHeight(), stored);
+    tk::SetClockForTests(nullptr);
+}
+
+TEST_F(MainWindowTest, TheSidebarKeepsItsMinimumWidthWhenDragged) {
+    auto& s = core::CurrentSettings();
+    s.SidebarOnLeft = true;
+    ArrangeMainSplitters();
+    tk::SetSplitterPosition(kSidebarSplitter, 30);
+    EXPECT_EQ(GetSidebarWidth(), 120);
+}
+
+TEST_F(MainWindowTest, PanelCommandsStepThroughTheSidebarTabsSkippingHelp) {
+    ShowSidebarTab(kSidebarExplorerTab);
+    NextPanel();
+    EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarCodeTab);
+    PrevPanel();
+    EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarExplorerTab);
+    ShowSidebarTab(kSidebarHelpTab);
+    NextPanel();
+    EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarExplorerTab);  // the last other tab
+}
+
+TEST_F(MainWindowTest, RebuildingTheToolbarKeepsTheBoxesAndTheirSelections) {
+    tk::AddWidgetItem(kTargetBox, -1, "Html5 Game");
+    tk::AddWidgetItem(kTargetBox, -1, "Desktop Game");
+    tk::SetWidgetState(kTargetBox, 1);
+    const bool large = core::CurrentSettings().LargeIcons;
+    EXPECT_NE(ToggleLargeIcons(), large);
+    EXPECT_EQ(tk::GetWidgetState(kTargetBox), 1);
+    EXPECT_EQ(Toolbar().height, large ? 28 : 40);
+    EXPECT_EQ(tk::WidgetY(kTargetBox), large ? 1 : 7);
+    EXPECT_EQ(tk::WidgetWidth(kFirstToolbarButton), large ? 24 : 36);
+    // During a build the icons stay.
+    Hooks().buildState = [] { return 1; };
+    EXPECT_EQ(ToggleLargeIcons(), !large);
+}
+
+TEST_F(MainWindowTest, ThemeButtonsShowOnlyWhenWantedAndThereIsRoom) {
+    auto& s = core::CurrentSettings();
+    s.ShowToolbar = true;
+    s.ShowThemeIcons = true;
+    tk::ResizeWindow(kMainWindow, -1, -1, 1000, 600);
+    testing_gui::PumpUntil([] { return tk::WindowInnerWidth(kMainWindow) == 1000; });
+    UpdateMainWindowGeometry(true);
+    EXPECT_FALSE(tk::IsWidgetHidden(kLightThemeButton));
+    EXPECT_EQ(tk::WidgetX(kDarkThemeButton) + tk::WidgetWidth(kDarkThemeButton), 1000 - 2);
+    s.ShowThemeIcons = false;
+    UpdateMainWindowGeometry(true);
+    EXPECT_TRUE(tk::IsWidgetHidden(kLightThemeButton));
+    EXPECT_TRUE(tk::IsWidgetHidden(kDarkThemeButton));
+    s.ShowThemeIcons = true;
+    tk::ResizeWindow(kMainWindow, -1, -1, 500, 600);
+    testing_gui::PumpUntil([] { return tk::WindowInnerWidth(kMainWindow) == 500; });
+    UpdateMainWindowGeometry(true);
+    EXPECT_TRUE(tk::IsWidgetHidden(kLightThemeButton));
+}
+
+TEST_F(MainWindowTest, HidingTheToolbarGivesItsRoomToThePanels) {
+    auto& s = core::CurrentSettings();
+    SetToolbarVisible(true);
+    const int outer = s.LogPosition == LogFullWidth ? kLogSplitter : kSidebarSplitter;
+    EXPECT_EQ(tk::WidgetY(outer), Toolbar().height);
+    ToggleToolbarVisibility();
+    EXPECT_FALSE(s.ShowToolbar);
+    EXPECT_EQ(tk::WidgetY(outer), 0);
+    EXPECT_EQ(tk::WidgetHeight(outer), tk::WindowInnerHeight(kMainWindow));
+    EXPECT_TRUE(tk::IsWidgetHidden(kFirstToolbarButton));
+    EXPECT_TRUE(tk::IsWidgetHidden(kCompilerBox));
+}
+
+TEST_F(MainWindowTest, FullScreenHidesBarsAndAnEarlyResizeDoesNotEndIt) {
+    auto& s = core::CurrentSettings();
+    s.ShowToolbar = true;
+    Hooks().settingsOpen = [] { return true; };
+    ToggleFullScreen();
+    EXPECT_FALSE(IsFullScreen());  // not while the settings window is open
+    Hooks().settingsOpen = [] { return false; };
+    ToggleFullScreen();
+    EXPECT_TRUE(IsFullScreen());
+    EXPECT_FALSE(s.ShowToolbar);
+    EXPECT_EQ(tk::MenuBarHeight(kMainWindow), 0);
+    // The window manager maximises later; resizes on the way keep full screen.
+    UpdateMainWindowGeometry(true);
+    testing_gui::PumpFor(kSettleMs, [](const tk::ToolkitEvent& e) {
+        if (e.kind == tk::WindowResizeEvent && e.window == kMainWindow) UpdateMainWindowGeometry(true);
+    });
+    EXPECT_TRUE(IsFullScreen());
+    // Toggling the toolbar in full screen leaves it with the toolbar shown.
+    ToggleToolbarVisibility();
+    EXPECT_FALSE(IsFullScreen());
+    EXPECT_TRUE(s.ShowToolbar);
+    EXPECT_GT(tk::MenuBarHeight(kMainWindow), 0);
+}
+
+TEST_F(MainWindowTest, TheTabMenuEscapesNamesFromData) {
+    TabMenuDocument document;
+    document.displayName = "R&D.monkey";
+    document.path = "/work/R&D/R&D.monkey";
+    FillTabContextMenu(document);
+    EXPECT_EQ(tk::GetMenuItemText(kTabPopup, core::SWM_TabCopyFull), "/work/R&D/R&D.monkey");
+    EXPECT_FALSE(tk::IsMenuItemDisabled(kTabPopup, core::SWM_TabCopyFile));
+    FillTabContextMenu(TabMenuDocument{"Untitled1", "", false});
+    EXPECT_TRUE(tk::IsMenuItemDisabled(kTabPopup, core::SWM_TabCopyFull));
+}
+
+}  // namespace

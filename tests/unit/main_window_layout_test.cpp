@@ -1,0 +1,138 @@
+// Layout decisions of the main window: splitter arrangements, positions, sidebar tab
+// steps, theme-button room, stored panel sizes, desktops, appearance rules.
+#include <gtest/gtest.h>
+
+#include "mainwindow/appearance_rules.h"
+#include "mainwindow/layout_desktops.h"
+#include "mainwindow/layout_rules.h"
+#include "mainwindow/main_window.h"
+
+namespace {
+
+using namespace mainwindow;
+
+TEST(MainWindowSplitters, EachArrangementPutsThePanesWhereTheyBelong) {
+    struct Case {
+        int logPosition;
+        bool left;
+        int logFirst, sidebarFirst, sidebarSecond, outer;
+        bool logBeforeSidebar;
+    };
+    const Case cases[] = {
+        {LogUnderSidebar, false, kSidebar, kEditorArea, kLogSplitter, kSidebarSplitter, false},
+        {LogUnderSidebar, true, kSidebar, kLogSplitter, kEditorArea, kSidebarSplitter, false},
+        {LogUnderEditor, false, kEditorArea, kLogSplitter, kSidebar, kSidebarSplitter, false},
+        {LogUnderEditor, true, kEditorArea, kSidebar, kLogSplitter, kSidebarSplitter, false},
+        {LogFullWidth, false, kSidebarSplitter, kEditorArea, kSidebar, kLogSplitter, true},
+        {LogFullWidth, true, kSidebarSplitter, kSidebar, kEditorArea, kLogSplitter, true},
+    };
+    for (const Case& c : cases) {
+        const SplitterPlan plan = PlanSplitters(c.logPosition, c.left);
+        EXPECT_EQ(plan.logFirst, c.logFirst) << c.logPosition << c.left;
+        EXPECT_EQ(plan.logSecond, kLogPanel);
+        EXPECT_EQ(plan.sidebarFirst, c.sidebarFirst) << c.logPosition << c.left;
+        EXPECT_EQ(plan.sidebarSecond, c.sidebarSecond) << c.logPosition << c.left;
+        EXPECT_EQ(plan.outer, c.outer);
+        EXPECT_EQ(plan.sidebarIsFirst, c.left);
+        EXPECT_EQ(plan.logBeforeSidebar, c.logBeforeSidebar);
+    }
+}
+
+TEST(MainWindowSplitters, PositionsAreClampedAndMeasuredFromEitherSide) {
+    EXPECT_EQ(SplitterValueFor(500, 150, false), 150);
+    EXPECT_EQ(SplitterValueFor(500, 150, true), 350);
+    EXPECT_EQ(SplitterValueFor(500, -20, false), 0);
+    EXPECT_EQ(SplitterValueFor(500, -20, true), 500);
+    EXPECT_EQ(SplitterValueFor(500, 900, true), 0);
+    EXPECT_EQ(SplitterValueFor(-5, 10, false), 0);
+}
+
+TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
+    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2), kSidebarCodeTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2), kSidebarExplorerTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, 1, 3), kSidebarProjectsTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, 1, kSidebarProjectsTab), kSidebarProjectsTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, -1, kSidebarExplorerTab), kSidebarExplorerTab);
+    EXPECT_TRUE(TabWantsListRefresh(kSidebarProjectsTab));
+    EXPECT_TRUE(TabWantsListRefresh(kSidebarExplorerTab));
+    EXPECT_FALSE(TabWantsListRefresh(kSidebarCodeTab));
+}
+
+TEST(MainWindowToolbarRoom, ThemeButtonsNeedRoomRightOfTheCompilerBox) {
+    EXPECT_TRUE(ThemeButtonsFit(1000, 24, 600));
+    EXPECT_TRUE(ThemeButtonsFit(650, 24, 600));   // 650 - 48 - 2 = 600
+    EXPECT_FALSE(ThemeButtonsFit(649, 24, 600));
+    EXPECT_EQ(ThemeButtonX(kLightThemeButton, 1000, 24), 1000 - 48 - 2);
+    EXPECT_EQ(ThemeButtonX(kDarkThemeButton, 1000, 24), 1000 - 24 - 2);
+}
+
+TEST(MainWindowPanelSizes, StoredOnlyAfterTheDelay) {
+    // Nothing pending, or too early: nothing stored.
+    EXPECT_FALSE(DecidePanelSizes(5000, 0, 200, 180, 250).store);
+    EXPECT_FALSE(DecidePanelSizes(5000, 3801, 200, 180, 250).store);
+    PanelSizeDecision d = DecidePanelSizes(5000, 3800, 200, 180, 250);
+    EXPECT_TRUE(d.store);
+    EXPECT_FALSE(d.hideLog);
+    EXPECT_EQ(d.logHeight, 200);
+    EXPECT_EQ(d.sidebarWidth, 250);
+    // A collapsed log panel is hidden and keeps its stored height.
+    d = DecidePanelSizes(5000, 3800, 11, 180, 250);
+    EXPECT_TRUE(d.hideLog);
+    EXPECT_EQ(d.logHeight, 180);
+    // A sidebar squeezed below 12 pixels stores at least 12.
+    EXPECT_EQ(DecidePanelSizes(5000, 3800, 200, 180, 5).sidebarWidth, 12);
+}
+
+TEST(MainWindowToolbarSpace, TopOffsetAndVerticalSpace) {
+    ToolbarSpace shown = ComputeToolbarSpace(true, false, 28, 20, 25);
+    EXPECT_EQ(shown.topOffset, 28);
+    EXPECT_EQ(shown.verticalSpace, 73);
+    ToolbarSpace hidden = ComputeToolbarSpace(false, false, 28, 20, 25);
+    EXPECT_EQ(hidden.topOffset, 0);
+    EXPECT_EQ(hidden.verticalSpace, 45);
+    EXPECT_EQ(ComputeToolbarSpace(false, true, 28, 20, 25).verticalSpace, 20);
+}
+
+TEST(MainWindowDesktops, PointsAndWindowsFindTheirDesktop) {
+    const DesktopList desktops = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    EXPECT_EQ(FindDesktopAt(desktops, 100, 100), 0);
+    EXPECT_EQ(FindDesktopAt(desktops, 2000, 100), 1);
+    EXPECT_EQ(FindDesktopAt(desktops, -50, -50), 0);  // none: the first
+    // Judged by its left plus half its width: mostly on the second desktop.
+    EXPECT_EQ(FindWindowDesktop(desktops, 1800, 100, 400, 300), 1);
+    EXPECT_EQ(FindWindowDesktop(desktops, 1600, 100, 400, 300), 0);
+    EXPECT_EQ(FindDesktopOfSize(desktops, 1280, 1024, -1), 1);
+    EXPECT_EQ(FindDesktopOfSize(desktops, 800, 600, -1), -1);
+    EXPECT_EQ(FindDesktopOfSize(desktops, 0, 600, 7), 7);
+    EXPECT_TRUE(IsDesktopSize(desktops, 0, 1920, 1080));
+    EXPECT_FALSE(IsDesktopSize(desktops, 2, 1920, 1080));
+    EXPECT_FALSE(IsDesktopSize(desktops, 0, 0, 0));
+}
+
+TEST(MainWindowAppearance, TabHeightComesFromTheTabFont) {
+    EXPECT_EQ(ComputeTabHeight(false, 0), 25);
+    EXPECT_EQ(ComputeTabHeight(true, 20), 27);
+    EXPECT_EQ(ComputeTabHeight(true, 10), 25);
+}
+
+TEST(MainWindowAppearance, ListsShareTheOutlineHighlightOnlyWithItsBackground) {
+    EXPECT_EQ(ListHighlightColor(0xFFFFFF, 0xFFFFFF, 0x3399FF), 0x3399FF);
+    EXPECT_EQ(ListHighlightColor(0xEEEEEE, 0xFFFFFF, 0x3399FF), kSystemHighlight);
+}
+
+TEST(MainWindowAppearance, BrightnessPicksTheTheme) {
+    EXPECT_FALSE(WantsDarkTheme(0xFFFFFF));        // L = 255
+    EXPECT_TRUE(WantsDarkTheme(0x646464));         // RGB 100,100,100: L = 100
+    EXPECT_DOUBLE_EQ(ColorLuminance(0x0000FF), 0.3 * 255);  // red is the low byte
+    EXPECT_FALSE(WantsDarkTheme(0x808080));        // L = 128 keeps light
+}
+
+TEST(MainWindowAppearance, ButtonColoursBlendTowardsTheBorder) {
+    const ButtonColors c = ComputeButtonColors(0xFFFFFF, 0x000000);
+    EXPECT_EQ(c.normal, 0xFFFFFF);
+    EXPECT_EQ(c.border, 0);
+    EXPECT_EQ(c.hover & 0xFF, 216);    // 255 - 255 * 0.15, truncated
+    EXPECT_EQ(c.pressed & 0xFF, 165);  // 255 - 255 * 0.35, truncated
+}
+
+}  // namespace
