@@ -1,0 +1,362 @@
+#include "build/build_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+
+#include "build/build_commands.h"
+#include "build/build_rules.h"
+#include "build/build_state.h"
+#include "build/build_ui.h"
+#include "build/compiler_box.h"
+#include "build/compilers.h"
+#include "build/output_views.h"
+#include "build/target_box.h"
+#include "build/targets.h"
+#include "controls/canvas_button.h"
+#include "core/ids.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/settings_location.h"
+#include "core/translations.h"
+#include "editor/document_files.h"
+#include "editor/document_open.h"
+#include "editor/editor_text.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/requesters.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
+#include "toolkit/file_io.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
+
+namespace build {
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::EditorDocument;
+
+constexpr const char* kTemporaryFolderName = "VostrelTemp";
+constexpr mode_t kPrivateFolderMode = 0700;
+constexpr const char* kFolderInUseKey = "Messages.FolderInUse";
+constexpr const char* kFolderInUseFallback =
+    "The folder holds the build file or an open document and is not deleted:||{PATH}";
+
+// A folder only this user can reach: made when missing, refused when it is a link,
+// someone else's, or open to others.
+bool EnsurePrivateFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return false;
+    if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), kPrivateFolderMode) != 0) return false;
+    return true;
+}
+
+bool IsOwnFolder(const std::string& folder) {
+    struct stat info {};
+    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
+}
+
+// The copy of an untitled document that is launched; "" on any failure.
+std::string WriteTemporaryCopy(const EditorDocument& document) {
+    const std::string root = TemporaryCopyRoot();
+    if (root.empty()) return "";
+    const std::string prefix =
+        TemporaryCopyFolderPrefix(tk::TodayAsNumber(), static_cast<std::uint32_t>(document.id));
+    std::string& folder = Builds().tempCopyFolders[document.id];
+    // The same document launched again on the same day reuses its folder.
+    if (folder.empty() || core::GetLastPathPart(folder).rfind(prefix, 0) != 0 || !IsOwnFolder(folder)) {
+        std::string pattern = root + prefix + "XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            folder.clear();
+            return "";
+        }
+        folder = pattern + "/";
+    }
+    const std::string file = folder + TemporaryCopyFileName(document.name);
+    if (!tk::WriteFileAtomically(file, editor::GetEditorText(document.editor))) return "";
+    return file;
+}
+
+void ClearButtonHover(int widget) {
+    if (controls::CanvasButton* button = controls::FindCanvasButton(widget)) {
+        button->state &= ~controls::ButtonHovered;
+        controls::DrawCanvasButton(widget);
+    }
+}
+
+EditorDocument* BrowseForBuildFile() {
+    EditorDocument* document = editor::OpenDocumentFiles("", false);
+    if (document) ToggleBuildFileLock(document);
+    return document;
+}
+
+bool IsSourceDocument(const EditorDocument& document) { return editor::HasFlag(document, editor::DocSource); }
+
+// The compiler's version text as the compiler box shows it.
+std::string CurrentCompilerVersionText() {
+    const int index = FindCompiler(GetCompilerPath());
+    if (index >= 0) return Compilers().list[static_cast<std::size_t>(index)].versionText;
+    return GetCompilerPath().empty() ? std::string() : GetCompilerVersion(GetCompilerPath());
+}
+
+std::string RealPath(const std::string& path) {
+    std::error_code error;
+    fs::path real = fs::weakly_canonical(path, error);
+    return error ? path : real.string();
+}
+
+// Whether deleting the folder would take the build file or an open document with it.
+bool FolderHoldsOpenFiles(const std::string& folder) {
+    const std::string realFolder = RealPath(folder);
+    auto inside = [&](const std::string& path) { return !path.empty() && IsPathInsideFolder(RealPath(path), realFolder); };
+    if (inside(Builds().job.buildFile) && Builds().job.state != BuildIdle) return true;
+    for (editor::DocumentId id : editor::DocumentIds()) {
+        const EditorDocument* document = editor::FindDocument(id);
+        if (document && (inside(document->path) || inside(document->buildCopyPath))) return true;
+    }
+    return false;
+}
+
+// Steps of StartBuild after the build file is known: 0 when the command ends there.
+int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId activeId) {
+    auto& job = Builds().job;
+    auto& settings = core::CurrentSettings();
+    const std::string compiler = GetCompilerPath();
+    const int target = GetSelectedTarget();
+    const auto& table = Targets().table;
+    if (target < 0 || target >= static_cast<int>(table.size())) return 0;
+    job.buildFile = buildFile;
+    job.target = target;
+    Targets().rememberedTarget = target;
+    job.debug = IsDebugConfig();
+    settings.Debug = job.debug;
+    job.newStyle = IsNewStyleCompiler(compiler);
+    job.launch = launch;
+
+    if (job.newStyle && !settings.MX2Warned) {
+        ShowWarning(core::Translate("Misc.BeAware") + "\n" + core::Translate("Compiler.MX2Warning"));
+        settings.MX2Warned = true;
+    }
+    BuildCommandRequest request;
+    request.newStyle = job.newStyle;
+    request.isWake = Targets().compilerIsWake;
+    request.listsTargets = Targets().compilerListsTargets;
+    request.launch = launch;
+    request.targetRow = target;
+    request.targetName = table[static_cast<std::size_t>(target)].reportedName;
+    request.debug = job.debug;
+    request.buildFile = buildFile;
+    const std::vector<std::string> args = BuildCompilerArguments(request);
+
+    const auto& docHooks = editor::Documents().hooks;
+    if (docHooks.passToolTrigger &&
+        !docHooks.passToolTrigger(launch ? kTriggerPreLaunch : kTriggerPreBuild, editor::FindDocument(activeId)))
+        return 0;
+
+    job.workingFolder = core::EnsureTrailingBackslash(GetInstallationRoot(compiler));
+    tk::ChildOptions options;
+    options.workingFolder = job.workingFolder;
+    options.workerCount = Compilers().workerCount;
+    const tk::ChildProcess process = tk::StartChildProcess(compiler, args, options);
+    if (process == tk::kNoChild) {
+        ShowWarning(core::Translate("Build.CompilerFailed"));
+        return 0;
+    }
+    job.process = process;
+    job.success = false;
+    job.programRunning = false;
+    job.errorMessage.clear();
+    job.errorFile.clear();
+    job.errorLine.clear();
+    job.context = OutputContext{};
+    job.context.newStyle = job.newStyle;
+    job.context.launching = launch;
+    job.context.buildFile = buildFile;
+
+    ClearLogView(mainwindow::kBuildLog);
+    ClearLogView(mainwindow::kProgramOutput);
+    ShowLogTab(mainwindow::kBuildLogTab);
+    if (tk::IsWidget(mainwindow::kLogPanel)) mainwindow::AutoToggleLogPanel(false);
+    if (settings.LogCompilerCommand) {
+        AppendLogLine(mainwindow::kBuildLog, job.workingFolder);
+        AppendLogLine(mainwindow::kBuildLog, FormatCommandForLog(compiler, args));
+        AppendLogLine(mainwindow::kBuildLog, "");
+    }
+    job.state = launch ? BuildLaunching : BuildBuilding;
+    SetBuildButtonLook(launch ? kLaunchButton : kBuildButton, core::SWI_ToolStop, core::SWI_Stop,
+                  core::Translate(launch ? "Build.StopLaunch" : "Build.StopBuild"));
+    ShowStatus(TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(buildFile)));
+    tk::AddWindowTimer(mainwindow::kMainWindow, kBuildPollTimer, kBuildPollIntervalMs);
+    return 1;
+}
+
+}  // namespace
+
+std::string TemporaryCopyRoot() {
+    std::string base = Builds().tempRootOverride;
+    if (base.empty()) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        base = runtime && *runtime == '/' ? std::string(runtime) : core::GetSettingsFolder(true);
+    }
+    if (base.empty()) return "";
+    const std::string root = core::EnsureTrailingBackslash(base) + kTemporaryFolderName;
+    return EnsurePrivateFolder(root) ? root + "/" : std::string();
+}
+
+int StartBuild(bool launch) {
+    auto& state = Builds();
+    switch (ActionForBuildCommand(state.job.state, launch)) {
+        case BusyAction::Stop: FinishBuild(); return 0;
+        case BusyAction::Ignore: return 0;
+        case BusyAction::Start: break;
+    }
+    if (state.hooks.settingsOpen && state.hooks.settingsOpen()) {
+        if (state.hooks.raiseSettingsWindow) state.hooks.raiseSettingsWindow();
+        return 0;
+    }
+    ClearButtonHover(kBuildButton);
+    ClearButtonHover(kLaunchButton);
+    EditorDocument* active = editor::ActiveDocument();
+    const editor::DocumentId activeId = active ? active->id : editor::kNoDocument;
+
+    const std::string compiler = GetCompilerPath();
+    if (compiler.empty()) {
+        if (AskYesNo(core::Translate("Build.NoneBrowse"))) BrowseForCompiler(0);
+        return 0;
+    }
+    const std::int64_t probe = core::PathProbe(compiler);
+    if (probe < 0) {
+        if (AskYesNo(core::Translate("Build.MissingBrowse"))) BrowseForCompiler(0);
+        return 0;
+    }
+    if (probe == 0 || Targets().availableCount <= 0 || !MayRunCompiler(compiler)) return 0;
+
+    const auto& docHooks = editor::Documents().hooks;
+    if (active && IsSourceDocument(*active) && !editor::HasFlag(*active, editor::DocHasMain) &&
+        editor::HasPendingParse(active->pendingParse) && docHooks.parseSourceOutline)
+        docHooks.parseSourceOutline(*active);
+
+    EditorDocument* chosen = ChooseBuildFile();
+    if (!chosen) return 0;
+    const editor::DocumentId chosenId = chosen->id;
+    const bool autoSave = core::CurrentSettings().AutoSave;
+    for (editor::DocumentId id : editor::DocumentIds()) {
+        EditorDocument* document = editor::FindDocument(id);
+        if (!document || id == chosenId || document->path.empty() || !editor::HasFlag(*document, editor::DocModified))
+            continue;
+        if (document == editor::ActiveDocument() || autoSave) editor::SaveDocument(document);
+    }
+    chosen = editor::FindDocument(chosenId);
+    if (!chosen) return 0;
+    chosen->buildCopyPath.clear();
+
+    std::string buildFile;
+    if (!chosen->path.empty() || !launch) {
+        if (chosen->path.empty()) {
+            // An untitled document is saved under a name first; the next Build builds it.
+            editor::SaveDocument(chosen);
+            return 0;
+        }
+        if (editor::HasFlag(*chosen, editor::DocModified) && editor::SaveDocument(chosen) != editor::kDocumentDone)
+            return 0;
+        buildFile = chosen->path;
+    } else {
+        buildFile = WriteTemporaryCopy(*chosen);
+        if (buildFile.empty()) return 0;
+        chosen->buildCopyPath = buildFile;
+    }
+    return LaunchCompiler(launch, buildFile, activeId);
+}
+
+EditorDocument* ChooseBuildFile() {
+    if (EditorDocument* locked = editor::MainBuildDocument()) return locked;
+    EditorDocument* active = editor::ActiveDocument();
+    if (active && editor::HasFlag(*active, editor::DocHasMain)) return active;
+
+    std::vector<mainwindow::ChoiceEntry> rows;
+    std::vector<editor::DocumentId> rowDocuments;
+    for (bool withMain : {true, false}) {
+        for (int tab = 0; tab < editor::DocumentCount(); ++tab) {
+            EditorDocument* document = editor::GetTabDocument(tab);
+            if (!document || document == active || document->path.empty() || !IsSourceDocument(*document)) continue;
+            if (editor::HasFlag(*document, editor::DocHasMain) != withMain) continue;
+            mainwindow::ChoiceEntry row;
+            row.text = document->name;
+            row.image = ImageOf(withMain ? core::SWI_CleanPinned : core::SWI_New);
+            rows.push_back(row);
+            rowDocuments.push_back(document->id);
+        }
+    }
+    const std::string activeName = active ? active->name : std::string();
+    if (rows.empty()) {
+        const int answer = tk::MessageBox(kMessageTitle, TranslateWith("Build.NoMainFunction", "NAME", activeName),
+                                          tk::MessageQuestion, tk::MessageYesNoCancel);
+        if (answer == tk::AnswerYes) return BrowseForBuildFile();
+        if (answer == tk::AnswerNo) return active;
+        return nullptr;
+    }
+    const int browseRow = static_cast<int>(rows.size());
+    rows.push_back({core::Translate("Misc.Browse"), 0, ImageOf(core::SWI_Open), false});
+    rows.push_back({TranslateWith("Build.ContinueWithFile", "NAME", activeName), 0, ImageOf(core::SWI_New), false});
+    const int continueRow = browseRow + 1;
+    const int answer = mainwindow::AskForChoice(core::Translate("Build.ChooseMainFile"),
+                                                core::Translate("Build.ChooseBuildFile"), rows, 0, continueRow,
+                                                mainwindow::kMainWindow, 0, 0);
+    EditorDocument* result = nullptr;
+    if (answer == continueRow) {
+        result = editor::ActiveDocument();
+    } else if (answer == browseRow) {
+        result = BrowseForBuildFile();
+    } else if (answer >= 0 && answer < browseRow) {
+        result = editor::FindDocument(rowDocuments[static_cast<std::size_t>(answer)]);
+        if (result) ToggleBuildFileLock(result);
+    }
+    FocusActiveEditor();
+    return result;
+}
+
+void ToggleBuildFileLock(EditorDocument* document) {
+    if (!document) document = editor::ActiveDocument();
+    if (!document) return;
+    EditorDocument* previous = editor::MainBuildDocument();
+    editor::SetMainBuildDocument(previous == document ? nullptr : document);
+    if (previous && previous != document) editor::UpdateDocumentTab(previous);
+    editor::UpdateDocumentTab(document);
+}
+
+void DeleteBuildFolder() {
+    EditorDocument* document = editor::MainBuildDocument();
+    if (!document) document = editor::ActiveDocument();
+    if (!document) return;
+    if (document->path.empty()) {
+        ShowInformation(core::Translate("Messages.NotYetSaved"));
+        return;
+    }
+    const std::string folder = GetTargetBuildFolder(document->path, GetSelectedTarget(), CurrentCompilerVersionText());
+    if (folder.empty()) return;
+    if (core::PathProbe(folder) != core::kPathIsFolder) {
+        ShowInformation(TranslateWith("Messages.NoBuildFolder", "PATH", folder));
+        return;
+    }
+    if (FolderHoldsOpenFiles(folder)) {
+        ShowWarning(TranslateWithFallback(kFolderInUseKey, "PATH", folder, kFolderInUseFallback));
+        return;
+    }
+    // The whole path, so the user sees exactly what goes.
+    if (!AskYesNo(TranslateWith("Messages.DeleteFolder", "NAME", folder))) return;
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (error || core::PathProbe(folder) != core::kPathMissing) {
+        ShowWarning(core::Translate("Messages.FolderNotDeleted"));
+        return;
+    }
+    ShowStatus(core::Translate("Messages.FolderDeleted") + " " + folder);
+}
+
+}  // namespace build

@@ -1,0 +1,246 @@
+#include "build/compiler_box.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+#include "build/build_rules.h"
+#include "build/build_state.h"
+#include "build/build_ui.h"
+#include "build/target_box.h"
+#include "build/targets.h"
+#include "core/lifecycle.h"
+#include "core/paths.h"
+#include "core/settings_hooks.h"
+#include "core/translations.h"
+#include "editor/document_open.h"
+#include "editor/file_requesters.h"
+#include "mainwindow/main_window.h"
+#include "toolkit/widgets.h"
+
+namespace build {
+
+namespace {
+
+// Texts a language file may lack: the question about found compilers is this program's
+// own addition.
+constexpr const char* kRunFoundKey = "Build.RunFoundCompiler";
+constexpr const char* kRunFoundFallback =
+    "A compiler was found on this computer:||{FILE}||Run the compilers found automatically to ask them for "
+    "their versions and targets?";
+
+std::string& OwnCompilerSetting(core::Settings& settings) {
+    switch (core::CurrentPlatformRules().flavor) {
+        case core::PlatformFlavor::Windows: return settings.PathWin;
+        case core::PlatformFlavor::MacOS: return settings.PathMac;
+        case core::PlatformFlavor::Linux: break;
+    }
+    return settings.PathLinux;
+}
+
+bool NamesFile(const std::string& path) { return core::PathProbe(path) >= 0; }
+
+std::string EnvironmentFolder(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value == '/' ? std::string(value) : std::string();
+}
+
+std::string CurrentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? core::EnsureTrailingBackslash(buffer) : std::string();
+}
+
+void RebuildHelpIndex() {
+    if (Builds().hooks.rebuildHelpIndex) Builds().hooks.rebuildHelpIndex();
+}
+
+std::vector<std::string>& StoredCompilerPaths() { return Builds().storedCompilerPaths; }
+
+void AddStoredCompilers() {
+    const std::string& current = GetCompilerPath();
+    for (const std::string& path : StoredCompilerPaths())
+        AddCompiler(path, core::PathsEqual(path, current) ? CompilerOrigin::Configured : CompilerOrigin::Found);
+    StoredCompilerPaths().clear();
+}
+
+}  // namespace
+
+const std::string& GetCompilerPath() { return Compilers().compilerPath; }
+
+void SetCompilerPath(const std::string& path) {
+    Compilers().compilerPath = path;
+    OwnCompilerSetting(core::CurrentSettings()) = path;
+}
+
+int AddCompilerToBox(const std::string& path, CompilerOrigin origin) {
+    const int index = AddCompiler(path, origin);
+    if (index >= 0) FillCompilerCombo();
+    return index;
+}
+
+void FillCompilerCombo() {
+    if (!tk::IsWidget(mainwindow::kCompilerBox)) return;
+    const auto& state = Compilers();
+    const std::vector<BoxRow> rows = MakeCompilerBoxRows(state.list, NamesFile);
+    FillImageBox(mainwindow::kCompilerBox, rows, FindCompilerBoxRow(rows, state.list, state.compilerPath));
+}
+
+void SelectCurrentCompiler() {
+    const int box = mainwindow::kCompilerBox;
+    if (!tk::IsWidget(box)) return;
+    const auto& state = Compilers();
+    tk::SetWidgetState(box, 0);
+    const int rows = std::min(tk::CountWidgetItems(box), state.count);
+    for (int row = 0; row < rows; ++row) {
+        const int index = CompilerIndexOfRow(tk::GetWidgetItemData(box, row), state.list);
+        if (index >= 0 && core::PathsEqual(state.list[static_cast<std::size_t>(index)].path, state.compilerPath)) {
+            tk::SetWidgetState(box, row);
+            return;
+        }
+    }
+}
+
+void SelectCompilerByPath(const std::string& path) {
+    const int box = mainwindow::kCompilerBox;
+    if (path.empty() || !tk::IsWidget(box)) return;
+    const auto& state = Compilers();
+    for (int row = 0; row < tk::CountWidgetItems(box); ++row) {
+        const int index = CompilerIndexOfRow(tk::GetWidgetItemData(box, row), state.list);
+        if (index < 0 || !core::PathsEqual(state.list[static_cast<std::size_t>(index)].path, path)) continue;
+        tk::SetWidgetState(box, row);
+        TrustCompilerPath(path);
+        SetCompilerPath(state.list[static_cast<std::size_t>(index)].path);
+        RefreshTargets(false);
+        RebuildHelpIndex();
+        return;
+    }
+}
+
+void HandleCompilerBoxChoice() {
+    const int box = mainwindow::kCompilerBox;
+    const int row = tk::IsWidget(box) ? tk::GetWidgetState(box) : -1;
+    if (row >= 0) {
+        const std::int64_t data = tk::GetWidgetItemData(box, row);
+        if (data == kCompilerRowBrowse) {
+            if (!BrowseForCompiler(0)) SelectCurrentCompiler();
+        } else if (int index = CompilerIndexOfRow(data, Compilers().list); index >= 0) {
+            const std::string path = Compilers().list[static_cast<std::size_t>(index)].path;
+            TrustCompilerPath(path);  // chosen by the user
+            SetCompilerPath(path);
+            RefreshTargets(false);
+            RebuildHelpIndex();
+        }
+    }
+    FocusActiveEditor();
+}
+
+int BrowseForCompiler(int field) {
+    std::string start;
+    if (field != 0) {
+        const std::string text = tk::IsWidget(field) ? tk::GetWidgetText(field) : std::string();
+        start = text.empty() ? CurrentFolder() : core::PathFolder(text);
+    } else {
+        start = core::PathFolder(GetCompilerPath());
+    }
+    const bool windows = core::CurrentPlatformRules().flavor == core::PlatformFlavor::Windows;
+    const std::string filter = core::TranslateFilter(windows ? "Filters.CompilerWin" : "Filters.CompilerMac");
+    const std::string chosen = editor::RequestOpenFile(core::Translate("Build.ChooseCompiler"), start, filter, 0, false);
+    if (chosen.empty()) return 0;
+    const std::string path = ResolveChosenCompiler(chosen);
+    if (field != 0) {
+        if (tk::IsWidget(field)) tk::SetWidgetText(field, path);
+    } else {
+        SetCompilerPath(path);
+        AddCompilerToBox(path, CompilerOrigin::ChosenByUser);
+        RebuildHelpIndex();
+    }
+    RefreshTargets(true);
+    return 1;
+}
+
+void OpenCompilerConfig() {
+    const std::string& compiler = GetCompilerPath();
+    if (compiler.empty()) {
+        if (AskYesNo(core::Translate("Build.NoneBrowse"))) BrowseForCompiler(0);
+        return;
+    }
+    const std::string config = GetCompilerConfigPath(compiler);
+    if (core::PathProbe(config) < 0) {
+        ShowWarning(TranslateWith("Messages.FileNotFound", "FILE", config));
+        return;
+    }
+    editor::OpenDocumentFiles(config, false);
+}
+
+void OpenCompilerVersions() {
+    const std::string& compiler = GetCompilerPath();
+    if (compiler.empty()) return;
+    const std::string versions = GetCompilerVersionsPath(compiler);
+    if (core::PathProbe(versions) < 0) {
+        ShowWarning(TranslateWith("Messages.FileNotFound", "FILE", versions));
+        return;
+    }
+    editor::OpenDocumentFiles(versions, false);
+}
+
+bool AskRunFoundCompiler(const std::string& path) {
+    return AskYesNo(TranslateWithFallback(kRunFoundKey, "FILE", path, kRunFoundFallback));
+}
+
+void InitCompilers() {
+    auto& state = Compilers();
+    if (state.compilerPath.empty()) state.compilerPath = OwnCompilerSetting(core::CurrentSettings());
+    TrustCompilerPath(state.compilerPath);  // the user's own setting
+    AddStoredCompilers();
+    SearchDefaultCompilerFolders(EnvironmentFolder("HOME"), EnvironmentFolder("XDG_DOWNLOAD_DIR"));
+    if (state.compilerPath.empty() && state.count > 0) {
+        for (auto it = state.list.rbegin(); it != state.list.rend(); ++it) {
+            if (it->kind != kCompilerKindOffered) continue;
+            SetCompilerPath(it->path);
+            if (Builds().hooks.scanExamples) Builds().hooks.scanExamples();
+            RebuildHelpIndex();
+            ShowStatus(TranslateWith("Build.FoundCompiler", "NAME", it->versionText));
+            break;
+        }
+    }
+    // Filled after the choice above, so the box shows the compiler in use.
+    FillCompilerCombo();
+    RefreshTargets(true);
+}
+
+void RegisterBuildHooks() {
+    auto& hooks = core::SettingsHooksTable();
+    hooks.addCompiler = [](const std::string& path) {
+        if (!path.empty()) StoredCompilerPaths().push_back(path);
+    };
+    hooks.compilers.load = [](const std::vector<core::StoredCompiler>& entries) {
+        auto& list = Compilers().list;
+        for (const auto& entry : entries)
+            if (entry.kind != 0 && entry.kind != kCompilerKindOffered)
+                list.push_back({entry.path, entry.version, entry.kind, 0});
+    };
+    hooks.compilers.save = [] {
+        std::vector<core::StoredCompiler> entries;
+        for (const auto& entry : Compilers().list)
+            entries.push_back({entry.path, entry.versionText, entry.kind, (entry.flags & kCompilerNoTargets) != 0});
+        // Listed in the settings but not yet looked at (an exit before start-up ended).
+        for (const auto& path : StoredCompilerPaths())
+            if (FindCompiler(path) < 0) entries.push_back({path, "", kCompilerKindOffered, false});
+        return entries;
+    };
+    hooks.rememberTarget = [](const std::string& id) { RememberTargetSetting(id); };
+    Compilers().workerCount = &core::Lifecycle().activeWorkerCount;
+    Compilers().confirmRunFound = AskRunFoundCompiler;
+}
+
+void StoreBuildSettings(core::Settings& settings) {
+    OwnCompilerSetting(settings) = GetCompilerPath();
+    if (tk::IsWidget(mainwindow::kTargetBox)) {
+        const int row = GetSelectedTarget();
+        const auto& table = Targets().table;
+        settings.Target = row >= 0 && row < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(row)].reportedName
+                                                                          : std::string();
+    }
+    settings.Debug = IsDebugConfig();
+}
+
+}  // namespace build
