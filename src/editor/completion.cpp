@@ -180,11 +180,15 @@ std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList&
 AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const OutlineEntryList& entries,
                                         const AutoCompleteQuery& query) {
     const std::string_view text = query.text;
-    int position = std::clamp(query.caret, 0, static_cast<int>(text.size()));
-    int wordStart = WordStartPosition(text, position);
-    int typedLength = position - wordStart;
+    const int base = query.textBase;
+    const int textLength = query.textLength >= 0 ? query.textLength : base + static_cast<int>(text.size());
+    // Positions in `text` are relative to base; the outline entries use the whole text's.
+    int local = std::clamp(query.caret - base, 0, static_cast<int>(text.size()));
+    int position = base + local;
+    int wordStart = WordStartPosition(text, local);
+    int typedLength = local - wordStart;
 
-    if (wordStart > 1 && text[static_cast<std::size_t>(wordStart) - 1] == '.') {
+    if (base + wordStart > 1 && wordStart >= 2 && text[static_cast<std::size_t>(wordStart) - 1] == '.') {
         std::string_view expression = GetExpressionBefore(text, wordStart - 2);
         if (!expression.empty()) {
             std::string members =
@@ -197,7 +201,7 @@ AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const Outli
             text.substr(static_cast<std::size_t>(wordStart), static_cast<std::size_t>(typedLength));
         int count = 0;
         std::string list =
-            ComputeWordList(tables, entries, query.document, position, static_cast<int>(text.size()), prefix,
+            ComputeWordList(tables, entries, query.document, position, textLength, prefix,
                             query.contextComplete, &count);
         // A single candidate typed in full, letter case included, needs no list.
         if (count > 0 && list != prefix) return ShowUnlessShowing(query, std::move(list), typedLength);

@@ -27,7 +27,11 @@ std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList&
                             int* count);
 
 struct AutoCompleteQuery {
-    std::string_view text;  // the document's whole text
+    // The document's bytes from textBase on, at least up to the caret's line end (the
+    // whole text when textBase is 0 and textLength -1).
+    std::string_view text;
+    int textBase = 0;
+    int textLength = -1;  // the whole text's length; -1: textBase + text.size()
     int caret = 0;
     int document = 0;
     bool contextComplete = true;  // ContextComplete setting

@@ -69,7 +69,7 @@ int StyleOfDeclarationAt(int kind) {
 }  // namespace
 
 int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position,
-                       std::string_view token) {
+                       std::string_view token, int textBase) {
     // A declaration's own name.
     auto at = std::lower_bound(index.kindAtStart.begin(), index.kindAtStart.end(), position,
                                [](const auto& item, int p) { return item.first < p; });
@@ -98,16 +98,22 @@ int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int 
     if (flags & IdentifierIndex::kFieldHere) return core::SWSS_Field;
 
     // Undeclared: a call or a word followed by another word is left alone.
-    std::size_t after = static_cast<std::size_t>(position) + token.size();
+    const int local = position - textBase;
+    std::size_t after = static_cast<std::size_t>(local) + token.size();
     while (after < text.size() && (text[after] == kBlank || text[after] == kTab)) ++after;
     if (after < text.size()) {
         unsigned char c = static_cast<unsigned char>(text[after]);
         if (c == '(' || IsAsciiWordChar(c)) return core::SWSS_Identifier;
     }
     // A member after ".", else a local of the function it is written in.
-    int before = position;
+    int before = local;
     while (before > 0 && text[static_cast<std::size_t>(before) - 1] == kBlank) --before;
-    if (before <= 0) return core::SWSS_Identifier;
+    if (before <= 0) {
+        // The start of the text has nothing before it; a text that starts later starts
+        // at a line start, and a line end is no ".".
+        if (textBase == 0) return core::SWSS_Identifier;
+        return inFunction ? core::SWSS_Local : core::SWSS_Identifier;
+    }
     if (text[static_cast<std::size_t>(before) - 1] == '.') return core::SWSS_Field;
     return inFunction ? core::SWSS_Local : core::SWSS_Identifier;
 }

@@ -41,9 +41,10 @@ struct IdentifierIndex {
 // The index for styling `document` from the entries of every document.
 IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int document);
 
-// The style of the identifier `token` at byte `position` of `text` (the document's
-// whole text): 3, 11 const, 12 global, 13 local, 14 field or 15 class.
+// The style of the identifier `token` at byte `position` of the document:
+// 3, 11 const, 12 global, 13 local, 14 field or 15 class. `text` holds the document's
+// bytes from `textBase` (0, or the start of a line) to the end of the text.
 int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position,
-                       std::string_view token);
+                       std::string_view token, int textBase = 0);
 
 }  // namespace editor

@@ -36,7 +36,8 @@ bool IsNumberStart(unsigned char c) {
 }
 
 struct Lexer {
-    std::string_view text;
+    std::string_view text;  // the document's bytes from `base` on
+    std::size_t base = 0;
     const LexContext& context;
     LexState state;
     int start = 0;
@@ -51,7 +52,7 @@ struct Lexer {
     void Finish(std::size_t from, std::size_t to, int tokenClass) {
         int style = tokenClass;
         if (tokenClass == core::SWSS_Word) {
-            std::string_view word = text.substr(from, to - from);
+            std::string_view word = text.substr(from - base, to - from);
             unsigned char first = static_cast<unsigned char>(word[0]);
             if (state.remarkDepth > 0) {
                 style = core::SWSS_Remark;
@@ -84,7 +85,7 @@ struct Lexer {
             style = core::SWSS_Remark;
         } else if (style == core::SWSS_Identifier && context.identifiers != nullptr) {
             style = ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from),
-                                       text.substr(from, to - from));
+                                       text.substr(from - base, to - from), static_cast<int>(base));
         }
         Fill(from, to, style);
     }
@@ -115,11 +116,20 @@ void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded) {
     }
 }
 
+int FindKnownStateLine(const LexLineStates& states, int line) {
+    const auto& list = states.lineStart;
+    if (list.empty() || line <= 0) return 0;
+    line = std::min(line, static_cast<int>(list.size()) - 1);
+    while (line > 0 && list[static_cast<std::size_t>(line)] == kUnknownState) --line;
+    return line;
+}
+
 StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
-                       const LexContext& context) {
-    const int size = static_cast<int>(text.size());
+                       const LexContext& context, int textBase) {
+    const int base = std::max(textBase, 0);
+    const int size = base + static_cast<int>(text.size());
     StyledChunk chunk;
-    lineStart = std::clamp(lineStart, 0, size);
+    lineStart = std::clamp(lineStart, base, size);
     minEnd = std::clamp(minEnd, lineStart, size);
     if (!context.source) {
         chunk.start = lineStart;
@@ -132,32 +142,31 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     if (states != nullptr) {
         auto& list = states->lineStart;
         if (list.empty()) list.push_back(LexState{});
-        if (line >= static_cast<int>(list.size())) {
-            // Lines beyond the remembered ones: start again from the last known line.
-            while (line > 0 && line >= static_cast<int>(list.size())) {
-                lineStart = PreviousLineStart(text, lineStart);
-                --line;
-            }
-        }
-        while (line > 0 && list[static_cast<std::size_t>(line)] == kUnknownState) {
-            lineStart = PreviousLineStart(text, lineStart);
+        // Lines beyond the remembered ones or changed since: start again from the last
+        // known line, as far back as the text reaches (a caller that passes only the
+        // end of the text starts at a known line).
+        auto known = [&](int l) { return l < static_cast<int>(list.size()) && list[static_cast<std::size_t>(l)] != kUnknownState; };
+        while (line > 0 && !known(line) && lineStart > base) {
+            lineStart = PreviousLineStart(text, lineStart - base) + base;
             --line;
         }
         if (line == 0) list[0] = LexState{};
-        startState = list[static_cast<std::size_t>(line)];
+        if (known(line)) startState = list[static_cast<std::size_t>(line)];
+        else if (line >= static_cast<int>(list.size())) list.resize(static_cast<std::size_t>(line) + 1, kUnknownState);
     }
 
     chunk.start = lineStart;
     chunk.styles.reserve(static_cast<std::size_t>(minEnd - lineStart) + 256);
-    Lexer lexer{text, context, startState, lineStart, &chunk.styles};
+    Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles};
 
-    const std::size_t n = text.size();
+    const std::size_t b = static_cast<std::size_t>(base);
+    const std::size_t n = static_cast<std::size_t>(size);
     int cls = kNoClass;
     bool inComment = false;
     bool inString = false;
     std::size_t tokenStart = static_cast<std::size_t>(lineStart);
     for (std::size_t i = static_cast<std::size_t>(lineStart);; ++i) {
-        int c = i < n ? static_cast<unsigned char>(text[i]) : kEndOfText;
+        int c = i < n ? static_cast<unsigned char>(text[i - b]) : kEndOfText;
         int previous = cls;
         if (inComment) {
             if (c == kEndOfText) {
@@ -216,8 +225,8 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
                             break;
                         default: {  // "."
                             bool numeric =
-                                IsAsciiDigit(static_cast<unsigned char>(text[tokenStart])) ||
-                                (i + 1 < n && IsAsciiDigit(static_cast<unsigned char>(text[i + 1])));
+                                IsAsciiDigit(static_cast<unsigned char>(text[tokenStart - b])) ||
+                                (i + 1 < n && IsAsciiDigit(static_cast<unsigned char>(text[i + 1 - b])));
                             cls = numeric ? core::SWSS_Word : core::SWSS_Normal;
                             break;
                         }
@@ -231,7 +240,7 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
         if (c == kEndOfText) break;
         if (c == kCR || c == kLF) {
             lexer.lineStart = true;
-            bool lineEnds = c == kLF || i + 1 >= n || text[i + 1] != kLF;
+            bool lineEnds = c == kLF || i + 1 >= n || text[i + 1 - b] != kLF;
             if (!lineEnds) continue;
             ++line;
             std::size_t next = i + 1;

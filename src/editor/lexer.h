@@ -50,9 +50,16 @@ struct StyledChunk {
 // Styles whole lines from line `line`, which starts at byte `lineStart`, up to at
 // least byte `minEnd`, and on while a line's new start state differs from the
 // remembered one (`states` null: exactly to the end of the line holding minEnd - 1).
-// The start state of `line` comes from `states` (code when unknown).
+// The start state of `line` comes from `states`; when it is unknown the run starts at
+// an earlier known line, as far back as the text reaches (code when none).
+// `text` holds the document's bytes from `textBase` to the end of the text, so a
+// caller styling near the end of a large text need not pass (or gather) all of it;
+// `textBase` is 0 or a line start, positions stay those of the whole text.
 StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
-                       const LexContext& context);
+                       const LexContext& context, int textBase = 0);
+
+// The nearest line at or before `line` whose start state is remembered.
+int FindKnownStateLine(const LexLineStates& states, int line);
 
 // The styles of the whole text.
 std::vector<unsigned char> StyleText(std::string_view text, const LexContext& context);

@@ -1,0 +1,208 @@
+#include "editor/editor_language.h"
+
+#include <algorithm>
+
+#include "core/settings.h"
+#include "editor/auto_complete.h"
+#include "editor/editor_setup.h"
+#include "editor/editor_text.h"
+#include "editor/folding.h"
+#include "editor/lexer.h"
+#include "editor/notifications.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
+
+namespace editor {
+namespace {
+
+LanguageState state;
+
+constexpr int kStylingMask = 31;
+
+std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
+    return tk::SendEditorMessage(editor, message, wParam, lParam);
+}
+std::uintptr_t U(int value) { return static_cast<std::uintptr_t>(value); }
+
+// The identifier index of the document, rebuilt when the entries changed since.
+const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
+    if (!EditorSetup().identifierStyling) return nullptr;
+    DocumentLanguage& language = LanguageOf(document);
+    if (language.identifierGeneration != state.entriesGeneration) {
+        language.identifiers = BuildIdentifierIndex(state.entries, document.id);
+        language.identifierGeneration = state.entriesGeneration;
+    }
+    return &language.identifiers;
+}
+
+LexContext ContextFor(EditorDocument& document) {
+    LexContext context;
+    context.words = &state.tables.lexerWords;
+    context.source = HasFlag(document, DocSource);
+    context.identifiers = context.source ? CurrentIdentifiers(document) : nullptr;
+    return context;
+}
+
+// Hands a styled run to the component in one message.
+void ApplyChunk(int editor, const StyledChunk& chunk) {
+    if (chunk.styles.empty()) return;
+    Send(editor, sci::SCI_STARTSTYLING, U(chunk.start), kStylingMask);
+    Send(editor, sci::SCI_SETSTYLINGEX, chunk.styles.size(), reinterpret_cast<std::intptr_t>(chunk.styles.data()));
+}
+
+void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
+    if (chunk.openRemarkStart < 0) return;
+    if (RecordOpenRemark(state.entries, document.id, chunk.openRemarkStart)) ++state.entriesGeneration;
+}
+
+// Styles from the line holding `from` up to at least `to`, keeping the component's
+// styled extent: everything before the extent stays valid because the run only stops
+// where a line starts in the state it had before.
+void StyleFrom(EditorDocument& document, int from, int to) {
+    const int editor = document.editor;
+    const int length = GetEditorLength(editor);
+    if (length == 0) return;
+    const int styledBefore = static_cast<int>(Send(editor, sci::SCI_GETENDSTYLED));
+    // Never leave a gap of unstyled text before the run.
+    from = std::clamp(std::min(from, styledBefore), 0, length);
+    to = std::clamp(to, from, length);
+    const int line = FindKnownStateLine(document.lexStates,
+                                        static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(from))));
+    const int lineStart = static_cast<int>(Send(editor, sci::SCI_POSITIONFROMLINE, U(line)));
+    // Only the text from the run's first line on: the component then moves only the
+    // bytes between that line and the caret to hand it over, not the whole text.
+    const std::string_view text = PeekEditorSpan(editor, lineStart, length);
+    const StyledChunk chunk =
+        StyleLines(text, line, lineStart, to, &document.lexStates, ContextFor(document), lineStart);
+    ApplyChunk(editor, chunk);
+    if (chunk.End() < styledBefore) Send(editor, sci::SCI_STARTSTYLING, U(styledBefore), kStylingMask);
+    NoteOpenRemark(document, chunk);
+}
+
+void StyleDocumentHook(EditorDocument& document, int start, int end) {
+    if (start <= 0 && end >= GetEditorLength(document.editor)) RestyleWholeDocument(document);
+    else StyleDocumentRange(document, start, end);
+}
+
+void ParseHook(EditorDocument& document) { ParseSourceOutline(&document); }
+void CaretStatusHook(EditorDocument& document, bool) { UpdateCaretStatus(&document); }
+
+}  // namespace
+
+std::string_view PeekEditorSpan(int editor, int start, int end) {
+    if (!tk::IsEditorWidget(editor) || start < 0 || end <= start || end > GetEditorLength(editor)) return {};
+    const auto* data = reinterpret_cast<const char*>(Send(editor, sci::SCI_GETRANGEPOINTER, U(start), end - start));
+    return data ? std::string_view(data, static_cast<std::size_t>(end - start)) : std::string_view();
+}
+
+LanguageState& Language() { return state; }
+
+void ResetLanguage(bool keepHooks) {
+    LanguageHooks hooks = std::move(state.hooks);
+    state = LanguageState{};
+    if (keepHooks) state.hooks = std::move(hooks);
+}
+
+void InstallLanguageHooks() {
+    auto& hooks = Documents().hooks;
+    hooks.editorNotification = HandleEditorNotification;
+    hooks.styleDocumentRange = StyleDocumentHook;
+    hooks.parseSourceOutline = ParseHook;
+    hooks.forgetOutlineEntries = ForgetDocumentLanguage;
+    hooks.updateCaretStatus = CaretStatusHook;
+    hooks.clearEditorHighlights = ClearEditorHighlights;
+}
+
+void BuildKeywordMaps() {
+    const auto& s = core::CurrentSettings();
+    editor::BuildKeywordMaps(state.tables, s.CustomKeywords, s.CustomTypes);
+}
+
+DocumentLanguage& LanguageOf(const EditorDocument& document) { return state.documents[document.id]; }
+
+const OutlineEntryList& OutlineEntries() { return state.entries; }
+
+void StyleDocumentRange(EditorDocument& document, int start, int end) {
+    if (!tk::IsEditorWidget(document.editor)) return;
+    const int length = GetEditorLength(document.editor);
+    if (start >= length) return;
+    StyleFrom(document, start < 0 ? 0 : start, end > length ? length : end);
+}
+
+void RestyleWholeDocument(EditorDocument& document) {
+    if (!tk::IsEditorWidget(document.editor)) return;
+    document.lexStates = LexLineStates{};
+    LanguageOf(document).restyleAfterUndo = false;
+    Send(document.editor, sci::SCI_STARTSTYLING, 0, kStylingMask);
+    StyleFrom(document, 0, GetEditorLength(document.editor));
+}
+
+void StyleNeeded(EditorDocument& document, int position) {
+    if (LanguageOf(document).restyleAfterUndo) {
+        RestyleWholeDocument(document);
+        return;
+    }
+    StyleFrom(document, static_cast<int>(Send(document.editor, sci::SCI_GETENDSTYLED)), position);
+}
+
+void EnsureStyledTo(EditorDocument& document, int position) {
+    if (Send(document.editor, sci::SCI_GETENDSTYLED) < position) StyleNeeded(document, position);
+}
+
+void ForgetOutlineEntries(EditorDocument& document) {
+    editor::ForgetOutlineEntries(state.entries, document.id);
+    ++state.entriesGeneration;
+    document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
+}
+
+void ForgetDocumentLanguage(EditorDocument& document) {
+    ForgetOutlineEntries(document);
+    state.documents.erase(document.id);
+    if (state.notifying == &document) state.notifying = nullptr;
+    if (state.highlight.editor == document.editor) state.highlight = HighlightCache{};
+}
+
+void FillCodeOutline(EditorDocument& document) {
+    if (Documents().hooks.fillCodeOutline) Documents().hooks.fillCodeOutline(document);
+}
+
+void ParseSourceOutline(EditorDocument* document) {
+    if (!document || !tk::IsEditorWidget(document->editor)) return;
+    ForgetOutlineEntries(*document);
+    const bool source = HasFlag(*document, DocSource);
+    if (source) {
+        const auto& s = core::CurrentSettings();
+        FoldOptions options;
+        options.foldMinimum = s.FoldMinimum;
+        options.foldMinLines = s.FoldMinLines;
+        const bool hasMain = ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, options,
+                                                    state.entries, document->foldLevels);
+        ++state.entriesGeneration;
+        if (hasMain) document->flags |= DocHasMain;
+        ApplyFoldLevels(*document);
+    } else if (HasFlag(*document, DocFoldLevels)) {
+        ResetFolding(document);
+    }
+    FillCodeOutline(*document);
+    int start = 0, end = 0;
+    if (TakePendingRestyleRange(document->pendingParse, &start, &end) && EditorSetup().identifierStyling)
+        StyleDocumentRange(*document, start, end);
+    document->pendingParse.start = kNoPendingParse;
+    if (source) document->flags |= DocFoldLevels;
+    else document->flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
+}
+
+void ReparsePendingDocuments() {
+    for (DocumentId id : DocumentIds()) {
+        EditorDocument* document = FindDocument(id);
+        if (document && HasPendingParse(document->pendingParse)) ParseSourceOutline(document);
+    }
+}
+
+void RestartLexerTimer() {
+    tk::RemoveWindowTimer(kMainWindow, kLexerTimer);
+    tk::AddWindowTimer(kMainWindow, kLexerTimer, core::CurrentSettings().LexerUpdateTime);
+}
+
+}  // namespace editor

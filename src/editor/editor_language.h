@@ -1,0 +1,116 @@
+// The language in the document editors: the keyword tables and the outline entries of
+// every document, the per-document lexer and identifier state, and the procedures that
+// style a document's editing component, parse its outline and apply its fold levels.
+// The pure language logic (lexer, parser, completion, case correction) lives in its own
+// files; this is where it meets the editing components.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "editor/documents.h"
+#include "editor/identifier_classes.h"
+#include "editor/keywords.h"
+#include "editor/outline_parser.h"
+
+namespace editor {
+
+// What one document needs besides its EditorDocument record.
+struct DocumentLanguage {
+    IdentifierIndex identifiers;
+    // The outline generation the index was built from (0: never built).
+    std::uint64_t identifierGeneration = 0;
+    // An undo deleted text: the whole text is restyled once the undo is over.
+    bool restyleAfterUndo = false;
+    // Counts the text changes, so a cached word highlight knows it is stale.
+    std::uint64_t changeCount = 0;
+};
+
+// What the language needs from the subsystems above it. Each is optional: an unset
+// hook does nothing (or gives the empty answer).
+struct LanguageHooks {
+    // The current compiler's path (CompilerPath), "" when none.
+    std::function<std::string()> compilerPath;
+    // The module file of a name below the compiler folder's modules, "" when none.
+    std::function<std::string(const std::string& name, const std::string& compilerFolder)> findModuleFile;
+    // The help page of a word chosen from a completion list (AutoCompleteHelp).
+    std::function<void(const std::string& word)> openHelpForWord;
+    // Typing hides the log panel when its auto-hide setting asks for it.
+    std::function<void(int reason)> autoToggleLogPanel;
+    // The user is editing: the sidebar lists wait with their periodic refresh.
+    std::function<void()> noteEditing;
+};
+
+// The word highlight last drawn, so a caret update that asks for the same highlight
+// (scrolling, moving the mouse) does not search the whole text again.
+struct HighlightCache {
+    int editor = 0;
+    std::string text;
+    int searchFlags = 0;
+    std::uint64_t changeCount = 0;
+};
+
+struct LanguageState {
+    KeywordTables tables;
+    OutlineEntryList entries;  // of every document, each document's together in text order
+    std::uint64_t entriesGeneration = 1;
+    std::unordered_map<DocumentId, DocumentLanguage> documents;
+    LanguageHooks hooks;
+    // The document whose editor is delivering a notification (null outside one).
+    EditorDocument* notifying = nullptr;
+    HighlightCache highlight;
+};
+
+LanguageState& Language();
+// Forgets every table, entry and per-document state; keeps the hooks only when asked.
+void ResetLanguage(bool keepHooks = false);
+
+// Registers the language's procedures in the documents' hooks: the editors'
+// notification handler, styling, outline parsing and forgetting, the caret status and
+// the highlight clearing.
+void InstallLanguageHooks();
+
+// Rebuilds the keyword maps and completion list from the built-in words and the
+// CustomKeywords and CustomTypes settings (start-up and settings apply).
+void BuildKeywordMaps();
+
+// The component's own bytes [start, end) without a copy, valid until the text changes.
+// Unlike the whole text, a span after the caret is handed over without moving the
+// text between the caret and the end of a large document.
+std::string_view PeekEditorSpan(int editor, int start, int end);
+
+DocumentLanguage& LanguageOf(const EditorDocument& document);
+// The outline entries of every document (the outline panel reads them).
+const OutlineEntryList& OutlineEntries();
+
+// Styles the text [start, end) of a document editor (and on while a line's start
+// state changes). A non-source document is plain text.
+void StyleDocumentRange(EditorDocument& document, int start, int end);
+// The whole text again, from a fresh lexer state.
+void RestyleWholeDocument(EditorDocument& document);
+// The editing component asks for styles up to `position` (SCN_STYLENEEDED).
+void StyleNeeded(EditorDocument& document, int position);
+// Makes sure the styles before `position` are current (before reading them).
+void EnsureStyledTo(EditorDocument& document, int position);
+
+// Rebuilds the document's outline entries and fold levels, refills its outline list
+// and restyles the range edited since the last parse.
+void ParseSourceOutline(EditorDocument* document);
+// Removes the document's entries; clears DocHasMain.
+void ForgetOutlineEntries(EditorDocument& document);
+// The documents' hook for a freed document: its entries and language state go.
+void ForgetDocumentLanguage(EditorDocument& document);
+// The lexer timer's tick: parses every document with a pending parse range.
+void ReparsePendingDocuments();
+// Tells the outline panel (through the documents' hook) to refill the document's list.
+void FillCodeOutline(EditorDocument& document);
+
+// The lexer timer: timer 2 of the main window.
+inline constexpr int kLexerTimer = 2;
+// Restarts the lexer timer, so the parse runs LexerUpdateTime ms after the last change.
+void RestartLexerTimer();
+
+}  // namespace editor
