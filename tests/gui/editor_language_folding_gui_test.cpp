@@ -1,0 +1,227 @@
+// Display tests of the language in a document editor that need no typing or only a
+// little: fold levels and the folding commands, the fold state text, the caret status
+// with its word highlight, the lexer timer's parse and Control+double-click imports.
+#include <filesystem>
+
+#include "editor/document_files.h"
+#include "editor_language_gui_fixture.h"
+
+namespace language_test {
+namespace {
+
+using editor::EditorDocument;
+
+// Lines (1-based): 1 Class, 2 Method, 4 End, 6 End, 7 Function, 8 If, 10 EndIf, 11 End.
+constexpr const char* kFoldSource =
+    "Class Foo\n"
+    "\tMethod M()\n"
+    "\t\tPrint 1\n"
+    "\tEnd\n"
+    "\tField f:Int\n"
+    "End\n"
+    "Function Main()\n"
+    "\tIf x\n"
+    "\t\tPrint 2\n"
+    "\tEndIf\n"
+    "End\n";
+
+class EditorFoldingTest : public EditorLanguageTest {
+protected:
+    int Level(int line) const { return static_cast<int>(Send(sci::SCI_GETFOLDLEVEL, static_cast<std::uintptr_t>(line))); }
+    bool Visible(int line) const { return Send(sci::SCI_GETLINEVISIBLE, static_cast<std::uintptr_t>(line)) != 0; }
+    void CaretToLine(int line, int column = 0) {
+        const auto p = Send(sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(line)) + column;
+        Send(sci::SCI_SETSEL, static_cast<std::uintptr_t>(p), p);
+    }
+};
+
+TEST_F(EditorFoldingTest, TheParseGivesHeadersAndLevelsAndFindsMain) {
+    EditorDocument* document = NewSource(kFoldSource);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(editor::HasFlag(*document, editor::DocHasMain));
+    EXPECT_TRUE(editor::HasFlag(*document, editor::DocFoldLevels));
+    EXPECT_EQ(Level(0), editor::kFoldBase | editor::kFoldHeader);
+    EXPECT_EQ(Level(1), (editor::kFoldBase + 1) | editor::kFoldHeader);
+    EXPECT_EQ(Level(2), editor::kFoldBase + 2);
+    EXPECT_EQ(Level(3), editor::kFoldBase + 2);
+    EXPECT_EQ(Level(5), editor::kFoldBase + 1);
+    EXPECT_EQ(Level(6), editor::kFoldBase | editor::kFoldHeader);
+    EXPECT_EQ(Level(11), editor::kFoldBase);
+}
+
+TEST_F(EditorFoldingTest, TheFoldStateTextRoundTrips) {
+    ASSERT_TRUE(NewSource(kFoldSource));
+    EXPECT_EQ(editor::GetFoldState(editor_), "");
+    // Line 3 is no header: it is left alone, as are pieces that are no number.
+    editor::RestoreFolds(editor_, "2,3,x,,8,99");
+    EXPECT_EQ(editor::GetFoldState(editor_), "2,8");
+    EXPECT_FALSE(Visible(2));
+    EXPECT_FALSE(Visible(8));
+    EXPECT_TRUE(Visible(4));
+    // Restoring toggles: the listed folds open again.
+    editor::RestoreFolds(editor_, "2,8");
+    EXPECT_EQ(editor::GetFoldState(editor_), "");
+    EXPECT_TRUE(Visible(2));
+
+    // Into a second editor holding the same text.
+    editor::RestoreFolds(editor_, "1,7");
+    const std::string state = editor::GetFoldState(editor_);
+    EXPECT_EQ(state, "1,7");
+    const int first = editor_;
+    ASSERT_TRUE(NewSource(kFoldSource));
+    ASSERT_NE(editor_, first);
+    editor::RestoreFolds(editor_, state);
+    EXPECT_EQ(editor::GetFoldState(editor_), state);
+}
+
+TEST_F(EditorFoldingTest, ToggleAllFoldsFoldsEverythingThenUnfoldsEverything) {
+    EditorDocument* document = NewSource(kFoldSource);
+    ASSERT_TRUE(document);
+    editor::RestoreFolds(editor_, "8");
+    editor::ToggleAllFolds(document);  // one fold collapsed: unfold all
+    EXPECT_EQ(editor::GetFoldState(editor_), "");
+    editor::ToggleAllFolds(document);
+    EXPECT_EQ(editor::GetFoldState(editor_), "1,2,7,8");
+    editor::ToggleAllFolds(document);
+    EXPECT_EQ(editor::GetFoldState(editor_), "");
+    // With Folding off the command only unfolds.
+    core::CurrentSettings().Folding = false;
+    editor::ToggleAllFolds(document);
+    EXPECT_EQ(editor::GetFoldState(editor_), "");
+}
+
+TEST_F(EditorFoldingTest, CollapsingTheFoldThatHoldsTheCaretMovesTheCaretToItsHeader) {
+    EditorDocument* document = NewSource(kFoldSource);
+    ASSERT_TRUE(document);
+    CaretToLine(2, 3);
+    editor::ToggleFoldAt(document, 1, true);
+    EXPECT_FALSE(Visible(2));
+    // The header's indentation, with an empty selection.
+    EXPECT_EQ(Caret(), static_cast<int>(Send(sci::SCI_POSITIONFROMLINE, 1)) + 1);
+    EXPECT_EQ(Send(sci::SCI_GETANCHOR), Caret());
+}
+
+TEST_F(EditorFoldingTest, AMarginClickInsideABlockDoesNothingButTheCommandFoldsTheBlock) {
+    EditorDocument* document = NewSource(kFoldSource);
+    ASSERT_TRUE(document);
+    editor::ToggleFoldAt(document, 8, true);  // line 9, inside the If
+    EXPECT_EQ(editor::GetFoldState(editor_), "");
+    CaretToLine(8, 2);
+    editor::ToggleFoldAt(document, -1, false);
+    EXPECT_EQ(editor::GetFoldState(editor_), "8");
+}
+
+TEST_F(EditorFoldingTest, AHeaderThatStopsOpeningABlockIsExpandedAtTheNextParse) {
+    EditorDocument* document = NewSource(kFoldSource);
+    ASSERT_TRUE(document);
+    editor::RestoreFolds(editor_, "8");
+    ASSERT_FALSE(Visible(8));
+    // "If x" becomes a one-line If.
+    const auto lineEnd = Send(sci::SCI_GETLINEENDPOSITION, 7);
+    editor::ReplaceEditorRange(editor_, static_cast<int>(lineEnd) - 1, static_cast<int>(lineEnd), "x Then y = 1");
+    ASSERT_TRUE(RunUntil([&] { return !editor::HasPendingParse(document->pendingParse); }));
+    EXPECT_FALSE(editor::IsFoldHeader(Level(7)));
+    EXPECT_TRUE(Visible(8));
+}
+
+TEST_F(EditorFoldingTest, ANonSourceDocumentIsResetToBaseLevelsAndShown) {
+    EditorDocument* document = NewSource(kFoldSource);
+    ASSERT_TRUE(document);
+    editor::RestoreFolds(editor_, "1");
+    document->flags &= ~static_cast<std::uint32_t>(editor::DocSource);
+    editor::ParseSourceOutline(document);
+    for (int line = 0; line < 12; ++line) {
+        EXPECT_EQ(Level(line), editor::kFoldBase) << line;
+        EXPECT_TRUE(Visible(line)) << line;
+    }
+    EXPECT_FALSE(editor::HasFlag(*document, editor::DocFoldLevels));
+    EXPECT_FALSE(editor::HasFlag(*document, editor::DocHasMain));
+    EXPECT_TRUE(editor::OutlineEntries().empty());
+}
+
+TEST_F(EditorFoldingTest, TheCaretStatusShowsLineColumnAndSelectedCharacters) {
+    EditorDocument* document = NewSource("Local a\n\xC3\xA9t\xC3\xA9 b\n");
+    ASSERT_TRUE(document);
+    CaretToLine(1, 0);
+    EXPECT_TRUE(RunUntil([] { return CaretStatus() == "2 : 1"; })) << CaretStatus();
+    EXPECT_EQ(document->caretLine, 1);
+    // Three characters, five bytes, selected.
+    Send(sci::SCI_SETSEL, Send(sci::SCI_POSITIONFROMLINE, 1), Send(sci::SCI_POSITIONFROMLINE, 1) + 5);
+    EXPECT_TRUE(RunUntil([] { return CaretStatus() == "2 : 4 [3]"; })) << CaretStatus();
+    core::CurrentSettings().FirstColumnZero = true;
+    CaretToLine(0, 0);
+    EXPECT_TRUE(RunUntil([] { return CaretStatus() == "1 : 0"; })) << CaretStatus();
+    EXPECT_EQ(editor::FormatCaretStatus(12, 5, 3), "12 : 5 [3]");
+}
+
+TEST_F(EditorFoldingTest, SelectingAWordHighlightsEveryOccurrence) {
+    EditorDocument* document = NewSource("Local count\ncount = Count + 1\nrecount\n");
+    ASSERT_TRUE(document);
+    auto marked = [&](int position) { return Send(sci::SCI_INDICATORVALUEAT, editor::kWordIndicator, position) != 0; };
+    Send(sci::SCI_SETSEL, 6, 11);  // "count" on line 1
+    ASSERT_TRUE(RunUntil([&] { return marked(12); }));
+    EXPECT_TRUE(marked(6));
+    EXPECT_TRUE(marked(16));
+    EXPECT_FALSE(marked(11));
+    EXPECT_TRUE(marked(20));   // Count: letter case matters only with HighlightCase
+    EXPECT_FALSE(marked(33));  // recount: whole words only
+    // A selection that is part of a word highlights nothing.
+    Send(sci::SCI_SETSEL, 6, 9);
+    ASSERT_TRUE(RunUntil([&] { return !marked(12); }));
+    // A selection over two lines highlights nothing.
+    Send(sci::SCI_SETSEL, 6, 14);
+    RunFor(100);
+    EXPECT_FALSE(marked(12));
+}
+
+TEST_F(EditorFoldingTest, TheLexerTimerParsesPendingDocumentsAndRestylesTheEditedRange) {
+    EditorDocument* document = NewSource("Function F()\nEnd\n");
+    ASSERT_TRUE(document);
+    editor::EditorSetup().identifierStyling = true;
+    core::CurrentSettings().LexerUpdateTime = 50;
+    const auto end = static_cast<int>(Send(sci::SCI_GETLENGTH));
+    editor::ReplaceEditorRange(editor_, end - 1, end, "\nFunction G()\nEnd\nGlobal gx\nPrint gx\n");
+    EXPECT_TRUE(editor::HasPendingParse(document->pendingParse));
+    EXPECT_TRUE(tk::IsWindowTimerRunning(editor::kMainWindow, editor::kLexerTimer));
+    // Styled before the parse knows the global.
+    const std::string text = Text();
+    const int use = static_cast<int>(text.rfind("gx"));
+    editor::EnsureStyledTo(*document, static_cast<int>(text.size()));
+    EXPECT_NE(StyleAt(use), core::SWSS_Global);
+    ASSERT_TRUE(RunUntil([&] { return !editor::HasPendingParse(document->pendingParse); }));
+    int functions = 0;
+    for (const auto& entry : editor::OutlineEntries()) functions += entry.kind == editor::kOutlineFunction;
+    EXPECT_EQ(functions, 2);
+    EXPECT_TRUE(editor::IsFoldHeader(Level(2)));
+    // The edited range was restyled with the new entries.
+    EXPECT_EQ(StyleAt(use), core::SWSS_Global);
+}
+
+TEST_F(EditorFoldingTest, ControlDoubleClickOnAnImportLineQueuesTheFileOrAWarning) {
+    const std::string module = Path("mojo.monkey");
+    documents_test::WriteBytes(module, "Strict\n");
+    documents_test::WriteBytes(Path("main.monkey"), "Import mojo\nImport missing\n");
+    EditorDocument* document = Open(Path("main.monkey"));
+    ASSERT_TRUE(document);
+    editor_ = document->editor;
+    tk::EditorNotification click;
+    click.code = sci::SCN_DOUBLECLICK;
+    click.modifiers = sci::SCMOD_CTRL;
+    click.line = 0;
+    editor::HandleEditorNotification(editor_, click);
+    ASSERT_EQ(core::PendingDeferredJobs().openFiles.size(), 1u);
+    EXPECT_EQ(core::PendingDeferredJobs().openFiles[0], module);
+    // Without Control nothing happens; a name that resolves nowhere gives the warning.
+    click.modifiers = 0;
+    editor::HandleEditorNotification(editor_, click);
+    EXPECT_EQ(core::PendingDeferredJobs().openFiles.size(), 1u);
+    click.modifiers = sci::SCMOD_CTRL;
+    click.line = 1;
+    editor::HandleEditorNotification(editor_, click);
+    ASSERT_EQ(core::PendingDeferredJobs().warnings.size(), 1u);
+    EXPECT_NE(core::PendingDeferredJobs().warnings[0].find("missing"), std::string::npos);
+    core::PendingDeferredJobs() = {};
+}
+
+}  // namespace
+}  // namespace language_test

@@ -1,0 +1,170 @@
+// Display tests of the language while typing into a document editor: keyword case
+// correction, completion lists, auto-indent, the Return key and the styles.
+#include "editor_language_gui_fixture.h"
+
+namespace language_test {
+namespace {
+
+using editor::EditorDocument;
+
+TEST_F(EditorLanguageTest, TypingPrintAndABlankCorrectsItsCase) {
+    ASSERT_TRUE(NewSource());
+    ASSERT_TRUE(tk::SimulateText("print "));
+    EXPECT_TRUE(RunUntil([&] { return Text() == "Print "; })) << Text();
+    // The caret stays after the blank.
+    EXPECT_EQ(Caret(), 6);
+    // An identifier is never changed; a keyword already in its case queues nothing.
+    ASSERT_TRUE(tk::SimulateText("printer Print "));
+    RunFor(200);
+    EXPECT_EQ(Text(), "Print printer Print ");
+}
+
+TEST_F(EditorLanguageTest, AKeywordInACommentOrStringStaysUntouched) {
+    ASSERT_TRUE(NewSource());
+    ASSERT_TRUE(tk::SimulateText("' print local"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    ASSERT_TRUE(tk::SimulateText("\"print \" x"));
+    RunFor(300);
+    EXPECT_EQ(Text(), "' print local\n\"print \" x");
+    EXPECT_TRUE(core::PendingDeferredJobs().caseCorrections.empty());
+}
+
+TEST_F(EditorLanguageTest, APlainTextDocumentGetsNoCorrectionAndNoList) {
+    EditorDocument* document = NewSource();
+    ASSERT_TRUE(document);
+    document->flags &= ~static_cast<std::uint32_t>(editor::DocSource);
+    ASSERT_TRUE(tk::SimulateText("print pr"));
+    RunFor(300);
+    EXPECT_EQ(Text(), "print pr");
+    EXPECT_FALSE(ListShowing());
+    EXPECT_EQ(StyleAt(0), core::SWSS_Plaintext);
+}
+
+TEST_F(EditorLanguageTest, ACompletionListAppearsAfterTwoLetters) {
+    EditorDocument* document = NewSource("Function Prepare()\nEnd\n");
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(tk::SimulateText("p"));
+    RunFor(150);
+    EXPECT_FALSE(ListShowing());
+    ASSERT_TRUE(tk::SimulateText("r"));
+    ASSERT_TRUE(RunUntil([&] { return ListShowing(); }));
+    // Keywords and the outline's names, sorted ignoring case.
+    EXPECT_EQ(document->lastAutoComplete, "Prepare Print Private Property Protected");
+    ASSERT_TRUE(tk::SimulateText("iv"));
+    ASSERT_TRUE(RunUntil([&] { return document->lastAutoComplete == "Private"; }));
+    EXPECT_TRUE(ListShowing());
+}
+
+TEST_F(EditorLanguageTest, TypingInAStringOpensNoList) {
+    EditorDocument* document = NewSource();
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(tk::SimulateText("\"pri"));
+    RunFor(200);
+    EXPECT_FALSE(ListShowing());
+    EXPECT_EQ(document->lastAutoComplete, "");
+}
+
+TEST_F(EditorLanguageTest, AStringVariableOffersTheStringMembersAfterItsDot) {
+    EditorDocument* document = NewSource("Local s:String\n");
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(tk::SimulateText("s."));
+    ASSERT_TRUE(RunUntil([&] { return ListShowing(); }));
+    EXPECT_EQ(document->lastAutoComplete,
+              "Compare Contains EndsWith Find FindLast Join Length Replace Split StartsWith ToLower ToUpper Trim");
+    // The component selects the item matching what is typed next.
+    ASSERT_TRUE(tk::SimulateText("len"));
+    RunFor(150);
+    EXPECT_EQ(editor::GetAutoCompleteChoice(editor_), "Length");
+}
+
+TEST_F(EditorLanguageTest, ReturnCopiesTheIndentationOnceInACrLfDocument) {
+    EditorDocument* document = NewSource("\t\tLocal a");
+    ASSERT_TRUE(document);
+    editor::SetLineEnding(document, editor::LineEndingCRLF);
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    ASSERT_TRUE(RunUntil([&] { return Text().size() > 9; }));
+    RunFor(100);
+    EXPECT_EQ(Text(), "\t\tLocal a\r\n\t\t");
+    // An empty line above gives no indentation.
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    RunFor(150);
+    Send(sci::SCI_DOCUMENTEND);
+    EXPECT_EQ(Text(), "\t\tLocal a\r\n\t\t\r\n\t\t");
+}
+
+TEST_F(EditorLanguageTest, TheReturnCommandCompletesByEnterComplete) {
+    tk::AddWindowShortcut(editor::kMainWindow, tk::KeyReturn, core::SWM_Enter);
+    struct Case {
+        int enterComplete;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {editor::kEnterCancels, "\tpri\n\t"},
+        {editor::kEnterCompletes, "\tPrint"},
+        {editor::kEnterCompletesAndBreaks, "\tPrint\n\t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.enterComplete);
+        core::CurrentSettings().EnterComplete = c.enterComplete;
+        EditorDocument* document = NewSource("\t");
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(tk::SimulateText("pri"));
+        ASSERT_TRUE(RunUntil([&] { return ListShowing(); }));
+        ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+        RunFor(250);
+        EXPECT_EQ(Text(), c.expected);
+        EXPECT_FALSE(ListShowing());
+        EXPECT_EQ(document->lastAutoComplete, "");
+        editor::FreeDocument(document);
+    }
+}
+
+TEST_F(EditorLanguageTest, ReturnAfterAKeywordCorrectsItsCase) {
+    tk::AddWindowShortcut(editor::kMainWindow, tk::KeyReturn, core::SWM_Enter);
+    ASSERT_TRUE(NewSource("  "));
+    ASSERT_TRUE(tk::SimulateText("wend"));
+    RunFor(100);
+    Send(sci::SCI_AUTOCCANCEL);
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    EXPECT_TRUE(RunUntil([&] { return Text() == "  Wend\n  "; })) << Text();
+}
+
+TEST_F(EditorLanguageTest, TypedCodeIsStyledAsTheLexerSays) {
+    ASSERT_TRUE(NewSource());
+    ASSERT_TRUE(tk::SimulateText("Local x# = 1.5 ' note"));
+    RunFor(300);
+    ASSERT_EQ(Text(), "Local x# = 1.5 ' note");
+    const std::string text = Text();
+    const auto expected = editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr, true});
+    for (std::size_t i = 0; i < text.size(); ++i) EXPECT_EQ(StyleAt(static_cast<int>(i)), expected[i]) << i;
+    EXPECT_EQ(StyleAt(0), core::SWSS_Keyword);
+    EXPECT_EQ(StyleAt(7), core::SWSS_Type);
+    EXPECT_EQ(StyleAt(11), core::SWSS_Number);
+    EXPECT_EQ(StyleAt(15), core::SWSS_Comment);
+}
+
+TEST_F(EditorLanguageTest, OpeningARemarkRestylesTheLinesBelowAndClosingItRestoresThem) {
+    std::string text = "Local a\n";
+    for (int i = 0; i < 50; ++i) text += "Print a\n";
+    ASSERT_TRUE(NewSource(text));
+    RunFor(100);
+    EXPECT_EQ(StyleAt(static_cast<int>(text.size()) - 2), core::SWSS_Identifier);
+    Send(sci::SCI_DOCUMENTSTART);
+    ASSERT_TRUE(tk::SimulateText("#rem"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    RunFor(200);
+    Send(sci::SCI_COLOURISE, 0, -1);
+    std::string now = Text();
+    auto full = editor::StyleText(now, {&editor::Language().tables.lexerWords, nullptr, true});
+    for (std::size_t i = 0; i < now.size(); ++i) ASSERT_EQ(StyleAt(static_cast<int>(i)), full[i]) << i;
+    EXPECT_EQ(StyleAt(static_cast<int>(now.size()) - 2), core::SWSS_Remark);
+    // Undoing the typing deletes text: the whole text is restyled as code again.
+    while (Send(sci::SCI_CANUNDO)) Send(sci::SCI_UNDO);
+    RunFor(100);
+    EXPECT_EQ(Text(), text);
+    EXPECT_EQ(Send(sci::SCI_GETENDSTYLED), static_cast<std::intptr_t>(text.size()));
+    EXPECT_EQ(StyleAt(static_cast<int>(text.size()) - 2), core::SWSS_Identifier);
+}
+
+}  // namespace
+}  // namespace language_test
