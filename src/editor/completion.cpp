@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ids.h"
+#include "core/text_helpers.h"
 #include "editor/source_text.h"
 
 namespace editor {
@@ -75,18 +76,18 @@ std::string_view GetExpressionBefore(std::string_view text, int position) {
 
 std::string ComputeMemberList(const OutlineEntryList& entries, int document, std::string_view expression,
                               bool contextComplete) {
-    std::string lowerExpression = LowerText(expression);
+    std::string lowerExpression = core::ToLowerText(expression);
     const OutlineEntry* declaration = FindPreferring(entries, document, [&](const OutlineEntry& entry) {
-        return !entry.type.empty() && EqualsIgnoringCase(entry.name, lowerExpression);
+        return !entry.type.empty() && core::EqualsNoCase(entry.name, lowerExpression);
     });
     if (declaration == nullptr) return {};
-    std::string type = LowerText(declaration->type);
+    std::string type = core::ToLowerText(declaration->type);
     if (auto members = FindBuiltinMembers(type); !members.empty()) return std::string(members);
     if (!contextComplete) return {};
 
     const OutlineEntry* owner =
         FindPreferring(entries, declaration->document, [&](const OutlineEntry& entry) {
-            return entry.kind == kOutlineClass && EqualsIgnoringCase(entry.name, type);
+            return entry.kind == kOutlineClass && core::EqualsNoCase(entry.name, type);
         });
     if (owner == nullptr) return {};
     std::vector<Candidate> members;
@@ -108,7 +109,7 @@ std::string ComputeMemberList(const OutlineEntryList& entries, int document, std
 std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList& entries, int document,
                             int position, int textLength, std::string_view prefix, bool contextComplete,
                             int* count) {
-    std::string lowerPrefix = LowerText(prefix);
+    std::string lowerPrefix = core::ToLowerText(prefix);
     std::vector<Candidate> offered;
     for (const auto& word : tables.completionWords) {
         if (word.lower.starts_with(lowerPrefix)) offered.push_back({word.word, word.lower});
@@ -116,8 +117,9 @@ std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList&
     if (contextComplete) {
         std::vector<Candidate> names;
         auto offer = [&](const OutlineEntry& entry) {
-            std::string lower = LowerText(entry.name);
-            if (lower.starts_with(lowerPrefix)) names.push_back({entry.name, std::move(lower)});
+            // Every outline name of every document is tested on each keystroke: the
+            // prefix is compared in place and only an offered name is lowered.
+            if (StartsWithNoCase(entry.name, lowerPrefix)) names.push_back({entry.name, core::ToLowerText(entry.name)});
         };
         for (const auto& entry : entries) {
             switch (entry.kind) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/ids.h"
+#include "core/text_helpers.h"
 #include "editor/source_text.h"
 
 namespace editor {
@@ -57,18 +58,18 @@ struct Lexer {
             if (state.remarkDepth > 0) {
                 style = core::SWSS_Remark;
                 if (lineStart) {
-                    if (EqualsIgnoringCase(word, "#rem") || EqualsIgnoringCase(word, "#if")) {
+                    if (core::EqualsNoCase(word, "#rem") || core::EqualsNoCase(word, "#if")) {
                         ++state.remarkDepth;
-                    } else if (EqualsIgnoringCase(word, "#endif")) {
+                    } else if (core::EqualsNoCase(word, "#endif")) {
                         if (state.remarkDepth > 1) --state.remarkDepth;
-                    } else if (EqualsIgnoringCase(word, "#end")) {
+                    } else if (core::EqualsNoCase(word, "#end")) {
                         if (--state.remarkDepth <= 0) state = LexState{};
                     }
                 }
             } else if (IsNumberStart(first)) {
                 style = core::SWSS_Number;
             } else if (first == '#') {
-                if (lineStart && EqualsIgnoringCase(word, "#rem")) {
+                if (lineStart && core::EqualsNoCase(word, "#rem")) {
                     style = core::SWSS_Remark;
                     state.remarkDepth = 1;
                     state.remarkStart = static_cast<int>(from);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/text_helpers.h"
 #include "editor/source_text.h"
 
 namespace editor {
@@ -119,6 +120,9 @@ const WordTable& Words() {
     return table;
 }
 
+// Every token of the text passes here, so it is lowered in place into a fixed buffer
+// (the keywords are ASCII) rather than through the core helpers, which decode UTF-8 and
+// allocate: the parser's 100 MB/s rests on this path.
 Word RecogniseWord(std::string_view token) {
     if (token.size() < 2 || token.size() > kLongestWord) return Word::None;
     char lower[kLongestWord];
@@ -221,7 +225,7 @@ struct Parser {
                 if (delimiter == ':') {
                     int typeAt = static_cast<int>(end) + 1;
                     std::string_view typeWord = WordAround(text, typeAt);
-                    if (!typeWord.empty()) entry.type = FoldCollectionType(LowerText(typeWord));
+                    if (!typeWord.empty()) entry.type = FoldCollectionType(core::ToLowerText(typeWord));
                     scanFrom = static_cast<std::size_t>(WordEndPosition(text, typeAt));
                 } else if (delimiter == '#') {
                     entry.type = "Float";
@@ -481,11 +485,11 @@ struct Parser {
         if (rest.starts_with("'?")) {
             kind = kOutlineMarkedComment;
             name = ReadSourceLine(text, at, 2, &length);
-        } else if (StartsWithIgnoringCase(rest, "'#Region")) {
+        } else if (StartsWithNoCase(rest, "'#Region")) {
             ++fold.lineDelta;
             name = ReadSourceLine(text, at, 8, &length);
             if (!name.empty()) kind = kOutlineRegion;
-        } else if (StartsWithIgnoringCase(rest, "'#End")) {
+        } else if (StartsWithNoCase(rest, "'#End")) {
             --fold.lineDelta;
         } else if (rest.starts_with("'{")) {
             ++fold.lineDelta;
@@ -657,10 +661,10 @@ bool IsBlockIfLine(std::string_view text, std::size_t afterWord) {
             i = end;
             static constexpr std::string_view kOperators[] = {"not", "new", "and", "or", "shl", "shr", "mod"};
             bool isOperator = std::any_of(std::begin(kOperators), std::end(kOperators),
-                                          [&](std::string_view op) { return EqualsIgnoringCase(word, op); });
+                                          [&](std::string_view op) { return core::EqualsNoCase(word, op); });
             if (isOperator) {
                 needOperand = true;
-            } else if (EqualsIgnoringCase(word, "then")) {
+            } else if (core::EqualsNoCase(word, "then")) {
                 sawThen = true;
             } else if (!operand()) {
                 return false;

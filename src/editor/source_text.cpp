@@ -1,24 +1,11 @@
 #include "editor/source_text.h"
 
+#include "core/text_helpers.h"
+
 namespace editor {
 
-std::string LowerText(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && core::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 int CompareIgnoringCase(std::string_view a, std::string_view b) {
@@ -50,32 +37,16 @@ bool IsWordCodePoint(char32_t cp) {
 }
 
 char32_t DecodeUtf8At(std::string_view text, std::size_t pos, int* length) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(pos);
-    int need = 0;
-    char32_t cp = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-        need = 3;
-        cp = lead & 0x07;
-    } else if (lead >= 0xE0) {
-        need = 2;
-        cp = lead & 0x0F;
-    } else if (lead >= 0xC0) {
-        need = 1;
-        cp = lead & 0x1F;
-    }
-    if (lead >= 0xF8 || (lead >= 0x80 && lead < 0xC0) || (need > 0 && pos + need >= text.size())) {
+    const unsigned char lead = static_cast<unsigned char>(text[pos]);
+    std::size_t next = pos;
+    const char32_t cp = core::DecodeUtf8(text, next);
+    // The core decoder reads a bad stretch as U+FFFD; here it is one byte read as itself.
+    const bool encodedReplacement = next - pos == 3 && lead == 0xEF;
+    if (cp == core::kReplacementCharacter && !encodedReplacement) {
         *length = 1;
         return lead;
     }
-    for (int k = 1; k <= need; ++k) {
-        if (!IsUtf8Continuation(byte(pos + k))) {
-            *length = 1;
-            return lead;
-        }
-        cp = (cp << 6) | (byte(pos + k) & 0x3F);
-    }
-    *length = need + 1;
+    *length = static_cast<int>(next - pos);
     return cp;
 }
 

@@ -33,12 +33,13 @@ constexpr unsigned char UpperAscii(unsigned char c) {
     return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c;
 }
 
-// The language's words are ASCII: letters outside it keep their case.
-std::string LowerText(std::string_view text);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
-// Order ignoring letter case, folding to upper case as the editing component's
-// auto-completion search does, so a list sorted by it is found by that search.
+// Letter case is compared and folded with the core helpers (core::EqualsNoCase,
+// core::ToLowerText). This prefix test is their composition for the parser's markers.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+// Order ignoring letter case, folding ASCII to upper case as the editing component's
+// auto-completion search does, so a list sorted by it is found by that search. (The
+// core comparison folds to lower case, which puts "_" before the letters instead of
+// after them: a list in that order would not be found by the component's search.)
 int CompareIgnoringCase(std::string_view a, std::string_view b);
 inline bool LessIgnoringCase(std::string_view a, std::string_view b) {
     return CompareIgnoringCase(a, b) < 0;
@@ -48,8 +49,9 @@ inline bool LessIgnoringCase(std::string_view a, std::string_view b) {
 // "_" and the letters and digits beyond ASCII. Symbols, punctuation, spaces and
 // emoji beyond ASCII are not word characters.
 bool IsWordCodePoint(char32_t cp);
-// Decodes the code point starting at `pos`; `length` receives its byte length (an
-// invalid byte reads as itself with length 1).
+// Decodes the code point starting at `pos` (core::DecodeUtf8); `length` receives its
+// byte length. An invalid byte reads as itself with length 1, as the editing component
+// counts it as one word character.
 char32_t DecodeUtf8At(std::string_view text, std::size_t pos, int* length);
 // The code point ending just before `pos` and its byte length.
 char32_t DecodeUtf8Before(std::string_view text, std::size_t pos, int* length);

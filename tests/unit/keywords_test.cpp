@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ids.h"
+#include "core/text_helpers.h"
 #include "editor/source_text.h"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(KeywordMaps, BuildsMapsAndSortedCompletionList) {
     for (std::size_t i = 1; i < words.size(); ++i) {
         EXPECT_LE(editor::CompareIgnoringCase(words[i - 1].word, words[i].word), 0) << words[i].word;
         EXPECT_NE(words[i - 1].word, words[i].word);  // exact repeats removed
-        EXPECT_EQ(words[i].lower, editor::LowerText(words[i].word));
+        EXPECT_EQ(words[i].lower, core::ToLowerText(words[i].word));
     }
     // 78 + 3 custom keywords, 68 - 4 repeated types + 1 custom type, 46 preprocessor words.
     EXPECT_EQ(words.size(), 78u + 3u + 64u + 1u + 46u);
@@ -116,8 +117,8 @@ TEST(KeywordMaps, CaseHelpers) {
     EXPECT_EQ(editor::CompareIgnoringCase("ab", "abc"), -1);
     // Upper-case folding as the component's list search does: "_" after the letters.
     EXPECT_EQ(editor::CompareIgnoringCase("a_b", "aZ"), 1);
-    EXPECT_TRUE(editor::StartsWithIgnoringCase("Private", "pRi"));
-    EXPECT_EQ(editor::LowerText("\xC3\x89T\xC3\xA9"), "\xC3\x89t\xC3\xA9");
+    EXPECT_TRUE(editor::StartsWithNoCase("Private", "pRi"));
+    EXPECT_FALSE(editor::StartsWithNoCase("Pr", "pri"));
 }
 
 }  // namespace
