@@ -142,6 +142,40 @@ TEST_F(Completion, ExpressionBeforeTheDot) {
     EXPECT_EQ(editor::GetExpressionBefore("", 0), "");
 }
 
+// The editor passes only the caret's line (and where it starts): the decisions are
+// those made over the whole text.
+TEST_F(Completion, TheCaretsLineAloneDecidesAsTheWholeText) {
+    const char* const cases[] = {
+        "Function procName()\nEnd\npr|",
+        "Function F()\n  Local s:String\n  s.|\nEnd\n",
+        "Local items:StringList\nitems[i].Co|",
+        "Class Foo\n  Field alpha\n  Method Go()\n  End\nEnd\nLocal f:Foo\nf.|",
+        "p|",
+        "  x = Pri|nt",
+    };
+    for (const char* source : cases) {
+        SCOPED_TRACE(source);
+        Load(source);
+        const auto whole = Decide();
+        const std::size_t lineStart = text_.rfind('\n', static_cast<std::size_t>(caret_ > 0 ? caret_ - 1 : 0));
+        const std::size_t start = lineStart == std::string::npos || caret_ == 0 ? 0 : lineStart + 1;
+        std::size_t end = text_.find('\n', static_cast<std::size_t>(caret_));
+        if (end == std::string::npos) end = text_.size();
+        editor::AutoCompleteQuery query;
+        const std::string line = text_.substr(start, end - start);
+        query.text = line;
+        query.textBase = static_cast<int>(start);
+        query.textLength = static_cast<int>(text_.size());
+        query.caret = caret_;
+        query.document = kThisDocument;
+        query.contextComplete = contextComplete_;
+        const auto windowed = editor::DecideAutoComplete(tables_, entries_, query);
+        EXPECT_EQ(windowed.action, whole.action);
+        EXPECT_EQ(windowed.list, whole.list);
+        EXPECT_EQ(windowed.typedLength, whole.typedLength);
+    }
+}
+
 TEST(ReturnKey, EnterCompleteDecisions) {
     struct Case {
         bool listActive;

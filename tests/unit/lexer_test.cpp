@@ -326,4 +326,40 @@ TEST_F(PartialRestyle, EditsRestyleUntilTheStateSettles) {
     }
 }
 
+// The editor hands the lexer only the text from the run's first line on; with
+// identifier classes on, that window must give the styles of the whole text.
+TEST_F(PartialRestyle, AWindowFromALineStartMatchesTheWholeText) {
+    const std::string text = std::string(kSample) +
+                             "Function F(p:Int)\n"
+                             "  Local q = p\n"
+                             "  q = undeclared\n"
+                             "undeclared = .x\n"
+                             "  lone\n"
+                             "End\n";
+    // Without the open remark at the end of the sample the later lines are code.
+    const std::string code = text.substr(0, text.find("#rem\nopen")) + text.substr(text.find("  more\n") + 7);
+    const auto entries = editor::ParseSourceOutline(code, 1).entries;
+    const auto index = editor::BuildIdentifierIndex(entries, 1);
+    context_.identifiers = &index;
+    const auto full = Full(code);
+    editor::LexLineStates states;
+    editor::StyleLines(code, 0, 0, static_cast<int>(code.size()), &states, context_);
+    const int lines = LineOf(code, static_cast<int>(code.size())) + 1;
+    for (int line = 0; line < lines; ++line) {
+        editor::LexLineStates copy = states;
+        const int start = LineStart(code, line);
+        const std::string_view window = std::string_view(code).substr(static_cast<std::size_t>(start));
+        const auto chunk = editor::StyleLines(window, line, start, start, &copy, context_, start);
+        ASSERT_EQ(chunk.start, start);
+        const std::vector<unsigned char> expected(full.begin() + chunk.start, full.begin() + chunk.End());
+        EXPECT_EQ(chunk.styles, expected) << "from line " << line;
+    }
+    // A line whose state is unknown starts at the known line before it.
+    editor::LexLineStates shifted = states;
+    editor::ShiftLexLineStates(shifted, 2, 3);
+    EXPECT_EQ(editor::FindKnownStateLine(shifted, 5), 2);
+    EXPECT_EQ(editor::FindKnownStateLine(shifted, 6), 6);
+    EXPECT_EQ(editor::FindKnownStateLine(editor::LexLineStates{}, 40), 0);
+}
+
 }  // namespace

@@ -1,0 +1,169 @@
+// Keystroke to styled text in a live document editor (run under a display, e.g.
+// xvfb-run): one character typed in the middle of a 20 MB source document against the
+// same in an empty one. A keystroke is the component's own insertion (its modification
+// notification reaches the handler), the character-added notification (completion or
+// case correction) and the style request a repaint makes for the lines on screen.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "controls/tab_bar.h"
+#include "core/deferred_jobs.h"
+#include "core/settings.h"
+#include "core/themes.h"
+#include "editor/documents.h"
+#include "editor/editor_language.h"
+#include "editor/notifications.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+constexpr std::size_t kLargeBytes = 20u * 1024u * 1024u;
+constexpr int kWidth = 1000;
+constexpr int kHeight = 700;
+constexpr int kTabBarHeight = 28;
+
+std::string MakeLargeSource() {
+    std::string text;
+    text.reserve(kLargeBytes + 4096);
+    text += "Strict\n\nImport mojo\n\n";
+    for (int n = 0; text.size() < kLargeBytes; ++n) {
+        const std::string id = std::to_string(n);
+        text += "Class Actor" + id + " Extends Sprite\n";
+        text += "\tField x:Float, y:Float, name$ = \"actor " + id + "\" ' \xC3\xA9t\xC3\xA9\n";
+        text += "\tMethod Update:Int(delta:Float)\n\t\tx += delta * 2.5\n\t\tReturn 0\n\tEnd\nEnd\n\n";
+    }
+    return text;
+}
+
+bool PrepareWindow() {
+    static bool ready = [] {
+        if (!tk::IsToolkitStarted()) {
+            static char name[] = "editing_bench";
+            char* argv[] = {name, nullptr};
+            if (!tk::StartToolkit(1, argv)) return false;
+            core::ResetSettings();
+            core::InitThemeTable();
+        }
+        if (!tk::IsWindow(editor::kMainWindow)) {
+            if (tk::OpenWindow(editor::kMainWindow, 0, 0, kWidth, kHeight, "bench", tk::WindowNormalFlags) < 0)
+                return false;
+            controls::CreateTabBar(editor::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0, editor::kMainWindow);
+            if (tk::CreateContainer(editor::kEditorArea, tk::WidgetParent{editor::kMainWindow},
+                                    tk::Rect{0, 0, kWidth, kHeight}) < 0)
+                return false;
+        }
+        return true;
+    }();
+    if (ready) {
+        editor::InstallLanguageHooks();
+        editor::BuildKeywordMaps();
+    }
+    return ready;
+}
+
+std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
+    return tk::SendEditorMessage(editor, message, wParam, lParam);
+}
+
+void Notify(int editor, int code, int position, int ch = 0) {
+    tk::EditorNotification n;
+    n.code = code;
+    n.position = position;
+    n.ch = ch;
+    editor::HandleEditorNotification(editor, n);
+}
+
+// Types `ch` at the caret `state.range(1)` times per round in a document of
+// state.range(0) bytes (0: empty), with the lines on screen styled after each key.
+void BM_KeystrokeToStyled(benchmark::State& state) {
+    if (!PrepareWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const bool large = state.range(0) != 0;
+    const char ch = static_cast<char>(state.range(1));
+    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
+    if (!document) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    const int editor = document->editor;
+    if (large) {
+        tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
+        editor::ParseSourceOutline(document);
+        editor::RestyleWholeDocument(*document);
+        // The caret in the middle, at the start of a method body line.
+        const auto middle = Send(editor, sci::SCI_GETLINECOUNT) / 2;
+        const auto position = Send(editor, sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(middle));
+        Send(editor, sci::SCI_GOTOPOS, static_cast<std::uintptr_t>(position));
+    }
+    const auto linesOnScreen = Send(editor, sci::SCI_LINESONSCREEN);
+    const std::string typed(1, ch);
+    for (auto _ : state) {
+        tk::SendEditorMessageText(editor, sci::SCI_ADDTEXT, 1, typed);
+        const int caret = static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS));
+        Notify(editor, sci::SCN_CHARADDED, caret, ch);
+        const auto line = Send(editor, sci::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(caret));
+        const auto screenEnd =
+            Send(editor, sci::SCI_GETLINEENDPOSITION, static_cast<std::uintptr_t>(line + linesOnScreen));
+        Notify(editor, sci::SCN_STYLENEEDED, static_cast<int>(screenEnd));
+        Notify(editor, sci::SCN_UPDATEUI, caret);
+        benchmark::DoNotOptimize(Send(editor, sci::SCI_GETENDSTYLED));
+    }
+    core::PendingDeferredJobs() = {};
+    editor::FreeDocument(document);
+}
+// Arguments: document (0 empty, 1 the 20 MB source), typed character.
+BENCHMARK(BM_KeystrokeToStyled)
+    ->Args({0, 'x'})
+    ->Args({1, 'x'})
+    ->Args({0, ' '})
+    ->Args({1, ' '})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
+
+// The lexer timer's parse of the 20 MB document with its fold levels applied.
+void BM_ReparseLargeDocument(benchmark::State& state) {
+    if (!PrepareWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
+    if (!document) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    tk::SendEditorMessageText(document->editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
+    for (auto _ : state) {
+        document->pendingParse = {0, 1};
+        editor::ReparsePendingDocuments();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLargeBytes));
+    editor::FreeDocument(document);
+}
+BENCHMARK(BM_ReparseLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Styling the whole 20 MB document from scratch, as after opening it.
+void BM_StyleLargeDocument(benchmark::State& state) {
+    if (!PrepareWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
+    if (!document) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    tk::SendEditorMessageText(document->editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
+    for (auto _ : state) editor::RestyleWholeDocument(*document);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLargeBytes));
+    editor::FreeDocument(document);
+}
+BENCHMARK(BM_StyleLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
