@@ -10,6 +10,7 @@
 #include "controls/tab_bar.h"
 #include "core/deferred_jobs.h"
 #include "core/settings.h"
+#include "core/settings_hooks.h"
 #include "core/themes.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
