@@ -19,6 +19,7 @@ namespace build {
 namespace {
 
 constexpr int kUtf8CodePage = 65001;
+constexpr int kContainerLexer = 0;  // the program styles the lines itself
 constexpr int kLastMargin = 4;
 constexpr int kDefaultFontSize = 10;
 constexpr int kClearedScrollWidth = 10;
@@ -58,6 +59,7 @@ void Writable(int view, Change change) {
 void SetupOutputView(int view) {
     if (!tk::IsEditorWidget(view)) return;
     Send(view, sci::SCI_SETCODEPAGE, U(kUtf8CodePage));
+    Send(view, sci::SCI_SETLEXER, U(kContainerLexer));
     Send(view, sci::SCI_SETSCROLLWIDTHTRACKING, 1);
     for (int margin = 0; margin <= kLastMargin; ++margin) Send(view, sci::SCI_SETMARGINWIDTHN, U(margin), 0);
     Send(view, sci::SCI_SETREADONLY, 1);

@@ -103,8 +103,8 @@ int RefreshTargets(bool silent) {
         } else {
             if (!silent) ShowStatus(RefreshStatus(nullptr));
             // With rows in the box its selection is kept; else the remembered target.
-            int previous = GetSelectedTarget();
-            if (previous < 0) previous = Targets().rememberedTarget;
+            const bool boxHasRows = tk::IsWidget(kTargetBox) && tk::CountWidgetItems(kTargetBox) > 0;
+            const int previous = boxHasRows ? GetSelectedTarget() : Targets().rememberedTarget;
             int previousOverride = -1;
             if (!QueryTargets(compiler, previousOverride)) {
                 if (!silent) ShowStatus(RefreshStatus("Build.NoCommunication"));

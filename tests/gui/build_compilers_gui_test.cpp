@@ -1,0 +1,221 @@
+// Compiler installations in the compiler box and the targets in the target box, against
+// fixture installations of the fake compiler.
+#include "build_gui_fixture.h"
+
+namespace {
+
+using namespace build_test;
+
+class BuildCompilersTest : public BuildTest {};
+
+TEST_F(BuildCompilersTest, FoundInstallationsAreShownWithTheCompilerInUseSelected) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string downloads = home_ + "/Downloads/";
+    const std::string older = MakeInstallation(downloads + "MonkeyX", {"transcc_linux"});
+    testfixture::WriteText(downloads + "MonkeyX/VERSIONS.TXT", "***** v86 *****\nChanges...\n");
+    const std::string newer = MakeInstallation(downloads + "MX2Wonkey", {"wake"});
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));  // run the compilers that were found
+
+    build::InitCompilers();
+
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(newer), std::string::npos) << shown[0].text;
+    const int box = mainwindow::kCompilerBox;
+    ASSERT_EQ(tk::CountWidgetItems(box), 3);
+    EXPECT_EQ(tk::GetWidgetItemText(box, 0), "Monkey V86");
+    EXPECT_EQ(tk::GetWidgetItemText(box, 1), "Wonkey 2021.04 (linux)");
+    EXPECT_EQ(tk::GetWidgetItemText(box, 2), "Browse" + kDots);
+    // The newest installation became current, and the box shows it, not the first row.
+    EXPECT_EQ(build::GetCompilerPath(), newer);
+    EXPECT_EQ(core::CurrentSettings().PathLinux, newer);
+    EXPECT_EQ(tk::GetWidgetState(box), 1);
+    EXPECT_EQ(Status(), "Found compiler: Wonkey 2021.04 (linux)");
+    // Its targets were asked for: wake lists desktop, emscripten, wasm and windows.
+    const int targets = mainwindow::kTargetBox;
+    ASSERT_EQ(tk::CountWidgetItems(targets), 4);
+    EXPECT_EQ(tk::GetWidgetItemText(targets, 0), "Desktop");
+    EXPECT_EQ(tk::GetWidgetItemText(targets, 3), "Wasm");
+    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetDesktop);
+    EXPECT_TRUE(build::Targets().compilerIsWake);
+    EXPECT_TRUE(build::Targets().compilerListsTargets);
+
+    // Choosing the other row makes it current and asks it for its targets.
+    tk::SetWidgetState(box, 0);
+    build::HandleCompilerBoxChoice();
+    EXPECT_EQ(build::GetCompilerPath(), older);
+    EXPECT_EQ(tk::GetWidgetItemText(targets, 0), "Android");
+    EXPECT_EQ(Status(), "Refreshing targets" + kDots + " done.");
+}
+
+TEST_F(BuildCompilersTest, DeclinedFoundCompilersAreListedButNeverRun) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string wake = MakeInstallation(home_ + "/Downloads/MX2Wonkey", {"wake"});
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+
+    build::InitCompilers();
+
+    EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);  // asked once only
+    ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 2);
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "Monkey2");  // the family word alone
+    EXPECT_FALSE(fs::exists(fs::path(wake).parent_path() / "fake_log.txt"));
+}
+
+TEST_F(BuildCompilersTest, NoInstallationOffersBrowseAndNoTargets) {
+    build::InitCompilers();
+    ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 2);
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "No Compilers");
+    EXPECT_EQ(tk::GetWidgetItemData(mainwindow::kCompilerBox, 0), build::kCompilerRowNone);
+    EXPECT_EQ(tk::GetWidgetItemData(mainwindow::kCompilerBox, 1), build::kCompilerRowBrowse);
+    ASSERT_EQ(tk::CountWidgetItems(mainwindow::kTargetBox), 1);
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kTargetBox, 0), "No Targets");
+    EXPECT_EQ(build::GetSelectedTarget(), -1);
+    EXPECT_TRUE(build::GetCompilerPath().empty());
+
+    // The browse row with the requester cancelled puts the selection back.
+    tk::SetWidgetState(mainwindow::kCompilerBox, 1);
+    tk::ScriptedAnswer cancel;
+    cancel.kind = tk::DialogOpenFile;
+    tk::PushDialogAnswer(cancel);
+    build::HandleCompilerBoxChoice();
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kCompilerBox), 0);
+}
+
+TEST_F(BuildCompilersTest, BrowsingToAnInstallationRootTakesItsCompiler) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string root = Path("Cerberus");
+    const std::string compiler = MakeInstallation(root, {"trans_linux", "transcc_linux"});
+    testfixture::WriteText(root + "/README.txt", "read me");
+    tk::ScriptedAnswer chosen;
+    chosen.kind = tk::DialogOpenFile;
+    chosen.paths = {root + "/README.txt"};
+    tk::PushDialogAnswer(chosen);
+
+    EXPECT_EQ(build::BrowseForCompiler(0), 1);
+    EXPECT_EQ(build::GetCompilerPath(), compiler);  // bin/ + the newest name present
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, tk::GetWidgetState(mainwindow::kCompilerBox)),
+              "transcc_linux");
+    EXPECT_EQ(build::Targets().availableCount, 3);
+}
+
+TEST_F(BuildCompilersTest, TargetsAreListedRememberedAndStepped) {
+    REQUIRE_FAKE_COMPILER();
+    build::RememberTargetSetting("Html5_Game");
+    UseCompiler(MakeInstallation(Path("MonkeyX"), {"transcc_linux"}));
+
+    const int box = mainwindow::kTargetBox;
+    ASSERT_EQ(tk::CountWidgetItems(box), 3);
+    EXPECT_EQ(tk::GetWidgetItemText(box, 0), "Android");
+    EXPECT_EQ(tk::GetWidgetItemText(box, 1), "GLFW (PC)");
+    EXPECT_EQ(tk::GetWidgetItemText(box, 2), "HTML5");
+    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetHtml5);  // the remembered one
+    EXPECT_EQ(build::Targets().compilerVersionNumber, 186);
+    EXPECT_EQ(build::Targets().table[build::kTargetHtml5].reportedName, "html5");
+
+    EXPECT_EQ(build::StepTarget(1), build::kTargetAndroid);  // wraps
+    EXPECT_EQ(build::StepTarget(-1), build::kTargetHtml5);
+    build::UpdateTargetTooltip();
+
+    core::Settings written = core::CurrentSettings();
+    build::StoreBuildSettings(written);
+    EXPECT_EQ(written.Target, "html5");
+
+    // Stepping with the toolbar hidden tells the target in the status bar.
+    core::CurrentSettings().ShowToolbar = false;
+    build::StepTarget(-1);
+    EXPECT_EQ(Status(), "Target: GLFW (PC)");
+    const int debug = build::IsDebugConfig() ? 1 : 0;
+    EXPECT_EQ(build::ToggleDebugConfig(), 1 - debug);
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kDebugBox), 1 - debug);
+    EXPECT_EQ(Status(), std::string("Build Config: ") + (debug ? "Release" : "Debug"));
+}
+
+TEST_F(BuildCompilersTest, RefreshCommandTellsWhenTheNumberOfTargetsChanged) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "no-targets");
+    UseCompiler(compiler);
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kTargetBox, 0), "No Targets");
+    EXPECT_TRUE(build::Compilers().list[0].flags & build::kCompilerNoTargets);
+
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    build::RefreshTargetsCommand();
+    auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "No targets available (or specified compiler is invalid).");
+    EXPECT_EQ(Status(), "Refreshing targets" + kDots + " none found!");
+
+    testfixture::WriteText(fs::path(compiler).parent_path().string() + "/fake_mode", "unknown-target\n");
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    build::RefreshTargetsCommand();
+    shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "There are now 3 targets available.");
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kTargetBox, 2), "frobnitz");
+    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetGlfw);
+    EXPECT_FALSE(build::Compilers().list[0].flags & build::kCompilerNoTargets);
+}
+
+TEST_F(BuildCompilersTest, ACompilerThatHangsIsGivenUpAfterTheTimeout) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string wake = MakeInstallation(Path("Hanging"), {"wake"}, "hang");
+    core::CurrentSettings().PathLinux = wake;  // the user's own setting: run without asking
+    build::Compilers().queryTimeoutMs = 300;
+
+    build::InitCompilers();
+
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "Monkey2");
+    // The usage query hung too: the two targets of every new-style compiler.
+    ASSERT_EQ(tk::CountWidgetItems(mainwindow::kTargetBox), 2);
+    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetDesktop);
+    EXPECT_EQ(CountProcessesOf(wake), 0);
+}
+
+TEST_F(BuildCompilersTest, SettingsCarryTheInstallationsAcrossRuns) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string first = MakeInstallation(Path("MonkeyX"), {"transcc_linux"});
+    const std::string second = MakeInstallation(Path("MonkeyY"), {"trans_linux"}, "no-targets");
+    build::RegisterBuildHooks();
+    auto& hooks = core::SettingsHooksTable();
+    core::CurrentSettings().PathLinux = first;
+    hooks.addCompiler(first);
+    hooks.addCompiler(second);
+    hooks.compilers.load({{"/kept/bin/wake", "Kept 1", 2, false}});
+    build::InitCompilers();
+    // The one without targets is listed while it is here...
+    ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 3);
+    EXPECT_EQ(build::GetCompilerPath(), first);
+
+    tk::SetWidgetState(mainwindow::kCompilerBox, tk::GetWidgetState(mainwindow::kCompilerBox) == 0 ? 1 : 0);
+    build::HandleCompilerBoxChoice();
+    EXPECT_EQ(build::GetCompilerPath(), second);
+    // ...and marked so that it is written only while it is the current compiler.
+    bool sawSecond = false, sawKept = false;
+    for (const auto& entry : hooks.compilers.save()) {
+        if (entry.path == second) sawSecond = entry.givesNoTargets;
+        if (entry.path == "/kept/bin/wake") sawKept = entry.kind == 2;
+    }
+    EXPECT_TRUE(sawSecond);
+    EXPECT_TRUE(sawKept);
+    EXPECT_EQ(core::CurrentSettings().PathLinux, second);
+}
+
+TEST_F(BuildCompilersTest, OpensTheConfigurationAndVersionsFiles) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"});
+    UseCompiler(compiler);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    build::OpenCompilerConfig();
+    auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("config.linux.txt"), std::string::npos);
+
+    // Found by its name in any letter case.
+    testfixture::WriteText(fs::path(compiler).parent_path().string() + "/CONFIG.LINUX.TXT", "X=1\n");
+    testfixture::WriteText(Path("MonkeyX/versions.txt"), "** V86 **\n");
+    build::OpenCompilerConfig();
+    build::OpenCompilerVersions();
+    ASSERT_EQ(editor::DocumentCount(), 2);
+    EXPECT_EQ(editor::ActiveDocument()->name, "versions.txt");
+}
+
+}  // namespace

@@ -1,0 +1,330 @@
+// Build and Build-and-Launch against fixture installations of the fake compiler: the
+// output in the log views, the result in the status bar, the first error opened at its
+// line, stopping, the command line, temporary copies, build folders and the log commands.
+#include "build_gui_fixture.h"
+
+#include "toolkit/scintilla_ids.h"
+
+namespace {
+
+using namespace build_test;
+
+constexpr const char* kSource = "Function Main()\n  Print \"hi\"\nEnd\n";
+
+std::string SourceOfLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "' line " + std::to_string(i) + "\n";
+    return text;
+}
+
+class BuildRunTest : public BuildTest {
+protected:
+    // An old-style installation offering glfw, html5 and android, HTML5 selected.
+    std::string UseOldStyle(const std::string& mode = "") {
+        const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, mode);
+        build::RememberTargetSetting("html5");
+        UseCompiler(compiler);
+        return compiler;
+    }
+
+    static int CaretLine(const editor::EditorDocument* document) {
+        const auto pos = tk::SendEditorMessage(document->editor, sci::SCI_GETCURRENTPOS);
+        return static_cast<int>(tk::SendEditorMessage(document->editor, sci::SCI_LINEFROMPOSITION,
+                                                      static_cast<std::uintptr_t>(pos)));
+    }
+
+    static int StyleOfLineContaining(int view, const std::string& part) {
+        const std::string text = ViewText(view);
+        const std::size_t at = text.find(part);
+        if (at == std::string::npos) return -1;
+        return static_cast<int>(tk::SendEditorMessage(view, sci::SCI_GETSTYLEAT, at + 1));
+    }
+};
+
+TEST_F(BuildRunTest, BuildShowsItsOutputLiveAndReportsSuccess) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string compiler = MakeInstallation(Path("MX2"), {"mx2cc_linux"});
+    UseCompiler(compiler);
+    ASSERT_EQ(build::GetSelectedTarget(), build::kTargetDesktop);
+    OpenBuildFile("main.monkey", kSource);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the new-style warning, once
+
+    ASSERT_EQ(build::StartBuild(false), 1);
+    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots);
+    EXPECT_TRUE(tk::IsWindowTimerRunning(mainwindow::kMainWindow, build::kBuildPollTimer));
+    EXPECT_GE(controls::FindCanvasButton(build::kBuildButton)->image, 0);  // the stop image
+    EXPECT_LT(controls::FindCanvasButton(build::kLaunchButton)->image, 0);
+    ASSERT_TRUE(WaitForJobEnd());
+
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    EXPECT_NE(log.find("Parsing...\nSemanting...\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Build succeeded\n"), std::string::npos);
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
+    EXPECT_TRUE(core::CurrentSettings().MX2Warned);
+    EXPECT_GE(controls::FindCanvasButton(build::kLaunchButton)->image, 0);  // both show their own images again
+    const auto args = LastLoggedArguments(fs::path(compiler).parent_path().string() + "/fake_log.txt");
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[0], "makeapp");
+    EXPECT_EQ(args[1], "-target=desktop");
+    EXPECT_EQ(args[2], core::CurrentSettings().Debug ? "-config=debug" : "-config=release");
+    EXPECT_EQ(args[3], Path("main.monkey"));
+}
+
+TEST_F(BuildRunTest, OutputArrivesWhileTheCompilerStillRunsAndStopEndsIt) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "hang\n");
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(build::StartBuild(false), 1);
+    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("hanging") != std::string::npos; }));
+    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
+
+    // Build-and-Launch does not stop a build; Build does.
+    EXPECT_EQ(build::StartBuild(true), 0);
+    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
+    EXPECT_EQ(build::StartBuild(false), 0);
+    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_FALSE(IsProcessAlive(pid));
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    EXPECT_NE(log.find("hanging\n\nBuild stopped.\n"), std::string::npos) << log;
+    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Build stopped."), build::kOutputStyleResult);
+}
+
+TEST_F(BuildRunTest, AnErrorLineOpensTheFileAtTheReportedLine) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle("error-old");
+    editor::EditorDocument* main = OpenBuildFile("main.monkey", SourceOfLines(30));
+    ASSERT_NE(main, nullptr);
+    documents_test::WriteBytes(Path("other.monkey"), "x");
+    Open(Path("other.monkey"));  // the error's document is not the active one
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the error popup
+
+    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error on Line 12 of 'main.monkey'\n --> Identifier 'x' not found.");
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " error!");
+    EXPECT_EQ(editor::ActiveDocument(), main);
+    EXPECT_EQ(CaretLine(main), 11);
+    EXPECT_EQ(editor::GetEditorSelectionText(main->editor), "' line 12");
+    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "<12> : Error : "), build::kOutputStyleError);
+}
+
+TEST_F(BuildRunTest, AFailedBuildWithoutARecognisedLineIsAnError) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "exit:3\n");
+    OpenBuildFile("main.monkey", kSource);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    ASSERT_EQ(build::StartBuild(true), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error:\n --> Build failed.");
+}
+
+TEST_F(BuildRunTest, BuildAndLaunchShowsTheProgramOutputInTheSecondView) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(build::StartBuild(true), 1);
+    EXPECT_EQ(build::GetBuildState(), build::BuildLaunching);
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots);
+    ASSERT_TRUE(WaitForJobEnd());
+
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    const std::string output = ViewText(mainwindow::kProgramOutput);
+    EXPECT_NE(log.find("Time Elapsed 00:00:01\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Hello from the program"), std::string::npos);
+    EXPECT_EQ(output, "Hello from the program\n");
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " done.");
+    const auto args = LastLoggedArguments(Path("MonkeyX/bin/fake_log.txt"));
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[2], "-run");
+}
+
+TEST_F(BuildRunTest, StopDuringAFloodReturnsAndLeavesNoProcessAlive) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "flood\n");
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(build::StartBuild(true), 1);
+    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).size() > 10000; }));
+
+    EXPECT_EQ(build::StartBuild(true), 0);  // the toolbar's Build-and-Launch stops the launch
+    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_FALSE(IsProcessAlive(pid));
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " stopped.");
+    EXPECT_NE(ViewText(mainwindow::kBuildLog).find("Launch stopped."), std::string::npos);
+    // Later ticks find nothing to do.
+    testing_gui::PumpFor(200, HandleEvent);
+    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+}
+
+TEST_F(BuildRunTest, StopEndsEveryProcessTheCompilerStarted) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "grandchild\n");
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(build::StartBuild(true), 1);
+    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("grandchild ") != std::string::npos; }));
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    const int grandchild = std::atoi(log.c_str() + log.find("grandchild ") + std::string("grandchild ").size());
+    ASSERT_GT(grandchild, 0);
+    EXPECT_TRUE(IsProcessAlive(grandchild));
+
+    build::FinishBuild();  // Stop
+    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_FALSE(IsProcessAlive(pid));
+    EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(grandchild); }, 3000));
+}
+
+TEST_F(BuildRunTest, AFileNameWithBlanksAndQuotesReachesTheCompilerAsOneArgument) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    const std::string name = "my \"odd\" game 'x'.monkey";
+    OpenBuildFile(name, kSource);
+    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+    const auto args = LastLoggedArguments(Path("MonkeyX/bin/fake_log.txt"));
+    ASSERT_EQ(args.size(), 3u);
+    EXPECT_EQ(args[0], "-target=html5");
+    EXPECT_EQ(args[2], Path(name));
+    // A quiet compiler that exited with 0 built successfully.
+    EXPECT_EQ(Status(), "Building '" + name + "'" + kDots + " done.");
+}
+
+TEST_F(BuildRunTest, LaunchingAnUntitledDocumentBuildsAPrivateCopy) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle("error-old");  // the error names the copy, which leads back to the document
+    editor::EditorDocument* untitled = editor::NewUntitledDocument();
+    ASSERT_NE(untitled, nullptr);
+    Type(untitled, SourceOfLines(20));
+    untitled->flags |= editor::DocHasMain;
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+
+    ASSERT_EQ(build::StartBuild(true), 1);
+    const std::string copy = untitled->buildCopyPath;
+    ASSERT_FALSE(copy.empty());
+    const std::string folder = fs::path(copy).parent_path().string();
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(build::Builds().tempRootOverride) / "VostrelTemp");
+    EXPECT_EQ(fs::path(copy).filename(), build::TemporaryCopyFileName(untitled->name));
+    EXPECT_EQ(documents_test::ReadBytes(copy), SourceOfLines(20));
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_TRUE(WaitForJobEnd());
+    tk::TakeShownDialogs();
+    EXPECT_EQ(editor::DocumentCount(), 1);  // no second document for the copy
+    EXPECT_EQ(CaretLine(untitled), 11);
+
+    // Launched again the same day, the same folder is used.
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    ASSERT_EQ(build::StartBuild(true), 1);
+    EXPECT_EQ(untitled->buildCopyPath, copy);
+    ASSERT_TRUE(WaitForJobEnd());
+}
+
+TEST_F(BuildRunTest, ADebugStopEndsTheLaunchAtTheReportedPlace) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string compiler = MakeInstallation(Path("MX2"), {"mx2cc_linux"}, "debugstop");
+    core::CurrentSettings().MX2Warned = true;
+    UseCompiler(compiler);
+    editor::EditorDocument* main = OpenBuildFile("main.monkey", SourceOfLines(8));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    ASSERT_EQ(build::StartBuild(true), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("Error on Line 5 of 'main.monkey'"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(CaretLine(main), 4);
+    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Ended at DebugStop."), build::kOutputStyleError);
+}
+
+TEST_F(BuildRunTest, BuildIsRefusedWithoutACompilerOrTargets) {
+    OpenBuildFile("main.monkey", kSource);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    EXPECT_EQ(build::StartBuild(false), 0);
+    auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "No compiler is specified. Browse for one now?");
+
+    build::SetCompilerPath(Path("gone/bin/transcc_linux"));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    EXPECT_EQ(build::StartBuild(false), 0);
+    shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Compiler file doesn't exist. Browse for it now?");
+    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+}
+
+TEST_F(BuildRunTest, DeleteBuildFolderAsksWithTheWholePathAndSparesOpenDocuments) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    OpenBuildFile("game.monkey", kSource);
+    const std::string target = Path("game.build/html5/");
+    testfixture::WriteText(target + "main.js", "js");
+
+    // A document inside the folder keeps it.
+    editor::EditorDocument* inside = Open(target + "main.js");
+    ASSERT_NE(inside, nullptr);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    build::DeleteBuildFolder();
+    auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(target), std::string::npos) << shown[0].text;
+    EXPECT_TRUE(fs::exists(target));
+
+    editor::FreeDocument(inside);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
+    build::DeleteBuildFolder();
+    shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Do you really want to delete the folder '" + target + "'?");
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::exists(Path("game.build")));
+    EXPECT_EQ(Status(), "Folder deleted. " + target);
+
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    build::DeleteBuildFolder();
+    shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Build folder does not exist:\n\n" + target);
+}
+
+TEST_F(BuildRunTest, LogViewCommands) {
+    const int view = mainwindow::kBuildLog;
+    build::AppendLogLine(view, "first line");
+    build::AppendLogLine(view, "a warning line");
+    build::StyleLastOutputLine(view, build::kOutputStyleWarning, 1);
+    EXPECT_EQ(ViewText(view), "first line\na warning line\n");
+    EXPECT_EQ(StyleOfLineContaining(view, "a warning"), build::kOutputStyleWarning);
+    EXPECT_EQ(StyleOfLineContaining(view, "first"), 0);  // unstyled: style 0 looks like the default
+    EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
+
+    const std::string saved = Path("log.txt");
+    tk::PushDialogAnswer(documents_test::SaveAnswer(saved));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    EXPECT_EQ(build::SaveLogToFile(view), editor::kDocumentDone);
+    EXPECT_EQ(documents_test::ReadBytes(saved), "first line\na warning line\n");
+    EXPECT_EQ(tk::TakeShownDialogs().back().text, "Log file saved.");
+    tk::PushDialogAnswer(documents_test::SaveAnswer(""));
+    EXPECT_EQ(build::SaveLogToFile(view), editor::kDocumentCancelled);
+
+    build::SelectAllLog(view);
+    EXPECT_EQ(editor::GetEditorSelectionText(view), "first line\na warning line\n");
+    build::ClearLogCommand(view);
+    EXPECT_EQ(ViewText(view), "");
+    EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
+}
+
+}  // namespace
