@@ -26,7 +26,11 @@ double ColorLuminance(int color) {
     return 0.3 * red + 0.59 * green + 0.11 * blue;
 }
 
-bool WantsDarkTheme(int color) { return ColorLuminance(color) < kDarkLuminanceLimit; }
+bool WantsDarkTheme(int color) {
+    // In hundredths, so that a grey of exactly 128 is not lost to rounding.
+    const int red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
+    return 30 * red + 59 * green + 11 * blue < kDarkLuminanceLimit * 100;
+}
 
 ButtonColors ComputeButtonColors(int normal, int border) {
     ButtonColors c;

@@ -74,7 +74,11 @@ int AskForShortcut(const std::string& title, const std::string& text, int curren
             }
         }
         if (done) break;
-        const int value = tk::GetKeyCaptureValue(open.entry);
+        // Each captured key is judged in turn, by the code its event carries.
+        // (only a captured key changes the field's value).
+        const bool captured = e.kind == tk::WidgetEvent && e.object == open.entry && e.subtype == tk::WidgetChanged;
+        if (!captured) continue;
+        const int value = static_cast<int>(e.payload);
         if (value == kKeyReturn) {
             // Return confirms what was pressed before it.
             result = last;
@@ -84,7 +88,7 @@ int AskForShortcut(const std::string& title, const std::string& text, int curren
         last = value;
     }
     tk::HideWindow(window, true);
-    if (ok) result = tk::GetKeyCaptureValue(open.entry);
+    if (ok) result = last;
     tk::CloseWindow(window);
     if (hasParent) {
         tk::DisableWindow(parentWindow, false);

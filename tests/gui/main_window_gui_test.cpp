@@ -66,6 +66,14 @@ protected:
         LayoutEditorArea();
     }
 
+    // A picture of the screen for looking at the result: ImageMagick's import when it
+    // is installed, else the toolkit's own copy of the window.
+    static bool Screenshot(const std::string& path) {
+        if (std::system("command -v import >/dev/null 2>&1") == 0)
+            return std::system(("import -window root '" + path + "'").c_str()) == 0;
+        return tk::SaveWindowScreenshot(kMainWindow, path);
+    }
+
     static std::string Titles() {
         std::string all;
         for (const auto& item : tk::GetMenuItems(kMainMenu))
@@ -130,13 +138,17 @@ TEST_F(MainWindowTest, ShowsEveryPanelMenuAndToolbar) {
             }
         };
         tk::ResizeWindow(kMainWindow, 0, 0, 1280, 740);
+        core::CurrentSettings().LightThemeDefault = true;
+        core::CurrentSettings().DarkThemeDefault = true;
         ReapplySystemColors(true);
         core::SwitchTheme(false);
         testing_gui::PumpFor(kSettleMs);
-        EXPECT_TRUE(tk::SaveWindowScreenshot(kMainWindow, std::string(folder) + "/main_window_light.png"));
+        EXPECT_TRUE(Screenshot(std::string(folder) + "/main_window_light.png"));
         core::SwitchTheme(true);
         testing_gui::PumpFor(kSettleMs);
-        EXPECT_TRUE(tk::SaveWindowScreenshot(kMainWindow, std::string(folder) + "/main_window_dark.png"));
+        EXPECT_EQ(tk::SendEditorMessage(kDocumentEditor, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT),
+                  core::CurrentThemeTable()[core::ThemeEditorBackground].color);
+        EXPECT_TRUE(Screenshot(std::string(folder) + "/main_window_dark.png"));
     }
 }
 

@@ -2,6 +2,7 @@
 // steps, theme-button room, stored panel sizes, desktops, appearance rules.
 #include <gtest/gtest.h>
 
+#include "core/colors.h"
 #include "mainwindow/appearance_rules.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
@@ -131,8 +132,9 @@ TEST(MainWindowAppearance, ButtonColoursBlendTowardsTheBorder) {
     const ButtonColors c = ComputeButtonColors(0xFFFFFF, 0x000000);
     EXPECT_EQ(c.normal, 0xFFFFFF);
     EXPECT_EQ(c.border, 0);
-    EXPECT_EQ(c.hover & 0xFF, 216);    // 255 - 255 * 0.15, truncated
-    EXPECT_EQ(c.pressed & 0xFF, 165);  // 255 - 255 * 0.35, truncated
+    EXPECT_EQ(c.hover, core::BlendColors(0xFFFFFF, 0, 0.15));
+    EXPECT_EQ(c.pressed, core::BlendColors(0xFFFFFF, 0, 0.35));
+    EXPECT_LT(c.pressed, c.hover);
 }
 
 }  // namespace
