@@ -238,4 +238,9 @@ void StopBuildProcess() {
     job.process = tk::kNoChild;
 }
 
+void StopBuildForExit() {
+    Builds().job.state = BuildFinishing;
+    StopBuildProcess();
+}
+
 }  // namespace build

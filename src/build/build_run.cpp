@@ -235,7 +235,18 @@ int StartBuild(bool launch) {
         if (AskYesNo(core::Translate("Build.MissingBrowse"))) BrowseForCompiler(0);
         return 0;
     }
-    if (probe == 0 || Targets().availableCount <= 0 || !MayRunCompiler(compiler)) return 0;
+    if (probe == 0 || Targets().availableCount <= 0) return 0;
+    if (!MayRunCompiler(compiler)) {
+        // A compiler the search found, not yet allowed to run: building with it is the
+        // user's explicit wish, so this one is asked about; one that others may have
+        // planted (not the user's or root's, or writable by others) is never run.
+        if (!IsTrustedExecutable(compiler)) {
+            ShowWarning(core::Translate("Build.CompilerFailed"));
+            return 0;
+        }
+        if (!AskRunFoundCompiler(compiler)) return 0;
+        TrustCompilerPath(compiler);
+    }
 
     const auto& docHooks = editor::Documents().hooks;
     if (active && IsSourceDocument(*active) && !editor::HasFlag(*active, editor::DocHasMain) &&

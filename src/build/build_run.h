@@ -27,8 +27,11 @@ void PollBuildOutput();
 // Ends the running build or launch (also the user's Stop): stops the compiler and what
 // it started, reports the result and opens the first error at its line.
 void FinishBuild();
-// Shut-down: stops a running compiler with every process it started.
+// Stops a running compiler with every process it started.
 void StopBuildProcess();
+// Shut-down: the build state becomes "finishing" (nothing starts any more) and a running
+// compiler is stopped.
+void StopBuildForExit();
 
 // The per-user folder that holds launched untitled documents' copies (created when
 // missing, private to the user); "" when it cannot be made safely.

@@ -182,6 +182,11 @@ void OpenCompilerVersions() {
     editor::OpenDocumentFiles(versions, false);
 }
 
+void NoteDocumentSaved(const std::string& path) {
+    const std::string config = GetCompilerConfigPath(GetCompilerPath());
+    if (!config.empty() && core::PathsEqual(path, config)) RefreshTargets(true);
+}
+
 bool AskRunFoundCompiler(const std::string& path) {
     return AskYesNo(TranslateWithFallback(kRunFoundKey, "FILE", path, kRunFoundFallback));
 }

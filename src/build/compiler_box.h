@@ -38,6 +38,9 @@ int BrowseForCompiler(int field);
 void OpenCompilerConfig();
 void OpenCompilerVersions();
 
+// A document was saved: saving the compiler's configuration file refreshes the targets.
+void NoteDocumentSaved(const std::string& path);
+
 // The question asked once before a compiler that the search found by itself is run.
 bool AskRunFoundCompiler(const std::string& path);
 

@@ -173,4 +173,9 @@ int SaveLogToFile(int view) {
     return editor::kDocumentDone;
 }
 
+void SaveLogCommand(int view) {
+    SaveLogToFile(view);
+    FocusActiveEditor();
+}
+
 }  // namespace build

@@ -30,5 +30,7 @@ void SelectAllLog(int view);
 void ClearLogCommand(int view);
 // Saves the view's text; 7 saved, 6 failed, 2 cancelled.
 int SaveLogToFile(int view);
+// The Save Log command: saves, then the active editor gets the focus back.
+void SaveLogCommand(int view);
 
 }  // namespace build

@@ -3,6 +3,7 @@
 // line, stopping, the command line, temporary copies, build folders and the log commands.
 #include "build_gui_fixture.h"
 
+#include "mainwindow/requesters.h"
 #include "toolkit/scintilla_ids.h"
 
 namespace {
@@ -325,6 +326,58 @@ TEST_F(BuildRunTest, LogViewCommands) {
     build::ClearLogCommand(view);
     EXPECT_EQ(ViewText(view), "");
     EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace build_test;
+
+class BuildChoiceTest : public BuildTest {};
+
+TEST_F(BuildChoiceTest, TheChosenMainFileIsLockedAsTheBuildFile) {
+    documents_test::WriteBytes(Path("game.monkey"), kSource);
+    documents_test::WriteBytes(Path("notes.monkey"), "' notes\n");
+    editor::EditorDocument* game = Open(Path("game.monkey"));
+    ASSERT_NE(game, nullptr);
+    game->flags |= editor::DocHasMain;
+    editor::EditorDocument* notes = Open(Path("notes.monkey"));
+    ASSERT_EQ(editor::ActiveDocument(), notes);
+    int rows = -1;
+    mainwindow::Requesters().onShown = [&](const mainwindow::OpenRequester& r) {
+        rows = tk::CountChoiceRows(r.entry);
+        tk::SelectChoiceRow(r.entry, 0);
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    EXPECT_EQ(build::ChooseBuildFile(), game);
+    mainwindow::Requesters().onShown = nullptr;
+    EXPECT_EQ(rows, 3);  // the file with Main, Browse, Continue with the active one
+    EXPECT_EQ(editor::MainBuildDocument(), game);
+    // Locked, it is taken without asking; toggling unlocks it.
+    EXPECT_EQ(build::ChooseBuildFile(), game);
+    build::ToggleBuildFileLock(game);
+    EXPECT_EQ(editor::MainBuildDocument(), nullptr);
+
+    // Nothing to choose from: the question; No builds the active document.
+    editor::FreeDocument(game);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    EXPECT_EQ(build::ChooseBuildFile(), notes);
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.rfind("File 'notes.monkey' has no Main() function.", 0), 0u) << shown[0].text;
+}
+
+TEST_F(BuildChoiceTest, SavingTheCompilerConfigurationRefreshesTheTargets) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "no-targets");
+    UseCompiler(compiler);
+    EXPECT_EQ(build::Targets().availableCount, 0);
+    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "default\n");
+    build::NoteDocumentSaved(Path("MonkeyX/bin/other.txt"));
+    EXPECT_EQ(build::Targets().availableCount, 0);
+    build::NoteDocumentSaved(Path("MonkeyX/bin/config.linux.txt"));
+    EXPECT_EQ(build::Targets().availableCount, 3);
 }
 
 }  // namespace
