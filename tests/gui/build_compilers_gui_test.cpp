@@ -59,6 +59,19 @@ TEST_F(BuildCompilersTest, DeclinedFoundCompilersAreListedButNeverRun) {
     ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 2);
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "Monkey2");  // the family word alone
     EXPECT_FALSE(fs::exists(fs::path(wake).parent_path() / "fake_log.txt"));
+
+    // Building with it is asked about once more; declined, nothing runs.
+    documents_test::WriteBytes(Path("main.monkey"), "Function Main()\nEnd\n");
+    build::ToggleBuildFileLock(Open(Path("main.monkey")));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    EXPECT_EQ(build::StartBuild(false), 0);
+    EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);
+    EXPECT_FALSE(fs::exists(fs::path(wake).parent_path() / "fake_log.txt"));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the new-style warning
+    EXPECT_EQ(build::StartBuild(false), 1);
+    EXPECT_TRUE(WaitForJobEnd());
+    EXPECT_TRUE(fs::exists(fs::path(wake).parent_path() / "fake_log.txt"));
 }
 
 TEST_F(BuildCompilersTest, NoInstallationOffersBrowseAndNoTargets) {
