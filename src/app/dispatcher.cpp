@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/clipboard_text.h"
 #include "core/ids.h"
@@ -13,7 +14,12 @@
 #include "editor/documents.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
+#include "core/paths.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/toolbar.h"
+#include "toolkit/menus.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -33,6 +39,21 @@ constexpr int kTabFocusTimer = 5;
 constexpr int kEditorFocusTimer = 6;
 constexpr int kTabFocusDelayMs = 300;
 constexpr int kEditorFocusDelayMs = 600;
+constexpr int kSidebar = 10;
+constexpr int kBuildLog = 2;
+constexpr int kProgramOutput = 3;
+constexpr int kFirstToolbarButton = 36;
+constexpr int kLastToolbarButton = 47;
+constexpr int kFirstHelpButton = 12;
+constexpr int kLastHelpButton = 18;
+constexpr int kFirstExplorerButton = 28;
+constexpr int kLastExplorerButton = 29;
+
+bool IsCanvasButton(std::int64_t widget) {
+    return (widget >= kFirstToolbarButton && widget <= kLastToolbarButton) ||
+           (widget >= kFirstHelpButton && widget <= kLastHelpButton) ||
+           (widget >= kFirstExplorerButton && widget <= kLastExplorerButton);
+}
 
 editor::EditorDocument* TabMenuDocument() { return editor::FindDocument(state.tabMenuDocument); }
 
@@ -82,6 +103,40 @@ void CollapseSelection() {
     tk::SendEditorMessage(d->editor, sci::SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(caret));
 }
 
+// The tab menu's copy commands: the document's name, folder or full path.
+void CopyTabDocumentPath(int command) {
+    auto* d = TabMenuDocument();
+    if (!d || d->path.empty()) return;
+    if (command == core::SWM_TabCopyFile) core::CopyToClipboard(core::PathFileName(d->path));
+    else if (command == core::SWM_TabCopyFolder) core::CopyToClipboard(core::PathFolder(d->path));
+    else core::CopyToClipboard(d->path);
+}
+
+bool FocusInEditorOrLog() {
+    const int focused = tk::FocusedWidget();
+    auto* d = editor::ActiveDocument();
+    return (d && focused == d->editor) || focused == kBuildLog || focused == kProgramOutput;
+}
+
+// Escape: closes the settings window over the main window, cancels a completion list,
+// toggles the log panel when asked to, or brings the keyboard back to the editor.
+void HandleEscape(int) {
+    auto* d = editor::ActiveDocument();
+    if (!d) return;
+    if (tk::IsWindow(kSettingsWindow) && !tk::IsWindowHidden(kSettingsWindow) && tk::GetActiveWindow() == kMainWindow)
+        return;  // the settings window closes itself on Escape once it exists
+    if (!FocusInEditorOrLog()) {
+        FocusActiveEditor();
+        return;
+    }
+    if (tk::SendEditorMessage(d->editor, sci::SCI_AUTOCACTIVE)) {
+        tk::SendEditorMessage(d->editor, sci::SCI_AUTOCCANCEL);
+        d->lastAutoComplete.clear();
+    } else if (core::CurrentSettings().LogEscapeToggle) {
+        mainwindow::ToggleLogPanel();
+    }
+}
+
 void ToggleWhitespace(int) {
     auto& settings = core::CurrentSettings();
     settings.ShowWhitespace = !settings.ShowWhitespace;
@@ -115,6 +170,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_TabSaveAs, core::SWM_TabSaveAs, [](int) { editor::SaveDocumentAs(TabMenuDocument()); }},
     {core::SWM_TabClose, core::SWM_TabClose, [](int) { editor::CloseDocument(TabMenuDocument(), false); }},
     {core::SWM_TabCloseOthers, core::SWM_TabCloseOthers, CloseOtherDocuments},
+    {core::SWM_TabCopyFile, core::SWM_TabCopyFull, CopyTabDocumentPath},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
     {core::SWM_DeselectAll, core::SWM_DeselectAll,
@@ -129,12 +185,24 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
+    {core::SWM_NextPanel, core::SWM_NextPanel, [](int) { mainwindow::NextPanel(); }},
+    {core::SWM_PrevPanel, core::SWM_PrevPanel, [](int) { mainwindow::PrevPanel(); }},
+    {core::SWM_FullScreen, core::SWM_FullScreen, [](int) { mainwindow::ToggleFullScreen(); }},
     {core::SWM_NextTab, core::SWM_NextTab, [](int) { editor::SwitchTab(1); }},
     {core::SWM_PrevTab, core::SWM_PrevTab, [](int) { editor::SwitchTab(-1); }},
+    {core::SWM_ToggleToolbar, core::SWM_ToggleToolbar, [](int) { mainwindow::ToggleToolbarVisibility(); }},
+    {core::SWM_ToggleLargeIcons, core::SWM_ToggleLargeIcons, [](int) { mainwindow::ToggleLargeIcons(); }},
     {core::SWM_ZoomIn, core::SWM_ZoomIn, [](int) { editor::ZoomEditor(1); }},
     {core::SWM_ZoomOut, core::SWM_ZoomOut, [](int) { editor::ZoomEditor(-1); }},
     {core::SWM_ZoomDefault, core::SWM_ZoomDefault, [](int) { editor::ZoomEditor(0); }},
+    {core::SWM_LogPin, core::SWM_LogPin,
+     [](int) {
+         mainwindow::ToggleLogPin();
+         FocusActiveEditor();
+     }},
+    {core::SWM_LogToggle, core::SWM_LogToggle, [](int) { mainwindow::ToggleLogPanel(); }},
     {core::SWM_Switch1, core::SWM_Switch9, [](int command) { editor::ActivateTab(command - core::SWM_Switch1); }},
+    {core::SWM_Escape, core::SWM_Escape, HandleEscape},
 };
 
 const CommandRow* FindCommandRow(int command) {
@@ -189,12 +257,50 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             break;
         case controls::TabEventClose: editor::CloseDocument(editor::GetTabDocument(tab), false); break;
         case controls::TabEventMoved: FocusActiveEditor(); break;
+        case controls::TabEventNew:
+            if (mainwindow::IsFullScreen()) {
+                if (!tk::IsWindow(kSettingsWindow) || tk::IsWindowHidden(kSettingsWindow))
+                    mainwindow::SetFullScreen(false, false);
+            } else {
+                mainwindow::ToggleToolbarVisibility();
+            }
+            FocusActiveEditor();
+            break;
+        case tk::WidgetRightClick: {
+            auto* d = editor::GetTabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            if (!d) break;
+            state.tabMenuDocument = d->id;
+            mainwindow::ShowTabContextMenu({d->name, d->path, d == editor::MainBuildDocument()});
+            break;
+        }
         default: break;
     }
 }
 
+void ShowLogMenu(int view) {
+    state.logMenuEditor = view;
+    tk::SetMenuItemChecked(mainwindow::kLogPopup, core::SWM_LogPin, mainwindow::IsLogPinned());
+    tk::ShowPopupMenu(mainwindow::kLogPopup, kMainWindow);
+}
+
 void HandleWidgetEvent(const tk::ToolkitEvent& event) {
-    if (event.object == kFileTabBar) HandleFileTabBarEvent(event);
+    const auto widget = event.object;
+    auto* active = editor::ActiveDocument();
+    if (widget == kFileTabBar) {
+        HandleFileTabBarEvent(event);
+    } else if ((widget == kBuildLog || widget == kProgramOutput) && event.subtype == tk::WidgetRightClick) {
+        ShowLogMenu(static_cast<int>(widget));
+    } else if (widget == kSidebar && event.subtype == tk::WidgetChanged) {
+        mainwindow::HandleSidebarTabChange(static_cast<int>(event.payload));
+    } else if (IsCanvasButton(widget)) {
+        // The button follows the mouse itself; a completed click runs its command.
+        const int button = static_cast<int>(widget);
+        if (controls::HandleCanvasButtonEvent(button) != controls::ButtonResultClicked) return;
+        if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, nullptr);
+        controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
+    } else if (active && widget == active->editor && event.subtype == tk::WidgetRightClick) {
+        mainwindow::ShowEditorContextMenu();
+    }
 }
 
 void HandleTimer(int timer) {
@@ -239,6 +345,8 @@ void HandleMainWindowEvent(const tk::ToolkitEvent& event) {
         case tk::WindowActivateEvent: editor::CheckExternalChanges(); break;
         case tk::WidgetDropEvent: OpenDroppedFiles(); break;
         case tk::TimerTickEvent: HandleTimer(static_cast<int>(event.object)); break;
+        case tk::WindowMoveEvent: mainwindow::UpdateMainWindowGeometry(false); break;
+        case tk::WindowResizeEvent: mainwindow::UpdateMainWindowGeometry(true); break;
         case tk::CloseRequestEvent: HandleCloseRequest(); break;
         default: break;
     }

@@ -15,11 +15,8 @@ struct DispatcherState {
     std::int64_t tabMenuDocument = 0;
     // The log view last right-clicked (-1: none); the log commands act on it.
     int logMenuEditor = -1;
-    bool logPinned = false;
     // ElapsedMs of the last native close request of window 0 (0: none).
     std::int64_t closeRequestTime = 0;
-    int lastSidebarPanel = 1;
-    bool singleInstanceAtStart = false;
 };
 
 inline constexpr int kCloseRequestWindowMs = 249;

@@ -9,6 +9,8 @@
 #include "core/text_helpers.h"
 #include "editor/document_open.h"
 #include "editor/editor_text.h"
+#include "mainwindow/appearance.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
@@ -46,6 +48,8 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    mainwindow::StorePanelSizes();
+    mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
 }
 

@@ -21,7 +21,11 @@
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_setup.h"
+#include "mainwindow/appearance.h"
+#include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/shortcut_dialog.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
@@ -29,15 +33,6 @@
 
 namespace app {
 namespace {
-
-// The procedures that menu layouts call by name. They are bound to their builders when
-// the menus that use them exist; until then the names resolve to nothing to call.
-constexpr const char* kSubmenuBuilders[] = {
-    "BuildImportSubmenu()",
-    "BuildAddonsMenu()",
-    "BuildExamplesSubmenu()",
-    "BuildClipboardSubmenu()",
-};
 
 // "--delay N" gives a restarting predecessor time to finish writing the settings.
 void HonourStartupDelay() {
@@ -50,9 +45,13 @@ std::string CurrentFolder() {
     return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-// Lists that the settings file keeps for subsystems below the application layer.
+// Lists and values that the settings file keeps for the subsystems.
 void RegisterSettingsHooks() {
+    mainwindow::RegisterLayoutSettingsHooks();
+    mainwindow::RegisterMenuSettingsHooks();
+    mainwindow::RegisterAppearanceHooks();
     auto& hooks = core::SettingsHooksTable();
+    hooks.beforeWrite = [](core::Settings& settings) { mainwindow::StoreLayoutSettings(settings); };
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
@@ -68,6 +67,34 @@ void RegisterDocumentHooks() {
         for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
     };
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
+    hooks.tabHeight = mainwindow::TabHeight;
+    hooks.layoutEditorArea = mainwindow::LayoutEditorArea;
+    hooks.updateMainWindowGeometry = mainwindow::UpdateMainWindowGeometry;
+}
+
+// What the main window asks of the documents and the other panels.
+void RegisterMainWindowHooks() {
+    auto& hooks = mainwindow::Hooks();
+    hooks.activeEditor = [] {
+        auto* d = editor::ActiveDocument();
+        return d ? d->editor : -1;
+    };
+    hooks.activeOutline = []() -> std::int64_t {
+        auto* d = editor::ActiveDocument();
+        return d ? static_cast<std::int64_t>(d->outlineList) : 0;
+    };
+    hooks.documentOutlines = [] {
+        std::vector<std::int64_t> outlines;
+        for (auto id : editor::DocumentIds())
+            if (auto* d = editor::FindDocument(id)) outlines.push_back(static_cast<std::int64_t>(d->outlineList));
+        return outlines;
+    };
+    hooks.restyleDocuments = editor::UpdateIdentifierStyling;
+    // The capture dialog's buttons speak the language loaded last.
+    core::LanguageFiles().languagePrepared = [] {
+        mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),
+                                              core::Translate("Misc.Cancel"));
+    };
 }
 
 bool StartLanguages() {
@@ -87,7 +114,7 @@ void ShowMainWindow() {
         // A restarted instance comes to the front once.
         tk::SetWindowStayOnTop(main, true);
         tk::HideWindow(main, false);
-        tk::SetWindowStayOnTop(main, false);
+        tk::SetWindowStayOnTop(main, core::CurrentSettings().AlwaysOnTop);
     } else {
         tk::HideWindow(main, false);
     }
@@ -98,7 +125,7 @@ void ShowMainWindow() {
 
 void CreateGlobalTables() {
     core::ClearRuntimeNames();
-    for (const char* name : kSubmenuBuilders) core::RegisterRuntimeProcedure(name, nullptr);
+    mainwindow::RegisterSubmenuBuilders();
     core::RegisterFixedRuntimeNames();
     controls::SetupTabBarDefaults();
 }
@@ -126,6 +153,7 @@ int StartProgram(int argc, char** argv) {
     core::InitThemeTable();
     RegisterSettingsHooks();
     RegisterDocumentHooks();
+    RegisterMainWindowHooks();
     HonourStartupDelay();
     core::ReadSettings();
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
@@ -137,6 +165,8 @@ int StartProgram(int argc, char** argv) {
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
 
+    if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
+    mainwindow::ReapplySystemColors(true);
     ShowMainWindow();
     return kProgramReady;
 }

@@ -180,6 +180,9 @@ int CreateMainWindow() {
     if (!RebuildMenus() || !CreatePopupMenus()) return MainWindowFailed;
     tk::SetWindowMinSize(kMainWindow, kMinimumWidth, kMinimumHeight);
     if (!BuildStatusBar()) return MainWindowFailed;
+    // The menu bar and status bar took their room from the inner area; give the window
+    // its stored inner size back, or it would shrink by them at every start.
+    if (!s.Maximized) tk::ResizeWindow(kMainWindow, -1, -1, s.Width, s.Height);
     BuildToolbar();
     SetToolbarSpace(s.ShowToolbar);
     CreateLogPanel();

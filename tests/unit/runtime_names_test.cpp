@@ -48,7 +48,7 @@ int calls = 0;
 void CountCall() { ++calls; }
 
 TEST_F(RuntimeNames, CallsABoundProcedureAndReplacesValues) {
-    EXPECT_FALSE(core::CallRuntimeProcedure("BuildAddonsMenu()"));  // not bound yet
+    EXPECT_FALSE(core::CallRuntimeProcedure("NoSuchBuilder()"));
     core::RegisterRuntimeProcedure("BuildAddonsMenu()", &CountCall);
     EXPECT_NE(core::GetRuntimeValue("BuildAddonsMenu()"), 0);
     EXPECT_TRUE(core::CallRuntimeProcedure("BUILDADDONSMENU()"));
