@@ -51,7 +51,8 @@ bool PrepareWindow() {
             core::InitThemeTable();
         }
         if (!tk::IsWindow(editor::kMainWindow)) {
-            if (tk::OpenWindow(editor::kMainWindow, 0, 0, kWidth, kHeight, "bench", tk::WindowNormalFlags) < 0)
+            if (tk::OpenWindow(editor::kMainWindow, 0, 0, kWidth, kHeight, "bench", tk::WindowNormalFlags) <
+                0)
                 return false;
             controls::CreateTabBar(editor::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0, editor::kMainWindow);
             if (tk::CreateContainer(editor::kEditorArea, tk::WidgetParent{editor::kMainWindow},
@@ -88,6 +89,10 @@ void BM_KeystrokeToStyled(benchmark::State& state) {
     }
     const bool large = state.range(0) != 0;
     const char ch = static_cast<char>(state.range(1));
+    // Without the language (the third argument 0) only the component's own work
+    // remains: the baseline the language's share is read against.
+    if (state.range(2) == 0)
+        editor::Documents().hooks.editorNotification = [](int, const tk::EditorNotification&) {};
     editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
     if (!document) {
         state.SkipWithError("no editor");
@@ -119,12 +124,14 @@ void BM_KeystrokeToStyled(benchmark::State& state) {
     core::PendingDeferredJobs() = {};
     editor::FreeDocument(document);
 }
-// Arguments: document (0 empty, 1 the 20 MB source), typed character.
+// Arguments: document (0 empty, 1 the 20 MB source), typed character, language on.
 BENCHMARK(BM_KeystrokeToStyled)
-    ->Args({0, 'x'})
-    ->Args({1, 'x'})
-    ->Args({0, ' '})
-    ->Args({1, ' '})
+    ->Args({0, 'x', 1})
+    ->Args({1, 'x', 1})
+    ->Args({0, ' ', 1})
+    ->Args({1, ' ', 1})
+    ->Args({0, ' ', 0})
+    ->Args({1, ' ', 0})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);
 
@@ -144,7 +151,8 @@ void BM_ReparseLargeDocument(benchmark::State& state) {
         document->pendingParse = {0, 1};
         editor::ReparsePendingDocuments();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLargeBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kLargeBytes));
     editor::FreeDocument(document);
 }
 BENCHMARK(BM_ReparseLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -162,7 +170,8 @@ void BM_StyleLargeDocument(benchmark::State& state) {
     }
     tk::SendEditorMessageText(document->editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
     for (auto _ : state) editor::RestyleWholeDocument(*document);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kLargeBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kLargeBytes));
     editor::FreeDocument(document);
 }
 BENCHMARK(BM_StyleLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3);

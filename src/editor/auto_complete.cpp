@@ -18,9 +18,13 @@ namespace {
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
-std::uintptr_t U(int value) { return static_cast<std::uintptr_t>(value); }
+std::uintptr_t U(int value) {
+    return static_cast<std::uintptr_t>(value);
+}
 
-int Caret(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS)); }
+int Caret(int editor) {
+    return static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS));
+}
 int LineOf(int editor, int position) {
     return static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(position)));
 }
@@ -63,8 +67,11 @@ void ShowAutoComplete(EditorDocument* document) {
     query.lastList = document->lastAutoComplete;
     const AutoCompleteDecision decision = DecideAutoComplete(Language().tables, Language().entries, query);
     switch (decision.action) {
-        case AutoCompleteAction::Show: ShowList(*document, decision.typedLength, decision.list); break;
-        case AutoCompleteAction::Keep: break;
+        case AutoCompleteAction::Show:
+            ShowList(*document, decision.typedLength, decision.list);
+            break;
+        case AutoCompleteAction::Keep:
+            break;
         case AutoCompleteAction::Cancel:
             Send(editor, sci::SCI_AUTOCCANCEL);
             document->lastAutoComplete.clear();

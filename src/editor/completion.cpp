@@ -115,12 +115,22 @@ std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList&
         if (word.lower.starts_with(lowerPrefix)) offered.push_back({word.word, word.lower});
     }
     if (contextComplete) {
-        std::vector<Candidate> names;
-        auto offer = [&](const OutlineEntry& entry) {
-            // Every outline name of every document is tested on each keystroke: the
-            // prefix is compared in place and only an offered name is lowered.
-            if (StartsWithNoCase(entry.name, lowerPrefix)) names.push_back({entry.name, core::ToLowerText(entry.name)});
+        // Every outline entry of every document is looked at on each keystroke, so the
+        // list is made in one pass over them: a first ASCII letter that differs rejects
+        // a name at once, the rest of the prefix is compared in place, and only an
+        // offered name is lowered. Names that count only inside the class or function
+        // around the position wait until the pass has found those ranges.
+        auto matches = [&](const std::string& name) {
+            if (!name.empty() && !lowerPrefix.empty()) {
+                const auto first = static_cast<unsigned char>(name[0]);
+                const auto wanted = static_cast<unsigned char>(lowerPrefix[0]);
+                if (first < 0x80 && wanted < 0x80 && LowerAscii(first) != wanted) return false;
+            }
+            return StartsWithNoCase(name, lowerPrefix);
         };
+        std::vector<Candidate> names;
+        std::vector<const OutlineEntry*> scoped;  // matching locals, fields and methods
+        int lastClass = -1, nextClass = -1, lastFunction = -1, nextFunction = -1;
         for (const auto& entry : entries) {
             switch (entry.kind) {
                 case kOutlineConst:
@@ -128,36 +138,34 @@ std::string ComputeWordList(const KeywordTables& tables, const OutlineEntryList&
                 case kOutlineGlobal:
                 case kOutlineInterface:
                 case kOutlineClass:
-                    offer(entry);
+                    if (matches(entry.name)) names.push_back({entry.name, core::ToLowerText(entry.name)});
                     break;
                 default:
                     break;
             }
-        }
-        int lastClass = -1, nextClass = -1, lastFunction = -1, nextFunction = -1;
-        for (const auto& entry : entries) {
             if (entry.document != document) continue;
-            bool isClass = entry.kind == kOutlineClass;
-            bool isFunction = entry.kind == kOutlineFunction || entry.kind == kOutlineMethod;
-            if (!isClass && !isFunction) continue;
-            int& last = isClass ? lastClass : lastFunction;
-            int& next = isClass ? nextClass : nextFunction;
-            if (entry.start <= position) {
-                last = entry.start;
-            } else if (next < 0) {
-                next = entry.start;
+            const bool isClass = entry.kind == kOutlineClass;
+            const bool isFunction = entry.kind == kOutlineFunction || entry.kind == kOutlineMethod;
+            if (isClass || isFunction) {
+                int& last = isClass ? lastClass : lastFunction;
+                int& next = isClass ? nextClass : nextFunction;
+                if (entry.start <= position) {
+                    last = entry.start;
+                } else if (next < 0) {
+                    next = entry.start;
+                }
             }
+            const bool inScope =
+                entry.kind == kOutlineLocal || entry.kind == kOutlineField || entry.kind == kOutlineMethod;
+            if (inScope && matches(entry.name)) scoped.push_back(&entry);
         }
         if (lastClass >= 0 || lastFunction >= 0) {
             StartRange classRange = RangeAround(lastClass, nextClass, textLength);
             StartRange functionRange = RangeAround(lastFunction, nextFunction, textLength);
-            for (const auto& entry : entries) {
-                if (entry.document != document) continue;
-                if (entry.kind == kOutlineLocal && functionRange.Holds(entry.start)) offer(entry);
-                if ((entry.kind == kOutlineField || entry.kind == kOutlineMethod) &&
-                    classRange.Holds(entry.start)) {
-                    offer(entry);
-                }
+            for (const OutlineEntry* entry : scoped) {
+                const bool offered = entry->kind == kOutlineLocal ? functionRange.Holds(entry->start)
+                                                                  : classRange.Holds(entry->start);
+                if (offered) names.push_back({entry->name, core::ToLowerText(entry->name)});
             }
         }
         // The completion words come first among equal words, as in one sorted list.
@@ -202,9 +210,8 @@ AutoCompleteDecision DecideAutoComplete(const KeywordTables& tables, const Outli
         std::string_view prefix =
             text.substr(static_cast<std::size_t>(wordStart), static_cast<std::size_t>(typedLength));
         int count = 0;
-        std::string list =
-            ComputeWordList(tables, entries, query.document, position, textLength, prefix,
-                            query.contextComplete, &count);
+        std::string list = ComputeWordList(tables, entries, query.document, position, textLength, prefix,
+                                           query.contextComplete, &count);
         // A single candidate typed in full, letter case included, needs no list.
         if (count > 0 && list != prefix) return ShowUnlessShowing(query, std::move(list), typedLength);
     }

@@ -23,7 +23,9 @@ constexpr int kStylingMask = 31;
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
-std::uintptr_t U(int value) { return static_cast<std::uintptr_t>(value); }
+std::uintptr_t U(int value) {
+    return static_cast<std::uintptr_t>(value);
+}
 
 // The identifier index of the document, rebuilt when the entries changed since.
 const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
@@ -48,7 +50,8 @@ LexContext ContextFor(EditorDocument& document) {
 void ApplyChunk(int editor, const StyledChunk& chunk) {
     if (chunk.styles.empty()) return;
     Send(editor, sci::SCI_STARTSTYLING, U(chunk.start), kStylingMask);
-    Send(editor, sci::SCI_SETSTYLINGEX, chunk.styles.size(), reinterpret_cast<std::intptr_t>(chunk.styles.data()));
+    Send(editor, sci::SCI_SETSTYLINGEX, chunk.styles.size(),
+         reinterpret_cast<std::intptr_t>(chunk.styles.data()));
 }
 
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
@@ -81,22 +84,31 @@ void StyleFrom(EditorDocument& document, int from, int to) {
 }
 
 void StyleDocumentHook(EditorDocument& document, int start, int end) {
-    if (start <= 0 && end >= GetEditorLength(document.editor)) RestyleWholeDocument(document);
-    else StyleDocumentRange(document, start, end);
+    if (start <= 0 && end >= GetEditorLength(document.editor))
+        RestyleWholeDocument(document);
+    else
+        StyleDocumentRange(document, start, end);
 }
 
-void ParseHook(EditorDocument& document) { ParseSourceOutline(&document); }
-void CaretStatusHook(EditorDocument& document, bool) { UpdateCaretStatus(&document); }
+void ParseHook(EditorDocument& document) {
+    ParseSourceOutline(&document);
+}
+void CaretStatusHook(EditorDocument& document, bool) {
+    UpdateCaretStatus(&document);
+}
 
 }  // namespace
 
 std::string_view PeekEditorSpan(int editor, int start, int end) {
     if (!tk::IsEditorWidget(editor) || start < 0 || end <= start || end > GetEditorLength(editor)) return {};
-    const auto* data = reinterpret_cast<const char*>(Send(editor, sci::SCI_GETRANGEPOINTER, U(start), end - start));
+    const auto* data =
+        reinterpret_cast<const char*>(Send(editor, sci::SCI_GETRANGEPOINTER, U(start), end - start));
     return data ? std::string_view(data, static_cast<std::size_t>(end - start)) : std::string_view();
 }
 
-LanguageState& Language() { return state; }
+LanguageState& Language() {
+    return state;
+}
 
 void ResetLanguage(bool keepHooks) {
     LanguageHooks hooks = std::move(state.hooks);
@@ -119,9 +131,13 @@ void BuildKeywordMaps() {
     editor::BuildKeywordMaps(state.tables, s.CustomKeywords, s.CustomTypes);
 }
 
-DocumentLanguage& LanguageOf(const EditorDocument& document) { return state.documents[document.id]; }
+DocumentLanguage& LanguageOf(const EditorDocument& document) {
+    return state.documents[document.id];
+}
 
-const OutlineEntryList& OutlineEntries() { return state.entries; }
+const OutlineEntryList& OutlineEntries() {
+    return state.entries;
+}
 
 void StyleDocumentRange(EditorDocument& document, int start, int end) {
     if (!tk::IsEditorWidget(document.editor)) return;
@@ -189,8 +205,10 @@ void ParseSourceOutline(EditorDocument* document) {
     if (TakePendingRestyleRange(document->pendingParse, &start, &end) && EditorSetup().identifierStyling)
         StyleDocumentRange(*document, start, end);
     document->pendingParse.start = kNoPendingParse;
-    if (source) document->flags |= DocFoldLevels;
-    else document->flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
+    if (source)
+        document->flags |= DocFoldLevels;
+    else
+        document->flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
 }
 
 void ReparsePendingDocuments() {

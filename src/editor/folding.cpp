@@ -17,15 +17,22 @@ constexpr int kLevelMask = kFoldNumberMask | kFoldHeader;
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
-std::uintptr_t U(int value) { return static_cast<std::uintptr_t>(value); }
+std::uintptr_t U(int value) {
+    return static_cast<std::uintptr_t>(value);
+}
 
-int LineCount(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETLINECOUNT)); }
+int LineCount(int editor) {
+    return static_cast<int>(Send(editor, sci::SCI_GETLINECOUNT));
+}
 bool IsHeaderLine(int editor, int line) {
     return IsFoldHeader(static_cast<int>(Send(editor, sci::SCI_GETFOLDLEVEL, U(line))));
 }
-bool IsExpanded(int editor, int line) { return Send(editor, sci::SCI_GETFOLDEXPANDED, U(line)) != 0; }
+bool IsExpanded(int editor, int line) {
+    return Send(editor, sci::SCI_GETFOLDEXPANDED, U(line)) != 0;
+}
 int CaretLine(int editor) {
-    return static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS)))));
+    return static_cast<int>(
+        Send(editor, sci::SCI_LINEFROMPOSITION, U(static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS)))));
 }
 
 bool FoldsSource(const EditorDocument* document) {
@@ -107,7 +114,8 @@ void RestoreFolds(int editor, const std::string& foldState) {
         int number = 0;
         const auto trimmed = core::TrimBlanks(piece);
         // A piece is read as its leading number; one without a number reads as 0.
-        if (std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number).ec != std::errc{}) continue;
+        if (std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number).ec != std::errc{})
+            continue;
         const int line = number - 1;
         if (line >= 0 && line < LineCount(editor) && IsHeaderLine(editor, line))
             Send(editor, sci::SCI_TOGGLEFOLD, U(line));

@@ -178,7 +178,8 @@ namespace {
 bool EqualsLoweredAscii(std::string_view lowerKey, std::string_view word) {
     if (lowerKey.size() != word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (static_cast<unsigned char>(lowerKey[i]) != LowerAscii(static_cast<unsigned char>(word[i]))) return false;
+        if (static_cast<unsigned char>(lowerKey[i]) != LowerAscii(static_cast<unsigned char>(word[i])))
+            return false;
     return true;
 }
 

@@ -146,14 +146,18 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
         // Lines beyond the remembered ones or changed since: start again from the last
         // known line, as far back as the text reaches (a caller that passes only the
         // end of the text starts at a known line).
-        auto known = [&](int l) { return l < static_cast<int>(list.size()) && list[static_cast<std::size_t>(l)] != kUnknownState; };
+        auto known = [&](int l) {
+            return l < static_cast<int>(list.size()) && list[static_cast<std::size_t>(l)] != kUnknownState;
+        };
         while (line > 0 && !known(line) && lineStart > base) {
             lineStart = PreviousLineStart(text, lineStart - base) + base;
             --line;
         }
         if (line == 0) list[0] = LexState{};
-        if (known(line)) startState = list[static_cast<std::size_t>(line)];
-        else if (line >= static_cast<int>(list.size())) list.resize(static_cast<std::size_t>(line) + 1, kUnknownState);
+        if (known(line))
+            startState = list[static_cast<std::size_t>(line)];
+        else if (line >= static_cast<int>(list.size()))
+            list.resize(static_cast<std::size_t>(line) + 1, kUnknownState);
     }
 
     chunk.start = lineStart;

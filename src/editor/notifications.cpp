@@ -32,7 +32,9 @@ constexpr int kTypingReason = 1;  // AutoToggleLogPanel: the user typed
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
-std::uintptr_t U(int value) { return static_cast<std::uintptr_t>(value); }
+std::uintptr_t U(int value) {
+    return static_cast<std::uintptr_t>(value);
+}
 
 void NoteEditing() {
     if (Language().hooks.noteEditing) Language().hooks.noteEditing();
@@ -119,7 +121,8 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     NoteEditing();
     RestartLexerTimer();
     if (n.linesAdded != 0) {
-        ShiftLexLineStates(document.lexStates, static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(n.position))),
+        ShiftLexLineStates(document.lexStates,
+                           static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(n.position))),
                            n.linesAdded);
         UpdateLineNumberMargin(document, false);
     }
@@ -155,10 +158,18 @@ void HandleZoom(EditorDocument& document) {
 void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
     const auto& s = core::CurrentSettings();
     switch (n.code) {
-        case sci::SCN_STYLENEEDED: StyleNeeded(document, n.position); break;
-        case sci::SCN_CHARADDED: HandleCharAdded(document, n); break;
-        case sci::SCN_SAVEPOINTREACHED: RefreshAfterSavePoint(document, false); break;
-        case sci::SCN_SAVEPOINTLEFT: RefreshAfterSavePoint(document, true); break;
+        case sci::SCN_STYLENEEDED:
+            StyleNeeded(document, n.position);
+            break;
+        case sci::SCN_CHARADDED:
+            HandleCharAdded(document, n);
+            break;
+        case sci::SCN_SAVEPOINTREACHED:
+            RefreshAfterSavePoint(document, false);
+            break;
+        case sci::SCN_SAVEPOINTLEFT:
+            RefreshAfterSavePoint(document, true);
+            break;
         case sci::SCN_DOUBLECLICK:
             if (n.modifiers & sci::SCMOD_CTRL) OpenImportAtLine(&document, n.line);
             break;
@@ -166,24 +177,31 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             NoteEditing();
             UpdateCaretStatus(&document);
             break;
-        case sci::SCN_MODIFIED: HandleModified(document, n); break;
+        case sci::SCN_MODIFIED:
+            HandleModified(document, n);
+            break;
         case sci::SCN_MARGINCLICK:
             if (s.Folding)
-                ToggleFoldAt(&document,
-                             static_cast<int>(Send(document.editor, sci::SCI_LINEFROMPOSITION, U(n.position))), true);
+                ToggleFoldAt(
+                    &document,
+                    static_cast<int>(Send(document.editor, sci::SCI_LINEFROMPOSITION, U(n.position))), true);
             break;
-        case sci::SCN_ZOOM: HandleZoom(document); break;
+        case sci::SCN_ZOOM:
+            HandleZoom(document);
+            break;
         case sci::SCN_AUTOCSELECTION:
             if (s.AutoCompleteHelp && Language().hooks.openHelpForWord)
                 Language().hooks.openHelpForWord(GetAutoCompleteChoice(document.editor));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 std::string DropLeadingModulePath(std::string candidate) {
     // "mojo.graphics.monkey" names graphics.monkey below the modules.
-    while (std::count(candidate.begin(), candidate.end(), '.') >= 2) candidate.erase(0, candidate.find('.') + 1);
+    while (std::count(candidate.begin(), candidate.end(), '.') >= 2)
+        candidate.erase(0, candidate.find('.') + 1);
     return candidate;
 }
 
@@ -213,15 +231,19 @@ void UpdateCaretStatus(EditorDocument* document) {
     const auto& s = core::CurrentSettings();
     const int position = static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS));
     const int line = static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(position)));
-    const int column = static_cast<int>(Send(editor, sci::SCI_GETCOLUMN, U(position))) + (s.FirstColumnZero ? 0 : 1);
+    const int column =
+        static_cast<int>(Send(editor, sci::SCI_GETCOLUMN, U(position))) + (s.FirstColumnZero ? 0 : 1);
     int selectionStart = 0, selectionEnd = 0;
     GetEditorSelection(editor, &selectionStart, &selectionEnd);
-    const int selected = static_cast<int>(Send(editor, sci::SCI_COUNTCHARACTERS, U(selectionStart), selectionEnd));
+    const int selected =
+        static_cast<int>(Send(editor, sci::SCI_COUNTCHARACTERS, U(selectionStart), selectionEnd));
     document->caretLine = line;
     if (tk::HasStatusBar(kMainWindow))
-        tk::SetStatusText(kMainWindow, kCaretStatusField, FormatCaretStatus(line + 1, column, selected), true);
+        tk::SetStatusText(kMainWindow, kCaretStatusField, FormatCaretStatus(line + 1, column, selected),
+                          true);
     if (s.HighlightWords)
-        UpdateWordHighlight(*document, selected > 0 ? WantedHighlight(editor, selectionStart, selectionEnd) : "");
+        UpdateWordHighlight(*document,
+                            selected > 0 ? WantedHighlight(editor, selectionStart, selectionEnd) : "");
     if (tk::IsMenu(kMainMenu)) {
         tk::DisableMenuItem(kMainMenu, core::SWM_Undo, Send(editor, sci::SCI_CANUNDO) == 0);
         tk::DisableMenuItem(kMainMenu, core::SWM_Redo, Send(editor, sci::SCI_CANREDO) == 0);
@@ -275,11 +297,13 @@ std::string ImportNameFromLine(std::string_view line) {
         plain += kBlank;
         name = core::GetTextBetween(plain, "import ", " ");
     }
-    if (name.empty() || name.find("*.") != std::string::npos || name.find("${") != std::string::npos) return {};
+    if (name.empty() || name.find("*.") != std::string::npos || name.find("${") != std::string::npos)
+        return {};
     if (name.front() == '<' && name.back() == '>') {
         const auto first = name.find_first_not_of('<');
         const auto last = name.find_last_not_of('>');
-        name = first == std::string::npos || last < first ? std::string() : name.substr(first, last - first + 1);
+        name =
+            first == std::string::npos || last < first ? std::string() : name.substr(first, last - first + 1);
     }
     const char own = core::CurrentPlatformRules().separator;
     const char other = own == '/' ? '\\' : '/';

@@ -26,9 +26,13 @@ constexpr const char* kFoldSource =
     "End\n";
 
 class EditorFoldingTest : public EditorLanguageTest {
-protected:
-    int Level(int line) const { return static_cast<int>(Send(sci::SCI_GETFOLDLEVEL, static_cast<std::uintptr_t>(line))); }
-    bool Visible(int line) const { return Send(sci::SCI_GETLINEVISIBLE, static_cast<std::uintptr_t>(line)) != 0; }
+  protected:
+    int Level(int line) const {
+        return static_cast<int>(Send(sci::SCI_GETFOLDLEVEL, static_cast<std::uintptr_t>(line)));
+    }
+    bool Visible(int line) const {
+        return Send(sci::SCI_GETLINEVISIBLE, static_cast<std::uintptr_t>(line)) != 0;
+    }
     void CaretToLine(int line, int column = 0) {
         const auto p = Send(sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(line)) + column;
         Send(sci::SCI_SETSEL, static_cast<std::uintptr_t>(p), p);
@@ -118,7 +122,8 @@ TEST_F(EditorFoldingTest, AHeaderThatStopsOpeningABlockIsExpandedAtTheNextParse)
     ASSERT_FALSE(Visible(8));
     // "If x" becomes a one-line If.
     const auto lineEnd = Send(sci::SCI_GETLINEENDPOSITION, 7);
-    editor::ReplaceEditorRange(editor_, static_cast<int>(lineEnd) - 1, static_cast<int>(lineEnd), "x Then y = 1");
+    editor::ReplaceEditorRange(editor_, static_cast<int>(lineEnd) - 1, static_cast<int>(lineEnd),
+                               "x Then y = 1");
     ASSERT_TRUE(RunUntil([&] { return !editor::HasPendingParse(document->pendingParse); }));
     EXPECT_FALSE(editor::IsFoldHeader(Level(7)));
     EXPECT_TRUE(Visible(8));
@@ -157,7 +162,9 @@ TEST_F(EditorFoldingTest, TheCaretStatusShowsLineColumnAndSelectedCharacters) {
 TEST_F(EditorFoldingTest, SelectingAWordHighlightsEveryOccurrence) {
     EditorDocument* document = NewSource("Local count\ncount = Count + 1\nrecount\n");
     ASSERT_TRUE(document);
-    auto marked = [&](int position) { return Send(sci::SCI_INDICATORVALUEAT, editor::kWordIndicator, position) != 0; };
+    auto marked = [&](int position) {
+        return Send(sci::SCI_INDICATORVALUEAT, editor::kWordIndicator, position) != 0;
+    };
     Send(sci::SCI_SETSEL, 6, 11);  // "count" on line 1
     ASSERT_TRUE(RunUntil([&] { return marked(12); }));
     EXPECT_TRUE(marked(6));

@@ -12,9 +12,9 @@
 #include "documents_gui_fixture.h"
 #include "editor/auto_complete.h"
 #include "editor/completion.h"
-#include "editor/lexer.h"
 #include "editor/editor_language.h"
 #include "editor/folding.h"
+#include "editor/lexer.h"
 #include "editor/notifications.h"
 #include "toolkit/events.h"
 #include "toolkit/shortcuts.h"
@@ -25,7 +25,7 @@ namespace language_test {
 inline constexpr int kStatusWidth = 160;
 
 class EditorLanguageTest : public documents_test::DocumentsTest {
-protected:
+  protected:
     void SetUp() override {
         DocumentsTest::SetUp();
         if (HasFatalFailure()) return;
@@ -74,7 +74,8 @@ protected:
 
     // What the event loop does with the events these tests cause.
     static void Handle(const tk::ToolkitEvent& e) {
-        if (e.kind == tk::TimerTickEvent && e.window == editor::kMainWindow && e.object == editor::kLexerTimer)
+        if (e.kind == tk::TimerTickEvent && e.window == editor::kMainWindow &&
+            e.object == editor::kLexerTimer)
             editor::ReparsePendingDocuments();
         if (e.kind == tk::MenuChoiceEvent && e.window == editor::kMainWindow && e.object == core::SWM_Enter)
             editor::HandleReturnKey();
@@ -99,9 +100,13 @@ protected:
 
     std::string Text() const { return editor::GetEditorText(editor_); }
     int Caret() const { return static_cast<int>(Send(sci::SCI_GETCURRENTPOS)); }
-    int StyleAt(int position) const { return static_cast<int>(Send(sci::SCI_GETSTYLEAT, static_cast<std::uintptr_t>(position))); }
+    int StyleAt(int position) const {
+        return static_cast<int>(Send(sci::SCI_GETSTYLEAT, static_cast<std::uintptr_t>(position)));
+    }
     bool ListShowing() const { return Send(sci::SCI_AUTOCACTIVE) != 0; }
-    static std::string CaretStatus() { return tk::GetStatusText(editor::kMainWindow, editor::kCaretStatusField); }
+    static std::string CaretStatus() {
+        return tk::GetStatusText(editor::kMainWindow, editor::kCaretStatusField);
+    }
 
     int editor_ = 0;
 };

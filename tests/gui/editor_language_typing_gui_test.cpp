@@ -69,8 +69,9 @@ TEST_F(EditorLanguageTest, AStringVariableOffersTheStringMembersAfterItsDot) {
     ASSERT_TRUE(document);
     ASSERT_TRUE(tk::SimulateText("s."));
     ASSERT_TRUE(RunUntil([&] { return ListShowing(); }));
-    EXPECT_EQ(document->lastAutoComplete,
-              "Compare Contains EndsWith Find FindLast Join Length Replace Split StartsWith ToLower ToUpper Trim");
+    EXPECT_EQ(
+        document->lastAutoComplete,
+        "Compare Contains EndsWith Find FindLast Join Length Replace Split StartsWith ToLower ToUpper Trim");
     // The component selects the item matching what is typed next.
     ASSERT_TRUE(tk::SimulateText("len"));
     RunFor(150);

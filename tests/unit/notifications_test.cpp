@@ -45,7 +45,8 @@ TEST(ImportLine, CandidatesInOrder) {
         asked.push_back(name);
         return "/mx/modules/" + name;
     };
-    const auto candidates = editor::ImportCandidates("mojo.graphics", "/work/game/main.monkey", "/mx/bin/trans", findModule);
+    const auto candidates =
+        editor::ImportCandidates("mojo.graphics", "/work/game/main.monkey", "/mx/bin/trans", findModule);
     const std::vector<std::string> expected = {
         "/work/game/mojo.graphics",
         "/mx/modules/mojo.graphics",
