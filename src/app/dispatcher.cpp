@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "build/build_run.h"
+#include "build/build_state.h"
+#include "build/compiler_box.h"
+#include "build/output_views.h"
+#include "build/target_box.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/clipboard_text.h"
@@ -44,6 +49,9 @@ constexpr int kBuildLog = 2;
 constexpr int kProgramOutput = 3;
 constexpr int kFirstToolbarButton = 36;
 constexpr int kLastToolbarButton = 47;
+constexpr int kTargetBox = 48;
+constexpr int kCompilerBox = 50;
+constexpr int kBuildPollTimer = 0;
 constexpr int kFirstHelpButton = 12;
 constexpr int kLastHelpButton = 18;
 constexpr int kFirstExplorerButton = 28;
@@ -137,6 +145,27 @@ void HandleEscape(int) {
     }
 }
 
+void StartBuildButton(int launch) { build::StartBuild(launch != 0); }
+
+// Build and launch from the menu or a shortcut start only when nothing runs; the
+// toolbar buttons also stop a running job of their kind.
+void BuildCommand(int command) {
+    if (build::GetBuildState() == 0) build::StartBuild(command == core::SWM_Launch);
+}
+
+// The log commands act on the view whose menu was opened last.
+void LogViewCommand(int command) {
+    const int view = state.logMenuEditor;
+    if (view != kBuildLog && view != kProgramOutput) return;
+    switch (command) {
+        case core::SWM_LogCopy: build::CopyLogSelection(view); break;
+        case core::SWM_LogSelectAll: build::SelectAllLog(view); break;
+        case core::SWM_LogSave: build::SaveLogCommand(view); break;
+        default: build::ClearLogCommand(view); break;
+    }
+    if (command != core::SWM_LogSelectAll) FocusActiveEditor();
+}
+
 void ToggleWhitespace(int) {
     auto& settings = core::CurrentSettings();
     settings.ShowWhitespace = !settings.ShowWhitespace;
@@ -182,9 +211,19 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ToggleWS, core::SWM_ToggleWS, ToggleWhitespace},
     {core::SWM_ToggleOT, core::SWM_ToggleOT, SendEditorCommand},
     {core::SWM_ClearClipboard, core::SWM_ClearClipboard, [](int) { core::CopyToClipboard(""); }},
+    {core::SWM_Build, core::SWM_Launch, BuildCommand},
+    {core::SWM_Stop, core::SWM_Stop, [](int) { build::FinishBuild(); }},
+    {core::SWM_Pin, core::SWM_Pin, [](int) { build::ToggleBuildFileLock(nullptr); }},
+    {core::SWM_NextTarget, core::SWM_NextTarget, [](int) { build::StepTarget(1); }},
+    {core::SWM_PrevTarget, core::SWM_PrevTarget, [](int) { build::StepTarget(-1); }},
+    {core::SWM_RefreshTargets, core::SWM_RefreshTargets, [](int) { build::RefreshTargetsCommand(); }},
+    {core::SWM_ToggleDebug, core::SWM_ToggleDebug, [](int) { build::ToggleDebugConfig(); }},
+    {core::SWM_EditTrans, core::SWM_EditTrans, [](int) { build::OpenCompilerConfig(); }},
+    {core::SWM_DeleteBuild, core::SWM_DeleteBuild, [](int) { build::DeleteBuildFolder(); }},
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
+    {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { build::OpenCompilerVersions(); }},
     {core::SWM_NextPanel, core::SWM_NextPanel, [](int) { mainwindow::NextPanel(); }},
     {core::SWM_PrevPanel, core::SWM_PrevPanel, [](int) { mainwindow::PrevPanel(); }},
     {core::SWM_FullScreen, core::SWM_FullScreen, [](int) { mainwindow::ToggleFullScreen(); }},
@@ -195,6 +234,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ZoomIn, core::SWM_ZoomIn, [](int) { editor::ZoomEditor(1); }},
     {core::SWM_ZoomOut, core::SWM_ZoomOut, [](int) { editor::ZoomEditor(-1); }},
     {core::SWM_ZoomDefault, core::SWM_ZoomDefault, [](int) { editor::ZoomEditor(0); }},
+    {core::SWM_LogCopy, core::SWM_LogClear, LogViewCommand},
     {core::SWM_LogPin, core::SWM_LogPin,
      [](int) {
          mainwindow::ToggleLogPin();
@@ -296,8 +336,12 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         // The button follows the mouse itself; a completed click runs its command.
         const int button = static_cast<int>(widget);
         if (controls::HandleCanvasButtonEvent(button) != controls::ButtonResultClicked) return;
-        if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, nullptr);
+        if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, StartBuildButton);
         controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
+    } else if (widget == kTargetBox) {
+        build::UpdateTargetTooltip();
+    } else if (widget == kCompilerBox && event.subtype == tk::WidgetChanged) {
+        build::HandleCompilerBoxChoice();
     } else if (active && widget == active->editor && event.subtype == tk::WidgetRightClick) {
         mainwindow::ShowEditorContextMenu();
     }
@@ -305,6 +349,7 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
 
 void HandleTimer(int timer) {
     switch (timer) {
+        case kBuildPollTimer: build::PollBuildOutput(); break;
         case kTabFocusTimer:
         case kEditorFocusTimer:
             tk::RemoveWindowTimer(kMainWindow, kTabFocusTimer);

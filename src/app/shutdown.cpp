@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "build/build_run.h"
 #include "controls/tab_bar.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
@@ -32,6 +33,7 @@ void HideWindowsForExit() {
 }
 
 void FreeResourcesForExit() {
+    build::StopBuildForExit();
     controls::StopTabBarAutoRepeat();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);

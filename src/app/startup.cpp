@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+#include "build/compiler_box.h"
+#include "build/output_views.h"
+#include "build/build_state.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -51,7 +54,11 @@ void RegisterSettingsHooks() {
     mainwindow::RegisterMenuSettingsHooks();
     mainwindow::RegisterAppearanceHooks();
     auto& hooks = core::SettingsHooksTable();
-    hooks.beforeWrite = [](core::Settings& settings) { mainwindow::StoreLayoutSettings(settings); };
+    hooks.beforeWrite = [](core::Settings& settings) {
+        mainwindow::StoreLayoutSettings(settings);
+        build::StoreBuildSettings(settings);
+    };
+    build::RegisterBuildHooks();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
@@ -70,6 +77,7 @@ void RegisterDocumentHooks() {
     hooks.tabHeight = mainwindow::TabHeight;
     hooks.layoutEditorArea = mainwindow::LayoutEditorArea;
     hooks.updateMainWindowGeometry = mainwindow::UpdateMainWindowGeometry;
+    hooks.documentSaved = build::NoteDocumentSaved;
 }
 
 // What the main window asks of the documents and the other panels.
@@ -90,6 +98,9 @@ void RegisterMainWindowHooks() {
         return outlines;
     };
     hooks.restyleDocuments = editor::UpdateIdentifierStyling;
+    hooks.setupOutputView = build::SetupOutputView;
+    hooks.styleOutputViews = build::StyleOutputViews;
+    hooks.buildState = build::GetBuildState;
     // The capture dialog's buttons speak the language loaded last.
     core::LanguageFiles().languagePrepared = [] {
         mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),
@@ -164,6 +175,7 @@ int StartProgram(int argc, char** argv) {
 
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
+    build::InitCompilers();
 
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);

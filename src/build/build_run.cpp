@@ -44,8 +44,6 @@ using editor::EditorDocument;
 constexpr const char* kTemporaryFolderName = "VostrelTemp";
 constexpr mode_t kPrivateFolderMode = 0700;
 constexpr const char* kFolderInUseKey = "Messages.FolderInUse";
-constexpr const char* kFolderInUseFallback =
-    "The folder holds the build file or an open document and is not deleted:||{PATH}";
 
 // A folder only this user can reach: made when missing, refused when it is a link,
 // someone else's, or open to others.
@@ -356,7 +354,7 @@ void DeleteBuildFolder() {
         return;
     }
     if (FolderHoldsOpenFiles(folder)) {
-        ShowWarning(TranslateWithFallback(kFolderInUseKey, "PATH", folder, kFolderInUseFallback));
+        ShowWarning(TranslateWith(kFolderInUseKey, "PATH", folder));
         return;
     }
     // The whole path, so the user sees exactly what goes.

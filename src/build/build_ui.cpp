@@ -58,15 +58,4 @@ std::string TranslateWith(const char* key, const char* name, const std::string& 
     return core::TranslateWithValue(name, value, key);
 }
 
-std::string TranslateWithFallback(const char* key, const char* name, const std::string& value, const char* fallback) {
-    if (core::HasTranslation(key)) return TranslateWith(key, name, value);
-    std::string text = fallback;
-    const std::string placeholder = std::string("{") + name + "}";
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-        text.replace(at, placeholder.size(), value);
-    for (char& c : text)
-        if (c == '|') c = '\n';
-    return text;
-}
-
 }  // namespace build

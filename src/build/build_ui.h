@@ -33,8 +33,5 @@ void FocusActiveEditor();
 // The translation with one placeholder set, e.g. ("NAME", "main.monkey", "Build.Building").
 std::string TranslateWith(const char* key, const char* name, const std::string& value);
 
-// The same for a key the language files may not have yet: the English fallback (with
-// "{name}" and "|" as in the files) stands in until they do.
-std::string TranslateWithFallback(const char* key, const char* name, const std::string& value, const char* fallback);
 
 }  // namespace build

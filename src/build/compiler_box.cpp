@@ -24,10 +24,6 @@ namespace {
 // Texts a language file may lack: the question about found compilers is this program's
 // own addition.
 constexpr const char* kRunFoundKey = "Build.RunFoundCompiler";
-constexpr const char* kRunFoundFallback =
-    "A compiler was found on this computer:||{FILE}||Run the compilers found automatically to ask them for "
-    "their versions and targets?";
-
 std::string& OwnCompilerSetting(core::Settings& settings) {
     switch (core::CurrentPlatformRules().flavor) {
         case core::PlatformFlavor::Windows: return settings.PathWin;
@@ -188,7 +184,7 @@ void NoteDocumentSaved(const std::string& path) {
 }
 
 bool AskRunFoundCompiler(const std::string& path) {
-    return AskYesNo(TranslateWithFallback(kRunFoundKey, "FILE", path, kRunFoundFallback));
+    return AskYesNo(TranslateWith(kRunFoundKey, "FILE", path));
 }
 
 void InitCompilers() {
