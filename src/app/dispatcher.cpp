@@ -17,7 +17,10 @@
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
+#include "editor/auto_complete.h"
+#include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/folding.h"
 #include "editor/editor_text.h"
 #include "core/paths.h"
 #include "mainwindow/layout.h"
@@ -52,6 +55,7 @@ constexpr int kLastToolbarButton = 47;
 constexpr int kTargetBox = 48;
 constexpr int kCompilerBox = 50;
 constexpr int kBuildPollTimer = 0;
+constexpr int kLexerTimer = 2;
 constexpr int kFirstHelpButton = 12;
 constexpr int kLastHelpButton = 18;
 constexpr int kFirstExplorerButton = 28;
@@ -208,6 +212,8 @@ constexpr CommandRow kCommandRows[] = {
          FocusActiveEditor();
      }},
     {core::SWM_Delete, core::SWM_Delete, SendEditorCommand},
+    {core::SWM_ToggleFold, core::SWM_ToggleFold, [](int) { editor::ToggleFoldAt(editor::ActiveDocument(), -1, false); }},
+    {core::SWM_ToggleFoldAll, core::SWM_ToggleFoldAll, [](int) { editor::ToggleAllFolds(editor::ActiveDocument()); }},
     {core::SWM_ToggleWS, core::SWM_ToggleWS, ToggleWhitespace},
     {core::SWM_ToggleOT, core::SWM_ToggleOT, SendEditorCommand},
     {core::SWM_ClearClipboard, core::SWM_ClearClipboard, [](int) { core::CopyToClipboard(""); }},
@@ -242,6 +248,7 @@ constexpr CommandRow kCommandRows[] = {
      }},
     {core::SWM_LogToggle, core::SWM_LogToggle, [](int) { mainwindow::ToggleLogPanel(); }},
     {core::SWM_Switch1, core::SWM_Switch9, [](int command) { editor::ActivateTab(command - core::SWM_Switch1); }},
+    {core::SWM_Enter, core::SWM_Enter, [](int) { editor::HandleReturnKey(); }},
     {core::SWM_Escape, core::SWM_Escape, HandleEscape},
 };
 
@@ -350,6 +357,7 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
 void HandleTimer(int timer) {
     switch (timer) {
         case kBuildPollTimer: build::PollBuildOutput(); break;
+        case kLexerTimer: editor::ReparsePendingDocuments(); break;
         case kTabFocusTimer:
         case kEditorFocusTimer:
             tk::RemoveWindowTimer(kMainWindow, kTabFocusTimer);

@@ -23,6 +23,7 @@
 #include "core/themes.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
+#include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
@@ -78,6 +79,11 @@ void RegisterDocumentHooks() {
     hooks.layoutEditorArea = mainwindow::LayoutEditorArea;
     hooks.updateMainWindowGeometry = mainwindow::UpdateMainWindowGeometry;
     hooks.documentSaved = build::NoteDocumentSaved;
+    // The language in the editors: styling, outline, notifications.
+    editor::InstallLanguageHooks();
+    auto& language = editor::Language().hooks;
+    language.compilerPath = [] { return build::GetCompilerPath(); };
+    language.autoToggleLogPanel = [](int hide) { mainwindow::AutoToggleLogPanel(hide != 0); };
 }
 
 // What the main window asks of the documents and the other panels.
@@ -169,6 +175,7 @@ int StartProgram(int argc, char** argv) {
     core::ReadSettings();
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
     core::LoadIconSet(core::CurrentSettings().IconArchive);
+    editor::BuildKeywordMaps();
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
