@@ -1,5 +1,6 @@
 #include "toolkit/toolkit.h"
 
+#include <gtk/gtk.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -37,6 +38,18 @@ ToolkitState& State() {
     return state;
 }
 
+// Tabbed panels in the sidebar and the log panel hold four and two tabs in a few hundred
+// pixels; GTK's default tab padding would push them behind scroll arrows.
+constexpr const char* kCompactTabsCss = "notebook tab { padding: 2px 6px; min-height: 0; min-width: 0; }";
+
+void ApplyCompactTabs() {
+    GtkCssProvider* provider = gtk_css_provider_new();
+    if (gtk_css_provider_load_from_data(provider, kCompactTabsCss, -1, nullptr))
+        gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+}
+
 std::int64_t RealClockMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -66,6 +79,7 @@ bool StartToolkit(int argc, char** argv) {
         return false;
     }
     wxInitAllImageHandlers();
+    ApplyCompactTabs();
     s.loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(s.loop);
     s.started = true;

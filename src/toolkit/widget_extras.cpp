@@ -1,6 +1,7 @@
 #include "toolkit/widget_extras.h"
 
 #include <wx/bmpcbox.h>
+#include <wx/bookctrl.h>
 #include <wx/checklst.h>
 #include <wx/treelist.h>
 #include <wx/valtext.h>
@@ -69,8 +70,7 @@ void SetWidgetResizeCallback(int widget, std::function<void(int)> callback) {
     }
     callbacks[widget] = std::move(callback);
     if (bound) return;
-    control->Bind(wxEVT_SIZE, [widget, control](wxSizeEvent& e) {
-        e.Skip();
+    auto run = [widget, control] {
         auto* record = internal::FindWidgetRecord(widget);
         if (!record || record->control != control) return;
         auto& all = State().resizeCallbacks;
@@ -78,7 +78,24 @@ void SetWidgetResizeCallback(int widget, std::function<void(int)> callback) {
             auto callback = it->second;  // the callback may replace itself
             callback(widget);
         }
+    };
+    // A tabbed panel gives its pages their new size only after its own size event, so
+    // its callback runs once the pages have settled.
+    auto* book = dynamic_cast<wxBookCtrlBase*>(control);
+    control->Bind(wxEVT_SIZE, [run, book, control](wxSizeEvent& e) {
+        e.Skip();
+        if (book) control->CallAfter(run);
+        else run();
     });
+    // The pages also get their size when a hidden window is first shown, without a
+    // size event of the panel itself.
+    if (book) {
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+            book->GetPage(i)->Bind(wxEVT_SIZE, [run, control](wxSizeEvent& e) {
+                e.Skip();
+                control->CallAfter(run);
+            });
+    }
     control->Bind(wxEVT_DESTROY, [widget, control](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == control) State().resizeCallbacks.erase(widget);
         e.Skip();
