@@ -1,5 +1,7 @@
 // Platform-neutral pieces of the child-process layer: line splitting, the process-tree
 // walk and Windows command-line quoting. The POSIX and Win32 implementations share them.
+#include <algorithm>
+#include <chrono>
 #include <set>
 
 #include "toolkit/process.h"
@@ -98,6 +100,47 @@ std::string BuildWindowsCommandLine(const std::string& program,
         AppendQuotedArgument(line, arg);
     }
     return line;
+}
+
+namespace {
+constexpr int kCollectPollMs = 20;
+// RunAndCollectOutput keeps at most this much of each stream.
+constexpr std::size_t kMaxCollectedBytes = std::size_t{16} << 20;
+}  // namespace
+
+// Both platforms collect over the same child interface.
+CollectedOutput RunAndCollectOutput(const std::string& program, const std::vector<std::string>& args,
+                                    const ChildOptions& options, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    CollectedOutput result;
+    ChildProcess child = StartChildProcess(program, args, options);
+    if (child == kNoChild) return result;
+    result.started = true;
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto drain = [&] {
+        while (auto line = TakeChildLine(child)) {
+            std::string& into = line->stream == OutputStream::Error ? result.errorOutput : result.output;
+            if (into.size() + line->text.size() < kMaxCollectedBytes) {
+                into += line->text;
+                into += '\n';
+            }
+        }
+    };
+    for (;;) {
+        drain();
+        if (!IsChildRunning(child)) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            StopChildProcess(child);
+            break;
+        }
+        WaitChildLine(child, static_cast<int>(std::min<long long>(left.count(), kCollectPollMs)));
+    }
+    drain();
+    if (!result.timedOut) result.exitCode = GetChildExitCode(child);
+    CloseChildProcess(child);
+    return result;
 }
 
 }  // namespace tk

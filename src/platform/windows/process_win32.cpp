@@ -18,10 +18,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kReadChunkBytes = 4096;
 constexpr int kPollMs = 1;
-constexpr int kCollectPollMs = 20;
 constexpr int kThreadJoinLimitMs = 2000;
 constexpr int kTerminateWaitMs = 2000;
-constexpr std::size_t kMaxCollectedBytes = std::size_t{16} << 20;
 
 class LockGuard {
 public:
@@ -314,37 +312,5 @@ void CloseAllChildProcesses() {
     for (ChildProcess handle : handles) CloseChildProcess(handle);
 }
 
-CollectedOutput RunAndCollectOutput(const std::string& program, const std::vector<std::string>& args,
-                                    const ChildOptions& options, int timeoutMs) {
-    CollectedOutput result;
-    ChildProcess child = StartChildProcess(program, args, options);
-    if (child == kNoChild) return result;
-    result.started = true;
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    auto drain = [&] {
-        while (auto line = TakeChildLine(child)) {
-            std::string& into = line->stream == OutputStream::Error ? result.errorOutput : result.output;
-            if (into.size() + line->text.size() < kMaxCollectedBytes) {
-                into += line->text;
-                into += '\n';
-            }
-        }
-    };
-    for (;;) {
-        drain();
-        if (!IsChildRunning(child)) break;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) {
-            result.timedOut = true;
-            StopChildProcess(child);
-            break;
-        }
-        WaitChildLine(child, static_cast<int>(std::min<long long>(left.count(), kCollectPollMs)));
-    }
-    drain();
-    if (!result.timedOut) result.exitCode = GetChildExitCode(child);
-    CloseChildProcess(child);
-    return result;
-}
 
 }  // namespace tk
