@@ -180,6 +180,8 @@ int StartProgram(int argc, char** argv) {
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
+    mainwindow::UpdateMainWindowGeometry(true);
+
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     build::InitCompilers();
