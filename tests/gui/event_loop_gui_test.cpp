@@ -165,6 +165,12 @@ TEST_F(DeferredJobs, ACaseCorrectionReplacesTheWordAndKeepsTheSelection) {
     EXPECT_EQ(Text(), "print x\nend");
 }
 
+TEST_F(DeferredJobs, AWordRetypedInAnotherCaseIsStillCorrected) {
+    core::QueueCaseCorrection({kEditor, 0, 5, "PRINT", "Print"});
+    app::RunDeferredJobs();
+    EXPECT_EQ(Text(), "Print x\nend");
+}
+
 TEST_F(DeferredJobs, ACorrectionWhoseWordChangedOrWhoseEditorWentIsDropped) {
     core::QueueCaseCorrection({kEditor, 0, 5, "prin", "Prin"});   // the range holds another word
     core::QueueCaseCorrection({kEditor, 8, 40, "end", "End"});    // the range runs past the text
