@@ -65,7 +65,7 @@ void ShowAutoComplete(EditorDocument* document) {
     query.contextComplete = core::CurrentSettings().ContextComplete;
     query.listActive = Send(editor, sci::SCI_AUTOCACTIVE) != 0;
     query.lastList = document->lastAutoComplete;
-    const AutoCompleteDecision decision = DecideAutoComplete(Language().tables, Language().entries, query);
+    const AutoCompleteDecision decision = DecideAutoComplete(Language().tables, CurrentCompletionIndex(), query);
     switch (decision.action) {
         case AutoCompleteAction::Show:
             ShowList(*document, decision.typedLength, decision.list);

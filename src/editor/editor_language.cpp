@@ -56,7 +56,11 @@ void ApplyChunk(int editor, const StyledChunk& chunk) {
 
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
     if (chunk.openRemarkStart < 0) return;
-    if (RecordOpenRemark(state.entries, document.id, chunk.openRemarkStart)) ++state.entriesGeneration;
+    if (!RecordOpenRemark(state.entries, document.id, chunk.openRemarkStart)) return;
+    // A remark entry is nothing completion offers: an index that was current stays so.
+    const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
+    ++state.entriesGeneration;
+    if (indexCurrent) state.completionGeneration = state.entriesGeneration;
 }
 
 // Styles from the line holding `from` up to at least `to`, keeping the component's
@@ -139,6 +143,14 @@ const OutlineEntryList& OutlineEntries() {
     return state.entries;
 }
 
+const CompletionIndex& CurrentCompletionIndex() {
+    if (state.completionGeneration != state.entriesGeneration) {
+        state.completion = BuildCompletionIndex(state.entries);
+        state.completionGeneration = state.entriesGeneration;
+    }
+    return state.completion;
+}
+
 void StyleDocumentRange(EditorDocument& document, int start, int end) {
     if (!tk::IsEditorWidget(document.editor)) return;
     const int length = GetEditorLength(document.editor);
@@ -168,7 +180,12 @@ void EnsureStyledTo(EditorDocument& document, int position) {
 
 void ForgetOutlineEntries(EditorDocument& document) {
     editor::ForgetOutlineEntries(state.entries, document.id);
+    const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
     ++state.entriesGeneration;
+    if (indexCurrent) {
+        ForgetDocumentCompletion(state.completion, document.id);
+        state.completionGeneration = state.entriesGeneration;
+    }
     document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
 }
 
@@ -194,7 +211,12 @@ void ParseSourceOutline(EditorDocument* document) {
         options.foldMinLines = s.FoldMinLines;
         const bool hasMain = ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, options,
                                                     state.entries, document->foldLevels);
+        const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
         ++state.entriesGeneration;
+        if (indexCurrent) {
+            IndexDocumentCompletion(state.completion, state.entries, document->id);
+            state.completionGeneration = state.entriesGeneration;
+        }
         if (hasMain) document->flags |= DocHasMain;
         ApplyFoldLevels(*document);
     } else if (HasFlag(*document, DocFoldLevels)) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "editor/completion.h"
 #include "editor/documents.h"
 #include "editor/identifier_classes.h"
 #include "editor/keywords.h"
@@ -57,6 +58,10 @@ struct LanguageState {
     KeywordTables tables;
     OutlineEntryList entries;  // of every document, each document's together in text order
     std::uint64_t entriesGeneration = 1;
+    // What completion looks up, kept with the entries: a document's part is rebuilt
+    // when the document is parsed, not on each keystroke.
+    CompletionIndex completion;
+    std::uint64_t completionGeneration = 1;  // the entries generation `completion` matches
     std::unordered_map<DocumentId, DocumentLanguage> documents;
     LanguageHooks hooks;
     // The document whose editor is delivering a notification (null outside one).
@@ -85,6 +90,9 @@ std::string_view PeekEditorSpan(int editor, int start, int end);
 DocumentLanguage& LanguageOf(const EditorDocument& document);
 // The outline entries of every document (the outline panel reads them).
 const OutlineEntryList& OutlineEntries();
+// The completion index of the current entries (rebuilt whole only when the entries
+// changed behind the language's back).
+const CompletionIndex& CurrentCompletionIndex();
 
 // Styles the text [start, end) of a document editor (and on while a line's start
 // state changes). A non-source document is plain text.
