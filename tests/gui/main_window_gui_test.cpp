@@ -324,7 +324,8 @@ TEST_F(MainWindowTest, FullScreenHidesBarsAndAnEarlyResizeDoesNotEndIt) {
     ToggleToolbarVisibility();
     EXPECT_FALSE(IsFullScreen());
     EXPECT_TRUE(s.ShowToolbar);
-    EXPECT_GT(tk::MenuBarHeight(kMainWindow), 0);
+    // The menu bar comes back once the window system has laid it out again.
+    EXPECT_TRUE(testing_gui::PumpUntil([] { return tk::MenuBarHeight(kMainWindow) > 0; }));
 }
 
 TEST_F(MainWindowTest, TheTabMenuEscapesNamesFromData) {
