@@ -76,7 +76,7 @@ struct MainWindowHooks {
     std::function<void()> toggleHelpPopout;
     std::function<void()> requestSidebarRefresh;    // projects and explorer lists
     // Set-up of the sidebar panels and log views by their owners (help, projects,
-    // explorer, output views); each gets the moment the Part's creation reaches it.
+    // explorer, output views); each is called when the window's creation reaches it.
     std::function<void(int webView)> setupHelpView;
     std::function<void(int page)> createProjectsList;   // sidebar page 2
     std::function<void(int page)> createExplorerList;   // sidebar page 3
