@@ -1,6 +1,8 @@
 // Opening and saving a 20 MB source document in a live editing component (run under a
 // display, e.g. xvfb-run), with the memory the opening took above the memory at rest.
 #include <benchmark/benchmark.h>
+
+#include "bench_documents.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,23 +22,9 @@
 
 namespace {
 
-constexpr std::size_t kSourceBytes = 20u * 1024u * 1024u;
-constexpr int kWidth = 1000;
-constexpr int kHeight = 700;
-constexpr int kTabBarHeight = 28;
+constexpr std::size_t kSourceBytes = bench::kLargeSourceBytes;
 
-std::string MakeSource() {
-    std::string text;
-    text.reserve(kSourceBytes + 4096);
-    text += "Strict\n\nImport mojo\n\n";
-    for (int n = 0; text.size() < kSourceBytes; ++n) {
-        const std::string id = std::to_string(n);
-        text += "Class Actor" + id + " Extends Sprite\n";
-        text += "\tField x:Float, y:Float, name$ = \"actor " + id + "\" ' \xC3\xA9t\xC3\xA9\n";
-        text += "\tMethod Update:Int(delta:Float)\n\t\tx += delta * 2.5\n\t\tReturn 0\n\tEnd\nEnd\n\n";
-    }
-    return text;
-}
+std::string MakeSource() { return bench::MakeLargeSource(); }
 
 // Kilobytes of a "Vm..." line of /proc/self/status.
 long StatusKilobytes(const char* field) {
@@ -52,20 +40,7 @@ void ResetPeakMemory() {
     clear << "5";
 }
 
-bool PrepareWindow() {
-    static bool ready = [] {
-        static char name[] = "documents_bench";
-        char* argv[] = {name, nullptr};
-        if (!tk::StartToolkit(1, argv)) return false;
-        core::ResetSettings();
-        core::InitThemeTable();
-        if (tk::OpenWindow(editor::kMainWindow, 0, 0, kWidth, kHeight, "bench", tk::WindowNormalFlags) < 0) return false;
-        controls::CreateTabBar(editor::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0, editor::kMainWindow);
-        return tk::CreateContainer(editor::kEditorArea, tk::WidgetParent{editor::kMainWindow},
-                                   tk::Rect{0, 0, kWidth, kHeight}) >= 0;
-    }();
-    return ready;
-}
+bool PrepareWindow() { return bench::PrepareDocumentWindow(); }
 
 std::string SourcePath() {
     static const std::string path = [] {

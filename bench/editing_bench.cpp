@@ -5,6 +5,8 @@
 // case correction) and the style request a repaint makes for the lines on screen.
 #include <benchmark/benchmark.h>
 
+#include "bench_documents.h"
+
 #include <string>
 
 #include "controls/tab_bar.h"
@@ -23,44 +25,11 @@
 
 namespace {
 
-constexpr std::size_t kLargeBytes = 20u * 1024u * 1024u;
-constexpr int kWidth = 1000;
-constexpr int kHeight = 700;
-constexpr int kTabBarHeight = 28;
-
-std::string MakeLargeSource() {
-    std::string text;
-    text.reserve(kLargeBytes + 4096);
-    text += "Strict\n\nImport mojo\n\n";
-    for (int n = 0; text.size() < kLargeBytes; ++n) {
-        const std::string id = std::to_string(n);
-        text += "Class Actor" + id + " Extends Sprite\n";
-        text += "\tField x:Float, y:Float, name$ = \"actor " + id + "\" ' \xC3\xA9t\xC3\xA9\n";
-        text += "\tMethod Update:Int(delta:Float)\n\t\tx += delta * 2.5\n\t\tReturn 0\n\tEnd\nEnd\n\n";
-    }
-    return text;
-}
+using bench::MakeLargeSource;
+constexpr std::size_t kLargeBytes = bench::kLargeSourceBytes;
 
 bool PrepareWindow() {
-    static bool ready = [] {
-        if (!tk::IsToolkitStarted()) {
-            static char name[] = "editing_bench";
-            char* argv[] = {name, nullptr};
-            if (!tk::StartToolkit(1, argv)) return false;
-            core::ResetSettings();
-            core::InitThemeTable();
-        }
-        if (!tk::IsWindow(editor::kMainWindow)) {
-            if (tk::OpenWindow(editor::kMainWindow, 0, 0, kWidth, kHeight, "bench", tk::WindowNormalFlags) <
-                0)
-                return false;
-            controls::CreateTabBar(editor::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0, editor::kMainWindow);
-            if (tk::CreateContainer(editor::kEditorArea, tk::WidgetParent{editor::kMainWindow},
-                                    tk::Rect{0, 0, kWidth, kHeight}) < 0)
-                return false;
-        }
-        return true;
-    }();
+    const bool ready = bench::PrepareDocumentWindow();
     if (ready) {
         editor::InstallLanguageHooks();
         editor::BuildKeywordMaps();
