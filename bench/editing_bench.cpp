@@ -104,18 +104,25 @@ BENCHMARK(BM_KeystrokeToStyled)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);
 
-// The lexer timer's parse of the 20 MB document with its fold levels applied.
-void BM_ReparseLargeDocument(benchmark::State& state) {
+// A document holding the large source, or null (the benchmark is then skipped).
+editor::EditorDocument* OpenLargeDocument(benchmark::State& state) {
     if (!PrepareWindow()) {
         state.SkipWithError("no display");
-        return;
+        return nullptr;
     }
     editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
     if (!document) {
         state.SkipWithError("no editor");
-        return;
+        return nullptr;
     }
     tk::SendEditorMessageText(document->editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
+    return document;
+}
+
+// The lexer timer's parse of the 20 MB document with its fold levels applied.
+void BM_ReparseLargeDocument(benchmark::State& state) {
+    editor::EditorDocument* document = OpenLargeDocument(state);
+    if (!document) return;
     for (auto _ : state) {
         document->pendingParse = {0, 1};
         editor::ReparsePendingDocuments();
@@ -128,16 +135,8 @@ BENCHMARK(BM_ReparseLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 // Styling the whole 20 MB document from scratch, as after opening it.
 void BM_StyleLargeDocument(benchmark::State& state) {
-    if (!PrepareWindow()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
-    if (!document) {
-        state.SkipWithError("no editor");
-        return;
-    }
-    tk::SendEditorMessageText(document->editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
+    editor::EditorDocument* document = OpenLargeDocument(state);
+    if (!document) return;
     for (auto _ : state) editor::RestyleWholeDocument(*document);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(kLargeBytes));
