@@ -210,30 +210,29 @@ TEST_F(MainWindowTest, SwitchingTheLogPositionKeepsTheWidgetsAndTheirSizes) {
 
 TEST_F(MainWindowTest, ADraggedLogPanelCollapsesAndKeepsItsStoredHeight) {
     auto& s = core::CurrentSettings();
-    // The test's clock runs with the real one, moved ahead by hand.
-    std::int64_t ahead = 0;
-    tk::SetClockForTests([&] {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + ahead;
-    });
     const int stored = s.LogHeight;
     // The user drags the log panel down to 8 pixels.
     tk::SetSplitterPosition(kLogSplitter, tk::GetSplitterTotal(kLogSplitter) - 8);
     tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, kMainWindow, kLogSplitter, tk::WidgetChanged, 0});
     testing_gui::PumpFor(50);
     EXPECT_TRUE(tk::IsWidgetHidden(kLogPanel));
-    ahead += 1000;
+    // From here the clock moves only by hand, counted from the moment of the drag, so a
+    // slow machine cannot let the delay pass early.
+    const std::int64_t moved = Layout().splitterMovedAt;
+    std::int64_t now = moved;
+    tk::SetClockForTests([&] { return now; });
+    now = moved + 1000;
     StorePanelSizes();
     EXPECT_NE(Layout().splitterMovedAt, 0);
-    ahead += 300;
+    now = moved + 1300;
     StorePanelSizes();
     EXPECT_EQ(Layout().splitterMovedAt, 0);
     EXPECT_EQ(s.LogHeight, stored);
+    tk::SetClockForTests(nullptr);
     // Shown again, it takes its stored height.
     ToggleLogPanel();
     EXPECT_FALSE(tk::IsWidgetHidden(kLogPanel));
     EXPECT_EQ(GetLogPanelHeight(), stored);
-    tk::SetClockForTests(nullptr);
 }
 
 TEST_F(MainWindowTest, TheSidebarKeepsItsMinimumWidthWhenDragged) {
