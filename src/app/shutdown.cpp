@@ -1,6 +1,5 @@
 #include "app/shutdown.h"
 
-#include <unistd.h>
 
 #include "build/build_run.h"
 #include "controls/tab_bar.h"
@@ -19,11 +18,6 @@ constexpr int kHideOrder[] = {5, 4, 1, 2, 3, 6, 0};
 constexpr int kCloseOrder[] = {5, 4, 2, 3, 6, 1, 0};
 
 bool exitStarted = false;
-
-std::string CurrentFolder() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
 
 }  // namespace
 
@@ -50,7 +44,7 @@ int ExitProgram(int exitCode) {
     core::FreeLanguageDocuments();
     const int restartDelay = core::Lifecycle().restartDelay;
     if (restartDelay >= 0)
-        tk::StartDetachedProcess(tk::ProgramPath(), core::RestartArguments(restartDelay), CurrentFolder());
+        tk::StartDetachedProcess(tk::ProgramPath(), core::RestartArguments(restartDelay), tk::CurrentFolder());
     tk::StopToolkit();
     return exitCode;
 }

@@ -4,8 +4,6 @@
 #include "app/event_loop.h"
 #include "app/shutdown.h"
 
-#include <unistd.h>
-
 #include "build/compiler_box.h"
 #include "build/output_views.h"
 #include "build/build_state.h"
@@ -42,11 +40,6 @@ namespace {
 void HonourStartupDelay() {
     int delay = core::CommandLineDelay(core::ProgramArgs());
     if (delay > 0) tk::SleepMs(delay);
-}
-
-std::string CurrentFolder() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
 // Lists and values that the settings file keeps for the subsystems.
@@ -119,7 +112,7 @@ bool StartLanguages() {
     core::LanguageStartup startup;
     startup.settingsFolder = core::GetSettingsFolder(true);
     startup.programFolder = core::SettingsLocation().programFolder;
-    startup.currentFolder = CurrentFolder();
+    startup.currentFolder = tk::CurrentFolder();
     startup.selectedFile = settings.SelectedFile;
     startup.selectedName = settings.Selected;
     return core::InitLanguages(startup);

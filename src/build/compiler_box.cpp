@@ -1,7 +1,6 @@
 #include "build/compiler_box.h"
 
 #include <cstdlib>
-#include <unistd.h>
 
 #include "build/build_rules.h"
 #include "build/build_state.h"
@@ -15,6 +14,7 @@
 #include "editor/document_open.h"
 #include "editor/file_requesters.h"
 #include "mainwindow/main_window.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 
 namespace build {
@@ -41,8 +41,8 @@ std::string EnvironmentFolder(const char* name) {
 }
 
 std::string CurrentFolder() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? core::EnsureTrailingBackslash(buffer) : std::string();
+    const std::string folder = tk::CurrentFolder();
+    return folder.empty() ? folder : core::EnsureTrailingBackslash(folder);
 }
 
 void RebuildHelpIndex() {

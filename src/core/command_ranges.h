@@ -16,8 +16,6 @@ inline constexpr int kExampleMenuFirst = SWM_ExampleFirst;    // 2000
 inline constexpr int kFirstNumberedMenuItem = 25600;
 inline constexpr int kExampleMenuLast = kFirstNumberedMenuItem - 1;
 
-constexpr bool IsInRange(int id, int first, int last) { return id >= first && id <= last; }
-
 }  // namespace core
 
 namespace core {

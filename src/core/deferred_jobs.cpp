@@ -17,9 +17,4 @@ void QueueDeferredWarning(const std::string& text) {
 
 void QueueCaseCorrection(const CaseCorrection& correction) { PendingDeferredJobs().caseCorrections.push_back(correction); }
 
-bool HasDeferredJobs() {
-    const auto& j = PendingDeferredJobs();
-    return !j.openFiles.empty() || !j.warnings.empty() || !j.caseCorrections.empty();
-}
-
 }  // namespace core

@@ -29,6 +29,5 @@ DeferredJobs& PendingDeferredJobs();
 void QueueDeferredOpenFile(const std::string& path);
 void QueueDeferredWarning(const std::string& text);
 void QueueCaseCorrection(const CaseCorrection& correction);
-bool HasDeferredJobs();
 
 }  // namespace core

@@ -1,7 +1,5 @@
 #include "editor/file_requesters.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "core/paths.h"
@@ -10,6 +8,7 @@
 #include "core/settings_hooks.h"
 #include "core/text_helpers.h"
 #include "core/translations.h"
+#include "toolkit/toolkit.h"
 
 namespace editor {
 namespace {
@@ -36,11 +35,6 @@ std::string WithoutBlanks(std::string_view text) {
     return out;
 }
 
-std::string CurrentFolder() {
-    char buffer[4096];
-    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
-
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) : std::string();
@@ -59,7 +53,7 @@ PreparedRequest PrepareRequest(const std::string& startPath, const std::string& 
     PreparedRequest prepared;
     std::string path = startPath;
     if (path.empty()) {
-        if (state.folder.empty()) state.folder = core::EnsureTrailingBackslash(CurrentFolder());
+        if (state.folder.empty()) state.folder = core::EnsureTrailingBackslash(tk::CurrentFolder());
         path = state.folder;
     }
     if (rules.acceptsForwardSlash)
@@ -170,7 +164,7 @@ std::string MakeAbsolutePath(std::string_view path, std::string_view base, const
             if (c == '/') c = sep;
     if (!rules.hasDriveLetters && (p == "~" || p.starts_with(std::string("~") + sep))) p = HomeFolder() + p.substr(1);
     if (!core::IsAbsolutePath(p, rules)) {
-        std::string folder(base.empty() ? CurrentFolder() : std::string(base));
+        std::string folder(base.empty() ? tk::CurrentFolder() : std::string(base));
         if (rules.acceptsForwardSlash)
             for (char& c : folder)
                 if (c == '/') c = sep;

@@ -117,6 +117,11 @@ std::string ProgramPath() {
     return path;
 }
 
+std::string CurrentFolder() {
+    char buffer[4096];
+    return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
 std::int64_t ElapsedMs() {
     auto& clock = State().clock;
     return clock ? clock() : RealClockMs();

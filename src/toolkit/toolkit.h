@@ -25,6 +25,8 @@ std::string ProgramArg(int index);
 void SetProgramArgs(const std::vector<std::string>& args);
 // The running executable's own path.
 std::string ProgramPath();
+// The process's current folder ("" when it cannot be read).
+std::string CurrentFolder();
 
 // Monotonic milliseconds. Tests may replace the clock; nullptr restores the real one.
 std::int64_t ElapsedMs();
