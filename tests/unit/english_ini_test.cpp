@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/json_helpers.h"
 #include "core/language_files.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
+#include "core/themes.h"
 #include "core/translations.h"
 
 namespace {
@@ -193,6 +195,57 @@ TEST(EnglishIniTest, EveryKeyTheCodeUsesExists) {
     }
     EXPECT_FALSE(error) << error.message();
     EXPECT_GT(checked, 0);
+}
+
+// Keys are often kept in named constants or passed through a subsystem's own wrapper,
+// out of sight of the call check above: every literal in src/ shaped like a key of one
+// of the file's groups must exist too. Menu identifiers share that shape; the menu
+// tests check their texts.
+TEST(EnglishIniTest, EveryKeyShapedLiteralInTheCodeExists) {
+    const std::string english = ReadFile(kEnglishPath);
+    const auto document = core::LoadLanguageFile(kEnglishPath);
+    ASSERT_NE(document, nullptr);
+    std::string groupAlternatives;
+    for (const auto& [group, count] : CountEntries(SplitLines(english))) {
+        groupAlternatives += (groupAlternatives.empty() ? "" : "|") + group;
+    }
+    const std::regex literal("\"((?:" + groupAlternatives + ")\\.[A-Za-z0-9_]+)\"");
+
+    core::JsonDocument menu;
+    ASSERT_TRUE(core::ParseJsonDocument(menu, ReadFile(VOSTREL_SOURCE_DIR "/resources/menu.json")));
+    std::set<std::string> menuIds;
+    const core::JsonValue items = core::GetJsonArray(core::GetJsonRootObject(&menu), "items");
+    ASSERT_TRUE(items);
+    for (auto& item : *items.node) menuIds.insert(core::GetJsonString(core::JsonValueIn(items, item), "mmid"));
+
+    int checked = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(VOSTREL_SOURCE_DIR "/src", error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const auto extension = it->path().extension().string();
+        if (extension != ".cpp" && extension != ".h" && extension != ".mm") continue;
+        const std::string source = ReadFile(it->path().string());
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), literal); m != std::sregex_iterator(); ++m) {
+            const std::string key = (*m)[1].str();
+            if (menuIds.count(key)) continue;
+            ++checked;
+            EXPECT_NE(core::FindIniEntry(key, document.get()), nullptr) << key << " in " << it->path().string();
+        }
+    }
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_GT(checked, 0);
+}
+
+// The colour rows are labelled through their translation keys; in English the label is
+// the row's display name.
+TEST(EnglishIniTest, EveryThemeRowHasItsDisplayNameAsEnglishLabel) {
+    const auto document = core::LoadLanguageFile(kEnglishPath);
+    ASSERT_NE(document, nullptr);
+    for (const auto& row : core::ThemeRowDefinitions()) {
+        std::string name = row.displayName;
+        std::replace(name.begin(), name.end(), '~', '"');
+        EXPECT_EQ(core::LookupTranslation(document.get(), row.translationKey), name) << row.translationKey;
+    }
 }
 
 }  // namespace
