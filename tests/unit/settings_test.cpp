@@ -6,7 +6,9 @@
 
 #include "core/ini_file.h"
 #include "core/settings_file.h"
+#include "core/colors.h"
 #include "core/settings_keys.h"
+#include "core/themes.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -100,20 +102,98 @@ TEST_F(SettingsFileTest, TableHasEveryKeyOnceAndWriteOrderGroups) {
     EXPECT_EQ(core::FindSettingsKey("Interface", "FontName")->textDefault, std::string("Courier New"));
 }
 
-TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyRoundTrip) {
+// Every key of the table, every numbered list and every theme row, written and read
+// back in each flavour, comes back unchanged.
+TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
     const std::string existing = root + "/lang.ini";
+    const std::string positioned = root + "/pos.monkey";
     WriteFileText(existing, "x");
-    core::Settings& s = core::CurrentSettings();
-    SetNonDefaultValues(s, existing);
-    const core::Settings written = s;
-    const std::string text = WriteText();
-    core::ResetSettings();
-    ReadText(text);
-    for (const core::SettingsKey& row : core::SettingsKeyTable())
-        if (!IsComputed(row)) ExpectSameValue(row, core::CurrentSettings(), written);
-    EXPECT_EQ(core::CurrentSettings().Ver, core::kSettingsVersion);
-    EXPECT_EQ(core::CurrentSettings().x, 7);  // display 0 at 0,0 plus dx
-    EXPECT_EQ(core::CurrentSettings().y, 7);
+    WriteFileText(positioned, "x");
+    for (const core::PlatformRules* rules : {&core::kLinuxRules, &core::kWindowsRules, &core::kMacRules}) {
+        SCOPED_TRACE(rules->lineEnding[0] == '\r' ? "Windows" : rules->caseInsensitivePaths ? "macOS" : "Linux");
+        core::ResetSettings();
+        core::ResetSettingsHooks();
+        core::ResetCustomColors();
+        core::InitThemeTable();
+        core::Settings& s = core::CurrentSettings();
+        SetNonDefaultValues(s, existing);
+        core::SettingsHooks& hooks = core::SettingsHooksTable();
+        hooks.helpFavorites.kept = {"help/one.html", "help/two.html"};
+        hooks.recentFiles.kept = {"/r/one.monkey", "/r/two.monkey"};
+        hooks.recentSessions.kept = {"/r/work.session"};
+        hooks.languageFiles.kept = {existing};
+        hooks.projectFolders.kept = {"/p/one", "/p/two"};
+        hooks.expandedFolders.kept = {"/p/one/sub"};
+        hooks.sessionFiles.kept = {"/o/one.monkey", "/o/two.monkey"};
+        hooks.filePositions.kept = {{positioned, 123, 4, 9, "3,7"}};
+        hooks.tools.kept = {{"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}};
+        hooks.shortcuts.kept = {{"File_Open", "Ctrl+Shift+O"}};
+        hooks.compilers.kept = {{"/c/custom", "2.0", 2, false}};
+        core::RecentColorList()[0] = 0x0000FF;
+        core::RecentColorList()[1] = 0x123456;
+        core::RecentColorList()[2] = -1;
+        core::ThemeTable& table = core::CurrentThemeTable();
+        for (int i = 0; i < core::kThemeRowCount; ++i) {
+            core::ThemeEntry& row = table[static_cast<std::size_t>(i)];
+            row.color = (0x0A0B0C + i * 0x030507) & 0xFFFFFF;
+            row.style = row.allowedStyles & (i % 2 ? core::kStyleItalic : core::kStyleBold | core::kStyleUnderline);
+        }
+        core::Themes().unsavedColors = true;
+        const core::Settings written = s;
+        const core::SettingsHooks writtenLists = hooks;
+        const core::ThemeTable writtenTheme = table;
+
+        const std::string text = WriteText(*rules);
+        core::ResetSettings();
+        core::ResetSettingsHooks();
+        core::ResetCustomColors();
+        core::InitThemeTable();
+        core::Themes().unsavedColors = false;
+        hooks.displays = [] { return std::vector<core::DisplayArea>{{0, 0, 1920, 1080}}; };
+        ReadText(text, *rules);
+
+        for (const core::SettingsKey& row : core::SettingsKeyTable())
+            if (!IsComputed(row)) ExpectSameValue(row, core::CurrentSettings(), written);
+        EXPECT_EQ(core::CurrentSettings().Ver, core::kSettingsVersion);
+        EXPECT_EQ(core::CurrentSettings().x, 7);  // display 0 at 0,0 plus dx
+        EXPECT_EQ(core::CurrentSettings().y, 7);
+
+        EXPECT_EQ(hooks.helpFavorites.kept, writtenLists.helpFavorites.kept);
+        EXPECT_EQ(hooks.recentFiles.kept, writtenLists.recentFiles.kept);
+        EXPECT_EQ(hooks.recentSessions.kept, writtenLists.recentSessions.kept);
+        EXPECT_EQ(hooks.languageFiles.kept, writtenLists.languageFiles.kept);
+        EXPECT_EQ(hooks.projectFolders.kept, writtenLists.projectFolders.kept);
+        EXPECT_EQ(hooks.expandedFolders.kept, writtenLists.expandedFolders.kept);
+        EXPECT_EQ(hooks.sessionFiles.kept, writtenLists.sessionFiles.kept);
+        ASSERT_EQ(hooks.filePositions.kept.size(), 1u);
+        const core::StoredFilePosition& position = hooks.filePositions.kept[0];
+        EXPECT_EQ(position.path, positioned);
+        EXPECT_EQ(position.modDate, 123);
+        EXPECT_EQ(position.topLine, 4);
+        EXPECT_EQ(position.cursor, 9);
+        EXPECT_EQ(position.foldAt, "3,7");
+        ASSERT_EQ(hooks.tools.kept.size(), 1u);
+        const core::StoredTool& tool = hooks.tools.kept[0];
+        EXPECT_EQ(std::vector<std::string>({tool.exe, tool.name, tool.dir, tool.params, tool.triggers, tool.flags}),
+                  std::vector<std::string>({"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}));
+        ASSERT_EQ(hooks.shortcuts.kept.size(), 1u);
+        EXPECT_EQ(hooks.shortcuts.kept[0].name, "File_Open");
+        EXPECT_EQ(hooks.shortcuts.kept[0].value, "Ctrl+Shift+O");
+        ASSERT_EQ(hooks.compilers.kept.size(), 1u);
+        EXPECT_EQ(hooks.compilers.kept[0].path, "/c/custom");
+        EXPECT_EQ(hooks.compilers.kept[0].version, "2.0");
+        EXPECT_EQ(hooks.compilers.kept[0].kind, 2);
+        if (rules->flavor == core::PlatformFlavor::Windows) {
+            EXPECT_EQ(core::RecentColorList()[0], 0x0000FF);
+            EXPECT_EQ(core::RecentColorList()[1], 0x123456);
+        }
+        for (int i = 0; i < core::kThemeRowCount; ++i) {
+            SCOPED_TRACE("theme row " + std::to_string(i));
+            EXPECT_EQ(table[static_cast<std::size_t>(i)].color, writtenTheme[static_cast<std::size_t>(i)].color);
+            EXPECT_EQ(table[static_cast<std::size_t>(i)].style, writtenTheme[static_cast<std::size_t>(i)].style);
+        }
+        EXPECT_TRUE(core::Themes().unsavedColors);
+    }
 }
 
 TEST_F(SettingsFileTest, DefaultsRoundTripAndAMissingFileGivesThem) {
