@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "core/settings.h"
 #include "core/themes.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -130,6 +131,22 @@ TEST(SettingsStartupGui, EmptiedSettingsFileIsRestoredFromItsBackup) {
     EXPECT_NE(written.find("\nFontSize=13\n"), std::string::npos);
     EXPECT_NE(written.find("\nSelected=Deutsch\n"), std::string::npos);
     EXPECT_EQ(ReadFile(folder / "Vostrel.ini.backup"), written);
+}
+
+// A file standing where the settings folder belongs: the English language file cannot
+// be written and no copy of an earlier start exists, so the start-up ends with its error.
+TEST(SettingsStartupGui, WithoutAnEnglishFileTheStartUpEndsWithTheLanguageError) {
+    WriteFile(SettingsFolder(), "not a folder");
+    tk::ResetDialogScript();
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    EXPECT_EQ(Start(), 1);
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, app::kFatalErrorTitle);
+    EXPECT_EQ(shown[0].text, app::kLanguageFailedText);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_FALSE(tk::IsWindow(0));
+    EXPECT_EQ(ReadFile(SettingsFolder()), "not a folder");
 }
 
 }  // namespace
