@@ -1,5 +1,6 @@
 // Polling a running build's output into the log views and finishing the job.
 #include <cstdlib>
+#include <filesystem>
 
 #include "build/build_rules.h"
 #include "build/build_run.h"
@@ -120,7 +121,12 @@ void JumpToErrorLine(EditorDocument& document, int line) {
     editor::SelectEditorLine(editorWidget, index, true);
 }
 
-bool IsRegularFile(const std::string& path) { return core::PathProbe(path) >= 0; }
+// Only a regular file is opened: a compiler's line may name a pipe or a device, whose
+// reading would block or never end.
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
 
 // The document of the error's file: open already, or opened now when it is an existing
 // regular file.

@@ -174,6 +174,7 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.errorLine.clear();
     job.context = OutputContext{};
     job.context.newStyle = job.newStyle;
+    job.context.wake = request.isWake;
     job.context.launching = launch;
     job.context.buildFile = buildFile;
 

@@ -264,9 +264,7 @@ int FindCompiler(const std::string& path) {
     return -1;
 }
 
-namespace {
-
-int AddCompilerEntry(const std::string& path, CompilerOrigin origin, const std::string& knownVersion) {
+int AddCompiler(const std::string& path, CompilerOrigin origin) {
     if (path.empty()) return -1;
     if (origin != CompilerOrigin::Found) TrustCompilerPath(path);
     int existing = FindCompiler(path);
@@ -274,9 +272,7 @@ int AddCompilerEntry(const std::string& path, CompilerOrigin origin, const std::
     auto& state = Compilers();
     CompilerInstall entry;
     entry.path = path;
-    // A found new-style compiler that may not run keeps the version text it had.
-    bool mayAsk = !IsNewStyleCompiler(path) || MayRunCompiler(path) || knownVersion.empty();
-    entry.versionText = mayAsk ? GetCompilerVersion(path) : knownVersion;
+    entry.versionText = GetCompilerVersion(path);
     state.list.push_back(entry);
     state.count++;
     std::stable_sort(state.list.begin(), state.list.end(), [](const CompilerInstall& a, const CompilerInstall& b) {
@@ -284,10 +280,6 @@ int AddCompilerEntry(const std::string& path, CompilerOrigin origin, const std::
     });
     return FindCompiler(path);
 }
-
-}  // namespace
-
-int AddCompiler(const std::string& path, CompilerOrigin origin) { return AddCompilerEntry(path, origin, ""); }
 
 void SearchCompilerFolder(const std::string& folder) {
     if (folder.empty() || core::PathProbe(folder) != core::kPathIsFolder) return;
@@ -348,43 +340,6 @@ std::string GetCompilerVersionsPath(const std::string& compilerPath) {
     std::string root = GetInstallationRoot(compilerPath);
     std::string found = FindFileIgnoringCase(root, kVersionsFileName);
     return found.empty() ? root + kVersionsFileName : found;
-}
-
-std::string FormatCompilerSetting(const CompilerInstall& entry) {
-    return entry.path + kFieldSeparator + entry.versionText + kFieldSeparator + std::to_string(entry.kind);
-}
-
-std::vector<std::string> CompilerSettingValues() {
-    const auto& state = Compilers();
-    std::vector<std::string> values;
-    for (const auto& entry : state.list) {
-        bool current = core::PathsEqual(entry.path, state.compilerPath);
-        if ((entry.flags & kCompilerNoTargets) && !current) continue;
-        values.push_back(FormatCompilerSetting(entry));
-    }
-    return values;
-}
-
-void LoadCompilerSettingValues(const std::vector<std::string>& values) {
-    auto& state = Compilers();
-    for (const auto& value : values) {
-        if (value.empty()) break;
-        auto fields = core::SplitText(value, kFieldSeparator);
-        fields.resize(std::max<std::size_t>(fields.size(), 3));
-        int kind = 0;
-        try {
-            kind = std::stoi(fields[2]);
-        } catch (...) {
-            kind = 0;
-        }
-        if (kind == 0) continue;
-        if (kind == kCompilerKindOffered) {
-            if (core::PathProbe(fields[0]) > 0) AddCompilerEntry(fields[0], CompilerOrigin::Found, fields[1]);
-            continue;
-        }
-        state.list.push_back({fields[0], fields[1], kind, 0});
-    }
-    if (core::PathProbe(state.compilerPath) > 0) AddCompiler(state.compilerPath, CompilerOrigin::Configured);
 }
 
 }  // namespace build

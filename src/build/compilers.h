@@ -138,13 +138,4 @@ std::string GetCompilerVersionsPath(const std::string& compilerPath);
 // The installation root: the parent folder of the compiler's folder.
 std::string GetInstallationRoot(const std::string& compilerPath);
 
-// The settings form of an entry: path, "|", version text, "|", kind.
-std::string FormatCompilerSetting(const CompilerInstall& entry);
-// Entries to write: those without kCompilerNoTargets, and the current one always.
-std::vector<std::string> CompilerSettingValues();
-// Reads the values of keys Compiler1, Compiler2, ... (stop at the first empty one):
-// kind 0 is skipped, kind 1 is added again when its file exists and is not empty,
-// other kinds are kept as read. Then the current compiler is added the same way.
-void LoadCompilerSettingValues(const std::vector<std::string>& values);
-
 }  // namespace build

@@ -104,8 +104,7 @@ std::string StripEscapeSequences(const std::string& line) {
 
 OutputLineRecord RecognizeOutputLine(const std::string& rawLine, const OutputContext& context) {
     OutputLineRecord record;
-    // Escape sequences are stripped for every family: shown raw they are only noise.
-    record.text = StripEscapeSequences(rawLine);
+    record.text = context.wake ? StripEscapeSequences(rawLine) : rawLine;
     const std::string& text = record.text;
     if (text.empty()) return record;
 
@@ -166,33 +165,6 @@ FailureText FailureMessageKeys(FailureReason reason) {
         case FailureReason::CompilerError: break;
     }
     return {};
-}
-
-namespace {
-
-std::vector<OutputLineRecord> RecognizeLines(std::vector<std::string>& lines, OutputContext& context) {
-    std::vector<OutputLineRecord> records;
-    for (const auto& line : lines) {
-        records.push_back(RecognizeOutputLine(line, context));
-        AdvanceOutputContext(context, records.back());
-    }
-    return records;
-}
-
-}  // namespace
-
-std::vector<OutputLineRecord> RecognizeOutputChunk(OutputLineBuffer& buffer, const std::string& chunk,
-                                                   OutputContext& context) {
-    std::vector<std::string> lines;
-    tk::FeedLineBytes(buffer.splitter, chunk.data(), chunk.size(),
-                      [&](std::string&& line) { lines.push_back(std::move(line)); });
-    return RecognizeLines(lines, context);
-}
-
-std::vector<OutputLineRecord> FlushOutputChunk(OutputLineBuffer& buffer, OutputContext& context) {
-    std::vector<std::string> lines;
-    tk::FlushLineBytes(buffer.splitter, [&](std::string&& line) { lines.push_back(std::move(line)); });
-    return RecognizeLines(lines, context);
 }
 
 }  // namespace build

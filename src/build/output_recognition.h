@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/platform_rules.h"
-#include "toolkit/process.h"
 
 namespace build {
 
@@ -38,6 +37,7 @@ enum class FailureReason {
 
 struct OutputContext {
     bool newStyle = false;        // mx2cc / wake
+    bool wake = false;            // wake colours its lines with escape sequences
     bool launching = false;       // build and launch (else a plain build)
     bool programRunning = false;  // the built program's output has started
     bool errorKept = false;       // a first error is already kept
@@ -47,7 +47,7 @@ struct OutputContext {
 
 struct OutputLineRecord {
     OutputLineKind kind = OutputLineKind::Dropped;
-    std::string text;  // the line without escape sequences
+    std::string text;  // the line as shown (a wake compiler's without escape sequences)
     int style = kOutputStyleDefault;
     bool buildSucceeded = false;  // "Build succeeded" during a plain build
     bool programStarts = false;   // output from the next line on is the program's
@@ -72,15 +72,5 @@ struct FailureText {
     std::vector<std::string> keys;
 };
 FailureText FailureMessageKeys(FailureReason reason);
-
-// Output that arrives in pieces: complete lines are recognised, a partial line waits in
-// the buffer for the next piece (lines are split as the process capture splits them).
-struct OutputLineBuffer {
-    tk::LineSplitter splitter;
-};
-std::vector<OutputLineRecord> RecognizeOutputChunk(OutputLineBuffer& buffer, const std::string& chunk,
-                                                   OutputContext& context);
-// The last partial line, when the output ended without a line end.
-std::vector<OutputLineRecord> FlushOutputChunk(OutputLineBuffer& buffer, OutputContext& context);
 
 }  // namespace build

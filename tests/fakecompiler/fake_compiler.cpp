@@ -167,6 +167,11 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         Out(file + "<12> : Error : Identifier 'x' not found.\n");
         return 1;
     }
+    if (mode.rfind("error-at:", 0) == 0) {
+        // An error reported in another file: the path follows the mode's colon.
+        Out(mode.substr(9) + "<3> : Error : Bad file\n");
+        return 1;
+    }
     if (mode == "error-new") {
         Out("Parsing...\n" + file + " [7] : Error : Unexpected token 'End'\n");
         return 1;
@@ -190,6 +195,17 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
     if (mode == "lnk1168") {
         Out("LINK : fatal error LNK1168: cannot open main.exe for writing\n");
         return 1;
+    }
+    if (mode == "program-flood" && launch) {
+        // The launched program prints in a tight loop until it is stopped.
+        Out("Time Elapsed 00:00:01\n");
+        pid_t program = fork();
+        if (program == 0) {
+            Out("program " + std::to_string(getpid()) + "\n");
+            for (long tick = 0;; ++tick) Out("tick " + std::to_string(tick) + "\n");
+        }
+        waitpid(program, nullptr, 0);
+        return 0;
     }
     if (mode == "debugstop") {
         Out("Running: main\n{{~~" + file + "<5>~~}}\n");

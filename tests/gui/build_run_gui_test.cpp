@@ -116,6 +116,39 @@ TEST_F(BuildRunTest, AnErrorLineOpensTheFileAtTheReportedLine) {
     EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "<12> : Error : "), build::kOutputStyleError);
 }
 
+TEST_F(BuildRunTest, AWakeErrorLosesItsColoursAndOpensTheFile) {
+    REQUIRE_FAKE_COMPILER();
+    core::CurrentSettings().MX2Warned = true;
+    UseCompiler(MakeInstallation(Path("Wonkey"), {"wake"}, "wake-escapes"));
+    ASSERT_TRUE(build::Targets().compilerIsWake);
+    editor::EditorDocument* main = OpenBuildFile("main.wx", SourceOfLines(12));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    EXPECT_NE(log.find(Path("main.wx") + " [9] : Error : Type mismatch\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error on Line 9 of 'main.wx'\n --> Type mismatch");
+    EXPECT_EQ(CaretLine(main), 8);
+}
+
+TEST_F(BuildRunTest, AnErrorInAFileThatIsNotRegularOpensNothing) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle("error-at:/dev/null");  // a device: reading it is no document
+    editor::EditorDocument* main = OpenBuildFile("main.monkey", kSource);
+    const int documents = editor::DocumentCount();
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error on Line 3 of 'null'\n --> Bad file");
+    EXPECT_EQ(editor::DocumentCount(), documents);
+    EXPECT_EQ(editor::ActiveDocument(), main);
+}
+
 TEST_F(BuildRunTest, AFailedBuildWithoutARecognisedLineIsAnError) {
     REQUIRE_FAKE_COMPILER();
     UseOldStyle();
@@ -168,6 +201,26 @@ TEST_F(BuildRunTest, StopDuringAFloodReturnsAndLeavesNoProcessAlive) {
     // Later ticks find nothing to do.
     testing_gui::PumpFor(200, HandleEvent);
     EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+}
+
+TEST_F(BuildRunTest, StopWhileTheLaunchedProgramPrintsInATightLoop) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string compiler = UseOldStyle("program-flood");
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(build::StartBuild(true), 1);
+    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kProgramOutput).size() > 20000; }));
+    const std::string output = ViewText(mainwindow::kProgramOutput);
+    ASSERT_EQ(output.rfind("program ", 0), 0u) << output.substr(0, 100);
+    const int program = std::atoi(output.c_str() + std::string("program ").size());
+    ASSERT_GT(program, 0);
+
+    build::FinishBuild();  // Stop: returns although the program never stops printing
+    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " stopped.");
+    EXPECT_FALSE(IsProcessAlive(pid));
+    EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(program); }, 3000));
+    EXPECT_EQ(CountProcessesOf(compiler), 0);
 }
 
 TEST_F(BuildRunTest, StopEndsEveryProcessTheCompilerStarted) {

@@ -1,5 +1,5 @@
 // Compiler installations: names, version texts, the folder search over fixture folders
-// (with a symbolic-link cycle), the run decision for found compilers, and the settings form.
+// (with a symbolic-link cycle) and the run decision for found compilers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -207,32 +207,6 @@ TEST_F(BuildCompilers, AddKeepsOneEntryPerPathAndSortsStably) {
     ASSERT_EQ(build::Compilers().list.size(), 2u);
     EXPECT_EQ(build::Compilers().list[0].path, binB + "transcc_linux");
     EXPECT_EQ(build::Compilers().count, 2);
-}
-
-TEST_F(BuildCompilers, SettingsFormRoundTrip) {
-    REQUIRE_FAKE_COMPILER();
-    TempFolder a, b;
-    std::string binA = MakeInstallation(a.path, {"transcc_linux"});
-    std::string binB = MakeInstallation(b.path, {"trans_linux"});
-    WriteText(a.path + "/VERSIONS.TXT", "** V86 **");
-    WriteText(b.path + "/VERSIONS.TXT", "** V70 **");
-    build::Compilers().compilerPath = binA + "transcc_linux";
-    build::LoadCompilerSettingValues({binB + "trans_linux|old text|1", "/gone/compiler|Gone|1", "/kept|Kept V1|2",
-                                      "/skipped|Zero|0", "", binA + "never-read|x|1"});
-    auto& state = build::Compilers();
-    // The current compiler's addition re-sorts the whole list, the kept entry too.
-    ASSERT_EQ(state.list.size(), 3u);
-    EXPECT_EQ(state.count, 2);  // kind 2 is not counted
-    EXPECT_EQ(state.list[0].path, "/kept");
-    EXPECT_EQ(state.list[0].kind, 2);
-    EXPECT_EQ(state.list[1].versionText, "Monkey V70");  // worked out again
-    EXPECT_EQ(state.list[2].versionText, "Monkey V86");
-
-    // An entry that found no targets is written only while it is the current one.
-    state.list[1].flags |= build::kCompilerNoTargets;
-    state.list[2].flags |= build::kCompilerNoTargets;
-    auto values = build::CompilerSettingValues();
-    EXPECT_EQ(values, (std::vector<std::string>{"/kept|Kept V1|2", binA + "transcc_linux|Monkey V86|1"}));
 }
 
 }  // namespace

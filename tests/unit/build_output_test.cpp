@@ -8,7 +8,7 @@ namespace {
 using build::FailureReason;
 using build::OutputLineKind;
 
-enum Family { Old, New };
+enum Family { Old, New, Wake };
 enum Job { Building, Launching };
 
 struct Row {
@@ -37,7 +37,8 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
     const std::vector<Row> rows = {
         {"plain line", Old, Building, false, false, "Parsing...", OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
         {"empty line dropped", Old, Building, false, false, "", OutputLineKind::Dropped, D, FailureReason::None, "", "", "", false, false},
-        {"escapes only dropped", New, Building, false, false, "\x1b[0m\a", OutputLineKind::Dropped, D, FailureReason::None, "", "", "", false, false},
+        {"escapes only dropped", Wake, Building, false, false, "\x1b[0m\a", OutputLineKind::Dropped, D, FailureReason::None, "", "", "", false, false},
+        {"escapes are wake's only", New, Building, false, false, "\x1b[0mok", OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
         {"old-style error", Old, Building, false, false, "/home/u/game/main.monkey<12> : Error : Identifier 'x' not found.",
          OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/game/main.monkey", "12", "Identifier 'x' not found.", false, false},
         {"old-style path holding <", Old, Building, false, false, "/a/we<ird/m.monkey<3> : Error : Bad",
@@ -50,7 +51,9 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
          OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/g/main.monkey2", "7", "Unexpected token", false, false},
         {"new-style error without line", New, Building, false, false, "/home/u/g/main.monkey2 : Error : Oops",
          OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/g/main.monkey2", "", "Oops", false, false},
-        {"wake escapes stripped", New, Building, false, false, "\x1b[1;31m/p/a.wx [9] : Error : Type mismatch\x1b[0m\a",
+        {"new-style error without location", New, Building, false, false, " : Error : Module not found",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "", "", "Module not found", false, false},
+        {"wake escapes stripped", Wake, Building, false, false, "\x1b[1;31m/p/a.wx [9] : Error : Type mismatch\x1b[0m\a",
          OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/p/a.wx", "9", "Type mismatch", false, false},
         {"only the first error is kept", Old, Building, false, true, "f.monkey<2> : Error : later",
          OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
@@ -89,7 +92,8 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
     };
     for (const auto& row : rows) {
         build::OutputContext context;
-        context.newStyle = row.family == New;
+        context.newStyle = row.family != Old;
+        context.wake = row.family == Wake;
         context.launching = row.job == Launching;
         context.programRunning = row.programRunning;
         context.errorKept = row.errorKept;
@@ -97,6 +101,9 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
         context.rules = core::kLinuxRules;
         auto record = build::RecognizeOutputLine(row.line, context);
         SCOPED_TRACE(row.name);
+        if (row.kind != OutputLineKind::Dropped && row.family != Wake) {
+            EXPECT_EQ(record.text, row.line);
+        }
         EXPECT_EQ(record.kind, row.kind);
         EXPECT_EQ(record.style, row.style);
         EXPECT_EQ(record.failure, row.failure);
@@ -133,27 +140,35 @@ TEST(BuildOutput, FailureMessagesAreTranslationKeys) {
     EXPECT_TRUE(build::FailureMessageKeys(FailureReason::CompilerError).keys.empty());
 }
 
-TEST(BuildOutput, ChunksKeepPartialLinesAndAdvanceTheContext) {
+TEST(BuildOutput, EachLineAdvancesTheContextOfTheNext) {
     build::OutputContext context;
     context.launching = true;
     context.buildFile = kBuildFile;
     context.rules = core::kLinuxRules;
-    build::OutputLineBuffer buffer;
     std::vector<build::OutputLineRecord> records;
-    for (const char* chunk : {"Transl", "ating...\r\nTime Elap", "sed 00:01\nHello", " from main\r\nbye"}) {
-        auto got = build::RecognizeOutputChunk(buffer, chunk, context);
-        records.insert(records.end(), got.begin(), got.end());
-    }
-    auto last = build::FlushOutputChunk(buffer, context);
-    records.insert(records.end(), last.begin(), last.end());
-    ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0].text, "Translating...");
+    auto feed = [&](const char* line) {
+        records.push_back(build::RecognizeOutputLine(line, context));
+        build::AdvanceOutputContext(context, records.back());
+    };
+    feed("Translating...");
+    feed("Time Elapsed 00:01");
+    feed("f.monkey<2> : Error : printed by the program");
+    EXPECT_EQ(records[0].kind, OutputLineKind::BuildLog);
     EXPECT_TRUE(records[1].programStarts);
     EXPECT_EQ(records[1].kind, OutputLineKind::BuildLog);
+    // The program's own lines are not the compiler's errors.
     EXPECT_EQ(records[2].kind, OutputLineKind::ProgramOutput);
-    EXPECT_EQ(records[2].text, "Hello from main");
-    EXPECT_EQ(records[3].kind, OutputLineKind::ProgramOutput);
-    EXPECT_EQ(records[3].text, "bye");
+    EXPECT_EQ(records[2].failure, FailureReason::None);
+    EXPECT_FALSE(context.errorKept);
+    feed("{{~~/p/m.monkey<3>~~}}");
+    EXPECT_EQ(records[3].kind, OutputLineKind::DebugStop);
+    EXPECT_TRUE(context.errorKept);
+    // Once an error is kept, a later "Time Elapsed" does not start a program.
+    build::OutputContext failed;
+    failed.launching = true;
+    failed.rules = core::kLinuxRules;
+    build::AdvanceOutputContext(failed, build::RecognizeOutputLine("TRANS FAILED: g++", failed));
+    EXPECT_FALSE(build::RecognizeOutputLine("Time Elapsed 00:01", failed).programStarts);
 }
 
 }  // namespace
