@@ -1,9 +1,12 @@
 // Colour texts, style words, the theme table and its two key schemes, theme file text,
 // the built-in dark variant, and the custom colours file.
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/colors.h"
 #include "core/custom_colors.h"
+#include "core/lifecycle.h"
 #include "core/settings.h"
 #include "core/themes.h"
 #include "settings_test_support.h"
@@ -169,6 +172,22 @@ TEST_F(ThemesTest, BuiltinDarkAndLightVariants) {
     core::SwitchTheme(false);
     EXPECT_EQ(Row(0).color, 0xFFFFFF);
     EXPECT_EQ(Row(39).color, Row(39).defaultColor);
+}
+
+// The main window's redrawing is held for the whole switch, but only once the event loop
+// runs: before that there is nothing on screen to flicker.
+TEST_F(ThemesTest, SwitchFreezesRedrawingOnlyWhileTheEventLoopRuns) {
+    std::vector<std::string> steps;
+    core::Themes().hooks.freezeMainWindow = [&](bool freeze) { steps.push_back(freeze ? "freeze" : "thaw"); };
+    core::Themes().hooks.applyAppearance = [&] { steps.push_back("apply " + core::FormatColor(Row(0).color)); };
+    core::Lifecycle().eventLoopRunning = false;
+    core::SwitchTheme(true);
+    EXPECT_EQ(steps, std::vector<std::string>{"apply #000000"});
+    steps.clear();
+    core::Lifecycle().eventLoopRunning = true;
+    core::SwitchTheme(false);
+    EXPECT_EQ(steps, (std::vector<std::string>{"freeze", "apply #FFFFFF", "thaw"}));
+    core::Lifecycle().eventLoopRunning = false;
 }
 
 TEST(CustomColors, FileFormatAndReading) {
