@@ -12,6 +12,7 @@
 #include "core/translations.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_io.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
@@ -49,9 +50,11 @@ std::int64_t FileSize(const std::string& path) {
     return ec ? -1 : static_cast<std::int64_t>(size);
 }
 
+// Through the checked writer: a copy cut short by a crash must not leave a truncated
+// settings file that the next start would take for a good one and copy over the backup.
+// Failures are not reported; the next write or start tries again.
 void CopyOver(const std::string& from, const std::string& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);  // failures are retried next time
+    if (const auto bytes = tk::ReadWholeFile(from)) tk::WriteFileAtomically(to, bytes->data(), bytes->size());
 }
 
 std::string ProgramFolderNow() {
