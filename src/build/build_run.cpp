@@ -360,8 +360,12 @@ void DeleteBuildFolder() {
     }
     // The whole path, so the user sees exactly what goes.
     if (!AskYesNo(TranslateWith("Messages.DeleteFolder", "NAME", folder))) return;
+    // Removed by its name without the trailing separator: a build folder that is a
+    // symbolic link goes as the link, and the folder it points to is left alone.
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == core::CurrentPlatformRules().separator) name.pop_back();
     std::error_code error;
-    fs::remove_all(folder, error);
+    fs::remove_all(name, error);
     if (error || core::PathProbe(folder) != core::kPathMissing) {
         ShowWarning(core::Translate("Messages.FolderNotDeleted"));
         return;

@@ -355,6 +355,21 @@ TEST_F(BuildRunTest, DeleteBuildFolderAsksWithTheWholePathAndSparesOpenDocuments
     EXPECT_EQ(shown[0].text, "Build folder does not exist:\n\n" + target);
 }
 
+TEST_F(BuildRunTest, ABuildFolderThatIsALinkIsRemovedAsTheLink) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle();
+    OpenBuildFile("game.monkey", kSource);
+    testfixture::WriteText(Path("elsewhere/keep.txt"), "kept");
+    fs::create_directories(Path("game.build"));
+    fs::create_directory_symlink(Path("elsewhere"), Path("game.build/html5"));
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
+    build::DeleteBuildFolder();
+    ASSERT_EQ(tk::TakeShownDialogs().size(), 1u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Path("game.build/html5"))));
+    EXPECT_EQ(testfixture::ReadText(Path("elsewhere/keep.txt")), "kept");
+    EXPECT_EQ(Status(), "Folder deleted. " + Path("game.build/html5/"));
+}
+
 TEST_F(BuildRunTest, LogViewCommands) {
     const int view = mainwindow::kBuildLog;
     build::AppendLogLine(view, "first line");
