@@ -110,9 +110,8 @@ void DrawEditSelection(TabBarGadget& bar, tk::Painter& p, const TabItem& tab) {
     const int b = to > from ? MeasureWidth(bar.font, LeadingCharacters(tab.text, to)) : a + 1;
     const TabRect& t = tab.textBox;
     if (!IsVertical(bar)) {
-        const bool flip = FlipAlong(bar);
-        const int x = flip ? t.x + t.width - b : t.x + a;
-        tk::InvertBox(p, x, t.y, b - a, t.height);
+        // Horizontal text reads left to right in reversed bars too.
+        tk::InvertBox(p, t.x + a, t.y, b - a, t.height);
     } else {
         const bool upwards = !IsMirrored(bar);
         const int y = upwards ? t.y + t.height - b : t.y + a;

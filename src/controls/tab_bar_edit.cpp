@@ -65,8 +65,8 @@ int BoundaryAtMouse(const TabBarGadget& bar, const TabItem& tab) {
     const TabRect& t = tab.textBox;
     int offset;
     if (!IsVertical(bar)) {
-        const bool reversed = (bar.attributes & TabBarReversed) != 0;
-        offset = reversed ? t.x + t.width - bar.mouseX : bar.mouseX - t.x;
+        // Horizontal text reads left to right in reversed bars too.
+        offset = bar.mouseX - t.x;
     } else {
         const bool upwards = !(bar.attributes & TabBarMirrored);
         offset = upwards ? t.y + t.height - bar.mouseY : bar.mouseY - t.y;

@@ -127,7 +127,10 @@ int CreateTabBar(int number, int x, int y, int width, int height, std::uint32_t 
     if (canvas < 0) return canvas;
     auto& s = State();
     if (auto old = s.bars.find(canvas); old != s.bars.end()) {
+        // The toolkit replaced the widget of that number: its bar goes with it.
         if (old->second.binding) tk::Unbind(old->second.binding);
+        for (auto& t : old->second.bar->tabs) FreeTabImages(t);
+        FreeTabImages(old->second.bar->newTabItem);
         s.bars.erase(old);
     }
     s.defaults.defaultFont = tk::DefaultGuiFont();
