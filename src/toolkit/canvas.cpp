@@ -251,6 +251,38 @@ bool GetCanvasMousePosition(int canvas, int* x, int* y) {
 
 bool IsLeftButtonHeld() { return IsToolkitStarted() && wxGetMouseState().LeftIsDown(); }
 
+bool InjectCanvasInput(int canvas, int input, int x, int y, int wheelRotation) {
+    constexpr int kNotch = 120;
+    CanvasWindow* c = FindCanvas(canvas);
+    if (!c) return false;
+    if (input == NativeCaptureLost) {
+        if (c->HasCapture()) c->ReleaseMouse();
+        wxMouseCaptureLostEvent lost(c->GetId());
+        lost.SetEventObject(c);
+        c->GetEventHandler()->ProcessEvent(lost);
+        return true;
+    }
+    wxEventType type = wxEVT_NULL;
+    switch (input) {
+        case NativeLeftDown: type = wxEVT_LEFT_DOWN; break;
+        case NativeLeftUp: type = wxEVT_LEFT_UP; break;
+        case NativeLeftDoubleClick: type = wxEVT_LEFT_DCLICK; break;
+        case NativeWheel:
+        case NativeHorizontalWheel: type = wxEVT_MOUSEWHEEL; break;
+        default: return false;
+    }
+    wxMouseEvent e(type);
+    e.SetEventObject(c);
+    e.SetId(c->GetId());
+    e.SetPosition(wxPoint(x, y));
+    e.SetLeftDown(input == NativeLeftDown || input == NativeLeftDoubleClick);
+    e.m_wheelRotation = wheelRotation;
+    e.m_wheelDelta = kNotch;
+    e.m_wheelAxis = input == NativeHorizontalWheel ? wxMOUSE_WHEEL_HORIZONTAL : wxMOUSE_WHEEL_VERTICAL;
+    c->GetEventHandler()->ProcessEvent(e);
+    return true;
+}
+
 int CreateScrollBar(int number, const WidgetParent& parent, const Rect& rect, bool vertical, int maximum, int page) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);

@@ -47,6 +47,19 @@ bool GetCanvasMousePosition(int canvas, int* x, int* y);
 // Whether the left mouse button is held now (false without a display).
 bool IsLeftButtonHeld();
 
+// Hands a canvas one native input as the window system would (display tests of the
+// contract above). The mouse is at x, y; a wheel turn is in the system's units (120 a
+// notch); a lost capture also takes the capture away.
+enum CanvasNativeInput : int {
+    NativeLeftDown,
+    NativeLeftUp,
+    NativeLeftDoubleClick,
+    NativeWheel,
+    NativeHorizontalWheel,
+    NativeCaptureLost,
+};
+bool InjectCanvasInput(int canvas, int input, int x, int y, int wheelRotation = 0);
+
 // Scroll bar from 0 to `maximum` (the largest value) showing `page` units per page.
 int CreateScrollBar(int number, const WidgetParent& parent, const Rect& rect, bool vertical, int maximum = 0,
                     int page = 1);

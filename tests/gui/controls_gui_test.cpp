@@ -120,6 +120,106 @@ TEST_F(ControlsGui, ARealClickArrivesAsPressAndReleaseInsideTheCanvas) {
     EXPECT_EQ(inputs.back().buttons, 0u);
 }
 
+TEST_F(ControlsGui, ARealDoubleClickIsAPressThenADoubleClick) {
+    int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{20, 20, 80, 60});
+    testing_gui::PumpFor(200);
+    Drain();
+    std::vector<int> presses;
+    int binding = tk::BindWidgetEvent(canvas, [&](const tk::ToolkitEvent& e) {
+        if (e.subtype == tk::CanvasLeftDown || e.subtype == tk::CanvasLeftUp || e.subtype == tk::CanvasLeftDoubleClick)
+            presses.push_back(e.subtype);
+        return false;
+    });
+    ASSERT_TRUE(tk::SimulateClickWidget(canvas));
+    ASSERT_TRUE(tk::SimulateClickWidget(canvas));
+    testing_gui::PumpUntil([&] { return presses.size() >= 5; }, 3000);
+    testing_gui::PumpFor(100);
+    EXPECT_EQ(presses, (std::vector<int>{tk::CanvasLeftDown, tk::CanvasLeftUp, tk::CanvasLeftDown,
+                                         tk::CanvasLeftDoubleClick, tk::CanvasLeftUp}));
+    tk::Unbind(binding);
+}
+
+// The canvas turns the window system's input into the contract's events: the second press
+// of a double click is a press and then a double click, smooth wheel turns add up to whole
+// notches, a release without its press is dropped and a lost capture releases the button.
+TEST_F(ControlsGui, NativeInputBecomesTheContractsCanvasEvents) {
+    int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, 80, 60});
+    testing_gui::PumpFor(100);
+    Drain();
+    struct Seen {
+        int subtype;
+        unsigned buttons;
+        int wheel;
+        std::int64_t payload;
+    };
+    std::vector<Seen> seen;
+    int binding = tk::BindWidgetEvent(canvas, [&](const tk::ToolkitEvent& e) {
+        switch (e.subtype) {
+            case tk::CanvasLeftDown:
+            case tk::CanvasLeftUp:
+            case tk::CanvasLeftDoubleClick:
+            case tk::CanvasWheel:
+                seen.push_back({e.subtype, tk::EventInput().buttons, tk::EventInput().wheel, e.payload});
+                break;
+            default: break;
+        }
+        return false;
+    });
+    auto take = [&] {
+        std::vector<Seen> out;
+        out.swap(seen);
+        return out;
+    };
+    struct Step {
+        const char* name;
+        std::vector<std::pair<int, int>> inputs;  // native input, wheel rotation
+        std::vector<int> subtypes;
+        std::vector<unsigned> buttons;
+        std::vector<int> wheel;
+    };
+    constexpr unsigned L = tk::InputLeftButton;
+    const Step steps[] = {
+        {"double click",
+         {{tk::NativeLeftDown, 0}, {tk::NativeLeftUp, 0}, {tk::NativeLeftDoubleClick, 0}, {tk::NativeLeftUp, 0}},
+         {tk::CanvasLeftDown, tk::CanvasLeftUp, tk::CanvasLeftDown, tk::CanvasLeftDoubleClick, tk::CanvasLeftUp},
+         {L, 0, L, L, 0},
+         {0, 0, 0, 0, 0}},
+        {"smooth turns add up", {{tk::NativeWheel, 40}, {tk::NativeWheel, 40}, {tk::NativeWheel, 40}}, {tk::CanvasWheel}, {0}, {1}},
+        {"whole notches at once", {{tk::NativeWheel, -360}}, {tk::CanvasWheel}, {0}, {-3}},
+        {"a remainder is kept", {{tk::NativeWheel, 100}, {tk::NativeWheel, -40}, {tk::NativeWheel, -40}}, {}, {}, {}},
+        {"sideways turns are not the wheel", {{tk::NativeHorizontalWheel, 240}}, {}, {}, {}},
+        {"a release without its press", {{tk::NativeLeftUp, 0}}, {}, {}, {}},
+        {"a lost capture releases", {{tk::NativeLeftDown, 0}, {tk::NativeCaptureLost, 0}, {tk::NativeLeftUp, 0}},
+         {tk::CanvasLeftDown, tk::CanvasLeftUp}, {L, 0}, {0, 0}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (const auto& [input, rotation] : step.inputs)
+            ASSERT_TRUE(tk::InjectCanvasInput(canvas, input, 10, 12, rotation));
+        const auto got = take();
+        ASSERT_EQ(got.size(), step.subtypes.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].subtype, step.subtypes[i]) << i;
+            EXPECT_EQ(got[i].buttons, step.buttons[i]) << i;
+            EXPECT_EQ(got[i].wheel, step.wheel[i]) << i;
+            if (got[i].subtype == tk::CanvasWheel) {
+                EXPECT_EQ(got[i].payload, step.wheel[i]);
+            }
+        }
+    }
+    // The window handler reads the same snapshots later, from the queue.
+    ASSERT_TRUE(tk::InjectCanvasInput(canvas, tk::NativeWheel, 33, 44, 120));
+    take();
+    tk::ToolkitEvent e;
+    do {
+        e = tk::EventWait(100);
+    } while (e.kind != tk::NoEvent && !(e.object == canvas && e.subtype == tk::CanvasWheel && tk::EventInput().mouseX == 33));
+    ASSERT_EQ(e.subtype, tk::CanvasWheel);
+    EXPECT_EQ(tk::EventInput().mouseY, 44);
+    EXPECT_EQ(tk::EventInput().wheel, 1);
+    tk::Unbind(binding);
+}
+
 // ---- Painter ----
 
 TEST_F(ControlsGui, PainterShapesGradientsAndImages) {
@@ -323,6 +423,73 @@ TEST_F(TabBarGui, RepeatEventsFromTheThreadScrollTheBar) {
     EXPECT_EQ(GetTabBarRepeatState().targetCanvas.load(), -1);
 }
 
+// Tabs scrolled out at the start lie under an opaque strip and then a fade towards the
+// first shown tab.
+TEST_F(TabBarGui, AScrolledBarFadesItsStartEdge) {
+    int bar = CreateTabBar(tk::AnyNumber, 10, 10, 200, 28, 0, window);
+    testing_gui::PumpFor(50);
+    for (int i = 0; i < 8; ++i) InsertTab(bar, -1, "Tab " + std::to_string(i), -1, 0);
+    RedrawTabBar(bar);  // the scroll range comes with the layout
+    SetTabBarOption(bar, TabOptionScrollPosition, 2, false);
+    RedrawTabBar(bar);
+    TabBarGadget& b = *FindTabBar(bar);
+    ASSERT_EQ(b.scrollPosition, 2);
+    const TabItem* under = GetTabItem(bar, 1);  // ends under the fade, at 48
+    ASSERT_TRUE(under->visible);
+    ASSERT_LT(under->rect.x, 14);
+    const int y = under->rect.y + 4;
+    auto offFace = [&](int x) { return std::abs(static_cast<int>(Channel(tk::CanvasPixel(bar, x, y), 0)) - 0x80); };
+    EXPECT_EQ(tk::CanvasPixel(bar, 14, y), kFace);  // opaque up to 16
+    EXPECT_LT(offFace(18), offFace(44));            // fading out towards the tabs
+    EXPECT_GT(offFace(44), 4);
+    // Unscrolled, the same place shows the first tab itself.
+    SetTabBarOption(bar, TabOptionScrollPosition, 0, false);
+    RedrawTabBar(bar);
+    EXPECT_NE(tk::CanvasPixel(bar, 18, y), kFace);
+}
+
+TEST_F(TabBarGui, CheckBoxesShowTheirState) {
+    int bar = MakeBar(TabBarCheckBoxes);
+    SetTabChecked(bar, 0, true);
+    RedrawTabBar(bar);
+    const TabRect on = GetTabItem(bar, 0)->checkBox;
+    const TabRect off = GetTabItem(bar, 1)->checkBox;
+    EXPECT_EQ(tk::CanvasPixel(bar, on.x, on.y + on.height / 2), 0xFF404040u);  // outlined in the border colour
+    const unsigned checked = Channel(tk::CanvasPixel(bar, on.x + 5, on.y + 5), 0);
+    const unsigned unchecked = Channel(tk::CanvasPixel(bar, off.x + 5, off.y + 5), 0);
+    EXPECT_LT(checked + 0x30, unchecked);
+    // Hovering the box outlines it in the text colour.
+    Deliver(bar, tk::CanvasMouseMove, off.x + 5, off.y + 5);
+    EXPECT_EQ(tk::CanvasPixel(bar, off.x, off.y + off.height / 2), 0xFF000000u);
+}
+
+TEST_F(TabBarGui, VerticalAndMirroredBarsDrawAlongTheirOwnEdges) {
+    int vertical = CreateTabBar(tk::AnyNumber, 10, 60, 28, 200, TabBarVertical | TabBarBottomLine, window);
+    int mirrored = CreateTabBar(tk::AnyNumber, 60, 10, 400, 28, TabBarMirrored | TabBarBottomLine, window);
+    testing_gui::PumpFor(50);
+    for (int bar : {vertical, mirrored}) {
+        for (const char* t : {"First", "Second"}) InsertTab(bar, -1, t, -1, 0);
+        SetCurrentTab(bar, 0);
+        RedrawTabBar(bar);
+    }
+    // Text reads upwards inside the upright tab's text box.
+    const TabRect text = GetTabItem(vertical, 1)->textBox;
+    ASSERT_GT(text.height, text.width);
+    int ink = 0;
+    for (int y = text.y; y < text.y + text.height; ++y)
+        for (int x = text.x; x < text.x + text.width; ++x)
+            if (Channel(tk::CanvasPixel(vertical, x, y), 0) < 0x60) ++ink;
+    EXPECT_GT(ink, 10);
+    // The content edge is the right one for the vertical bar, the top one when mirrored.
+    EXPECT_EQ(tk::CanvasPixel(vertical, 27, 2), 0xFF404040u);
+    EXPECT_EQ(tk::CanvasPixel(mirrored, 398, 0), 0xFF404040u);
+    EXPECT_EQ(tk::CanvasPixel(mirrored, 398, 27), kFace);
+    // The selected tab covers the line beside it and grows towards the far side.
+    const TabRect sel = GetTabItem(mirrored, 0)->rect;
+    EXPECT_NE(tk::CanvasPixel(mirrored, sel.x + 8, 0), 0xFF404040u);
+    EXPECT_GT(sel.y + sel.height, GetTabItem(mirrored, 1)->rect.y + GetTabItem(mirrored, 1)->rect.height);
+}
+
 // ---- Tree list ----
 
 TEST_F(ControlsGui, TreeListShadesTheHoveredAndPressedRows) {
@@ -365,6 +532,34 @@ TEST_F(ControlsGui, TreeListShowsItsVerticalBarWhenRowsOverflow) {
     EXPECT_EQ(tk::GetScrollBarMaximum(g.vbar), g.maxFirstRow);
     ScrollTreeListRows(g, 5);
     EXPECT_EQ(tk::GetScrollBarValue(g.vbar), 5);
+}
+
+TEST_F(ControlsGui, TreeListDrawsTheMarksOfParentRows) {
+    TreeListId list = CreateTreeList(tk::WidgetParent{window, -1, -1}, 10, 10, 200, 150, 0);
+    const int expanded = tk::CreateImage(tk::AnyNumber, 9, 9, 0xFFFF0000);
+    const int collapsed = tk::CreateImage(tk::AnyNumber, 9, 9, 0xFF00C000);
+    SetTreeListOption(list, TreeOptionBackColor, 0xFFFFFF);
+    SetTreeListOption(list, TreeOptionExpandedImage, expanded);
+    SetTreeListOption(list, TreeOptionCollapsedImage, collapsed);
+    const int levels[] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        InsertTreeListRow(list, -1, "Row " + std::to_string(i), -1, 0);
+        SetTreeListRowAttribute(list, i, TreeRowLevel, levels[i]);
+    }
+    SetTreeListRowAttribute(list, 2, TreeRowCollapsedState, 1);
+    testing_gui::PumpFor(50);
+    const TreeListGadget& g = *FindTreeList(list);
+    const int step = g.indentStep, rowH = g.rowHeight;
+    auto markCentre = [&](int level, int visible) {
+        return tk::CanvasPixel(g.canvas, step * level + (step - 9) / 2 + 4, visible * rowH + (rowH - 9) / 2 + 4);
+    };
+    EXPECT_EQ(markCentre(0, 0), 0xFFFF0000u);  // expanded parent
+    EXPECT_EQ(markCentre(1, 1), 0xFFFFFFFFu);  // no children: no mark
+    EXPECT_EQ(markCentre(0, 2), 0xFF00C000u);  // collapsed parent
+    EXPECT_EQ(markCentre(1, 3), 0xFFFFFFFFu);  // its child is hidden
+    FreeTreeList(list);
+    tk::FreeImage(expanded);
+    tk::FreeImage(collapsed);
 }
 
 // ---- Canvas button ----

@@ -167,4 +167,33 @@ TEST_F(CanvasButtonTest, EachStateHasItsLook) {
     EXPECT_EQ((c >> 8) & 0xFF, c & 0xFF);
 }
 
+TEST_F(CanvasButtonTest, HoverAndPressedImagesStandInForTheImage) {
+    const int hover = tk::CreateImage(tk::AnyNumber, 8, 8, 0xFF00FF00);   // green
+    const int pressed = tk::CreateImage(tk::AnyNumber, 8, 8, 0xFFFF0000); // blue
+    struct Step {
+        const char* name;
+        int subtype;
+        std::uint32_t centre;
+    };
+    SetCanvasButtonOption(kButton, ButtonOptionHoverImage, hover);
+    const Step withHoverImage[] = {{"normal", tk::CanvasMouseLeave, 0xFF0000FF},
+                                   {"hovered", tk::CanvasMouseMove, 0xFF00FF00},
+                                   {"pressed without a pressed image", tk::CanvasLeftDown, 0xFF00FF00},
+                                   {"released", tk::CanvasLeftUp, 0xFF00FF00}};
+    for (const auto& s : withHoverImage) {
+        Feed(s.subtype);
+        EXPECT_EQ(PixelAt(12, 12), s.centre) << s.name;
+    }
+    SetCanvasButtonOption(kButton, ButtonOptionPressedImage, pressed);
+    Feed(tk::CanvasLeftDown);
+    EXPECT_EQ(PixelAt(12, 12), 0xFFFF0000u);
+    Feed(tk::CanvasLeftUp);
+    EXPECT_EQ(PixelAt(12, 12), 0xFF00FF00u);
+    // The button keeps copies: the caller's images may go.
+    tk::FreeImage(hover);
+    tk::FreeImage(pressed);
+    Feed(tk::CanvasLeftDown);
+    EXPECT_EQ(PixelAt(12, 12), 0xFFFF0000u);
+}
+
 }  // namespace

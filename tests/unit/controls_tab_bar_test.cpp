@@ -176,6 +176,19 @@ TEST_F(TabBarTest, DeselectHandsTheSelectionBack) {
     EXPECT_FALSE(GetTabItem(kBar, 1)->selected);
 }
 
+TEST_F(TabBarTest, SetCurrentTabWithTheSelectedIndexOnlyClearsTheFlags) {
+    Make(TabBarMultiSelect);
+    AddTabs({"A", "B", "C"});
+    SetCurrentTab(kBar, 0);
+    SelectTabItem(*FindTabBar(kBar), GetTabItem(kBar, 1));
+    ASSERT_TRUE(GetTabItem(kBar, 0)->selected);
+    SetCurrentTab(kBar, kSelectedTab);
+    EXPECT_EQ(SelectedText(), "B");
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(GetTabItem(kBar, i)->selected) << i;
+    SetCurrentTab(kBar, kNewTabItem);
+    EXPECT_EQ(GetSelectedTabIndex(kBar), -1);
+}
+
 TEST_F(TabBarTest, MoveTabGoesAfterOrBeforeTheTarget) {
     struct Case {
         int from, to;
@@ -470,6 +483,93 @@ TEST_F(TabBarTest, MultiRowBarsWrapJustifyAndResize) {
     EXPECT_EQ(bar.tabs[4].length, 40);  // the last row keeps its lengths
 }
 
+// The new-tab item follows the last tab; when the last row has no room left for it, the
+// last tab takes the whole row and the item starts a row of its own.
+TEST_F(TabBarTest, MultiRowBarsGiveTheNewTabItemARowWhenTheLastIsFull) {
+    auto& bar = Make(TabBarMultiRow, 100, 26);  // 92 available
+    AddTabs({"aaaa", "aaaaaaaaaa"});             // 40 and 82
+    InsertTab(kBar, kNewTabItem, "+", -1, 0);    // 19
+    Relayout();
+    EXPECT_EQ(bar.tabs[0].row, 0);
+    EXPECT_EQ(bar.tabs[1].row, 1);
+    EXPECT_EQ(bar.tabs[1].length, 92);
+    EXPECT_EQ(bar.newTabItem.row, 2);
+    EXPECT_EQ(bar.newTabItem.position, 4);
+    EXPECT_EQ(bar.rowCount, 3);
+    // With room on the last row the item follows its last tab.
+    RemoveTab(kBar, 1);
+    InsertTab(kBar, -1, "bbbb", -1, 0);
+    Relayout();
+    EXPECT_EQ(bar.newTabItem.row, 1);
+    EXPECT_EQ(bar.newTabItem.position, bar.tabs[1].position + bar.tabs[1].length - 1);
+}
+
+// A bar whose row count changes while the left button is held keeps its size until the
+// release, so a tab being pressed or dragged does not jump away from the mouse.
+TEST_F(TabBarTest, RowChangesWaitForTheLeftButtonRelease) {
+    auto& bar = Make(TabBarMultiRow, 100, 26);
+    AddTabs({"aaaa", "bbbb"});
+    Relayout();
+    ASSERT_EQ(bar.rowCount, 1);
+    const std::size_t resized = Events(TabEventResized).size();
+    Feed(tk::CanvasLeftDown, 10, 15, tk::InputLeftButton);
+    InsertTab(kBar, -1, "cccc", -1, 0);
+    Feed(tk::CanvasMouseMove, 11, 15, tk::InputLeftButton);
+    EXPECT_EQ(bar.rowCount, 1);
+    EXPECT_EQ(bar.height, 26);
+    EXPECT_EQ(Events(TabEventResized).size(), resized);
+    Feed(tk::CanvasLeftUp, 11, 15);
+    EXPECT_EQ(bar.rowCount, 2);
+    EXPECT_EQ(bar.height, 2 * 22 + 4);
+    EXPECT_EQ(Events(TabEventResized).size(), resized + 1);
+}
+
+// The tab image's turned copy follows the bar: upwards text turns it counter-clockwise,
+// downwards (mirrored) clockwise.
+TEST_F(TabBarTest, TabImagesTurnWithVerticalAndMirroredBars) {
+    constexpr std::uint32_t kMark = 0xFF0000FF;
+    int image = tk::CreateImage(tk::AnyNumber, 16, 16, 0);
+    tk::Painter* draw = tk::BeginImagePaint(image);
+    tk::SetPixel(*draw, 0, 0, kMark);  // top-left
+    tk::EndPaint(draw);
+    Make();
+    InsertTab(kBar, -1, "A", image, 0);
+    InsertTab(kBar, kNewTabItem, "", image, 0);
+    auto pixelOf = [](int turned, int x, int y) {
+        tk::Painter* p = tk::BeginImagePaint(turned);
+        const std::uint32_t c = tk::GetPixel(*p, x, y);
+        tk::EndPaint(p);
+        return c;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t option;
+        int markX, markY;
+    };
+    const Case cases[] = {
+        {"horizontal: as it is", 0, 0, 0},
+        {"vertical: counter-clockwise", TabBarVertical, 0, 15},
+        {"vertical mirrored: clockwise", TabBarMirrored, 15, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.option) SetTabBarOption(kBar, c.option, 1, false);
+        for (const TabItem* t : {GetTabItem(kBar, 0), GetTabItem(kBar, kNewTabItem)}) {
+            ASSERT_TRUE(tk::IsImage(t->orientedImage));
+            EXPECT_EQ(pixelOf(t->orientedImage, c.markX, c.markY), kMark);
+            EXPECT_EQ(pixelOf(t->orientedImage, 15 - c.markX, 15 - c.markY) >> 24, 0u);
+        }
+    }
+    tk::FreeImage(image);
+}
+
+TEST_F(TabBarTest, ColorArithmeticSaturatesAndKeepsTheFirstAlpha) {
+    EXPECT_EQ(tk::AddColors(0xFFF0F0F0, 0xFF202020), 0xFFFFFFFFu);
+    EXPECT_EQ(tk::SubtractColors(0xFF101010, 0xFF303030), 0xFF000000u);
+    EXPECT_EQ(tk::AddColors(0x80102030, 0xFF010203), 0x80112233u);
+    EXPECT_EQ(tk::SubtractColors(0x40FF8020, 0x00108030), 0x40EF0000u);
+}
+
 // ---- Input ----
 
 TEST_F(TabBarTest, ClickSelectsAndPostsOnlyForAnotherTab) {
@@ -685,6 +785,174 @@ TEST_F(TabBarTest, EditingEndsWithAPressElsewhereOrLostFocus) {
     ASSERT_NE(bar.edited, 0);
     Feed(tk::CanvasLostFocus, 10, 15);
     EXPECT_EQ(bar.edited, 0);
+}
+
+TEST_F(TabBarTest, DraggingBackwardsPassesTheEarlierTabs) {
+    auto& bar = Make();
+    AddTabs({"aaaa", "bbbb", "cccc"});  // at 4, 43 and 82
+    Relayout();
+    Feed(tk::CanvasLeftDown, 90, 15, tk::InputLeftButton);
+    Feed(tk::CanvasMouseMove, 95, 15, tk::InputLeftButton);
+    ASSERT_NE(bar.dragged, 0);
+    EXPECT_TRUE(Events(TabEventMoved).empty());
+    Feed(tk::CanvasMouseMove, 60, 15, tk::InputLeftButton);  // before the end of the second tab
+    ASSERT_EQ(Events(TabEventMoved).size(), 1u);
+    EXPECT_EQ(Events(TabEventMoved)[0].payload, 1);
+    EXPECT_EQ(Order(), "aaaaccccbbbb");
+    Feed(tk::CanvasMouseMove, 20, 15, tk::InputLeftButton);
+    ASSERT_EQ(Events(TabEventMoved).size(), 2u);
+    EXPECT_EQ(Events(TabEventMoved)[1].payload, 0);
+    EXPECT_EQ(Order(), "ccccaaaabbbb");
+    Feed(tk::CanvasLeftUp, 20, 15);
+    EXPECT_EQ(GetSelectedTabIndex(kBar), 0);  // the dragged tab was selected by its press
+}
+
+// The dragged tab is drawn at the mouse, gliding the last 24 pixels towards its place,
+// and is held inside its row.
+TEST_F(TabBarTest, DraggedTabFollowsTheMouseWithinItsRow) {
+    struct Case {
+        const char* name;
+        std::uint32_t arrows;
+        int scrollMaximum;
+        int used;
+        int position, mouse;
+        int expected;
+    };
+    constexpr std::uint32_t kArrows = TabBarBackArrow | TabBarForwardArrow;
+    const Case cases[] = {
+        {"far: centred on the mouse", 0, 0, 400, 100, 200, 180},
+        {"at its place", 0, 0, 400, 100, 120, 100},
+        {"gliding: a quarter of the way", 0, 0, 400, 100, 132, 103},
+        {"24 pixels away: at the mouse", 0, 0, 400, 100, 144, 124},
+        {"not before the margin", 0, 0, 400, 10, 0, 4},
+        {"not under the back arrow", kArrows, 0, 400, 20, 0, 16},
+        {"not past the end of the row", 0, 0, 118, 82, 150, 82},
+        {"past the end while more tabs follow", kArrows, 2, 118, 82, 150, 130},
+    };
+    auto& bar = Make();
+    AddTabs({"aaaa"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TabItem& tab = bar.tabs[0];
+        bar.attributes = c.arrows;
+        bar.scrollPosition = 0;
+        bar.scrollMaximum = c.scrollMaximum;
+        bar.rowUsedLength.assign(1, c.used);
+        bar.mouseX = c.mouse;
+        bar.mouseY = 15;
+        tab.row = 0;
+        tab.length = 40;
+        tab.position = c.position;
+        SetDraggedTabPosition(bar, tab);
+        EXPECT_EQ(tab.position, c.expected);
+    }
+}
+
+// Holding a dragged tab over a scroll arrow scrolls: the drag arms the auto-repeat.
+TEST_F(TabBarTest, DraggingInABarWithArrowsArmsTheAutoRepeat) {
+    auto& bar = Make(0, 200);
+    AddTabs({"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg"});
+    Relayout();
+    const int x = bar.tabs[0].position + 10;
+    Feed(tk::CanvasLeftDown, x, 15, tk::InputLeftButton);
+    EXPECT_EQ(GetTabBarRepeatState().targetCanvas.load(), -1);
+    Feed(tk::CanvasMouseMove, x + 5, 15, tk::InputLeftButton);
+    ASSERT_NE(bar.dragged, 0);
+    EXPECT_EQ(GetTabBarRepeatState().targetCanvas.load(), kBar);
+    Feed(tk::CanvasMouseMove, bar.forwardX, bar.forwardY, tk::InputLeftButton);
+    EXPECT_EQ(GetTabBarRepeatState().arrow.load(), TabButtonForward);
+    Feed(tk::CanvasLeftUp, bar.forwardX, bar.forwardY);
+    EXPECT_EQ(GetTabBarRepeatState().targetCanvas.load(), -1);
+}
+
+TEST_F(TabBarTest, TooltipsFollowTheHoveredTab) {
+    auto& bar = Make(TabBarCloseButtons);
+    AddTabs({"aaaa", "bbbb"});
+    SetTabTooltip(kBar, 0, "first");
+    Relayout();
+    const TabRect close = bar.tabs[0].closeBox;
+    struct Step {
+        const char* where;
+        int x, y;
+        std::string tooltip;
+    };
+    const Step steps[] = {
+        {"on the tab", bar.tabs[0].position + 8, 15, "first"},
+        {"on its close button", close.x + 5, close.y + 5, ""},
+        {"back on the tab", bar.tabs[0].position + 8, 15, "first"},
+        {"on a tab without a tooltip", bar.tabs[1].position + 8, 15, ""},
+        {"on empty space", 250, 15, ""},
+    };
+    for (const auto& s : steps) {
+        Feed(tk::CanvasMouseMove, s.x, s.y);
+        EXPECT_EQ(bar.tooltipShown, s.tooltip) << s.where;
+    }
+}
+
+TEST_F(TabBarTest, DisabledTabsCannotBeSelectedOrChecked) {
+    auto& bar = Make(TabBarCheckBoxes);
+    AddTabs({"aaaa", "bbbb"});
+    SetCurrentTab(kBar, 0);
+    SetTabDisabled(kBar, 1, true);
+    Relayout();
+    const TabRect text = bar.tabs[1].textBox;
+    Click(text.x + 3, text.y + 3);
+    EXPECT_EQ(GetSelectedTabIndex(kBar), 0);
+    EXPECT_TRUE(Events(TabEventSelect).empty());
+    const TabRect box = bar.tabs[1].checkBox;
+    Click(box.x + 2, box.y + 2);
+    EXPECT_FALSE(IsTabChecked(kBar, 1));
+    EXPECT_TRUE(Events(TabEventCheck).empty());
+    Relayout();
+    EXPECT_EQ(bar.tabs[1].drawState, TabDrawDisabled);
+}
+
+// Horizontal text reads left to right in every bar, reversed ones included: a press in
+// the edited text puts the cursor at the nearest character boundary, dragging selects.
+TEST_F(TabBarTest, APressInTheEditedTextPlacesTheCursorAndDraggingSelects) {
+    for (std::uint32_t extra : {0u, static_cast<std::uint32_t>(TabBarReversed)}) {
+        SCOPED_TRACE(extra ? "reversed" : "plain");
+        ResetTabBarsForTests();
+        auto& bar = Make(TabBarEditTexts | extra);
+        AddTabs({"abcdef", "xyz"});
+        Relayout();
+        const TabRect r = bar.tabs[0].rect;
+        Feed(tk::CanvasLeftDown, r.x + 8, r.y + 8, tk::InputLeftButton);
+        Feed(tk::CanvasLeftDoubleClick, r.x + 8, r.y + 8, tk::InputLeftButton);
+        Feed(tk::CanvasLeftUp, r.x + 8, r.y + 8);
+        ASSERT_NE(bar.edited, 0);
+        const TabRect text = bar.tabs[0].textBox;
+        Feed(tk::CanvasMouseMove, text.x + 2 * kCharWidth + 2, text.y + 2);
+        EXPECT_EQ(bar.editCursorShape, tk::CursorIBeam);
+        Feed(tk::CanvasLeftDown, text.x + 2 * kCharWidth + 2, text.y + 2, tk::InputLeftButton);
+        EXPECT_EQ(bar.editCursor, 2);
+        EXPECT_EQ(bar.editSelection, 0);
+        Feed(tk::CanvasMouseMove, text.x + 5 * kCharWidth - 1, text.y + 2, tk::InputLeftButton);
+        Feed(tk::CanvasLeftUp, text.x + 5 * kCharWidth - 1, text.y + 2);
+        EXPECT_EQ(bar.editCursor, 5);
+        EXPECT_EQ(bar.editSelection, -3);
+        // The selection is drawn inverted over the characters it holds ("cde").
+        auto pixelAt = [&](int x, int y) {
+            tk::Painter* p = tk::BeginBitmapPaint(bar.width, bar.height);
+            DrawTabBar(bar, *p);
+            const std::uint32_t c = tk::GetPixel(*p, x, y);
+            tk::EndPaint(p);
+            return c;
+        };
+        const int y = text.y + text.height / 2;
+        const int selectedX = text.x + 3 * kCharWidth, plainX = text.x + kCharWidth;
+        const std::uint32_t selectedLook = pixelAt(selectedX, y), plainLook = pixelAt(plainX, y);
+        const TabItemId edited = bar.edited;
+        bar.edited = 0;
+        EXPECT_EQ(selectedLook & 0xFFFFFF, ~pixelAt(selectedX, y) & 0xFFFFFF);
+        EXPECT_EQ(plainLook, pixelAt(plainX, y));
+        bar.edited = edited;
+        Feed(tk::CanvasInput, 0, 0, 0, 0, 0, 'Z');
+        EXPECT_EQ(GetTabText(kBar, 0), "abZf");
+        const TabRect other = bar.tabs[1].rect;
+        Feed(tk::CanvasMouseMove, other.x + 5, other.y + 5);
+        EXPECT_EQ(bar.editCursorShape, tk::CursorDefault);
+    }
 }
 
 // ---- Scroll arrows and auto-repeat ----

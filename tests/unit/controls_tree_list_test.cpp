@@ -153,6 +153,44 @@ TEST_F(TreeListTest, RemovingWithChildrenTakesTheDeeperRows) {
     EXPECT_EQ(CountTreeListRows(id), 1);
 }
 
+// Hover and press refer to rows by index: removing a row at or before them forgets them,
+// removing a later row keeps them.
+TEST_F(TreeListTest, RemovingARowAtOrBeforeTheHoverForgetsIt) {
+    TreeListId id = Make({0, 0, 0, 0, 0});
+    Feed(id, tk::CanvasMouseMove, 5, 2 * kRowHeight + 2);
+    ASSERT_EQ(GetTreeListHoveredRow(id), 2);
+    RemoveTreeListRow(id, 4, false);
+    EXPECT_EQ(GetTreeListHoveredRow(id), 2);
+    RemoveTreeListRow(id, 1, false);
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);
+    EXPECT_EQ(GetTreeListHoverPart(id), TreeHoverNothing);
+    Feed(id, tk::CanvasMouseMove, 5, 2);
+    Feed(id, tk::CanvasLeftDown, 5, 2);
+    ASSERT_EQ(FindTreeList(id)->pressedRow, 0);
+    RemoveTreeListRow(id, 0, false);
+    EXPECT_EQ(FindTreeList(id)->pressedRow, -1);
+}
+
+// A press on a row that the canvas cuts off scrolls it into view, downwards by one row and
+// sideways back to its indentation.
+TEST_F(TreeListTest, APressBringsThePressedRowIntoView) {
+    TreeListId id = Make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    InsertTreeListRow(id, -1, std::string(40, 'w'), -1, 0);  // wide: the horizontal bar shows
+    auto& list = *FindTreeList(id);
+    const int cut = list.rowsPerPage;  // the first row the canvas shows only in part
+    ASSERT_GT(list.innerHeight, cut * kRowHeight + 1);
+    SetTreeListRowAttribute(id, cut, TreeRowLevel, 1);
+    for (int i = 0; i < 3; ++i) Feed(id, tk::CanvasKeyDown, 0, 0, 0, tk::KeyRight);
+    ASSERT_EQ(list.horizontal, 3 * kSidewaysStep);
+    const int y = cut * kRowHeight + 1;
+    Feed(id, tk::CanvasMouseMove, 5, y);
+    ASSERT_EQ(GetTreeListHoveredRow(id), cut);
+    Feed(id, tk::CanvasLeftDown, 5, y);
+    EXPECT_EQ(list.firstRow, 1);
+    EXPECT_EQ(list.horizontal, list.indentStep);
+    Feed(id, tk::CanvasLeftUp, 5, y);
+}
+
 TEST_F(TreeListTest, RefillKeepsScrollAndHoverAndTrimsTheRest) {
     TreeListId id = Make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     SetTreeListOption(id, TreeOptionFirstRow, 3);
