@@ -37,6 +37,11 @@ constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
 // Files are read in pieces of this size straight into the editing component.
 constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+// Room beyond the text when the component's buffer is sized for a load. The component
+// grows (copies) its buffer whenever the room left is not larger than what it needs,
+// and handing out its text (saving, the line-ending check) needs room for one NUL:
+// with one byte to spare the first save after a load would copy the whole text.
+constexpr std::size_t kBulkTextSlack = 2;
 
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
@@ -58,7 +63,7 @@ void BeginBulkText(int editor, std::size_t bytes) {
     Send(editor, sci::SCI_SETMODEVENTMASK, 0);
     Send(editor, sci::SCI_SETUNDOCOLLECTION, 0);
     Send(editor, sci::SCI_CLEARALL);
-    Send(editor, sci::SCI_ALLOCATE, bytes + 1);
+    Send(editor, sci::SCI_ALLOCATE, bytes + kBulkTextSlack);
 }
 
 void AppendBulkText(int editor, const void* data, std::size_t size) {
