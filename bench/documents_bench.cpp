@@ -1,5 +1,7 @@
 // Opening and saving a 20 MB source document in a live editing component (run under a
 // display, e.g. xvfb-run), with the memory the opening took above the memory at rest.
+// Each open runs twice: with the component alone (argument 0) and with the language
+// installed (argument 1), whose outline parse runs as part of the load.
 #include <benchmark/benchmark.h>
 
 #include "bench_documents.h"
@@ -10,21 +12,19 @@
 #include <fstream>
 #include <string>
 
-#include "controls/tab_bar.h"
-#include "core/settings.h"
-#include "core/settings_hooks.h"
-#include "core/themes.h"
 #include "editor/document_files.h"
 #include "editor/documents.h"
+#include "editor/editor_language.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/widgets.h"
-#include "toolkit/windows.h"
 
 namespace {
 
 constexpr std::size_t kSourceBytes = bench::kLargeSourceBytes;
-
-std::string MakeSource() { return bench::MakeLargeSource(); }
+constexpr int kPaintWaitLimitMs = 5000;
+constexpr int kPumpStepMs = 1;
 
 // Kilobytes of a "Vm..." line of /proc/self/status.
 long StatusKilobytes(const char* field) {
@@ -40,25 +40,46 @@ void ResetPeakMemory() {
     clear << "5";
 }
 
-bool PrepareWindow() { return bench::PrepareDocumentWindow(); }
-
-std::string SourcePath() {
-    static const std::string path = [] {
-        std::string p = "/tmp/vostrel_documents_bench_" + std::to_string(getpid()) + ".monkey";
-        std::ofstream out(p, std::ios::binary);
-        const std::string text = MakeSource();
+// The generated source on disk for the whole run; removed when the run ends.
+struct SourceFile {
+    std::string path = "/tmp/vostrel_documents_bench_" + std::to_string(getpid()) + ".monkey";
+    SourceFile() {
+        std::ofstream out(path, std::ios::binary);
+        const std::string text = bench::MakeLargeSource();
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        return p;
-    }();
-    return path;
+    }
+    ~SourceFile() { std::remove(path.c_str()); }
+};
+
+const std::string& SourcePath() {
+    static const SourceFile file;
+    return file.path;
 }
 
+// The document hooks of one benchmark: the language's when asked for, none otherwise;
+// whatever was installed before comes back at the end.
+class ScopedDocumentHooks {
+public:
+    explicit ScopedDocumentHooks(bool withLanguage) : saved_(editor::Documents().hooks) {
+        editor::Documents().hooks = editor::DocumentHooks{};
+        if (withLanguage) {
+            editor::InstallLanguageHooks();
+            editor::BuildKeywordMaps();
+        }
+    }
+    ~ScopedDocumentHooks() { editor::Documents().hooks = saved_; }
+
+private:
+    editor::DocumentHooks saved_;
+};
+
 void BM_OpenDocument(benchmark::State& state) {
-    if (!PrepareWindow()) {
+    if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
         return;
     }
-    const std::string path = SourcePath();
+    const std::string& path = SourcePath();
+    ScopedDocumentHooks hooks(state.range(0) != 0);
     double peakPerByte = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -81,14 +102,51 @@ void BM_OpenDocument(benchmark::State& state) {
     state.counters["peak_bytes_per_file_byte"] = peakPerByte;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSourceBytes));
 }
-BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_SaveDocument(benchmark::State& state) {
-    if (!PrepareWindow()) {
+// From the open command to the first paint of the document's editor in the window.
+void BM_OpenDocumentUntilShown(benchmark::State& state) {
+    if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
         return;
     }
-    const std::string path = SourcePath();
+    const std::string& path = SourcePath();
+    ScopedDocumentHooks hooks(state.range(0) != 0);
+    int painted = 0;
+    // The paint is seen on its way to the handler the documents use.
+    auto& notify = editor::Documents().hooks.editorNotification;
+    notify = [&painted, inner = notify](int widget, const tk::EditorNotification& n) {
+        if (n.code == sci::SCN_PAINTED) painted = widget;
+        if (inner) inner(widget, n);
+    };
+    for (auto _ : state) {
+        painted = 0;
+        editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
+        if (!document) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        const auto start = tk::ElapsedMs();
+        while (painted != document->editor && tk::ElapsedMs() - start < kPaintWaitLimitMs) tk::EventWait(kPumpStepMs);
+        state.PauseTiming();
+        const bool shown = painted == document->editor;
+        editor::FreeDocument(document);
+        state.ResumeTiming();
+        if (!shown) {
+            state.SkipWithError("the editor was never painted");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenDocumentUntilShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveDocument(benchmark::State& state) {
+    if (!bench::PrepareDocumentWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::string& path = SourcePath();
+    ScopedDocumentHooks hooks(false);
     editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
     if (!document) {
         state.SkipWithError("the file did not open");
