@@ -55,6 +55,7 @@ constexpr int kLastToolbarButton = 47;
 constexpr int kTargetBox = 48;
 constexpr int kCompilerBox = 50;
 constexpr int kBuildPollTimer = 0;
+constexpr int kLineSelectTimer = 1;
 constexpr int kLexerTimer = 2;
 constexpr int kFirstHelpButton = 12;
 constexpr int kLastHelpButton = 18;
@@ -92,6 +93,12 @@ void OpenRecentFile(int command) {
 // "Close others" keeps the document of the tab menu; without one it must not close all.
 void CloseOtherDocuments(int) {
     if (auto* keep = TabMenuDocument()) editor::CloseAllDocuments(false, keep);
+}
+
+// The tab menu's lock acts on its own tab; when that document has gone it must not fall
+// back to the active one.
+void ToggleTabDocumentLock(int) {
+    if (auto* d = TabMenuDocument()) build::ToggleBuildFileLock(d);
 }
 
 void SendEditorCommand(int command) {
@@ -157,10 +164,10 @@ void BuildCommand(int command) {
     if (build::GetBuildState() == 0) build::StartBuild(command == core::SWM_Launch);
 }
 
-// The log commands act on the view whose menu was opened last.
+// The log commands act on the view whose menu was opened last, while it still exists.
 void LogViewCommand(int command) {
     const int view = state.logMenuEditor;
-    if (view != kBuildLog && view != kProgramOutput) return;
+    if ((view != kBuildLog && view != kProgramOutput) || !tk::IsEditorWidget(view)) return;
     switch (command) {
         case core::SWM_LogCopy: build::CopyLogSelection(view); break;
         case core::SWM_LogSelectAll: build::SelectAllLog(view); break;
@@ -203,6 +210,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_TabSaveAs, core::SWM_TabSaveAs, [](int) { editor::SaveDocumentAs(TabMenuDocument()); }},
     {core::SWM_TabClose, core::SWM_TabClose, [](int) { editor::CloseDocument(TabMenuDocument(), false); }},
     {core::SWM_TabCloseOthers, core::SWM_TabCloseOthers, CloseOtherDocuments},
+    {core::SWM_TabPin, core::SWM_TabPin, ToggleTabDocumentLock},
     {core::SWM_TabCopyFile, core::SWM_TabCopyFull, CopyTabDocumentPath},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
@@ -357,6 +365,11 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
 void HandleTimer(int timer) {
     switch (timer) {
         case kBuildPollTimer: build::PollBuildOutput(); break;
+        case kLineSelectTimer:
+            // Runs once: the line a jump selected becomes a plain caret again.
+            tk::RemoveWindowTimer(kMainWindow, kLineSelectTimer);
+            CollapseSelection();
+            break;
         case kLexerTimer: editor::ReparsePendingDocuments(); break;
         case kTabFocusTimer:
         case kEditorFocusTimer:
@@ -380,9 +393,8 @@ void NoteCloseRequest() {
     if (state.closeRequestTime == 0) state.closeRequestTime = 1;
 }
 
-void ForgetDispatcherTarget(std::int64_t documentOrEditor) {
-    if (state.tabMenuDocument == documentOrEditor) state.tabMenuDocument = 0;
-    if (state.logMenuEditor == documentOrEditor) state.logMenuEditor = -1;
+void ForgetTabMenuDocument(std::int64_t document) {
+    if (state.tabMenuDocument == document) state.tabMenuDocument = 0;
 }
 
 bool IsCommandBound(int command) { return FindCommandRow(command) != nullptr; }

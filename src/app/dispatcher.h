@@ -29,8 +29,9 @@ void RunCommand(int command);
 // True when a row binds the command (for tests and menus).
 bool IsCommandBound(int command);
 
-// A document or log view that goes away must not stay the target of a stale menu.
-void ForgetDispatcherTarget(std::int64_t documentOrEditor);
+// A document that goes away must not stay the target of a stale tab menu. (The log
+// commands check that their view still exists when they run.)
+void ForgetTabMenuDocument(std::int64_t document);
 
 // Remembers the time of a native close request of window 0.
 void NoteCloseRequest();

@@ -1,11 +1,13 @@
 #include "app/shutdown.h"
 
-
 #include "build/build_run.h"
 #include "controls/tab_bar.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
 #include "core/translations.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/layout_rules.h"
+#include "mainwindow/main_window.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -19,11 +21,22 @@ constexpr int kCloseOrder[] = {5, 4, 2, 3, 6, 1, 0};
 
 bool exitStarted = false;
 
+// A splitter dragged just before the quit has not waited out its delay yet; its sizes
+// are stored now so the settings keep them. A minimised window has no sizes to give.
+void StorePanelSizesNow() {
+    const std::int64_t due = tk::ElapsedMs() - mainwindow::kPanelSizeStoreDelayMs;
+    mainwindow::Layout().splitterMovedAt = due != 0 ? due : -1;  // 0 would mean "nothing pending"
+    mainwindow::StorePanelSizes();
+}
+
 }  // namespace
 
 void HideWindowsForExit() {
+    const int mainWindow = mainwindow::kMainWindow;
+    const bool storeSizes = tk::IsWindow(mainWindow) && tk::GetWindowState(mainWindow) != tk::WindowStateMinimized;
     for (int window : kHideOrder)
         if (tk::IsWindow(window)) tk::HideWindow(window, true);
+    if (storeSizes) StorePanelSizesNow();
 }
 
 void FreeResourcesForExit() {

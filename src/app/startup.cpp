@@ -62,7 +62,7 @@ void RegisterSettingsHooks() {
 // Hooks through which the documents reach the layers above them.
 void RegisterDocumentHooks() {
     auto& hooks = editor::Documents().hooks;
-    hooks.forgetDispatcherTarget = ForgetDispatcherTarget;
+    hooks.forgetDispatcherTarget = ForgetTabMenuDocument;
     // Events already queued are handled before a quit frees the documents.
     hooks.drainEvents = [] {
         for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);

@@ -48,9 +48,15 @@ int FindCommandLineOption(const std::vector<std::string>& args, const std::strin
 
 int FindCommandLineOption(const std::string& names, int start) { return FindCommandLineOption(ProgramArgs(), names, start); }
 
+int FindDelayOption(const std::vector<std::string>& args) {
+    const auto last = args.empty() ? args.end() : args.end() - 1;  // the last one has no number after it
+    const auto it = std::find(args.begin(), last, kDelayOption);
+    return it == last ? -1 : static_cast<int>(it - args.begin());
+}
+
 int CommandLineDelay(const std::vector<std::string>& args) {
-    int index = FindCommandLineOption(args, kDelayOption);
-    if (index < 0 || index + 1 >= static_cast<int>(args.size())) return 0;
+    const int index = FindDelayOption(args);
+    if (index < 0) return 0;
     const std::string& value = args[static_cast<std::size_t>(index + 1)];
     int ms = 0;
     auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
@@ -59,10 +65,10 @@ int CommandLineDelay(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> CollectCommandLineFiles(const std::vector<std::string>& args) {
-    const int delayIndex = FindCommandLineOption(args, kDelayOption);
+    const int delayIndex = FindDelayOption(args);
     std::vector<std::string> files;
     for (int i = 0; i < static_cast<int>(args.size()); ++i) {
-        if (i == delayIndex || (delayIndex >= 0 && i == delayIndex + 1)) continue;
+        if (delayIndex >= 0 && (i == delayIndex || i == delayIndex + 1)) continue;
         if (FindCommandLineOption({args[static_cast<std::size_t>(i)]}, kRestartedOption) == 0) continue;
         const auto& arg = args[static_cast<std::size_t>(i)];
         if (IsRegularFile(arg)) files.push_back(arg);

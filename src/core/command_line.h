@@ -6,7 +6,8 @@
 
 namespace core {
 
-inline constexpr const char* kDelayOption = "delay";
+// Written exactly so, unlike the other options: only the program's own restart passes it.
+inline constexpr const char* kDelayOption = "--delay";
 inline constexpr const char* kRestartedOption = "restarted";
 
 // Index of the first parameter from `start` on that matches one of `names` (separated
@@ -16,6 +17,9 @@ inline constexpr const char* kRestartedOption = "restarted";
 int FindCommandLineOption(const std::vector<std::string>& args, const std::string& names, int start = 0);
 int FindCommandLineOption(const std::string& names, int start = 0);  // over the program's parameters
 
+// Index of the first "--delay" (exact, letter case included) that has a parameter after
+// it; -1 when there is none.
+int FindDelayOption(const std::vector<std::string>& args);
 // Milliseconds to wait before the settings are read: the number after the first
 // "--delay", never negative; 0 when absent or without a number.
 int CommandLineDelay(const std::vector<std::string>& args);

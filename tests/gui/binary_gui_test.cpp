@@ -138,9 +138,9 @@ TEST(RealProgram, QuittingWritesTheSettingsAndAnotherRunReadsThemBack) {
     EXPECT_EQ(WithoutDateLine(ReadFile(folder / "Vostrel.ini")), WithoutDateLine(first));
 }
 
-TEST(RealProgram, StartsAndQuitsWithItsOwnOptionsInAnyCase) {
-    // Options are recognised in any letter case and with "/" ("--delay 0" waits nothing).
-    EXPECT_EQ(RunAndClose({"--DELAY", "0", "/RESTARTED"}), 0);
+TEST(RealProgram, StartsAndQuitsWithItsOwnOptions) {
+    // "--restarted" is recognised in any letter case and with "/"; "--delay 0" waits nothing.
+    EXPECT_EQ(RunAndClose({"--delay", "0", "/RESTARTED"}), 0);
 }
 
 }  // namespace

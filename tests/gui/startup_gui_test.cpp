@@ -1,13 +1,20 @@
-// The start-up sequence in this process, up to the shown main window.
+// The start-up sequence in this process, up to the shown main window, and the exit.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "core/settings.h"
+#include "gui_helpers.h"
+#include "mainwindow/main_window.h"
+#include "toolkit/events.h"
+#include "toolkit/splitter.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -46,6 +53,23 @@ TEST(Startup, WithoutSettingsTheEnglishTextsAreShown) {
     EXPECT_TRUE(std::filesystem::exists(SettingsFolder() / "Vostrel_English.ini"));
     app::ExitProgram(0);
     EXPECT_TRUE(std::filesystem::exists(SettingsFolder() / "Vostrel.ini"));
+}
+
+TEST(Startup, QuittingRightAfterASplitterDragKeepsTheNewSize) {
+    std::filesystem::remove_all(SettingsFolder());
+    ASSERT_EQ(Start(), app::kProgramReady);
+    testing_gui::PumpFor(100);
+    const int splitter = mainwindow::kLogSplitter;
+    const int height = core::CurrentSettings().LogHeight + 37;
+    // The user drags the log panel's edge and quits before the drag's sizes were stored.
+    tk::SetSplitterPosition(splitter, tk::GetSplitterTotal(splitter) - height);
+    tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, mainwindow::kMainWindow, splitter, tk::WidgetChanged, 0});
+    testing_gui::PumpFor(50);
+    ASSERT_EQ(tk::WidgetHeight(mainwindow::kLogPanel), height);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+    std::ifstream in(SettingsFolder() / "Vostrel.ini", std::ios::binary);
+    const std::string settings{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(settings.find("\nLogHeight=" + std::to_string(height) + "\n"), std::string::npos);
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ TEST(CommandLine, DelayIsTheNumberAfterTheFirstDelayOption) {
         {{"--delay"}, 0},                       // last position: no number
         {{"--delay", "abc"}, 0},
         {{"--delay", "20", "--delay", "900"}, 20},
+        {{"--delay", "--delay", "900"}, 0},     // the first one counts, and its value is no number
+        {{"--DELAY", "700"}, 0},                // written exactly, unlike the other options
+        {{"-delay", "700"}, 0},
+        {{"/delay", "700"}, 0},
         {{"x.monkey"}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(core::CommandLineDelay(c.args), c.expected);
@@ -61,6 +65,8 @@ TEST(CommandLine, OnlyExistingFilesAreOpenedAndOptionValuesNever) {
     Args args{a, (folder / "sub").string(), (folder / "missing.txt").string(), "--delay", "250", "--restarted", b};
     EXPECT_EQ(core::CollectCommandLineFiles(args), (Args{a, b}));
     EXPECT_EQ(core::CollectCommandLineFiles({"250"}), (Args{"250"}));  // without the option it is a file
+    EXPECT_EQ(core::CollectCommandLineFiles({"--DELAY", "250"}), (Args{"250"}));
+    EXPECT_EQ(core::CollectCommandLineFiles({"250", "--delay"}), (Args{"250"}));  // a last "--delay" has no value
     std::filesystem::current_path("/");
     std::filesystem::remove_all(folder);
 }

@@ -6,18 +6,19 @@
 
 namespace {
 
-TEST(Dispatcher, AStaleMenuTargetIsForgottenWhenItGoesAway) {
+TEST(Dispatcher, AStaleTabMenuTargetIsForgottenWhenItsDocumentGoesAway) {
     app::ResetDispatcher();
     auto& d = app::Dispatcher();
     d.tabMenuDocument = 0x1234;
     d.logMenuEditor = 2;
-    app::ForgetDispatcherTarget(0x9999);  // something else went away
+    app::ForgetTabMenuDocument(0x9999);  // another document went away
     EXPECT_EQ(d.tabMenuDocument, 0x1234);
-    EXPECT_EQ(d.logMenuEditor, 2);
-    app::ForgetDispatcherTarget(0x1234);
+    app::ForgetTabMenuDocument(0x1234);
     EXPECT_EQ(d.tabMenuDocument, 0);
-    app::ForgetDispatcherTarget(2);
-    EXPECT_EQ(d.logMenuEditor, -1);
+    // Document numbers and log view numbers are different things: closing document 2
+    // leaves the log menu's view alone.
+    app::ForgetTabMenuDocument(2);
+    EXPECT_EQ(d.logMenuEditor, 2);
 }
 
 TEST(Dispatcher, UnboundCommandsDoNothing) {

@@ -1,0 +1,72 @@
+// The main window's dispatcher in the started program: commands and timer ticks of
+// window 0 reach the documents they are meant for.
+#include <gtest/gtest.h>
+
+#include "app/dispatcher.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "core/ids.h"
+#include "editor/document_open.h"
+#include "editor/documents.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/toolkit.h"
+
+namespace {
+
+constexpr int kLineSelectTimer = 1;
+
+class MainWindowCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tk::SetProgramArgs({});
+        char name[] = "vostrel";
+        char* argv[] = {name, nullptr};
+        ASSERT_EQ(app::StartProgram(1, argv), app::kProgramReady);
+        ASSERT_EQ(editor::DocumentCount(), 1);
+    }
+    void TearDown() override { app::ExitProgram(0); }
+};
+
+TEST_F(MainWindowCommands, TheTabMenuLockActsOnItsOwnDocument) {
+    editor::EditorDocument* first = editor::ActiveDocument();
+    editor::EditorDocument* second = editor::NewUntitledDocument();
+    ASSERT_TRUE(second);
+    ASSERT_EQ(editor::ActiveDocument(), second);
+    app::Dispatcher().tabMenuDocument = first->id;
+    app::RunCommand(core::SWM_TabPin);
+    EXPECT_EQ(editor::MainBuildDocument(), first);
+    app::RunCommand(core::SWM_TabPin);
+    EXPECT_EQ(editor::MainBuildDocument(), nullptr);
+}
+
+TEST_F(MainWindowCommands, AClosedTabMenuDocumentLocksNothingElse) {
+    editor::EditorDocument* first = editor::ActiveDocument();
+    editor::EditorDocument* second = editor::NewUntitledDocument();
+    ASSERT_TRUE(second);
+    app::Dispatcher().tabMenuDocument = second->id;
+    ASSERT_EQ(editor::CloseDocument(second, false), 7);
+    EXPECT_EQ(app::Dispatcher().tabMenuDocument, 0);
+    // The stale menu's commands must not fall back to the active document.
+    ASSERT_EQ(editor::ActiveDocument(), first);
+    app::RunCommand(core::SWM_TabPin);
+    EXPECT_EQ(editor::MainBuildDocument(), nullptr);
+    app::RunCommand(core::SWM_TabCloseOthers);
+    app::RunCommand(core::SWM_TabClose);
+    EXPECT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(editor::ActiveDocument(), first);
+}
+
+TEST_F(MainWindowCommands, TheLineSelectTimerCollapsesTheSelectionOnce) {
+    const int editor = editor::ActiveDocument()->editor;
+    tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, "Strict\nFunction Main()\n");
+    tk::SendEditorMessage(editor, sci::SCI_SETSEL, 7, 23);
+    ASSERT_TRUE(tk::AddWindowTimer(0, kLineSelectTimer, 400));
+    app::HandleMainWindowEvent(tk::ToolkitEvent{tk::TimerTickEvent, 0, kLineSelectTimer, 0, 0});
+    EXPECT_EQ(tk::SendEditorMessage(editor, sci::SCI_GETANCHOR), 23);
+    EXPECT_EQ(tk::SendEditorMessage(editor, sci::SCI_GETCURRENTPOS), 23);
+    EXPECT_FALSE(tk::IsWindowTimerRunning(0, kLineSelectTimer));
+}
+
+}  // namespace
