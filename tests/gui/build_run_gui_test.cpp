@@ -370,6 +370,48 @@ TEST_F(BuildRunTest, ABuildFolderThatIsALinkIsRemovedAsTheLink) {
     EXPECT_EQ(Status(), "Folder deleted. " + Path("game.build/html5/"));
 }
 
+TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
+    auto& table = core::CurrentThemeTable();
+    const int colors[] = {0x101010, 0x202020, 0x0000F0, 0x00F0F0, 0x00F000, 0x404040, 0x505050};
+    for (int row = core::ThemeLogBackground; row <= core::ThemeOutputText; ++row) {
+        table[static_cast<std::size_t>(row)].color = colors[row - core::ThemeLogBackground];
+        table[static_cast<std::size_t>(row)].style = 0;
+    }
+    table[core::ThemeLogText + 1].style = 0x100;  // errors in bold
+    table[core::ThemeLogText + 2].style = 0x200;  // warnings in italics
+    core::CurrentSettings().LogFontName = "";     // no font: the size falls back to 10
+    core::CurrentSettings().LogFontSize = 14;
+    core::CurrentSettings().OutputFontName = "Monospace";
+    core::CurrentSettings().OutputFontSize = 12;
+    build::StyleOutputViews();
+
+    const int log = mainwindow::kBuildLog;
+    const int output = mainwindow::kProgramOutput;
+    auto get = [](int view, int message, int style) {
+        return static_cast<int>(tk::SendEditorMessage(view, message, static_cast<std::uintptr_t>(style)));
+    };
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT), 0x101010);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, sci::STYLE_DEFAULT), 0x202020);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETSIZE, sci::STYLE_DEFAULT), 10);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, build::kOutputStyleError), 0x0000F0);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETBOLD, build::kOutputStyleError), 1);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETBACK, build::kOutputStyleError), 0x101010);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, build::kOutputStyleWarning), 0x00F0F0);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETITALIC, build::kOutputStyleWarning), 1);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, build::kOutputStyleResult), 0x00F000);
+    EXPECT_EQ(get(output, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT), 0x404040);
+    EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, sci::STYLE_DEFAULT), 0x505050);
+    EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, build::kOutputStyleError), 0x505050);  // view 3 has one style
+    EXPECT_EQ(get(output, sci::SCI_STYLEGETSIZE, sci::STYLE_DEFAULT), 12);
+    // Set up as plain read-only views without margins or undo.
+    for (int view : {log, output}) {
+        EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETCODEPAGE), 65001);
+        EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
+        EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETUNDOCOLLECTION), 0);
+        for (int margin = 0; margin <= 4; ++margin) EXPECT_EQ(get(view, sci::SCI_GETMARGINWIDTHN, margin), 0);
+    }
+}
+
 TEST_F(BuildRunTest, LogViewCommands) {
     const int view = mainwindow::kBuildLog;
     build::AppendLogLine(view, "first line");
