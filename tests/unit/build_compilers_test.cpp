@@ -61,6 +61,8 @@ TEST_F(BuildCompilers, VersionTexts) {
     EXPECT_EQ(build::ParseNewStyleVersion("mx2cc version 1.1.15\n"), "Monkey2 1.1.15");
     EXPECT_EQ(build::ParseNewStyleVersion("Monkey2 compiler V1.1.05\n"), "Monkey2 v1.1.05");
     EXPECT_EQ(build::ParseNewStyleVersion(""), "Monkey2");
+    // A wake that prints its version on the first line is still a wake.
+    EXPECT_EQ(build::ParseNewStyleVersion("wake 2021.04\n"), "Wonkey 2021.04");
     EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", false, ""), "transcc_linux");
     EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "no marker here"), "transcc_linux");
     EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "***** v86c *****\nmore"), "Monkey V86c");

@@ -71,6 +71,7 @@ TEST_F(BuildTargets, NewStyleUsageTexts) {
 
     report = build::ParseNewStyleTargets("Wonkey build tool\nwake 2021.04\ntarget, one of: desktop, windows.\n");
     EXPECT_TRUE(report.isWake);
+    EXPECT_TRUE(build::ParseNewStyleTargets("wake 2021.04\nUsage: wake app\n").isWake);
 
     // Without a target list: Desktop and Emscripten, the box starting on Desktop.
     report = build::ParseNewStyleTargets("Usage: mx2cc makeapp|makemods\n");
