@@ -313,6 +313,9 @@ struct TabBarRepeatState {
     std::atomic<int> targetCanvas{-1};
     std::atomic<int> targetWindow{-1};
     std::atomic<std::uint32_t> arrow{0};
+    // Counts the presses that set a target, so a new press soon after a release waits the
+    // first delay again instead of joining the old press's rhythm.
+    std::atomic<std::uint64_t> targetSerial{0};
     // The thread.
     std::thread thread;
     std::mutex wakeMutex;
@@ -320,6 +323,7 @@ struct TabBarRepeatState {
     std::atomic<bool> stop{false};
     // Step state (thread only, or a test driving RepeatTabBarStep).
     bool armed = false;
+    std::uint64_t armedSerial = 0;
     std::int64_t nextPostAt = 0;
 };
 TabBarRepeatState& GetTabBarRepeatState();

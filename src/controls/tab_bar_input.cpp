@@ -73,6 +73,7 @@ void HandleArrows(TabBarGadget& bar, int subtype, const tk::InputSnapshot& in) {
             bar.pressedButton = a.flag;
             r.targetCanvas.store(bar.canvas);
             r.targetWindow.store(bar.window);
+            ++r.targetSerial;
         } else if (subtype == tk::CanvasLeftUp && bar.pressedButton == a.flag) {
             ScrollStep(bar, a.flag);
         }

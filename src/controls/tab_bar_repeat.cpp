@@ -18,6 +18,7 @@ void SetTabBarRepeatTarget(int canvas, int window) {
     std::lock_guard lock(r.mutex);
     r.targetCanvas.store(canvas);
     r.targetWindow.store(canvas < 0 ? -1 : window);
+    if (canvas >= 0) ++r.targetSerial;
 }
 
 void SetTabBarRepeatArrow(std::uint32_t arrow) {
@@ -33,8 +34,10 @@ int RepeatTabBarStep(std::int64_t now) {
         r.armed = false;
         return kRepeatIdleLookMs;
     }
-    if (!r.armed) {
+    const std::uint64_t serial = r.targetSerial.load();
+    if (!r.armed || r.armedSerial != serial) {
         r.armed = true;
+        r.armedSerial = serial;
         r.nextPostAt = now + kRepeatFirstDelayMs;
         return kRepeatFirstDelayMs;
     }

@@ -1005,6 +1005,27 @@ TEST_F(TabBarTest, AutoRepeatPostsAfterTheDelayThenEveryInterval) {
     EXPECT_EQ(Events(TabEventRepeat).size(), count);
 }
 
+// The thread looks only every so often: a press that follows a release before its next
+// look must still wait the first delay, not carry on with the earlier press's rhythm.
+TEST_F(TabBarTest, APressSoonAfterAReleaseWaitsTheFirstDelayAgain) {
+    auto& bar = Make(0, 200);
+    AddTabs({"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg"});
+    Relayout();
+    Feed(tk::CanvasLeftDown, bar.forwardX, bar.forwardY, tk::InputLeftButton);
+    RepeatTabBarStep(0);  // armed
+    RepeatTabBarStep(250);
+    ASSERT_EQ(Events(TabEventRepeat).size(), 1u);
+    Feed(tk::CanvasLeftUp, bar.forwardX, bar.forwardY);
+    Feed(tk::CanvasLeftDown, bar.forwardX, bar.forwardY, tk::InputLeftButton);  // at 300, unseen
+    EXPECT_EQ(RepeatTabBarStep(400), kRepeatFirstDelayMs);
+    EXPECT_EQ(Events(TabEventRepeat).size(), 1u);
+    RepeatTabBarStep(649);
+    EXPECT_EQ(Events(TabEventRepeat).size(), 1u);
+    RepeatTabBarStep(650);
+    EXPECT_EQ(Events(TabEventRepeat).size(), 2u);
+    Feed(tk::CanvasLeftUp, bar.forwardX, bar.forwardY);
+}
+
 TEST_F(TabBarTest, ALostReleaseDoesNotScrollForever) {
     auto& bar = Make(0, 200);
     AddTabs({"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg"});
