@@ -1,5 +1,7 @@
 // A sheet showing every canvas control in its states, saved as a PNG for review
-// (controls_demo.png in $VOSTREL_SCREENSHOT_DIR, else in the working folder).
+// (controls_demo.png in $VOSTREL_SCREENSHOT_DIR, else in the working folder), and the
+// window itself as the screen shows it (controls_demo_window.png), with the tree list's
+// scroll bars and the path bar's label, which are the toolkit's own widgets.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "toolkit/images.h"
 #include "toolkit/painter.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
@@ -211,9 +214,12 @@ TEST(ControlsDemo, SavesASheetOfEveryControl) {
     tk::DrawText(*p, 340, 382, tk::GetWidgetText(path), 0xFF000000);
     tk::EndPaint(p);
     const char* dir = std::getenv("VOSTREL_SCREENSHOT_DIR");
-    const std::string file = std::string(dir && *dir ? dir : ".") + "/controls_demo.png";
+    const std::string folder = dir && *dir ? dir : ".";
+    const std::string file = folder + "/controls_demo.png";
     EXPECT_TRUE(tk::SaveCanvasPng(sheet, file)) << file;
     tk::CloseWindow(sheetWindow);
+    testing_gui::PumpFor(200);
+    EXPECT_TRUE(tk::SaveWindowScreenshot(window, folder + "/controls_demo_window.png"));
     tk::CloseWindow(window);
 }
 
