@@ -1,0 +1,132 @@
+// Building through the program itself: the real start-up finds the configured
+// installation, and menu commands, the toolbar's build buttons and the poll timer reach
+// the build through the main window's event loop and dispatcher.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../unit/build_fixture.h"
+#include "app/event_loop.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "build/build_state.h"
+#include "build/build_ui.h"
+#include "build/compiler_box.h"
+#include "core/ids.h"
+#include "editor/documents.h"
+#include "editor/editor_text.h"
+#include "mainwindow/main_window.h"
+#include "toolkit/events.h"
+#include "toolkit/simulate.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJobLimitMs = 15000;
+const std::string kDots = "\xE2\x80\xA6";
+
+// Runs the program's own loop passes until the condition holds or the time is up.
+bool RunUntil(const std::function<bool()>& done, int limitMs = kJobLimitMs) {
+    const auto start = tk::ElapsedMs();
+    while (!done()) {
+        if (tk::ElapsedMs() - start > limitMs) return false;
+        app::RunEventLoopPass();
+    }
+    return true;
+}
+
+std::string LogText() { return editor::GetEditorText(mainwindow::kBuildLog); }
+std::string Status() { return tk::GetStatusText(mainwindow::kMainWindow, 0); }
+
+std::string SelectedText(int box) { return tk::GetWidgetItemText(box, tk::GetWidgetState(box)); }
+
+class BuildProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (testfixture::FakeCompilerPath().empty()) GTEST_SKIP() << "the fake compiler is not built";
+        const std::string home = std::getenv("HOME");
+        root_ = home + "/tools/MonkeyX";
+        compiler_ = testfixture::MakeInstallation(root_, {"transcc_linux"}) + "transcc_linux";
+        testfixture::WriteText(root_ + "/VERSIONS.TXT", "***** v86 *****\n");
+        source_ = home + "/game/main.monkey";
+        testfixture::WriteText(source_, "Function Main()\n  Print \"hi\"\nEnd\n");
+        const fs::path settings = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
+        fs::create_directories(settings);
+        // The user's own compiler setting: run without a question.
+        std::ofstream(settings / "Vostrel.ini")
+            << "\xEF\xBB\xBF\n[Compiler]\nPath-Linux=" << compiler_ << "\nTarget=html5\nDebug=0\n";
+    }
+
+    void TearDown() override {
+        if (tk::IsWindow(mainwindow::kMainWindow)) app::ExitProgram(0);
+    }
+
+    int Start() {
+        tk::SetProgramArgs({source_});
+        std::string name = "vostrel";
+        char* argv[] = {name.data(), source_.data(), nullptr};
+        return app::StartProgram(2, argv);
+    }
+
+    void SetMode(const std::string& mode) { testfixture::WriteText(root_ + "/bin/fake_mode", mode + "\n"); }
+
+    std::string root_;
+    std::string compiler_;
+    std::string source_;
+};
+
+TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
+    ASSERT_EQ(Start(), app::kProgramReady);
+    // Start-up found the configured installation and asked it for its targets.
+    EXPECT_EQ(SelectedText(mainwindow::kCompilerBox), "Monkey V86");
+    EXPECT_EQ(SelectedText(mainwindow::kTargetBox), "HTML5");
+    ASSERT_NE(editor::ActiveDocument(), nullptr);
+    EXPECT_EQ(editor::ActiveDocument()->path, source_);
+
+    // Lock it as the build file, then Build from the menu.
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Build);
+    ASSERT_TRUE(RunUntil([] { return Status() == "Building 'main.monkey'" + kDots + " done."; })) << Status();
+    EXPECT_NE(LogText().find("Translating...\nBuilding...\n"), std::string::npos) << LogText();
+    EXPECT_EQ(editor::MainBuildDocument(), editor::ActiveDocument());
+
+    // Build and Launch from its toolbar button: the program's output goes to the second view.
+    ASSERT_TRUE(tk::SimulateClickWidget(build::kLaunchButton));
+    ASSERT_TRUE(RunUntil([] { return Status() == "Launching 'main.monkey'" + kDots + " done."; })) << Status();
+    EXPECT_EQ(editor::GetEditorText(mainwindow::kProgramOutput), "Hello from the program\n");
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
+
+    // A build that does not end: the menu's Build leaves it running, Stop ends it.
+    SetMode("hang");
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Build);
+    ASSERT_TRUE(RunUntil([] { return LogText().find("hanging") != std::string::npos; }));
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Build);
+    RunUntil([] { return false; }, 200);
+    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Stop);
+    ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildIdle; }));
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
+
+    // The Build button stops the build it started.
+    ASSERT_TRUE(tk::SimulateClickWidget(build::kBuildButton));
+    ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildBuilding; }));
+    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_TRUE(RunUntil([] { return LogText().find("hanging") != std::string::npos; }));
+    ASSERT_TRUE(tk::SimulateClickWidget(build::kBuildButton));
+    ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildIdle; }));
+    EXPECT_NE(kill(pid, 0), 0);  // ended and reaped
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
+
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+}  // namespace
