@@ -1,6 +1,8 @@
 #include "app/shutdown.h"
 
 #include "build/build_run.h"
+#include "controls/canvas_button.h"
+#include "controls/path_bar.h"
 #include "controls/tab_bar.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
@@ -18,6 +20,14 @@ namespace {
 // Windows are hidden in this order, then closed in the second order.
 constexpr int kHideOrder[] = {5, 4, 1, 2, 3, 6, 0};
 constexpr int kCloseOrder[] = {5, 4, 2, 3, 6, 1, 0};
+
+// The canvas buttons freed before the windows close: toolbar, help panel, pop-out help
+// window and explorer, each range first to last.
+struct WidgetRange {
+    int first;
+    int last;
+};
+constexpr WidgetRange kCanvasButtonRanges[] = {{36, 47}, {12, 18}, {20, 26}, {28, 30}};
 
 bool exitStarted = false;
 
@@ -41,6 +51,10 @@ void HideWindowsForExit() {
 
 void FreeResourcesForExit() {
     build::StopBuildForExit();
+    controls::FreeTabBar(mainwindow::kFileTabBar);
+    for (const auto& range : kCanvasButtonRanges)
+        for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
+    controls::FreePathBar(mainwindow::kExplorerPathBar);
     controls::StopTabBarAutoRepeat();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);

@@ -7,6 +7,8 @@
 
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "controls/canvas_button.h"
+#include "controls/tab_bar.h"
 #include "core/settings.h"
 #include "gui_helpers.h"
 #include "mainwindow/main_window.h"
@@ -51,8 +53,16 @@ TEST(Startup, WithoutSettingsTheEnglishTextsAreShown) {
     EXPECT_EQ(tk::GetStatusText(0, 0), "");  // the English welcome text is empty
     EXPECT_EQ(tk::GetStatusText(0, 2), "Vostrel 1.95");
     EXPECT_TRUE(std::filesystem::exists(SettingsFolder() / "Vostrel_English.ini"));
-    app::ExitProgram(0);
+    ASSERT_TRUE(controls::FindTabBar(mainwindow::kFileTabBar));
+    ASSERT_TRUE(controls::FindCanvasButton(mainwindow::kFirstToolbarButton));
+    ASSERT_TRUE(controls::FindCanvasButton(mainwindow::kHelpBackButton));
+    EXPECT_EQ(app::ExitProgram(0), 0);
     EXPECT_TRUE(std::filesystem::exists(SettingsFolder() / "Vostrel.ini"));
+    // The controls' own records go with their widgets, the tab bar's repeat thread ends.
+    EXPECT_FALSE(controls::FindTabBar(mainwindow::kFileTabBar));
+    EXPECT_FALSE(controls::FindCanvasButton(mainwindow::kFirstToolbarButton));
+    EXPECT_FALSE(controls::FindCanvasButton(mainwindow::kHelpBackButton));
+    EXPECT_FALSE(controls::IsTabBarAutoRepeatRunning());
 }
 
 TEST(Startup, QuittingRightAfterASplitterDragKeepsTheNewSize) {
