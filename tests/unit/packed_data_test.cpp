@@ -33,6 +33,18 @@ TEST(PackedData, RoundTripKeepsTheBytesExactly) {
     EXPECT_TRUE(core::UnpackBlob(*blob, 0));
 }
 
+TEST(PackedData, InputThatDoesNotShrinkStillPacks) {
+    // Random bytes grow a little when packed; the work buffer must hold the growth.
+    std::uint32_t seed = 12345;
+    for (std::size_t size : {std::size_t{1}, std::size_t{32}, std::size_t{33}, std::size_t{200}, std::size_t{100000}}) {
+        tk::ByteBuffer data(size);
+        for (auto& b : data) b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+        auto blob = core::PackBlob(data, core::kPackMethodZlib);
+        ASSERT_TRUE(blob) << size;
+        EXPECT_EQ(core::UnpackBlob(*blob), data) << size;
+    }
+}
+
 TEST(PackedData, RefusesMalformedContainers) {
     auto good = core::PackBlob(Bytes("some text to pack, some text to pack"), core::kPackMethodZlib);
     ASSERT_TRUE(good);

@@ -80,10 +80,8 @@ std::optional<tk::ByteBuffer> LoadPackedFile(const std::string& path) {
 
 std::optional<tk::ByteBuffer> PackBlob(std::span<const std::uint8_t> data, std::uint32_t method) {
     if (data.empty() || !IsKnownMethod(method) || method != kPackMethodZlib) return std::nullopt;
+    // 1.4 times the input, at least 128 bytes, is never below zlib's worst case.
     tk::ByteBuffer work(PackWorkBufferSize(data.size()));
-    // Input that does not shrink may need more than the work buffer; zlib's bound is exact.
-    if (work.size() < compressBound(static_cast<uLong>(data.size())))
-        work.resize(compressBound(static_cast<uLong>(data.size())));
     uLongf packedLength = static_cast<uLongf>(work.size());
     if (compress2(work.data(), &packedLength, data.data(), static_cast<uLong>(data.size()), kPackLevel) != Z_OK ||
         packedLength == 0)
