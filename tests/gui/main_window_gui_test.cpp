@@ -1,9 +1,12 @@
 // The main window as the start-up sequence makes it: panels, menus, toolbar, layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/shutdown.h"
 #include "app/startup.h"
@@ -17,6 +20,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menu_definition.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_widget.h"
@@ -336,6 +340,128 @@ TEST_F(MainWindowTest, TheTabMenuEscapesNamesFromData) {
     EXPECT_FALSE(tk::IsMenuItemDisabled(kTabPopup, core::SWM_TabCopyFile));
     FillTabContextMenu(TabMenuDocument{"Untitled1", "", false});
     EXPECT_TRUE(tk::IsMenuItemDisabled(kTabPopup, core::SWM_TabCopyFull));
+}
+
+// The toolbar's menu and the Settings menu name the state the toggles lead to; the
+// line-ending items carry their fixed texts.
+TEST_F(MainWindowTest, MenuTextsFollowTheToolbarAndIconToggles) {
+    auto& s = core::CurrentSettings();
+    auto settingsItemText = [] {
+        for (const auto& item : tk::GetMenuItems(kMainMenu))
+            if (item.command == core::SWM_ToggleToolbar) return item.text;
+        return std::string();
+    };
+    SetToolbarVisible(true);
+    EXPECT_EQ(tk::GetMenuItemText(kToolbarPopup, core::SWM_ToggleToolbar), "Hide Toolbar");
+    EXPECT_EQ(settingsItemText(), "Hide Toolbar");
+    ToggleToolbarVisibility();
+    EXPECT_FALSE(s.ShowToolbar);
+    EXPECT_EQ(tk::GetMenuItemText(kToolbarPopup, core::SWM_ToggleToolbar), "Show Toolbar");
+    EXPECT_EQ(settingsItemText(), "Show Toolbar");
+    ToggleToolbarVisibility();
+
+    const bool large = s.LargeIcons;
+    const std::string towardsLarge = "Use Large Icons", towardsSmall = "Use Small Icons";
+    EXPECT_EQ(tk::GetMenuItemText(kToolbarPopup, core::SWM_ToggleLargeIcons),
+              large ? towardsSmall : towardsLarge);
+    ToggleLargeIcons();
+    EXPECT_EQ(tk::GetMenuItemText(kToolbarPopup, core::SWM_ToggleLargeIcons),
+              large ? towardsLarge : towardsSmall);
+
+    EXPECT_EQ(tk::GetMenuItemText(kMainMenu, core::SWM_ConvertToLF), "LF (default)");
+    EXPECT_EQ(tk::GetMenuItemText(kMainMenu, core::SWM_ConvertToCRLF), "CRLF");
+    EXPECT_EQ(tk::GetMenuItemText(kMainMenu, core::SWM_ConvertToCR), "CR");
+}
+
+// The context menu's run-time submenus: imports grouped as listed, the clipboard history
+// cut at fifteen entries, and names from data shown as written.
+TEST_F(MainWindowTest, ContextMenuSubmenusListImportsAndClipboardEntries) {
+    const MenuSources saved = Sources();
+    auto& s = core::CurrentSettings();
+    Sources().importModules = [] {
+        return std::vector<ImportMenuEntry>{{"mojo\\app.monkey", 1500},
+                                            {"mojo\\graphics.monkey", 1501},
+                                            {"brl\\R&D.monkey", 1502},
+                                            {"mojo\\input.monkey", 1503},
+                                            {"os.monkey", 1504}};
+    };
+    int clipboardEntries = 20;
+    Sources().clipboardMenuTexts = [&](int maxEntries) {
+        std::vector<std::string> texts;
+        // More than asked for: the menu itself keeps to its fifteen.
+        for (int i = 0; i < std::min(clipboardEntries, maxEntries + 5); ++i)
+            texts.push_back("copy " + std::to_string(i));
+        return texts;
+    };
+    MenuDefinition& definition = *ProgramMenuDefinition();
+    auto build = [&] {
+        EXPECT_TRUE(CreatePopupFromLayout(definition, "ContextMenu", kMainWindow, kEditorPopup));
+        return tk::GetMenuItems(kEditorPopup);
+    };
+    // A trace of the items: depth, then a submenu's text or an item's command and text.
+    auto trace = [](const std::vector<tk::MenuItemInfo>& items, int firstCommand, int lastCommand) {
+        std::vector<std::string> out;
+        for (const auto& item : items) {
+            const std::string indent(static_cast<std::size_t>(item.depth), '>');
+            if (item.submenu)
+                out.push_back(indent + "[" + item.text + "]");
+            else if (item.command >= firstCommand && item.command <= lastCommand)
+                out.push_back(indent + std::to_string(item.command) + " " + item.text +
+                              (item.disabled ? " (off)" : ""));
+        }
+        return out;
+    };
+
+    s.ClipboardHistory = true;
+    auto items = build();
+    EXPECT_EQ(trace(items, 1500, 1599),
+              (std::vector<std::string>{"[Clipboard History]", "[Import]", ">[mojo]", ">>1500 app",
+                                        ">>1501 graphics", ">[brl]", ">>1502 R&D", ">[mojo]", ">>1503 input",
+                                        ">1504 os"}));
+    std::vector<std::string> clipboard = {"[Clipboard History]"};
+    for (int i = 0; i < kMaxClipboardMenuEntries; ++i)
+        clipboard.push_back(">" + std::to_string(core::SWM_ClipboardFirst + i) + " copy " +
+                            std::to_string(i));
+    clipboard.insert(clipboard.end(), {">46 Clear History", ">45 Disable Clipboard History", "[Import]",
+                                       ">[mojo]", ">[brl]", ">[mojo]"});
+    EXPECT_EQ(trace(items, core::SWM_ClipboardFirst, core::SWM_ClearClipboardHistory), clipboard);
+
+    clipboardEntries = 0;
+    EXPECT_EQ(trace(build(), core::SWM_ClipboardFirst, core::SWM_ClipboardLast),
+              (std::vector<std::string>{"[Clipboard History]", ">30 -------- (off)", "[Import]", ">[mojo]",
+                                        ">[brl]", ">[mojo]"}));
+    s.ClipboardHistory = false;
+    Sources().importModules = nullptr;
+    EXPECT_EQ(trace(build(), core::SWM_ClipboardFirst, core::SWM_ClearClipboardHistory),
+              (std::vector<std::string>{"45 Enable Clipboard History"}));
+    Sources() = saved;
+}
+
+// The first start without settings: a window of the default size, not maximised, the
+// sidebar on the right with the log panel under it.
+TEST(MainWindowFirstStart, SidebarOnTheRightWithTheLogUnderIt) {
+    std::filesystem::remove_all(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel");
+    tk::SetProgramArgs({});
+    char name[] = "vostrel";
+    char* argv[] = {name, nullptr};
+    ASSERT_EQ(app::StartProgram(1, argv), app::kProgramReady);
+    testing_gui::PumpFor(kSettleMs);
+    const auto& s = core::CurrentSettings();
+    EXPECT_FALSE(s.Maximized);
+    EXPECT_EQ(tk::GetWindowState(kMainWindow), tk::WindowStateNormal);
+    EXPECT_EQ(tk::WindowInnerWidth(kMainWindow), s.Width);
+    EXPECT_FALSE(s.SidebarOnLeft);
+    EXPECT_EQ(s.LogPosition, LogUnderSidebar);
+    // Splitter 4 holds the editor area on the left and the sidebar column on the right;
+    // in that column the log panel lies under the sidebar.
+    EXPECT_EQ(tk::GetSplitterPane(kSidebarSplitter, 0), kEditorArea);
+    EXPECT_EQ(tk::GetSplitterPane(kSidebarSplitter, 1), kLogSplitter);
+    EXPECT_EQ(tk::GetSplitterPane(kLogSplitter, 0), kSidebar);
+    EXPECT_EQ(tk::GetSplitterPane(kLogSplitter, 1), kLogPanel);
+    EXPECT_GT(tk::WidgetX(kLogSplitter), tk::WidgetX(kEditorArea));
+    EXPECT_GT(tk::WidgetY(kLogPanel), tk::WidgetY(kSidebar));
+    EXPECT_FALSE(tk::IsWidgetHidden(kLogPanel));
+    app::ExitProgram(0);
 }
 
 }  // namespace

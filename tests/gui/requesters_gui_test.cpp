@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "controls/tab_bar.h"
 #include "core/ids.h"
 #include "gui_helpers.h"
 #include "mainwindow/requesters.h"
@@ -79,6 +81,56 @@ TEST_F(RequesterTest, TextReturnAcceptsEscapeAndCloseCancel) {
     });
     EXPECT_EQ(AskForText("t", "m", "y", 0, kParent), 1);
     EXPECT_TRUE(testing_gui::PumpUntil([] { return tk::CurrentEvent().kind == tk::CloseRequestEvent; }, 500));
+}
+
+// Every requester reads only its own window: whatever reaches another window while it
+// waits (a posted command, a tab-bar event, the single-instance hand-over, a timer tick,
+// a close request) is handled by the main loop afterwards, in the order it came.
+TEST_F(RequesterTest, OtherWindowsEventsWaitForTheLoopInTheirOrder) {
+    constexpr int kHandOverEvent = tk::FirstProgramEvent + 7;
+    constexpr int kInstanceTimer = 4;
+    const std::vector<tk::ToolkitEvent> posted = {
+        {tk::MenuChoiceEvent, kParent, core::SWM_FullScreen, 0, 0},
+        {tk::WidgetEvent, kParent, 0, controls::TabEventSelect, 1},
+        {kHandOverEvent, kParent, -1, 0, 0},
+        {tk::TimerTickEvent, kParent, kInstanceTimer, 0, 0},
+        {tk::CloseRequestEvent, kParent, -1, 0, 0},
+    };
+    auto postAll = [&] {
+        for (const tk::ToolkitEvent& e : posted) tk::EventPost(e);
+    };
+    std::vector<ChoiceEntry> rows = {{"one", 0, -1, false}, {"two", 0, -1, false}};
+    struct Case {
+        const char* name;
+        std::function<void(const OpenRequester&)> answer;
+        std::function<bool()> ask;  // true when the requester gave the expected answer
+    } cases[] = {
+        {"text", [](const OpenRequester& r) { Click(r.window, r.ok); },
+         [] { return AskForText("t", "m", "x", 0, kParent) == 1; }},
+        {"choice", [](const OpenRequester& r) { Click(r.window, r.ok); },
+         [&] { return AskForChoice("t", "m", rows, 0, 1, kParent, 0, 0) == 1; }},
+        {"shortcut", [](const OpenRequester& r) { Click(r.window, r.remove); },
+         [] { return AskForShortcut("t", "m", 5, -1, kParent) == 0; }},
+    };
+    for (const Case& c : cases) {
+        AnswerWith([&](const OpenRequester& r) {
+            postAll();
+            c.answer(r);
+        });
+        EXPECT_TRUE(c.ask()) << c.name;
+        std::vector<tk::ToolkitEvent> delivered;
+        testing_gui::PumpFor(150, [&](const tk::ToolkitEvent& e) {
+            if (e.window != kParent) return;
+            for (const tk::ToolkitEvent& p : posted)
+                if (e.kind == p.kind && e.object == p.object) delivered.push_back(e);
+        });
+        ASSERT_EQ(delivered.size(), posted.size()) << c.name;
+        for (std::size_t i = 0; i < posted.size(); ++i) {
+            EXPECT_EQ(delivered[i].kind, posted[i].kind) << c.name << " " << i;
+            EXPECT_EQ(delivered[i].subtype, posted[i].subtype) << c.name << " " << i;
+            EXPECT_EQ(delivered[i].payload, posted[i].payload) << c.name << " " << i;
+        }
+    }
 }
 
 TEST_F(RequesterTest, ChoiceSingleModeSkipsDisabledRows) {
