@@ -106,10 +106,13 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor) 
     }
     BeginBulkText(editor, size > 0 ? static_cast<std::size_t>(size) : chunk.size());
     AppendBulkText(editor, chunk.data() + head.markLength, chunk.size() - head.markLength);
+    std::uint64_t total = got;
     while (got == kReadChunkBytes) {
         chunk.resize(kReadChunkBytes);
         got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        if (std::ferror(file.get())) return false;
+        total += got;
+        // A file that keeps growing while it is read is not taken past the limit.
+        if (std::ferror(file.get()) || total > tk::kMaxWholeFileBytes) return false;
         AppendBulkText(editor, chunk.data(), got);
     }
     return true;
@@ -177,6 +180,7 @@ FileStamp ReadFileStamp(const std::string& path) {
     if (path.empty() || stat(path.c_str(), &info) != 0) return stamp;
     stamp.exists = true;
     stamp.folder = S_ISDIR(info.st_mode);
+    stamp.regular = S_ISREG(info.st_mode);
     stamp.size = static_cast<std::int64_t>(info.st_size);
     stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond + info.st_mtim.tv_nsec;
     // A file nobody may write counts as read-only also for a user whom the system would
@@ -189,7 +193,9 @@ FileStamp ReadFileStamp(const std::string& path) {
 EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document) {
     const std::string absolute = MakeAbsolutePath(path);
     const FileStamp stamp = ReadFileStamp(absolute);
-    if (!stamp.exists || stamp.folder) return nullptr;
+    // Only plain files: a pipe or a device would block or never end, and the editing
+    // component counts its text in 32-bit positions.
+    if (!stamp.regular || static_cast<std::uint64_t>(stamp.size) > tk::kMaxWholeFileBytes) return nullptr;
     if (document && !IsOpenDocument(document)) return nullptr;
     {
         FileHandle probe(std::fopen(absolute.c_str(), "rb"));
@@ -197,6 +203,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     }
     controls::LockTabBarUpdates(true);
     const bool reload = document != nullptr;
+    const DocumentId previous = ActiveDocument() ? ActiveDocument()->id : kNoDocument;
     if (!document) document = NewDocument(false, core::PathFileName(absolute));
     if (!document) {
         controls::LockTabBarUpdates(false);
@@ -232,7 +239,11 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     if (!read) {
         EndBulkText(editor);
         document->flags = oldFlags;
-        if (!reload) FreeDocument(document);
+        if (!reload) {
+            FreeDocument(document);
+            // The document that was being edited stays the active one.
+            if (EditorDocument* before = FindDocument(previous)) ActivateDocument(before);
+        }
         controls::LockTabBarUpdates(false);
         return nullptr;
     }
@@ -336,7 +347,11 @@ int SaveDocumentAs(EditorDocument* document) {
     }
     NoteRecentFile(chosen);
     // The other tab of this file goes only now that the file holds this text.
-    if (EditorDocument* other = FindDocument(replaced); other && other != document) FreeDocument(other);
+    if (EditorDocument* other = FindDocument(replaced); other && other != document) {
+        FreeDocument(other);
+        // The replaced document may have been the one in view (a tab menu saves another).
+        if (!ActiveDocument()) ActivateDocument(document);
+    }
     return kDocumentDone;
 }
 

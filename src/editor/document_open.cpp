@@ -145,8 +145,9 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
             ++already;
             continue;
         }
-        // A folder is no text to edit; it fails like an unreadable file and is named.
-        EditorDocument* document = core::PathProbe(path) == core::kPathIsFolder ? nullptr : LoadDocumentFile(path, nullptr);
+        // A folder (or anything else that is no plain file) fails like an unreadable
+        // file and is named in the warning.
+        EditorDocument* document = LoadDocumentFile(path, nullptr);
         result = document;
         if (document) {
             if (s.BrowserFollow && state.hooks.changeExplorerFolder)

@@ -46,6 +46,7 @@ inline constexpr std::uint32_t kNewDocumentFlags = DocUntouched | DocSource;
 struct FileStamp {
     bool exists = false;
     bool folder = false;
+    bool regular = false;  // a plain file (not a folder, pipe or device)
     bool readOnly = false;
     std::int64_t modifiedNs = 0;
     std::int64_t size = -1;

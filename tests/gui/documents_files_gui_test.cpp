@@ -3,11 +3,14 @@
 // onto an open file or an existing one, line-ending conversion and outside changes.
 #include "documents_gui_fixture.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <thread>
 
 #include "core/text_file.h"
 #include "core/translations.h"
+#include "toolkit/file_io.h"
 
 namespace {
 
@@ -102,6 +105,9 @@ TEST_F(DocumentFiles, ReadOnlyTargetsAreRefusedAndLinksAndPermissionsKept) {
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     EXPECT_EQ(editor::SaveDocument(document), editor::kDocumentFailed);
     EXPECT_EQ(ReadBytes(locked), "keep\n");
+    const auto refused = tk::TakeShownDialogs();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, "File could not be saved:\n" + locked);
 
     const std::string target = Path("target.monkey");
     const std::string link = Path("link.monkey");
@@ -157,6 +163,53 @@ TEST_F(DocumentFiles, SaveAsOntoAnOpenFileClosesItOnlyAfterTheWrite) {
     EXPECT_EQ(docB->path, a);
     EXPECT_EQ(ReadBytes(a), "b text\n");
     EXPECT_EQ(editor::Documents().hooks.forgetDispatcherTarget, nullptr);
+}
+
+TEST_F(DocumentFiles, SaveAsOntoTheDocumentInViewLeavesTheSavedOneInView) {
+    const std::string a = Path("a.monkey");
+    const std::string b = Path("b.monkey");
+    WriteBytes(a, "a text\n");
+    WriteBytes(b, "b text\n");
+    EditorDocument* docA = Open(a);
+    EditorDocument* docB = Open(b);
+    ASSERT_TRUE(docA && docB);
+    editor::ActivateDocument(docA);
+    // The tab menu saves b under a's name while a is the one edited.
+    tk::PushDialogAnswer(SaveAnswer(a));
+    tk::PushDialogAnswer(Answer(tk::AnswerYes));
+    EXPECT_EQ(editor::SaveDocumentAs(docB), editor::kDocumentDone);
+    EXPECT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(editor::ActiveDocument(), docB);
+    EXPECT_EQ(editor::ShownDocument(), docB);
+    EXPECT_FALSE(tk::IsWidgetHidden(docB->editor));
+    EXPECT_EQ(ReadBytes(a), "b text\n");
+}
+
+TEST_F(DocumentFiles, OnlyPlainFilesWithinTheLimitAreOpened) {
+    EditorDocument* start = editor::NewUntitledDocument();
+    ASSERT_NE(start, nullptr);
+    Type(start, "kept");
+    // A pipe would block the program until someone writes to it; a file past the limit
+    // would overflow the component's positions (the sparse file costs no disk space).
+    const std::string pipe = Path("pipe.monkey");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string huge = Path("huge.monkey");
+    WriteBytes(huge, "");
+    std::filesystem::resize_file(huge, tk::kMaxWholeFileBytes + 1);
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    EXPECT_EQ(editor::OpenDocumentFiles(pipe + "\n" + huge, false), nullptr);
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + pipe + "\n" + huge);
+    EXPECT_EQ(editor::DocumentCount(), 1);
+
+    // A file whose reading fails part-way (this one fails at its first byte) leaves no
+    // document behind, and the one being edited stays in view.
+    EXPECT_EQ(editor::LoadDocumentFile("/proc/self/mem", nullptr), nullptr);
+    EXPECT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(editor::ActiveDocument(), start);
+    EXPECT_FALSE(tk::IsWidgetHidden(start->editor));
+    EXPECT_EQ(controls::CountTabs(editor::kFileTabBar), 1);
 }
 
 TEST_F(DocumentFiles, SavingOverAnExistingFileAsksAlsoWhenTheExtensionWasAdded) {

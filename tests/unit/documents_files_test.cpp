@@ -68,10 +68,13 @@ TEST(DocumentFiles, DetectsTheFirstLineEnding) {
 TEST(DocumentFiles, StampsTellFoldersMissingFilesAndSubSecondChanges) {
     EXPECT_FALSE(editor::ReadFileStamp("/no/such/file").exists);
     EXPECT_TRUE(editor::ReadFileStamp("/tmp").folder);
+    EXPECT_FALSE(editor::ReadFileStamp("/tmp").regular);
+    EXPECT_FALSE(editor::ReadFileStamp("/dev/null").regular);
     const std::string path = ::testing::TempDir() + "vostrel_stamp.txt";
     ASSERT_TRUE(core::WriteTextFile(path, "one"));
     const auto first = editor::ReadFileStamp(path);
     EXPECT_TRUE(first.exists);
+    EXPECT_TRUE(first.regular);
     EXPECT_EQ(first.size, 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(core::WriteTextFile(path, "two"));  // same size, within the same second
