@@ -106,6 +106,70 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(editor::DocumentCount(), 2);
 }
 
+// PATH set to one folder for the length of a test.
+class ScopedSearchPath {
+public:
+    explicit ScopedSearchPath(const std::string& folder) {
+        if (const char* old = std::getenv("PATH")) saved_ = old;
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~ScopedSearchPath() { setenv("PATH", saved_.c_str(), 1); }
+
+private:
+    std::string saved_;
+};
+
+void WriteScript(const std::string& path, const std::string& text) {
+    WriteBytes(path, text);
+    chmod(path.c_str(), 0755);
+}
+
+TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThemselves) {
+    // A stand-in for the system opener on PATH records its arguments; one of the same
+    // name in the files' own folder (the opener's working folder) must never start.
+    const std::string bin = Path("bin");
+    std::filesystem::create_directories(bin);
+    const std::string record = Path("opened.txt");
+    const std::string decoyRan = Path("decoy-ran");
+    const std::string shell = "#!/bin/sh\nPATH=/usr/bin:/bin\n";
+    WriteScript(bin + "/xdg-open",
+                shell + "printf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'\n");
+    WriteScript(Path("xdg-open"), shell + "touch '" + decoyRan + "'\n");
+    ScopedSearchPath searchPath(bin);
+
+    // Unknown files up to the limit open in the editor without a question.
+    const std::string exact = Path("exact.dat");
+    const std::string larger = Path("larger data.dat");
+    WriteBytes(exact, std::string(static_cast<std::size_t>(editor::kLargeFileBytes), 'x'));
+    WriteBytes(larger, std::string(static_cast<std::size_t>(editor::kLargeFileBytes) + 1, 'x'));
+    editor::OpenPanelFile(exact);
+    EXPECT_NE(editor::FindDocumentByPath(exact), nullptr);
+    EXPECT_EQ(tk::TakeShownDialogs().size(), 0u);
+
+    // One byte more asks; Cancel does nothing, Yes hands the path to the opener.
+    tk::PushDialogAnswer(Answer(tk::AnswerCancel));
+    editor::OpenPanelFile(larger);
+    const auto asked = tk::TakeShownDialogs();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Would you like to open 'larger data.dat' outside of Vostrel?");
+    tk::PushDialogAnswer(Answer(tk::AnswerYes));
+    editor::OpenPanelFile(larger);
+    EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);
+    for (int waited = 0; waited < 10000 && !std::filesystem::exists(record); waited += 10) testing_gui::PumpFor(10);
+    EXPECT_EQ(ReadBytes(record), larger + "\n");
+    EXPECT_FALSE(std::filesystem::exists(decoyRan));
+    EXPECT_EQ(editor::FindDocumentByPath(larger), nullptr);
+
+    // Nothing for a missing path; a folder is refused with the warning.
+    editor::OpenPanelFile(Path("missing.dat"));
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    editor::OpenPanelFile(bin);
+    const auto refused = tk::TakeShownDialogs();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].text, "File could not be loaded: \n" + bin);
+}
+
 TEST_F(DocumentList, ClosingAsksToSaveYesNoAndCancel) {
     struct Case {
         int answer;
