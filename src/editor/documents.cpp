@@ -258,6 +258,12 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
     return nullptr;
 }
 
+int ChooseTabImage(bool readOnly, bool modified, bool pinned) {
+    if (readOnly) return pinned ? core::SWI_LockedPinned : core::SWI_Locked;
+    if (modified) return pinned ? core::SWI_DirtyPinned : core::SWI_DirtyPage;
+    return pinned ? core::SWI_CleanPinned : core::SWI_CleanPage;
+}
+
 void UpdateDocumentTab(EditorDocument* document) {
     const int tab = GetDocumentTab(document);
     if (tab < 0) return;
@@ -265,10 +271,7 @@ void UpdateDocumentTab(EditorDocument* document) {
     const bool pinned = document == state.mainBuild;
     std::string text = document->name;
     if (core::CurrentSettings().ChangeMarker && modified) text = "*" + text;
-    int image = core::SWI_CleanPage;
-    if (HasFlag(*document, DocReadOnly)) image = pinned ? core::SWI_LockedPinned : core::SWI_Locked;
-    else if (modified) image = pinned ? core::SWI_DirtyPinned : core::SWI_DirtyPage;
-    else image = pinned ? core::SWI_CleanPinned : core::SWI_CleanPage;
+    const int image = ChooseTabImage(HasFlag(*document, DocReadOnly), modified, pinned);
     controls::SetTabText(kFileTabBar, tab, text);
     controls::SetTabImage(kFileTabBar, tab, core::ImageTable()[static_cast<std::size_t>(image)]);
     controls::SetTabTooltip(kFileTabBar, tab, document->path);

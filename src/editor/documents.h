@@ -188,6 +188,9 @@ int GetDocumentTab(const EditorDocument* document);
 // matches too. `other` is skipped (Save As looks for a different document).
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other = nullptr);
 void UpdateDocumentTab(EditorDocument* document);
+// The ImageTable entry of a document's tab: read-only before modified before clean,
+// each in its pinned form for the main build document.
+int ChooseTabImage(bool readOnly, bool modified, bool pinned);
 int FreeDocument(EditorDocument* document);
 void ReopenClosedFile();
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ids.h"
 #include "core/text_file.h"
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
@@ -81,6 +82,23 @@ TEST(DocumentFiles, StampsTellFoldersMissingFilesAndSubSecondChanges) {
     const auto second = editor::ReadFileStamp(path);
     EXPECT_FALSE(first == second);
     std::remove(path.c_str());
+}
+
+TEST(DocumentFiles, TabImagesShowReadOnlyBeforeModifiedAndThePinnedForms) {
+    struct Case {
+        bool readOnly;
+        bool modified;
+        bool pinned;
+        int image;
+    };
+    const Case cases[] = {
+        {false, false, false, core::SWI_CleanPage}, {false, false, true, core::SWI_CleanPinned},
+        {false, true, false, core::SWI_DirtyPage},  {false, true, true, core::SWI_DirtyPinned},
+        {true, true, false, core::SWI_Locked},      {true, false, true, core::SWI_LockedPinned},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(editor::ChooseTabImage(c.readOnly, c.modified, c.pinned), c.image)
+            << c.readOnly << c.modified << c.pinned;
 }
 
 TEST(DocumentFiles, MarginDigitsAndIdentifierStyling) {

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "editor/file_requesters.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 
@@ -102,6 +103,48 @@ TEST(FileRequesters, TellsSourceFilesByTheSettingsExtensions) {
     EXPECT_FALSE(editor::IsSourceFile("/x/a."));
     EXPECT_FALSE(editor::IsSourceFile("/x/monkey"));
     EXPECT_FALSE(editor::IsSourceFile("/x.monkey/readme"));
+}
+
+TEST(FileRequesters, RequestersStartInTheNearestFolderAndRememberTheChoice) {
+    const std::string base = ::testing::TempDir() + "vostrel_rq_" + std::to_string(::getpid());
+    std::filesystem::create_directories(base + "/a");
+    tk::ScriptDialogs(true);
+    tk::ResetDialogScript();
+    editor::ResetDialogState();
+    tk::ScriptedAnswer save;
+    save.kind = tk::DialogSaveFile;
+    save.paths = {base + "/a/test"};
+    tk::PushDialogAnswer(save);
+    // Two missing folders: the requester opens in the nearest existing one, with the
+    // same name suggested and the pattern of its extension (Text Files).
+    EXPECT_EQ(editor::RequestSaveFile("Save", base + "/a/x/y/notes.txt", kSaveFilter, -1), base + "/a/test.txt");
+    EXPECT_TRUE(editor::Dialogs().extensionAppended);
+    EXPECT_EQ(editor::GetDialogFilterIndex(), 3);
+    auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, base + "/a/notes.txt");
+
+    // No start path: the folder of the file chosen last.
+    tk::ScriptedAnswer open;
+    open.kind = tk::DialogOpenFile;
+    open.paths = {base + "/a/one.txt", base + "/a/two.txt"};
+    tk::PushDialogAnswer(open);
+    EXPECT_EQ(editor::RequestOpenFile("Open", "", kOpenFilter, 2, true), base + "/a/one.txt");
+    EXPECT_EQ(editor::GetDialogFilterIndex(), 2);
+    EXPECT_EQ(editor::JoinSelectedFiles("\n"), base + "/a/one.txt\n" + base + "/a/two.txt");
+    shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, base + "/a/");
+
+    // Cancelled: nothing chosen, nothing to join.
+    open.paths.clear();
+    tk::PushDialogAnswer(open);
+    EXPECT_EQ(editor::RequestOpenFile("Open", "", kOpenFilter, -1, true), "");
+    EXPECT_EQ(editor::JoinSelectedFiles("\n"), "");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    tk::ResetDialogScript();
+    tk::ScriptDialogs(false);
+    std::filesystem::remove_all(base);
 }
 
 TEST(FileRequesters, SplitsFilterPairs) {
