@@ -1,6 +1,5 @@
 #include "core/language_files.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +35,6 @@ constexpr const char* kExplorerNameKey = "Sidebar.ExplorerWin";
 constexpr const char* kSoftwarePlaceholder = "SOFTWARE";
 constexpr const char* kExplorerPlaceholder = "EXPLORER";
 constexpr const char* kLanguageFileExtension = "ini";
-constexpr const char* kSystemOpener = "xdg-open";
 
 bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -111,31 +109,6 @@ std::string WithPatternExtension(const std::string& path, const std::vector<tk::
     first = first.substr(0, first.find(';'));
     if (first.size() < 3 || first.substr(0, 2) != "*." || first.find('*', 2) != std::string_view::npos) return path;
     return path + std::string(first.substr(1));
-}
-
-// The program's absolute path on PATH, or "" when it is not there.
-std::string ResolveOnPath(const std::string& program) {
-    const char* pathVariable = std::getenv("PATH");
-    if (!pathVariable) return {};
-    std::string_view rest = pathVariable;
-    while (true) {
-        const std::size_t colon = rest.find(':');
-        const std::string folder(rest.substr(0, colon));
-        // Only absolute entries: an empty or relative entry would mean the current folder.
-        if (!folder.empty() && folder.front() == '/') {
-            const std::string candidate = EnsureTrailingBackslash(folder) + program;
-            if (PathProbe(candidate) >= 0 && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        if (colon == std::string_view::npos) break;
-        rest.remove_prefix(colon + 1);
-    }
-    return {};
-}
-
-bool OpenWithSystemEditor(const std::string& path) {
-    const std::string opener = ResolveOnPath(kSystemOpener);
-    if (opener.empty()) return false;
-    return tk::StartDetachedProcess(opener, {path}, PathFolder(path));
 }
 
 void SortLanguageList(std::vector<LanguageFileEntry>& list) {
@@ -348,7 +321,7 @@ int CreateLanguageFile() {
     if (state.openForEditing) {
         state.openForEditing(path);
     } else {
-        OpenWithSystemEditor(path);
+        tk::OpenWithSystem(path);
     }
     CallFillLanguageCombo(AddLanguageFile(path));
     return LanguageFileCreated;

@@ -1,6 +1,5 @@
 #include "editor/document_open.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,7 +28,6 @@ namespace {
 
 constexpr int kSettingsWindow = 1;
 constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
-constexpr const char* kSystemOpener = "xdg-open";
 
 std::vector<std::string> SplitLines(const std::string& list) {
     std::vector<std::string> entries;
@@ -57,24 +55,6 @@ int DefaultClassifyFile(const std::string& path) {
     const std::string extension = core::PathExtension(path);
     if (extension.empty()) return -1;
     return (IsSourceFile(path) || core::EqualsNoCase(extension, "txt")) ? 1 : -1;
-}
-
-// The system's opener found on PATH; only absolute entries count, so an "xdg-open" in
-// the current folder (or the folder of the file) is never the one started.
-std::string FindSystemOpener() {
-    const char* pathVariable = std::getenv("PATH");
-    std::string_view rest = pathVariable ? pathVariable : "";
-    while (!rest.empty()) {
-        const std::size_t colon = rest.find(':');
-        const std::string folder(rest.substr(0, colon));
-        if (!folder.empty() && folder.front() == '/') {
-            const std::string candidate = core::EnsureTrailingBackslash(folder) + kSystemOpener;
-            if (core::PathProbe(candidate) >= 0 && access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        if (colon == std::string_view::npos) break;
-        rest.remove_prefix(colon + 1);
-    }
-    return {};
 }
 
 std::vector<DocumentId> TabOrder() {
@@ -257,8 +237,7 @@ void OpenPanelFile(const std::string& path) {
         return;
     }
     // The file is handed to its application as one argument, never run itself.
-    const std::string opener = FindSystemOpener();
-    if (!opener.empty()) tk::StartDetachedProcess(opener, {path}, core::PathFolder(path));
+    tk::OpenWithSystem(path);
 }
 
 int CloseDocument(EditorDocument* document, bool askOnly) {

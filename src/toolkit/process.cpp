@@ -6,13 +6,16 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -43,6 +46,34 @@ bool StartDetachedProcess(const std::string& program, const std::vector<std::str
     while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string FindProgramOnPath(const std::string& program) {
+    const char* pathVariable = std::getenv("PATH");
+    std::string_view rest = pathVariable ? pathVariable : "";
+    while (!rest.empty()) {
+        const std::size_t colon = rest.find(':');
+        std::string folder(rest.substr(0, colon));
+        if (!folder.empty() && folder.front() == '/') {
+            if (folder.back() != '/') folder += '/';
+            const std::string candidate = folder + program;
+            struct stat info {};
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return {};
+}
+
+bool OpenWithSystem(const std::string& path) {
+    static constexpr const char* kSystemOpener = "xdg-open";
+    const std::string opener = FindProgramOnPath(kSystemOpener);
+    if (opener.empty()) return false;
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return StartDetachedProcess(opener, {path}, folder);
 }
 
 namespace {

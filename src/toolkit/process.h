@@ -24,6 +24,16 @@ namespace tk {
 bool StartDetachedProcess(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder);
 
+// The absolute path of an executable program found on PATH, or "". Only absolute PATH
+// entries count: an empty or relative one would mean the current folder, where a file of
+// the same name may have been planted.
+std::string FindProgramOnPath(const std::string& program);
+
+// Hands the file to the desktop's opener (xdg-open found on PATH) as its one argument,
+// detached, in the file's folder; the file itself is never run. False when there is no
+// opener or it could not start.
+bool OpenWithSystem(const std::string& path);
+
 // ---- Captured child processes ----
 
 // Bytes a line keeps; the rest of a longer line is dropped until the line ends.
