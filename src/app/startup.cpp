@@ -96,7 +96,18 @@ void RegisterMainWindowHooks() {
             if (auto* d = editor::FindDocument(id)) outlines.push_back(static_cast<std::int64_t>(d->outlineList));
         return outlines;
     };
-    hooks.restyleDocuments = editor::UpdateIdentifierStyling;
+    // A new look reaches every editor: its styles, a plain text's background, the
+    // line-number margin's width and the outline list.
+    hooks.restyleDocuments = [] {
+        for (auto id : editor::DocumentIds()) {
+            auto* d = editor::FindDocument(id);
+            if (!d) continue;
+            editor::ApplyEditorStyles(d->editor);
+            if (!(d->flags & editor::DocSource)) editor::SetEditorBackground(d);
+            editor::UpdateLineNumberMargin(*d, true);
+            editor::FillCodeOutline(*d);
+        }
+    };
     hooks.setupOutputView = build::SetupOutputView;
     hooks.styleOutputViews = build::StyleOutputViews;
     hooks.buildState = build::GetBuildState;

@@ -40,7 +40,8 @@ ToolkitState& State() {
 
 // Tabbed panels in the sidebar and the log panel hold four and two tabs in a few hundred
 // pixels; GTK's default tab padding would push them behind scroll arrows.
-constexpr const char* kCompactTabsCss = "notebook tab { padding: 2px 6px; min-height: 0; min-width: 0; }";
+constexpr const char* kCompactTabsCss =
+    "notebook tab { padding: 2px 4px; min-height: 0; min-width: 0; } notebook header tabs { margin: 0; }";
 
 void ApplyCompactTabs() {
     GtkCssProvider* provider = gtk_css_provider_new();

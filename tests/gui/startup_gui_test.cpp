@@ -10,9 +10,13 @@
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/settings.h"
+#include "core/themes.h"
+#include "editor/documents.h"
 #include "gui_helpers.h"
 #include "mainwindow/main_window.h"
+#include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/splitter.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/toolkit.h"
@@ -80,6 +84,24 @@ TEST(Startup, QuittingRightAfterASplitterDragKeepsTheNewSize) {
     std::ifstream in(SettingsFolder() / "Vostrel.ini", std::ios::binary);
     const std::string settings{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(settings.find("\nLogHeight=" + std::to_string(height) + "\n"), std::string::npos);
+}
+
+TEST(Startup, SwitchingToTheDarkThemeRestylesTheOpenEditors) {
+    std::filesystem::remove_all(SettingsFolder());
+    ASSERT_EQ(Start(), app::kProgramReady);
+    auto* document = editor::ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    const auto backOf = [&] {
+        return tk::SendEditorMessage(document->editor, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT);
+    };
+    const auto light = backOf();
+    core::SwitchTheme(true);
+    const auto dark = backOf();
+    // The built-in dark theme inverts every channel of the light defaults.
+    EXPECT_EQ(dark, light ^ 0xFFFFFF);
+    core::SwitchTheme(false);
+    EXPECT_EQ(backOf(), light);
+    EXPECT_EQ(app::ExitProgram(0), 0);
 }
 
 }  // namespace
