@@ -4,12 +4,14 @@
 #include "controls/canvas_button.h"
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
+#include "core/icon_sets.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
 #include "core/translations.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menu_definition.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -55,6 +57,8 @@ void FreeResourcesForExit() {
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
     controls::FreePathBar(mainwindow::kExplorerPathBar);
+    mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
+    core::FreeIconSet();
     controls::StopTabBarAutoRepeat();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);

@@ -268,4 +268,8 @@ void LoadIconSet(const std::string& path) {
     }
 }
 
+void FreeIconSet() {
+    for (int id = 0; id < SWI_Count; ++id) FreeSlot(id);
+}
+
 }  // namespace core

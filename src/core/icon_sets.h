@@ -51,5 +51,7 @@ std::optional<std::map<std::string, std::optional<std::vector<std::uint8_t>>>> R
 // Loads every image id from the folder or archive named by `path` (the IconArchive
 // setting), falling back to the built-in picture for each missing or bad one.
 void LoadIconSet(const std::string& path);
+// Releases every loaded image of the table (the exit).
+void FreeIconSet();
 
 }  // namespace core

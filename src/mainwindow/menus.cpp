@@ -1,6 +1,7 @@
 #include "mainwindow/menus.h"
 
 #include "core/icon_sets.h"
+#include "core/command_ranges.h"
 #include "core/ids.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
@@ -314,7 +315,8 @@ void BuildExamplesSubmenu() {
             groupOpen = true;
             previousGroup = example.group;
         }
-        const int command = core::SWM_ExampleFirst + static_cast<int>(i);
+        const int command = core::kExampleMenuFirst + static_cast<int>(i);
+        if (command > core::kExampleMenuLast) break;  // never into the numbers after the family
         if (Sources().setExampleCommand) Sources().setExampleCommand(static_cast<int>(i), command);
         tk::AddMenuItem(menu, command, EscapeMenuText(core::PathFileName(example.path)));
     }

@@ -9,11 +9,13 @@
 #include "app/startup.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
+#include "core/icon_sets.h"
 #include "core/settings.h"
 #include "core/themes.h"
 #include "editor/documents.h"
 #include "gui_helpers.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menu_definition.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -67,6 +69,9 @@ TEST(Startup, WithoutSettingsTheEnglishTextsAreShown) {
     EXPECT_FALSE(controls::FindCanvasButton(mainwindow::kFirstToolbarButton));
     EXPECT_FALSE(controls::FindCanvasButton(mainwindow::kHelpBackButton));
     EXPECT_FALSE(controls::IsTabBarAutoRepeatRunning());
+    // So do the menu definition and the icon set's images.
+    EXPECT_EQ(mainwindow::ProgramMenuDefinition(), nullptr);
+    for (int image : core::ImageTable()) EXPECT_EQ(image, 0);
 }
 
 TEST(Startup, QuittingRightAfterASplitterDragKeepsTheNewSize) {
