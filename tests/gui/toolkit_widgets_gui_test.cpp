@@ -2,6 +2,8 @@
 // tabbed panels and the web view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "gui_helpers.h"
@@ -156,8 +158,12 @@ TEST_F(ToolkitWidgets, TabbedPanelsHavePagesToHoldWidgets) {
 TEST_F(ToolkitWidgets, TheWebViewAsksBeforeEachNavigationOfThePage) {
     const int view = tk::CreateWebView(11, tk::WidgetParent{kWindow}, {0, 0, 400, 300});
     if (view < 0) GTEST_SKIP() << "no web view backend on this machine";
-    const std::string start = "/tmp/vostrel-webview-start.html", refused = "/tmp/vostrel-webview-refused.html",
-                      allowed = "/tmp/vostrel-webview-allowed.html";
+    // A folder of this run's own: parallel runs must not rewrite each other's pages.
+    char folderTemplate[] = "/tmp/vostrel-webview-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string start = folder + "/start.html", refused = folder + "/refused.html",
+                      allowed = folder + "/allowed.html";
     std::ofstream(start) << "<html><body><a id='no' href='file://" << refused << "'>no</a>"
                          << "<a id='yes' href='file://" << allowed << "'>yes</a></body></html>";
     std::ofstream(refused) << "<html><body>refused</body></html>";
@@ -187,6 +193,7 @@ TEST_F(ToolkitWidgets, TheWebViewAsksBeforeEachNavigationOfThePage) {
     loaded = false;
     tk::WebViewRunScript(view, "document.getElementById('yes').click();");
     EXPECT_TRUE(testing_gui::PumpUntil([&] { return loaded && showing("allowed"); }, 20000, watchLoad));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
