@@ -222,6 +222,24 @@ TEST_F(ControlsGui, NativeInputBecomesTheContractsCanvasEvents) {
 
 // ---- Painter ----
 
+TEST_F(ControlsGui, APaintRightAfterAResizeCoversTheNewSize) {
+    // A list resized and redrawn at once (a panel grown by full screen) must paint its new
+    // size, not the size the window system had not yet confirmed.
+    const int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window}, {0, 0, 100, 100}, 0);
+    ASSERT_GE(canvas, 0);
+    testing_gui::PumpFor(50);
+    tk::ResizeWidget(canvas, 0, 0, 120, 200);
+    tk::Painter* p = tk::BeginCanvasPaint(canvas);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(tk::PaintWidth(*p), 120);
+    EXPECT_EQ(tk::PaintHeight(*p), 200);
+    tk::FillBox(*p, 0, 0, 120, 200, 0xFF00FF00, tk::PaintReplace);
+    tk::EndPaint(p);
+    testing_gui::PumpFor(50);
+    // The window system's later size report keeps the picture.
+    EXPECT_EQ(tk::CanvasPixel(canvas, 110, 190) & 0xFFFFFF, 0x00FF00u);
+}
+
 TEST_F(ControlsGui, PainterShapesGradientsAndImages) {
     tk::Painter* p = tk::BeginBitmapPaint(40, 40, 0xFFFFFFFF);
     ASSERT_NE(p, nullptr);
