@@ -49,6 +49,22 @@ void Notify(int editor, int code, int position, int ch = 0) {
     editor::HandleEditorNotification(editor, n);
 }
 
+// One keystroke: the component inserts the character (its modification notification
+// reaches the handler), then come the character-added notification, the style request
+// of a repaint of the lines on screen and the caret update. A function of its own so
+// that a profiler can be told to look at the keystrokes alone.
+[[gnu::noinline]] std::intptr_t TypeKey(int editor, const std::string& typed, std::intptr_t linesOnScreen) {
+    tk::SendEditorMessageText(editor, sci::SCI_ADDTEXT, 1, typed);
+    const int caret = static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS));
+    Notify(editor, sci::SCN_CHARADDED, caret, static_cast<unsigned char>(typed[0]));
+    const auto line = Send(editor, sci::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(caret));
+    const auto screenEnd =
+        Send(editor, sci::SCI_GETLINEENDPOSITION, static_cast<std::uintptr_t>(line + linesOnScreen));
+    Notify(editor, sci::SCN_STYLENEEDED, static_cast<int>(screenEnd));
+    Notify(editor, sci::SCN_UPDATEUI, caret);
+    return Send(editor, sci::SCI_GETENDSTYLED);
+}
+
 // Types `ch` at the caret `state.range(1)` times per round in a document of
 // state.range(0) bytes (0: empty), with the lines on screen styled after each key.
 void BM_KeystrokeToStyled(benchmark::State& state) {
@@ -79,17 +95,8 @@ void BM_KeystrokeToStyled(benchmark::State& state) {
     }
     const auto linesOnScreen = Send(editor, sci::SCI_LINESONSCREEN);
     const std::string typed(1, ch);
-    for (auto _ : state) {
-        tk::SendEditorMessageText(editor, sci::SCI_ADDTEXT, 1, typed);
-        const int caret = static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS));
-        Notify(editor, sci::SCN_CHARADDED, caret, ch);
-        const auto line = Send(editor, sci::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(caret));
-        const auto screenEnd =
-            Send(editor, sci::SCI_GETLINEENDPOSITION, static_cast<std::uintptr_t>(line + linesOnScreen));
-        Notify(editor, sci::SCN_STYLENEEDED, static_cast<int>(screenEnd));
-        Notify(editor, sci::SCN_UPDATEUI, caret);
-        benchmark::DoNotOptimize(Send(editor, sci::SCI_GETENDSTYLED));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(TypeKey(editor, typed, linesOnScreen));
+    state.counters["lines_on_screen"] = static_cast<double>(linesOnScreen);
     core::PendingDeferredJobs() = {};
     editor::FreeDocument(document);
 }

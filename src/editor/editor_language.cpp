@@ -80,11 +80,31 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // Only the text from the run's first line on: the component then moves only the
     // bytes between that line and the caret to hand it over, not the whole text.
     const std::string_view text = PeekEditorSpan(editor, lineStart, length);
+    const LexContext context = ContextFor(document);
+    StyledExtent& extent = LanguageOf(document).styledExtent;
+    const int known =
+        ValidStyledExtent(extent, length, context.identifiers != nullptr, state.entriesGeneration);
+    const int minEnd = StyleRunMinimumEnd(extent, known, from, to);
     const StyledChunk chunk =
-        StyleLines(text, line, lineStart, to, &document.lexStates, ContextFor(document), lineStart);
+        StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart);
     ApplyChunk(editor, chunk);
-    if (chunk.End() < styledBefore) Send(editor, sci::SCI_STARTSTYLING, U(styledBefore), kStylingMask);
+    const int styledEnd = FinishStyleRun(extent, known, chunk, styledBefore, length, state.entriesGeneration);
+    if (chunk.End() < styledEnd) Send(editor, sci::SCI_STARTSTYLING, U(styledEnd), kStylingMask);
     NoteOpenRemark(document, chunk);
+}
+
+// New outline entries may change the class of any identifier on screen, not only in
+// the edited range: the lines shown from the first one on are styled again when the
+// component next paints them.
+void RestyleShownLinesWhenPainted(EditorDocument& document) {
+    const int editor = document.editor;
+    const auto firstShown = Send(editor, sci::SCI_DOCLINEFROMVISIBLE,
+                                 static_cast<std::uintptr_t>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE)));
+    const auto from = Send(editor, sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(firstShown));
+    if (from < 0 || from >= Send(editor, sci::SCI_GETENDSTYLED)) return;
+    Send(editor, sci::SCI_STARTSTYLING, static_cast<std::uintptr_t>(from), kStylingMask);
+    StyledExtent& extent = LanguageOf(document).styledExtent;
+    extent.end = std::min(extent.end, static_cast<int>(from));
 }
 
 void StyleDocumentHook(EditorDocument& document, int start, int end) {
@@ -162,6 +182,7 @@ void RestyleWholeDocument(EditorDocument& document) {
     if (!tk::IsEditorWidget(document.editor)) return;
     document.lexStates = LexLineStates{};
     LanguageOf(document).restyleAfterUndo = false;
+    LanguageOf(document).styledExtent = StyledExtent{};
     Send(document.editor, sci::SCI_STARTSTYLING, 0, kStylingMask);
     StyleFrom(document, 0, GetEditorLength(document.editor));
 }
@@ -202,6 +223,9 @@ void FillCodeOutline(EditorDocument& document) {
 
 void ParseSourceOutline(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
+    // Loading puts the text in without telling the notification handler: nothing
+    // styled before counts.
+    if (HasFlag(*document, DocLoading)) LanguageOf(*document).styledExtent = StyledExtent{};
     ForgetOutlineEntries(*document);
     const bool source = HasFlag(*document, DocSource);
     if (source) {
@@ -227,6 +251,7 @@ void ParseSourceOutline(EditorDocument* document) {
     if (TakePendingRestyleRange(document->pendingParse, &start, &end) && EditorSetup().identifierStyling)
         StyleDocumentRange(*document, start, end);
     document->pendingParse.start = kNoPendingParse;
+    if (source && EditorSetup().identifierStyling) RestyleShownLinesWhenPainted(*document);
     if (source)
         document->flags |= DocFoldLevels;
     else

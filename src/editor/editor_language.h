@@ -15,6 +15,7 @@
 #include "editor/documents.h"
 #include "editor/identifier_classes.h"
 #include "editor/keywords.h"
+#include "editor/lexer.h"
 #include "editor/outline_parser.h"
 
 namespace editor {
@@ -28,6 +29,8 @@ struct DocumentLanguage {
     bool restyleAfterUndo = false;
     // Counts the text changes, so a cached word highlight knows it is stale.
     std::uint64_t changeCount = 0;
+    // How far the component's styles are the lexer's, edits apart.
+    StyledExtent styledExtent;
 };
 
 // What the language needs from the subsystems above it. Each is optional: an unset

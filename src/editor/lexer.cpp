@@ -276,4 +276,63 @@ std::vector<unsigned char> StyleText(std::string_view text, const LexContext& co
     return StyleLines(text, 0, 0, static_cast<int>(text.size()), nullptr, context).styles;
 }
 
+namespace {
+
+// Where a position before an edit is after it: moved by an insertion at or before it,
+// drawn to the edit's start by a deletion around it.
+int MovedPosition(int p, int position, int length) {
+    if (length >= 0) return p > position ? p + length : p;
+    if (p <= position) return p;
+    return p >= position - length ? p + length : position;
+}
+
+}  // namespace
+
+void MoveStyledExtent(StyledExtent& extent, int position, int length) {
+    if (extent.textLength >= 0) extent.textLength += length;
+    // Text inserted right at the end is not styled: the end stays before it.
+    if (length >= 0) {
+        if (position < extent.end) extent.end += length;
+    } else {
+        extent.end = MovedPosition(extent.end, position, length);
+    }
+    const int editedEnd = position + std::max(length, 0);
+    if (extent.dirtyStart < 0) {
+        extent.dirtyStart = position;
+        extent.dirtyEnd = editedEnd;
+    } else {
+        extent.dirtyStart = std::min(MovedPosition(extent.dirtyStart, position, length), position);
+        extent.dirtyEnd = std::max(MovedPosition(extent.dirtyEnd, position, length), editedEnd);
+    }
+}
+
+int ValidStyledExtent(const StyledExtent& extent, int textLength, bool identifiers,
+                      std::uint64_t entriesGeneration) {
+    if (extent.textLength < 0 || extent.textLength != textLength) return 0;
+    if (identifiers && extent.entriesGeneration != entriesGeneration) return 0;
+    return std::clamp(extent.end, 0, textLength);
+}
+
+int StyleRunMinimumEnd(const StyledExtent& extent, int validEnd, int from, int to) {
+    if (validEnd < to) return to;
+    return std::clamp(extent.dirtyEnd, from, to);
+}
+
+int FinishStyleRun(StyledExtent& extent, int validEnd, const StyledChunk& chunk, int styledBefore,
+                   int textLength, std::uint64_t entriesGeneration) {
+    // The component's styles before its styled end are good, and so are the run's.
+    int styledEnd = std::max(chunk.End(), styledBefore);
+    const bool editsRestyled = chunk.End() >= extent.dirtyEnd;
+    if (validEnd > 0 && !editsRestyled) {
+        // Edited text lies beyond the run: keep what is known for a later run.
+        return std::min(styledEnd, textLength);
+    }
+    // A run that stops early stops where a line starts in the state it had before, so
+    // the known styles after it are still right.
+    if (validEnd > 0 && !chunk.reachedEnd) styledEnd = std::max(styledEnd, validEnd);
+    styledEnd = std::min(styledEnd, textLength);
+    extent = StyledExtent{styledEnd, textLength, entriesGeneration, -1, -1};
+    return styledEnd;
+}
+
 }  // namespace editor

@@ -5,6 +5,7 @@
 // state equals the one remembered from the last run.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -63,5 +64,37 @@ int FindKnownStateLine(const LexLineStates& states, int line);
 
 // The styles of the whole text.
 std::vector<unsigned char> StyleText(std::string_view text, const LexContext& context);
+
+// How far an editing component's styles are known to be the lexer's, so that a keystroke
+// relexes only the edited lines and not every line below them up to the end of the
+// screen. The component forgets (lowers its styled end to the first edit) what this
+// remembers: the text [0, end) was styled by runs whose line states are remembered, and
+// only the edited text [dirtyStart, dirtyEnd) has changed since, everything moved with
+// the edits. It counts only while the text has the length the edits it was told about
+// leave (a change made without telling shows as another length) and, with identifier
+// classes on, while the outline entries are those it was styled with.
+struct StyledExtent {
+    int end = 0;
+    int textLength = -1;  // -1: nothing known
+    std::uint64_t entriesGeneration = 0;
+    int dirtyStart = -1;  // -1: no edit since the last run
+    int dirtyEnd = -1;
+};
+
+// Moves the extent with an insertion (positive length) or a deletion (negative) at
+// `position` and adds the edit to the edited range.
+void MoveStyledExtent(StyledExtent& extent, int position, int length);
+// The end of the styles that still count for a text of `textLength` (0: none).
+int ValidStyledExtent(const StyledExtent& extent, int textLength, bool identifiers,
+                      std::uint64_t entriesGeneration);
+// The least end of a run from `from` that was asked for styles up to `to`: when the
+// styles up to `to` are known apart from the edited text, the run need only pass the
+// edited text (and then goes on while line states change).
+int StyleRunMinimumEnd(const StyledExtent& extent, int validEnd, int from, int to);
+// After a run that styled `chunk` with the component's styled end at `styledBefore`:
+// the end the component's styles are good to now (its new styled end), with the
+// extent brought up to date.
+int FinishStyleRun(StyledExtent& extent, int validEnd, const StyledChunk& chunk, int styledBefore,
+                   int textLength, std::uint64_t entriesGeneration);
 
 }  // namespace editor

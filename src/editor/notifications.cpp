@@ -118,6 +118,8 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     const int editor = document.editor;
     DocumentLanguage& language = LanguageOf(document);
     ++language.changeCount;
+    const bool deletion = (n.modificationType & sci::SC_MOD_DELETETEXT) != 0;
+    MoveStyledExtent(language.styledExtent, n.position, deletion ? -n.length : n.length);
     NoteEditing();
     RestartLexerTimer();
     if (n.linesAdded != 0) {
@@ -126,7 +128,6 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
                            n.linesAdded);
         UpdateLineNumberMargin(document, false);
     }
-    const bool deletion = (n.modificationType & sci::SC_MOD_DELETETEXT) != 0;
     if (n.linesAdded == 0 && s.AutoComplete && HasFlag(document, DocSource) && deletion) {
         if (Send(editor, sci::SCI_AUTOCACTIVE)) {
             ShowAutoComplete(&document);

@@ -181,6 +181,30 @@ TEST_F(EditorFoldingTest, SelectingAWordHighlightsEveryOccurrence) {
     EXPECT_FALSE(marked(12));
 }
 
+TEST_F(EditorFoldingTest, AnUnchangedSelectionIsNotSearchedForAgain) {
+    EditorDocument* document = NewSource("count = count + 1\n");
+    ASSERT_TRUE(document);
+    auto marked = [&](int position) {
+        return Send(sci::SCI_INDICATORVALUEAT, editor::kWordIndicator, position) != 0;
+    };
+    Send(sci::SCI_SETSEL, 0, 5);
+    editor::UpdateCaretStatus(document);
+    ASSERT_TRUE(marked(8));
+    // The caret update of a scroll asks for the same highlight: the marks are left as
+    // they are (cleared here behind the cache's back, they stay cleared).
+    Send(sci::SCI_SETINDICATORCURRENT, editor::kWordIndicator);
+    Send(sci::SCI_INDICATORCLEARRANGE, 0, Send(sci::SCI_GETLENGTH));
+    editor::UpdateCaretStatus(document);
+    EXPECT_FALSE(marked(8));
+    // After an edit the text is searched again.
+    Send(sci::SCI_INSERTTEXT, static_cast<std::uintptr_t>(Send(sci::SCI_GETLENGTH)),
+         reinterpret_cast<std::intptr_t>("count"));
+    Send(sci::SCI_SETSEL, 0, 5);
+    editor::UpdateCaretStatus(document);
+    EXPECT_TRUE(marked(8));
+    EXPECT_TRUE(marked(static_cast<int>(Send(sci::SCI_GETLENGTH)) - 1));
+}
+
 TEST_F(EditorFoldingTest, TheLexerTimerParsesPendingDocumentsAndRestylesTheEditedRange) {
     EditorDocument* document = NewSource("Function F()\nEnd\n");
     ASSERT_TRUE(document);

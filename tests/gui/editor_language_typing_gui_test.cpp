@@ -1,5 +1,6 @@
 // Display tests of the language while typing into a document editor: keyword case
 // correction, completion lists, auto-indent, the Return key and the styles.
+#include "editor/document_files.h"
 #include "editor_language_gui_fixture.h"
 
 namespace language_test {
@@ -165,6 +166,71 @@ TEST_F(EditorLanguageTest, OpeningARemarkRestylesTheLinesBelowAndClosingItRestor
     EXPECT_EQ(Text(), text);
     EXPECT_EQ(Send(sci::SCI_GETENDSTYLED), static_cast<std::intptr_t>(text.size()));
     EXPECT_EQ(StyleAt(static_cast<int>(text.size()) - 2), core::SWSS_Identifier);
+}
+
+// After the component painted, typed and painted again, every style is the lexer's
+// over the whole text: keystrokes relex only their line and keep the styles below.
+::testing::AssertionResult StylesAreTheLexers(int editor) {
+    tk::SendEditorMessage(editor, sci::SCI_COLOURISE, 0, -1);
+    const std::string text = editor::GetEditorText(editor);
+    const auto full = editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr, true});
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto style = tk::SendEditorMessage(editor, sci::SCI_GETSTYLEAT, i);
+        if (style != full[i])
+            return ::testing::AssertionFailure()
+                   << "style " << style << " at byte " << i << ", not " << int{full[i]};
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::string ManyLines() {
+    std::string text;
+    for (int i = 0; i < 120; ++i) {
+        text += "Local a" + std::to_string(i) + " = $FF ' note\n";
+        if (i % 10 == 0) text += "#Rem\nPrint \"old\"\n#End\n";
+    }
+    return text;
+}
+
+TEST_F(EditorLanguageTest, TypingInTheMiddleKeepsTheStylesBelowRight) {
+    ASSERT_TRUE(NewSource(ManyLines()));
+    RunFor(100);
+    const auto line = Send(sci::SCI_GETLINECOUNT) / 2;
+    Send(sci::SCI_GOTOLINE, static_cast<std::uintptr_t>(line));
+    Send(sci::SCI_SCROLLCARET);
+    RunFor(100);
+    ASSERT_TRUE(tk::SimulateText("print x "));
+    RunFor(150);
+    EXPECT_TRUE(StylesAreTheLexers(editor_));
+    ASSERT_TRUE(tk::SimulateText("#rem"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    RunFor(150);
+    EXPECT_TRUE(StylesAreTheLexers(editor_));
+    ASSERT_TRUE(tk::SimulateText("#end"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyBack));
+    RunFor(150);
+    EXPECT_TRUE(StylesAreTheLexers(editor_));
+}
+
+TEST_F(EditorLanguageTest, AReloadedFileOfTheSameLengthIsStyledAfresh) {
+    const std::string path = Path("same.monkey");
+    std::string before = ManyLines();
+    documents_test::WriteBytes(path, before);
+    EditorDocument* document = Open(path);
+    ASSERT_TRUE(document);
+    editor_ = document->editor;
+    RunFor(100);
+    ASSERT_TRUE(StylesAreTheLexers(editor_));
+    // The same bytes, but a line near the top now opens a remark ("#Rem" for "Loca").
+    std::string after = before;
+    after.replace(after.find("Local a3 "), 4, "#Rem");
+    ASSERT_EQ(after.size(), before.size());
+    documents_test::WriteBytes(path, after);
+    ASSERT_TRUE(editor::LoadDocumentFile(path, document));
+    RunFor(100);
+    ASSERT_EQ(Text(), after);
+    EXPECT_TRUE(StylesAreTheLexers(editor_));
 }
 
 }  // namespace

@@ -363,3 +363,132 @@ TEST_F(PartialRestyle, AWindowFromALineStartMatchesTheWholeText) {
 }
 
 }  // namespace
+
+// An editing component as the lexer sees it: the text, one style per byte and the end
+// of the styled text, which every edit lowers to the edit's position. The handler is
+// told each edit (unless `quietly`), as the component's notifications tell it.
+class StyledComponent : public PartialRestyle {
+  protected:
+    void Load(const std::string& text) {
+        text_ = text;
+        styles_.assign(text.size(), 0);
+        endStyled_ = 0;
+        states_ = {};
+        extent_ = {};
+    }
+    void Edit(std::size_t at, std::size_t erase, const std::string& insert, bool quietly = false) {
+        // A replacement reaches the handler as a deletion, then an insertion.
+        if (erase > 0) Change(at, erase, "", quietly);
+        if (!insert.empty()) Change(at, 0, insert, quietly);
+    }
+    // A style request up to `to`, handled as the document editors handle it.
+    void Request(int to) {
+        const int length = static_cast<int>(text_.size());
+        const int from = std::min(endStyled_, length);
+        const int line = editor::FindKnownStateLine(states_, LineOf(text_, from));
+        const int lineStart = LineStart(text_, line);
+        const int known = editor::ValidStyledExtent(extent_, length, false, 0);
+        const int minEnd = editor::StyleRunMinimumEnd(extent_, known, from, std::max(to, from));
+        const auto chunk = editor::StyleLines(text_, line, lineStart, minEnd, &states_, context_);
+        std::copy(chunk.styles.begin(), chunk.styles.end(), styles_.begin() + chunk.start);
+        lexed_ += static_cast<int>(chunk.styles.size());
+        const int styledEnd = editor::FinishStyleRun(extent_, known, chunk, endStyled_, length, 0);
+        endStyled_ = std::max(chunk.End(), styledEnd);
+    }
+    // Every style before the component's styled end is the one a full restyle gives.
+    ::testing::AssertionResult StylesCurrent(int to) const {
+        if (endStyled_ < to) return ::testing::AssertionFailure() << "styled only to " << endStyled_;
+        const auto full = editor::StyleText(text_, context_);
+        for (int i = 0; i < endStyled_; ++i) {
+            if (styles_[static_cast<std::size_t>(i)] != full[static_cast<std::size_t>(i)])
+                return ::testing::AssertionFailure() << "style at byte " << i << " of " << text_.size();
+        }
+        return ::testing::AssertionSuccess();
+    }
+    int Screen(std::size_t at) const {
+        return std::min(static_cast<int>(at) + kScreenBytes, static_cast<int>(text_.size()));
+    }
+
+    static constexpr int kScreenBytes = 600;
+    std::string text_;
+    std::vector<unsigned char> styles_;
+    int endStyled_ = 0;
+    int lexed_ = 0;
+    editor::LexLineStates states_;
+    editor::StyledExtent extent_;
+
+  private:
+    void Change(std::size_t at, std::size_t erase, const std::string& insert, bool quietly) {
+        const int line = LineOf(text_, static_cast<int>(at));
+        const auto lineEnds = [](std::string_view t) {
+            return static_cast<int>(std::count(t.begin(), t.end(), '\n'));
+        };
+        const int linesAdded = lineEnds(insert) - lineEnds(std::string_view(text_).substr(at, erase));
+        text_.replace(at, erase, insert);
+        styles_.erase(styles_.begin() + static_cast<std::ptrdiff_t>(at),
+                      styles_.begin() + static_cast<std::ptrdiff_t>(at + erase));
+        styles_.insert(styles_.begin() + static_cast<std::ptrdiff_t>(at), insert.size(), 0);
+        endStyled_ = std::min(endStyled_, static_cast<int>(at));
+        if (quietly) return;
+        editor::MoveStyledExtent(extent_, static_cast<int>(at),
+                                 erase > 0 ? -static_cast<int>(erase) : static_cast<int>(insert.size()));
+        editor::ShiftLexLineStates(states_, line, linesAdded);
+    }
+};
+
+TEST_F(StyledComponent, AKeystrokeRelexesItsLineAndKeepsTheStylesBelow) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "\tLocal x" + std::to_string(i) + ":Int = $FF ' note\n";
+    Load(text);
+    Request(static_cast<int>(text.size()));
+    ASSERT_TRUE(StylesCurrent(static_cast<int>(text.size())));
+    const std::size_t at = text_.find("Local x100");
+    for (const char* typed : {"p", "r", "i", "n", "t", " "}) {
+        lexed_ = 0;
+        Edit(at, 0, typed);
+        Request(Screen(at));
+        EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size()))) << typed;
+        // One line was lexed, not the screen below it.
+        EXPECT_LT(lexed_, 60) << typed;
+    }
+}
+
+TEST_F(StyledComponent, EditsGiveTheStylesOfAFullRestyle) {
+    // The sample without its remark open to the end, so that a run can stop below an edit.
+    const std::string closed(kSample, std::string_view(kSample).find("#rem\nopen"));
+    constexpr int kCopies = 40;
+    std::string text;
+    for (int i = 0; i < kCopies; ++i) text += closed;
+    // A place in the n-th copy of the sample (as the text is before any step).
+    auto in = [&](int copy, const char* anchor) { return copy * closed.size() + closed.find(anchor); };
+    struct Step {
+        const char* what;
+        std::size_t at;  // in the text as it is before the step
+        std::size_t erase;
+        const char* insert;
+        std::size_t below;  // 0, or where another edit goes before the style request
+        bool quietly;       // the handler is not told of the edit
+    } steps[] = {
+        {"a keyword typed", in(20, "s = s + 1.5"), 0, "Print ", 0, false},
+        {"a remark opens", in(20, "  s = s + 1.5"), 0, "#Rem\n", 0, false},
+        {"and closes again", in(20, "  s = s + 1.5"), 5, "", 0, false},
+        {"a comment starts", in(21, "Global count"), 0, "'", 0, false},
+        {"a line goes", in(22, "Strict\n"), 7, "", 0, false},
+        {"two edits, one below the screen", in(2, "Strict"), 0, "x", in(35, "s = s + 1.5"), false},
+        {"a string opens", in(23, "count:Int"), 0, "\"", 0, false},
+        {"lines come", in(24, "Strict"), 0, "a\nb\nc\n#Rem\n#End\n", 0, false},
+        {"lines come and go unnoticed", in(25, "Strict"), 12, "\n\n", 0, true},
+    };
+    Load(text);
+    Request(static_cast<int>(text.size()));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.below > 0) Edit(step.below, 0, "Print ");
+        Edit(step.at, step.erase, step.insert, step.quietly);
+        lexed_ = 0;
+        Request(Screen(step.at));
+        EXPECT_TRUE(StylesCurrent(Screen(step.at)));
+        Request(static_cast<int>(text_.size()));
+        EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
+    }
+}
