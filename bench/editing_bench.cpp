@@ -3,10 +3,19 @@
 // same in an empty one. A keystroke is the component's own insertion (its modification
 // notification reaches the handler), the character-added notification (completion or
 // case correction) and the style request a repaint makes for the lines on screen.
+// Besides: the first keystroke after a parse, opening the 20 MB document until it is
+// outlined, folded and styled at its start and at its end, the lexer timer's parse and a
+// whole restyle.
 #include <benchmark/benchmark.h>
 
 #include "bench_documents.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "controls/tab_bar.h"
@@ -14,6 +23,7 @@
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/themes.h"
+#include "editor/document_files.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/notifications.h"
@@ -41,12 +51,14 @@ std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std:
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
 
+// Delivered as the component delivers its own, through the documents' hook, so that the
+// baseline without the language hears none of them.
 void Notify(int editor, int code, int position, int ch = 0) {
     tk::EditorNotification n;
     n.code = code;
     n.position = position;
     n.ch = ch;
-    editor::HandleEditorNotification(editor, n);
+    if (editor::Documents().hooks.editorNotification) editor::Documents().hooks.editorNotification(editor, n);
 }
 
 // One keystroke: the component inserts the character (its modification notification
@@ -63,6 +75,15 @@ void Notify(int editor, int code, int position, int ch = 0) {
     Notify(editor, sci::SCN_STYLENEEDED, static_cast<int>(screenEnd));
     Notify(editor, sci::SCN_UPDATEUI, caret);
     return Send(editor, sci::SCI_GETENDSTYLED);
+}
+
+// The component keeps its text and its styles in buffers with a gap at the place of the
+// last edit. A buffer whose gap is used up grows by a sixth of its size, copying the
+// whole text once (BM_ComponentBufferGrowth); after that, typing finds room for a long
+// time. The keystroke benchmarks measure that typing, so they start with grown buffers.
+void GrowBuffers(int editor) {
+    const auto length = Send(editor, sci::SCI_GETLENGTH);
+    Send(editor, sci::SCI_ALLOCATE, static_cast<std::uintptr_t>(length + length / 6));
 }
 
 // Types `ch` at the caret `state.range(1)` times per round in a document of
@@ -86,6 +107,7 @@ void BM_KeystrokeToStyled(benchmark::State& state) {
     const int editor = document->editor;
     if (large) {
         tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
+        GrowBuffers(editor);
         editor::ParseSourceOutline(document);
         editor::RestyleWholeDocument(*document);
         // The caret in the middle, at the start of a method body line.
@@ -95,6 +117,9 @@ void BM_KeystrokeToStyled(benchmark::State& state) {
     }
     const auto linesOnScreen = Send(editor, sci::SCI_LINESONSCREEN);
     const std::string typed(1, ch);
+    // The first keystroke at a new place pays for the component moving its text buffers
+    // there (BM_FirstKeystrokeAfterParse); typing goes on from there.
+    TypeKey(editor, typed, linesOnScreen);
     for (auto _ : state) benchmark::DoNotOptimize(TypeKey(editor, typed, linesOnScreen));
     state.counters["lines_on_screen"] = static_cast<double>(linesOnScreen);
     core::PendingDeferredJobs() = {};
@@ -110,6 +135,123 @@ BENCHMARK(BM_KeystrokeToStyled)
     ->Args({1, ' ', 0})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);
+
+// The first keystroke in the middle of the 20 MB document after its text was read
+// whole: by the lexer timer's parse (argument 1), or only by the component handing out
+// its text in one piece (0, the component's own share: it moves the text after the
+// caret back into place).
+void BM_FirstKeystrokeAfterParse(benchmark::State& state) {
+    if (!PrepareWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
+    if (!document) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    const int editor = document->editor;
+    tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
+    GrowBuffers(editor);
+    editor::ParseSourceOutline(document);
+    editor::RestyleWholeDocument(*document);
+    const auto middle = Send(editor, sci::SCI_GETLINECOUNT) / 2;
+    Send(editor, sci::SCI_GOTOPOS,
+         static_cast<std::uintptr_t>(Send(editor, sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(middle))));
+    const auto linesOnScreen = Send(editor, sci::SCI_LINESONSCREEN);
+    const std::string typed = " ";
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (state.range(0) != 0) {
+            document->pendingParse = {0, 1};
+            editor::ReparsePendingDocuments();
+        } else {
+            Send(editor, sci::SCI_GETCHARACTERPOINTER);
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(TypeKey(editor, typed, linesOnScreen));
+    }
+    core::PendingDeferredJobs() = {};
+    editor::FreeDocument(document);
+}
+BENCHMARK(BM_FirstKeystrokeAfterParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The component alone: the first keystrokes in the middle of the 20 MB document just
+// after its text was put in, whose buffers then have no room to spare and grow once.
+void BM_ComponentBufferGrowth(benchmark::State& state) {
+    if (!PrepareWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    editor::Documents().hooks.editorNotification = [](int, const tk::EditorNotification&) {};
+    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
+    if (!document) {
+        state.SkipWithError("no editor");
+        return;
+    }
+    const int editor = document->editor;
+    const std::string text = MakeLargeSource();
+    constexpr int kKeys = 64;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, text);
+        Send(editor, sci::SCI_GOTOPOS, static_cast<std::uintptr_t>(text.size() / 2));
+        state.ResumeTiming();
+        for (int key = 0; key < kKeys; ++key)
+            Send(editor, sci::SCI_ADDTEXT, 1, reinterpret_cast<std::intptr_t>(" "));
+    }
+    state.counters["keys"] = kKeys;
+    editor::FreeDocument(document);
+}
+BENCHMARK(BM_ComponentBufferGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Opening the 20 MB document as the program opens a file (its outline parsed and its
+// folds set on the way), then the first screen styled, then Control+End: the caret at
+// the end and the last screen styled. Counters: milliseconds of each step.
+void BM_OpenHighlightOutlineFold(benchmark::State& state) {
+    if (!PrepareWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::string path = "/tmp/vostrel_editing_bench_" + std::to_string(getpid()) + ".monkey";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const std::string text = MakeLargeSource();
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    double opened = 0, firstScreen = 0, atEnd = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
+        if (!document) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        const int editor = document->editor;
+        const auto loaded = Clock::now();
+        const auto linesOnScreen = static_cast<std::uintptr_t>(Send(editor, sci::SCI_LINESONSCREEN));
+        editor::EnsureStyledTo(*document,
+                               static_cast<int>(Send(editor, sci::SCI_GETLINEENDPOSITION, linesOnScreen)));
+        const auto shown = Clock::now();
+        Send(editor, sci::SCI_DOCUMENTEND);
+        editor::EnsureStyledTo(*document, static_cast<int>(Send(editor, sci::SCI_GETLENGTH)));
+        const auto end = Clock::now();
+        opened += ms(loaded - start);
+        firstScreen += ms(shown - loaded);
+        atEnd += ms(end - shown);
+        state.PauseTiming();
+        editor::FreeDocument(document);
+        state.ResumeTiming();
+    }
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["open_parse_fold_ms"] = opened / rounds;
+    state.counters["first_screen_ms"] = firstScreen / rounds;
+    state.counters["ctrl_end_ms"] = atEnd / rounds;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_OpenHighlightOutlineFold)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A document holding the large source, or null (the benchmark is then skipped).
 editor::EditorDocument* OpenLargeDocument(benchmark::State& state) {

@@ -228,6 +228,23 @@ TEST_F(EditorFoldingTest, TheLexerTimerParsesPendingDocumentsAndRestylesTheEdite
     EXPECT_EQ(StyleAt(use), core::SWSS_Global);
 }
 
+TEST_F(EditorFoldingTest, ANewDeclarationRestylesItsUsesOnScreenAfterTheParse) {
+    EditorDocument* document = NewSource("Function F()\n  Print total\nEnd\n");
+    ASSERT_TRUE(document);
+    editor::EditorSetup().identifierStyling = true;
+    core::CurrentSettings().LexerUpdateTime = 50;
+    editor::RestyleWholeDocument(*document);
+    RunFor(100);
+    const int use = static_cast<int>(Text().find("total"));
+    ASSERT_EQ(StyleAt(use), core::SWSS_Local);  // undeclared inside a function
+    // Declared above it: the use, below the edited line, becomes a global once parsed.
+    Send(sci::SCI_INSERTTEXT, 0, reinterpret_cast<std::intptr_t>("Global total\n"));
+    ASSERT_TRUE(RunUntil([&] { return !editor::HasPendingParse(document->pendingParse); }));
+    RunFor(100);
+    Send(sci::SCI_COLOURISE, 0, -1);
+    EXPECT_EQ(StyleAt(static_cast<int>(Text().rfind("total"))), core::SWSS_Global) << Text();
+}
+
 TEST_F(EditorFoldingTest, ControlDoubleClickOnAnImportLineQueuesTheFileOrAWarning) {
     const std::string module = Path("mojo.monkey");
     documents_test::WriteBytes(module, "Strict\n");
