@@ -130,6 +130,35 @@ void PlaceLogSplitter() {
 
 void PlaceSidebarSplitter() { SetSplitterPosition(kSidebarSplitter, S().SidebarWidth, !S().SidebarOnLeft); }
 
+// The window's inner size the main area was last laid out for, and whether a layout for
+// a new size waits for the window system to finish its own.
+struct AreaLayout {
+    int width = -1;
+    int height = -1;
+    bool pending = false;
+};
+AreaLayout& LaidOutArea() {
+    static AreaLayout area;
+    return area;
+}
+
+void NoteAreaLaidOut() {
+    auto& area = LaidOutArea();
+    area.width = tk::WindowInnerWidth(kMainWindow);
+    area.height = tk::WindowInnerHeight(kMainWindow);
+}
+
+void PlaceMainArea() {
+    auto& l = Layout();
+    if (l.guard || l.resizing) return;
+    l.resizing = true;
+    const int outer = S().LogPosition == LogFullWidth ? kLogSplitter : kSidebarSplitter;
+    const tk::Rect area = MainAreaRect();
+    if (tk::IsWidget(outer)) tk::ResizeWidget(outer, area.x, area.y, area.width, area.height);
+    NoteAreaLaidOut();
+    l.resizing = false;
+}
+
 }  // namespace
 
 LayoutState& Layout() {
@@ -140,6 +169,7 @@ LayoutState& Layout() {
 void ResetLayoutState() {
     UnbindSplitters();
     Layout() = LayoutState{};
+    LaidOutArea() = AreaLayout{};
 }
 
 int TabHeight() { return Layout().tabHeight; }
@@ -282,6 +312,7 @@ void ArrangeMainSplitters() {
     BindSplitters();
     l.builtSidebarOnLeft = s.SidebarOnLeft;
     l.builtLogPosition = s.LogPosition;
+    NoteAreaLaidOut();
     LayoutEditorArea();
     LayoutSidebar();
     ResizeLogEditors();
@@ -290,13 +321,24 @@ void ArrangeMainSplitters() {
 }
 
 void ResizeMainArea() {
-    auto& l = Layout();
+    const auto& l = Layout();
     if (l.guard || l.resizing) return;
-    l.resizing = true;
-    const int outer = S().LogPosition == LogFullWidth ? kLogSplitter : kSidebarSplitter;
-    const tk::Rect area = MainAreaRect();
-    if (tk::IsWidget(outer)) tk::ResizeWidget(outer, area.x, area.y, area.width, area.height);
-    l.resizing = false;
+    auto& area = LaidOutArea();
+    const bool newWindowSize =
+        tk::WindowInnerWidth(kMainWindow) != area.width || tk::WindowInnerHeight(kMainWindow) != area.height;
+    if (!newWindowSize) {
+        PlaceMainArea();
+        return;
+    }
+    // The window system reports a new window size in the middle of laying the window
+    // out. Panels resized now would keep their old size on screen (and so would every
+    // list or view later resized inside them), so they follow once that layout is over.
+    if (area.pending) return;
+    area.pending = true;
+    tk::RunAfterNativeEvent([] {
+        LaidOutArea().pending = false;
+        PlaceMainArea();
+    });
 }
 
 void SetToolbarSpace(bool shown) {

@@ -1,10 +1,13 @@
 #include "toolkit/widget_extras.h"
 
+#include <wx/app.h>
 #include <wx/bmpcbox.h>
 #include <wx/bookctrl.h>
 #include <wx/checklst.h>
 #include <wx/treelist.h>
 #include <wx/valtext.h>
+
+#include <gtk/gtk.h>
 
 #include <map>
 
@@ -273,6 +276,12 @@ void FreezeWindowRedraw(int window, bool freeze) {
     }
 }
 
+void RunAfterNativeEvent(std::function<void()> task) {
+    if (!task) return;
+    if (wxTheApp) wxTheApp->CallAfter(std::move(task));
+    else task();
+}
+
 int WindowInnerX(int window) {
     auto* record = internal::FindWindowRecord(window);
     return record && record->frame ? record->frame->GetScreenPosition().x + record->frame->GetClientAreaOrigin().x : 0;
@@ -323,13 +332,13 @@ bool SaveWindowScreenshot(int window, const std::string& path) {
     if (!record || !record->frame) return false;
     const wxRect r = record->frame->GetScreenRect();
     if (r.width <= 0 || r.height <= 0) return false;
-    wxScreenDC screen;
-    wxBitmap bitmap(r.width, r.height);
-    wxMemoryDC memory(bitmap);
-    memory.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-    memory.SelectObject(wxNullBitmap);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    return bitmap.SaveFile(internal::ToWx(path), wxBITMAP_TYPE_PNG);
+    // Read from the screen itself each time: a copy through the toolkit's screen device
+    // context kept showing the picture of its first use in the process.
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
+    if (!shot) return false;
+    const bool saved = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+    return saved;
 }
 
 }  // namespace tk

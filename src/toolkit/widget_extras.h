@@ -60,6 +60,12 @@ namespace tk {
 // Suspends (true) and resumes (false) the redrawing of a window and its children; the
 // calls nest, and the window is redrawn whole when the last one resumes.
 void FreezeWindowRedraw(int window, bool freeze);
+// Runs `task` once the native event being handled now is over, also inside modal loops.
+// A window's new size is reported while the window system is still laying the window
+// out; widgets resized then keep their old size on screen, and so do later resizes of
+// the widgets inside them. Whatever answers a new window size by moving widgets runs
+// through here.
+void RunAfterNativeEvent(std::function<void()> task);
 // A window's inner area as placed on the screen (outer position plus the frame's
 // decoration), for centring one window's content on another's.
 int WindowInnerX(int window);
