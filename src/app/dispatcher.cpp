@@ -14,6 +14,7 @@
 #include "core/lifecycle.h"
 #include "core/settings.h"
 #include "core/themes.h"
+#include "core/window_timers.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
@@ -38,13 +39,17 @@
 namespace app {
 namespace {
 
+using core::kBuildPollTimer;
+using core::kEditorFocusTimer;
+using core::kLexerTimer;
+using core::kLineSelectTimer;
+using core::kTabFocusTimer;
+
 DispatcherState state;
 
 constexpr int kMainWindow = mainwindow::kMainWindow;
 constexpr int kFileTabBar = 0;
 constexpr int kSettingsWindow = 1;
-constexpr int kTabFocusTimer = 5;
-constexpr int kEditorFocusTimer = 6;
 constexpr int kTabFocusDelayMs = 300;
 constexpr int kEditorFocusDelayMs = 600;
 constexpr int kSidebar = 10;
@@ -54,9 +59,6 @@ constexpr int kFirstToolbarButton = 36;
 constexpr int kLastToolbarButton = 47;
 constexpr int kTargetBox = 48;
 constexpr int kCompilerBox = 50;
-constexpr int kBuildPollTimer = 0;
-constexpr int kLineSelectTimer = 1;
-constexpr int kLexerTimer = 2;
 constexpr int kFirstHelpButton = 12;
 constexpr int kLastHelpButton = 18;
 constexpr int kFirstExplorerButton = 28;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "build/output_recognition.h"
+#include "core/window_timers.h"
 #include "editor/documents.h"
 #include "toolkit/process.h"
 
@@ -23,8 +24,7 @@ enum BuildStateValue : int {
     BuildFinishing = 8,
 };
 
-// Timer 0 of the main window polls a running build.
-inline constexpr int kBuildPollTimer = 0;
+inline constexpr int kBuildPollTimer = core::kBuildPollTimer;
 inline constexpr int kBuildPollIntervalMs = 150;
 // Work one poll tick may do: lines taken and time spent.
 inline constexpr int kPollLineLimit = 2000;

@@ -8,6 +8,7 @@
 #include "core/ids.h"
 #include "core/settings.h"
 #include "core/translations.h"
+#include "core/window_timers.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
@@ -32,7 +33,6 @@ constexpr int kStatusFieldWidths[] = {-1, 160, 140};
 constexpr int kSmallButton = 20;
 constexpr int kInitialTabBarHeight = 25;
 constexpr int kInitialPanelSize = 100;
-constexpr int kLexerTimer = 2;
 constexpr int kPathBarX = 44;
 constexpr int kPathBarY = 3;
 constexpr int kPathBarWidth = 100;
@@ -196,7 +196,7 @@ int CreateMainWindow() {
     tk::EnableWindowFileDrop(kMainWindow, true);
     SetToolbarVisible(s.ShowToolbar);
     ApplyToolbarColors(false);
-    if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, kLexerTimer, s.LexerUpdateTime);
+    if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, core::kLexerTimer, s.LexerUpdateTime);
     // The hook ends the program itself when another instance took over.
     if (s.SingleInstance && Hooks().startSingleInstance) Hooks().startSingleInstance();
     tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent, [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });

@@ -6,6 +6,7 @@
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "core/ids.h"
+#include "core/window_timers.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "toolkit/editor_widget.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kLineSelectTimer = 1;
+using core::kLineSelectTimer;
 
 class MainWindowCommands : public ::testing::Test {
 protected:
