@@ -19,6 +19,7 @@
 #include "core/ids.h"
 #include "editor/documents.h"
 #include "editor/editor_text.h"
+#include "gui_helpers.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/events.h"
 #include "toolkit/simulate.h"
@@ -70,12 +71,7 @@ protected:
         if (tk::IsWindow(mainwindow::kMainWindow)) app::ExitProgram(0);
     }
 
-    int Start() {
-        tk::SetProgramArgs({source_});
-        std::string name = "vostrel";
-        char* argv[] = {name.data(), source_.data(), nullptr};
-        return app::StartProgram(2, argv);
-    }
+    int Start() { return testing_gui::StartProgramWith({source_}); }
 
     void SetMode(const std::string& mode) { testfixture::WriteText(root_ + "/bin/fake_mode", mode + "\n"); }
 

@@ -9,6 +9,7 @@
 #include "core/window_timers.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
+#include "gui_helpers.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -21,10 +22,7 @@ using core::kLineSelectTimer;
 class MainWindowCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        tk::SetProgramArgs({});
-        char name[] = "vostrel";
-        char* argv[] = {name, nullptr};
-        ASSERT_EQ(app::StartProgram(1, argv), app::kProgramReady);
+        ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         ASSERT_EQ(editor::DocumentCount(), 1);
     }
     void TearDown() override { app::ExitProgram(0); }

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "app/startup.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
 
@@ -30,6 +33,17 @@ inline void PumpFor(int ms, const std::function<void(const tk::ToolkitEvent&)>& 
         tk::ToolkitEvent e = tk::EventWait(5);
         if (e.kind != tk::NoEvent && handle) handle(e);
     }
+}
+
+// Runs the program's start-up in this process as if started with these arguments;
+// app::kProgramReady when the main window stands.
+inline int StartProgramWith(std::vector<std::string> args = {}) {
+    tk::SetProgramArgs(args);
+    std::string name = "vostrel";
+    std::vector<char*> argv{name.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return app::StartProgram(static_cast<int>(argv.size()) - 1, argv.data());
 }
 
 }  // namespace testing_gui

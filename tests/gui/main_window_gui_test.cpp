@@ -45,10 +45,7 @@ constexpr int kSettleMs = 300;
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        tk::SetProgramArgs({});
-        char name[] = "vostrel";
-        char* argv[] = {name, nullptr};
-        ASSERT_EQ(app::StartProgram(1, argv), app::kProgramReady);
+        ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         RegisterAppearanceHooks();
         testing_gui::PumpFor(kSettleMs);
     }
@@ -441,10 +438,7 @@ TEST_F(MainWindowTest, ContextMenuSubmenusListImportsAndClipboardEntries) {
 // sidebar on the right with the log panel under it.
 TEST(MainWindowFirstStart, SidebarOnTheRightWithTheLogUnderIt) {
     std::filesystem::remove_all(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel");
-    tk::SetProgramArgs({});
-    char name[] = "vostrel";
-    char* argv[] = {name, nullptr};
-    ASSERT_EQ(app::StartProgram(1, argv), app::kProgramReady);
+    ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
     testing_gui::PumpFor(kSettleMs);
     const auto& s = core::CurrentSettings();
     EXPECT_FALSE(s.Maximized);

@@ -87,10 +87,7 @@ TEST(OnScreen, EachPictureOfAWindowShowsItAsItIsThen) {
 class MainWindowResize : public ::testing::Test {
 protected:
     void SetUp() override {
-        tk::SetProgramArgs({});
-        char name[] = "vostrel";
-        char* argv[] = {name, nullptr};
-        ASSERT_EQ(app::StartProgram(1, argv), app::kProgramReady);
+        ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         RegisterAppearanceHooks();
         shot_ = ShotPath();
         testing_gui::PumpFor(kSettleMs);

@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "core/settings.h"
 #include "core/themes.h"
+#include "gui_helpers.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/toolkit.h"
@@ -37,12 +38,7 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-int Start() {
-    tk::SetProgramArgs({});
-    char name[] = "vostrel";
-    char* argv[] = {name, nullptr};
-    return app::StartProgram(1, argv);
-}
+int Start() { return testing_gui::StartProgramWith(); }
 
 TEST(SettingsStartupGui, GarbageSettingsStartWithSaneValuesAndAreWrittenClean) {
     const fs::path file = SettingsFolder() / "Vostrel.ini";

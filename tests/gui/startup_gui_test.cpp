@@ -31,12 +31,7 @@ std::filesystem::path SettingsFolder() {
     return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
 }
 
-int Start() {
-    tk::SetProgramArgs({});
-    char name[] = "vostrel";
-    char* argv[] = {name, nullptr};
-    return app::StartProgram(1, argv);
-}
+int Start() { return testing_gui::StartProgramWith(); }
 
 TEST(Startup, TheSelectedLanguageGivesTheWindowItsTexts) {
     const auto folder = SettingsFolder();
