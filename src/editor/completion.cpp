@@ -121,17 +121,19 @@ void AppendLower(std::string& out, std::string_view name) {
 
 // Ranks the lower-cased names in byte order. A document repeats few names many times
 // (x, y, the same parameter in every method), so only the distinct ones are sorted and
-// every list by name is then ordered by a number.
+// every list by name is then ordered by a number. Each entry's nameRank holds the
+// number of its distinct name until the ranks are known. The map is sized by the
+// distinct names it meets, not by the entries: those are many times fewer.
 int RankNames(DocumentCompletionIndex& part) {
-    std::unordered_map<std::string_view, std::uint32_t> ids;
-    ids.reserve(part.entries.size());
     std::vector<std::string_view> distinct;
-    std::vector<std::uint32_t> idOf(part.entries.size());
-    for (std::uint32_t at = 0; at < part.entries.size(); ++at) {
-        const auto [found, added] =
-            ids.try_emplace(LowerOf(part, at), static_cast<std::uint32_t>(distinct.size()));
-        if (added) distinct.push_back(found->first);
-        idOf[at] = found->second;
+    {
+        std::unordered_map<std::string_view, std::uint32_t> ids;
+        for (std::uint32_t at = 0; at < part.entries.size(); ++at) {
+            const auto [found, added] =
+                ids.try_emplace(LowerOf(part, at), static_cast<std::uint32_t>(distinct.size()));
+            if (added) distinct.push_back(found->first);
+            part.entries[at].nameRank = static_cast<int>(found->second);
+        }
     }
     std::vector<std::uint32_t> byName(distinct.size());
     for (std::uint32_t id = 0; id < byName.size(); ++id) byName[id] = id;
@@ -139,7 +141,8 @@ int RankNames(DocumentCompletionIndex& part) {
               [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
     std::vector<int> rankOf(distinct.size());
     for (std::size_t rank = 0; rank < byName.size(); ++rank) rankOf[byName[rank]] = static_cast<int>(rank);
-    for (std::uint32_t at = 0; at < part.entries.size(); ++at) part.entries[at].nameRank = rankOf[idOf[at]];
+    for (IndexedEntry& entry : part.entries)
+        entry.nameRank = rankOf[static_cast<std::size_t>(entry.nameRank)];
     return static_cast<int>(distinct.size());
 }
 
@@ -153,6 +156,26 @@ void SortByNameRank(const DocumentCompletionIndex& part, Positions& positions, i
     for (std::uint32_t at : positions)
         sorted[firstOf[static_cast<std::size_t>(part.entries[at].nameRank)]++] = at;
     positions = std::move(sorted);
+}
+
+// Sizes each list of positions for the entries that go into it.
+void ReserveLists(DocumentCompletionIndex& part) {
+    std::size_t globals = 0, locals = 0, members = 0, typed = 0, classes = 0, functions = 0;
+    for (const IndexedEntry& entry : part.entries) {
+        globals += IsOutlineWideKind(entry.kind) ? 1 : 0;
+        locals += entry.kind == kOutlineLocal ? 1 : 0;
+        members += IsMemberKind(entry.kind) ? 1 : 0;
+        typed += entry.typeLength > 0 ? 1 : 0;
+        classes += entry.kind == kOutlineClass ? 1 : 0;
+        functions += entry.kind == kOutlineFunction || entry.kind == kOutlineMethod ? 1 : 0;
+    }
+    part.globalsByName.reserve(globals);
+    part.localsByName.reserve(locals);
+    part.membersByName.reserve(members);
+    part.typedByName.reserve(typed);
+    part.classesByName.reserve(classes);
+    part.classStarts.reserve(classes);
+    part.functionStarts.reserve(functions);
 }
 
 DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int document) {
@@ -183,6 +206,10 @@ DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int docume
         part.arena += entry.type;
         part.entries.push_back(item);
     }
+    // Ranked before the lists below exist, so the ranking's scratch memory is given
+    // back before they take theirs; the lists are sized exactly for the same reason.
+    const int distinct = RankNames(part);
+    ReserveLists(part);
     for (std::uint32_t at = 0; at < part.entries.size(); ++at) {
         const IndexedEntry& entry = part.entries[at];
         if (IsOutlineWideKind(entry.kind)) part.globalsByName.push_back(at);
@@ -199,7 +226,6 @@ DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int docume
     part.localsByStart = part.localsByName;
     part.membersByStart = part.membersByName;
     part.membersByOwner = part.membersByName;
-    const int distinct = RankNames(part);
     for (Positions* byName : {&part.globalsByName, &part.localsByName, &part.membersByName, &part.typedByName,
                               &part.classesByName})
         SortByNameRank(part, *byName, distinct);

@@ -606,6 +606,19 @@ struct Parser {
     }
 };
 
+// Lines as the parser counts them: CR, LF and CR LF each end one, the last line
+// counts even when empty.
+std::size_t CountLines(std::string_view text) {
+    std::size_t lines = 1;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char c = *at++;
+        if (c == kLF || (c == kCR && (at == end || *at != kLF))) ++lines;
+    }
+    return lines;
+}
+
 }  // namespace
 
 bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
@@ -618,11 +631,13 @@ bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptio
     parser.fold.options = options;
     parser.fold.levels = std::move(foldLevels);
     parser.fold.levels.clear();
-    // Guesses for a first parse; later parses reuse the capacity they left.
-    constexpr std::size_t kBytesPerEntryGuess = 128;
-    constexpr std::size_t kBytesPerLineGuess = 32;
-    list.reserve(list.size() + text.size() / kBytesPerEntryGuess + 16);
-    parser.fold.levels.reserve(text.size() / kBytesPerLineGuess + 16);
+    // Sized once up front: growing a large list moves every entry into a block twice
+    // the size while the old one is still held, which made the list the peak of a
+    // large document's open. Declarations rarely outnumber lines; capacity never used
+    // is never touched, so a large block that stays partly empty costs no memory.
+    const std::size_t lines = CountLines(text);
+    list.reserve(list.size() + lines);
+    parser.fold.levels.reserve(lines);
     parser.Run();
     foldLevels = std::move(parser.fold.levels);
     return parser.hasMain;
