@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/event_loop.h"
 #include "controls/tab_bar.h"
 #include "core/deferred_jobs.h"
 #include "core/settings.h"
@@ -205,14 +206,19 @@ void BM_ComponentBufferGrowth(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentBufferGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Opening the 20 MB document as the program opens a file (its outline parsed and its
-// folds set on the way), then the first screen styled, then Control+End: the caret at
-// the end and the last screen styled. Counters: milliseconds of each step.
+// Opening the 20 MB document as the program opens a file (its outline parsed and the
+// fold levels around the screen set on the way): the window answers again after that
+// and the first screen styled. Then the idle steps that give the component the other
+// fold levels, then Control+End: the caret at the end and the last screen styled.
+// Argument 1: every fold level applied before the window answers (all at once).
+// Counters: milliseconds of each step; all_folded_ms adds the event loop's quiet wait
+// before each idle step to the steps' work.
 void BM_OpenHighlightOutlineFold(benchmark::State& state) {
     if (!PrepareWindow()) {
         state.SkipWithError("no display");
         return;
     }
+    const bool allAtOnce = state.range(0) != 0;
     const std::string path = "/tmp/vostrel_editing_bench_" + std::to_string(getpid()) + ".monkey";
     {
         std::ofstream out(path, std::ios::binary);
@@ -221,7 +227,8 @@ void BM_OpenHighlightOutlineFold(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-    double opened = 0, firstScreen = 0, atEnd = 0;
+    double opened = 0, firstScreen = 0, foldSteps = 0, foldWork = 0, longestStep = 0, atEnd = 0;
+    std::intptr_t lineCount = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
@@ -229,29 +236,46 @@ void BM_OpenHighlightOutlineFold(benchmark::State& state) {
             state.SkipWithError("the file did not open");
             break;
         }
+        if (allAtOnce) editor::CompletePendingFoldLevels(*document);
         const int editor = document->editor;
         const auto loaded = Clock::now();
+        lineCount = Send(editor, sci::SCI_GETLINECOUNT);
         const auto linesOnScreen = static_cast<std::uintptr_t>(Send(editor, sci::SCI_LINESONSCREEN));
         editor::EnsureStyledTo(*document,
                                static_cast<int>(Send(editor, sci::SCI_GETLINEENDPOSITION, linesOnScreen)));
         const auto shown = Clock::now();
+        for (bool more = editor::HasPendingFoldLevels(*document); more;) {
+            const auto stepStart = Clock::now();
+            more = editor::ApplyPendingFoldLevels();
+            const double step = ms(Clock::now() - stepStart);
+            foldWork += step;
+            longestStep = std::max(longestStep, step);
+            foldSteps += 1;
+        }
+        const auto folded = Clock::now();
         Send(editor, sci::SCI_DOCUMENTEND);
         editor::EnsureStyledTo(*document, static_cast<int>(Send(editor, sci::SCI_GETLENGTH)));
         const auto end = Clock::now();
         opened += ms(loaded - start);
         firstScreen += ms(shown - loaded);
-        atEnd += ms(end - shown);
+        atEnd += ms(end - folded);
         state.PauseTiming();
         editor::FreeDocument(document);
         state.ResumeTiming();
     }
     const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["open_parse_fold_ms"] = opened / rounds;
+    state.counters["open_parse_ms"] = opened / rounds;
     state.counters["first_screen_ms"] = firstScreen / rounds;
+    state.counters["fold_steps"] = foldSteps / rounds;
+    state.counters["fold_steps_ms"] = foldWork / rounds;
+    state.counters["longest_step_ms"] = longestStep;
+    state.counters["all_folded_ms"] =
+        (opened + firstScreen + foldWork) / rounds + foldSteps / rounds * app::kEventWaitMs;
     state.counters["ctrl_end_ms"] = atEnd / rounds;
+    state.counters["lines"] = static_cast<double>(lineCount);
     std::remove(path.c_str());
 }
-BENCHMARK(BM_OpenHighlightOutlineFold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenHighlightOutlineFold)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A document holding the large source, or null (the benchmark is then skipped).
 editor::EditorDocument* OpenLargeDocument(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "core/settings_location.h"
 #include "core/text_helpers.h"
 #include "editor/document_open.h"
+#include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
@@ -48,6 +49,7 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    editor::ApplyPendingFoldLevels();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();

@@ -1,6 +1,7 @@
 #include "editor/editor_language.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/settings.h"
 #include "editor/auto_complete.h"
@@ -19,6 +20,8 @@ namespace {
 LanguageState state;
 
 constexpr int kStylingMask = 31;
+// Fold levels applied between two looks at the clock.
+constexpr int kFoldLinesPerClockCheck = 1000;
 
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
@@ -106,6 +109,37 @@ void RestyleShownLinesWhenPainted(EditorDocument& document) {
     StyledExtent& extent = LanguageOf(document).styledExtent;
     extent.end = std::min(extent.end, static_cast<int>(from));
 }
+
+// The lines around the screen, so the fold margin shown is right: while every line is
+// shown a document line is a screen line.
+void ApplyFoldLevelsAroundScreen(EditorDocument& document) {
+    const int editor = document.editor;
+    const int screen = std::max(static_cast<int>(Send(editor, sci::SCI_LINESONSCREEN)), 1);
+    const int first = static_cast<int>(
+        Send(editor, sci::SCI_DOCLINEFROMVISIBLE, static_cast<std::uintptr_t>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE))));
+    ApplyFoldLevelLines(document, first - screen * kFoldScreensAround, first + screen * (1 + kFoldScreensAround));
+}
+
+bool AllLinesShown(int editor) {
+    return Send(editor, sci::SCI_GETALLLINESVISIBLE) != 0;
+}
+
+// Applies the parse's levels: all at once while some lines are folded away (what a
+// level does to hidden lines depends on the levels above it, so they go in order),
+// else the lines around the screen now and the rest a chunk per idle step (with every
+// line shown, the order makes no difference).
+void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
+    PendingFoldLines& pending = LanguageOf(document).pendingFolds;
+    pending = PendingFoldLines{};
+    if (all || !AllLinesShown(document.editor)) {
+        ApplyFoldLevels(document);
+        return;
+    }
+    ApplyFoldLevelsAroundScreen(document);
+    pending.end = static_cast<int>(document.foldLevels.size());
+}
+
+void ParseOutline(EditorDocument* document, bool allFoldLevels);
 
 void StyleDocumentHook(EditorDocument& document, int start, int end) {
     if (start <= 0 && end >= GetEditorLength(document.editor))
@@ -222,6 +256,12 @@ void FillCodeOutline(EditorDocument& document) {
 }
 
 void ParseSourceOutline(EditorDocument* document) {
+    ParseOutline(document, false);
+}
+
+namespace {
+
+void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     // Loading puts the text in without telling the notification handler: nothing
     // styled before counts.
@@ -242,9 +282,10 @@ void ParseSourceOutline(EditorDocument* document) {
             state.completionGeneration = state.entriesGeneration;
         }
         if (hasMain) document->flags |= DocHasMain;
-        ApplyFoldLevels(*document);
-    } else if (HasFlag(*document, DocFoldLevels)) {
-        ResetFolding(document);
+        ApplyOrQueueFoldLevels(*document, allFoldLevels);
+    } else {
+        DropPendingFoldLevels(*document);
+        if (HasFlag(*document, DocFoldLevels)) ResetFolding(document);
     }
     FillCodeOutline(*document);
     int start = 0, end = 0;
@@ -256,6 +297,81 @@ void ParseSourceOutline(EditorDocument* document) {
         document->flags |= DocFoldLevels;
     else
         document->flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
+}
+
+}  // namespace
+
+bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + time;
+    auto budgetLeft = [&] { return lines > 0 && Clock::now() < deadline; };
+    bool remains = false;
+    // By id: a document may go while the components take their levels.
+    std::vector<DocumentId> ids;
+    for (const auto& [id, language] : state.documents)
+        if (language.pendingFolds.next < language.pendingFolds.end) ids.push_back(id);
+    for (DocumentId id : ids) {
+        const auto found = state.documents.find(id);
+        if (found == state.documents.end()) continue;
+        PendingFoldLines& pending = found->second.pendingFolds;
+        EditorDocument* document = FindDocument(id);
+        if (!document || !tk::IsEditorWidget(document->editor)) {
+            pending = PendingFoldLines{};
+            continue;
+        }
+        // Edited since the parse: its lines may have moved; the next parse replaces them.
+        if (HasPendingParse(document->pendingParse)) continue;
+        if (!budgetLeft()) {
+            remains = true;
+            continue;
+        }
+        // Lines folded away since (a command finishes the levels first, so only by some
+        // other way): the rest in order, as a parse would have given them.
+        if (!AllLinesShown(document->editor)) {
+            ApplyFoldLevelLines(*document, pending.next, pending.end);
+            pending = PendingFoldLines{};
+            continue;
+        }
+        ApplyFoldLevelsAroundScreen(*document);
+        while (pending.next < pending.end && budgetLeft()) {
+            const int count = std::min({pending.end - pending.next, lines, kFoldLinesPerClockCheck});
+            ApplyFoldLevelLines(*document, pending.next, pending.next + count);
+            lines -= count;
+            pending.next += count;
+        }
+        if (pending.next < pending.end)
+            remains = true;
+        else
+            pending = PendingFoldLines{};
+    }
+    return remains;
+}
+
+void CompletePendingFoldLevels(EditorDocument& document) {
+    const auto found = state.documents.find(document.id);
+    if (found == state.documents.end()) return;
+    PendingFoldLines& pending = found->second.pendingFolds;
+    if (pending.next >= pending.end) return;
+    if (HasPendingParse(document.pendingParse)) {
+        ParseOutline(&document, true);
+        return;
+    }
+    ApplyFoldLevelLines(document, pending.next, pending.end);
+    pending = PendingFoldLines{};
+}
+
+void CompleteEditorFoldLevels(int editor) {
+    if (EditorDocument* document = FindEditorDocument(editor)) CompletePendingFoldLevels(*document);
+}
+
+void DropPendingFoldLevels(EditorDocument& document) {
+    const auto found = state.documents.find(document.id);
+    if (found != state.documents.end()) found->second.pendingFolds = PendingFoldLines{};
+}
+
+bool HasPendingFoldLevels(const EditorDocument& document) {
+    const auto found = state.documents.find(document.id);
+    return found != state.documents.end() && found->second.pendingFolds.next < found->second.pendingFolds.end;
 }
 
 void ReparsePendingDocuments() {

@@ -5,8 +5,10 @@
 // files; this is where it meets the editing components.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +22,13 @@
 
 namespace editor {
 
+// The lines [next, end) of the last parse whose fold levels the component has not been
+// given yet (next == end: none).
+struct PendingFoldLines {
+    int next = 0;
+    int end = 0;
+};
+
 // What one document needs besides its EditorDocument record.
 struct DocumentLanguage {
     IdentifierIndex identifiers;
@@ -31,6 +40,8 @@ struct DocumentLanguage {
     std::uint64_t changeCount = 0;
     // How far the component's styles are the lexer's, edits apart.
     StyledExtent styledExtent;
+    // Fold levels of the last parse still to be handed to the component.
+    PendingFoldLines pendingFolds;
 };
 
 // What the language needs from the subsystems above it. Each is optional: an unset
@@ -118,6 +129,29 @@ void ForgetDocumentLanguage(EditorDocument& document);
 void ReparsePendingDocuments();
 // Tells the outline panel (through the documents' hook) to refill the document's list.
 void FillCodeOutline(EditorDocument& document);
+
+// Fold levels are handed to the component a chunk at a time: each level it takes
+// redraws its fold margin, which on a large document keeps the window from answering
+// for most of a second. A parse applies the lines around the screen at once and leaves
+// the rest to ApplyPendingFoldLevels.
+inline constexpr std::chrono::milliseconds kFoldStepTime{25};
+inline constexpr int kFoldStepLines = std::numeric_limits<int>::max();
+// Lines above and below the screen whose levels a parse or an idle step applies first.
+inline constexpr int kFoldScreensAround = 1;
+// The idle step: applies the lines around each document's screen, then more of the
+// pending lines in order until `time` has passed or `lines` are done. True while some
+// remain that it could apply (a document edited since its parse waits for its next
+// parse).
+bool ApplyPendingFoldLevels(std::chrono::milliseconds time = kFoldStepTime, int lines = kFoldStepLines);
+// Finishes the document's pending levels before something that needs them all (the
+// folding commands, the fold state text); edited since its parse, it is parsed again.
+void CompletePendingFoldLevels(EditorDocument& document);
+// The same for the document of an editor (none: nothing to do).
+void CompleteEditorFoldLevels(int editor);
+// Forgets the pending levels (their document's levels are being replaced).
+void DropPendingFoldLevels(EditorDocument& document);
+// True while the document has levels left to apply.
+bool HasPendingFoldLevels(const EditorDocument& document);
 
 // The lexer timer: timer 2 of the main window.
 inline constexpr int kLexerTimer = 2;

@@ -5,6 +5,7 @@
 
 #include "core/settings.h"
 #include "core/text_helpers.h"
+#include "editor/editor_language.h"
 #include "editor/fold_levels.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
@@ -43,10 +44,14 @@ bool FoldsSource(const EditorDocument* document) {
 }  // namespace
 
 void ApplyFoldLevels(EditorDocument& document) {
+    ApplyFoldLevelLines(document, 0, static_cast<int>(document.foldLevels.size()));
+}
+
+void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
     const int editor = document.editor;
     if (!tk::IsEditorWidget(editor)) return;
-    const int lines = std::min(LineCount(editor), static_cast<int>(document.foldLevels.size()));
-    for (int line = 0; line < lines; ++line) {
+    const int lines = std::min({LineCount(editor), static_cast<int>(document.foldLevels.size()), to});
+    for (int line = std::max(from, 0); line < lines; ++line) {
         const int wanted = document.foldLevels[static_cast<std::size_t>(line)];
         const int current = static_cast<int>(Send(editor, sci::SCI_GETFOLDLEVEL, U(line)));
         if ((current & kLevelMask) == wanted) continue;
@@ -58,6 +63,7 @@ void ApplyFoldLevels(EditorDocument& document) {
 
 void ToggleFoldAt(EditorDocument* document, int line, bool headerOnly) {
     if (!FoldsSource(document)) return;
+    CompletePendingFoldLevels(*document);
     const int editor = document->editor;
     if (line < 0) line = CaretLine(editor);
     if (IsHeaderLine(editor, line) || !headerOnly) Send(editor, sci::SCI_TOGGLEFOLD, U(line));
@@ -66,12 +72,14 @@ void ToggleFoldAt(EditorDocument* document, int line, bool headerOnly) {
 
 void ToggleAllFolds(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
+    CompletePendingFoldLevels(*document);
     const bool fold = FoldsSource(document) && Send(document->editor, sci::SCI_GETALLLINESVISIBLE) != 0;
     SetAllFolds(document, fold);
 }
 
 void SetAllFolds(EditorDocument* document, bool fold) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
+    CompletePendingFoldLevels(*document);
     const int editor = document->editor;
     const int lines = LineCount(editor);
     for (int line = 0; line < lines; ++line) {
@@ -99,6 +107,7 @@ void RevealCaretFold(EditorDocument* document) {
 std::string GetFoldState(int editor) {
     std::string text;
     if (!tk::IsEditorWidget(editor)) return text;
+    CompleteEditorFoldLevels(editor);
     const int lines = LineCount(editor);
     for (int line = 0; line < lines; ++line) {
         if (!IsHeaderLine(editor, line) || IsExpanded(editor, line)) continue;
@@ -110,6 +119,7 @@ std::string GetFoldState(int editor) {
 
 void RestoreFolds(int editor, const std::string& foldState) {
     if (!tk::IsEditorWidget(editor)) return;
+    CompleteEditorFoldLevels(editor);
     for (const std::string& piece : core::SplitText(foldState, ',')) {
         int number = 0;
         const auto trimmed = core::TrimBlanks(piece);
@@ -124,6 +134,11 @@ void RestoreFolds(int editor, const std::string& foldState) {
 
 void ResetFolding(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
+    // Base levels replace any a parse left to apply; a source document's are finished.
+    if (HasFlag(*document, DocSource))
+        CompletePendingFoldLevels(*document);
+    else
+        DropPendingFoldLevels(*document);
     const int editor = document->editor;
     const int lines = LineCount(editor);
     if (!HasFlag(*document, DocSource)) {

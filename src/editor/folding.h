@@ -11,6 +11,8 @@ namespace editor {
 // Gives every line of the component the level the last parse computed; a collapsed
 // header that no longer opens a block is expanded first, so no lines stay hidden.
 void ApplyFoldLevels(EditorDocument& document);
+// The same for the lines [from, to) only (clipped to the lines there are).
+void ApplyFoldLevelLines(EditorDocument& document, int from, int to);
 
 // Toggles the fold at the line (negative: the caret's line). With `headerOnly` a line
 // that is not a header does nothing (a margin click); without it the component folds

@@ -1,7 +1,11 @@
 // Display tests of the language in a document editor that need no typing or only a
 // little: fold levels and the folding commands, the fold state text, the caret status
 // with its word highlight, the lexer timer's parse and Control+double-click imports.
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "editor/document_files.h"
 #include "editor_language_gui_fixture.h"
@@ -269,6 +273,165 @@ TEST_F(EditorFoldingTest, ControlDoubleClickOnAnImportLineQueuesTheFileOrAWarnin
     ASSERT_EQ(core::PendingDeferredJobs().warnings.size(), 1u);
     EXPECT_NE(core::PendingDeferredJobs().warnings[0].find("missing"), std::string::npos);
     core::PendingDeferredJobs() = {};
+}
+
+
+// Fold levels of a large document reach the component a chunk per idle step; the
+// lines on screen get theirs with the parse.
+class ChunkedFoldLevelsTest : public EditorFoldingTest {
+  protected:
+    static constexpr int kBlocks = 400;           // 4,400 lines: far more than a screen
+    static constexpr int kSmallBudget = 700;      // lines per idle step in these tests
+    static constexpr std::chrono::milliseconds kNoTimeLimit{std::chrono::hours(1)};
+
+    static std::string LargeSource() {
+        std::string text;
+        for (int i = 0; i < kBlocks; ++i) text += kFoldSource;
+        return text;
+    }
+    // Every level one deeper than LargeSource's.
+    static std::string WrappedSource() { return "Class Outer\n" + LargeSource() + "End\n"; }
+
+    std::vector<int> Levels() const {
+        std::vector<int> levels;
+        const int lines = static_cast<int>(Send(sci::SCI_GETLINECOUNT));
+        for (int line = 0; line < lines; ++line) levels.push_back(Level(line));
+        return levels;
+    }
+    // The levels of `text` applied all at once, in a document of its own.
+    std::vector<int> LevelsAppliedAtOnce(const std::string& text) {
+        const int own = editor_;
+        EditorDocument* document = editor::NewUntitledDocument();
+        if (!document) return {};
+        editor_ = document->editor;
+        tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, text);
+        editor::ParseSourceOutline(document);
+        editor::CompletePendingFoldLevels(*document);
+        std::vector<int> levels = Levels();
+        editor::FreeDocument(document);
+        editor_ = own;
+        return levels;
+    }
+    // Parses `text` into the document with the screen at its top: levels left pending.
+    void ParseWithLevelsPending(EditorDocument* document, const std::string& text) {
+        tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, text);
+        Send(sci::SCI_DOCUMENTSTART);
+        editor::ParseSourceOutline(document);
+        ASSERT_TRUE(editor::HasPendingFoldLevels(*document));
+    }
+    // Idle steps until none is left; the number of steps.
+    static int RunIdleSteps() {
+        int steps = 1;
+        while (editor::ApplyPendingFoldLevels(kNoTimeLimit, kSmallBudget)) ++steps;
+        return steps;
+    }
+};
+
+TEST_F(ChunkedFoldLevelsTest, TheLevelsAfterAllStepsAreThoseAppliedAtOnce) {
+    struct Case {
+        const char* name;
+        std::string before;  // parsed first ("" none)
+        bool beforeFinished;  // its levels all applied before the second parse
+        std::string after;
+    };
+    const Case cases[] = {
+        {"fresh document", "", true, LargeSource()},
+        {"every level changes", LargeSource(), true, WrappedSource()},
+        {"a parse while levels are pending", LargeSource(), false, WrappedSource()},
+        {"back to shallower levels", WrappedSource(), true, LargeSource()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> expected = LevelsAppliedAtOnce(c.after);
+        EditorDocument* document = NewSource(c.before);
+        ASSERT_TRUE(document);
+        if (!c.before.empty()) {
+            Send(sci::SCI_DOCUMENTSTART);
+            if (c.beforeFinished) RunIdleSteps();
+            EXPECT_EQ(editor::HasPendingFoldLevels(*document), !c.beforeFinished);
+        }
+        ParseWithLevelsPending(document, c.after);
+        // The screen and what is around it are right at once, the end not yet.
+        const int screen = static_cast<int>(Send(sci::SCI_LINESONSCREEN));
+        for (int line = 0; line < screen; ++line) EXPECT_EQ(Level(line), expected[static_cast<std::size_t>(line)]);
+        EXPECT_NE(Levels(), expected);
+        EXPECT_GT(RunIdleSteps(), 2);
+        EXPECT_FALSE(editor::HasPendingFoldLevels(*document));
+        EXPECT_EQ(Levels(), expected);
+        EXPECT_EQ(Send(sci::SCI_GETALLLINESVISIBLE), 1);
+        editor::FreeDocument(document);
+    }
+}
+
+TEST_F(ChunkedFoldLevelsTest, FoldingAndTheFoldStateRightAfterAParseSeeEveryLevel) {
+    // Line numbers (1-based) of the last block's Class and Function headers.
+    const int lastClass = (kBlocks - 1) * 11 + 1;
+    const int lastFunction = lastClass + 6;
+    std::string headers;
+    for (int block = 0; block < kBlocks; ++block)
+        for (const int offset : {1, 2, 7, 8})
+            headers += (headers.empty() ? "" : ",") + std::to_string(block * 11 + offset);
+
+    const struct {
+        const char* name;
+        std::function<void(EditorDocument*, int editor)> act;
+        std::string foldState;
+    } cases[] = {
+        {"restoring the fold state",
+         [&](EditorDocument*, int editor) {
+             editor::RestoreFolds(editor, std::to_string(lastClass) + "," + std::to_string(lastFunction));
+         },
+         std::to_string(lastClass) + "," + std::to_string(lastFunction)},
+        {"toggling all folds", [](EditorDocument* d, int) { editor::ToggleAllFolds(d); }, headers},
+        {"folding the block at the caret",
+         [&](EditorDocument* d, int editor) {
+             const auto p = tk::SendEditorMessage(editor, sci::SCI_POSITIONFROMLINE,
+                                                  static_cast<std::uintptr_t>(lastFunction + 1));
+             tk::SendEditorMessage(editor, sci::SCI_SETSEL, static_cast<std::uintptr_t>(p), p);
+             editor::ToggleFoldAt(d, -1, false);
+         },
+         std::to_string(lastFunction + 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorDocument* document = NewSource();
+        ASSERT_TRUE(document);
+        ParseWithLevelsPending(document, LargeSource());
+        c.act(document, editor_);
+        EXPECT_FALSE(editor::HasPendingFoldLevels(*document));
+        EXPECT_EQ(editor::GetFoldState(editor_), c.foldState);
+        EXPECT_FALSE(editor::ApplyPendingFoldLevels(kNoTimeLimit, kSmallBudget));
+        EXPECT_EQ(editor::GetFoldState(editor_), c.foldState);
+        editor::FreeDocument(document);
+    }
+}
+
+TEST_F(ChunkedFoldLevelsTest, AnEditOrACloseWhileLevelsArePendingIsSafe) {
+    // Closed: nothing is left, no freed editor is touched.
+    EditorDocument* closed = NewSource();
+    ASSERT_TRUE(closed);
+    ParseWithLevelsPending(closed, LargeSource());
+    editor::FreeDocument(closed);
+    EXPECT_FALSE(editor::ApplyPendingFoldLevels(kNoTimeLimit, kSmallBudget));
+
+    // Edited: the pending lines wait for the next parse, which replaces them.
+    EditorDocument* document = NewSource();
+    ASSERT_TRUE(document);
+    ParseWithLevelsPending(document, LargeSource());
+    const std::vector<int> before = Levels();
+    const std::string inserted = "Class Extra\n";
+    tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, 0, inserted);
+    const std::vector<int> edited = Levels();
+    EXPECT_FALSE(editor::ApplyPendingFoldLevels(kNoTimeLimit, kSmallBudget));
+    EXPECT_EQ(Levels(), edited);
+    EXPECT_TRUE(editor::HasPendingFoldLevels(*document));
+    // A command needing every level parses the edited text first.
+    editor::ToggleAllFolds(document);
+    editor::SetAllFolds(document, false);
+    EXPECT_FALSE(editor::HasPendingFoldLevels(*document));
+    EXPECT_EQ(Levels(), LevelsAppliedAtOnce(inserted + LargeSource()));
+    EXPECT_NE(Levels(), before);
+    editor::FreeDocument(document);
 }
 
 }  // namespace
