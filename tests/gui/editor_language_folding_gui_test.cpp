@@ -434,5 +434,15 @@ TEST_F(ChunkedFoldLevelsTest, AnEditOrACloseWhileLevelsArePendingIsSafe) {
     editor::FreeDocument(document);
 }
 
+
+TEST_F(ChunkedFoldLevelsTest, TheEventLoopsIdleTasksApplyThePendingLevels) {
+    EditorDocument* document = NewSource();
+    ASSERT_TRUE(document);
+    ParseWithLevelsPending(document, LargeSource());
+    for (int pass = 0; pass < 10000 && editor::HasPendingFoldLevels(*document); ++pass) app::RunIdleTasks();
+    EXPECT_FALSE(editor::HasPendingFoldLevels(*document));
+    EXPECT_EQ(Levels(), LevelsAppliedAtOnce(LargeSource()));
+}
+
 }  // namespace
 }  // namespace language_test
