@@ -21,6 +21,9 @@ namespace app {
 namespace {
 
 long idlePasses = 0;
+// An idle task left work for the next pass (a large document's fold levels): the next
+// quiet wait is kept short so the work goes on at once while input still comes first.
+bool idleWorkLeft = false;
 
 // Applies one keyword case correction, unless its editor has gone or the text at the
 // range is no longer the word it was queued for (in any letter case: the user may
@@ -49,7 +52,7 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
-    editor::ApplyPendingFoldLevels();
+    idleWorkLeft = editor::ApplyPendingFoldLevels();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
@@ -65,7 +68,7 @@ void DispatchEvent(const tk::ToolkitEvent& event) {
 }
 
 int RunEventLoopPass() {
-    tk::ToolkitEvent event = tk::EventWait(kEventWaitMs);
+    tk::ToolkitEvent event = tk::EventWait(idleWorkLeft ? kIdleWorkWaitMs : kEventWaitMs);
     if (event.kind == tk::NoEvent) {
         RunIdleTasks();
     } else {

@@ -7,6 +7,9 @@
 namespace app {
 
 inline constexpr int kEventWaitMs = 10;
+// The wait while an idle task has work left; not 0, so native input and painting are
+// still handled between the steps.
+inline constexpr int kIdleWorkWaitMs = 1;
 
 // Runs until a quit is requested.
 void RunEventLoop();
