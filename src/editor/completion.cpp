@@ -202,8 +202,8 @@ DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int docume
         item.sequence = place;
         item.kind = entry.kind;
         item.ownerStart = entry.ownerStart;
-        part.arena += entry.name;
-        part.arena += entry.type;
+        part.arena += entry.name.View();
+        part.arena += entry.type.View();
         part.entries.push_back(item);
     }
     // Ranked before the lists below exist, so the ranking's scratch memory is given

@@ -28,12 +28,13 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
             default:
                 break;
         }
-        if (flag != 0) index.names[entry.name].flags |= flag;
+        if (flag != 0) index.names[std::string(entry.name)].flags |= flag;
         if (!here) continue;
         index.kindAtStart.emplace_back(entry.start, entry.kind);
         if (entry.kind == kOutlineFunction || entry.kind == kOutlineMethod)
             index.functionStarts.push_back(entry.start);
-        if (entry.kind == kOutlineLocal) index.names[entry.name].localStarts.push_back(entry.start);
+        if (entry.kind == kOutlineLocal)
+            index.names[std::string(entry.name)].localStarts.push_back(entry.start);
     }
     // Stable: of two entries at one start the first in list order decides.
     std::stable_sort(index.kindAtStart.begin(), index.kindAtStart.end(),

@@ -334,4 +334,44 @@ TEST(OutlineEntries, ParseIntoReusedStorageReplacesOnlyThatDocument) {
     EXPECT_EQ(levels, (std::vector<int>{B, B, B}));
 }
 
+// Entry text is kept in place up to 15 bytes and on the heap beyond: both forms, and
+// the border between them, survive copies, moves and reassignment from a part of
+// themselves (a NUL included).
+TEST(OutlineEntries, TextKeepsShortAndLongNames) {
+    const std::string fifteen = "Exactly15Chars_";
+    const std::string sixteen = "Exactly16Chars__";
+    const std::string longName = "AVeryLongClassNameThatNeedsTheHeap";
+    const std::string text = "Class " + fifteen + "\nClass " + sixteen + "\nGlobal " + longName + ":" +
+                             longName + "\n'?" + longName + " note\n";
+    const OutlineParse parse = Parse(text);
+    ASSERT_EQ(parse.entries.size(), 4u);
+    EXPECT_EQ(parse.entries[0].name, fifteen);
+    EXPECT_EQ(parse.entries[1].name, sixteen);
+    EXPECT_EQ(parse.entries[2].name, longName);
+    EXPECT_EQ(parse.entries[2].type, "averylongclassnamethatneedstheheap");
+    EXPECT_EQ(parse.entries[3].name, longName + " note");
+
+    editor::OutlineEntryList copy = parse.entries;
+    editor::OutlineEntryList moved = std::move(copy);
+    for (std::size_t i = 0; i < parse.entries.size(); ++i) {
+        EXPECT_EQ(moved[i].name, parse.entries[i].name);
+        EXPECT_EQ(moved[i].type, parse.entries[i].type);
+    }
+
+    editor::OutlineText name(longName);
+    name = name.View().substr(5);
+    EXPECT_EQ(name, longName.substr(5));
+    name = name.View().substr(0, 3);
+    EXPECT_EQ(name, longName.substr(5, 3));
+    const std::string withNul("a\0b", 3);
+    name = withNul;
+    EXPECT_EQ(std::string_view(name), withNul);
+    editor::OutlineText other(longName);
+    other = name;
+    EXPECT_EQ(other, name);
+    name = editor::OutlineText(longName);
+    EXPECT_EQ(std::string(name), longName);
+    EXPECT_TRUE(editor::OutlineText().empty());
+}
+
 }  // namespace
