@@ -119,8 +119,13 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
         if (n.code == sci::SCN_PAINTED) painted = widget;
         if (inner) inner(widget, n);
     };
+    double peakPerByte = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         painted = 0;
+        const long rest = StatusKilobytes("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
         editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
         if (!document) {
             state.SkipWithError("the file did not open");
@@ -130,6 +135,10 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
         while (painted != document->editor && tk::ElapsedMs() - start < kPaintWaitLimitMs) tk::EventWait(kPumpStepMs);
         state.PauseTiming();
         const bool shown = painted == document->editor;
+        // The first paint styles the lines shown, which with the language builds the
+        // identifier index: the real program's peak of an open is this one.
+        const long peak = StatusKilobytes("VmHWM:");
+        peakPerByte = std::max(peakPerByte, static_cast<double>(peak - rest) * 1024.0 / static_cast<double>(kSourceBytes));
         editor::FreeDocument(document);
         state.ResumeTiming();
         if (!shown) {
@@ -137,6 +146,7 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
             break;
         }
     }
+    state.counters["peak_bytes_per_file_byte"] = peakPerByte;
 }
 BENCHMARK(BM_OpenDocumentUntilShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
