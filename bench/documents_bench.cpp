@@ -136,7 +136,9 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
         state.PauseTiming();
         const bool shown = painted == document->editor;
         // The first paint styles the lines shown, which with the language builds the
-        // identifier index: the real program's peak of an open is this one.
+        // identifier index: the real program's peak of an open is this one. Run it on
+        // its own: memory an earlier benchmark freed stays with the process and hides
+        // the rise.
         const long peak = StatusKilobytes("VmHWM:");
         peakPerByte = std::max(peakPerByte, static_cast<double>(peak - rest) * 1024.0 / static_cast<double>(kSourceBytes));
         editor::FreeDocument(document);
