@@ -14,6 +14,8 @@ constexpr int kEndOfText = -1;
 constexpr int kNoClass = -1;
 // A line whose start state is not known (lines an edit inserted).
 constexpr LexState kUnknownState{-1, -1};
+// Style bytes reserved beyond the asked end: a run stops at the next line start after it.
+constexpr int kStyleReserveSlack = 256;
 
 // Class of a byte outside comments and strings when no context is needed.
 enum ByteKind : unsigned char { kNeutral, kWordByte, kSpecial };
@@ -161,7 +163,12 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     }
 
     chunk.start = lineStart;
-    chunk.styles.reserve(static_cast<std::size_t>(minEnd - lineStart) + 256);
+    // Without remembered states below this line the run goes on to the end of the text
+    // (a first styling after a load): one allocation of that size instead of doublings
+    // that hold the old and the new buffer at once.
+    const bool runsToEnd = states != nullptr && static_cast<int>(states->lineStart.size()) <= line + 1;
+    const int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
+    chunk.styles.reserve(static_cast<std::size_t>(expectedEnd - lineStart));
     Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles};
 
     const std::size_t b = static_cast<std::size_t>(base);
