@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -169,6 +170,19 @@ std::vector<std::string> LiteralsOfCall(const std::string& source, std::size_t o
     return literals;
 }
 
+// Calls `visit` with the path and text of every C++ source file below src/; false when
+// the folder could not be walked to its end.
+bool ForEachProgramSource(const std::function<void(const std::string& path, const std::string& source)>& visit) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(VOSTREL_SOURCE_DIR "/src", error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        const auto extension = it->path().extension().string();
+        if (extension != ".cpp" && extension != ".h" && extension != ".mm") continue;
+        visit(it->path().string(), ReadFile(it->path().string()));
+    }
+    return !error;
+}
+
 // Every literal "Group.Key" handed to a lookup in src/ must exist in the English file.
 TEST(EnglishIniTest, EveryKeyTheCodeUsesExists) {
     const auto document = core::LoadLanguageFile(kEnglishPath);
@@ -177,23 +191,17 @@ TEST(EnglishIniTest, EveryKeyTheCodeUsesExists) {
         R"(\b(Translate|TranslateWithValue|TranslateVariant|TranslateForm|TranslatePlain|TranslateFilter|TranslateMenuText|HasTranslation)\s*\()");
     const std::regex key(R"([A-Z][A-Za-z]*\.[A-Za-z0-9_]+)");
     int checked = 0;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(VOSTREL_SOURCE_DIR "/src", error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const auto extension = it->path().extension().string();
-        if (extension != ".cpp" && extension != ".h" && extension != ".mm") continue;
-        const std::string source = ReadFile(it->path().string());
+    const bool walked = ForEachProgramSource([&](const std::string& path, const std::string& source) {
         for (auto m = std::sregex_iterator(source.begin(), source.end(), call); m != std::sregex_iterator(); ++m) {
             const std::size_t open = static_cast<std::size_t>(m->position() + m->length() - 1);
             for (const auto& literal : LiteralsOfCall(source, open)) {
                 if (!std::regex_match(literal, key)) continue;
                 ++checked;
-                EXPECT_NE(core::FindIniEntry(literal, document.get()), nullptr)
-                    << literal << " used in " << it->path().string();
+                EXPECT_NE(core::FindIniEntry(literal, document.get()), nullptr) << literal << " used in " << path;
             }
         }
-    }
-    EXPECT_FALSE(error) << error.message();
+    });
+    EXPECT_TRUE(walked);
     EXPECT_GT(checked, 0);
 }
 
@@ -219,20 +227,15 @@ TEST(EnglishIniTest, EveryKeyShapedLiteralInTheCodeExists) {
     for (auto& item : *items.node) menuIds.insert(core::GetJsonString(core::JsonValueIn(items, item), "mmid"));
 
     int checked = 0;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(VOSTREL_SOURCE_DIR "/src", error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-        const auto extension = it->path().extension().string();
-        if (extension != ".cpp" && extension != ".h" && extension != ".mm") continue;
-        const std::string source = ReadFile(it->path().string());
+    const bool walked = ForEachProgramSource([&](const std::string& path, const std::string& source) {
         for (auto m = std::sregex_iterator(source.begin(), source.end(), literal); m != std::sregex_iterator(); ++m) {
             const std::string key = (*m)[1].str();
             if (menuIds.count(key)) continue;
             ++checked;
-            EXPECT_NE(core::FindIniEntry(key, document.get()), nullptr) << key << " in " << it->path().string();
+            EXPECT_NE(core::FindIniEntry(key, document.get()), nullptr) << key << " in " << path;
         }
-    }
-    EXPECT_FALSE(error) << error.message();
+    });
+    EXPECT_TRUE(walked);
     EXPECT_GT(checked, 0);
 }
 
