@@ -48,6 +48,19 @@ bool PrepareWindow() {
     return ready;
 }
 
+// A new document in the bench window, or null (the benchmark is then skipped). Without
+// the language its notifications go nowhere: only the component's own work remains.
+editor::EditorDocument* NewBenchDocument(benchmark::State& state, bool language = true) {
+    if (!PrepareWindow()) {
+        state.SkipWithError("no display");
+        return nullptr;
+    }
+    if (!language) editor::Documents().hooks.editorNotification = [](int, const tk::EditorNotification&) {};
+    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
+    if (!document) state.SkipWithError("no editor");
+    return document;
+}
+
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
@@ -90,21 +103,12 @@ void GrowBuffers(int editor) {
 // Types `ch` at the caret `state.range(1)` times per round in a document of
 // state.range(0) bytes (0: empty), with the lines on screen styled after each key.
 void BM_KeystrokeToStyled(benchmark::State& state) {
-    if (!PrepareWindow()) {
-        state.SkipWithError("no display");
-        return;
-    }
     const bool large = state.range(0) != 0;
     const char ch = static_cast<char>(state.range(1));
     // Without the language (the third argument 0) only the component's own work
     // remains: the baseline the language's share is read against.
-    if (state.range(2) == 0)
-        editor::Documents().hooks.editorNotification = [](int, const tk::EditorNotification&) {};
-    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
-    if (!document) {
-        state.SkipWithError("no editor");
-        return;
-    }
+    editor::EditorDocument* document = NewBenchDocument(state, state.range(2) != 0);
+    if (!document) return;
     const int editor = document->editor;
     if (large) {
         tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
@@ -142,15 +146,8 @@ BENCHMARK(BM_KeystrokeToStyled)
 // its text in one piece (0, the component's own share: it moves the text after the
 // caret back into place).
 void BM_FirstKeystrokeAfterParse(benchmark::State& state) {
-    if (!PrepareWindow()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
-    if (!document) {
-        state.SkipWithError("no editor");
-        return;
-    }
+    editor::EditorDocument* document = NewBenchDocument(state);
+    if (!document) return;
     const int editor = document->editor;
     tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
     GrowBuffers(editor);
@@ -180,16 +177,8 @@ BENCHMARK(BM_FirstKeystrokeAfterParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillise
 // The component alone: the first keystrokes in the middle of the 20 MB document just
 // after its text was put in, whose buffers then have no room to spare and grow once.
 void BM_ComponentBufferGrowth(benchmark::State& state) {
-    if (!PrepareWindow()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    editor::Documents().hooks.editorNotification = [](int, const tk::EditorNotification&) {};
-    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
-    if (!document) {
-        state.SkipWithError("no editor");
-        return;
-    }
+    editor::EditorDocument* document = NewBenchDocument(state, false);
+    if (!document) return;
     const int editor = document->editor;
     const std::string text = MakeLargeSource();
     constexpr int kKeys = 64;
@@ -279,15 +268,8 @@ BENCHMARK(BM_OpenHighlightOutlineFold)->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 
 // A document holding the large source, or null (the benchmark is then skipped).
 editor::EditorDocument* OpenLargeDocument(benchmark::State& state) {
-    if (!PrepareWindow()) {
-        state.SkipWithError("no display");
-        return nullptr;
-    }
-    editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
-    if (!document) {
-        state.SkipWithError("no editor");
-        return nullptr;
-    }
+    editor::EditorDocument* document = NewBenchDocument(state);
+    if (!document) return nullptr;
     tk::SendEditorMessageText(document->editor, sci::SCI_SETTEXT, 0, MakeLargeSource());
     return document;
 }
