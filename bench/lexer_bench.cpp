@@ -24,6 +24,23 @@ const std::string& DenseSource() {
     return source;
 }
 
+// The built-in keyword tables, made once: the lexer's context points into them.
+const editor::KeywordTables& BuiltinTables() {
+    static const editor::KeywordTables tables = [] {
+        editor::KeywordTables t;
+        editor::BuildKeywordMaps(t, "", "");
+        return t;
+    }();
+    return tables;
+}
+
+// A source document's lexing context with the built-in keywords.
+editor::LexContext SourceContext() {
+    editor::LexContext context;
+    context.words = &BuiltinTables().lexerWords;
+    return context;
+}
+
 void SetSourceCounters(benchmark::State& state, const std::string& text = LargeSource()) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.counters["lines"] = static_cast<double>(std::count(text.begin(), text.end(), '\n') + 1);
@@ -32,10 +49,7 @@ void SetSourceCounters(benchmark::State& state, const std::string& text = LargeS
 
 void BM_LexWholeText(benchmark::State& state) {
     const std::string& text = LargeSource();
-    editor::KeywordTables tables;
-    editor::BuildKeywordMaps(tables, "", "");
-    editor::LexContext context;
-    context.words = &tables.lexerWords;
+    editor::LexContext context = SourceContext();
     for (auto _ : state) {
         auto styles = editor::StyleText(text, context);
         benchmark::DoNotOptimize(styles.data());
@@ -46,10 +60,7 @@ BENCHMARK(BM_LexWholeText)->Unit(benchmark::kMillisecond);
 
 void BM_LexWholeTextWithLineStates(benchmark::State& state) {
     const std::string& text = LargeSource();
-    editor::KeywordTables tables;
-    editor::BuildKeywordMaps(tables, "", "");
-    editor::LexContext context;
-    context.words = &tables.lexerWords;
+    editor::LexContext context = SourceContext();
     for (auto _ : state) {
         editor::LexLineStates states;
         auto chunk = editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), &states, context);
@@ -61,12 +72,9 @@ BENCHMARK(BM_LexWholeTextWithLineStates)->Unit(benchmark::kMillisecond);
 
 void BM_LexWholeTextClassifyingIdentifiers(benchmark::State& state) {
     const std::string& text = LargeSource();
-    editor::KeywordTables tables;
-    editor::BuildKeywordMaps(tables, "", "");
     auto parse = editor::ParseSourceOutline(text, 1);
     editor::IdentifierIndex index = editor::BuildIdentifierIndex(parse.entries, 1);
-    editor::LexContext context;
-    context.words = &tables.lexerWords;
+    editor::LexContext context = SourceContext();
     context.identifiers = &index;
     for (auto _ : state) {
         auto styles = editor::StyleText(text, context);
