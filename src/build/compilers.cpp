@@ -1,16 +1,15 @@
 #include "build/compilers.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "toolkit/file_io.h"
+#include "toolkit/file_system.h"
 #include "toolkit/process.h"
 
 namespace build {
@@ -40,13 +39,8 @@ std::string ReplaceAll(std::string text, const std::string& part, const std::str
 
 std::string Separator() { return std::string(1, core::CurrentPlatformRules().separator); }
 
-struct FolderId {
-    dev_t device;
-    ino_t inode;
-    bool operator<(const FolderId& other) const {
-        return device != other.device ? device < other.device : inode < other.inode;
-    }
-};
+// Which folder a path reaches, however it is named: the device and inode of its stamp.
+using FolderId = std::pair<std::uint64_t, std::uint64_t>;
 
 bool IsInstallFolderName(const std::string& name) {
     for (const char* pattern : kInstallFolderPatterns)
@@ -59,9 +53,7 @@ bool AddCompilerInBin(const std::string& folder) {
     auto names = CompilerExeNames();
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         std::string candidate = folder + "bin" + Separator() + *it;
-        std::error_code error;
-        fs::file_status status = fs::status(candidate, error);
-        if (!error && fs::exists(status) && !fs::is_directory(status)) {
+        if (core::PathProbe(candidate) >= 0) {
             AddCompiler(candidate, CompilerOrigin::Found);
             return true;
         }
@@ -70,9 +62,9 @@ bool AddCompilerInBin(const std::string& folder) {
 }
 
 void SearchFolder(const std::string& folder, int depth, std::set<FolderId>& visited) {
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-    if (!visited.insert({info.st_dev, info.st_ino}).second) return;
+    const tk::FileStamp stamp = tk::ReadFileStamp(folder);
+    if (!stamp.folder) return;
+    if (!visited.insert({stamp.device, stamp.inode}).second) return;
     if (AddCompilerInBin(folder)) return;
     if (depth >= kMaxCompilerSearchDepth) return;
     std::error_code error;
@@ -232,14 +224,6 @@ std::string GetCompilerVersion(const std::string& path) {
     return ParseOldStyleVersion(core::PathFileName(path), bytes.has_value(), text);
 }
 
-bool IsTrustedExecutable(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    bool ownerTrusted = info.st_uid == getuid() || info.st_uid == 0;
-    bool othersMayWrite = (info.st_mode & S_IWOTH) != 0;
-    return ownerTrusted && !othersMayWrite && access(path.c_str(), X_OK) == 0;
-}
-
 void TrustCompilerPath(const std::string& path) {
     if (!path.empty()) Compilers().trustedPaths.insert(PathKey(path));
 }
@@ -248,7 +232,7 @@ bool MayRunCompiler(const std::string& path) {
     auto& state = Compilers();
     if (path.empty()) return false;
     if (state.trustedPaths.count(PathKey(path))) return true;
-    if (!IsTrustedExecutable(path)) return false;
+    if (!tk::IsTrustedExecutable(path)) return false;
     if (!state.runFoundAsked) {
         if (!state.confirmRunFound) return false;
         state.runFoundAsked = true;

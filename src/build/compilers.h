@@ -100,11 +100,10 @@ std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFi
 std::string GetCompilerVersion(const std::string& path);
 
 // Whether the executable may be run. Configured and chosen paths may; a found one must
-// be a regular file owned by the user or root and not writable by others, and the
-// user is asked once (confirmRunFound) before the first of them runs. Without a hook
-// found compilers are not run.
+// be trusted (tk::IsTrustedExecutable: the user's or root's, not writable by others),
+// and the user is asked once (confirmRunFound) before the first of them runs. Without
+// a hook found compilers are not run.
 bool MayRunCompiler(const std::string& path);
-bool IsTrustedExecutable(const std::string& path);
 void TrustCompilerPath(const std::string& path);
 
 // Adds an installation unless one with the same path exists (compared by the platform's

@@ -8,6 +8,7 @@
 
 #include "core/text_helpers.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_system.h"
 
 namespace core {
 
@@ -212,13 +213,10 @@ bool PathsEqual(std::string_view a, std::string_view b, const PlatformRules& rul
 }
 
 std::int64_t PathProbe(const std::string& path) {
-    if (path.empty()) return kPathMissing;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return kPathMissing;
-    if (fs::is_directory(status)) return kPathIsFolder;
-    const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(path, ec) : 0;
-    return ec ? 0 : static_cast<std::int64_t>(size);
+    const tk::FileStamp stamp = tk::ReadFileStamp(path);
+    if (!stamp.exists) return kPathMissing;
+    if (stamp.folder) return kPathIsFolder;
+    return stamp.regular ? stamp.size : 0;
 }
 
 std::string MakeUniqueFileName(std::string_view folder, std::string_view base, std::string_view extension,
