@@ -30,7 +30,9 @@ bool HasExampleExtension(std::string_view fileName, const core::PlatformRules& r
                        [&](std::string_view wanted) { return core::EqualsNoCase(extension, wanted); });
 }
 
-bool IsFolderReference(std::string_view part) { return part == "." || part == ".."; }
+bool IsFolderReference(std::string_view part) {
+    return part == "." || part == "..";
+}
 
 bool ComesBefore(const ExampleEntry& a, const ExampleEntry& b) {
     if (int order = core::CompareTextNoCase(a.group, b.group)) return order < 0;

@@ -65,8 +65,12 @@ void AppendJoined(std::string& text, std::string_view part, std::string_view sep
 
 }  // namespace
 
-const std::array<ToolTriggerRow, kToolTriggerCount>& ToolTriggerRows() { return kTriggerRows; }
-const std::array<ToolFlagRow, kToolFlagCount>& ToolFlagRows() { return kFlagRows; }
+const std::array<ToolTriggerRow, kToolTriggerCount>& ToolTriggerRows() {
+    return kTriggerRows;
+}
+const std::array<ToolFlagRow, kToolFlagCount>& ToolFlagRows() {
+    return kFlagRows;
+}
 
 std::uint32_t ParseToolTriggers(std::string_view text) {
     const std::string framed = FrameWordList(text);
@@ -125,7 +129,8 @@ std::string AllToolTriggerWords() {
 
 std::string AllToolFlagWords() {
     std::string text;
-    for (const ToolFlagRow& row : kFlagRows) AppendJoined(text, core::ToLowerText(row.word), kReferenceSeparator);
+    for (const ToolFlagRow& row : kFlagRows)
+        AppendJoined(text, core::ToLowerText(row.word), kReferenceSeparator);
     return text;
 }
 
@@ -155,7 +160,8 @@ std::vector<core::StoredTool> SaveToolList(const ToolList& list) {
 }
 
 std::string StripQuotes(std::string_view text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return std::string(text.substr(1, text.size() - 2));
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return std::string(text.substr(1, text.size() - 2));
     return std::string(text);
 }
 

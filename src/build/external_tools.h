@@ -17,12 +17,12 @@ namespace build {
 
 // One tool, in the order the user gave them.
 struct ExternalTool {
-    std::string name;           // shown in the Tools menu and in messages
-    std::string executable;     // the program as stored; it must name an existing file
-    std::string parameters;     // template of the arguments, macros allowed
-    std::string workingFolder;  // macros allowed; empty: see ResolveToolFolder
-    std::uint32_t triggers = 0; // bit n = trigger row n
-    std::uint32_t flags = 0;    // ToolFlag bits
+    std::string name;            // shown in the Tools menu and in messages
+    std::string executable;      // the program as stored; it must name an existing file
+    std::string parameters;      // template of the arguments, macros allowed
+    std::string workingFolder;   // macros allowed; empty: see ResolveToolFolder
+    std::uint32_t triggers = 0;  // bit n = trigger row n
+    std::uint32_t flags = 0;     // ToolFlag bits
 };
 using ToolList = std::vector<ExternalTool>;
 
@@ -74,9 +74,13 @@ struct ToolFlagRow {
 };
 const std::array<ToolFlagRow, kToolFlagCount>& ToolFlagRows();
 
-constexpr std::uint32_t TriggerBit(int trigger) { return std::uint32_t{1} << trigger; }
+constexpr std::uint32_t TriggerBit(int trigger) {
+    return std::uint32_t{1} << trigger;
+}
 // The build triggers: their BuildFile macro and TempFile source are the build file.
-constexpr bool IsBuildTrigger(int trigger) { return trigger >= TrigBuildPre && trigger <= TrigLaunchPost; }
+constexpr bool IsBuildTrigger(int trigger) {
+    return trigger >= TrigBuildPre && trigger <= TrigLaunchPost;
+}
 
 // --- Text forms ---
 
@@ -119,8 +123,8 @@ bool RunTriggerTools(const ToolList& list, int trigger, const std::function<bool
 
 // One item of the Tools menu.
 struct ToolMenuRow {
-    int index = 0;               // in ToolList
-    int command = 0;             // SWM_AddonFirstM + index
+    int index = 0;    // in ToolList
+    int command = 0;  // SWM_AddonFirstM + index
     std::string name;
     std::vector<int> shortcuts;  // the tool shortcuts 1..5 it is bound to, in order
 };

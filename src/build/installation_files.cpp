@@ -19,9 +19,12 @@ constexpr const char* kTargetPlaceholder = "TARGET";
 
 std::string MakedocsFileName(const core::PlatformRules& rules) {
     switch (rules.flavor) {
-        case core::PlatformFlavor::Windows: return kMakedocsNameWindows;
-        case core::PlatformFlavor::MacOS: return kMakedocsNameMac;
-        case core::PlatformFlavor::Linux: return kMakedocsNameLinux;
+        case core::PlatformFlavor::Windows:
+            return kMakedocsNameWindows;
+        case core::PlatformFlavor::MacOS:
+            return kMakedocsNameMac;
+        case core::PlatformFlavor::Linux:
+            return kMakedocsNameLinux;
     }
     return kMakedocsNameLinux;
 }
@@ -46,7 +49,8 @@ std::string FindTargetConfigFile(std::string_view buildFolder, const std::vector
     return "";
 }
 
-TargetConfigDecision DecideTargetConfig(const TargetConfigRequest& request, const core::PlatformRules& rules) {
+TargetConfigDecision DecideTargetConfig(const TargetConfigRequest& request,
+                                        const core::PlatformRules& rules) {
     if (!request.haveDocument) return {TargetConfigAction::Nothing, ""};
     if (request.documentPath.empty()) return {TargetConfigAction::NotYetSaved, ""};
     if (!request.haveTarget) return {TargetConfigAction::NoTarget, ""};
@@ -57,12 +61,15 @@ TargetConfigDecision DecideTargetConfig(const TargetConfigRequest& request, cons
 
 std::string TargetConfigMessage(TargetConfigAction action, const std::string& targetDisplayName) {
     switch (action) {
-        case TargetConfigAction::NotYetSaved: return core::Translate(kNotYetSavedKey);
-        case TargetConfigAction::NoTarget: return core::Translate(kNoTargetsKey);
+        case TargetConfigAction::NotYetSaved:
+            return core::Translate(kNotYetSavedKey);
+        case TargetConfigAction::NoTarget:
+            return core::Translate(kNoTargetsKey);
         case TargetConfigAction::NoConfigFile:
             return core::TranslateWithValue(kTargetPlaceholder, targetDisplayName, kNoConfigFileKey);
         case TargetConfigAction::Nothing:
-        case TargetConfigAction::Open: break;
+        case TargetConfigAction::Open:
+            break;
     }
     return "";
 }

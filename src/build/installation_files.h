@@ -23,7 +23,8 @@ std::string GetMakedocsPath(std::string_view compilerPath,
                             const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 // The configuration files of a target's build folder, the first present one wins.
-inline constexpr std::array<const char*, 3> kTargetConfigNames = {"config.cxs", "CONFIG.MONKEY", "CONFIG.TXT"};
+inline constexpr std::array<const char*, 3> kTargetConfigNames = {"config.cxs", "CONFIG.MONKEY",
+                                                                  "CONFIG.TXT"};
 
 // The first of kTargetConfigNames that the folder holds: its exact name, else a file
 // whose name equals it ignoring letter case (installations are made on systems that
@@ -40,11 +41,11 @@ enum class TargetConfigAction {
     NoConfigFile,  // information "Messages.NoConfigFile" naming the target
 };
 struct TargetConfigRequest {
-    bool haveDocument = false;       // the main build document, else the active one
-    std::string documentPath;        // "" for a document never saved
-    bool haveTarget = false;         // a target is selected
+    bool haveDocument = false;  // the main build document, else the active one
+    std::string documentPath;   // "" for a document never saved
+    bool haveTarget = false;    // a target is selected
     std::string targetDisplayName;
-    std::string buildFolder;         // the target build folder of the document
+    std::string buildFolder;                    // the target build folder of the document
     std::vector<std::string> buildFolderFiles;  // the names of its files
 };
 struct TargetConfigDecision {

@@ -21,7 +21,8 @@ struct SearchFolder {
     bool isLogsFolder = false;
 };
 
-std::vector<SearchFolder> ListSearchFolders(std::string_view settingsFolder, std::string_view otherSettingsFolder,
+std::vector<SearchFolder> ListSearchFolders(std::string_view settingsFolder,
+                                            std::string_view otherSettingsFolder,
                                             const core::PlatformRules& rules) {
     std::vector<SearchFolder> folders;
     auto add = [&](std::string path, bool isLogsFolder) {
@@ -46,7 +47,8 @@ bool IsProgramLogFile(std::string_view fileName, const core::PlatformRules& rule
            core::EqualsNoCase(core::PathExtension(fileName, rules), kLogFileExtension);
 }
 
-std::vector<std::string> LogSearchFolders(std::string_view settingsFolder, std::string_view otherSettingsFolder,
+std::vector<std::string> LogSearchFolders(std::string_view settingsFolder,
+                                          std::string_view otherSettingsFolder,
                                           const core::PlatformRules& rules) {
     std::vector<std::string> folders;
     for (const SearchFolder& folder : ListSearchFolders(settingsFolder, otherSettingsFolder, rules))
@@ -54,9 +56,10 @@ std::vector<std::string> LogSearchFolders(std::string_view settingsFolder, std::
     return folders;
 }
 
-LogDeletionPlan PlanLogDeletion(std::string_view settingsFolder, std::string_view otherSettingsFolder,
-                                const std::function<std::vector<std::string>(const std::string& folder)>& listFileNames,
-                                const core::PlatformRules& rules) {
+LogDeletionPlan PlanLogDeletion(
+    std::string_view settingsFolder, std::string_view otherSettingsFolder,
+    const std::function<std::vector<std::string>(const std::string& folder)>& listFileNames,
+    const core::PlatformRules& rules) {
     LogDeletionPlan plan;
     for (const SearchFolder& folder : ListSearchFolders(settingsFolder, otherSettingsFolder, rules)) {
         if (folder.isLogsFolder) plan.logFolders.push_back(folder.path);

@@ -22,7 +22,8 @@ bool IsProgramLogFile(std::string_view fileName,
 // The folders searched, in order: the settings folder in use, the other possible
 // settings folder, then the "Logs" sub-folder of each. An empty folder, or one that is
 // the same as an earlier one, is left out.
-std::vector<std::string> LogSearchFolders(std::string_view settingsFolder, std::string_view otherSettingsFolder,
+std::vector<std::string> LogSearchFolders(std::string_view settingsFolder,
+                                          std::string_view otherSettingsFolder,
                                           const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 struct LogDeletionPlan {
@@ -31,9 +32,10 @@ struct LogDeletionPlan {
 };
 // `listFileNames` gives the names of the files (not folders) directly in a folder,
 // nothing when it cannot be listed.
-LogDeletionPlan PlanLogDeletion(std::string_view settingsFolder, std::string_view otherSettingsFolder,
-                                const std::function<std::vector<std::string>(const std::string& folder)>& listFileNames,
-                                const core::PlatformRules& rules = core::CurrentPlatformRules());
+LogDeletionPlan PlanLogDeletion(
+    std::string_view settingsFolder, std::string_view otherSettingsFolder,
+    const std::function<std::vector<std::string>(const std::string& folder)>& listFileNames,
+    const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 // The information after deleting `deleted` files: "No Vostrel logs found." for none,
 // else "Deleted 1 log." / "Deleted N logs.".

@@ -35,16 +35,21 @@ constexpr unsigned char kAsciiDelete = 0x7F;
 constexpr char32_t kFirstC1Control = 0x80;
 constexpr char32_t kLastC1Control = 0x9F;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool EndsCommandLine(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+bool EndsCommandLine(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
 
 bool IsAsciiAlphanumeric(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 bool IsControl(char32_t codePoint) {
-    return codePoint < 0x20 || codePoint == kAsciiDelete || (codePoint >= kFirstC1Control && codePoint <= kLastC1Control);
+    return codePoint < 0x20 || codePoint == kAsciiDelete ||
+           (codePoint >= kFirstC1Control && codePoint <= kLastC1Control);
 }
 
 // Whether cmd could read anything in the argument, or it would vanish unquoted.
@@ -97,7 +102,9 @@ std::string FormatToken(std::uint64_t token) {
 std::string_view CutToBytes(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text;
     std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & kUtf8ContinuationMask) == kUtf8ContinuationBits) --end;
+    while (end > 0 &&
+           (static_cast<unsigned char>(text[end]) & kUtf8ContinuationMask) == kUtf8ContinuationBits)
+        --end;
     return text.substr(0, end);
 }
 
@@ -179,9 +186,11 @@ bool IsBatchTool(std::string_view executable, const core::PlatformRules& rules) 
     return false;
 }
 
-std::optional<std::string> BuildBatchCommandLine(std::string_view script, const std::vector<std::string>& args) {
+std::optional<std::string> BuildBatchCommandLine(std::string_view script,
+                                                 const std::vector<std::string>& args) {
     // A file name cannot hold a quote, and a final backslash would escape the closing one.
-    if (script.empty() || script.back() == kBackslash || script.find(kQuote) != std::string_view::npos) return {};
+    if (script.empty() || script.back() == kBackslash || script.find(kQuote) != std::string_view::npos)
+        return {};
     for (char c : script)
         if (EndsCommandLine(c)) return {};
     std::string line(kBatchLinePrefix);
@@ -209,8 +218,8 @@ ToolLaunch MakeToolLaunch(const ExternalTool& tool, const ToolMacroValues& value
     ToolLaunch launch;
     launch.program = tool.executable;
     launch.args = ExpandToolArguments(tool.parameters, values);
-    launch.workingFolder =
-        ResolveToolFolder(ExpandToolMacros(tool.workingFolder, values), activeDocumentPath, homeFolder, rules);
+    launch.workingFolder = ResolveToolFolder(ExpandToolMacros(tool.workingFolder, values), activeDocumentPath,
+                                             homeFolder, rules);
     launch.environment = ToolEnvironment(values);
     launch.hidden = (tool.flags & ToolHidden) != 0;
     launch.waitForEnd = (tool.flags & (ToolWait | ToolCancel)) != 0;

@@ -72,12 +72,14 @@ std::string GetToolTempFile(std::string_view folder, std::string_view baseName, 
 
 // Windows rules and an executable ending ".bat" or ".cmd" (letter case ignored; trailing
 // dots and blanks, which Windows drops, ignored too).
-bool IsBatchTool(std::string_view executable, const core::PlatformRules& rules = core::CurrentPlatformRules());
+bool IsBatchTool(std::string_view executable,
+                 const core::PlatformRules& rules = core::CurrentPlatformRules());
 // The command line cmd.exe runs the batch file with, each argument quoted where cmd
 // would read anything in it, "%" made inert: cmd.exe /e:ON /v:OFF /d /c ""script" args".
 // Nothing when it cannot be made safe: a line break or NUL in an argument (cmd would end
 // the command there), or a script name holding a double quote or ending in "\".
-std::optional<std::string> BuildBatchCommandLine(std::string_view script, const std::vector<std::string>& args);
+std::optional<std::string> BuildBatchCommandLine(std::string_view script,
+                                                 const std::vector<std::string>& args);
 
 // --- One run ---
 
@@ -88,8 +90,8 @@ ToolStartCheck CheckToolStart(const ExternalTool& tool, bool executableNamesFile
 
 // Everything the process layer needs to start the tool.
 struct ToolLaunch {
-    bool valid = false;          // false: no safe command line could be made (treat as a failed start)
-    std::string program;         // the executable exactly as stored and checked
+    bool valid = false;   // false: no safe command line could be made (treat as a failed start)
+    std::string program;  // the executable exactly as stored and checked
     std::vector<std::string> args;
     // Windows batch tools: the whole command line for the command interpreter (the
     // system's cmd.exe by absolute path); `program` and `args` are then not used.
@@ -97,10 +99,10 @@ struct ToolLaunch {
     std::string commandLine;
     std::string workingFolder;
     std::vector<std::pair<std::string, std::string>> environment;  // added to the child's own
-    bool hidden = false;       // Hidden: no window, no status
-    bool waitForEnd = false;   // Wait or Cancel
-    bool readExitCode = false; // Cancel
-    bool showStatus = false;   // Wait without Hidden: "Running '...'..." then "done."
+    bool hidden = false;                                           // Hidden: no window, no status
+    bool waitForEnd = false;                                       // Wait or Cancel
+    bool readExitCode = false;                                     // Cancel
+    bool showStatus = false;  // Wait without Hidden: "Running '...'..." then "done."
 };
 // The executable is not expanded: the file that was checked is the file that runs, and
 // no file name from a document can choose the program.
@@ -114,9 +116,9 @@ inline constexpr const char* kToolRunningKey = "Messages.RunningTool";
 
 // A run's result and the warning to show (none with NoWarn).
 struct ToolRunOutcome {
-    bool ok = false;                 // false also vetoes the trigger when the tool has Cancel
+    bool ok = false;  // false also vetoes the trigger when the tool has Cancel
     const char* warningKey = nullptr;
-    std::string warningFile;         // the {FILE} of the warning: the executable as stored
+    std::string warningFile;  // the {FILE} of the warning: the executable as stored
 };
 ToolRunOutcome JudgeMissingTool(const ExternalTool& tool);
 // Started: with Cancel ok only for exit code 0 (no code counts as failure), else ok.

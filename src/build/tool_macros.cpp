@@ -15,11 +15,13 @@ constexpr char kUntitledOpen = '<';
 constexpr char kUntitledClose = '>';
 
 constexpr std::array<const char*, kToolMacroCount> kMacroNames = {
-    "File",   "FileName", "Folder",    "FileTab", "BuildFile", "TempFile", "FileList", "Offset",   "Line",
-    "Word",   "Window",   "Scintilla", "Program", "Version",   "Compiler", "Target",   "Config",   "Trigger",
+    "File", "FileName", "Folder",    "FileTab", "BuildFile", "TempFile", "FileList", "Offset", "Line",
+    "Word", "Window",   "Scintilla", "Program", "Version",   "Compiler", "Target",   "Config", "Trigger",
 };
 
-bool IsMacroRow(int row) { return row >= 0 && row < kToolMacroCount; }
+bool IsMacroRow(int row) {
+    return row >= 0 && row < kToolMacroCount;
+}
 
 // The row whose name the text is, ignoring letter case; -1 when none.
 int FindMacroRow(std::string_view name) {
@@ -42,7 +44,9 @@ std::string FormatFileList(const std::vector<ToolTab>& tabs) {
 
 }  // namespace
 
-const std::array<const char*, kToolMacroCount>& ToolMacroNames() { return kMacroNames; }
+const std::array<const char*, kToolMacroCount>& ToolMacroNames() {
+    return kMacroNames;
+}
 
 std::string GetMacroToken(int row) {
     if (!IsMacroRow(row)) return "";
@@ -88,7 +92,8 @@ std::string ExpandToolMacros(std::string_view text, const ToolMacroValues& value
         if (open == std::string_view::npos) break;
         result.append(text, pos, open - pos);
         const std::size_t close = text.find(kTokenMark, open + 1);
-        const int row = close == std::string_view::npos ? -1 : FindMacroRow(text.substr(open + 1, close - open - 1));
+        const int row =
+            close == std::string_view::npos ? -1 : FindMacroRow(text.substr(open + 1, close - open - 1));
         if (row < 0) {
             // Not a token: the mark is text, and the next mark may open one.
             result += kTokenMark;
@@ -105,7 +110,8 @@ std::string ExpandToolMacros(std::string_view text, const ToolMacroValues& value
 std::vector<std::pair<std::string, std::string>> ToolEnvironment(const ToolMacroValues& values) {
     std::vector<std::pair<std::string, std::string>> environment;
     environment.reserve(kToolMacroCount);
-    for (int row = 0; row < kToolMacroCount; ++row) environment.emplace_back(ToolEnvironmentName(row), values[row]);
+    for (int row = 0; row < kToolMacroCount; ++row)
+        environment.emplace_back(ToolEnvironmentName(row), values[row]);
     return environment;
 }
 

@@ -54,12 +54,12 @@ using ToolMacroValues = std::array<std::string, kToolMacroCount>;
 
 // The document a trigger is about (D).
 struct ToolDocument {
-    std::string path;         // "" for a document never saved
-    std::string displayName;  // its tab's name
-    int tabPosition = 0;      // counted from 1
-    std::int64_t caretOffset = 0;  // byte position in its editor, from 0
-    int caretLine = 0;             // from 1
-    std::string word;              // the word at the caret
+    std::string path;                // "" for a document never saved
+    std::string displayName;         // its tab's name
+    int tabPosition = 0;             // counted from 1
+    std::int64_t caretOffset = 0;    // byte position in its editor, from 0
+    int caretLine = 0;               // from 1
+    std::string word;                // the word at the caret
     std::uint64_t editorHandle = 0;  // the editing component's native handle
 };
 
