@@ -65,20 +65,23 @@ std::size_t RootLength(std::string_view path, const PlatformRules& rules) {
     return isSep(0) ? 1 : 0;
 }
 
-struct ListedEntry {
-    std::string name;
-    bool isFolder = false;
-    bool isLink = false;
-};
+bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
-// The entries of one folder, sorted by name; false when it cannot be listed.
-bool ReadFolderEntries(const std::string& folder, std::vector<ListedEntry>& entries) {
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) : std::string();
+}
+
+}  // namespace
+
+bool ReadFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries) {
+    entries.clear();
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
     if (ec) return false;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        ListedEntry entry;
+        FolderEntry entry;
         entry.name = it->path().filename().string();
         std::error_code typeError;
         const fs::file_status own = it->symlink_status(typeError);
@@ -92,18 +95,9 @@ bool ReadFolderEntries(const std::string& folder, std::vector<ListedEntry>& entr
         entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(),
-              [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return true;
 }
-
-bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) : std::string();
-}
-
-}  // namespace
 
 bool IsPathSeparator(char c, const PlatformRules& rules) {
     return c == rules.separator || (rules.acceptsForwardSlash && c == '/');
@@ -265,12 +259,12 @@ bool CreateFolderWithParents(std::string_view path, const PlatformRules& rules) 
 
 int ListFolder(const std::string& base, const std::string& subFolder, std::vector<std::string>& list,
                std::string_view extensions, int flags, const PlatformRules& rules) {
-    std::vector<ListedEntry> entries;
+    std::vector<FolderEntry> entries;
     if (!ReadFolderEntries(base + subFolder, entries)) return -1;
     if (!(flags & ListKeepEntries) && subFolder.empty()) list.clear();
 
     int count = 0;
-    for (const ListedEntry& entry : entries) {
+    for (const FolderEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         std::string name = entry.name;
         bool included = false;

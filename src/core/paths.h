@@ -80,6 +80,17 @@ bool IsFolderWritable(std::string_view folder, const PlatformRules& rules = Curr
 // false where a file stands in the way.
 bool CreateFolderWithParents(std::string_view path, const PlatformRules& rules = CurrentPlatformRules());
 
+// One entry of a folder. A symbolic link is marked; isFolder then tells whether it
+// points at a folder (a walk that must end never descends into one).
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+    bool isLink = false;
+};
+// Fills `entries` with the entries of one folder ("." and ".." are never among them),
+// sorted by name; false when the folder cannot be listed. "" lists the current folder.
+bool ReadFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries);
+
 // ListFolder flags.
 enum ListFolderFlag : int {
     ListRecursive = 0x1,          // descend into sub-folders

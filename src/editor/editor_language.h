@@ -49,8 +49,6 @@ struct DocumentLanguage {
 struct LanguageHooks {
     // The current compiler's path (CompilerPath), "" when none.
     std::function<std::string()> compilerPath;
-    // The module file of a name below the compiler folder's modules, "" when none.
-    std::function<std::string(const std::string& name, const std::string& compilerFolder)> findModuleFile;
     // The help page of a word chosen from a completion list (AutoCompleteHelp).
     std::function<void(const std::string& word)> openHelpForWord;
     // Typing hides the log panel when its auto-hide setting asks for it.

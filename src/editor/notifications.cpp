@@ -15,6 +15,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
+#include "editor/import_modules.h"
 #include "editor/source_text.h"
 #include "toolkit/menus.h"
 #include "toolkit/scintilla_ids.h"
@@ -344,9 +345,7 @@ void OpenImportAtLine(EditorDocument* document, int line) {
     const auto& hooks = Language().hooks;
     const std::string compilerPath = hooks.compilerPath ? hooks.compilerPath() : std::string();
     const std::string compilerFolder = core::PathFolder(compilerPath);
-    auto findModule = [&](const std::string& candidate) {
-        return hooks.findModuleFile ? hooks.findModuleFile(candidate, compilerFolder) : std::string();
-    };
+    auto findModule = [&](const std::string& candidate) { return FindModuleFile(candidate, compilerFolder); };
     for (const std::string& candidate : ImportCandidates(name, document->path, compilerPath, findModule)) {
         if (!candidate.empty() && core::PathProbe(candidate) >= 0) {
             core::QueueDeferredOpenFile(candidate);
