@@ -1,5 +1,7 @@
 #include "editor/html_export.h"
 
+#include <array>
+
 #include "core/colors.h"
 #include "core/ids.h"
 #include "core/paths.h"
@@ -99,22 +101,51 @@ void AppendHead(std::string& out, std::string_view text, const core::ThemeTable&
     out += "</style>\n</head>\n\n<body>";
 }
 
+// Bytes the body writes otherwise than as they are.
+constexpr bool IsSpecialInBody(unsigned char c) { return c == '&' || c == '<' || c == '>' || c == kCR || c == kLF; }
+
+void AppendSpanOpening(std::string& out, std::uint8_t style) {
+    // Made once: a styled source opens a span every few characters.
+    static const std::array<std::string, 256> kOpenings = [] {
+        std::array<std::string, 256> openings;
+        for (std::size_t i = 0; i < openings.size(); ++i) openings[i] = "<span class='s" + std::to_string(i) + "'>";
+        return openings;
+    }();
+    out += kOpenings[style];
+}
+
+std::uint8_t StyleAt(std::span<const std::uint8_t> styles, std::size_t pos, bool highlighting) {
+    if (!highlighting) return kNoStyle;
+    return pos < styles.size() ? styles[pos] : kPlainStyle;
+}
+
 void AppendBody(std::string& out, std::string_view text, std::span<const std::uint8_t> styles, bool highlighting) {
     std::uint8_t current = kNoStyle;
     bool afterCR = false;
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    const std::size_t size = text.size();
+    while (pos < size) {
+        // Plain ASCII of the current style is copied in one piece.
+        std::size_t run = pos;
+        while (run < size) {
+            const unsigned char b = static_cast<unsigned char>(text[run]);
+            if (b >= kFirstNonAscii || IsSpecialInBody(b) || StyleAt(styles, run, highlighting) != current) break;
+            ++run;
+        }
+        if (run > pos) {
+            out.append(text.data() + pos, run - pos);
+            afterCR = false;
+            pos = run;
+            continue;
+        }
+        // One character that changes the style, needs escaping or is beyond ASCII.
         const unsigned char c = static_cast<unsigned char>(text[pos]);
         int length = 1;
         if (c >= kFirstNonAscii) DecodeUtf8At(text, pos, &length);
-        const std::uint8_t style = !highlighting ? kNoStyle : pos < styles.size() ? styles[pos] : kPlainStyle;
+        const std::uint8_t style = StyleAt(styles, pos, highlighting);
         if (style != current) {
             if (!StandsOutsideSpans(current)) out += "</span>";
-            if (!StandsOutsideSpans(style)) {
-                out += "<span class='s";
-                out += std::to_string(style);
-                out += "'>";
-            }
+            if (!StandsOutsideSpans(style)) AppendSpanOpening(out, style);
             current = style;
         }
         switch (c) {
@@ -125,7 +156,7 @@ void AppendBody(std::string& out, std::string_view text, std::span<const std::ui
             case kLF:
                 if (!afterCR) out += kLF;
                 break;
-            default: out.append(text.substr(pos, static_cast<std::size_t>(length)));
+            default: out.append(text.data() + pos, static_cast<std::size_t>(length));
         }
         afterCR = c == kCR;
         pos += static_cast<std::size_t>(length);

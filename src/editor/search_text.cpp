@@ -155,18 +155,11 @@ std::optional<TextMatch> FindMatchBackward(std::string_view text, const SearchPa
     if (length == 0 || before == 0 || text.size() < length) return std::nullopt;
     std::size_t at = before - 1;
     if (at > text.size() - length) at = text.size() - length;
-    if (pattern.options.matchCase) {
-        for (;;) {
-            at = text.rfind(pattern.text, at);
-            if (at == std::string_view::npos) return std::nullopt;
-            if (IsAcceptedMatch(text, pattern, at, at + length)) return TextMatch{at, at + length};
-            if (at == 0) return std::nullopt;
-            --at;
-        }
-    }
     const unsigned char first = static_cast<unsigned char>(pattern.text[0]);
+    const bool matchCase = pattern.options.matchCase;
     for (;; --at) {
-        if (MayStartFoldedMatch(static_cast<unsigned char>(text[at]), first)) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (matchCase ? c == first : MayStartFoldedMatch(c, first)) {
             if (auto end = MatchPatternAt(text, at, pattern, text.size())) return TextMatch{at, *end};
         }
         if (at == 0) return std::nullopt;
