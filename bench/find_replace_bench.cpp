@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_source.h"
 #include "core/themes.h"
 #include "editor/find_replace_logic.h"
 #include "editor/html_export.h"
 #include "editor/keywords.h"
 #include "editor/lexer.h"
 #include "editor/search_text.h"
-
-#include "bench_source.h"
 
 namespace {
 

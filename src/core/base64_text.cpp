@@ -16,7 +16,8 @@ constexpr std::size_t kBytesPerGroup = 3;
 constexpr std::array<int, 256> MakeDigitValues() {
     std::array<int, 256> values{};
     for (int& v : values) v = kNotInAlphabet;
-    for (std::size_t i = 0; i < kAlphabet.size(); ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
+    for (std::size_t i = 0; i < kAlphabet.size(); ++i)
+        values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int>(i);
     return values;
 }
 constexpr std::array<int, 256> kDigitValues = MakeDigitValues();
@@ -29,7 +30,8 @@ std::string EncodeBase64Text(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + kBytesPerGroup <= bytes.size(); i += kBytesPerGroup) {
         const std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16 |
-                                    static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
+                                    static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1]))
+                                        << 8 |
                                     static_cast<unsigned char>(bytes[i + 2]);
         out += kAlphabet[(group >> 18) & 0x3F];
         out += kAlphabet[(group >> 12) & 0x3F];

@@ -23,9 +23,13 @@ int HexDigitValue(char c) {
 
 // A code that would put a NUL or half a surrogate pair into the find text: neither is
 // a character that can be searched for.
-bool IsUnusableCode(char32_t code) { return code == 0 || (code >= kFirstSurrogate && code <= kLastSurrogate); }
+bool IsUnusableCode(char32_t code) {
+    return code == 0 || (code >= kFirstSurrogate && code <= kLastSurrogate);
+}
 
-std::size_t ClampToText(std::string_view text, std::size_t pos) { return std::min(pos, text.size()); }
+std::size_t ClampToText(std::string_view text, std::size_t pos) {
+    return std::min(pos, text.size());
+}
 
 }  // namespace
 
@@ -75,10 +79,14 @@ DecodedFindText DecodeFindEscapes(std::string_view text) {
 
 std::string_view FindEscapeErrorKey(FindEscapeError error) {
     switch (error) {
-        case FindEscapeError::InvalidHex: return "Find.InvalidHex";
-        case FindEscapeError::UnfinishedEscape: return "Find.UnfinishedEsc";
-        case FindEscapeError::InvalidEscape: return "Find.InvalidEsc";
-        case FindEscapeError::None: break;
+        case FindEscapeError::InvalidHex:
+            return "Find.InvalidHex";
+        case FindEscapeError::UnfinishedEscape:
+            return "Find.UnfinishedEsc";
+        case FindEscapeError::InvalidEscape:
+            return "Find.InvalidEsc";
+        case FindEscapeError::None:
+            break;
     }
     return {};
 }
@@ -176,9 +184,12 @@ FindMessage ChooseMissMessage(const FindOptions& options) {
     FindMessage message;
     message.key = "Find.NotFound";
     message.warning = true;
-    if (options.matchCase && options.wholeWord) message.noteKey = "Find.NoteBoth";
-    else if (options.matchCase) message.noteKey = "Find.NoteMatchCase";
-    else if (options.wholeWord) message.noteKey = "Find.NoteWholeWord";
+    if (options.matchCase && options.wholeWord)
+        message.noteKey = "Find.NoteBoth";
+    else if (options.matchCase)
+        message.noteKey = "Find.NoteMatchCase";
+    else if (options.wholeWord)
+        message.noteKey = "Find.NoteWholeWord";
     return message;
 }
 

@@ -23,15 +23,24 @@ constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDeleteCode = 0x7F;
 
-bool StandsOutsideSpans(std::uint8_t style) { return style == kPlainStyle || style == kNoStyle; }
+bool StandsOutsideSpans(std::uint8_t style) {
+    return style == kPlainStyle || style == kNoStyle;
+}
 
 void AppendEscapedText(std::string& out, std::string_view text) {
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -102,13 +111,16 @@ void AppendHead(std::string& out, std::string_view text, const core::ThemeTable&
 }
 
 // Bytes the body writes otherwise than as they are.
-constexpr bool IsSpecialInBody(unsigned char c) { return c == '&' || c == '<' || c == '>' || c == kCR || c == kLF; }
+constexpr bool IsSpecialInBody(unsigned char c) {
+    return c == '&' || c == '<' || c == '>' || c == kCR || c == kLF;
+}
 
 void AppendSpanOpening(std::string& out, std::uint8_t style) {
     // Made once: a styled source opens a span every few characters.
     static const std::array<std::string, 256> kOpenings = [] {
         std::array<std::string, 256> openings;
-        for (std::size_t i = 0; i < openings.size(); ++i) openings[i] = "<span class='s" + std::to_string(i) + "'>";
+        for (std::size_t i = 0; i < openings.size(); ++i)
+            openings[i] = "<span class='s" + std::to_string(i) + "'>";
         return openings;
     }();
     out += kOpenings[style];
@@ -119,7 +131,8 @@ std::uint8_t StyleAt(std::span<const std::uint8_t> styles, std::size_t pos, bool
     return pos < styles.size() ? styles[pos] : kPlainStyle;
 }
 
-void AppendBody(std::string& out, std::string_view text, std::span<const std::uint8_t> styles, bool highlighting) {
+void AppendBody(std::string& out, std::string_view text, std::span<const std::uint8_t> styles,
+                bool highlighting) {
     std::uint8_t current = kNoStyle;
     bool afterCR = false;
     std::size_t pos = 0;
@@ -129,7 +142,8 @@ void AppendBody(std::string& out, std::string_view text, std::span<const std::ui
         std::size_t run = pos;
         while (run < size) {
             const unsigned char b = static_cast<unsigned char>(text[run]);
-            if (b >= kFirstNonAscii || IsSpecialInBody(b) || StyleAt(styles, run, highlighting) != current) break;
+            if (b >= kFirstNonAscii || IsSpecialInBody(b) || StyleAt(styles, run, highlighting) != current)
+                break;
             ++run;
         }
         if (run > pos) {
@@ -149,14 +163,23 @@ void AppendBody(std::string& out, std::string_view text, std::span<const std::ui
             current = style;
         }
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case kCR: out += kLF; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case kCR:
+                out += kLF;
+                break;
             case kLF:
                 if (!afterCR) out += kLF;
                 break;
-            default: out.append(text.data() + pos, static_cast<std::size_t>(length));
+            default:
+                out.append(text.data() + pos, static_cast<std::size_t>(length));
         }
         afterCR = c == kCR;
         pos += static_cast<std::size_t>(length);
@@ -174,7 +197,8 @@ std::string GetStyleCss(const core::ThemeTable& theme, int style) {
 }
 
 std::string WriteHtmlExport(std::string_view text, std::span<const std::uint8_t> styles,
-                            const core::ThemeTable& theme, const HtmlExportSettings& settings, std::string_view name) {
+                            const core::ThemeTable& theme, const HtmlExportSettings& settings,
+                            std::string_view name) {
     std::string out;
     // The text grows by its escapes and spans; a tenth more is usually enough.
     out.reserve(text.size() + text.size() / 10 + 4096);

@@ -15,9 +15,9 @@
 namespace editor {
 
 struct HtmlExportSettings {
-    std::string fontName;           // FontName
-    int fontSize = 0;               // FontSize, points
-    int tabWidth = 0;               // TabWidth: the tab size when the text shows no indentation
+    std::string fontName;            // FontName
+    int fontSize = 0;                // FontSize, points
+    int tabWidth = 0;                // TabWidth: the tab size when the text shows no indentation
     bool syntaxHighlighting = true;  // SyntaxHighlighting: without it no style rules and no spans
 };
 
@@ -31,7 +31,8 @@ std::string GetStyleCss(const core::ThemeTable& theme, int style);
 // "<" and ">" are escaped; CR LF, CR and LF all become one LF. The name is escaped for
 // the title and the font name quoted in the style sheet, so neither can add markup.
 std::string WriteHtmlExport(std::string_view text, std::span<const std::uint8_t> styles,
-                            const core::ThemeTable& theme, const HtmlExportSettings& settings, std::string_view name);
+                            const core::ThemeTable& theme, const HtmlExportSettings& settings,
+                            std::string_view name);
 
 // Where the export's file requester starts: the folder last exported to when this same
 // document was the one exported last; the current folder for an untitled document;

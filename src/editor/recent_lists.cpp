@@ -26,8 +26,8 @@ std::optional<std::size_t> FindEntryIndex(const FilePositionList& list, std::str
     return std::nullopt;
 }
 
-std::vector<RecentMenuItem> BuildMenuItems(const RecentList& list, std::size_t shown, std::string_view keyStem,
-                                           int firstCommand) {
+std::vector<RecentMenuItem> BuildMenuItems(const RecentList& list, std::size_t shown,
+                                           std::string_view keyStem, int firstCommand) {
     std::vector<RecentMenuItem> items;
     items.reserve(shown);
     for (std::size_t slot = 0; slot < shown; ++slot) {
@@ -44,8 +44,12 @@ std::vector<RecentMenuItem> BuildMenuItems(const RecentList& list, std::size_t s
 
 }  // namespace
 
-RecentList MakeRecentFileList() { return RecentList{{}, kRecentFileSlots}; }
-RecentList MakeRecentSessionList() { return RecentList{{}, kRecentSessionSlots}; }
+RecentList MakeRecentFileList() {
+    return RecentList{{}, kRecentFileSlots};
+}
+RecentList MakeRecentSessionList() {
+    return RecentList{{}, kRecentSessionSlots};
+}
 
 void FillRecentList(RecentList& list, const std::vector<std::string>& paths) {
     list.paths.clear();
@@ -70,7 +74,9 @@ bool ForgetRecentPath(RecentList& list, std::string_view path, const core::Platf
     return true;
 }
 
-void ClearRecentList(RecentList& list) { list.paths.clear(); }
+void ClearRecentList(RecentList& list) {
+    list.paths.clear();
+}
 
 std::string EscapeMenuTilde(std::string_view text) {
     std::string out;
@@ -86,8 +92,9 @@ std::string FormatRecentMenuText(std::size_t slot, std::string_view path) {
     if (path.empty()) return std::string(kEmptySlotText);
     // The access key is the last digit of the item's number.
     const std::string number = std::to_string(slot + 1);
-    std::string text = slot < kSlotsWithOneDigit ? std::string(1, kMenuTilde) + number
-                                                 : number.substr(0, number.size() - 1) + kMenuTilde + number.back();
+    std::string text = slot < kSlotsWithOneDigit
+                           ? std::string(1, kMenuTilde) + number
+                           : number.substr(0, number.size() - 1) + kMenuTilde + number.back();
     return text + ") " + EscapeMenuTilde(path);
 }
 
@@ -99,7 +106,8 @@ std::vector<RecentMenuItem> BuildRecentSessionsMenuItems(const RecentList& list)
     return BuildMenuItems(list, kRecentSessionsShown, "File.RecentSession", core::SWM_SessionFirst);
 }
 
-void RecordFilePosition(FilePositionList& list, const FilePositionEntry& taken, const core::PlatformRules& rules) {
+void RecordFilePosition(FilePositionList& list, const FilePositionEntry& taken,
+                        const core::PlatformRules& rules) {
     if (taken.path.empty()) return;
     if (auto index = FindEntryIndex(list, taken.path, rules)) {
         list.entries[*index] = taken;

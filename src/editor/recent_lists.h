@@ -97,9 +97,9 @@ struct FilePositionRestore {
 
 // Only when the file's entry has the file's current date: the folds with
 // RememberFolding and Folding on, the caret and the view with RememberPositions on.
-FilePositionRestore ChooseFilePositionRestore(const FilePositionList& list, std::string_view path,
-                                              std::int64_t fileDate, const FilePositionSettings& settings,
-                                              const core::PlatformRules& rules = core::CurrentPlatformRules());
+FilePositionRestore ChooseFilePositionRestore(
+    const FilePositionList& list, std::string_view path, std::int64_t fileDate,
+    const FilePositionSettings& settings, const core::PlatformRules& rules = core::CurrentPlatformRules());
 // The tab index + 1 the file's entry holds (0: none), which the entry then forgets.
 int TakeStoredTabPosition(FilePositionList& list, std::string_view path,
                           const core::PlatformRules& rules = core::CurrentPlatformRules());

@@ -70,7 +70,8 @@ bool MayStartFoldedMatch(unsigned char c, unsigned char first) {
     return c >= kFirstNonAscii && !IsUtf8Continuation(c);
 }
 
-bool IsAcceptedMatch(std::string_view text, const SearchPattern& pattern, std::size_t start, std::size_t end) {
+bool IsAcceptedMatch(std::string_view text, const SearchPattern& pattern, std::size_t start,
+                     std::size_t end) {
     if (end <= start) return false;  // an empty match would never move a search on
     if (!IsCharacterStart(text, start) || !IsCharacterStart(text, end)) return false;
     return !pattern.options.wholeWord || IsWholeWordMatch(text, start, end);
@@ -110,8 +111,8 @@ bool IsWholeWordMatch(std::string_view text, std::size_t start, std::size_t end)
     return startsWord && endsWord;
 }
 
-std::optional<std::size_t> MatchPatternAt(std::string_view text, std::size_t start, const SearchPattern& pattern,
-                                          std::size_t limit) {
+std::optional<std::size_t> MatchPatternAt(std::string_view text, std::size_t start,
+                                          const SearchPattern& pattern, std::size_t limit) {
     if (limit > text.size()) limit = text.size();
     if (pattern.text.empty() || start >= limit) return std::nullopt;
     std::optional<std::size_t> end;
@@ -126,8 +127,8 @@ std::optional<std::size_t> MatchPatternAt(std::string_view text, std::size_t sta
     return end;
 }
 
-std::optional<TextMatch> FindMatchForward(std::string_view text, const SearchPattern& pattern, std::size_t from,
-                                          std::size_t limit) {
+std::optional<TextMatch> FindMatchForward(std::string_view text, const SearchPattern& pattern,
+                                          std::size_t from, std::size_t limit) {
     if (limit > text.size()) limit = text.size();
     const std::size_t length = pattern.text.size();
     if (length == 0 || from >= limit || limit - from < length) return std::nullopt;
@@ -149,7 +150,8 @@ std::optional<TextMatch> FindMatchForward(std::string_view text, const SearchPat
     return std::nullopt;
 }
 
-std::optional<TextMatch> FindMatchBackward(std::string_view text, const SearchPattern& pattern, std::size_t before) {
+std::optional<TextMatch> FindMatchBackward(std::string_view text, const SearchPattern& pattern,
+                                           std::size_t before) {
     const std::size_t length = pattern.text.size();
     if (before > text.size()) before = text.size();
     if (length == 0 || before == 0 || text.size() < length) return std::nullopt;

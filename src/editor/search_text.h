@@ -49,12 +49,13 @@ bool IsWholeWordMatch(std::string_view text, std::size_t start, std::size_t end)
 
 // The end of the match that begins at `start`, when one does and ends at or before
 // `limit`.
-std::optional<std::size_t> MatchPatternAt(std::string_view text, std::size_t start, const SearchPattern& pattern,
-                                          std::size_t limit);
+std::optional<std::size_t> MatchPatternAt(std::string_view text, std::size_t start,
+                                          const SearchPattern& pattern, std::size_t limit);
 // The first match that begins at or after `from` and ends at or before `limit`.
-std::optional<TextMatch> FindMatchForward(std::string_view text, const SearchPattern& pattern, std::size_t from,
-                                          std::size_t limit);
+std::optional<TextMatch> FindMatchForward(std::string_view text, const SearchPattern& pattern,
+                                          std::size_t from, std::size_t limit);
 // The last match that begins before `before` (it may reach beyond it).
-std::optional<TextMatch> FindMatchBackward(std::string_view text, const SearchPattern& pattern, std::size_t before);
+std::optional<TextMatch> FindMatchBackward(std::string_view text, const SearchPattern& pattern,
+                                           std::size_t before);
 
 }  // namespace editor

@@ -19,7 +19,9 @@ constexpr std::string_view kBuildKey = "Build";
 constexpr std::string_view kTrueValue = "1";
 constexpr std::string_view kFalseValue = "0";
 
-bool HoldsLineBreak(std::string_view value) { return value.find_first_of("\r\n") != std::string_view::npos; }
+bool HoldsLineBreak(std::string_view value) {
+    return value.find_first_of("\r\n") != std::string_view::npos;
+}
 
 struct SessionWriter {
     std::string text;
@@ -45,7 +47,9 @@ void WriteValue(SessionWriter& writer, std::string_view key, std::string_view va
     WriteLine(writer, value);
 }
 
-std::string FileGroupName(std::size_t number) { return std::string(kFileGroupStem) + std::to_string(number); }
+std::string FileGroupName(std::size_t number) {
+    return std::string(kFileGroupStem) + std::to_string(number);
+}
 
 }  // namespace
 

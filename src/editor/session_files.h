@@ -25,7 +25,7 @@ struct SessionTab {
     std::string path;      // "" for a document never saved
     std::string contents;  // that document's whole text (bytes as they are)
     bool active = false;
-    bool build = false;    // locked as the main build file
+    bool build = false;  // locked as the main build file
 };
 
 struct SessionRecord {

@@ -20,7 +20,9 @@ TEST(Base64Text, EncodesAndDecodesTheStandardForm) {
         {"foobar", "Zm9vYmFy"},
         {"\xFB\xFF\xBF", "+/+/"},
         {std::string("a\0b", 3), "YQBi"},  // a NUL stays part of the text
-        {"Gr\xC3\xBC\xC3\x9F" "e \xF0\x9F\x98\x80", "R3LDvMOfZSDwn5iA"},
+        {"Gr\xC3\xBC\xC3\x9F"
+         "e \xF0\x9F\x98\x80",
+         "R3LDvMOfZSDwn5iA"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(core::EncodeBase64Text(c.bytes), c.text);

@@ -73,8 +73,9 @@ TEST(FindEscapes, DecodedHexFindsItsCharacter) {
 }
 
 // Find Next pressed again and again: the match becomes the selection each time.
-std::vector<std::size_t> StepMatches(std::string_view text, std::string_view find, FindOptions options, int direction,
-                                     FindSelection selection, int steps, std::vector<bool>* wraps = nullptr) {
+std::vector<std::size_t> StepMatches(std::string_view text, std::string_view find, FindOptions options,
+                                     int direction, FindSelection selection, int steps,
+                                     std::vector<bool>* wraps = nullptr) {
     const auto pattern = editor::PrepareSearchPattern(find, options);
     std::vector<std::size_t> starts;
     for (int i = 0; i < steps; ++i) {
@@ -149,20 +150,21 @@ TEST(FindSteps, WholeWordsEndWhereTheCharacterClassChanges) {
         std::size_t start, end;
         bool whole;
     } cases[] = {
-        {"a+b", 1, 2, true},     // punctuation between words
-        {"a++b", 1, 2, false},   // half of "++"
-        {"x = y", 1, 3, true},   // blank then punctuation
+        {"a+b", 1, 2, true},    // punctuation between words
+        {"a++b", 1, 2, false},  // half of "++"
+        {"x = y", 1, 3, true},  // blank then punctuation
         {"\xC3\xA9t\xC3\xA9 d", 0, 5, true},
         {"\xC3\xA9t\xC3\xA9", 0, 3, false},  // ends inside the word
         {"line\r\nnext", 4, 6, true},
-        {"ab", 0, 0, false},     // nothing is no word
+        {"ab", 0, 0, false},  // nothing is no word
     };
     for (const auto& c : cases)
         EXPECT_EQ(editor::IsWholeWordMatch(c.text, c.start, c.end), c.whole) << c.text << " " << c.start;
 }
 
 TEST(FindSteps, LetterCaseIsIgnoredBeyondAscii) {
-    const std::string text = "x \xC3\x84Rger \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";  // "ÄRger Привет"
+    const std::string text =
+        "x \xC3\x84Rger \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";          // "ÄRger Привет"
     const auto umlaut = editor::PrepareSearchPattern("\xC3\xA4rger", kIgnoreCase);  // "ärger"
     const auto found = editor::FindNextMatch(text, umlaut, 0, kSearchForward);
     ASSERT_TRUE(found);
@@ -180,8 +182,8 @@ TEST(FindSteps, MatchesNeverSplitACharacter) {
     const std::string text = "\xC3\xA9\xC3\xA9";
     EXPECT_EQ(StepMatches(text, "\xC3\xA9", kIgnoreCase, kSearchForward, {0, 2}, 2),
               (std::vector<std::size_t>{2, 0}));
-    const auto plan = editor::PlanFindStep(text, {0, 2}, editor::PrepareSearchPattern("x", kMatchCase), false, 0,
-                                           kSearchForward);
+    const auto plan = editor::PlanFindStep(text, {0, 2}, editor::PrepareSearchPattern("x", kMatchCase), false,
+                                           0, kSearchForward);
     EXPECT_EQ(plan.searchFrom, 2u);
     // A find text that is half a character never matches inside one.
     for (FindOptions options : {kIgnoreCase, kMatchCase}) {
@@ -191,7 +193,10 @@ TEST(FindSteps, MatchesNeverSplitACharacter) {
     }
     // A stray continuation byte is a character of its own, and can be found.
     const auto stray = editor::PrepareSearchPattern("\xA9", kMatchCase);
-    const auto found = editor::FindNextMatch("a\xA9" "b", stray, 0, kSearchForward);
+    const auto found = editor::FindNextMatch(
+        "a\xA9"
+        "b",
+        stray, 0, kSearchForward);
     ASSERT_TRUE(found);
     EXPECT_EQ(found->match, (TextMatch{1, 2}));
 }
@@ -205,7 +210,8 @@ struct ReplaceOutcome {
 // Pressing Replace: the selection is replaced when it is a match, then the next match
 // is selected, the way the window applies the plan to the editor.
 ReplaceOutcome PressReplace(std::string text, FindSelection selection, std::string_view find,
-                            std::string_view replacement, FindOptions options, int direction = kSearchForward) {
+                            std::string_view replacement, FindOptions options,
+                            int direction = kSearchForward) {
     const auto pattern = editor::PrepareSearchPattern(find, options);
     const auto plan = editor::PlanFindStep(text, selection, pattern, true, replacement.size(), direction);
     if (plan.replaceSelection) text.replace(selection.start, selection.end - selection.start, replacement);
@@ -257,10 +263,10 @@ TEST(ReplaceAll, ReplacesEveryMatchOnceAndSelectsTheLast) {
         std::size_t count;
     } cases[] = {
         {"a a a", 0, 5, "a", "aa", kMatchCase, "aa aa aa", 3},  // replacements are not searched again
-        {"aaaa", 0, 4, "aa", "b", kMatchCase, "bb", 2},          // matches do not overlap
+        {"aaaa", 0, 4, "aa", "b", kMatchCase, "bb", 2},         // matches do not overlap
         {"Count count counter", 0, 19, "count", "n", kWholeWord, "n n counter", 2},
         {"x1 x2 x3 x4", 3, 8, "x", "yy", kMatchCase, "x1 yy2 yy3 x4", 2},  // inside the range only
-        {"x1 x2 x3", 3, 4, "x2", "-", kMatchCase, "x1 x2 x3", 0},         // a match must fit the range
+        {"x1 x2 x3", 3, 4, "x2", "-", kMatchCase, "x1 x2 x3", 0},          // a match must fit the range
         {"\xC3\x84pfel \xC3\xA4pfel", 0, 13, "\xC3\xA4PFEL", "Birne", kIgnoreCase, "Birne Birne", 2},
         {"abc", 0, 3, "", "x", kIgnoreCase, "abc", 0},
         {"abc", 2, 2, "b", "x", kIgnoreCase, "abc", 0},
@@ -268,7 +274,8 @@ TEST(ReplaceAll, ReplacesEveryMatchOnceAndSelectsTheLast) {
     };
     for (const auto& c : cases) {
         const auto pattern = editor::PrepareSearchPattern(c.find, c.options);
-        const auto plan = editor::PlanReplaceAll(c.text, c.rangeStart, c.rangeEnd, pattern, c.replacement.size());
+        const auto plan =
+            editor::PlanReplaceAll(c.text, c.rangeStart, c.rangeEnd, pattern, c.replacement.size());
         const std::string result = editor::ApplyReplaceAll(c.text, plan, c.replacement);
         EXPECT_EQ(result, c.result) << c.text << " / " << c.find;
         EXPECT_EQ(plan.matches.size(), c.count) << c.text << " / " << c.find;
@@ -344,14 +351,14 @@ TEST(QuickReplace, TakesTheWordOrTheSelection) {
         std::size_t start, end;
         bool selectWord, wholeWord;
     } cases[] = {
-        {{2, 2}, true, 0, 5, true, true},     // caret inside the word
-        {{0, 0}, true, 0, 5, true, true},     // at its start
-        {{6, 6}, false, 0, 0, false, false},  // on "=" after a blank
-        {{19, 19}, true, 19, 24, true, true}, // after "(" at the word
-        {{0, 5}, true, 0, 5, false, true},    // exactly the word
-        {{0, 3}, true, 0, 3, false, false},   // part of it
-        {{0, 15}, true, 0, 15, false, false}, // several words
-        {{6, 9}, false, 0, 0, false, false},  // starts on no word
+        {{2, 2}, true, 0, 5, true, true},      // caret inside the word
+        {{0, 0}, true, 0, 5, true, true},      // at its start
+        {{6, 6}, false, 0, 0, false, false},   // on "=" after a blank
+        {{19, 19}, true, 19, 24, true, true},  // after "(" at the word
+        {{0, 5}, true, 0, 5, false, true},     // exactly the word
+        {{0, 3}, true, 0, 3, false, false},    // part of it
+        {{0, 15}, true, 0, 15, false, false},  // several words
+        {{6, 9}, false, 0, 0, false, false},   // starts on no word
     };
     for (const auto& c : cases) {
         const auto target = editor::ChooseQuickReplaceTarget(text, c.selection);

@@ -24,7 +24,7 @@ TEST(GoToLine, AcceptsOnlyLinesOfTheDocument) {
         {"", std::nullopt},
         {"abc", std::nullopt},
         // Huge numbers stay huge: none of them wraps round into the document.
-        {"4294967297", std::nullopt},    // 2^32 + 1
+        {"4294967297", std::nullopt},            // 2^32 + 1
         {"18446744073709551617", std::nullopt},  // 2^64 + 1
         {"99999999999999999999999999999999999999999", std::nullopt},
     };

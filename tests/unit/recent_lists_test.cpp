@@ -22,8 +22,8 @@ TEST(RecentLists, AddingMovesToTheFrontAndDropsTheOldest) {
     editor::FillRecentList(list, Paths("/p/f", 8));
     // Slot 5 is "/p/f5": adding it again moves it to the front, the others keep their order.
     editor::AddRecentPath(list, "/p/f5", core::kLinuxRules);
-    EXPECT_EQ(list.paths, (std::vector<std::string>{"/p/f5", "/p/f0", "/p/f1", "/p/f2", "/p/f3", "/p/f4", "/p/f6",
-                                                    "/p/f7"}));
+    EXPECT_EQ(list.paths, (std::vector<std::string>{"/p/f5", "/p/f0", "/p/f1", "/p/f2", "/p/f3", "/p/f4",
+                                                    "/p/f6", "/p/f7"}));
 
     RecentList full = editor::MakeRecentFileList();
     for (const std::string& path : Paths("/p/g", 21)) editor::AddRecentPath(full, path, core::kLinuxRules);
@@ -44,13 +44,15 @@ TEST(RecentLists, PathsCompareByThePlatformsRules) {
     RecentList linuxList = editor::MakeRecentFileList();
     editor::FillRecentList(linuxList, start);
     editor::AddRecentPath(linuxList, "/a/TWO.txt", core::kLinuxRules);  // another file on Linux
-    EXPECT_EQ(linuxList.paths, (std::vector<std::string>{"/a/TWO.txt", "/a/One.txt", "/a/two.txt", "/a/three.txt"}));
+    EXPECT_EQ(linuxList.paths,
+              (std::vector<std::string>{"/a/TWO.txt", "/a/One.txt", "/a/two.txt", "/a/three.txt"}));
     EXPECT_FALSE(editor::ForgetRecentPath(linuxList, "/a/one.txt", core::kLinuxRules));
 
     RecentList windowsList = editor::MakeRecentFileList();
     editor::FillRecentList(windowsList, {"C:\\a\\One.txt", "C:\\a\\two.txt", "C:\\a\\three.txt"});
     editor::AddRecentPath(windowsList, "c:/A/TWO.txt", core::kWindowsRules);  // the same file, new spelling
-    EXPECT_EQ(windowsList.paths, (std::vector<std::string>{"c:/A/TWO.txt", "C:\\a\\One.txt", "C:\\a\\three.txt"}));
+    EXPECT_EQ(windowsList.paths,
+              (std::vector<std::string>{"c:/A/TWO.txt", "C:\\a\\One.txt", "C:\\a\\three.txt"}));
     EXPECT_TRUE(editor::ForgetRecentPath(windowsList, "C:\\A\\ONE.TXT", core::kWindowsRules));
     EXPECT_EQ(windowsList.paths, (std::vector<std::string>{"c:/A/TWO.txt", "C:\\a\\three.txt"}));
 }
@@ -143,7 +145,8 @@ TEST(FilePositions, RestoresOnlyAnUnchangedFileAndOnlyWhatTheSettingsAsk) {
         {101, {true, true, true}, false, false},  // changed since the position was taken
     };
     for (const auto& c : cases) {
-        const auto restore = editor::ChooseFilePositionRestore(list, "/a.monkey", c.date, c.settings, core::kLinuxRules);
+        const auto restore =
+            editor::ChooseFilePositionRestore(list, "/a.monkey", c.date, c.settings, core::kLinuxRules);
         EXPECT_EQ(restore.restoreFolds, c.folds);
         EXPECT_EQ(restore.restoreCaret, c.caret);
         if (restore.restoreFolds) {
@@ -155,8 +158,10 @@ TEST(FilePositions, RestoresOnlyAnUnchangedFileAndOnlyWhatTheSettingsAsk) {
         }
     }
     const editor::FilePositionSettings all{true, true, true};
-    EXPECT_FALSE(editor::ChooseFilePositionRestore(list, "/A.monkey", 100, all, core::kLinuxRules).restoreCaret);
-    EXPECT_TRUE(editor::ChooseFilePositionRestore(list, "/A.monkey", 100, all, core::kWindowsRules).restoreCaret);
+    EXPECT_FALSE(
+        editor::ChooseFilePositionRestore(list, "/A.monkey", 100, all, core::kLinuxRules).restoreCaret);
+    EXPECT_TRUE(
+        editor::ChooseFilePositionRestore(list, "/A.monkey", 100, all, core::kWindowsRules).restoreCaret);
     EXPECT_FALSE(editor::ChooseFilePositionRestore(list, "/other", 100, all, core::kLinuxRules).restoreCaret);
 }
 

@@ -11,8 +11,10 @@ namespace {
 using editor::SessionRecord;
 using editor::SessionTab;
 
-const std::string kUntitledText = "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln\n\t\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
-                                  "\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x98\x80\n";
+const std::string kUntitledText =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e aus K\xC3\xB6ln\n\t\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
+    "\xE4\xB8\x96\xE7\x95\x8C \xF0\x9F\x98\x80\n";
 
 std::string SessionFixture(const std::string& name) {
     return std::string(VOSTREL_SOURCE_DIR) + "/tests/fixtures/sessions/" + name;
@@ -40,13 +42,14 @@ TEST(SessionFiles, WindowsEndsEveryLineWithCrLf) {
     SessionRecord session;
     session.tabs = {SessionTab{"", "", true, false}};
     EXPECT_EQ(editor::FormatSessionText(session, core::kWindowsRules),
-              "\xEF\xBB\xBF\r\n[Config]\r\nTarget=\r\nDebug=1\r\nExplorerPath=\r\n\r\n[File1]\r\nPath=\r\nContents=\r\n"
+              "\xEF\xBB\xBF\r\n[Config]\r\nTarget=\r\nDebug=1\r\nExplorerPath=\r\n\r\n[File1]\r\nPath="
+              "\r\nContents=\r\n"
               "Active=1\r\n");
 }
 
 TEST(SessionFiles, ReadsBackWhatItWrote) {
-    const SessionRecord read =
-        editor::ParseSessionText(settings_testing::ReadFileText(SessionFixture("two_files_and_untitled.vsesh")));
+    const SessionRecord read = editor::ParseSessionText(
+        settings_testing::ReadFileText(SessionFixture("two_files_and_untitled.vsesh")));
     EXPECT_TRUE(read.hasConfig);
     EXPECT_EQ(read.target, "Html5_Game");
     EXPECT_FALSE(read.debug);
@@ -62,7 +65,8 @@ TEST(SessionFiles, ReadsBackWhatItWrote) {
     // An empty untitled document comes back empty; a NUL in a text stays.
     SessionRecord session;
     session.tabs = {SessionTab{"", "", false, false}, SessionTab{"", std::string("a\0b", 3), false, false}};
-    const SessionRecord again = editor::ParseSessionText(editor::FormatSessionText(session, core::kLinuxRules));
+    const SessionRecord again =
+        editor::ParseSessionText(editor::FormatSessionText(session, core::kLinuxRules));
     ASSERT_EQ(again.tabs.size(), 2u);
     EXPECT_EQ(again.tabs[0].contents, "");
     EXPECT_EQ(again.tabs[1].contents, std::string("a\0b", 3));
@@ -120,9 +124,11 @@ TEST(SessionFiles, ALineBreakNeverEntersTheFile) {
 
 TEST(SessionFiles, RestoresUntitledTabsAndFilesThatExist) {
     SessionRecord session;
-    session.tabs = {SessionTab{"/x/here.monkey", "", false, false}, SessionTab{"/x/gone.monkey", "", true, false},
-                    SessionTab{"", "text", false, false}, SessionTab{"/x/folder", "", false, false}};
-    const auto kept = editor::SelectSessionTabs(session, [](const std::string& path) { return path == "/x/here.monkey"; });
+    session.tabs = {SessionTab{"/x/here.monkey", "", false, false},
+                    SessionTab{"/x/gone.monkey", "", true, false}, SessionTab{"", "text", false, false},
+                    SessionTab{"/x/folder", "", false, false}};
+    const auto kept =
+        editor::SelectSessionTabs(session, [](const std::string& path) { return path == "/x/here.monkey"; });
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[0].path, "/x/here.monkey");
     EXPECT_EQ(kept[1].contents, "text");
