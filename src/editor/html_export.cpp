@@ -200,8 +200,9 @@ std::string WriteHtmlExport(std::string_view text, std::span<const std::uint8_t>
                             const core::ThemeTable& theme, const HtmlExportSettings& settings,
                             std::string_view name) {
     std::string out;
-    // The text grows by its escapes and spans; a tenth more is usually enough.
-    out.reserve(text.size() + text.size() / 10 + 4096);
+    // The page holds at least the text; escapes and spans grow it as they come.
+    constexpr std::size_t kHeadBytes = 4096;
+    out.reserve(text.size() + kHeadBytes);
     AppendHead(out, text, theme, settings, name);
     AppendBody(out, text, styles, settings.syntaxHighlighting);
     out += "</body>\n</html>";

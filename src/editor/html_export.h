@@ -27,9 +27,10 @@ std::string GetStyleCss(const core::ThemeTable& theme, int style);
 
 // The bytes of the page. The text is walked character by character (a byte of a broken
 // UTF-8 sequence counts as one); a character's style is the style byte at its first
-// byte (0 where `styles` ends). Each run of one style other than 0 is one span; "&",
-// "<" and ">" are escaped; CR LF, CR and LF all become one LF. The name is escaped for
-// the title and the font name quoted in the style sheet, so neither can add markup.
+// byte (0 where `styles` ends). Each run of one style other than plain text (0) is one
+// span; "&", "<" and ">" are escaped; CR LF, CR and LF all become one LF. The name is
+// escaped for the title and the font name quoted in the style sheet, so neither can add
+// markup.
 std::string WriteHtmlExport(std::string_view text, std::span<const std::uint8_t> styles,
                             const core::ThemeTable& theme, const HtmlExportSettings& settings,
                             std::string_view name);
