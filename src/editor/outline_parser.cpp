@@ -276,14 +276,9 @@ struct Parser {
             case Word::HashElseIf:
                 elseBits |= 1;
                 break;
-            case Word::HashEndIf:
-                if (remarkDepth > 1) {
-                    --remarkDepth;
-                    elseBits >>= 1;
-                    Close();
-                }
-                break;
+            // The language ends a remark, like any "#If", at either word.
             case Word::HashEnd:
+            case Word::HashEndIf:
                 --remarkDepth;
                 elseBits >>= 1;
                 Close();

@@ -220,6 +220,49 @@ TEST(FoldLevels, BlocksOfThePartExamples) {
     }
 }
 
+// Each entry as "name/depth/owner line" ("-": no owner), in text order.
+std::vector<std::string> DescribeEntries(const OutlineParse& parse) {
+    std::vector<std::string> described;
+    for (const auto& entry : parse.entries) {
+        const OutlineEntry* owner = editor::FindOwnerEntry(parse.entries, entry);
+        described.push_back(std::string(entry.name) + "/" + std::to_string(entry.depth) + "/" +
+                            (owner ? std::to_string(owner->line) : "-"));
+    }
+    return described;
+}
+
+// The language's own modules: "#If" branches, comment markers that are commented-out
+// directives, remarks the preprocessor ends at "#EndIf", operators and Try blocks.
+// Fold levels and entry depths are checked together, since they must agree.
+TEST(FoldLevels, BlocksOfTheLanguagesModules) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::vector<int> levels;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"#EndIf ends a remark",
+         "#Rem\nFunction Main()\nEnd\n#Endif\nFunction Main()\nEnd",
+         {B | H, B + 1, B + 1, B + 1, B | H, B + 1},
+         {"#Rem/1/-", "#Endif/0/-", "Main/1/-"}},
+        {"#EndIf ends an #If nested in a remark first",
+         "#Rem\n#If X\n#Endif\nFunction Hidden()\n#Endif\nx",
+         {B | H, (B + 1) | H, B + 2, B + 1, B + 1, B},
+         {"#Rem/1/-", "#Endif/0/-"}},
+        {"a remark inside an #If",
+         "#If A\n#Rem\nFunction Hidden()\n#Endif\nFunction F()\n#Endif\nEnd\nx",
+         {B | H, (B + 1) | H, B + 2, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"#Rem/2/-", "#Endif/1/-", "F/2/-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parse = Parse(c.source);
+        EXPECT_EQ(parse.foldLevels, c.levels);
+        EXPECT_EQ(DescribeEntries(parse), c.entries);
+    }
+    EXPECT_TRUE(Parse("#Rem\n#Endif\nFunction Main()\nEnd").hasMain);
+}
+
 TEST(FoldLevels, ShortBlocksWithFoldMinimum) {
     std::string text = "Function A()\n  a\n  b\nEnd\nFunction B()\n  a\n  b\n  c\nEnd\n";
     editor::FoldOptions options{true, 3};
