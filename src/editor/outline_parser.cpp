@@ -163,6 +163,8 @@ constexpr int kNoConditional = -1;
 struct BranchState {
     int depth = 0;
     int foldLevel = kFoldBase;  // the running level: the line's start level plus its delta so far
+    int openRegions = 0;
+    int openBraces = 0;
     int owner = -1;
     int ownerDepth = 0;
     bool interfaceOwner = false;
@@ -208,6 +210,9 @@ struct Parser {
     int owner = -1;  // index into *entries
     int ownerDepth = 0;
     int parenDepth = 0;
+    // Comment-marker folds open: "'#Region" ended by "'#End", "'{" ended by "'}".
+    int openRegions = 0;
+    int openBraces = 0;
     std::vector<Conditional> conditionals;  // the innermost last
 
     int At(std::size_t i) const { return i < text.size() ? static_cast<unsigned char>(text[i]) : kEndOfText; }
@@ -226,6 +231,8 @@ struct Parser {
         BranchState state;
         state.depth = std::max(depth + tokenDelta, 0);
         state.foldLevel = fold.level + fold.lineDelta;
+        state.openRegions = openRegions;
+        state.openBraces = openBraces;
         state.owner = owner;
         state.ownerDepth = ownerDepth;
         state.interfaceOwner = interfaceOwner;
@@ -236,6 +243,8 @@ struct Parser {
     void LoadBranch(const BranchState& state) {
         depth = state.depth - tokenDelta;
         fold.lineDelta = state.foldLevel - fold.level;
+        openRegions = state.openRegions;
+        openBraces = state.openBraces;
         owner = state.owner;
         ownerDepth = state.ownerDepth;
         interfaceOwner = state.interfaceOwner;
@@ -543,15 +552,24 @@ struct Parser {
             kind = kOutlineMarkedComment;
             name = ReadSourceLine(text, at, 2, &length);
         } else if (StartsWithNoCase(rest, "'#Region")) {
+            ++openRegions;
             ++fold.lineDelta;
             name = ReadSourceLine(text, at, 8, &length);
             if (!name.empty()) kind = kOutlineRegion;
         } else if (StartsWithNoCase(rest, "'#End")) {
-            --fold.lineDelta;
+            // A commented-out "#End" (the pair of a commented-out "#Rem") ends no block.
+            if (openRegions > 0) {
+                --openRegions;
+                --fold.lineDelta;
+            }
         } else if (rest.starts_with("'{")) {
+            ++openBraces;
             ++fold.lineDelta;
         } else if (rest.starts_with("'}")) {
-            --fold.lineDelta;
+            if (openBraces > 0) {
+                --openBraces;
+                --fold.lineDelta;
+            }
         }
         if (kind == 0) return;
         int index = NewEntry(kind, name);
