@@ -35,6 +35,8 @@ enum class Word {
     If,
     Enum,
     Property,
+    Operator,
+    Try,
     EndIf,
     Wend,
     Until,
@@ -54,7 +56,7 @@ struct WordName {
     Word word;
 };
 
-constexpr std::array<WordName, 33> kWords = {{
+constexpr std::array<WordName, 35> kWords = {{
     {"const", Word::Const},
     {"function", Word::Function},
     {"global", Word::Global},
@@ -76,6 +78,8 @@ constexpr std::array<WordName, 33> kWords = {{
     {"if", Word::If},
     {"enum", Word::Enum},
     {"property", Word::Property},
+    {"operator", Word::Operator},
+    {"try", Word::Try},
     {"endif", Word::EndIf},
     {"wend", Word::Wend},
     {"until", Word::Until},
@@ -466,17 +470,21 @@ struct Parser {
             switch (word) {
                 case Word::Function:
                 case Word::Method:
-                    if (!(word == Word::Method && interfaceOwner) && !externFlag && !externInClass) {
+                case Word::Operator: {
+                    const bool bodiless = word != Word::Function && interfaceOwner;
+                    if (!bodiless && !externFlag && !externInClass) {
                         Open();
                         mayBeAbstract = true;
                     }
                     break;
+                }
                 case Word::Class:
                 case Word::Interface:
                 case Word::While:
                 case Word::Repeat:
                 case Word::For:
                 case Word::Select:
+                case Word::Try:
                     Open();
                     break;
                 case Word::If:

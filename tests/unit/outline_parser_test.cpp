@@ -288,6 +288,20 @@ TEST(FoldLevels, BlocksOfTheLanguagesModules) {
          "#If A\n#Rem\nFunction Hidden()\n#Endif\nFunction F()\n#Endif\nEnd\nx",
          {B | H, (B + 1) | H, B + 2, B + 2, (B + 1) | H, B + 2, B + 1, B},
          {"#Rem/2/-", "#Endif/1/-", "F/2/-"}},
+        {"an operator in a struct",
+         "Struct Vec\n  Field x:Int\n  Operator+:Vec(v:Vec)\n    Return New Vec\n  End\n"
+         "  Method Length:Int()\n  End\nEnd\nGlobal g",
+         {B | H, B + 1, (B + 1) | H, B + 2, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"Vec/1/0", "x/1/0", "Length/2/0", "g/0/-"}},
+        {"an operator in an interface has no body",
+         "Interface I\n  Operator+:I(o:I)\n  Method M()\nEnd\nx",
+         {B | H, B + 1, B + 1, B + 1, B},
+         {"I/1/0", "M/1/0"}},
+        {"Try, Catch and End",
+         "Function F()\n  Try\n    Throw New Ex\n  Catch e:Ex\n    Print e\n  End Try\n"
+         "  Local after:Int\nEnd\nFunction G()\nEnd",
+         {B | H, (B + 1) | H, B + 2, B + 2, B + 2, B + 2, B + 1, B + 1, B | H, B + 1},
+         {"F/1/-", "after/1/-", "G/1/-"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
