@@ -43,10 +43,19 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && core::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+// One pass that builds the result: the modules page of a large installation is
+// megabytes long and has tens of thousands of names to replace.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
+        out.append(text, start, at - start);
+        out.append(to);
+        start = at + from.size();
     }
+    out.append(text, start, std::string::npos);
+    text = std::move(out);
 }
 
 // The documentation names its members in any letter case; the word collector reads them
