@@ -47,7 +47,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 // megabytes long and has tens of thousands of names to replace.
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     std::string out;
-    out.reserve(text.size() + text.size() / 4);
+    out.reserve(text.size());
     std::size_t start = 0;
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, start)) {
         out.append(text, start, at - start);

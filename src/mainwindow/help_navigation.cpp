@@ -21,6 +21,7 @@ constexpr std::string_view kExtensionSeparators = " ,;\t";
 constexpr std::string_view kUnreservedMarks = "-._~/";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr int kHexBase = 16;
+constexpr int kFirstHexLetterValue = 10;
 constexpr int kHexDigitBits = 4;
 constexpr unsigned char kLowNibble = 0x0F;
 
@@ -33,8 +34,8 @@ constexpr std::array<std::string_view, 5> kWebPageExtensions = {"php", "asp", "a
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + kFirstHexLetterValue;
+    if (c >= 'A' && c <= 'F') return c - 'A' + kFirstHexLetterValue;
     return -1;
 }
 
