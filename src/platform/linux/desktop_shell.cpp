@@ -29,6 +29,11 @@ bool OpenFolder(const std::string& folder) {
     return tk::OpenWithSystem(folder);
 }
 
+void EndFileRequest(const std::string& folder, bool shown) {
+    if (!shown) OpenFolder(folder);
+    if (hooks.fileRequestEnded) hooks.fileRequestEnded(shown);
+}
+
 struct ShowRequest {
     std::string folder;
 };
@@ -40,8 +45,7 @@ void FinishShowItems(GObject* source, GAsyncResult* result, gpointer data) {
     const bool shown = reply != nullptr;
     if (reply) g_variant_unref(reply);
     g_clear_error(&error);
-    if (!shown) OpenFolder(request->folder);
-    if (hooks.fileManagerAnswered) hooks.fileManagerAnswered(shown);
+    EndFileRequest(request->folder, shown);
 }
 
 GDBusConnection* ConnectToBus() {
@@ -88,7 +92,10 @@ bool ShowInExplorer(const std::string& path) {
     const std::string folder = core::PathFolder(path, core::kLinuxRules);
     const std::string uri = FileUri(path);
     GDBusConnection* bus = uri.empty() ? nullptr : ConnectToBus();
-    if (!bus) return OpenFolder(folder);
+    if (!bus) {
+        EndFileRequest(folder, false);
+        return true;
+    }
     GVariantBuilder uris;
     g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&uris, "s", uri.c_str());

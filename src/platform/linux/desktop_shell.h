@@ -13,9 +13,9 @@ struct DesktopShellHooks {
     std::string busAddress;
     // Opens a folder with the desktop's opener (default tk::OpenWithSystem).
     std::function<bool(const std::string& folder)> openFolder;
-    // Told when the file manager answered a request to show a file: whether it showed it
+    // Told when a request to show a file has ended: whether the file manager showed it
     // (when not, the file's folder was opened instead).
-    std::function<void(bool shown)> fileManagerAnswered;
+    std::function<void(bool shown)> fileRequestEnded;
 };
 DesktopShellHooks& DesktopShell();
 void ResetDesktopShell();
