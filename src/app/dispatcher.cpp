@@ -14,7 +14,6 @@
 #include "core/lifecycle.h"
 #include "core/settings.h"
 #include "core/themes.h"
-#include "core/window_timers.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
@@ -39,35 +38,17 @@
 namespace app {
 namespace {
 
-using core::kBuildPollTimer;
-using core::kEditorFocusTimer;
-using core::kLexerTimer;
-using core::kLineSelectTimer;
-using core::kTabFocusTimer;
+using namespace mainwindow;  // the main window's numbers
 
 DispatcherState state;
 
-constexpr int kMainWindow = mainwindow::kMainWindow;
-constexpr int kFileTabBar = 0;
-constexpr int kSettingsWindow = 1;
 constexpr int kTabFocusDelayMs = 300;
 constexpr int kEditorFocusDelayMs = 600;
-constexpr int kSidebar = 10;
-constexpr int kBuildLog = 2;
-constexpr int kProgramOutput = 3;
-constexpr int kFirstToolbarButton = 36;
-constexpr int kLastToolbarButton = 47;
-constexpr int kTargetBox = 48;
-constexpr int kCompilerBox = 50;
-constexpr int kFirstHelpButton = 12;
-constexpr int kLastHelpButton = 18;
-constexpr int kFirstExplorerButton = 28;
-constexpr int kLastExplorerButton = 29;
 
 bool IsCanvasButton(std::int64_t widget) {
     return (widget >= kFirstToolbarButton && widget <= kLastToolbarButton) ||
-           (widget >= kFirstHelpButton && widget <= kLastHelpButton) ||
-           (widget >= kFirstExplorerButton && widget <= kLastExplorerButton);
+           (widget >= kHelpFirstButton && widget <= kHelpLastButton) ||
+           (widget >= kExplorerUpButton && widget <= kExplorerBrowseButton);
 }
 
 editor::EditorDocument* TabMenuDocument() { return editor::FindDocument(state.tabMenuDocument); }
@@ -336,8 +317,8 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
 
 void ShowLogMenu(int view) {
     state.logMenuEditor = view;
-    tk::SetMenuItemChecked(mainwindow::kLogPopup, core::SWM_LogPin, mainwindow::IsLogPinned());
-    tk::ShowPopupMenu(mainwindow::kLogPopup, kMainWindow);
+    tk::SetMenuItemChecked(kLogPopup, core::SWM_LogPin, mainwindow::IsLogPinned());
+    tk::ShowPopupMenu(kLogPopup, kMainWindow);
 }
 
 void HandleWidgetEvent(const tk::ToolkitEvent& event) {

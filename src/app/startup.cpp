@@ -148,6 +148,7 @@ void CreateGlobalTables() {
     core::ClearRuntimeNames();
     mainwindow::RegisterSubmenuBuilders();
     core::RegisterFixedRuntimeNames();
+    mainwindow::RegisterWindowNumberNames();
     controls::SetupTabBarDefaults();
 }
 

@@ -19,8 +19,6 @@ namespace mainwindow {
 namespace {
 
 constexpr const char* kMeasureText = "ABC123";
-constexpr int kHelpWindowFirstButton = 20;
-constexpr int kHelpWindowLastButton = 26;
 constexpr int kNoFont = -1;
 
 int RowColor(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color; }

@@ -8,7 +8,6 @@
 #include "core/ids.h"
 #include "core/settings.h"
 #include "core/translations.h"
-#include "core/window_timers.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
@@ -196,7 +195,7 @@ int CreateMainWindow() {
     tk::EnableWindowFileDrop(kMainWindow, true);
     SetToolbarVisible(s.ShowToolbar);
     ApplyToolbarColors(false);
-    if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, core::kLexerTimer, s.LexerUpdateTime);
+    if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, kLexerTimer, s.LexerUpdateTime);
     // The hook ends the program itself when another instance took over.
     if (s.SingleInstance && Hooks().startSingleInstance) Hooks().startSingleInstance();
     tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent, [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });

@@ -24,9 +24,6 @@ namespace {
 constexpr const char* kToolbarToggleKey = "Preferences.ToggleToolbar";
 constexpr const char* kIconsToggleKey = "Preferences.ToggleIcons";
 constexpr const char* kToolbarCommandMmid = "Settings.ToggleToolbar";
-constexpr int kSettingsWindow = 1;
-constexpr int kSettingsToolbarBox = 75;
-constexpr int kSettingsLargeIconsBox = 78;
 
 int Image(int id) {
     if (id < 0 || id >= core::kImageSlotCount) return -1;

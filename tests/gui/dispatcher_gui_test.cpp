@@ -6,7 +6,7 @@
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "core/ids.h"
-#include "core/window_timers.h"
+#include "mainwindow/window_numbers.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "gui_helpers.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using core::kLineSelectTimer;
+using mainwindow::kLineSelectTimer;
 
 class MainWindowCommands : public ::testing::Test {
 protected:
