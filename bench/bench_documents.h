@@ -9,6 +9,9 @@
 #include "core/settings_hooks.h"
 #include "core/themes.h"
 #include "editor/documents.h"
+#include "mainwindow/document_chrome.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -31,12 +34,16 @@ inline bool PrepareDocumentWindow() {
             core::ResetSettings();
             core::InitThemeTable();
         }
-        if (tk::IsWindow(editor::kMainWindow)) return true;
-        if (tk::OpenWindow(editor::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench", tk::WindowNormalFlags) < 0)
+        if (tk::IsWindow(mainwindow::kMainWindow)) return true;
+        if (tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench", tk::WindowNormalFlags) < 0)
             return false;
-        controls::CreateTabBar(editor::kFileTabBar, 0, 0, kWindowWidth, kTabBarHeight, 0, editor::kMainWindow);
-        return tk::CreateContainer(editor::kEditorArea, tk::WidgetParent{editor::kMainWindow},
-                                   tk::Rect{0, 0, kWindowWidth, kWindowHeight}) >= 0;
+        controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWindowWidth, kTabBarHeight, 0, mainwindow::kMainWindow);
+        if (tk::CreateContainer(mainwindow::kEditorArea, tk::WidgetParent{mainwindow::kMainWindow},
+                                tk::Rect{0, 0, kWindowWidth, kWindowHeight}) < 0)
+            return false;
+        mainwindow::Layout().tabHeight = kTabBarHeight;
+        mainwindow::InstallDocumentChrome();
+        return true;
     }();
     return ready;
 }

@@ -23,6 +23,7 @@
 #include "editor/folding.h"
 #include "editor/editor_text.h"
 #include "core/paths.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
@@ -277,24 +278,27 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             if (tk::FocusedWidget() == kFileTabBar) FocusActiveEditor();
             break;
         case tk::CanvasMiddleDown: {
-            auto* d = editor::GetTabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
             state.tabMenuDocument = d ? d->id : 0;
             break;
         }
         case tk::CanvasMiddleUp: {
-            auto* d = editor::GetTabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
             if (d && settings.MiddleClickClose && d->id == state.tabMenuDocument) editor::CloseDocument(d, false);
             else if (!d && settings.MiddleClickNew && state.tabMenuDocument == 0) editor::NewUntitledDocument();
             break;
         }
         case tk::CanvasWheel: tk::RemoveWindowTimer(kMainWindow, kEditorFocusTimer); break;
         case controls::TabEventSelect:
-            editor::ActivateDocument(editor::GetTabDocument(tab));
+            editor::ActivateDocument(mainwindow::TabDocument(tab));
             tk::SetWidgetFocus(kFileTabBar);
             tk::AddWindowTimer(kMainWindow, kEditorFocusTimer, kEditorFocusDelayMs);
             break;
-        case controls::TabEventClose: editor::CloseDocument(editor::GetTabDocument(tab), false); break;
-        case controls::TabEventMoved: FocusActiveEditor(); break;
+        case controls::TabEventClose: editor::CloseDocument(mainwindow::TabDocument(tab), false); break;
+        case controls::TabEventMoved:
+            mainwindow::TakeTabOrder();
+            FocusActiveEditor();
+            break;
         case controls::TabEventNew:
             if (mainwindow::IsFullScreen()) {
                 if (!tk::IsWindow(kSettingsWindow) || tk::IsWindowHidden(kSettingsWindow))
@@ -305,7 +309,7 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             FocusActiveEditor();
             break;
         case tk::WidgetRightClick: {
-            auto* d = editor::GetTabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
             if (!d) break;
             state.tabMenuDocument = d->id;
             mainwindow::ShowTabContextMenu({d->name, d->path, d == editor::MainBuildDocument()});

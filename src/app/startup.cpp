@@ -59,24 +59,29 @@ void RegisterSettingsHooks() {
     hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
 }
 
+// What the application itself does when the documents tell it something: a freed
+// document is no longer the tab menu's target; before a quit frees the documents the
+// windows go and the events already queued are handled.
+void FollowDocuments(const editor::DocumentNotice& notice) {
+    if (notice.event == editor::DocumentEvent::Closed && notice.document) {
+        ForgetTabMenuDocument(notice.document->id);
+    } else if (notice.event == editor::DocumentEvent::Quitting) {
+        for (int window : {mainwindow::kSettingsWindow, mainwindow::kMainWindow})
+            if (tk::IsWindow(window)) tk::HideWindow(window, true);
+        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
+    }
+}
+
 // Hooks through which the documents reach the layers above them.
 void RegisterDocumentHooks() {
     auto& hooks = editor::Documents().hooks;
-    hooks.forgetDispatcherTarget = ForgetTabMenuDocument;
-    // Events already queued are handled before a quit frees the documents.
-    hooks.drainEvents = [] {
-        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
-    };
+    editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
-    hooks.tabHeight = mainwindow::TabHeight;
-    hooks.layoutEditorArea = mainwindow::LayoutEditorArea;
-    hooks.updateMainWindowGeometry = mainwindow::UpdateMainWindowGeometry;
     hooks.documentSaved = build::NoteDocumentSaved;
     // The language in the editors: styling, outline, notifications.
     editor::InstallLanguageHooks();
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return build::GetCompilerPath(); };
-    language.autoToggleLogPanel = [](int hide) { mainwindow::AutoToggleLogPanel(hide != 0); };
 }
 
 // What the main window asks of the documents and the other panels.
@@ -85,16 +90,6 @@ void RegisterMainWindowHooks() {
     hooks.activeEditor = [] {
         auto* d = editor::ActiveDocument();
         return d ? d->editor : -1;
-    };
-    hooks.activeOutline = []() -> std::int64_t {
-        auto* d = editor::ActiveDocument();
-        return d ? static_cast<std::int64_t>(d->outlineList) : 0;
-    };
-    hooks.documentOutlines = [] {
-        std::vector<std::int64_t> outlines;
-        for (auto id : editor::DocumentIds())
-            if (auto* d = editor::FindDocument(id)) outlines.push_back(static_cast<std::int64_t>(d->outlineList));
-        return outlines;
     };
     // A new look reaches every editor: its styles, a plain text's background, the
     // line-number margin's width and the outline list.
@@ -105,7 +100,6 @@ void RegisterMainWindowHooks() {
             editor::ApplyEditorStyles(d->editor);
             if (!(d->flags & editor::DocSource)) editor::SetEditorBackground(d);
             editor::UpdateLineNumberMargin(*d, true);
-            editor::FillCodeOutline(*d);
         }
     };
     hooks.setupOutputView = build::SetupOutputView;

@@ -334,10 +334,8 @@ EditorDocument* ChooseBuildFile() {
 void ToggleBuildFileLock(EditorDocument* document) {
     if (!document) document = editor::ActiveDocument();
     if (!document) return;
-    EditorDocument* previous = editor::MainBuildDocument();
-    editor::SetMainBuildDocument(previous == document ? nullptr : document);
-    if (previous && previous != document) editor::UpdateDocumentTab(previous);
-    editor::UpdateDocumentTab(document);
+    // The documents tell the main window, which shows the lock on both tabs.
+    editor::SetMainBuildDocument(editor::MainBuildDocument() == document ? nullptr : document);
 }
 
 void DeleteBuildFolder() {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/ids.h"
 #include "core/paths.h"
@@ -21,7 +20,6 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
-#include "toolkit/menus.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 
@@ -124,13 +122,6 @@ std::string DocumentStatusText(std::string_view key, const std::string& name) {
 
 void WarnNotSaved(const std::string& path) {
     tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
-}
-
-void LeaveButtonHover(int widget) {
-    if (auto* button = controls::FindCanvasButton(widget)) {
-        button->state &= ~static_cast<unsigned>(controls::ButtonHovered);
-        controls::DrawCanvasButton(widget);
-    }
 }
 
 bool PassTrigger(int trigger, EditorDocument* document) {
@@ -251,7 +242,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     document->path = absolute;
     document->fileDate = stamp;
     document->pendingParse = PendingParseRange{};
-    UpdateDocumentTab(document);
+    PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (reload) {
         SetLineEnding(document, document->lineEnding);
         Send(editor, sci::SCI_SETCURRENTPOS, static_cast<std::uintptr_t>(caret));
@@ -291,7 +282,7 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
     document->fileDate = ReadFileStamp(path);
     document->flags &= ~static_cast<std::uint32_t>(DocUntouched | DocModified | DocKeptChanged | DocReadOnly);
     Send(document->editor, sci::SCI_SETSAVEPOINT);
-    UpdateDocumentTab(document);
+    PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (document == ActiveDocument()) ShowActiveDocument(true);
     ShowDocumentStatus(DocumentStatusText("Messages.Saved", document->name));
     RunTrigger(TriggerSave, document);
@@ -313,7 +304,7 @@ int SaveDocumentAs(EditorDocument* document) {
     if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
     auto& s = core::CurrentSettings();
     std::string suggested = document->path.empty() ? s.LastSavePath : document->path;
-    LeaveButtonHover(kSaveButton);
+    PublishDocumentEvent(DocumentEvent::SaveAsRequested, document);
     DocumentId replaced = kNoDocument;
     std::string chosen;
     for (;;) {
@@ -396,17 +387,10 @@ void ConvertLineEndings(EditorDocument* document, int index) {
     if (FindDocument(id)) {
         if (result == kDocumentDone) Send(document->editor, sci::SCI_EMPTYUNDOBUFFER);
         else SetLineEnding(document, old);
-        if (document == ActiveDocument()) UpdateLineEndingMenu();
+        if (document == ActiveDocument()) PublishDocumentEvent(DocumentEvent::LineEndingChanged, document);
     }
     controls::LockTabBarUpdates(false);
     ShowDocumentStatus(converting + " " + core::Translate("Misc.Done"));
-}
-
-void UpdateLineEndingMenu() {
-    if (!tk::IsMenu(kMainMenu)) return;
-    const EditorDocument* active = ActiveDocument();
-    for (int i = 0; i < static_cast<int>(kLineEndings.size()); ++i)
-        tk::SetMenuItemChecked(kMainMenu, core::SWM_ConvertToLF + i, active && active->lineEnding == i);
 }
 
 void CheckExternalChanges() {
@@ -432,14 +416,14 @@ void CheckExternalChanges() {
                 }
             }
             document->flags |= DocModified | DocKeptChanged;
-            UpdateDocumentTab(document);
+            PublishDocumentEvent(DocumentEvent::StateChanged, document);
             if (document == ActiveDocument()) ShowActiveDocument(false);
             if (s.SilentReload) ShowDocumentStatus(DocumentStatusText("Messages.SilentMissing", document->name));
             continue;
         }
         if (stamp.readOnly != HasFlag(*document, DocReadOnly)) {
             document->flags ^= DocReadOnly;
-            UpdateDocumentTab(document);
+            PublishDocumentEvent(DocumentEvent::StateChanged, document);
         }
         if (stamp.modifiedNs == document->fileDate.modifiedNs && stamp.size == document->fileDate.size) continue;
         document->fileDate = stamp;
@@ -452,7 +436,7 @@ void CheckExternalChanges() {
                                tk::MessageQuestion, tk::MessageYesNo);
             if (answer != tk::AnswerYes) {
                 document->flags |= DocModified | DocKeptChanged;
-                UpdateDocumentTab(document);
+                PublishDocumentEvent(DocumentEvent::StateChanged, document);
                 if (document == ActiveDocument()) ShowActiveDocument(false);
                 continue;
             }

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/lifecycle.h"
 #include "core/paths.h"
@@ -21,12 +20,10 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
 #include "toolkit/scintilla_ids.h"
-#include "toolkit/windows.h"
 
 namespace editor {
 namespace {
 
-constexpr int kSettingsWindow = 1;
 constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
 
 std::vector<std::string> SplitLines(const std::string& list) {
@@ -57,16 +54,7 @@ int DefaultClassifyFile(const std::string& path) {
     return (IsSourceFile(path) || core::EqualsNoCase(extension, "txt")) ? 1 : -1;
 }
 
-std::vector<DocumentId> TabOrder() {
-    std::vector<DocumentId> order;
-    const int tabs = controls::CountTabs(kFileTabBar);
-    for (int i = 0; i < tabs; ++i)
-        if (EditorDocument* d = GetTabDocument(i)) order.push_back(d->id);
-    // Documents without a tab (none while the main window stands) still count.
-    for (DocumentId id : DocumentIds())
-        if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
-    return order;
-}
+std::vector<DocumentId> TabOrder() { return Documents().order; }
 
 void FreeAllDocumentsBackwards() {
     const std::vector<DocumentId> ids = DocumentIds();
@@ -108,10 +96,7 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
     EditorDocument* active = ActiveDocument();
     const std::string startFolder = (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
     if (list.empty()) {
-        if (auto* button = controls::FindCanvasButton(kOpenButton)) {
-            button->state &= ~static_cast<unsigned>(controls::ButtonHovered);
-            controls::DrawCanvasButton(kOpenButton);
-        }
+        PublishDocumentEvent(DocumentEvent::OpenRequested);
         const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder, BuildOpenFilter(),
                                                   state.openPatternIndex, true);
         if (!first.empty()) {
@@ -249,7 +234,7 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
         active->name = core::Translate("Editor.NewName");
         active->flags |= DocUntouched;
         if (!s.MatchZoom) tk::SendEditorMessage(active->editor, sci::SCI_SETZOOM, 0);
-        UpdateDocumentTab(active);
+        PublishDocumentEvent(DocumentEvent::Renamed, active);
         ShowActiveDocument(true);
         return kDocumentCancelled;
     }
@@ -264,7 +249,7 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
             result = SaveDocument(document);
             if (result == kDocumentDone && IsOpenDocument(document)) {
                 document->flags &= ~static_cast<std::uint32_t>(DocModified);
-                UpdateDocumentTab(document);
+                PublishDocumentEvent(DocumentEvent::StateChanged, document);
             }
         }
     }
@@ -283,10 +268,10 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
             ActivateDocument(fresh);
         }
         FreeDocument(document);
-        if (fresh) UpdateDocumentTab(fresh);
+        if (fresh) PublishDocumentEvent(DocumentEvent::StateChanged, fresh);
     } else {
         if (ActiveDocument() == document) {
-            const int tabs = controls::CountTabs(kFileTabBar);
+            const int tabs = DocumentCount();
             ActivateDocument(GetTabDocument(tab + 1 < tabs ? tab + 1 : tab - 1));
         }
         FreeDocument(document);
@@ -320,9 +305,8 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
         return kDocumentDone;
     }
     if (!PassTrigger(TriggerQuit, nullptr)) return kDocumentCancelled;
-    if (tk::IsWindow(kSettingsWindow)) tk::HideWindow(kSettingsWindow, true);
-    if (tk::IsWindow(kMainWindow)) tk::HideWindow(kMainWindow, true);
-    if (Documents().hooks.drainEvents) Documents().hooks.drainEvents();
+    // The windows go and the events already queued are handled before the documents are freed.
+    PublishDocumentEvent(DocumentEvent::Quitting);
     HandOverSessionFiles();
     FreeAllDocumentsBackwards();
     core::Lifecycle().quitRequested = true;

@@ -251,10 +251,6 @@ void ForgetDocumentLanguage(EditorDocument& document) {
     if (state.highlight.editor == document.editor) state.highlight = HighlightCache{};
 }
 
-void FillCodeOutline(EditorDocument& document) {
-    if (Documents().hooks.fillCodeOutline) Documents().hooks.fillCodeOutline(document);
-}
-
 void ParseSourceOutline(EditorDocument* document) {
     ParseOutline(document, false);
 }
@@ -287,7 +283,6 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
         DropPendingFoldLevels(*document);
         if (HasFlag(*document, DocFoldLevels)) ResetFolding(document);
     }
-    FillCodeOutline(*document);
     int start = 0, end = 0;
     if (TakePendingRestyleRange(document->pendingParse, &start, &end) && EditorSetup().identifierStyling)
         StyleDocumentRange(*document, start, end);
@@ -379,11 +374,6 @@ void ReparsePendingDocuments() {
         EditorDocument* document = FindDocument(id);
         if (document && HasPendingParse(document->pendingParse)) ParseSourceOutline(document);
     }
-}
-
-void RestartLexerTimer() {
-    tk::RemoveWindowTimer(kMainWindow, kLexerTimer);
-    tk::AddWindowTimer(kMainWindow, kLexerTimer, core::CurrentSettings().LexerUpdateTime);
 }
 
 }  // namespace editor

@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "controls/tab_bar.h"
 #include "core/ids.h"
-#include "core/icon_sets.h"
 #include "core/settings.h"
 #include "editor/editor_text.h"
 #include "toolkit/editor_widget.h"
@@ -150,11 +148,6 @@ void ClearHighlights(int editor) {
 
 EditorSetupState& EditorSetup() { return state; }
 
-int TabHeight() {
-    const auto& hooks = Documents().hooks;
-    const int height = hooks.tabHeight ? hooks.tabHeight() : tk::WidgetHeight(kFileTabBar);
-    return height < kMinTabHeight ? kMinTabHeight : height;
-}
 void ResetEditorSetup() { state = EditorSetupState{}; }
 
 int CountMarginDigits(int lineCount) {
@@ -173,11 +166,11 @@ bool ComputeIdentifierStyling(const core::ThemeTable& table) {
 }
 
 int CreateDocumentEditor(EditorDocument& document) {
-    const int tabHeight = TabHeight();
-    const int width = tk::WidgetWidth(kEditorArea);
-    const int height = tk::WidgetHeight(kEditorArea) - tabHeight;
-    const int editor = tk::CreateEditorWidget(tk::AnyNumber, tk::WidgetParent{kMainWindow, kEditorArea, -1},
-                                              tk::Rect{0, tabHeight, width, height > 0 ? height : 0});
+    // Made as large as its host; the main window lays it out once the document is added.
+    const tk::WidgetParent& host = Documents().editorHost;
+    const int width = host.container >= 0 ? tk::WidgetWidth(host.container) : 0;
+    const int height = host.container >= 0 ? tk::WidgetHeight(host.container) : 0;
+    const int editor = tk::CreateEditorWidget(tk::AnyNumber, host, tk::Rect{0, 0, width, height});
     if (editor < 0) return 0;
     const auto& s = core::CurrentSettings();
     Send(editor, sci::SCI_SETCODEPAGE, U(sci::SC_CP_UTF8));
@@ -204,11 +197,6 @@ int CreateDocumentEditor(EditorDocument& document) {
     Send(editor, sci::SCI_AUTOCSETTYPESEPARATOR, U(kTypeSeparator));
     AssignKeys(editor);
     tk::SetEditorNotifyCallback(editor, HandleNotification);
-
-    const int newImage = core::ImageTable()[core::SWI_New];
-    const auto index = controls::InsertTab(kFileTabBar, controls::kNoTab, document.name, newImage, 0);
-    controls::SetCurrentTab(kFileTabBar, index);
-    controls::SetTabUserData(kFileTabBar, index, document.id);
     // Files dropped on the editor reach the main window as a drop event.
     tk::SetWidgetFocus(editor);
     return editor;

@@ -26,11 +26,9 @@ inline constexpr int kMinMarginDigits = 2;
 // Only insertions and deletions are reported to the notification handler.
 inline constexpr int kEditorModEventMask = 0x1 | 0x2;
 
-// Creates and configures the document's editing component, appends and selects its
-// tab; 0 when no component could be made (no tab then).
+// Creates and configures the document's editing component in the editor host; 0 when
+// no component could be made.
 int CreateDocumentEditor(EditorDocument& document);
-// Height of the file tab bar above the editors (at least kMinTabHeight).
-int TabHeight();
 void ApplyEditorStyles(int editor);
 void SetEditorBackground(EditorDocument* document);
 void UpdateLineNumberMargin(EditorDocument& document, bool force);

@@ -7,6 +7,7 @@
 #include "core/settings_hooks.h"
 #include "core/themes.h"
 #include "mainwindow/appearance_rules.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/fonts.h"
@@ -116,8 +117,7 @@ void ApplyFonts(std::int64_t outline) {
     LayoutEditorArea();
     controls::SetTabBarFont(kFileTabBar, a.tabFont.font ? a.tabFont.font : kNoFont);
     controls::LockTabBarUpdates(false);
-    if (hooks.documentOutlines)
-        for (std::int64_t list : hooks.documentOutlines()) StyleOutline(list);
+    for (const controls::TreeListId list : DocumentOutlines()) StyleOutline(list);
     FreeFontLater(oldTab, a.tabFont.font);
     FreeFontLater(oldOutline, a.outlineFont.font);
 }

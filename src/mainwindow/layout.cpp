@@ -6,6 +6,7 @@
 #include "controls/tab_bar.h"
 #include "controls/tree_list.h"
 #include "core/settings_hooks.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/toolbar.h"
@@ -196,10 +197,8 @@ void LayoutSidebar() {
         tk::ResizeWidget(kHelpPopOutButton, pageWidth - tk::WidgetWidth(kHelpPopOutButton), -1, -1, -1);
     if (tk::IsWidget(kHelpView)) tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
     auto& hooks = Hooks();
-    if (hooks.activeOutline) {
-        if (auto outline = hooks.activeOutline())
-            controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
-    }
+    if (const controls::TreeListId outline = ActiveOutline())
+        controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
     if (hooks.projectsList) {
         if (auto projects = hooks.projectsList())
             controls::ResizeTreeList(projects, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "core/translations.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/toolbar.h"
@@ -189,6 +190,7 @@ int CreateMainWindow() {
     tk::CreateContainer(kEditorArea, tk::WidgetParent{kMainWindow, -1, -1},
                         tk::Rect{0, 0, kInitialPanelSize, kInitialPanelSize});
     tk::SetWidgetResizeCallback(kEditorArea, [](int) { LayoutEditorArea(); });
+    InstallDocumentChrome();
     ArrangeMainSplitters();
     CreateFileTabBar();
     InstallMainShortcuts();

@@ -22,7 +22,6 @@ inline constexpr const char* kVersionText = "Vostrel 1.95";
 // its owner at start-up; an empty hook means "nothing there yet".
 struct MainWindowHooks {
     std::function<int()> activeEditor;              // editor widget of the active document, -1
-    std::function<std::int64_t()> activeOutline;    // tree list of the active document, 0
     std::function<std::int64_t()> projectsList;     // the projects tree list, 0
     std::function<std::int64_t()> explorerList;     // the explorer tree list, 0
     std::function<int()> buildState;                // 0 idle
@@ -37,10 +36,8 @@ struct MainWindowHooks {
     std::function<void(int page)> createExplorerList;   // sidebar page 3
     std::function<void(int view)> setupOutputView;      // build log 2, program output 3
     std::function<void()> styleOutputViews;
-    // Appearance of the documents (editor styles, margins, outlines) when the look
-    // changes, and the outline list of a document.
+    // Appearance of the documents (editor styles, margins) when the look changes.
     std::function<void()> restyleDocuments;
-    std::function<std::vector<std::int64_t>()> documentOutlines;  // outline list of every document
     // The examples scan before the menus are built.
     std::function<void()> scanExamples;
     // Starts the single-instance watch on window 0; ends the program at once when
