@@ -303,6 +303,8 @@ TEST_F(DocumentList, ReopensTheLastClosedFileAtItsTab) {
     editor::ReopenClosedFile();
     ASSERT_EQ(editor::DocumentCount(), 2);
     EXPECT_EQ(editor::GetTabDocument(0)->path, Path("r1.monkey"));
+    ASSERT_NE(mainwindow::TabDocument(0), nullptr);  // its tab went back too
+    EXPECT_EQ(mainwindow::TabDocument(0)->path, Path("r1.monkey"));
     EXPECT_EQ(stored, 0);
 }
 
