@@ -5,7 +5,6 @@
 #include "build/build_run.h"
 #include "build/build_state.h"
 #include "build/compiler_box.h"
-#include "build/output_views.h"
 #include "build/target_box.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
@@ -27,6 +26,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/output_views.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/menus.h"
 #include "toolkit/editor_widget.h"
@@ -153,10 +153,10 @@ void LogViewCommand(int command) {
     const int view = state.logMenuEditor;
     if ((view != kBuildLog && view != kProgramOutput) || !tk::IsEditorWidget(view)) return;
     switch (command) {
-        case core::SWM_LogCopy: build::CopyLogSelection(view); break;
-        case core::SWM_LogSelectAll: build::SelectAllLog(view); break;
-        case core::SWM_LogSave: build::SaveLogCommand(view); break;
-        default: build::ClearLogCommand(view); break;
+        case core::SWM_LogCopy: mainwindow::CopyLogSelection(view); break;
+        case core::SWM_LogSelectAll: mainwindow::SelectAllLog(view); break;
+        case core::SWM_LogSave: mainwindow::SaveLogCommand(view); break;
+        default: mainwindow::ClearLogCommand(view); break;
     }
     if (command != core::SWM_LogSelectAll) FocusActiveEditor();
 }

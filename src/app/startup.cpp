@@ -5,7 +5,6 @@
 #include "app/shutdown.h"
 
 #include "build/compiler_box.h"
-#include "build/output_views.h"
 #include "build/build_state.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
@@ -102,8 +101,6 @@ void RegisterMainWindowHooks() {
             editor::UpdateLineNumberMargin(*d, true);
         }
     };
-    hooks.setupOutputView = build::SetupOutputView;
-    hooks.styleOutputViews = build::StyleOutputViews;
     hooks.buildState = build::GetBuildState;
     // The capture dialog's buttons speak the language loaded last.
     core::LanguageFiles().languagePrepared = [] {

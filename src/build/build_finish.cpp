@@ -2,12 +2,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "build/build_output.h"
 #include "build/build_rules.h"
 #include "build/build_run.h"
 #include "build/build_state.h"
 #include "build/build_ui.h"
 #include "build/output_recognition.h"
-#include "build/output_views.h"
 #include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -16,7 +16,6 @@
 #include "editor/document_open.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
-#include "mainwindow/main_window.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
 #include "toolkit/scintilla_ids.h"
@@ -68,18 +67,18 @@ void HandleOutputLine(const std::string& raw) {
             job.context.errorKept = true;
             job.success = false;
             FinishBuild();
-            AppendLogLine(mainwindow::kBuildLog, core::Translate("Build.EndedAtDebugStop"));
-            StyleLastOutputLine(mainwindow::kBuildLog, kOutputStyleError, 1);
-            ShowLogTab(mainwindow::kBuildLogTab);
+            Output().appendLine(BuildLogView, core::Translate("Build.EndedAtDebugStop"), kOutputStyleError);
+            Output().showView(BuildLogView);
             return;
-        case OutputLineKind::ProgramOutput: AppendLogLine(mainwindow::kProgramOutput, record.text); break;
+        case OutputLineKind::ProgramOutput:
+            Output().appendLine(ProgramOutputView, record.text, kOutputStyleDefault);
+            break;
         case OutputLineKind::BuildLog:
-            AppendLogLine(mainwindow::kBuildLog, record.text);
-            if (record.style != kOutputStyleDefault) StyleLastOutputLine(mainwindow::kBuildLog, record.style, 1);
+            Output().appendLine(BuildLogView, record.text, record.style);
             if (record.buildSucceeded && job.state == BuildBuilding) job.success = true;
             if (record.programStarts && job.state == BuildLaunching) {
                 job.programRunning = true;
-                ShowLogTab(mainwindow::kProgramOutputTab);
+                Output().showView(ProgramOutputView);
             }
             KeepFirstError(job, record);
             break;
@@ -139,8 +138,9 @@ EditorDocument* ErrorDocument(const std::string& file) {
         if (const EditorDocument* document = editor::FindDocument(id)) before.push_back(document->path);
     EditorDocument* opened = editor::OpenDocumentFiles(file, true);
     if (opened && core::CurrentSettings().LogErrorFiles) {
-        for (const std::string& path : before) AppendLogLine(mainwindow::kBuildLog, "Open: \"" + path + "\"");
-        AppendLogLine(mainwindow::kBuildLog, "Now Opened: \"" + file + "\"");
+        for (const std::string& path : before)
+            Output().appendLine(BuildLogView, "Open: \"" + path + "\"", kOutputStyleDefault);
+        Output().appendLine(BuildLogView, "Now Opened: \"" + file + "\"", kOutputStyleDefault);
     }
     return opened;
 }
@@ -160,20 +160,21 @@ void ReportBuildError(const BuildJob& job) {
     core::TranslateWithValue("LINE", job.errorLine, key);
     std::string message = core::TranslateWithValue("FILE", core::PathFileName(file), key);
     message += "\n --> " + job.errorMessage;
-    if (tk::IsWidget(mainwindow::kBuildLog)) tk::SetWidgetFocus(mainwindow::kBuildLog);
+    Output().focusView(BuildLogView);
     if (core::CurrentSettings().BuildErrorPopup) ShowWarning(message);
     FocusActiveEditor();
 }
 
 void RestoreButtonLooks() {
     const struct {
-        int widget;
+        JobButton button;
         int largeImage;
         int smallImage;
         const char* key;
-    } buttons[] = {{kBuildButton, core::SWI_ToolBuild, core::SWI_Build, "Compiler.Build"},
-                   {kLaunchButton, core::SWI_ToolLaunch, core::SWI_Launch, "Compiler.BuildLaunch"}};
-    for (const auto& b : buttons) SetBuildButtonLook(b.widget, b.largeImage, b.smallImage, core::TranslatePlain(b.key));
+    } buttons[] = {{BuildJobButton, core::SWI_ToolBuild, core::SWI_Build, "Compiler.Build"},
+                   {LaunchJobButton, core::SWI_ToolLaunch, core::SWI_Launch, "Compiler.BuildLaunch"}};
+    for (const auto& b : buttons)
+        Output().setButtonLook(b.button, b.largeImage, b.smallImage, core::TranslatePlain(b.key));
 }
 
 }  // namespace
@@ -221,9 +222,9 @@ void FinishBuild() {
             result += " " + core::Translate("Misc.Done");
         } else {
             result += " " + core::Translate("Misc.Stopped");
-            AppendLogLine(mainwindow::kBuildLog, "");
-            AppendLogLine(mainwindow::kBuildLog, core::Translate(launch ? "Build.LaunchStopped" : "Build.BuildStopped"));
-            StyleLastOutputLine(mainwindow::kBuildLog, kOutputStyleResult, 1);
+            Output().appendLine(BuildLogView, "", kOutputStyleDefault);
+            Output().appendLine(BuildLogView, core::Translate(launch ? "Build.LaunchStopped" : "Build.BuildStopped"),
+                                kOutputStyleResult);
         }
         job.state = BuildFinishing;
         EndBuildProcess(job);

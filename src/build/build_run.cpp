@@ -8,15 +8,14 @@
 #include <filesystem>
 
 #include "build/build_commands.h"
+#include "build/build_output.h"
 #include "build/build_rules.h"
 #include "build/build_state.h"
 #include "build/build_ui.h"
 #include "build/compiler_box.h"
 #include "build/compilers.h"
-#include "build/output_views.h"
 #include "build/target_box.h"
 #include "build/targets.h"
-#include "controls/canvas_button.h"
 #include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -25,9 +24,6 @@
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/editor_text.h"
-#include "mainwindow/layout.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/requesters.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/file_io.h"
@@ -79,13 +75,6 @@ std::string WriteTemporaryCopy(const EditorDocument& document) {
     const std::string file = folder + TemporaryCopyFileName(document.name);
     if (!tk::WriteFileAtomically(file, editor::GetEditorText(document.editor))) return "";
     return file;
-}
-
-void ClearButtonHover(int widget) {
-    if (controls::CanvasButton* button = controls::FindCanvasButton(widget)) {
-        button->state &= ~controls::ButtonHovered;
-        controls::DrawCanvasButton(widget);
-    }
 }
 
 EditorDocument* BrowseForBuildFile() {
@@ -178,20 +167,20 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.context.launching = launch;
     job.context.buildFile = buildFile;
 
-    ClearLogView(mainwindow::kBuildLog);
-    ClearLogView(mainwindow::kProgramOutput);
-    ShowLogTab(mainwindow::kBuildLogTab);
-    if (tk::IsWidget(mainwindow::kLogPanel)) mainwindow::AutoToggleLogPanel(false);
+    BuildOutput& output = Output();
+    output.clearViews();
+    output.showView(BuildLogView);
+    output.revealLog();
     if (settings.LogCompilerCommand) {
-        AppendLogLine(mainwindow::kBuildLog, job.workingFolder);
-        AppendLogLine(mainwindow::kBuildLog, FormatCommandForLog(compiler, args));
-        AppendLogLine(mainwindow::kBuildLog, "");
+        output.appendLine(BuildLogView, job.workingFolder, kOutputStyleDefault);
+        output.appendLine(BuildLogView, FormatCommandForLog(compiler, args), kOutputStyleDefault);
+        output.appendLine(BuildLogView, "", kOutputStyleDefault);
     }
     job.state = launch ? BuildLaunching : BuildBuilding;
-    SetBuildButtonLook(launch ? kLaunchButton : kBuildButton, core::SWI_ToolStop, core::SWI_Stop,
-                  core::Translate(launch ? "Build.StopLaunch" : "Build.StopBuild"));
+    output.setButtonLook(launch ? LaunchJobButton : BuildJobButton, core::SWI_ToolStop, core::SWI_Stop,
+                         core::Translate(launch ? "Build.StopLaunch" : "Build.StopBuild"));
     ShowStatus(TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(buildFile)));
-    tk::AddWindowTimer(mainwindow::kMainWindow, kBuildPollTimer, kBuildPollIntervalMs);
+    output.startPolling(kBuildPollIntervalMs);
     return 1;
 }
 
@@ -219,8 +208,8 @@ int StartBuild(bool launch) {
         if (state.hooks.raiseSettingsWindow) state.hooks.raiseSettingsWindow();
         return 0;
     }
-    ClearButtonHover(kBuildButton);
-    ClearButtonHover(kLaunchButton);
+    Output().leaveButton(BuildJobButton);
+    Output().leaveButton(LaunchJobButton);
     EditorDocument* active = editor::ActiveDocument();
     const editor::DocumentId activeId = active ? active->id : editor::kNoDocument;
 
@@ -289,17 +278,14 @@ EditorDocument* ChooseBuildFile() {
     EditorDocument* active = editor::ActiveDocument();
     if (active && editor::HasFlag(*active, editor::DocHasMain)) return active;
 
-    std::vector<mainwindow::ChoiceEntry> rows;
+    std::vector<ChoiceRow> rows;
     std::vector<editor::DocumentId> rowDocuments;
     for (bool withMain : {true, false}) {
         for (int tab = 0; tab < editor::DocumentCount(); ++tab) {
             EditorDocument* document = editor::GetTabDocument(tab);
             if (!document || document == active || document->path.empty() || !IsSourceDocument(*document)) continue;
             if (editor::HasFlag(*document, editor::DocHasMain) != withMain) continue;
-            mainwindow::ChoiceEntry row;
-            row.text = document->name;
-            row.image = ImageOf(withMain ? core::SWI_CleanPinned : core::SWI_New);
-            rows.push_back(row);
+            rows.push_back({document->name, withMain ? core::SWI_CleanPinned : core::SWI_New});
             rowDocuments.push_back(document->id);
         }
     }
@@ -312,12 +298,11 @@ EditorDocument* ChooseBuildFile() {
         return nullptr;
     }
     const int browseRow = static_cast<int>(rows.size());
-    rows.push_back({core::Translate("Misc.Browse"), 0, ImageOf(core::SWI_Open), false});
-    rows.push_back({TranslateWith("Build.ContinueWithFile", "NAME", activeName), 0, ImageOf(core::SWI_New), false});
+    rows.push_back({core::Translate("Misc.Browse"), core::SWI_Open});
+    rows.push_back({TranslateWith("Build.ContinueWithFile", "NAME", activeName), core::SWI_New});
     const int continueRow = browseRow + 1;
-    const int answer = mainwindow::AskForChoice(core::Translate("Build.ChooseMainFile"),
-                                                core::Translate("Build.ChooseBuildFile"), rows, 0, continueRow,
-                                                mainwindow::kMainWindow, 0, 0);
+    const int answer = Output().askChoice(core::Translate("Build.ChooseMainFile"), core::Translate("Build.ChooseBuildFile"),
+                                          rows, continueRow);
     EditorDocument* result = nullptr;
     if (answer == continueRow) {
         result = editor::ActiveDocument();

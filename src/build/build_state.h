@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "build/output_recognition.h"
-#include "core/window_timers.h"
 #include "editor/documents.h"
 #include "toolkit/process.h"
 
@@ -24,7 +23,6 @@ enum BuildStateValue : int {
     BuildFinishing = 8,
 };
 
-inline constexpr int kBuildPollTimer = core::kBuildPollTimer;
 inline constexpr int kBuildPollIntervalMs = 150;
 // Work one poll tick may do: lines taken and time spent.
 inline constexpr int kPollLineLimit = 2000;

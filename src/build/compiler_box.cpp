@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "build/build_output.h"
 #include "build/build_rules.h"
 #include "build/build_state.h"
 #include "build/build_ui.h"
@@ -13,7 +14,6 @@
 #include "core/translations.h"
 #include "editor/document_open.h"
 #include "editor/file_requesters.h"
-#include "mainwindow/main_window.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 
@@ -74,35 +74,35 @@ int AddCompilerToBox(const std::string& path, CompilerOrigin origin) {
 }
 
 void FillCompilerCombo() {
-    if (!tk::IsWidget(mainwindow::kCompilerBox)) return;
+    if (!Output().hasBox(CompilerBox)) return;
     const auto& state = Compilers();
     const std::vector<BoxRow> rows = MakeCompilerBoxRows(state.list, NamesFile);
-    FillImageBox(mainwindow::kCompilerBox, rows, FindCompilerBoxRow(rows, state.list, state.compilerPath));
+    Output().fillBox(CompilerBox, rows, FindCompilerBoxRow(rows, state.list, state.compilerPath));
 }
 
 void SelectCurrentCompiler() {
-    const int box = mainwindow::kCompilerBox;
-    if (!tk::IsWidget(box)) return;
+    const BuildOutput& output = Output();
+    if (!output.hasBox(CompilerBox)) return;
     const auto& state = Compilers();
-    tk::SetWidgetState(box, 0);
-    const int rows = std::min(tk::CountWidgetItems(box), state.count);
+    output.selectBoxRow(CompilerBox, 0);
+    const int rows = std::min(output.countBoxRows(CompilerBox), state.count);
     for (int row = 0; row < rows; ++row) {
-        const int index = CompilerIndexOfRow(tk::GetWidgetItemData(box, row), state.list);
+        const int index = CompilerIndexOfRow(output.boxRowData(CompilerBox, row), state.list);
         if (index >= 0 && core::PathsEqual(state.list[static_cast<std::size_t>(index)].path, state.compilerPath)) {
-            tk::SetWidgetState(box, row);
+            output.selectBoxRow(CompilerBox, row);
             return;
         }
     }
 }
 
 void SelectCompilerByPath(const std::string& path) {
-    const int box = mainwindow::kCompilerBox;
-    if (path.empty() || !tk::IsWidget(box)) return;
+    const BuildOutput& output = Output();
+    if (path.empty() || !output.hasBox(CompilerBox)) return;
     const auto& state = Compilers();
-    for (int row = 0; row < tk::CountWidgetItems(box); ++row) {
-        const int index = CompilerIndexOfRow(tk::GetWidgetItemData(box, row), state.list);
+    for (int row = 0; row < output.countBoxRows(CompilerBox); ++row) {
+        const int index = CompilerIndexOfRow(output.boxRowData(CompilerBox, row), state.list);
         if (index < 0 || !core::PathsEqual(state.list[static_cast<std::size_t>(index)].path, path)) continue;
-        tk::SetWidgetState(box, row);
+        output.selectBoxRow(CompilerBox, row);
         TrustCompilerPath(path);
         SetCompilerPath(state.list[static_cast<std::size_t>(index)].path);
         RefreshTargets(false);
@@ -112,10 +112,10 @@ void SelectCompilerByPath(const std::string& path) {
 }
 
 void HandleCompilerBoxChoice() {
-    const int box = mainwindow::kCompilerBox;
-    const int row = tk::IsWidget(box) ? tk::GetWidgetState(box) : -1;
+    const BuildOutput& output = Output();
+    const int row = output.hasBox(CompilerBox) ? output.boxSelection(CompilerBox) : -1;
     if (row >= 0) {
-        const std::int64_t data = tk::GetWidgetItemData(box, row);
+        const std::int64_t data = output.boxRowData(CompilerBox, row);
         if (data == kCompilerRowBrowse) {
             if (!BrowseForCompiler(0)) SelectCurrentCompiler();
         } else if (int index = CompilerIndexOfRow(data, Compilers().list); index >= 0) {
@@ -235,7 +235,7 @@ void RegisterBuildHooks() {
 
 void StoreBuildSettings(core::Settings& settings) {
     OwnCompilerSetting(settings) = GetCompilerPath();
-    if (tk::IsWidget(mainwindow::kTargetBox)) {
+    if (Output().hasBox(TargetBox)) {
         const int row = GetSelectedTarget();
         const auto& table = Targets().table;
         settings.Target = row >= 0 && row < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(row)].reportedName

@@ -1,5 +1,6 @@
 #include "build/target_box.h"
 
+#include "build/build_output.h"
 #include "build/build_rules.h"
 #include "build/build_state.h"
 #include "build/build_ui.h"
@@ -9,16 +10,11 @@
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/translations.h"
-#include "mainwindow/main_window.h"
 #include "toolkit/process.h"
-#include "toolkit/widgets.h"
 
 namespace build {
 
 namespace {
-
-constexpr int kTargetBox = mainwindow::kTargetBox;
-constexpr int kDebugBox = mainwindow::kDebugBox;
 
 std::string RefreshStatus(const char* resultKey) {
     std::string text = core::Translate("Build.RefreshingTargets");
@@ -55,7 +51,7 @@ bool QueryTargets(const std::string& compiler, int& previousOverride) {
 
 void ShowNoTargets() {
     Targets().availableCount = 0;
-    FillImageBox(kTargetBox, MakeTargetBoxRows(), 0);
+    Output().fillBox(TargetBox, MakeTargetBoxRows(), 0);
 }
 
 // Marks the current compiler's entry by whether it offered targets.
@@ -82,7 +78,7 @@ int FillTargetBox(int previous, bool silent) {
     int selectRow = 0;
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (rows[i].data == chosen) selectRow = static_cast<int>(i);
-    FillImageBox(kTargetBox, rows, selectRow);
+    Output().fillBox(TargetBox, rows, selectRow);
     if (!silent) ShowStatus(RefreshStatus("Misc.Done"));
     return 1;
 }
@@ -103,7 +99,7 @@ int RefreshTargets(bool silent) {
         } else {
             if (!silent) ShowStatus(RefreshStatus(nullptr));
             // With rows in the box its selection is kept; else the remembered target.
-            const bool boxHasRows = tk::IsWidget(kTargetBox) && tk::CountWidgetItems(kTargetBox) > 0;
+            const bool boxHasRows = Output().hasBox(TargetBox) && Output().countBoxRows(TargetBox) > 0;
             const int previous = boxHasRows ? GetSelectedTarget() : Targets().rememberedTarget;
             int previousOverride = -1;
             if (!QueryTargets(compiler, previousOverride)) {
@@ -135,56 +131,60 @@ void RefreshTargetsCommand() {
 }
 
 int GetSelectedTarget() {
-    if (!tk::IsWidget(kTargetBox) || tk::CountWidgetItems(kTargetBox) == 0) return -1;
-    const int row = tk::GetWidgetState(kTargetBox);
+    const BuildOutput& output = Output();
+    if (!output.hasBox(TargetBox) || output.countBoxRows(TargetBox) == 0) return -1;
+    const int row = output.boxSelection(TargetBox);
     if (row < 0) return -1;
-    return static_cast<int>(tk::GetWidgetItemData(kTargetBox, row));
+    return static_cast<int>(output.boxRowData(TargetBox, row));
 }
 
 int FindTargetRow(int tableRow) {
-    if (tableRow < 0 || !tk::IsWidget(kTargetBox)) return -1;
-    for (int row = 0; row < tk::CountWidgetItems(kTargetBox); ++row)
-        if (tk::GetWidgetItemData(kTargetBox, row) == tableRow) return row;
+    const BuildOutput& output = Output();
+    if (tableRow < 0 || !output.hasBox(TargetBox)) return -1;
+    for (int row = 0; row < output.countBoxRows(TargetBox); ++row)
+        if (output.boxRowData(TargetBox, row) == tableRow) return row;
     return -1;
 }
 
 bool SelectTarget(int tableRow) {
     const int row = FindTargetRow(tableRow);
     if (row < 0) return false;
-    tk::SetWidgetState(kTargetBox, row);
+    Output().selectBoxRow(TargetBox, row);
     UpdateTargetTooltip();
     return true;
 }
 
 void UpdateTargetTooltip() {
-    if (!tk::IsWidget(kTargetBox)) return;
-    const int row = tk::GetWidgetState(kTargetBox);
-    tk::SetWidgetTooltip(kTargetBox, row >= 0 ? tk::GetWidgetItemText(kTargetBox, row) : std::string());
+    const BuildOutput& output = Output();
+    if (!output.hasBox(TargetBox)) return;
+    const int row = output.boxSelection(TargetBox);
+    output.setBoxTooltip(TargetBox, row >= 0 ? output.boxRowText(TargetBox, row) : std::string());
 }
 
 int StepTarget(int direction) {
+    const BuildOutput& output = Output();
     const int available = Targets().availableCount;
-    if (available == 0 || !tk::IsWidget(kTargetBox)) return -1;
+    if (available == 0 || !output.hasBox(TargetBox)) return -1;
     // The box lists exactly the available targets; its own count guards a stale one.
-    const int rows = std::min(available, tk::CountWidgetItems(kTargetBox));
-    const int row = StepTargetRow(tk::GetWidgetState(kTargetBox), direction, rows);
+    const int rows = std::min(available, output.countBoxRows(TargetBox));
+    const int row = StepTargetRow(output.boxSelection(TargetBox), direction, rows);
     if (row < 0) return -1;
-    tk::SetWidgetState(kTargetBox, row);
+    output.selectBoxRow(TargetBox, row);
     FocusActiveEditor();
     if (!core::CurrentSettings().ShowToolbar)
-        ShowStatus(TranslateWith("Build.TargetChanged", "NAME", tk::GetWidgetItemText(kTargetBox, row)));
+        ShowStatus(TranslateWith("Build.TargetChanged", "NAME", output.boxRowText(TargetBox, row)));
     UpdateTargetTooltip();
-    return static_cast<int>(tk::GetWidgetItemData(kTargetBox, row));
+    return static_cast<int>(output.boxRowData(TargetBox, row));
 }
 
 bool IsDebugConfig() {
-    if (tk::IsWidget(kDebugBox)) return tk::GetWidgetState(kDebugBox) != 0;
+    if (Output().hasBox(DebugBox)) return Output().boxSelection(DebugBox) != 0;
     return core::CurrentSettings().Debug;
 }
 
 int ToggleDebugConfig() {
     const bool debug = !IsDebugConfig();
-    if (tk::IsWidget(kDebugBox)) tk::SetWidgetState(kDebugBox, debug ? 1 : 0);
+    if (Output().hasBox(DebugBox)) Output().selectBoxRow(DebugBox, debug ? 1 : 0);
     core::CurrentSettings().Debug = debug;
     if (!core::CurrentSettings().ShowToolbar)
         ShowStatus(TranslateWith("Build.DebugChanged", "NAME", BuildConfigName(debug)));

@@ -10,6 +10,7 @@
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/output_views.h"
 #include "toolkit/fonts.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
@@ -152,7 +153,7 @@ void ApplyAppearance() {
     startup.faceColor = GetButtonFaceColor();
     startup.contentColor = GetContentColor();
     auto& hooks = Hooks();
-    if (hooks.styleOutputViews) hooks.styleOutputViews();
+    StyleOutputViews();
     ApplyFonts();
     if (hooks.requestSidebarRefresh) hooks.requestSidebarRefresh();
     ApplyToolbarColors(false);

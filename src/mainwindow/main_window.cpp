@@ -9,9 +9,11 @@
 #include "core/settings.h"
 #include "core/translations.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/build_view.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/output_views.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -88,7 +90,7 @@ void CreateLogPanel() {
         tk::CreateEditorWidget(view, tk::WidgetParent{kMainWindow, kLogPanel, tab},
                                tk::Rect{0, 0, tk::TabPanelPageWidth(kLogPanel), tk::TabPanelPageHeight(kLogPanel)});
         tk::SendEditorMessage(view, sci::SCI_SETREADONLY, 1);
-        if (Hooks().setupOutputView) Hooks().setupOutputView(view);
+        SetupOutputView(view);
     }
     tk::SetWidgetResizeCallback(kLogPanel, [](int) { ResizeLogEditors(); });
 }
@@ -191,6 +193,7 @@ int CreateMainWindow() {
                         tk::Rect{0, 0, kInitialPanelSize, kInitialPanelSize});
     tk::SetWidgetResizeCallback(kEditorArea, [](int) { LayoutEditorArea(); });
     InstallDocumentChrome();
+    InstallBuildOutput();
     ArrangeMainSplitters();
     CreateFileTabBar();
     InstallMainShortcuts();

@@ -29,13 +29,11 @@ struct MainWindowHooks {
     std::function<bool()> helpPoppedOut;            // the help shows in its own window
     std::function<void()> toggleHelpPopout;
     std::function<void()> requestSidebarRefresh;    // projects and explorer lists
-    // Set-up of the sidebar panels and log views by their owners (help, projects,
-    // explorer, output views); each is called when the window's creation reaches it.
+    // Set-up of the sidebar panels by their owners (help, projects, explorer); each is
+    // called when the window's creation reaches it.
     std::function<void(int webView)> setupHelpView;
     std::function<void(int page)> createProjectsList;   // sidebar page 2
     std::function<void(int page)> createExplorerList;   // sidebar page 3
-    std::function<void(int view)> setupOutputView;      // build log 2, program output 3
-    std::function<void()> styleOutputViews;
     // Appearance of the documents (editor styles, margins) when the look changes.
     std::function<void()> restyleDocuments;
     // The examples scan before the menus are built.

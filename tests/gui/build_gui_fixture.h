@@ -1,7 +1,8 @@
 // A main window stand-in for build tests: the documents' window (status bar, tab bar,
 // editor area) plus the log panel with the build log 2 and program output 3, the
 // target box 48, the Debug box 49, the compiler box 50 and the build buttons 44 and 45,
-// each at its fixed number. Fixture installations hold copies of the fake compiler.
+// each at its fixed number, the build presenting itself in them as in the program.
+// Fixture installations hold copies of the fake compiler.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,18 +18,20 @@
 
 #include "../unit/build_fixture.h"
 #include "build/build_rules.h"
+#include "build/build_output.h"
 #include "build/build_run.h"
 #include "build/build_state.h"
 #include "build/build_ui.h"
 #include "build/compiler_box.h"
 #include "build/compilers.h"
-#include "build/output_views.h"
 #include "build/target_box.h"
 #include "build/targets.h"
 #include "controls/canvas_button.h"
 #include "core/settings_hooks.h"
 #include "documents_gui_fixture.h"
+#include "mainwindow/build_view.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/output_views.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/process.h"
@@ -98,13 +101,15 @@ protected:
         build::Builds().tempRootOverride = folder_ + "/runtime";
         fs::create_directories(build::Builds().tempRootOverride);
         CreateBuildWidgets();
+        mainwindow::InstallBuildOutput();
     }
 
     void TearDown() override {
         build::ResetBuildState();
-        tk::RemoveWindowTimer(mainwindow::kMainWindow, build::kBuildPollTimer);
+        build::ResetBuildOutput();
+        tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kBuildPollTimer);
         tk::CloseAllChildProcesses();
-        for (int button : {build::kBuildButton, build::kLaunchButton}) controls::FreeCanvasButton(button);
+        for (int button : {mainwindow::kBuildButton, mainwindow::kLaunchButton}) controls::FreeCanvasButton(button);
         build::ResetCompilers();
         build::ResetTargetState();
         core::ResetSettingsHooks();
@@ -122,14 +127,14 @@ protected:
             tk::CreateEditorWidget(views[page], tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
                                    tk::Rect{0, 0, tk::TabPanelPageWidth(mainwindow::kLogPanel),
                                             tk::TabPanelPageHeight(mainwindow::kLogPanel)});
-            build::SetupOutputView(views[page]);
+            mainwindow::SetupOutputView(views[page]);
         }
-        build::StyleOutputViews();
+        mainwindow::StyleOutputViews();
         tk::CreateImageComboBox(mainwindow::kTargetBox, window, tk::Rect{300, 0, kBoxWidth, kBoxHeight});
         tk::CreateCheckBox(mainwindow::kDebugBox, window, tk::Rect{460, 0, 80, kBoxHeight}, "Debug");
         tk::CreateImageComboBox(mainwindow::kCompilerBox, window, tk::Rect{550, 0, kBoxWidth, kBoxHeight});
-        controls::CreateCanvasButton(build::kBuildButton, window, 230, 0, 28, 28, -1);
-        controls::CreateCanvasButton(build::kLaunchButton, window, 260, 0, 28, 28, -1);
+        controls::CreateCanvasButton(mainwindow::kBuildButton, window, 230, 0, 28, 28, -1);
+        controls::CreateCanvasButton(mainwindow::kLaunchButton, window, 260, 0, 28, 28, -1);
         testing_gui::PumpFor(30);
     }
 
@@ -150,7 +155,7 @@ protected:
 
     // Timer 0 of the main window polls the build, as the dispatcher does.
     static void HandleEvent(const tk::ToolkitEvent& e) {
-        if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow && e.object == build::kBuildPollTimer)
+        if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow && e.object == mainwindow::kBuildPollTimer)
             build::PollBuildOutput();
     }
 

@@ -96,7 +96,7 @@ TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
     EXPECT_EQ(editor::MainBuildDocument(), editor::ActiveDocument());
 
     // Build and Launch from its toolbar button: the program's output goes to the second view.
-    ASSERT_TRUE(tk::SimulateClickWidget(build::kLaunchButton));
+    ASSERT_TRUE(tk::SimulateClickWidget(mainwindow::kLaunchButton));
     ASSERT_TRUE(RunUntil([] { return Status() == "Launching 'main.monkey'" + kDots + " done."; })) << Status();
     EXPECT_EQ(editor::GetEditorText(mainwindow::kProgramOutput), "Hello from the program\n");
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
@@ -113,11 +113,11 @@ TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
 
     // The Build button stops the build it started.
-    ASSERT_TRUE(tk::SimulateClickWidget(build::kBuildButton));
+    ASSERT_TRUE(tk::SimulateClickWidget(mainwindow::kBuildButton));
     ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildBuilding; }));
     const int pid = tk::GetChildProcessId(build::Builds().job.process);
     ASSERT_TRUE(RunUntil([] { return LogText().find("hanging") != std::string::npos; }));
-    ASSERT_TRUE(tk::SimulateClickWidget(build::kBuildButton));
+    ASSERT_TRUE(tk::SimulateClickWidget(mainwindow::kBuildButton));
     ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildIdle; }));
     EXPECT_NE(kill(pid, 0), 0);  // ended and reaped
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");

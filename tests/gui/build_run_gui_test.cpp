@@ -53,9 +53,9 @@ TEST_F(BuildRunTest, BuildShowsItsOutputLiveAndReportsSuccess) {
     ASSERT_EQ(build::StartBuild(false), 1);
     EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots);
-    EXPECT_TRUE(tk::IsWindowTimerRunning(mainwindow::kMainWindow, build::kBuildPollTimer));
-    EXPECT_GE(controls::FindCanvasButton(build::kBuildButton)->image, 0);  // the stop image
-    EXPECT_LT(controls::FindCanvasButton(build::kLaunchButton)->image, 0);
+    EXPECT_TRUE(tk::IsWindowTimerRunning(mainwindow::kMainWindow, mainwindow::kBuildPollTimer));
+    EXPECT_GE(controls::FindCanvasButton(mainwindow::kBuildButton)->image, 0);  // the stop image
+    EXPECT_LT(controls::FindCanvasButton(mainwindow::kLaunchButton)->image, 0);
     ASSERT_TRUE(WaitForJobEnd());
 
     const std::string log = ViewText(mainwindow::kBuildLog);
@@ -63,7 +63,7 @@ TEST_F(BuildRunTest, BuildShowsItsOutputLiveAndReportsSuccess) {
     EXPECT_NE(log.find("Build succeeded\n"), std::string::npos);
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
     EXPECT_TRUE(core::CurrentSettings().MX2Warned);
-    EXPECT_GE(controls::FindCanvasButton(build::kLaunchButton)->image, 0);  // both show their own images again
+    EXPECT_GE(controls::FindCanvasButton(mainwindow::kLaunchButton)->image, 0);  // both show their own images again
     const auto args = LastLoggedArguments(fs::path(compiler).parent_path().string() + "/fake_log.txt");
     ASSERT_EQ(args.size(), 4u);
     EXPECT_EQ(args[0], "makeapp");
@@ -383,7 +383,7 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
     core::CurrentSettings().LogFontSize = 14;
     core::CurrentSettings().OutputFontName = "Monospace";
     core::CurrentSettings().OutputFontSize = 12;
-    build::StyleOutputViews();
+    mainwindow::StyleOutputViews();
 
     const int log = mainwindow::kBuildLog;
     const int output = mainwindow::kProgramOutput;
@@ -414,9 +414,9 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
 
 TEST_F(BuildRunTest, LogViewCommands) {
     const int view = mainwindow::kBuildLog;
-    build::AppendLogLine(view, "first line");
-    build::AppendLogLine(view, "a warning line");
-    build::StyleLastOutputLine(view, build::kOutputStyleWarning, 1);
+    mainwindow::AppendLogLine(view, "first line");
+    mainwindow::AppendLogLine(view, "a warning line");
+    mainwindow::StyleLastOutputLine(view, build::kOutputStyleWarning, 1);
     EXPECT_EQ(ViewText(view), "first line\na warning line\n");
     EXPECT_EQ(StyleOfLineContaining(view, "a warning"), build::kOutputStyleWarning);
     EXPECT_EQ(StyleOfLineContaining(view, "first"), 0);  // unstyled: style 0 looks like the default
@@ -425,15 +425,15 @@ TEST_F(BuildRunTest, LogViewCommands) {
     const std::string saved = Path("log.txt");
     tk::PushDialogAnswer(documents_test::SaveAnswer(saved));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    EXPECT_EQ(build::SaveLogToFile(view), editor::kDocumentDone);
+    EXPECT_EQ(mainwindow::SaveLogToFile(view), editor::kDocumentDone);
     EXPECT_EQ(documents_test::ReadBytes(saved), "first line\na warning line\n");
     EXPECT_EQ(tk::TakeShownDialogs().back().text, "Log file saved.");
     tk::PushDialogAnswer(documents_test::SaveAnswer(""));
-    EXPECT_EQ(build::SaveLogToFile(view), editor::kDocumentCancelled);
+    EXPECT_EQ(mainwindow::SaveLogToFile(view), editor::kDocumentCancelled);
 
-    build::SelectAllLog(view);
+    mainwindow::SelectAllLog(view);
     EXPECT_EQ(editor::GetEditorSelectionText(view), "first line\na warning line\n");
-    build::ClearLogCommand(view);
+    mainwindow::ClearLogCommand(view);
     EXPECT_EQ(ViewText(view), "");
     EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
 }

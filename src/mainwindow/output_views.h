@@ -1,12 +1,13 @@
 // The two read-only output views of the log panel (build log 2, program output 3):
 // their set-up and styles, appending and styling lines, and the commands of their
-// context menu.
+// context menu. The build presents its output in them through the build's output
+// record (build_view.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace build {
+namespace mainwindow {
 
 // Set-up when the main window creates a view: UTF-8, no margins, read-only, no undo.
 void SetupOutputView(int view);
@@ -33,4 +34,4 @@ int SaveLogToFile(int view);
 // The Save Log command: saves, then the active editor gets the focus back.
 void SaveLogCommand(int view);
 
-}  // namespace build
+}  // namespace mainwindow

@@ -1,20 +1,20 @@
-#include "build/output_views.h"
+#include "mainwindow/output_views.h"
 
-#include "build/build_ui.h"
 #include "build/output_recognition.h"
 #include "core/settings.h"
 #include "core/themes.h"
 #include "core/translations.h"
 #include "editor/documents.h"
+#include "toolkit/dialogs.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
 
-namespace build {
+namespace mainwindow {
 
 namespace {
 
@@ -46,6 +46,13 @@ void ApplyRowBits(int view, int style, int row) {
     Send(view, sci::SCI_STYLESETUNDERLINE, U(style), (bits & kUnderlineBit) ? 1 : 0);
 }
 
+constexpr const char* kMessageTitle = "Vostrel";
+
+void FocusActiveEditor() {
+    if (editor::EditorDocument* document = editor::ActiveDocument(); document && tk::IsWidget(document->editor))
+        tk::SetWidgetFocus(document->editor);
+}
+
 // Runs the change with the view writable, then makes it read-only again.
 template <typename Change>
 void Writable(int view, Change change) {
@@ -72,7 +79,7 @@ void SetupOutputView(int view) {
 void StyleOutputView(int view) {
     if (!tk::IsEditorWidget(view)) return;
     const auto& s = core::CurrentSettings();
-    const bool buildLog = view == mainwindow::kBuildLog;
+    const bool buildLog = view == kBuildLog;
     std::string fontName = buildLog ? s.LogFontName : s.OutputFontName;
     int fontSize = buildLog ? s.LogFontSize : s.OutputFontSize;
     if (fontName.empty() || fontSize <= 0) {
@@ -90,7 +97,7 @@ void StyleOutputView(int view) {
     Send(view, sci::SCI_STYLESETFORE, U(styleDefault), Row(textRow).color);
     Send(view, sci::SCI_STYLECLEARALL);
     if (!buildLog) return;
-    int style = kOutputStyleError;
+    int style = build::kOutputStyleError;
     for (int row : kLogStyleRows) {
         Send(view, sci::SCI_STYLESETFORE, U(style), Row(row).color);
         ApplyRowBits(view, style, row);
@@ -99,8 +106,8 @@ void StyleOutputView(int view) {
 }
 
 void StyleOutputViews() {
-    StyleOutputView(mainwindow::kBuildLog);
-    StyleOutputView(mainwindow::kProgramOutput);
+    StyleOutputView(kBuildLog);
+    StyleOutputView(kProgramOutput);
 }
 
 void ClearLogView(int view) {
@@ -138,7 +145,7 @@ void StyleLastOutputLine(int view, int style, int n) {
 }
 
 void ShowLogTab(int tab) {
-    if (tk::IsWidget(mainwindow::kLogPanel)) tk::SetWidgetState(mainwindow::kLogPanel, tab);
+    if (tk::IsWidget(kLogPanel)) tk::SetWidgetState(kLogPanel, tab);
 }
 
 void CopyLogSelection(int view) {
@@ -166,10 +173,10 @@ int SaveLogToFile(int view) {
                                                      core::TranslateFilter("Filters.TextFiles"), 0);
     if (path.empty()) return editor::kDocumentCancelled;
     if (!tk::WriteFileAtomically(path, editor::GetEditorText(view))) {
-        ShowWarning(core::Translate("Logs.NotSaved"));
+        tk::MessageBox(kMessageTitle, core::Translate("Logs.NotSaved"), tk::MessageWarning);
         return editor::kDocumentFailed;
     }
-    ShowInformation(core::Translate("Logs.Saved"));
+    tk::MessageBox(kMessageTitle, core::Translate("Logs.Saved"), tk::MessageInfo);
     return editor::kDocumentDone;
 }
 
@@ -178,4 +185,4 @@ void SaveLogCommand(int view) {
     FocusActiveEditor();
 }
 
-}  // namespace build
+}  // namespace mainwindow
