@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ids.h"
+#include "core/colors.h"
 #include "core/settings.h"
 #include "editor/editor_text.h"
 #include "toolkit/editor_widget.h"
@@ -30,9 +31,6 @@ constexpr int kLastLetterKey = 'Z';
 constexpr int kSpaceKey = ' ';
 constexpr int kLayoutCacheCaret = 1;  // SC_CACHE_CARET
 constexpr int kLayoutCachePage = 2;   // SC_CACHE_PAGE
-constexpr int kBoldBit = 0x100;
-constexpr int kItalicBit = 0x200;
-constexpr int kUnderlineBit = 0x4;
 
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
@@ -46,9 +44,9 @@ int RowColor(int row) { return Row(row).color; }
 
 void ApplyRowBits(int editor, int style, int row) {
     const int bits = Row(row).style;
-    Send(editor, sci::SCI_STYLESETBOLD, U(style), (bits & kBoldBit) ? 1 : 0);
-    Send(editor, sci::SCI_STYLESETITALIC, U(style), (bits & kItalicBit) ? 1 : 0);
-    Send(editor, sci::SCI_STYLESETUNDERLINE, U(style), (bits & kUnderlineBit) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETBOLD, U(style), (bits & core::kStyleBold) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETITALIC, U(style), (bits & core::kStyleItalic) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETUNDERLINE, U(style), (bits & core::kStyleUnderline) ? 1 : 0);
 }
 
 void AssignKeys(int editor) {

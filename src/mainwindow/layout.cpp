@@ -24,9 +24,6 @@ namespace {
 
 constexpr int kHelpRowPadding = 4;
 constexpr int kDefaultHelpRow = 24;
-constexpr int kPathBarX = 44;
-constexpr int kPathBarY = 3;
-constexpr int kPathBarHeight = 21;
 
 struct SplitterBindings {
     int sidebar = 0;

@@ -12,6 +12,7 @@
 #include "mainwindow/build_view.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/layout_rules.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/output_views.h"
 #include "mainwindow/toolbar.h"
@@ -35,10 +36,7 @@ constexpr int kStatusFieldWidths[] = {-1, 160, 140};
 constexpr int kSmallButton = 20;
 constexpr int kInitialTabBarHeight = 25;
 constexpr int kInitialPanelSize = 100;
-constexpr int kPathBarX = 44;
-constexpr int kPathBarY = 3;
-constexpr int kPathBarWidth = 100;
-constexpr int kPathBarHeight = 21;
+constexpr int kPathBarWidth = 100;  // until the sidebar is laid out
 
 struct HelpButton {
     int widget;

@@ -1,6 +1,7 @@
 #include "mainwindow/output_views.h"
 
 #include "build/output_recognition.h"
+#include "core/colors.h"
 #include "core/settings.h"
 #include "core/themes.h"
 #include "core/translations.h"
@@ -24,10 +25,6 @@ constexpr int kLastMargin = 4;
 constexpr int kDefaultFontSize = 10;
 constexpr int kClearedScrollWidth = 10;
 constexpr int kStyleMask = 31;
-// Style bits of a theme row.
-constexpr int kBoldBit = 0x100;
-constexpr int kItalicBit = 0x200;
-constexpr int kUnderlineBit = 0x4;
 // Theme rows of the build log's own styles, in style order 1 to 3.
 constexpr int kLogStyleRows[] = {core::ThemeLogText + 1, core::ThemeLogText + 2, core::ThemeLogResult};
 
@@ -41,9 +38,9 @@ const core::ThemeEntry& Row(int row) { return core::CurrentThemeTable()[static_c
 
 void ApplyRowBits(int view, int style, int row) {
     const int bits = Row(row).style;
-    Send(view, sci::SCI_STYLESETBOLD, U(style), (bits & kBoldBit) ? 1 : 0);
-    Send(view, sci::SCI_STYLESETITALIC, U(style), (bits & kItalicBit) ? 1 : 0);
-    Send(view, sci::SCI_STYLESETUNDERLINE, U(style), (bits & kUnderlineBit) ? 1 : 0);
+    Send(view, sci::SCI_STYLESETBOLD, U(style), (bits & core::kStyleBold) ? 1 : 0);
+    Send(view, sci::SCI_STYLESETITALIC, U(style), (bits & core::kStyleItalic) ? 1 : 0);
+    Send(view, sci::SCI_STYLESETUNDERLINE, U(style), (bits & core::kStyleUnderline) ? 1 : 0);
 }
 
 constexpr const char* kMessageTitle = "Vostrel";
