@@ -157,8 +157,8 @@ void ReportBuildError(const BuildJob& job) {
         if (document != editor::ActiveDocument()) editor::ActivateDocument(document);
     }
     const char* key = ErrorReportKey(job.errorFile, job.errorLine);
-    core::TranslateWithValue("LINE", job.errorLine, key);
-    std::string message = core::TranslateWithValue("FILE", core::PathFileName(file), key);
+    const std::string fileName = core::PathFileName(file);
+    std::string message = core::TranslateWithValues(key, {{"LINE", job.errorLine}, {"FILE", fileName}});
     message += "\n --> " + job.errorMessage;
     Output().focusView(BuildLogView);
     if (core::CurrentSettings().BuildErrorPopup) ShowWarning(message);

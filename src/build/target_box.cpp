@@ -126,8 +126,8 @@ void RefreshTargetsCommand() {
     }
     const int now = Targets().availableCount;
     if (now == before) return;
-    core::TranslateWithValue("N", std::to_string(now), "Messages.TargetsChanged");
-    ShowInformation(core::TranslateVariant("Messages.TargetsChanged", now == 1 ? 0 : 1));
+    const std::string count = std::to_string(now);
+    ShowInformation(core::TranslateVariantWithValues("Messages.TargetsChanged", now == 1 ? 0 : 1, {{"N", count}}));
 }
 
 int GetSelectedTarget() {

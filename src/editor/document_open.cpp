@@ -37,10 +37,9 @@ std::vector<std::string> SplitLines(const std::string& list) {
     }
 }
 
-// The variant n (from 0) of a message after its placeholder is set.
+// The variant n (from 0) of a message with its placeholder set.
 std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value, int n) {
-    core::TranslateWithValue(name, value, key);
-    return core::TranslateVariant(key, n);
+    return core::TranslateVariantWithValues(key, n, {{name, value}});
 }
 
 bool PassTrigger(int trigger, EditorDocument* document) {
