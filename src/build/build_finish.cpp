@@ -106,10 +106,6 @@ void EndBuildProcess(BuildJob& job) {
 }
 
 void JumpToErrorLine(EditorDocument& document, int line) {
-    if (Builds().hooks.jumpToLine) {
-        Builds().hooks.jumpToLine(document, line);
-        return;
-    }
     const int editorWidget = document.editor;
     if (!tk::IsEditorWidget(editorWidget)) return;
     const int lineCount = static_cast<int>(tk::SendEditorMessage(editorWidget, sci::SCI_GETLINECOUNT));
@@ -232,8 +228,6 @@ void FinishBuild() {
     ShowStatus(result);
     if (job.context.errorKept) ReportBuildError(job);
     RestoreButtonLooks();
-    const auto& docHooks = editor::Documents().hooks;
-    if (docHooks.runTriggerTools) docHooks.runTriggerTools(launch ? kTriggerLaunch : kTriggerBuild, editor::ActiveDocument());
     job.state = BuildIdle;
 }
 

@@ -204,10 +204,6 @@ int StartBuild(bool launch) {
         case BusyAction::Ignore: return 0;
         case BusyAction::Start: break;
     }
-    if (state.hooks.settingsOpen && state.hooks.settingsOpen()) {
-        if (state.hooks.raiseSettingsWindow) state.hooks.raiseSettingsWindow();
-        return 0;
-    }
     Output().leaveButton(BuildJobButton);
     Output().leaveButton(LaunchJobButton);
     EditorDocument* active = editor::ActiveDocument();

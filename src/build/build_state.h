@@ -55,20 +55,10 @@ struct BuildJob {
     OutputContext context;  // what the recognition of the next line needs
 };
 
-// What the build needs from the subsystems above it or beside it; each is optional.
+// What the build needs from the subsystems above it; each is optional.
 struct BuildHooks {
-    // The settings window is shown: build commands only bring it to the front.
-    std::function<bool()> settingsOpen;
-    std::function<void()> raiseSettingsWindow;
     // The current compiler changed: the help index follows it.
     std::function<void()> rebuildHelpIndex;
-    // After every target refresh: the import-module list of the installation.
-    std::function<void()> scanImportModules;
-    // Start-up with a newly chosen compiler: the examples (and the menus that list them).
-    std::function<void()> scanExamples;
-    // Caret to the line (1-based) of the document, the line selected (default: a plain
-    // jump inside the build subsystem).
-    std::function<void(editor::EditorDocument&, int line)> jumpToLine;
 };
 
 struct BuildState {

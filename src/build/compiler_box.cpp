@@ -197,7 +197,6 @@ void InitCompilers() {
         for (auto it = state.list.rbegin(); it != state.list.rend(); ++it) {
             if (it->kind != kCompilerKindOffered) continue;
             SetCompilerPath(it->path);
-            if (Builds().hooks.scanExamples) Builds().hooks.scanExamples();
             RebuildHelpIndex();
             ShowStatus(TranslateWith("Build.FoundCompiler", "NAME", it->versionText));
             break;

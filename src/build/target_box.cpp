@@ -114,7 +114,6 @@ int RefreshTargets(bool silent) {
         NoteCompilerTargets();
         job.state = BuildIdle;
     }
-    if (Builds().hooks.scanImportModules) Builds().hooks.scanImportModules();
     return result;
 }
 

@@ -129,11 +129,6 @@ bool PassTrigger(int trigger, EditorDocument* document) {
     return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
 }
 
-void RunTrigger(int trigger, EditorDocument* document) {
-    const auto& hooks = Documents().hooks;
-    if (hooks.runTriggerTools) hooks.runTriggerTools(trigger, document);
-}
-
 }  // namespace
 
 const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
@@ -257,7 +252,6 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     UpdateLineNumberMargin(*document, false);
     const auto& hooks = Documents().hooks;
     if (hooks.parseSourceOutline) hooks.parseSourceOutline(*document);
-    if (hooks.restoreFilePosition) hooks.restoreFilePosition(*document);
     if (!reload && DocumentCount() == 2) {
         EditorDocument* first = Documents().list.front().get();
         if (first != document && IsDocumentUntouched(*first)) CloseDocument(first, false);
@@ -285,7 +279,6 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
     PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (document == ActiveDocument()) ShowActiveDocument(true);
     ShowDocumentStatus(DocumentStatusText("Messages.Saved", document->name));
-    RunTrigger(TriggerSave, document);
     if (Documents().hooks.documentSaved) Documents().hooks.documentSaved(path);
     return true;
 }

@@ -47,7 +47,8 @@ bool PassTrigger(int trigger, EditorDocument* document) {
     return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
 }
 
-int DefaultClassifyFile(const std::string& path) {
+// 1 for the editor, -1 for a type it does not know: by IsSourceFile and "txt".
+int ClassifyFile(const std::string& path) {
     const std::string extension = core::PathExtension(path);
     if (extension.empty()) return -1;
     return (IsSourceFile(path) || core::EqualsNoCase(extension, "txt")) ? 1 : -1;
@@ -136,11 +137,8 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         EditorDocument* document = LoadDocumentFile(path, nullptr);
         result = document;
         if (document) {
-            if (s.BrowserFollow && state.hooks.changeExplorerFolder)
-                state.hooks.changeExplorerFolder(core::PathFolder(document->path));
             lastLoaded = document;
             ++loaded;
-            if (state.hooks.runTriggerTools) state.hooks.runTriggerTools(TriggerOpen, document);
         } else {
             ForgetRecentFile(path);
             failures += "\n" + path;
@@ -148,11 +146,9 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         }
     }
     if (!session.empty()) {
-        const int opened = state.hooks.openSession ? state.hooks.openSession(session) : kDocumentFailed;
-        if (opened == kDocumentFailed) {
-            failures += "\n" + session;
-            ++failed;
-        }
+        // No session can be opened yet: the file is named among those not loaded.
+        failures += "\n" + session;
+        ++failed;
         result = nullptr;
     } else if (!silent) {
         if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready)) ActivateDocument(lastAlready);
@@ -202,8 +198,7 @@ void OpenPanelFile(const std::string& path) {
     if (path.empty()) return;
     const std::int64_t size = core::PathProbe(path);
     if (size == core::kPathMissing) return;
-    const auto& hooks = Documents().hooks;
-    int kind = hooks.classifyFile ? hooks.classifyFile(path) : DefaultClassifyFile(path);
+    int kind = ClassifyFile(path);
     if (size == core::kPathIsFolder) kind = 1;  // refused with its message by the opener
     bool inEditor = kind == 1;
     if (kind == -1) {
@@ -255,8 +250,6 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
     if (result != kDocumentDone || askOnly) return result;
     if (!IsOpenDocument(document)) return kDocumentDone;
     if (!PassTrigger(TriggerPreClose, document)) return kDocumentCancelled;
-    if (Documents().hooks.runTriggerTools) Documents().hooks.runTriggerTools(TriggerClose, document);
-    if (!IsOpenDocument(document)) return kDocumentDone;
     if (MainBuildDocument() == document) SetMainBuildDocument(nullptr);
     const int tab = GetDocumentTab(document);
     controls::LockTabBarUpdates(true);

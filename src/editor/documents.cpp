@@ -153,7 +153,6 @@ EditorDocument* NewUntitledDocument() {
     EditorDocument* document = NewDocument(true, "");
     SetEditorBackground(document);
     controls::LockTabBarUpdates(false);
-    if (document && state.hooks.runTriggerTools) state.hooks.runTriggerTools(TriggerNew, document);
     return document;
 }
 
@@ -300,10 +299,6 @@ void NoteDocumentSavePoint(EditorDocument& document, bool left) {
 
 void NoteRecentFile(const std::string& path) {
     if (path.empty()) return;
-    if (state.hooks.addRecentFile) {
-        state.hooks.addRecentFile(path);
-        return;
-    }
     auto& list = KeptRecentFiles();
     std::erase_if(list, [&](const std::string& p) { return core::PathsEqual(p, path); });
     list.insert(list.begin(), path);
@@ -311,15 +306,11 @@ void NoteRecentFile(const std::string& path) {
 }
 
 void ForgetRecentFile(const std::string& path) {
-    if (state.hooks.forgetRecentPath) {
-        state.hooks.forgetRecentPath(path);
-        return;
-    }
     std::erase_if(KeptRecentFiles(), [&](const std::string& p) { return core::PathsEqual(p, path); });
 }
 
 std::vector<std::string> ListRecentFiles() {
-    return state.hooks.recentFiles ? state.hooks.recentFiles() : KeptRecentFiles();
+    return KeptRecentFiles();
 }
 
 }  // namespace editor

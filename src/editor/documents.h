@@ -75,9 +75,9 @@ struct EditorDocument {
     std::vector<int> foldLevels;
 };
 
-// What the documents need from the subsystems above them (build, tools, sessions,
-// recent lists). Each is optional: an unset hook does nothing (or the plain default
-// named beside it).
+// What the documents need from the subsystems above them (build, tools, file
+// positions). Each is optional: an unset hook does nothing (or the plain default named
+// beside it).
 struct DocumentHooks {
     // The editing components' notification handler; without it the documents follow
     // only the save point (NoteDocumentSavePoint).
@@ -87,21 +87,13 @@ struct DocumentHooks {
     std::function<void(EditorDocument&)> forgetOutlineEntries;
     std::function<void(EditorDocument&, bool force)> updateCaretStatus;
     std::function<void(int editor)> clearEditorHighlights;
-    // External tools: run the tools of a trigger; ask them (false: vetoed).
-    std::function<void(int trigger, EditorDocument*)> runTriggerTools;
+    // External tools: asked before a document is saved or closed and before the quit
+    // (false: vetoed).
     std::function<bool(int trigger, EditorDocument*)> passToolTrigger;
-    // Recent files (default: the settings' kept list) and file positions.
-    std::function<void(const std::string& path)> addRecentFile;
-    std::function<void(const std::string& path)> forgetRecentPath;
-    std::function<std::vector<std::string>()> recentFiles;
+    // File positions: kept when a file is closed; the stored tab index + 1 of a file's
+    // position entry, which is then set to 0.
     std::function<void(EditorDocument&)> rememberFilePosition;
-    std::function<void(EditorDocument&)> restoreFilePosition;
-    // The stored tab index + 1 of a file's position entry, which is then set to 0.
     std::function<int(const std::string& path)> takeStoredTabPosition;
-    std::function<void(const std::string& folder)> changeExplorerFolder;
-    std::function<int(const std::string& path)> openSession;
-    // 1 editor, 0 with the system, -1 unknown type (default: by IsSourceFile and "txt").
-    std::function<int(const std::string& path)> classifyFile;
     // After every successful write (the compiler configuration refresh).
     std::function<void(const std::string& path)> documentSaved;
 };
@@ -221,8 +213,7 @@ void ReopenClosedFile();
 // The editing component left (true) or reached (false) its save point.
 void NoteDocumentSavePoint(EditorDocument& document, bool left);
 
-// Recent files: through the recent-list hooks, or the settings' kept list while no
-// owner has registered them.
+// Recent files: the list the settings file keeps.
 void NoteRecentFile(const std::string& path);
 void ForgetRecentFile(const std::string& path);
 std::vector<std::string> ListRecentFiles();

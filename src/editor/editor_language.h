@@ -49,12 +49,6 @@ struct DocumentLanguage {
 struct LanguageHooks {
     // The current compiler's path (CompilerPath), "" when none.
     std::function<std::string()> compilerPath;
-    // The module file of a name below the compiler folder's modules, "" when none.
-    std::function<std::string(const std::string& name, const std::string& compilerFolder)> findModuleFile;
-    // The help page of a word chosen from a completion list (AutoCompleteHelp).
-    std::function<void(const std::string& word)> openHelpForWord;
-    // The user is editing: the sidebar lists wait with their periodic refresh.
-    std::function<void()> noteEditing;
 };
 
 // The word highlight last drawn, so a caret update that asks for the same highlight

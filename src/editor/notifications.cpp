@@ -33,10 +33,6 @@ std::uintptr_t U(int value) {
     return static_cast<std::uintptr_t>(value);
 }
 
-void NoteEditing() {
-    if (Language().hooks.noteEditing) Language().hooks.noteEditing();
-}
-
 // Leading and trailing tabs, then leading and trailing blanks.
 std::string_view TrimTabsThenBlanks(std::string_view text) {
     auto trim = [](std::string_view t, char c) {
@@ -117,7 +113,6 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     ++language.changeCount;
     const bool deletion = (n.modificationType & sci::SC_MOD_DELETETEXT) != 0;
     MoveStyledExtent(language.styledExtent, n.position, deletion ? -n.length : n.length);
-    NoteEditing();
     if (n.linesAdded != 0) {
         ShiftLexLineStates(document.lexStates,
                            static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(n.position))),
@@ -172,7 +167,6 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             if (n.modifiers & sci::SCMOD_CTRL) OpenImportAtLine(&document, n.line);
             break;
         case sci::SCN_UPDATEUI:
-            NoteEditing();
             UpdateCaretStatus(&document);
             break;
         case sci::SCN_MODIFIED:
@@ -186,10 +180,6 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             break;
         case sci::SCN_ZOOM:
             HandleZoom(document);
-            break;
-        case sci::SCN_AUTOCSELECTION:
-            if (s.AutoCompleteHelp && Language().hooks.openHelpForWord)
-                Language().hooks.openHelpForWord(GetAutoCompleteChoice(document.editor));
             break;
         default:
             break;
@@ -334,10 +324,8 @@ void OpenImportAtLine(EditorDocument* document, int line) {
     if (name.empty()) return;
     const auto& hooks = Language().hooks;
     const std::string compilerPath = hooks.compilerPath ? hooks.compilerPath() : std::string();
-    const std::string compilerFolder = core::PathFolder(compilerPath);
-    auto findModule = [&](const std::string& candidate) {
-        return hooks.findModuleFile ? hooks.findModuleFile(candidate, compilerFolder) : std::string();
-    };
+    // Nothing looks below the compiler's modules yet: those candidates name no file.
+    auto findModule = [](const std::string&) { return std::string(); };
     for (const std::string& candidate : ImportCandidates(name, document->path, compilerPath, findModule)) {
         if (!candidate.empty() && core::PathProbe(candidate) >= 0) {
             core::QueueDeferredOpenFile(candidate);

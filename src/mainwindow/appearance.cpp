@@ -97,19 +97,6 @@ void ApplyFonts(std::int64_t outline) {
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeProjectsText)));
     a.explorerFont.font = LoadInterfaceFont(s.ExplorerFontName, s.ExplorerFontSize,
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeExplorerText)));
-    auto& hooks = Hooks();
-    const int outlineBack = RowColor(core::ThemeOutlineBackground);
-    const int outlineHighlight = RowColor(core::ThemeOutlineHighlight);
-    if (hooks.projectsList) {
-        const int back = RowColor(core::ThemeProjectsBackground);
-        StyleTreeList(hooks.projectsList(), back, RowColor(core::ThemeProjectsText),
-                      ListHighlightColor(back, outlineBack, outlineHighlight), a.projectsFont.font);
-    }
-    if (hooks.explorerList) {
-        const int back = RowColor(core::ThemeExplorerBackground);
-        StyleTreeList(hooks.explorerList(), back, RowColor(core::ThemeExplorerText),
-                      ListHighlightColor(back, outlineBack, outlineHighlight), a.explorerFont.font);
-    }
     // The lists hold the new fonts now; the old ones can go.
     FreeFontLater(oldProjects, a.projectsFont.font);
     FreeFontLater(oldExplorer, a.explorerFont.font);
@@ -155,7 +142,6 @@ void ApplyAppearance() {
     auto& hooks = Hooks();
     StyleOutputViews();
     ApplyFonts();
-    if (hooks.requestSidebarRefresh) hooks.requestSidebarRefresh();
     ApplyToolbarColors(false);
     ApplyTabBarColors();
     if (hooks.restyleDocuments) hooks.restyleDocuments();

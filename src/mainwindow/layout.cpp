@@ -193,21 +193,10 @@ void LayoutSidebar() {
     if (tk::IsWidget(kHelpPopOutButton))
         tk::ResizeWidget(kHelpPopOutButton, pageWidth - tk::WidgetWidth(kHelpPopOutButton), -1, -1, -1);
     if (tk::IsWidget(kHelpView)) tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
-    auto& hooks = Hooks();
     if (const controls::TreeListId outline = ActiveOutline())
         controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
-    if (hooks.projectsList) {
-        if (auto projects = hooks.projectsList())
-            controls::ResizeTreeList(projects, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
-    }
     if (controls::FindPathBar(kExplorerPathBar))
         controls::ResizePathBar(kExplorerPathBar, std::max(0, pageWidth - kPathBarX), kPathBarHeight, kPathBarX, kPathBarY);
-    if (hooks.explorerList) {
-        if (auto explorer = hooks.explorerList()) {
-            const int top = (tk::IsWidget(kExplorerUpButton) ? tk::WidgetHeight(kExplorerUpButton) : 20) + kHelpRowPadding;
-            controls::ResizeTreeList(explorer, 0, top, pageWidth, std::max(0, pageHeight - top));
-        }
-    }
 }
 
 void ResizeLogEditors() {
@@ -361,17 +350,12 @@ void StorePanelSizes() {
 
 void ShowSidebarTab(int tab) {
     if (!tk::IsWidget(kSidebar) || tk::GetWidgetState(kSidebar) == tab) return;
-    if (tab == kSidebarHelpTab && Hooks().helpPoppedOut && Hooks().helpPoppedOut()) return;
     tk::SetWidgetState(kSidebar, tab);
     LayoutSidebar();
 }
 
 void HandleSidebarTabChange(int tab) {
-    auto& hooks = Hooks();
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
-    if (tab == kSidebarHelpTab && hooks.helpPoppedOut && hooks.helpPoppedOut() && hooks.toggleHelpPopout)
-        hooks.toggleHelpPopout();
-    if (TabWantsListRefresh(tab) && hooks.requestSidebarRefresh) hooks.requestSidebarRefresh();
     LayoutSidebar();
 }
 
@@ -382,7 +366,6 @@ void StepPanel(int step) {
     tk::SetWidgetState(kSidebar, tab);
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
     LayoutSidebar();
-    if (TabWantsListRefresh(tab) && Hooks().requestSidebarRefresh) Hooks().requestSidebarRefresh();
 }
 }  // namespace
 

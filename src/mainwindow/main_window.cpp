@@ -98,9 +98,7 @@ void CreateHelpPage() {
     for (const HelpButton& b : kHelpButtons)
         controls::CreateCanvasButton(b.widget, page, b.x < 0 ? 0 : b.x, 0, kSmallButton, kSmallButton, Image(b.image));
     const int row = kSmallButton + 4;
-    if (tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kInitialPanelSize, kInitialPanelSize}) >= 0 &&
-        Hooks().setupHelpView)
-        Hooks().setupHelpView(kHelpView);
+    tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kInitialPanelSize, kInitialPanelSize});
     const int background = GetContentColor();
     for (int button = kHelpBackButton; button <= kHelpPopOutButton; ++button)
         if (controls::FindCanvasButton(button)) controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, background);
@@ -113,7 +111,6 @@ void CreateExplorerPage() {
                                  Image(core::SWI_Open));
     controls::CreatePathBar(kExplorerPathBar, page, kPathBarX, kPathBarY, kPathBarWidth, kPathBarHeight,
                             core::CurrentSettings().BrowserPath);
-    if (Hooks().createExplorerList) Hooks().createExplorerList(kSidebarExplorerTab);
 }
 
 void CreateSidebar() {
@@ -124,7 +121,6 @@ void CreateSidebar() {
     AddTab(kSidebar, "Sidebar.Projects", core::SWI_Open);
     AddTab(kSidebar, "Sidebar.ExplorerWin", core::SWI_Files);
     CreateHelpPage();
-    if (Hooks().createProjectsList) Hooks().createProjectsList(kSidebarProjectsTab);
     CreateExplorerPage();
     const int panel = core::CurrentSettings().SidebarPanel;
     tk::SetWidgetState(kSidebar, panel >= kSidebarHelpTab && panel <= kSidebarExplorerTab ? panel : kSidebarCodeTab);
@@ -176,7 +172,6 @@ int CreateMainWindow() {
     ResetLayoutState();
     ResetToolbarState();
     if (!OpenMainWindow()) return MainWindowFailed;
-    if (Hooks().scanExamples) Hooks().scanExamples();
     if (!RebuildMenus() || !CreatePopupMenus()) return MainWindowFailed;
     tk::SetWindowMinSize(kMainWindow, kMinimumWidth, kMinimumHeight);
     if (!BuildStatusBar()) return MainWindowFailed;
@@ -199,8 +194,6 @@ int CreateMainWindow() {
     SetToolbarVisible(s.ShowToolbar);
     ApplyToolbarColors(false);
     if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, kLexerTimer, s.LexerUpdateTime);
-    // The hook ends the program itself when another instance took over.
-    if (s.SingleInstance && Hooks().startSingleInstance) Hooks().startSingleInstance();
     tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent, [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });
     tk::SetSystemColorsChangedCallback(kMainWindow, [] { NoteAppearanceChanged(); });
     ApplyFonts();

@@ -18,29 +18,14 @@ enum CreateMainWindowResult : int {
 
 inline constexpr const char* kVersionText = "Vostrel 1.95";
 
-// What the main window needs from the subsystems above and beside it. Each is filled by
-// its owner at start-up; an empty hook means "nothing there yet".
+// What the main window asks of the subsystems above it (or, in tests, of stand-ins).
+// Each is filled by its owner at start-up; an empty hook means "nothing there yet".
 struct MainWindowHooks {
     std::function<int()> activeEditor;              // editor widget of the active document, -1
-    std::function<std::int64_t()> projectsList;     // the projects tree list, 0
-    std::function<std::int64_t()> explorerList;     // the explorer tree list, 0
     std::function<int()> buildState;                // 0 idle
     std::function<bool()> settingsOpen;             // the settings window is shown
-    std::function<bool()> helpPoppedOut;            // the help shows in its own window
-    std::function<void()> toggleHelpPopout;
-    std::function<void()> requestSidebarRefresh;    // projects and explorer lists
-    // Set-up of the sidebar panels by their owners (help, projects, explorer); each is
-    // called when the window's creation reaches it.
-    std::function<void(int webView)> setupHelpView;
-    std::function<void(int page)> createProjectsList;   // sidebar page 2
-    std::function<void(int page)> createExplorerList;   // sidebar page 3
     // Appearance of the documents (editor styles, margins) when the look changes.
     std::function<void()> restyleDocuments;
-    // The examples scan before the menus are built.
-    std::function<void()> scanExamples;
-    // Starts the single-instance watch on window 0; ends the program at once when
-    // another instance took over.
-    std::function<void()> startSingleInstance;
 };
 MainWindowHooks& Hooks();
 
