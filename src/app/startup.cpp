@@ -83,25 +83,8 @@ void RegisterDocumentHooks() {
     language.compilerPath = [] { return build::GetCompilerPath(); };
 }
 
-// What the main window asks of the documents and the other panels.
+// What the main window's dialogs take from the language.
 void RegisterMainWindowHooks() {
-    auto& hooks = mainwindow::Hooks();
-    hooks.activeEditor = [] {
-        auto* d = editor::ActiveDocument();
-        return d ? d->editor : -1;
-    };
-    // A new look reaches every editor: its styles, a plain text's background, the
-    // line-number margin's width and the outline list.
-    hooks.restyleDocuments = [] {
-        for (auto id : editor::DocumentIds()) {
-            auto* d = editor::FindDocument(id);
-            if (!d) continue;
-            editor::ApplyEditorStyles(d->editor);
-            if (!(d->flags & editor::DocSource)) editor::SetEditorBackground(d);
-            editor::UpdateLineNumberMargin(*d, true);
-        }
-    };
-    hooks.buildState = build::GetBuildState;
     // The capture dialog's buttons speak the language loaded last.
     core::LanguageFiles().languagePrepared = [] {
         mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),

@@ -294,4 +294,14 @@ void UpdateIdentifierStyling() {
         if (EditorDocument* document = FindDocument(id)) restyle(*document, 0, GetEditorLength(document->editor));
 }
 
+void RestyleAllDocuments() {
+    for (DocumentId id : DocumentIds()) {
+        EditorDocument* document = FindDocument(id);
+        if (!document) continue;
+        ApplyEditorStyles(document->editor);
+        if (!HasFlag(*document, DocSource)) SetEditorBackground(document);
+        UpdateLineNumberMargin(*document, true);
+    }
+}
+
 }  // namespace editor

@@ -35,6 +35,9 @@ void UpdateLineNumberMargin(EditorDocument& document, bool force);
 void ZoomEditor(int step);
 void ApplyMatchZoom(EditorDocument* document);
 void UpdateIdentifierStyling();
+// A new look reaches every document editor: its styles, a plain text's background and
+// the line-number margin's width.
+void RestyleAllDocuments();
 
 // Identifier classes are styled when any identifier-class row differs from the plain
 // identifier row in colour or style bits.

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/themes.h"
+#include "editor/editor_setup.h"
 #include "mainwindow/appearance_rules.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
@@ -139,12 +140,11 @@ void ApplyAppearance() {
     auto& startup = core::SettingsStartup();
     startup.faceColor = GetButtonFaceColor();
     startup.contentColor = GetContentColor();
-    auto& hooks = Hooks();
     StyleOutputViews();
     ApplyFonts();
     ApplyToolbarColors(false);
     ApplyTabBarColors();
-    if (hooks.restyleDocuments) hooks.restyleDocuments();
+    editor::RestyleAllDocuments();
 }
 
 void AutoSelectTheme(int color) {

@@ -4,7 +4,9 @@
 
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
+#include "build/build_state.h"
 #include "controls/tree_list.h"
+#include "editor/documents.h"
 #include "core/settings_hooks.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout_desktops.h"
@@ -36,7 +38,10 @@ SplitterBindings& Bindings() {
 
 core::Settings& S() { return core::CurrentSettings(); }
 
-int ActiveEditor() { return Hooks().activeEditor ? Hooks().activeEditor() : -1; }
+int ActiveEditor() {
+    const editor::EditorDocument* active = editor::ActiveDocument();
+    return active ? active->editor : -1;
+}
 
 // A pending move time that is never 0 (0 means nothing pending).
 std::int64_t MoveStamp() { return std::max<std::int64_t>(1, tk::ElapsedMs()); }
@@ -240,7 +245,7 @@ void AutoToggleLogPanel(bool hide) {
     const int height = GetLogPanelHeight();
     const bool visible = !tk::IsWidgetHidden(kLogPanel) && height >= kCollapsedPanelSize;
     if (hide) {
-        const int buildState = Hooks().buildState ? Hooks().buildState() : 0;
+        const int buildState = build::GetBuildState();
         if (S().LogAutoHide && buildState == 0 && !Layout().logPinned && visible) ShowLogPanel(true);
     } else if (S().LogAutoShow && !visible) {
         ShowLogPanel(false);

@@ -18,14 +18,10 @@ enum CreateMainWindowResult : int {
 
 inline constexpr const char* kVersionText = "Vostrel 1.95";
 
-// What the main window asks of the subsystems above it (or, in tests, of stand-ins).
-// Each is filled by its owner at start-up; an empty hook means "nothing there yet".
+// What the main window asks of the settings window above it, filled by its owner; an
+// empty hook means "nothing there yet".
 struct MainWindowHooks {
-    std::function<int()> activeEditor;              // editor widget of the active document, -1
-    std::function<int()> buildState;                // 0 idle
-    std::function<bool()> settingsOpen;             // the settings window is shown
-    // Appearance of the documents (editor styles, margins) when the look changes.
-    std::function<void()> restyleDocuments;
+    std::function<bool()> settingsOpen;  // the settings window is shown
 };
 MainWindowHooks& Hooks();
 
