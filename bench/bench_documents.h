@@ -1,5 +1,6 @@
 // What the document benchmarks share: the generated source and a window 0
-// with the editor area and file tab bar, as the main window lays them out.
+// with the editor area and file tab bar, as the main window lays them out, and the
+// language's keyword tables.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/settings_hooks.h"
 #include "core/themes.h"
 #include "editor/documents.h"
+#include "editor/editor_language.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/window_numbers.h"
@@ -43,6 +45,7 @@ inline bool PrepareDocumentWindow() {
             return false;
         mainwindow::Layout().tabHeight = kTabBarHeight;
         mainwindow::InstallDocumentChrome();
+        editor::BuildKeywordMaps();
         return true;
     }();
     return ready;

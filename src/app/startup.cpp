@@ -77,8 +77,6 @@ void RegisterDocumentHooks() {
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = build::NoteDocumentSaved;
-    // The language in the editors: styling, outline, notifications.
-    editor::InstallLanguageHooks();
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return build::GetCompilerPath(); };
 }

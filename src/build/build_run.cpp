@@ -23,6 +23,7 @@
 #include "core/translations.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
+#include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
@@ -232,10 +233,9 @@ int StartBuild(bool launch) {
         TrustCompilerPath(compiler);
     }
 
-    const auto& docHooks = editor::Documents().hooks;
     if (active && IsSourceDocument(*active) && !editor::HasFlag(*active, editor::DocHasMain) &&
-        editor::HasPendingParse(active->pendingParse) && docHooks.parseSourceOutline)
-        docHooks.parseSourceOutline(*active);
+        editor::HasPendingParse(active->pendingParse))
+        editor::ParseSourceOutline(active);
 
     EditorDocument* chosen = ChooseBuildFile();
     if (!chosen) return 0;

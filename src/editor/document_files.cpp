@@ -14,6 +14,7 @@
 #include "core/text_file.h"
 #include "core/translations.h"
 #include "editor/document_open.h"
+#include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
@@ -250,8 +251,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     Send(editor, sci::SCI_EMPTYUNDOBUFFER);
     EndBulkText(editor);
     UpdateLineNumberMargin(*document, false);
-    const auto& hooks = Documents().hooks;
-    if (hooks.parseSourceOutline) hooks.parseSourceOutline(*document);
+    ParseSourceOutline(document);
     if (!reload && DocumentCount() == 2) {
         EditorDocument* first = Documents().list.front().get();
         if (first != document && IsDocumentUntouched(*first)) CloseDocument(first, false);

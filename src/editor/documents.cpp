@@ -9,9 +9,11 @@
 #include "core/translations.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
+#include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/notifications.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
 
@@ -173,15 +175,14 @@ void ShowActiveDocument(bool focus) {
         if (source == HasFlag(*document, DocSource)) continue;
         document->flags ^= DocSource;
         SetEditorBackground(document);
-        if (state.hooks.styleDocumentRange)
-            state.hooks.styleDocumentRange(*document, 0, GetEditorLength(document->editor));
-        if (state.hooks.parseSourceOutline) state.hooks.parseSourceOutline(*document);
+        RestyleWholeDocument(*document);
+        ParseSourceOutline(document);
     }
     // The main window places the shown editor, shows its outline and titles the window.
     PublishDocumentEvent(DocumentEvent::Shown, active);
     if (!active) return;
     if (focus) tk::SetWidgetFocus(active->editor);
-    if (state.hooks.updateCaretStatus) state.hooks.updateCaretStatus(*active, false);
+    UpdateCaretStatus(active);
 }
 
 EditorDocument* ActivateDocument(EditorDocument* document) {
@@ -250,7 +251,7 @@ int FreeDocument(EditorDocument* document) {
         NoteRecentFile(document->path);
         if (state.hooks.rememberFilePosition) state.hooks.rememberFilePosition(*document);
     }
-    if (state.hooks.forgetOutlineEntries) state.hooks.forgetOutlineEntries(*document);
+    ForgetDocumentLanguage(*document);
     PublishDocumentEvent(DocumentEvent::Closed, document);
     if (state.active == document) {
         if (tk::IsWidget(document->editor)) tk::HideWidget(document->editor, true);

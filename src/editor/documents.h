@@ -79,14 +79,6 @@ struct EditorDocument {
 // positions). Each is optional: an unset hook does nothing (or the plain default named
 // beside it).
 struct DocumentHooks {
-    // The editing components' notification handler; without it the documents follow
-    // only the save point (NoteDocumentSavePoint).
-    std::function<void(int widget, const tk::EditorNotification&)> editorNotification;
-    std::function<void(EditorDocument&, int start, int end)> styleDocumentRange;
-    std::function<void(EditorDocument&)> parseSourceOutline;
-    std::function<void(EditorDocument&)> forgetOutlineEntries;
-    std::function<void(EditorDocument&, bool force)> updateCaretStatus;
-    std::function<void(int editor)> clearEditorHighlights;
     // External tools: asked before a document is saved or closed and before the quit
     // (false: vetoed).
     std::function<bool(int trigger, EditorDocument*)> passToolTrigger;

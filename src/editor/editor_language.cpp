@@ -141,20 +141,6 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
 
 void ParseOutline(EditorDocument* document, bool allFoldLevels);
 
-void StyleDocumentHook(EditorDocument& document, int start, int end) {
-    if (start <= 0 && end >= GetEditorLength(document.editor))
-        RestyleWholeDocument(document);
-    else
-        StyleDocumentRange(document, start, end);
-}
-
-void ParseHook(EditorDocument& document) {
-    ParseSourceOutline(&document);
-}
-void CaretStatusHook(EditorDocument& document, bool) {
-    UpdateCaretStatus(&document);
-}
-
 }  // namespace
 
 std::string_view PeekEditorSpan(int editor, int start, int end) {
@@ -172,16 +158,6 @@ void ResetLanguage(bool keepHooks) {
     LanguageHooks hooks = std::move(state.hooks);
     state = LanguageState{};
     if (keepHooks) state.hooks = std::move(hooks);
-}
-
-void InstallLanguageHooks() {
-    auto& hooks = Documents().hooks;
-    hooks.editorNotification = HandleEditorNotification;
-    hooks.styleDocumentRange = StyleDocumentHook;
-    hooks.parseSourceOutline = ParseHook;
-    hooks.forgetOutlineEntries = ForgetDocumentLanguage;
-    hooks.updateCaretStatus = CaretStatusHook;
-    hooks.clearEditorHighlights = ClearEditorHighlights;
 }
 
 void BuildKeywordMaps() {

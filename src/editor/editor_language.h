@@ -79,11 +79,6 @@ LanguageState& Language();
 // Forgets every table, entry and per-document state; keeps the hooks only when asked.
 void ResetLanguage(bool keepHooks = false);
 
-// Registers the language's procedures in the documents' hooks: the editors'
-// notification handler, styling, outline parsing and forgetting, the caret status and
-// the highlight clearing.
-void InstallLanguageHooks();
-
 // Rebuilds the keyword maps and completion list from the built-in words and the
 // CustomKeywords and CustomTypes settings (start-up and settings apply).
 void BuildKeywordMaps();

@@ -5,7 +5,9 @@
 #include "core/ids.h"
 #include "core/colors.h"
 #include "core/settings.h"
+#include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/notifications.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
@@ -121,27 +123,6 @@ void ApplyFoldMargin(int editor, bool folding) {
     Send(editor, sci::SCI_SETFOLDFLAGS, U(kFoldLineBelowCollapsed));
 }
 
-void HandleNotification(int widget, const tk::EditorNotification& n) {
-    const auto& hooks = Documents().hooks;
-    if (hooks.editorNotification) {
-        hooks.editorNotification(widget, n);
-        return;
-    }
-    EditorDocument* document = FindEditorDocument(widget);
-    if (!document) return;
-    if (n.code == sci::SCN_SAVEPOINTLEFT) NoteDocumentSavePoint(*document, true);
-    if (n.code == sci::SCN_SAVEPOINTREACHED) NoteDocumentSavePoint(*document, false);
-}
-
-void ClearHighlights(int editor) {
-    if (Documents().hooks.clearEditorHighlights) {
-        Documents().hooks.clearEditorHighlights(editor);
-        return;
-    }
-    Send(editor, sci::SCI_SETINDICATORCURRENT, U(kWordIndicator));
-    Send(editor, sci::SCI_INDICATORCLEARRANGE, 0, Send(editor, sci::SCI_GETLENGTH));
-}
-
 }  // namespace
 
 EditorSetupState& EditorSetup() { return state; }
@@ -194,7 +175,7 @@ int CreateDocumentEditor(EditorDocument& document) {
     Send(editor, sci::SCI_AUTOCSETCANCELATSTART, 0);
     Send(editor, sci::SCI_AUTOCSETTYPESEPARATOR, U(kTypeSeparator));
     AssignKeys(editor);
-    tk::SetEditorNotifyCallback(editor, HandleNotification);
+    tk::SetEditorNotifyCallback(editor, HandleEditorNotification);
     // Files dropped on the editor reach the main window as a drop event.
     tk::SetWidgetFocus(editor);
     return editor;
@@ -234,7 +215,7 @@ void ApplyEditorStyles(int editor) {
     Send(editor, sci::SCI_SETINDICATORVALUE, 0);
     Send(editor, sci::SCI_INDICSETSTYLE, U(kWordIndicator), kRoundBoxIndicator);
     Send(editor, sci::SCI_INDICSETFORE, U(kWordIndicator), RowColor(core::ThemeEditorHighlight));
-    if (!s.HighlightWords) ClearHighlights(editor);
+    if (!s.HighlightWords) ClearEditorHighlights(editor);
     Send(editor, sci::SCI_SETWRAPMODE, s.WordWrap ? U(sci::SC_WRAP_WORD) : U(sci::SC_WRAP_NONE));
     Send(editor, sci::SCI_SETLAYOUTCACHE, U(s.WordWrap ? kLayoutCachePage : kLayoutCacheCaret));
     ApplyFoldMargin(editor, s.Folding);
@@ -288,10 +269,8 @@ void UpdateIdentifierStyling() {
     const bool old = state.identifierStyling;
     state.identifierStyling = ComputeIdentifierStyling(core::CurrentThemeTable());
     if (old == state.identifierStyling) return;
-    const auto& restyle = Documents().hooks.styleDocumentRange;
-    if (!restyle) return;
     for (DocumentId id : DocumentIds())
-        if (EditorDocument* document = FindDocument(id)) restyle(*document, 0, GetEditorLength(document->editor));
+        if (EditorDocument* document = FindDocument(id)) RestyleWholeDocument(*document);
 }
 
 void RestyleAllDocuments() {

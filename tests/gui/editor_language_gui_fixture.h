@@ -1,7 +1,6 @@
-// A document editor with the language wired in as the program wires it: the
-// notification handler and styling hooks installed, the keyword maps built, the lexer
-// timer's ticks parsing, the Return command bound, and the deferred jobs run between
-// events. Input is real typed keys into the focused editor.
+// A document editor with the language as the program has it: the keyword maps built,
+// the lexer timer's ticks parsing, the Return command bound, and the deferred jobs run
+// between events. Input is real typed keys into the focused editor.
 #pragma once
 
 #include <string>
@@ -34,7 +33,6 @@ class EditorLanguageTest : public documents_test::DocumentsTest {
         tk::FreeStatusBar(mainwindow::kMainWindow);
         ASSERT_TRUE(tk::CreateStatusBar(mainwindow::kMainWindow, {-1, kStatusWidth}));
         editor::ResetLanguage();
-        editor::InstallLanguageHooks();
         editor::BuildKeywordMaps();
         tk::SetActiveWindow(mainwindow::kMainWindow);
     }
