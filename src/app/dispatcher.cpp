@@ -12,6 +12,7 @@
 #include "core/ids.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/themes.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
@@ -162,12 +163,11 @@ void LogViewCommand(int command) {
 }
 
 void ToggleWhitespace(int) {
-    auto& settings = core::CurrentSettings();
-    settings.ShowWhitespace = !settings.ShowWhitespace;
+    const bool shown = core::ToggleShowWhitespace();
     for (auto id : editor::DocumentIds()) {
         if (auto* d = editor::FindDocument(id)) {
-            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWWS, settings.ShowWhitespace ? 1 : 0);
-            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWEOL, settings.ShowWhitespace ? 1 : 0);
+            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWWS, shown ? 1 : 0);
+            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWEOL, shown ? 1 : 0);
         }
     }
 }

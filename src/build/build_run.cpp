@@ -19,6 +19,7 @@
 #include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/settings_location.h"
 #include "core/translations.h"
 #include "editor/document_files.h"
@@ -114,7 +115,7 @@ bool FolderHoldsOpenFiles(const std::string& folder) {
 // Steps of StartBuild after the build file is known: 0 when the command ends there.
 int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId activeId) {
     auto& job = Builds().job;
-    auto& settings = core::CurrentSettings();
+    const auto& settings = core::CurrentSettings();
     const std::string compiler = GetCompilerPath();
     const int target = GetSelectedTarget();
     const auto& table = Targets().table;
@@ -123,13 +124,13 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.target = target;
     Targets().rememberedTarget = target;
     job.debug = IsDebugConfig();
-    settings.Debug = job.debug;
+    core::SetDebugConfig(job.debug);
     job.newStyle = IsNewStyleCompiler(compiler);
     job.launch = launch;
 
     if (job.newStyle && !settings.MX2Warned) {
         ShowWarning(core::Translate("Misc.BeAware") + "\n" + core::Translate("Compiler.MX2Warning"));
-        settings.MX2Warned = true;
+        core::NoteNewStyleWarningShown();
     }
     BuildCommandRequest request;
     request.newStyle = job.newStyle;

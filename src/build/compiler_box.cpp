@@ -10,6 +10,7 @@
 #include "build/targets.h"
 #include "core/lifecycle.h"
 #include "core/paths.h"
+#include "core/settings_changes.h"
 #include "core/settings_hooks.h"
 #include "core/translations.h"
 #include "editor/document_open.h"
@@ -24,14 +25,6 @@ namespace {
 // Texts a language file may lack: the question about found compilers is this program's
 // own addition.
 constexpr const char* kRunFoundKey = "Build.RunFoundCompiler";
-std::string& OwnCompilerSetting(core::Settings& settings) {
-    switch (core::CurrentPlatformRules().flavor) {
-        case core::PlatformFlavor::Windows: return settings.PathWin;
-        case core::PlatformFlavor::MacOS: return settings.PathMac;
-        case core::PlatformFlavor::Linux: break;
-    }
-    return settings.PathLinux;
-}
 
 bool NamesFile(const std::string& path) { return core::PathProbe(path) >= 0; }
 
@@ -64,7 +57,7 @@ const std::string& GetCompilerPath() { return Compilers().compilerPath; }
 
 void SetCompilerPath(const std::string& path) {
     Compilers().compilerPath = path;
-    OwnCompilerSetting(core::CurrentSettings()) = path;
+    core::SetCompilerPathSetting(path);
 }
 
 int AddCompilerToBox(const std::string& path, CompilerOrigin origin) {
@@ -189,7 +182,7 @@ bool AskRunFoundCompiler(const std::string& path) {
 
 void InitCompilers() {
     auto& state = Compilers();
-    if (state.compilerPath.empty()) state.compilerPath = OwnCompilerSetting(core::CurrentSettings());
+    if (state.compilerPath.empty()) state.compilerPath = core::CompilerPathSetting(core::CurrentSettings());
     TrustCompilerPath(state.compilerPath);  // the user's own setting
     AddStoredCompilers();
     SearchDefaultCompilerFolders(EnvironmentFolder("HOME"), EnvironmentFolder("XDG_DOWNLOAD_DIR"));
@@ -233,7 +226,7 @@ void RegisterBuildHooks() {
 }
 
 void StoreBuildSettings(core::Settings& settings) {
-    OwnCompilerSetting(settings) = GetCompilerPath();
+    core::CompilerPathSetting(settings) = GetCompilerPath();
     if (Output().hasBox(TargetBox)) {
         const int row = GetSelectedTarget();
         const auto& table = Targets().table;

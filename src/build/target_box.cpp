@@ -9,6 +9,7 @@
 #include "build/targets.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/translations.h"
 #include "toolkit/process.h"
 
@@ -184,7 +185,7 @@ bool IsDebugConfig() {
 int ToggleDebugConfig() {
     const bool debug = !IsDebugConfig();
     if (Output().hasBox(DebugBox)) Output().selectBoxRow(DebugBox, debug ? 1 : 0);
-    core::CurrentSettings().Debug = debug;
+    core::SetDebugConfig(debug);
     if (!core::CurrentSettings().ShowToolbar)
         ShowStatus(TranslateWith("Build.DebugChanged", "NAME", BuildConfigName(debug)));
     return debug ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/text_file.h"
 #include "core/translations.h"
 #include "editor/document_open.h"
@@ -295,7 +296,7 @@ int SaveDocument(EditorDocument* document) {
 int SaveDocumentAs(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
     if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
-    auto& s = core::CurrentSettings();
+    const auto& s = core::CurrentSettings();
     std::string suggested = document->path.empty() ? s.LastSavePath : document->path;
     PublishDocumentEvent(DocumentEvent::SaveAsRequested, document);
     DocumentId replaced = kNoDocument;
@@ -323,7 +324,7 @@ int SaveDocumentAs(EditorDocument* document) {
         if (answer == tk::AnswerYes) break;
         suggested.clear();
     }
-    s.LastSavePath = core::PathFolder(chosen);
+    core::RememberSaveFolder(core::PathFolder(chosen));
     Documents().savePatternIndex = GetDialogFilterIndex();
     if (!WriteDocumentFile(document, chosen)) {
         WarnNotSaved(chosen);

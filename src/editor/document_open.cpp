@@ -10,6 +10,7 @@
 #include "core/lifecycle.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/settings_hooks.h"
 #include "core/text_helpers.h"
 #include "core/translations.h"
@@ -67,9 +68,8 @@ void HandOverSessionFiles() {
         if (EditorDocument* d = FindDocument(id); d && !d->path.empty()) paths.push_back(d->path);
     core::SettingsStartup().startupFiles = paths;
     core::SettingsHooksTable().sessionFiles.kept = paths;
-    auto& s = core::CurrentSettings();
-    s.Active = ActiveDocument() ? ActiveDocument()->path : std::string();
-    s.MainSource = MainBuildDocument() ? MainBuildDocument()->path : std::string();
+    core::RememberSessionDocuments(ActiveDocument() ? ActiveDocument()->path : std::string(),
+                                   MainBuildDocument() ? MainBuildDocument()->path : std::string());
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ std::string FormatFilesNotLoaded(int count, const std::string& list) {
 }
 
 EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
-    auto& s = core::CurrentSettings();
+    const auto& s = core::CurrentSettings();
     auto& state = Documents();
     std::string list = givenList;
     EditorDocument* active = ActiveDocument();
@@ -100,7 +100,7 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder, BuildOpenFilter(),
                                                   state.openPatternIndex, true);
         if (!first.empty()) {
-            s.LastOpenPath = core::PathFolder(first);
+            core::RememberOpenFolder(core::PathFolder(first));
             state.openPatternIndex = GetDialogFilterIndex();
             list = JoinSelectedFiles("\n");
         }

@@ -5,6 +5,7 @@
 #include "core/ids.h"
 #include "core/colors.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "editor/notifications.h"
@@ -258,7 +259,7 @@ void ZoomEditor(int step) {
 void ApplyMatchZoom(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     const auto zoom = Send(document->editor, sci::SCI_GETZOOM);
-    core::CurrentSettings().MatchZoomLevel = static_cast<int>(zoom);
+    core::SetMatchZoomLevel(static_cast<int>(zoom));
     for (DocumentId id : DocumentIds()) {
         EditorDocument* other = FindDocument(id);
         if (other && other != document) Send(other->editor, sci::SCI_SETZOOM, static_cast<std::uintptr_t>(zoom));

@@ -8,6 +8,7 @@
 #include "controls/tree_list.h"
 #include "editor/documents.h"
 #include "core/settings_hooks.h"
+#include "core/settings_changes.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
@@ -36,7 +37,7 @@ SplitterBindings& Bindings() {
     return bindings;
 }
 
-core::Settings& S() { return core::CurrentSettings(); }
+const core::Settings& S() { return core::CurrentSettings(); }
 
 int ActiveEditor() {
     const editor::EditorDocument* active = editor::ActiveDocument();
@@ -343,13 +344,12 @@ void SetToolbarSpace(bool shown) {
 
 void StorePanelSizes() {
     auto& l = Layout();
-    auto& s = S();
+    const auto& s = S();
     const PanelSizeDecision d =
         DecidePanelSizes(tk::ElapsedMs(), l.splitterMovedAt, GetLogPanelHeight(), s.LogHeight, GetSidebarWidth());
     if (!d.store) return;
     if (d.hideLog) ShowLogPanel(true);
-    s.LogHeight = d.logHeight;
-    s.SidebarWidth = d.sidebarWidth;
+    core::SetPanelSizes(d.logHeight, d.sidebarWidth);
     l.splitterMovedAt = 0;
 }
 
@@ -381,7 +381,6 @@ bool IsFullScreen() { return Layout().fullScreen; }
 
 void UpdateMainWindowGeometry(bool resized) {
     auto& l = Layout();
-    auto& s = S();
     if (!tk::IsWindow(kMainWindow)) return;
     const int width = tk::WindowInnerWidth(kMainWindow);
     const int height = tk::WindowInnerHeight(kMainWindow);
@@ -403,8 +402,7 @@ void UpdateMainWindowGeometry(bool resized) {
         // resizes on the way are no restore by the user.
         const bool settling = l.fullScreen && !l.fullScreenSettled;
         if (state != tk::WindowStateMaximized && !settling) {
-            s.Width = width;
-            s.Height = height;
+            core::SetWindowSize(width, height);
             if (l.fullScreen) SetFullScreen(false, false);
         }
         ResizeMainArea();
@@ -421,7 +419,7 @@ void UpdateMainWindowGeometry(bool resized) {
 
 void SetFullScreen(bool on, bool restoreWindow) {
     auto& l = Layout();
-    auto& s = S();
+    const auto& s = S();
     auto& startup = core::SettingsStartup();
     const bool freeze = tk::IsWindow(kMainWindow);
     if (freeze) tk::FreezeWindowRedraw(kMainWindow, true);
@@ -430,7 +428,7 @@ void SetFullScreen(bool on, bool restoreWindow) {
         if (!maximized) tk::SetWindowState(kMainWindow, tk::WindowStateMaximized);
         l.fullScreen = true;
         l.fullScreenSettled = maximized;
-        s.Fullscreen = true;
+        core::SetFullscreen(true);
         startup.toolbarBeforeFullscreen = s.ShowToolbar;
         BuildToolbar();
         SetToolbarVisible(false);
@@ -439,7 +437,7 @@ void SetFullScreen(bool on, bool restoreWindow) {
     } else if (!on && l.fullScreen) {
         l.fullScreen = false;
         l.fullScreenSettled = false;
-        s.Fullscreen = false;
+        core::SetFullscreen(false);
         SetToolbarVisible(startup.toolbarBeforeFullscreen);
         tk::HideMenuBar(kMainWindow, false);
         if (restoreWindow && tk::GetWindowState(kMainWindow) == tk::WindowStateMaximized)
