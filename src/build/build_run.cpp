@@ -1,9 +1,5 @@
 #include "build/build_run.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -29,6 +25,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/file_io.h"
+#include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 
@@ -40,23 +37,7 @@ namespace fs = std::filesystem;
 using editor::EditorDocument;
 
 constexpr const char* kTemporaryFolderName = "VostrelTemp";
-constexpr mode_t kPrivateFolderMode = 0700;
 constexpr const char* kFolderInUseKey = "Messages.FolderInUse";
-
-// A folder only this user can reach: made when missing, refused when it is a link,
-// someone else's, or open to others.
-bool EnsurePrivateFolder(const std::string& folder) {
-    if (mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) return false;
-    if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), kPrivateFolderMode) != 0) return false;
-    return true;
-}
-
-bool IsOwnFolder(const std::string& folder) {
-    struct stat info {};
-    return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
-}
 
 // The copy of an untitled document that is launched; "" on any failure.
 std::string WriteTemporaryCopy(const EditorDocument& document) {
@@ -66,13 +47,10 @@ std::string WriteTemporaryCopy(const EditorDocument& document) {
         TemporaryCopyFolderPrefix(tk::TodayAsNumber(), static_cast<std::uint32_t>(document.id));
     std::string& folder = Builds().tempCopyFolders[document.id];
     // The same document launched again on the same day reuses its folder.
-    if (folder.empty() || core::GetLastPathPart(folder).rfind(prefix, 0) != 0 || !IsOwnFolder(folder)) {
-        std::string pattern = root + prefix + "XXXXXX";
-        if (!mkdtemp(pattern.data())) {
-            folder.clear();
-            return "";
-        }
-        folder = pattern + "/";
+    if (folder.empty() || core::GetLastPathPart(folder).rfind(prefix, 0) != 0 || !tk::IsOwnFolder(folder)) {
+        folder = tk::MakePrivateFolder(root + prefix);
+        if (folder.empty()) return "";
+        folder += "/";
     }
     const std::string file = folder + TemporaryCopyFileName(document.name);
     if (!tk::WriteFileAtomically(file, editor::GetEditorText(document.editor))) return "";
@@ -196,7 +174,7 @@ std::string TemporaryCopyRoot() {
     }
     if (base.empty()) return "";
     const std::string root = core::EnsureTrailingBackslash(base) + kTemporaryFolderName;
-    return EnsurePrivateFolder(root) ? root + "/" : std::string();
+    return tk::EnsurePrivateFolder(root) ? root + "/" : std::string();
 }
 
 int StartBuild(bool launch) {
@@ -226,7 +204,7 @@ int StartBuild(bool launch) {
         // A compiler the search found, not yet allowed to run: building with it is the
         // user's explicit wish, so this one is asked about; one that others may have
         // planted (not the user's or root's, or writable by others) is never run.
-        if (!IsTrustedExecutable(compiler)) {
+        if (!tk::IsTrustedExecutable(compiler)) {
             ShowWarning(core::Translate("Build.CompilerFailed"));
             return 0;
         }

@@ -1,16 +1,15 @@
 #include "build/compilers.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "core/paths.h"
 #include "core/text_helpers.h"
 #include "toolkit/file_io.h"
+#include "toolkit/file_system.h"
 #include "toolkit/process.h"
 
 namespace build {
@@ -40,13 +39,8 @@ std::string ReplaceAll(std::string text, const std::string& part, const std::str
 
 std::string Separator() { return std::string(1, core::CurrentPlatformRules().separator); }
 
-struct FolderId {
-    dev_t device;
-    ino_t inode;
-    bool operator<(const FolderId& other) const {
-        return device != other.device ? device < other.device : inode < other.inode;
-    }
-};
+// Which folder a path reaches, however it is named: the device and inode of its stamp.
+using FolderId = std::pair<std::uint64_t, std::uint64_t>;
 
 bool IsInstallFolderName(const std::string& name) {
     for (const char* pattern : kInstallFolderPatterns)
@@ -59,9 +53,7 @@ bool AddCompilerInBin(const std::string& folder) {
     auto names = CompilerExeNames();
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         std::string candidate = folder + "bin" + Separator() + *it;
-        std::error_code error;
-        fs::file_status status = fs::status(candidate, error);
-        if (!error && fs::exists(status) && !fs::is_directory(status)) {
+        if (core::PathProbe(candidate) >= 0) {
             AddCompiler(candidate, CompilerOrigin::Found);
             return true;
         }
@@ -70,9 +62,9 @@ bool AddCompilerInBin(const std::string& folder) {
 }
 
 void SearchFolder(const std::string& folder, int depth, std::set<FolderId>& visited) {
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-    if (!visited.insert({info.st_dev, info.st_ino}).second) return;
+    const tk::FileStamp stamp = tk::ReadFileStamp(folder);
+    if (!stamp.folder) return;
+    if (!visited.insert({stamp.device, stamp.inode}).second) return;
     if (AddCompilerInBin(folder)) return;
     if (depth >= kMaxCompilerSearchDepth) return;
     std::error_code error;
@@ -160,22 +152,6 @@ bool MatchWildcard(const std::string& text, const std::string& pattern, bool kee
     return pi == p.size();
 }
 
-std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
-    std::string exact = folder + name;
-    if (core::PathProbe(exact) >= 0) return exact;
-    std::error_code error;
-    fs::directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
-    if (error) return "";
-    std::vector<std::string> matches;
-    for (const auto& entry : entries) {
-        std::string entryName = entry.path().filename().string();
-        if (core::EqualsNoCase(entryName, name)) matches.push_back(entryName);
-    }
-    if (matches.empty()) return "";
-    std::sort(matches.begin(), matches.end());  // the same pick on every run
-    return folder + matches.front();
-}
-
 std::string ParseNewStyleVersion(const std::string& output) {
     // The family: a line beginning "wake" (the first line counts as beginning too).
     bool wonkey = output.rfind("wake", 0) == 0 || output.find("\nwake") != std::string::npos;
@@ -225,19 +201,11 @@ std::string GetCompilerVersion(const std::string& path) {
         }
         return ParseNewStyleVersion(output);
     }
-    std::string versionsPath = FindFileIgnoringCase(GetInstallationRoot(path), kVersionsFileName);
+    std::string versionsPath = core::FindFileIgnoringCase(GetInstallationRoot(path), kVersionsFileName);
     std::optional<tk::ByteBuffer> bytes;
     if (!versionsPath.empty()) bytes = tk::ReadWholeFile(versionsPath, kMaxVersionsFileBytes);
     std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     return ParseOldStyleVersion(core::PathFileName(path), bytes.has_value(), text);
-}
-
-bool IsTrustedExecutable(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    bool ownerTrusted = info.st_uid == getuid() || info.st_uid == 0;
-    bool othersMayWrite = (info.st_mode & S_IWOTH) != 0;
-    return ownerTrusted && !othersMayWrite && access(path.c_str(), X_OK) == 0;
 }
 
 void TrustCompilerPath(const std::string& path) {
@@ -248,7 +216,7 @@ bool MayRunCompiler(const std::string& path) {
     auto& state = Compilers();
     if (path.empty()) return false;
     if (state.trustedPaths.count(PathKey(path))) return true;
-    if (!IsTrustedExecutable(path)) return false;
+    if (!tk::IsTrustedExecutable(path)) return false;
     if (!state.runFoundAsked) {
         if (!state.confirmRunFound) return false;
         state.runFoundAsked = true;
@@ -331,14 +299,14 @@ std::string ResolveChosenCompiler(const std::string& chosen) {
 std::string GetCompilerConfigPath(const std::string& compilerPath) {
     if (compilerPath.empty()) return "";
     std::string folder = core::PathFolder(compilerPath);
-    std::string found = FindFileIgnoringCase(folder, CompilerConfigName());
+    std::string found = core::FindFileIgnoringCase(folder, CompilerConfigName());
     return found.empty() ? folder + CompilerConfigName() : found;
 }
 
 std::string GetCompilerVersionsPath(const std::string& compilerPath) {
     if (compilerPath.empty()) return "";
     std::string root = GetInstallationRoot(compilerPath);
-    std::string found = FindFileIgnoringCase(root, kVersionsFileName);
+    std::string found = core::FindFileIgnoringCase(root, kVersionsFileName);
     return found.empty() ? root + kVersionsFileName : found;
 }
 

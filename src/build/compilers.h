@@ -86,11 +86,6 @@ bool IsCerberusCompiler(const std::string& path);
 // keepCase. An empty pattern matches everything.
 bool MatchWildcard(const std::string& text, const std::string& pattern, bool keepCase);
 
-// The file `name` in `folder` (with a trailing separator), or the first entry of the
-// folder whose name equals it ignoring letter case: installations are made on systems
-// that ignore case. "" when neither exists.
-std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
-
 // Version texts from what a compiler printed or its VERSIONS.TXT holds.
 std::string ParseNewStyleVersion(const std::string& output);
 std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFileRead,
@@ -100,11 +95,10 @@ std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFi
 std::string GetCompilerVersion(const std::string& path);
 
 // Whether the executable may be run. Configured and chosen paths may; a found one must
-// be a regular file owned by the user or root and not writable by others, and the
-// user is asked once (confirmRunFound) before the first of them runs. Without a hook
-// found compilers are not run.
+// be trusted (tk::IsTrustedExecutable: the user's or root's, not writable by others),
+// and the user is asked once (confirmRunFound) before the first of them runs. Without
+// a hook found compilers are not run.
 bool MayRunCompiler(const std::string& path);
-bool IsTrustedExecutable(const std::string& path);
 void TrustCompilerPath(const std::string& path);
 
 // Adds an installation unless one with the same path exists (compared by the platform's

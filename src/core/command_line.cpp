@@ -1,11 +1,10 @@
 #include "core/command_line.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 
 #include "core/text_helpers.h"
+#include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
@@ -28,10 +27,6 @@ std::vector<std::string> SplitOptionNames(std::string names) {
     return fields;
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 }  // namespace
 
@@ -71,7 +66,7 @@ std::vector<std::string> CollectCommandLineFiles(const std::vector<std::string>&
         if (delayIndex >= 0 && (i == delayIndex || i == delayIndex + 1)) continue;
         if (FindCommandLineOption({args[static_cast<std::size_t>(i)]}, kRestartedOption) == 0) continue;
         const auto& arg = args[static_cast<std::size_t>(i)];
-        if (IsRegularFile(arg)) files.push_back(arg);
+        if (tk::ReadFileStamp(arg).regular) files.push_back(arg);
     }
     return files;
 }

@@ -8,6 +8,7 @@
 
 #include "core/text_helpers.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_system.h"
 
 namespace core {
 
@@ -64,20 +65,21 @@ std::size_t RootLength(std::string_view path, const PlatformRules& rules) {
     return isSep(0) ? 1 : 0;
 }
 
-struct ListedEntry {
-    std::string name;
-    bool isFolder = false;
-    bool isLink = false;
-};
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) : std::string();
+}
 
-// The entries of one folder, sorted by name; false when it cannot be listed.
-bool ReadFolderEntries(const std::string& folder, std::vector<ListedEntry>& entries) {
+}  // namespace
+
+bool ReadFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries) {
+    entries.clear();
     std::error_code ec;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
     if (ec) return false;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        ListedEntry entry;
+        FolderEntry entry;
         entry.name = it->path().filename().string();
         std::error_code typeError;
         const fs::file_status own = it->symlink_status(typeError);
@@ -91,18 +93,9 @@ bool ReadFolderEntries(const std::string& folder, std::vector<ListedEntry>& entr
         entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(),
-              [](const ListedEntry& a, const ListedEntry& b) { return a.name < b.name; });
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return true;
 }
-
-bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) : std::string();
-}
-
-}  // namespace
 
 bool IsPathSeparator(char c, const PlatformRules& rules) {
     return c == rules.separator || (rules.acceptsForwardSlash && c == '/');
@@ -212,13 +205,10 @@ bool PathsEqual(std::string_view a, std::string_view b, const PlatformRules& rul
 }
 
 std::int64_t PathProbe(const std::string& path) {
-    if (path.empty()) return kPathMissing;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) return kPathMissing;
-    if (fs::is_directory(status)) return kPathIsFolder;
-    const std::uintmax_t size = fs::is_regular_file(status) ? fs::file_size(path, ec) : 0;
-    return ec ? 0 : static_cast<std::int64_t>(size);
+    const tk::FileStamp stamp = tk::ReadFileStamp(path);
+    if (!stamp.exists) return kPathMissing;
+    if (stamp.folder) return kPathIsFolder;
+    return stamp.regular ? stamp.size : 0;
 }
 
 std::string MakeUniqueFileName(std::string_view folder, std::string_view base, std::string_view extension,
@@ -232,6 +222,25 @@ std::string MakeUniqueFileName(std::string_view folder, std::string_view base, s
     }
     return candidate;
 }
+
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
+    std::string exact = folder + name;
+    if (PathProbe(exact) != kPathMissing) return exact;
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : fs::path(folder),
+                                   fs::directory_options::skip_permission_denied, error);
+    if (error) return "";
+    std::string best;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        if (error) break;
+        std::string entryName = entries->path().filename().string();
+        // The smallest match by byte order: the same pick on every run.
+        if (EqualsNoCase(entryName, name) && (best.empty() || entryName < best)) best = std::move(entryName);
+    }
+    return best.empty() ? std::string() : folder + best;
+}
+
+bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 bool CanCreateFile(const std::string& path) {
     if (path.empty()) return false;
@@ -267,12 +276,12 @@ bool CreateFolderWithParents(std::string_view path, const PlatformRules& rules) 
 
 int ListFolder(const std::string& base, const std::string& subFolder, std::vector<std::string>& list,
                std::string_view extensions, int flags, const PlatformRules& rules) {
-    std::vector<ListedEntry> entries;
+    std::vector<FolderEntry> entries;
     if (!ReadFolderEntries(base + subFolder, entries)) return -1;
     if (!(flags & ListKeepEntries) && subFolder.empty()) list.clear();
 
     int count = 0;
-    for (const ListedEntry& entry : entries) {
+    for (const FolderEntry& entry : entries) {
         if (entry.name == "." || entry.name == "..") continue;
         std::string name = entry.name;
         bool included = false;

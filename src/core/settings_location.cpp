@@ -1,7 +1,5 @@
 #include "core/settings_location.h"
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -13,6 +11,7 @@
 #include "toolkit/clipboard.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_io.h"
+#include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
 
 namespace core {
@@ -23,6 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* kMessageTitle = "Vostrel";
 constexpr const char* kTranslocationMark = "/AppTranslocation/";
 constexpr const char* kQuarantineCommand = "xattr -dr com.apple.quarantine ";
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -36,18 +36,18 @@ std::string LowerWithoutBlanks(const std::string& text) {
     return out;
 }
 
-// Seconds of the file's modification time; 0 for a missing file.
+// Whole seconds of the file's modification time (rounded down, as the system keeps
+// them); 0 for a missing file.
 std::int64_t FileDate(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
-    return static_cast<std::int64_t>(info.st_mtime);
+    const tk::FileStamp stamp = tk::ReadFileStamp(path);
+    if (!stamp.regular) return 0;
+    const std::int64_t seconds = stamp.modifiedNs / kNanosecondsPerSecond;
+    return stamp.modifiedNs % kNanosecondsPerSecond < 0 ? seconds - 1 : seconds;
 }
 
 std::int64_t FileSize(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return -1;
-    auto size = fs::file_size(path, ec);
-    return ec ? -1 : static_cast<std::int64_t>(size);
+    const tk::FileStamp stamp = tk::ReadFileStamp(path);
+    return stamp.regular ? stamp.size : -1;
 }
 
 // Through the checked writer: a copy cut short by a crash must not leave a truncated

@@ -1,8 +1,5 @@
 #include "editor/document_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -22,6 +19,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
+#include "toolkit/file_system.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 
@@ -36,7 +34,6 @@ constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
 
 // Files are read in pieces of this size straight into the editing component.
 constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
-constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 // Room beyond the text when the component's buffer is sized for a load. The component
 // grows (copies) its buffer whenever the room left is not larger than what it needs,
 // and handing out its text (saving, the line-ending check) needs room for one NUL:
@@ -162,25 +159,9 @@ int DetectLineEnding(std::string_view text) {
     return (at + 1 < text.size() && text[at + 1] == '\n') ? LineEndingCRLF : LineEndingCR;
 }
 
-FileStamp ReadFileStamp(const std::string& path) {
-    FileStamp stamp;
-    struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0) return stamp;
-    stamp.exists = true;
-    stamp.folder = S_ISDIR(info.st_mode);
-    stamp.regular = S_ISREG(info.st_mode);
-    stamp.size = static_cast<std::int64_t>(info.st_size);
-    stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond + info.st_mtim.tv_nsec;
-    // A file nobody may write counts as read-only also for a user whom the system would
-    // let write it anyway (the superuser).
-    constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
-    stamp.readOnly = !stamp.folder && ((info.st_mode & kAnyWrite) == 0 || access(path.c_str(), W_OK) != 0);
-    return stamp;
-}
-
 EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document) {
     const std::string absolute = MakeAbsolutePath(path);
-    const FileStamp stamp = ReadFileStamp(absolute);
+    const tk::FileStamp stamp = tk::ReadFileStamp(absolute);
     // Only plain files: a pipe or a device would block or never end, and the editing
     // component counts its text in 32-bit positions.
     if (!stamp.regular || static_cast<std::uint64_t>(stamp.size) > tk::kMaxWholeFileBytes) return nullptr;
@@ -267,14 +248,14 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
 
 bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
     if (!document || path.empty() || !IsOpenDocument(document)) return false;
-    const FileStamp target = ReadFileStamp(path);
+    const tk::FileStamp target = tk::ReadFileStamp(path);
     // A folder or a file the user may not write is never replaced behind their back.
     if (target.folder || (target.exists && target.readOnly)) return false;
     const std::string_view text = PeekEditorText(document->editor);
     if (!tk::WriteFileAtomically(path, text.data(), text.size())) return false;
     document->path = path;
     document->name = core::PathFileName(path);
-    document->fileDate = ReadFileStamp(path);
+    document->fileDate = tk::ReadFileStamp(path);
     document->flags &= ~static_cast<std::uint32_t>(DocUntouched | DocModified | DocKeptChanged | DocReadOnly);
     Send(document->editor, sci::SCI_SETSAVEPOINT);
     PublishDocumentEvent(DocumentEvent::Renamed, document);
@@ -395,9 +376,9 @@ void CheckExternalChanges() {
     for (DocumentId id : DocumentIds()) {
         EditorDocument* document = FindDocument(id);
         if (!document || document->path.empty() || HasFlag(*document, DocKeptChanged)) continue;
-        const FileStamp stamp = ReadFileStamp(document->path);
+        const tk::FileStamp stamp = tk::ReadFileStamp(document->path);
         if (!stamp.exists || stamp.folder) {
-            document->fileDate = FileStamp{};
+            document->fileDate = tk::FileStamp{};
             if (!s.SilentReload) {
                 ActivateDocument(document);
                 const int answer =

@@ -37,9 +37,6 @@ struct DecodedDocument {
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size);
 int DetectLineEnding(std::string_view text);
 
-// The state of a path on disk now.
-FileStamp ReadFileStamp(const std::string& path);
-
 // Reads a file into the document (or a new one); null when it cannot be read (a folder
 // is refused). Tab bar updates are locked meanwhile.
 EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document);

@@ -20,6 +20,7 @@
 #include "editor/fold_levels.h"
 #include "editor/lexer.h"
 #include "toolkit/editor_widget.h"
+#include "toolkit/file_system.h"
 #include "toolkit/widgets.h"
 
 namespace editor {
@@ -44,18 +45,6 @@ enum DocumentFlag : std::uint32_t {
 };
 inline constexpr std::uint32_t kNewDocumentFlags = DocUntouched | DocSource;
 
-// What identifies the state of a file on disk: an outside change shows in the
-// modification time (to the nanosecond) or in the size.
-struct FileStamp {
-    bool exists = false;
-    bool folder = false;
-    bool regular = false;  // a plain file (not a folder, pipe or device)
-    bool readOnly = false;
-    std::int64_t modifiedNs = 0;
-    std::int64_t size = -1;
-    bool operator==(const FileStamp&) const = default;
-};
-
 struct EditorDocument {
     DocumentId id = kNoDocument;
     std::string name;           // file-name part of the path, or the generated name
@@ -63,7 +52,7 @@ struct EditorDocument {
     std::string buildCopyPath;  // temporary copy written when an untitled document is built
     int editor = 0;             // editing component widget (0: none)
     std::uint32_t flags = 0;
-    FileStamp fileDate;  // of the file when loaded, saved or last checked
+    tk::FileStamp fileDate;  // of the file when loaded, saved or last checked
     int lineCount = 1;
     int marginDigits = 0;
     int caretLine = 0;

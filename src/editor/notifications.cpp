@@ -15,6 +15,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
+#include "editor/import_modules.h"
 #include "editor/source_text.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
@@ -324,8 +325,8 @@ void OpenImportAtLine(EditorDocument* document, int line) {
     if (name.empty()) return;
     const auto& hooks = Language().hooks;
     const std::string compilerPath = hooks.compilerPath ? hooks.compilerPath() : std::string();
-    // Nothing looks below the compiler's modules yet: those candidates name no file.
-    auto findModule = [](const std::string&) { return std::string(); };
+    const std::string compilerFolder = core::PathFolder(compilerPath);
+    auto findModule = [&](const std::string& candidate) { return FindModuleFile(candidate, compilerFolder); };
     for (const std::string& candidate : ImportCandidates(name, document->path, compilerPath, findModule)) {
         if (!candidate.empty() && core::PathProbe(candidate) >= 0) {
             core::QueueDeferredOpenFile(candidate);

@@ -6,7 +6,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "toolkit/file_system.h"
 
 extern char** environ;
 
@@ -57,9 +58,7 @@ std::string FindProgramOnPath(const std::string& program) {
         if (!folder.empty() && folder.front() == '/') {
             if (folder.back() != '/') folder += '/';
             const std::string candidate = folder + program;
-            struct stat info {};
-            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
-                return candidate;
+            if (IsRunnableFile(candidate)) return candidate;
         }
         if (colon == std::string_view::npos) break;
         rest.remove_prefix(colon + 1);

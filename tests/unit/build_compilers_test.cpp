@@ -1,7 +1,6 @@
 // Compiler installations: names, version texts, the folder search over fixture folders
 // (with a symbolic-link cycle) and the run decision for found compilers.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -112,18 +111,13 @@ TEST_F(BuildCompilers, NewStyleVersionIsAskedOnlyWhenAllowed) {
     EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
 }
 
-TEST_F(BuildCompilers, OnlyOwnedExecutablesNotWritableByOthersAreTrusted) {
+// The trust rule itself is tested with the toolkit's file facts.
+TEST_F(BuildCompilers, FoundCompilersOthersMayChangeAreNeverRunNorAskedAbout) {
     REQUIRE_FAKE_COMPILER();
     TempFolder root;
     std::string bin = MakeInstallation(root.path, {"wake"});
-    EXPECT_TRUE(build::IsTrustedExecutable(bin + "wake"));
-    chmod((bin + "wake").c_str(), 0777);
-    EXPECT_FALSE(build::IsTrustedExecutable(bin + "wake"));
-    chmod((bin + "wake").c_str(), 0644);
-    EXPECT_FALSE(build::IsTrustedExecutable(bin + "wake"));  // not executable
-    EXPECT_FALSE(build::IsTrustedExecutable(bin));           // a folder
     build::Compilers().confirmRunFound = [](const std::string&) { return true; };
-    chmod((bin + "wake").c_str(), 0777);
+    std::filesystem::permissions(bin + "wake", std::filesystem::perms::all);
     EXPECT_FALSE(build::MayRunCompiler(bin + "wake"));
     EXPECT_FALSE(build::Compilers().runFoundAsked);
 }

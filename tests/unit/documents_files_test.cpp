@@ -2,10 +2,7 @@
 // bytes kept as they are otherwise, and the line-ending mode of a text.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/ids.h"
@@ -65,24 +62,6 @@ TEST(DocumentFiles, DetectsTheFirstLineEnding) {
     for (const auto& c : cases) EXPECT_EQ(editor::DetectLineEnding(c.text), c.expected) << c.text;
     EXPECT_STREQ(editor::LineEndingTable()[editor::LineEndingCRLF].sequence, "\r\n");
     EXPECT_EQ(editor::LineEndingTable()[editor::LineEndingCR].length, 1);
-}
-
-TEST(DocumentFiles, StampsTellFoldersMissingFilesAndSubSecondChanges) {
-    EXPECT_FALSE(editor::ReadFileStamp("/no/such/file").exists);
-    EXPECT_TRUE(editor::ReadFileStamp("/tmp").folder);
-    EXPECT_FALSE(editor::ReadFileStamp("/tmp").regular);
-    EXPECT_FALSE(editor::ReadFileStamp("/dev/null").regular);
-    const std::string path = ::testing::TempDir() + "vostrel_stamp.txt";
-    ASSERT_TRUE(core::WriteTextFile(path, "one"));
-    const auto first = editor::ReadFileStamp(path);
-    EXPECT_TRUE(first.exists);
-    EXPECT_TRUE(first.regular);
-    EXPECT_EQ(first.size, 3);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(core::WriteTextFile(path, "two"));  // same size, within the same second
-    const auto second = editor::ReadFileStamp(path);
-    EXPECT_FALSE(first == second);
-    std::remove(path.c_str());
 }
 
 TEST(DocumentFiles, TabImagesShowReadOnlyBeforeModifiedAndThePinnedForms) {

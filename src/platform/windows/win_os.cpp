@@ -6,6 +6,9 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <aclapi.h>
+#include <bcrypt.h>
+#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -233,5 +236,180 @@ Handle CreateLock() {
 
 void EnterLock(Handle lock) { EnterCriticalSection(static_cast<CRITICAL_SECTION*>(lock)); }
 void LeaveLock(Handle lock) { LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(lock)); }
+
+namespace {
+
+// FILETIME counts 100 ns steps from 1601; the stamps count nanoseconds from 1970.
+constexpr std::int64_t kFileTimeUnixEpoch = 116444736000000000LL;
+constexpr std::int64_t kNanosecondsPerFileTimeStep = 100;
+constexpr int kDwordBits = 32;
+// The account Windows installs its own files under; no well-known SID type names it.
+constexpr const wchar_t* kTrustedInstallerSid =
+    L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
+// Rights that let an account change a file, or give itself the right to.
+constexpr DWORD kWriteRights =
+    FILE_WRITE_DATA | FILE_APPEND_DATA | WRITE_DAC | WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
+
+std::uint64_t Join(DWORD high, DWORD low) {
+    return (std::uint64_t{high} << kDwordBits) | low;
+}
+
+using SidBytes = std::vector<unsigned char>;
+
+SidBytes CopySidBytes(PSID sid) {
+    SidBytes bytes(GetLengthSid(sid));
+    if (!CopySid(static_cast<DWORD>(bytes.size()), bytes.data(), sid)) bytes.clear();
+    return bytes;
+}
+
+// The SID the process token holds in the given class (TokenUser or TokenOwner).
+SidBytes TokenSid(TOKEN_INFORMATION_CLASS kind) {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, kind, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    const bool read = size > 0 && GetTokenInformation(token, kind, buffer.data(), size, &size);
+    CloseHandle(token);
+    if (!read) return {};
+    PSID sid = kind == TokenUser ? reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid
+                                 : reinterpret_cast<TOKEN_OWNER*>(buffer.data())->Owner;
+    return CopySidBytes(sid);
+}
+
+bool SameSid(PSID sid, const SidBytes& other) {
+    return !other.empty() && EqualSid(sid, const_cast<unsigned char*>(other.data()));
+}
+
+// The running user, and the owner its new files get (the administrators when elevated).
+struct OwnSids {
+    SidBytes user = TokenSid(TokenUser);
+    SidBytes newFileOwner = TokenSid(TokenOwner);
+    bool Match(PSID sid) const { return SameSid(sid, user) || SameSid(sid, newFileOwner); }
+};
+
+bool IsAdministratorSid(PSID sid) {
+    if (IsWellKnownSid(sid, WinLocalSystemSid) || IsWellKnownSid(sid, WinBuiltinAdministratorsSid))
+        return true;
+    PSID installer = nullptr;
+    if (!ConvertStringSidToSidW(kTrustedInstallerSid, &installer)) return false;
+    const bool same = EqualSid(sid, installer);
+    LocalFree(installer);
+    return same;
+}
+
+// An access list with one entry, inherited by what is made inside: the running user may
+// do everything.
+bool MakeUserOnlyAcl(std::vector<unsigned char>& storage) {
+    SidBytes user = TokenSid(TokenUser);
+    if (user.empty()) return false;
+    const DWORD size =
+        sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + static_cast<DWORD>(user.size());
+    storage.assign(size, 0);
+    auto* acl = reinterpret_cast<PACL>(storage.data());
+    return InitializeAcl(acl, size, ACL_REVISION) &&
+           AddAccessAllowedAceEx(acl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE,
+                                 FILE_ALL_ACCESS, user.data());
+}
+
+}  // namespace
+
+bool ReadFileFacts(const std::string& path, bool followLinks, FileFacts& facts) {
+    const std::wstring wide = Wide(path);
+    // Backup semantics opens folders too; no rights beyond reading attributes are asked.
+    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (followLinks ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+    HANDLE file = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    facts = FileFacts{};
+    facts.disk = GetFileType(file) == FILE_TYPE_DISK;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool described = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    // A device has no file information; a file on a disk always has.
+    if (!described) return !facts.disk;
+    facts.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    facts.link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    facts.readOnlyAttribute = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    facts.size = Join(info.nFileSizeHigh, info.nFileSizeLow);
+    const auto written = static_cast<std::int64_t>(
+        Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+    facts.modifiedNs = (written - kFileTimeUnixEpoch) * kNanosecondsPerFileTimeStep;
+    facts.volume = info.dwVolumeSerialNumber;
+    facts.fileIndex = Join(info.nFileIndexHigh, info.nFileIndexLow);
+    return true;
+}
+
+bool ReadFileSecurity(const std::string& path, FileSecurity& security) {
+    std::wstring wide = Wide(path);
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(wide.c_str(), SE_FILE_OBJECT,
+                              OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &dacl,
+                              nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const OwnSids own;
+    security = FileSecurity{};
+    if (owner) {
+        security.owner = own.Match(owner)             ? FileOwner::User
+                         : IsAdministratorSid(owner) ? FileOwner::Administrator
+                                                     : FileOwner::Other;
+    }
+    if (!dacl) {
+        // No access list at all lets everyone do everything.
+        security.othersMayWrite = security.othersMayEnter = true;
+    } else {
+        for (DWORD i = 0; i < dacl->AceCount; ++i) {
+            void* entry = nullptr;
+            if (!GetAce(dacl, i, &entry)) continue;
+            const auto* header = static_cast<ACE_HEADER*>(entry);
+            // Denials only narrow; inherit-only entries apply to what is made inside.
+            if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) continue;
+            auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+            PSID sid = &allowed->SidStart;
+            if (own.Match(sid) || IsAdministratorSid(sid)) continue;
+            security.othersMayEnter = true;
+            if ((allowed->Mask & kWriteRights) != 0) security.othersMayWrite = true;
+        }
+    }
+    LocalFree(descriptor);
+    return true;
+}
+
+bool IsProgramImage(const std::string& path) {
+    DWORD kind = 0;
+    return GetBinaryTypeW(Wide(path).c_str(), &kind) != 0;
+}
+
+FolderCreated CreateUserOnlyFolder(const std::string& path) {
+    std::vector<unsigned char> acl;
+    SECURITY_DESCRIPTOR descriptor{};
+    if (!MakeUserOnlyAcl(acl) || !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<PACL>(acl.data()), FALSE) ||
+        !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+        return FolderCreated::Failed;
+    SECURITY_ATTRIBUTES attributes{};
+    attributes.nLength = sizeof attributes;
+    attributes.lpSecurityDescriptor = &descriptor;
+    attributes.bInheritHandle = FALSE;
+    if (CreateDirectoryW(Wide(path).c_str(), &attributes)) return FolderCreated::Made;
+    return GetLastError() == ERROR_ALREADY_EXISTS ? FolderCreated::AlreadyThere : FolderCreated::Failed;
+}
+
+bool RestrictToUser(const std::string& path) {
+    std::vector<unsigned char> acl;
+    if (!MakeUserOnlyAcl(acl)) return false;
+    std::wstring wide = Wide(path);
+    return SetNamedSecurityInfoW(wide.data(), SE_FILE_OBJECT,
+                                 DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                 nullptr, reinterpret_cast<PACL>(acl.data()), nullptr) == ERROR_SUCCESS;
+}
+
+bool FillRandomBytes(void* bytes, std::size_t size) {
+    return BCryptGenRandom(nullptr, static_cast<PUCHAR>(bytes), static_cast<ULONG>(size),
+                           BCRYPT_USE_SYSTEM_PREFERRED_RNG) >= 0;
+}
 
 }  // namespace winos

@@ -64,4 +64,47 @@ Handle CreateLock();
 void EnterLock(Handle lock);
 void LeaveLock(Handle lock);
 
+// --- Files ---
+
+// What a path reaches; times are nanoseconds since 1970.
+struct FileFacts {
+    bool folder = false;
+    bool disk = false;  // a file or folder on a disk (not a device, pipe or console)
+    bool link = false;  // a reparse point: a symbolic link or a junction
+    bool readOnlyAttribute = false;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t volume = 0;  // with fileIndex: which file this is, whatever its name
+    std::uint64_t fileIndex = 0;
+};
+// False when nothing can be opened there. With followLinks false the facts are a
+// link's own, not its target's.
+bool ReadFileFacts(const std::string& path, bool followLinks, FileFacts& facts);
+
+// User: the running user (or the owner its new files get); Administrator: the system,
+// the administrators or the installer service.
+enum class FileOwner { Unknown, User, Administrator, Other };
+struct FileSecurity {
+    FileOwner owner = FileOwner::Unknown;
+    // Accounts other than the running user and the administrators are allowed to write
+    // the file or change who may.
+    bool othersMayWrite = false;
+    // Accounts other than the running user and the administrators are allowed in at all.
+    bool othersMayEnter = false;
+};
+bool ReadFileSecurity(const std::string& path, FileSecurity& security);
+
+// Whether Windows would start the file as a program.
+bool IsProgramImage(const std::string& path);
+
+enum class FolderCreated { Made, AlreadyThere, Failed };
+// A new folder that admits the running user only and does not inherit its parent's
+// access list.
+FolderCreated CreateUserOnlyFolder(const std::string& path);
+// Replaces the path's access list with one that admits the running user only.
+bool RestrictToUser(const std::string& path);
+
+// Bytes from the system's random generator, fit for names others must not guess.
+bool FillRandomBytes(void* bytes, std::size_t size);
+
 }  // namespace winos

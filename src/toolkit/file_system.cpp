@@ -1,0 +1,81 @@
+// POSIX forms of the file facts (toolkit/file_system.h).
+#include "toolkit/file_system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tk {
+namespace {
+
+constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t kGroupAndOthers = 077;
+constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr uid_t kSuperuser = 0;
+constexpr const char* kUniqueSuffixPattern = "XXXXXX";
+
+bool IsRunnable(const std::string& path, const struct stat& info) {
+    return S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+bool IsOwnFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid();
+}
+
+}  // namespace
+
+FileStamp ReadFileStamp(const std::string& path) {
+    FileStamp stamp;
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) return stamp;
+    stamp.exists = true;
+    stamp.folder = S_ISDIR(info.st_mode);
+    stamp.regular = S_ISREG(info.st_mode);
+    stamp.size = static_cast<std::int64_t>(info.st_size);
+    stamp.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNanosecondsPerSecond + info.st_mtim.tv_nsec;
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    // A file nobody may write counts as read-only also for a user whom the system would
+    // let write it anyway (the superuser).
+    stamp.readOnly = !stamp.folder && ((info.st_mode & kAnyWrite) == 0 || access(path.c_str(), W_OK) != 0);
+    return stamp;
+}
+
+bool IsRunnableFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && IsRunnable(path, info);
+}
+
+bool IsTrustedExecutable(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) return false;
+    const bool ownerTrusted = info.st_uid == getuid() || info.st_uid == kSuperuser;
+    const bool othersMayWrite = (info.st_mode & S_IWOTH) != 0;
+    return ownerTrusted && !othersMayWrite && IsRunnable(path, info);
+}
+
+bool EnsurePrivateFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !IsOwnFolder(info)) return false;
+    if ((info.st_mode & kGroupAndOthers) != 0 && chmod(folder.c_str(), kPrivateFolderMode) != 0) return false;
+    return true;
+}
+
+bool IsOwnFolder(const std::string& folder) {
+    struct stat info {};
+    return !folder.empty() && lstat(folder.c_str(), &info) == 0 && IsOwnFolder(info);
+}
+
+std::string MakePrivateFolder(const std::string& prefix) {
+    std::string pattern = prefix + kUniqueSuffixPattern;
+    // mkdtemp makes the folder open to its owner only.
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+}  // namespace tk

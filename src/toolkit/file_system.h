@@ -1,0 +1,49 @@
+// What the operating system says about files and folders, in plain values: a file's
+// stamp, whether we may run it and whether it is safe to, and folders that only the
+// running user can reach. The POSIX forms are in file_system.cpp, the Win32 forms in
+// platform/windows/file_system_win32.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tk {
+
+// The state of a path on disk, links followed. An outside change to a file shows in
+// the modification time (to the nanosecond) or the size; device and inode tell which
+// file it is, whatever name or link it is reached by.
+struct FileStamp {
+    bool exists = false;
+    bool folder = false;
+    bool regular = false;   // a plain file (not a folder, pipe or device)
+    bool readOnly = false;  // a file nobody may write, or we may not
+    std::int64_t modifiedNs = 0;
+    std::int64_t size = -1;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Nothing exists for an empty path or one that cannot be looked at.
+FileStamp ReadFileStamp(const std::string& path);
+
+// A regular file the running user may execute (links followed).
+bool IsRunnableFile(const std::string& path);
+
+// A runnable file that no one else could have put there or changed: owned by the
+// running user or the system's administrator and not writable by other users.
+bool IsTrustedExecutable(const std::string& path);
+
+// Makes the folder when it is missing, open only to the running user. False when it
+// cannot be made, is a link or no folder, belongs to someone else, or is open to others
+// and cannot be closed to them.
+bool EnsurePrivateFolder(const std::string& folder);
+
+// The path itself (not a link) is a folder of the running user's.
+bool IsOwnFolder(const std::string& folder);
+
+// A new folder named prefix + an unguessable suffix, open only to the running user; its
+// path without a trailing separator, or "" when it could not be made.
+std::string MakePrivateFolder(const std::string& prefix);
+
+}  // namespace tk

@@ -1,0 +1,203 @@
+// The toolkit's file facts on real files: stamps, the trust rule for running a found
+// program, and folders only the running user can reach, against planted links, modes
+// and (when the tests run as the superuser) files of another owner.
+#include "toolkit/file_system.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "build_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testfixture::TempFolder;
+
+constexpr uid_t kSomeoneElse = 65534;  // "nobody" on Debian
+constexpr auto kPrivateMode = fs::perms::owner_all;
+constexpr auto kOpenFolderMode = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;
+constexpr auto kProgramMode = kOpenFolderMode;
+constexpr auto kEveryoneWrites = fs::perms::all;
+constexpr auto kPlainFileMode =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kNobodyWrites = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+
+bool CanPlantForeignFiles() {
+    return geteuid() == 0;
+}
+
+std::string Plant(const std::string& path, fs::perms mode, const std::string& text = "#!/bin/sh\n") {
+    std::ofstream(path, std::ios::binary) << text;
+    fs::permissions(path, mode);
+    return path;
+}
+
+std::string PlantFolder(const std::string& path, fs::perms mode) {
+    fs::create_directory(path);
+    fs::permissions(path, mode);
+    return path;
+}
+
+void GiveAway(const std::string& path) {
+    ASSERT_EQ(chown(path.c_str(), kSomeoneElse, kSomeoneElse), 0) << path;
+}
+
+fs::perms ModeOf(const std::string& path) {
+    return fs::symlink_status(path).permissions();
+}
+
+TEST(FileSystem, StampsTellFoldersDevicesMissingFilesAndSubSecondChanges) {
+    EXPECT_FALSE(tk::ReadFileStamp("").exists);
+    EXPECT_FALSE(tk::ReadFileStamp("/no/such/file").exists);
+    EXPECT_TRUE(tk::ReadFileStamp("/tmp").folder);
+    EXPECT_FALSE(tk::ReadFileStamp("/tmp").regular);
+    EXPECT_FALSE(tk::ReadFileStamp("/tmp").readOnly);
+    EXPECT_TRUE(tk::ReadFileStamp("/dev/null").exists);
+    EXPECT_FALSE(tk::ReadFileStamp("/dev/null").regular);
+    TempFolder root;
+    const std::string path = Plant(root.path + "/stamp.txt", kPlainFileMode, "one");
+    const tk::FileStamp first = tk::ReadFileStamp(path);
+    EXPECT_TRUE(first.exists);
+    EXPECT_TRUE(first.regular);
+    EXPECT_FALSE(first.folder);
+    EXPECT_EQ(first.size, 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ofstream(path, std::ios::binary) << "two";  // same size, within the same second
+    const tk::FileStamp second = tk::ReadFileStamp(path);
+    EXPECT_NE(first.modifiedNs, second.modifiedNs);
+    EXPECT_FALSE(first == second);
+}
+
+TEST(FileSystem, AFileNobodyMayWriteIsReadOnlyEvenForTheSuperuser) {
+    TempFolder root;
+    EXPECT_FALSE(tk::ReadFileStamp(Plant(root.path + "/open.txt", kPlainFileMode)).readOnly);
+    EXPECT_TRUE(tk::ReadFileStamp(Plant(root.path + "/locked.txt", kNobodyWrites)).readOnly);
+}
+
+// A later name or a link reaches the same file; a copy is another file.
+TEST(FileSystem, StampsNameTheFileWhateverPathReachesIt) {
+    TempFolder root;
+    const std::string file = Plant(root.path + "/file.txt", kPlainFileMode);
+    fs::create_hard_link(file, root.path + "/second-name.txt");
+    fs::create_symlink(file, root.path + "/link.txt");
+    fs::copy_file(file, root.path + "/copy.txt");
+    const tk::FileStamp original = tk::ReadFileStamp(file);
+    for (const char* same : {"/second-name.txt", "/link.txt"}) {
+        const tk::FileStamp other = tk::ReadFileStamp(root.path + same);
+        EXPECT_EQ(other.device, original.device) << same;
+        EXPECT_EQ(other.inode, original.inode) << same;
+    }
+    const tk::FileStamp copy = tk::ReadFileStamp(root.path + "/copy.txt");
+    EXPECT_FALSE(copy.device == original.device && copy.inode == original.inode);
+}
+
+// Links are followed: what counts is the file that would run.
+TEST(FileSystem, OnlyOwnProgramsNoOtherUserMayChangeAreTrusted) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string& root)> plant;
+        bool runnable;
+        bool trusted;
+        bool needsForeignFiles = false;
+    } cases[] = {
+        {"own program", [](const std::string& r) { return Plant(r + "/wake", kProgramMode); }, true, true},
+        {"writable by everyone", [](const std::string& r) { return Plant(r + "/wake", kEveryoneWrites); },
+         true, false},
+        {"not executable", [](const std::string& r) { return Plant(r + "/wake", kPlainFileMode); }, false,
+         false},
+        {"a folder", [](const std::string& r) { return PlantFolder(r + "/bin", kOpenFolderMode); }, false,
+         false},
+        {"missing", [](const std::string& r) { return r + "/missing"; }, false, false},
+        {"link to an own program",
+         [](const std::string& r) {
+             fs::create_symlink(Plant(r + "/real", kProgramMode), r + "/wake");
+             return r + "/wake";
+         },
+         true, true},
+        {"link to a program everyone may write",
+         [](const std::string& r) {
+             fs::create_symlink(Plant(r + "/real", kEveryoneWrites), r + "/wake");
+             return r + "/wake";
+         },
+         true, false},
+        {"someone else's program",
+         [](const std::string& r) {
+             const std::string path = Plant(r + "/wake", kProgramMode);
+             GiveAway(path);
+             return path;
+         },
+         true, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsForeignFiles && !CanPlantForeignFiles()) continue;
+        TempFolder root;
+        const std::string path = c.plant(root.path);
+        EXPECT_EQ(tk::IsRunnableFile(path), c.runnable) << c.name;
+        EXPECT_EQ(tk::IsTrustedExecutable(path), c.trusted) << c.name;
+    }
+}
+
+TEST(FileSystem, PrivateFoldersAreMadeClosedOrRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> plant;
+        bool accepted;
+        fs::perms modeAfter;
+        bool needsForeignFiles = false;
+    } cases[] = {
+        {"missing", [](const std::string&) {}, true, kPrivateMode},
+        {"already private", [](const std::string& p) { PlantFolder(p, kPrivateMode); }, true, kPrivateMode},
+        {"open to others", [](const std::string& p) { PlantFolder(p, kOpenFolderMode); }, true, kPrivateMode},
+        {"a file", [](const std::string& p) { Plant(p, kPlainFileMode); }, false, kPlainFileMode},
+        {"someone else's folder",
+         [](const std::string& p) {
+             PlantFolder(p, kOpenFolderMode);
+             GiveAway(p);
+         },
+         false, kOpenFolderMode, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsForeignFiles && !CanPlantForeignFiles()) continue;
+        TempFolder root;
+        const std::string path = root.path + "/private";
+        c.plant(path);
+        EXPECT_EQ(tk::EnsurePrivateFolder(path), c.accepted) << c.name;
+        EXPECT_EQ(ModeOf(path), c.modeAfter) << c.name;
+        EXPECT_EQ(tk::IsOwnFolder(path), c.accepted) << c.name;
+    }
+    // A link, even to a folder of our own, is refused and its target left as it was.
+    TempFolder root;
+    fs::create_directory_symlink(PlantFolder(root.path + "/real", kOpenFolderMode), root.path + "/link");
+    EXPECT_FALSE(tk::EnsurePrivateFolder(root.path + "/link"));
+    EXPECT_FALSE(tk::IsOwnFolder(root.path + "/link"));
+    EXPECT_EQ(ModeOf(root.path + "/real"), kOpenFolderMode);
+    EXPECT_FALSE(tk::EnsurePrivateFolder(root.path + "/no/parent"));
+    EXPECT_FALSE(tk::EnsurePrivateFolder(""));
+}
+
+TEST(FileSystem, UniquePrivateFoldersKeepTheirPrefixAndNeverRepeat) {
+    TempFolder root;
+    const std::string prefix = root.path + "/copy-";
+    const std::string first = tk::MakePrivateFolder(prefix);
+    const std::string second = tk::MakePrivateFolder(prefix);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    for (const std::string& folder : {first, second}) {
+        EXPECT_EQ(folder.rfind(prefix, 0), 0u) << folder;
+        EXPECT_GT(folder.size(), prefix.size()) << folder;
+        EXPECT_TRUE(tk::IsOwnFolder(folder)) << folder;
+        EXPECT_EQ(ModeOf(folder), kPrivateMode) << folder;
+    }
+    EXPECT_EQ(tk::MakePrivateFolder(root.path + "/no/parent/copy-"), "");
+}
+
+}  // namespace
