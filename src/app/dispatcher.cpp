@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "build/build_run.h"
-#include "build/build_state.h"
-#include "build/compiler_box.h"
-#include "build/target_box.h"
+#include "compile/build_run.h"
+#include "compile/build_state.h"
+#include "compile/compiler_box.h"
+#include "compile/target_box.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/clipboard_text.h"
@@ -83,7 +83,7 @@ void CloseOtherDocuments(int) {
 // The tab menu's lock acts on its own tab; when that document has gone it must not fall
 // back to the active one.
 void ToggleTabDocumentLock(int) {
-    if (auto* d = TabMenuDocument()) build::ToggleBuildFileLock(d);
+    if (auto* d = TabMenuDocument()) compile::ToggleBuildFileLock(d);
 }
 
 void SendEditorCommand(int command) {
@@ -141,12 +141,12 @@ void HandleEscape(int) {
     }
 }
 
-void StartBuildButton(int launch) { build::StartBuild(launch != 0); }
+void StartBuildButton(int launch) { compile::StartBuild(launch != 0); }
 
 // Build and launch from the menu or a shortcut start only when nothing runs; the
 // toolbar buttons also stop a running job of their kind.
 void BuildCommand(int command) {
-    if (build::GetBuildState() == 0) build::StartBuild(command == core::SWM_Launch);
+    if (compile::GetBuildState() == 0) compile::StartBuild(command == core::SWM_Launch);
 }
 
 // The log commands act on the view whose menu was opened last, while it still exists.
@@ -210,18 +210,18 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ToggleOT, core::SWM_ToggleOT, SendEditorCommand},
     {core::SWM_ClearClipboard, core::SWM_ClearClipboard, [](int) { core::CopyToClipboard(""); }},
     {core::SWM_Build, core::SWM_Launch, BuildCommand},
-    {core::SWM_Stop, core::SWM_Stop, [](int) { build::FinishBuild(); }},
-    {core::SWM_Pin, core::SWM_Pin, [](int) { build::ToggleBuildFileLock(nullptr); }},
-    {core::SWM_NextTarget, core::SWM_NextTarget, [](int) { build::StepTarget(1); }},
-    {core::SWM_PrevTarget, core::SWM_PrevTarget, [](int) { build::StepTarget(-1); }},
-    {core::SWM_RefreshTargets, core::SWM_RefreshTargets, [](int) { build::RefreshTargetsCommand(); }},
-    {core::SWM_ToggleDebug, core::SWM_ToggleDebug, [](int) { build::ToggleDebugConfig(); }},
-    {core::SWM_EditTrans, core::SWM_EditTrans, [](int) { build::OpenCompilerConfig(); }},
-    {core::SWM_DeleteBuild, core::SWM_DeleteBuild, [](int) { build::DeleteBuildFolder(); }},
+    {core::SWM_Stop, core::SWM_Stop, [](int) { compile::FinishBuild(); }},
+    {core::SWM_Pin, core::SWM_Pin, [](int) { compile::ToggleBuildFileLock(nullptr); }},
+    {core::SWM_NextTarget, core::SWM_NextTarget, [](int) { compile::StepTarget(1); }},
+    {core::SWM_PrevTarget, core::SWM_PrevTarget, [](int) { compile::StepTarget(-1); }},
+    {core::SWM_RefreshTargets, core::SWM_RefreshTargets, [](int) { compile::RefreshTargetsCommand(); }},
+    {core::SWM_ToggleDebug, core::SWM_ToggleDebug, [](int) { compile::ToggleDebugConfig(); }},
+    {core::SWM_EditTrans, core::SWM_EditTrans, [](int) { compile::OpenCompilerConfig(); }},
+    {core::SWM_DeleteBuild, core::SWM_DeleteBuild, [](int) { compile::DeleteBuildFolder(); }},
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
-    {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { build::OpenCompilerVersions(); }},
+    {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { compile::OpenCompilerVersions(); }},
     {core::SWM_NextPanel, core::SWM_NextPanel, [](int) { mainwindow::NextPanel(); }},
     {core::SWM_PrevPanel, core::SWM_PrevPanel, [](int) { mainwindow::PrevPanel(); }},
     {core::SWM_FullScreen, core::SWM_FullScreen, [](int) { mainwindow::ToggleFullScreen(); }},
@@ -341,9 +341,9 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, StartBuildButton);
         controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
     } else if (widget == kTargetBox) {
-        build::UpdateTargetTooltip();
+        compile::UpdateTargetTooltip();
     } else if (widget == kCompilerBox && event.subtype == tk::WidgetChanged) {
-        build::HandleCompilerBoxChoice();
+        compile::HandleCompilerBoxChoice();
     } else if (active && widget == active->editor && event.subtype == tk::WidgetRightClick) {
         mainwindow::ShowEditorContextMenu();
     }
@@ -351,7 +351,7 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
 
 void HandleTimer(int timer) {
     switch (timer) {
-        case kBuildPollTimer: build::PollBuildOutput(); break;
+        case kBuildPollTimer: compile::PollBuildOutput(); break;
         case kLineSelectTimer:
             // Runs once: the line a jump selected becomes a plain caret again.
             tk::RemoveWindowTimer(kMainWindow, kLineSelectTimer);

@@ -1,6 +1,6 @@
 #include "app/shutdown.h"
 
-#include "build/build_run.h"
+#include "compile/build_run.h"
 #include "controls/canvas_button.h"
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
@@ -59,7 +59,7 @@ void HideWindowsForExit() {
 }
 
 void FreeResourcesForExit() {
-    build::StopBuildForExit();
+    compile::StopBuildForExit();
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);

@@ -4,8 +4,8 @@
 #include "app/event_loop.h"
 #include "app/shutdown.h"
 
-#include "build/compiler_box.h"
-#include "build/build_state.h"
+#include "compile/compiler_box.h"
+#include "compile/build_state.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -49,9 +49,9 @@ void RegisterSettingsHooks() {
     auto& hooks = core::SettingsHooksTable();
     hooks.beforeWrite = [](core::Settings& settings) {
         mainwindow::StoreLayoutSettings(settings);
-        build::StoreBuildSettings(settings);
+        compile::StoreBuildSettings(settings);
     };
-    build::RegisterBuildHooks();
+    compile::RegisterBuildHooks();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
@@ -76,9 +76,9 @@ void RegisterDocumentHooks() {
     auto& hooks = editor::Documents().hooks;
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
-    hooks.documentSaved = build::NoteDocumentSaved;
+    hooks.documentSaved = compile::NoteDocumentSaved;
     auto& language = editor::Language().hooks;
-    language.compilerPath = [] { return build::GetCompilerPath(); };
+    language.compilerPath = [] { return compile::GetCompilerPath(); };
 }
 
 // What the main window's dialogs take from the language.
@@ -161,7 +161,7 @@ int StartProgram(int argc, char** argv) {
 
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
-    build::InitCompilers();
+    compile::InitCompilers();
 
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);

@@ -1,7 +1,7 @@
 #include "mainwindow/build_view.h"
 
-#include "build/build_output.h"
-#include "build/output_recognition.h"
+#include "compile/build_output.h"
+#include "compile/output_recognition.h"
 #include "controls/canvas_button.h"
 #include "core/icon_sets.h"
 #include "core/settings.h"
@@ -17,9 +17,9 @@
 namespace mainwindow {
 namespace {
 
-using build::BuildBox;
-using build::JobButton;
-using build::OutputView;
+using compile::BuildBox;
+using compile::JobButton;
+using compile::OutputView;
 
 // The toolkit image of an image id; -1 for none.
 int ImageOf(int imageId) {
@@ -28,15 +28,15 @@ int ImageOf(int imageId) {
     return image > 0 ? image : -1;
 }
 
-int ViewWidget(OutputView view) { return view == build::ProgramOutputView ? kProgramOutput : kBuildLog; }
-int ViewTab(OutputView view) { return view == build::ProgramOutputView ? kProgramOutputTab : kBuildLogTab; }
-int ButtonWidget(JobButton button) { return button == build::LaunchJobButton ? kLaunchButton : kBuildButton; }
+int ViewWidget(OutputView view) { return view == compile::ProgramOutputView ? kProgramOutput : kBuildLog; }
+int ViewTab(OutputView view) { return view == compile::ProgramOutputView ? kProgramOutputTab : kBuildLogTab; }
+int ButtonWidget(JobButton button) { return button == compile::LaunchJobButton ? kLaunchButton : kBuildButton; }
 
 int BoxWidget(BuildBox box) {
     switch (box) {
-        case build::DebugBox: return kDebugBox;
-        case build::CompilerBox: return kCompilerBox;
-        case build::TargetBox: break;
+        case compile::DebugBox: return kDebugBox;
+        case compile::CompilerBox: return kCompilerBox;
+        case compile::TargetBox: break;
     }
     return kTargetBox;
 }
@@ -44,17 +44,17 @@ int BoxWidget(BuildBox box) {
 void AppendLine(OutputView view, const std::string& text, int style) {
     const int widget = ViewWidget(view);
     AppendLogLine(widget, text);
-    if (style != build::kOutputStyleDefault) StyleLastOutputLine(widget, style, 1);
+    if (style != compile::kOutputStyleDefault) StyleLastOutputLine(widget, style, 1);
 }
 
 void ShowStatus(const std::string& text) {
     if (tk::HasStatusBar(kMainWindow)) tk::SetStatusText(kMainWindow, kStatusMessageField, text);
 }
 
-int AskChoice(const std::string& title, const std::string& text, const std::vector<build::ChoiceRow>& rows,
+int AskChoice(const std::string& title, const std::string& text, const std::vector<compile::ChoiceRow>& rows,
               int defaultRow) {
     std::vector<ChoiceEntry> entries;
-    for (const build::ChoiceRow& row : rows) entries.push_back({row.text, 0, ImageOf(row.imageId), false});
+    for (const compile::ChoiceRow& row : rows) entries.push_back({row.text, 0, ImageOf(row.imageId), false});
     return AskForChoice(title, text, entries, 0, defaultRow, kMainWindow, 0, 0);
 }
 
@@ -75,11 +75,11 @@ void LeaveButton(JobButton button) {
 }
 
 // Replaces the box's items with the rows and selects one (-1: none).
-void FillBox(BuildBox box, const std::vector<build::BoxRow>& rows, int selectRow) {
+void FillBox(BuildBox box, const std::vector<compile::BoxRow>& rows, int selectRow) {
     const int widget = BoxWidget(box);
     if (!tk::IsWidget(widget)) return;
     tk::ClearWidgetItems(widget);
-    for (const build::BoxRow& row : rows) {
+    for (const compile::BoxRow& row : rows) {
         const int index = tk::AddWidgetItem(widget, -1, row.text);
         tk::SetWidgetItemData(widget, index, row.data);
         if (row.imageId != 0) tk::SetComboItemImage(widget, index, ImageOf(row.imageId));
@@ -90,7 +90,7 @@ void FillBox(BuildBox box, const std::vector<build::BoxRow>& rows, int selectRow
 }  // namespace
 
 void InstallBuildOutput() {
-    build::BuildOutput& output = build::Output();
+    compile::BuildOutput& output = compile::Output();
     output.clearViews = [] {
         ClearLogView(kBuildLog);
         ClearLogView(kProgramOutput);

@@ -4,7 +4,7 @@
 
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
-#include "build/build_state.h"
+#include "compile/build_state.h"
 #include "controls/tree_list.h"
 #include "editor/documents.h"
 #include "core/settings_hooks.h"
@@ -246,7 +246,7 @@ void AutoToggleLogPanel(bool hide) {
     const int height = GetLogPanelHeight();
     const bool visible = !tk::IsWidgetHidden(kLogPanel) && height >= kCollapsedPanelSize;
     if (hide) {
-        const int buildState = build::GetBuildState();
+        const int buildState = compile::GetBuildState();
         if (S().LogAutoHide && buildState == 0 && !Layout().logPinned && visible) ShowLogPanel(true);
     } else if (S().LogAutoShow && !visible) {
         ShowLogPanel(false);

@@ -1,6 +1,6 @@
 #include "mainwindow/output_views.h"
 
-#include "build/output_recognition.h"
+#include "compile/output_recognition.h"
 #include "core/colors.h"
 #include "core/settings.h"
 #include "core/themes.h"
@@ -94,7 +94,7 @@ void StyleOutputView(int view) {
     Send(view, sci::SCI_STYLESETFORE, U(styleDefault), Row(textRow).color);
     Send(view, sci::SCI_STYLECLEARALL);
     if (!buildLog) return;
-    int style = build::kOutputStyleError;
+    int style = compile::kOutputStyleError;
     for (int row : kLogStyleRows) {
         Send(view, sci::SCI_STYLESETFORE, U(style), Row(row).color);
         ApplyRowBits(view, style, row);

@@ -1,6 +1,6 @@
 #include "mainwindow/toolbar.h"
 
-#include "build/build_state.h"
+#include "compile/build_state.h"
 #include "controls/canvas_button.h"
 #include "core/icon_sets.h"
 #include "core/settings.h"
@@ -33,7 +33,7 @@ int Image(int id) {
     return image > 0 ? image : -1;
 }
 
-int BuildState() { return build::GetBuildState(); }
+int BuildState() { return compile::GetBuildState(); }
 
 void SetSettingsBox(int widget, bool value) {
     if (tk::IsWidget(widget) && tk::GetWidgetWindow(widget) == kSettingsWindow) tk::SetWidgetState(widget, value ? 1 : 0);

@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "../unit/build_fixture.h"
-#include "build/build_rules.h"
-#include "build/build_output.h"
-#include "build/build_run.h"
-#include "build/build_state.h"
-#include "build/build_ui.h"
-#include "build/compiler_box.h"
-#include "build/compilers.h"
-#include "build/target_box.h"
-#include "build/targets.h"
+#include "compile/build_rules.h"
+#include "compile/build_output.h"
+#include "compile/build_run.h"
+#include "compile/build_state.h"
+#include "compile/build_ui.h"
+#include "compile/compiler_box.h"
+#include "compile/compilers.h"
+#include "compile/target_box.h"
+#include "compile/targets.h"
 #include "controls/canvas_button.h"
 #include "core/settings_hooks.h"
 #include "documents_gui_fixture.h"
@@ -89,29 +89,29 @@ protected:
     void SetUp() override {
         DocumentsTest::SetUp();
         if (HasFatalFailure()) return;
-        build::ResetBuildState();
-        build::ResetCompilers();
-        build::ResetTargetState();
+        compile::ResetBuildState();
+        compile::ResetCompilers();
+        compile::ResetTargetState();
         core::ResetSettingsHooks();
-        build::RegisterBuildHooks();
+        compile::RegisterBuildHooks();
         home_ = folder_ + "/home";
         fs::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);
         unsetenv("XDG_DOWNLOAD_DIR");
-        build::Builds().tempRootOverride = folder_ + "/runtime";
-        fs::create_directories(build::Builds().tempRootOverride);
+        compile::Builds().tempRootOverride = folder_ + "/runtime";
+        fs::create_directories(compile::Builds().tempRootOverride);
         CreateBuildWidgets();
         mainwindow::InstallBuildOutput();
     }
 
     void TearDown() override {
-        build::ResetBuildState();
-        build::ResetBuildOutput();
+        compile::ResetBuildState();
+        compile::ResetBuildOutput();
         tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kBuildPollTimer);
         tk::CloseAllChildProcesses();
         for (int button : {mainwindow::kBuildButton, mainwindow::kLaunchButton}) controls::FreeCanvasButton(button);
-        build::ResetCompilers();
-        build::ResetTargetState();
+        compile::ResetCompilers();
+        compile::ResetTargetState();
         core::ResetSettingsHooks();
         DocumentsTest::TearDown();
     }
@@ -147,16 +147,16 @@ protected:
 
     // The compiler the user configured, its targets refreshed.
     static void UseCompiler(const std::string& path) {
-        build::SetCompilerPath(path);
-        build::TrustCompilerPath(path);
-        build::AddCompilerToBox(path, build::CompilerOrigin::Configured);
-        build::RefreshTargets(true);
+        compile::SetCompilerPath(path);
+        compile::TrustCompilerPath(path);
+        compile::AddCompilerToBox(path, compile::CompilerOrigin::Configured);
+        compile::RefreshTargets(true);
     }
 
     // Timer 0 of the main window polls the build, as the dispatcher does.
     static void HandleEvent(const tk::ToolkitEvent& e) {
         if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow && e.object == mainwindow::kBuildPollTimer)
-            build::PollBuildOutput();
+            compile::PollBuildOutput();
     }
 
     static bool PumpUntil(const std::function<bool()>& done, int limitMs = kJobLimitMs) {
@@ -164,7 +164,7 @@ protected:
     }
 
     static bool WaitForJobEnd() {
-        return PumpUntil([] { return build::GetBuildState() == build::BuildIdle; });
+        return PumpUntil([] { return compile::GetBuildState() == compile::BuildIdle; });
     }
 
     // A source file on disk, opened and locked as the build file.
@@ -172,7 +172,7 @@ protected:
         const std::string path = Path(name);
         documents_test::WriteBytes(path, text);
         editor::EditorDocument* document = Open(path);
-        if (document) build::ToggleBuildFileLock(document);
+        if (document) compile::ToggleBuildFileLock(document);
         return document;
     }
 

@@ -10,7 +10,7 @@
 
 #include "app/shutdown.h"
 #include "app/startup.h"
-#include "build/build_state.h"
+#include "compile/build_state.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/ids.h"
@@ -251,9 +251,9 @@ TEST_F(MainWindowTest, RebuildingTheToolbarKeepsTheBoxesAndTheirSelections) {
     EXPECT_EQ(tk::WidgetY(kTargetBox), large ? 1 : 7);
     EXPECT_EQ(tk::WidgetWidth(kFirstToolbarButton), large ? 24 : 36);
     // During a build the icons stay.
-    build::Builds().job.state = build::BuildBuilding;
+    compile::Builds().job.state = compile::BuildBuilding;
     EXPECT_EQ(ToggleLargeIcons(), !large);
-    build::Builds().job.state = build::BuildIdle;
+    compile::Builds().job.state = compile::BuildIdle;
 }
 
 TEST_F(MainWindowTest, ThemeButtonsShowOnlyWhenWantedAndThereIsRoom) {

@@ -1,19 +1,19 @@
 // The plain decisions behind the build's boxes and commands.
 #include <gtest/gtest.h>
 
-#include "build/build_output.h"
-#include "build/build_rules.h"
-#include "build/build_state.h"
-#include "build/compilers.h"
-#include "build/target_box.h"
-#include "build/targets.h"
+#include "compile/build_output.h"
+#include "compile/build_rules.h"
+#include "compile/build_state.h"
+#include "compile/compilers.h"
+#include "compile/target_box.h"
+#include "compile/targets.h"
 #include "core/settings.h"
 #include "core/ids.h"
 #include "core/translations.h"
 
 namespace {
 
-using namespace build;
+using namespace compile;
 
 bool ExistsUnlessMissing(const std::string& path) { return path.find("missing") == std::string::npos; }
 
