@@ -32,7 +32,6 @@
 #include "toolkit/menus.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -87,24 +86,27 @@ void ToggleTabDocumentLock(int) {
 }
 
 void SendEditorCommand(int command) {
+    using editor::EditorCommand;
     struct Pair {
         int command;
-        unsigned message;
+        EditorCommand editorCommand;
     };
-    static constexpr Pair kMessages[] = {
-        {core::SWM_Undo, sci::SCI_UNDO},   {core::SWM_Redo, sci::SCI_REDO},           {core::SWM_Cut, sci::SCI_CUT},
-        {core::SWM_Copy, sci::SCI_COPY},   {core::SWM_Paste, sci::SCI_PASTE},         {core::SWM_SelectAll, sci::SCI_SELECTALL},
-        {core::SWM_Delete, sci::SCI_CLEAR}, {core::SWM_ToggleOT, sci::SCI_EDITTOGGLEOVERTYPE},
+    static constexpr Pair kCommands[] = {
+        {core::SWM_Undo, EditorCommand::Undo},   {core::SWM_Redo, EditorCommand::Redo},
+        {core::SWM_Cut, EditorCommand::Cut},     {core::SWM_Copy, EditorCommand::Copy},
+        {core::SWM_Paste, EditorCommand::Paste}, {core::SWM_SelectAll, EditorCommand::SelectAll},
+        {core::SWM_Delete, EditorCommand::Clear}, {core::SWM_ToggleOT, EditorCommand::ToggleOvertype},
     };
-    for (const auto& p : kMessages)
-        if (p.command == command) editor::SendToActiveEditor(p.message);
+    auto* d = editor::ActiveDocument();
+    if (!d) return;
+    for (const auto& p : kCommands)
+        if (p.command == command) editor::RunEditorCommand(d->editor, p.editorCommand);
 }
 
 void CollapseSelection() {
     auto* d = editor::ActiveDocument();
     if (!d) return;
-    auto caret = tk::SendEditorMessage(d->editor, sci::SCI_GETCURRENTPOS);
-    tk::SendEditorMessage(d->editor, sci::SCI_SETEMPTYSELECTION, static_cast<std::uintptr_t>(caret));
+    editor::SetEditorEmptySelection(d->editor, editor::GetEditorCaret(d->editor));
 }
 
 // The tab menu's copy commands: the document's name, folder or full path.
@@ -133,8 +135,8 @@ void HandleEscape(int) {
         FocusActiveEditor();
         return;
     }
-    if (tk::SendEditorMessage(d->editor, sci::SCI_AUTOCACTIVE)) {
-        tk::SendEditorMessage(d->editor, sci::SCI_AUTOCCANCEL);
+    if (editor::IsEditorCompletionShown(d->editor)) {
+        editor::CancelEditorCompletion(d->editor);
         d->lastAutoComplete.clear();
     } else if (core::CurrentSettings().LogEscapeToggle) {
         mainwindow::ToggleLogPanel();
@@ -165,10 +167,7 @@ void LogViewCommand(int command) {
 void ToggleWhitespace(int) {
     const bool shown = core::ToggleShowWhitespace();
     for (auto id : editor::DocumentIds()) {
-        if (auto* d = editor::FindDocument(id)) {
-            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWWS, shown ? 1 : 0);
-            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWEOL, shown ? 1 : 0);
-        }
+        if (auto* d = editor::FindDocument(id)) editor::ShowEditorWhitespace(d->editor, shown);
     }
 }
 

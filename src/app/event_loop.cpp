@@ -15,7 +15,6 @@
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
-#include "toolkit/scintilla_ids.h"
 
 namespace app {
 namespace {
@@ -31,12 +30,12 @@ bool idleWorkLeft = false;
 void ApplyCaseCorrection(const core::CaseCorrection& c) {
     if (!tk::IsEditorWidget(c.editor)) return;
     if (!core::EqualsNoCase(editor::GetEditorRange(c.editor, c.start, c.end), c.expected)) return;
-    tk::SendEditorMessage(c.editor, sci::SCI_BEGINUNDOACTION);
-    auto caret = tk::SendEditorMessage(c.editor, sci::SCI_GETCURRENTPOS);
-    auto anchor = tk::SendEditorMessage(c.editor, sci::SCI_GETANCHOR);
+    editor::BeginEditorUndoAction(c.editor);
+    const int caret = editor::GetEditorCaret(c.editor);
+    const int anchor = editor::GetEditorAnchor(c.editor);
     editor::ReplaceEditorRange(c.editor, c.start, c.end, c.replacement);
-    tk::SendEditorMessage(c.editor, sci::SCI_SETSEL, static_cast<std::uintptr_t>(anchor), caret);
-    tk::SendEditorMessage(c.editor, sci::SCI_ENDUNDOACTION);
+    editor::SelectEditorRange(c.editor, anchor, caret);
+    editor::EndEditorUndoAction(c.editor);
 }
 
 }  // namespace

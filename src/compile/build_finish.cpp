@@ -18,7 +18,6 @@
 #include "editor/file_requesters.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 
@@ -108,11 +107,11 @@ void EndBuildProcess(BuildJob& job) {
 void JumpToErrorLine(EditorDocument& document, int line) {
     const int editorWidget = document.editor;
     if (!tk::IsEditorWidget(editorWidget)) return;
-    const int lineCount = static_cast<int>(tk::SendEditorMessage(editorWidget, sci::SCI_GETLINECOUNT));
+    const int lineCount = editor::GetEditorLineCount(editorWidget);
     const int index = std::min(line, lineCount) - 1;
     if (index < 0) return;
-    tk::SendEditorMessage(editorWidget, sci::SCI_ENSUREVISIBLE, static_cast<std::uintptr_t>(index));
-    tk::SendEditorMessage(editorWidget, sci::SCI_GOTOLINE, static_cast<std::uintptr_t>(index));
+    editor::RevealEditorLine(editorWidget, index);
+    editor::GoToEditorLine(editorWidget, index);
     editor::SelectEditorLine(editorWidget, index, true);
 }
 

@@ -12,8 +12,6 @@ namespace editor {
 // Shows, refreshes or cancels the completion list of the document's editor: members
 // after ".", else the words starting with the two or more typed characters.
 void ShowAutoComplete(EditorDocument* document);
-// The text of the selected item of the editor's completion list.
-std::string GetAutoCompleteChoice(int editor);
 // The Return key of the main window (command 195): completes or cancels a showing
 // list by EnterComplete, and breaks the line with case correction and indentation.
 void HandleReturnKey();

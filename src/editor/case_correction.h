@@ -17,7 +17,7 @@ struct KeywordCaseQuery {
     int wordEnd = 0;
     std::string_view line;       // the bytes of the line that holds the word end
     int lineStart = 0;           // byte position of line[0]
-    int styleBeforeWordEnd = 0;  // the style at wordEnd - 1 (SCI_GETSTYLEAT)
+    int styleBeforeWordEnd = 0;  // the style at wordEnd - 1
 };
 
 // A typed character that ends a word whose case is then checked: anything but an

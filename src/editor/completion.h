@@ -83,13 +83,13 @@ struct AutoCompleteQuery {
     int caret = 0;
     int document = 0;
     bool contextComplete = true;  // ContextComplete setting
-    bool listActive = false;      // a list is showing (SCI_AUTOCACTIVE)
+    bool listActive = false;      // a list is showing
     std::string_view lastList;    // the document's last shown list
 };
 
 enum class AutoCompleteAction {
-    Cancel,  // SCI_AUTOCCANCEL; the last list becomes ""
-    Show,    // the last list becomes `list`; SCI_AUTOCSHOW(typedLength, list)
+    Cancel,  // the list closes; the last list becomes ""
+    Show,    // the list shows `list` for typedLength bytes typed; the last list becomes it
     Keep,    // the same list is already showing: nothing to send
 };
 
@@ -115,10 +115,10 @@ inline constexpr int kEnterCompletes = 1;  // Return completes the word only
 inline constexpr int kEnterCompletesAndBreaks = 2;
 
 struct ReturnKeyPlan {
-    bool cancelList = false;    // SCI_AUTOCCANCEL
-    bool completeList = false;  // SCI_AUTOCCOMPLETE
+    bool cancelList = false;    // close the list
+    bool completeList = false;  // insert the chosen item
     bool clearLastList = false;
-    bool breakLine = false;    // SCI_REPLACESEL(line end), then SCI_SCROLLCARET
+    bool breakLine = false;    // type the line end, then scroll to the caret
     bool correctCase = false;  // keyword case of the word before the new line end
     bool indent = false;       // copy the indentation of the line above
 };

@@ -20,16 +20,15 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 
 namespace editor {
 namespace {
 
 constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
-    {sci::SC_EOL_LF, 1, "\n", "LF"},
-    {sci::SC_EOL_CRLF, 2, "\r\n", "CRLF"},
-    {sci::SC_EOL_CR, 1, "\r", "CR"},
+    {kEditorEolLf, 1, "\n", "LF"},
+    {kEditorEolCrLf, 2, "\r\n", "CRLF"},
+    {kEditorEolCr, 1, "\r", "CR"},
 }};
 
 // Files are read in pieces of this size straight into the editing component.
@@ -39,10 +38,6 @@ constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 // and handing out its text (saving, the line-ending check) needs room for one NUL:
 // with one byte to spare the first save after a load would copy the whole text.
 constexpr std::size_t kBulkTextSlack = 2;
-
-std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(editor, message, wParam, lParam);
-}
 
 bool checkingExternalChanges = false;
 
@@ -57,19 +52,19 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // insertion (whose text the toolkit would copy into a wide string) and without keeping
 // them for undo; the caller restores both with EndBulkText.
 void BeginBulkText(int editor, std::size_t bytes) {
-    Send(editor, sci::SCI_SETMODEVENTMASK, 0);
-    Send(editor, sci::SCI_SETUNDOCOLLECTION, 0);
-    Send(editor, sci::SCI_CLEARALL);
-    Send(editor, sci::SCI_ALLOCATE, bytes + kBulkTextSlack);
+    SetEditorChangeReports(editor, false);
+    SetEditorUndoCollection(editor, false);
+    ClearEditorText(editor);
+    ReserveEditorText(editor, bytes + kBulkTextSlack);
 }
 
 void AppendBulkText(int editor, const void* data, std::size_t size) {
-    if (size > 0) Send(editor, sci::SCI_APPENDTEXT, size, reinterpret_cast<std::intptr_t>(data));
+    if (size > 0) AppendEditorText(editor, std::string_view(static_cast<const char*>(data), size));
 }
 
 void EndBulkText(int editor) {
-    Send(editor, sci::SCI_SETUNDOCOLLECTION, 1);
-    Send(editor, sci::SCI_SETMODEVENTMASK, static_cast<std::uintptr_t>(kEditorModEventMask));
+    SetEditorUndoCollection(editor, true);
+    SetEditorChangeReports(editor, true);
 }
 
 // The rest of the file after `prefix` bytes already read.
@@ -181,11 +176,11 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     const int editor = document->editor;
     const std::uint32_t oldFlags = document->flags;
     document->flags = DocLoading | (IsSourceFile(absolute) ? DocSource : 0u) | (stamp.readOnly ? DocReadOnly : 0u);
-    std::intptr_t caret = 0, anchor = 0, firstLine = 0;
+    int caret = 0, anchor = 0, firstLine = 0;
     if (reload) {
-        caret = Send(editor, sci::SCI_GETCURRENTPOS);
-        anchor = Send(editor, sci::SCI_GETANCHOR);
-        firstLine = Send(editor, sci::SCI_GETFIRSTVISIBLELINE);
+        caret = GetEditorCaret(editor);
+        anchor = GetEditorAnchor(editor);
+        firstLine = GetEditorFirstVisibleLine(editor);
     }
     // A reload reads the whole file before the old text goes, so a failed read keeps it.
     bool read = false;
@@ -223,14 +218,14 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (reload) {
         SetLineEnding(document, document->lineEnding);
-        Send(editor, sci::SCI_SETCURRENTPOS, static_cast<std::uintptr_t>(caret));
-        Send(editor, sci::SCI_SETANCHOR, static_cast<std::uintptr_t>(anchor));
-        Send(editor, sci::SCI_SETFIRSTVISIBLELINE, static_cast<std::uintptr_t>(firstLine));
+        SetEditorCaret(editor, caret);
+        SetEditorAnchor(editor, anchor);
+        SetEditorFirstVisibleLine(editor, firstLine);
     } else {
         SetLineEnding(document, DetectLineEnding(PeekEditorText(editor)));
     }
-    Send(editor, sci::SCI_SETSAVEPOINT);
-    Send(editor, sci::SCI_EMPTYUNDOBUFFER);
+    SetEditorSavePoint(editor);
+    EmptyEditorUndoBuffer(editor);
     EndBulkText(editor);
     UpdateLineNumberMargin(*document, false);
     ParseSourceOutline(document);
@@ -257,7 +252,7 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
     document->name = core::PathFileName(path);
     document->fileDate = tk::ReadFileStamp(path);
     document->flags &= ~static_cast<std::uint32_t>(DocUntouched | DocModified | DocKeptChanged | DocReadOnly);
-    Send(document->editor, sci::SCI_SETSAVEPOINT);
+    SetEditorSavePoint(document->editor);
     PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (document == ActiveDocument()) ShowActiveDocument(true);
     ShowDocumentStatus(DocumentStatusText("Messages.Saved", document->name));
@@ -338,10 +333,7 @@ int SaveAllDocuments() {
 void SetLineEnding(EditorDocument* document, int index) {
     if (!document || index < 0 || index >= static_cast<int>(kLineEndings.size())) return;
     document->lineEnding = index;
-    const auto mode = static_cast<std::uintptr_t>(kLineEndings[static_cast<std::size_t>(index)].mode);
-    Send(document->editor, sci::SCI_SETEOLMODE, mode);
-    Send(document->editor, sci::SCI_CONVERTEOLS, mode);
-    Send(document->editor, sci::SCI_SETPASTECONVERTENDINGS, 1);
+    ConvertEditorLineEndings(document->editor, kLineEndings[static_cast<std::size_t>(index)].mode);
 }
 
 void ConvertLineEndings(EditorDocument* document, int index) {
@@ -360,7 +352,7 @@ void ConvertLineEndings(EditorDocument* document, int index) {
     SetLineEnding(document, index);
     const int result = SaveDocument(document);
     if (FindDocument(id)) {
-        if (result == kDocumentDone) Send(document->editor, sci::SCI_EMPTYUNDOBUFFER);
+        if (result == kDocumentDone) EmptyEditorUndoBuffer(document->editor);
         else SetLineEnding(document, old);
         if (document == ActiveDocument()) PublishDocumentEvent(DocumentEvent::LineEndingChanged, document);
     }

@@ -16,11 +16,11 @@
 #include "core/translations.h"
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
+#include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
-#include "toolkit/scintilla_ids.h"
 
 namespace editor {
 namespace {
@@ -227,7 +227,7 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
         if (MainBuildDocument() == active) SetMainBuildDocument(nullptr);
         active->name = core::Translate("Editor.NewName");
         active->flags |= DocUntouched;
-        if (!s.MatchZoom) tk::SendEditorMessage(active->editor, sci::SCI_SETZOOM, 0);
+        if (!s.MatchZoom) SetEditorZoom(active->editor, 0);
         PublishDocumentEvent(DocumentEvent::Renamed, active);
         ShowActiveDocument(true);
         return kDocumentCancelled;

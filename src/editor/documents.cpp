@@ -14,7 +14,6 @@
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/notifications.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
 
 namespace editor {

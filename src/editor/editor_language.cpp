@@ -12,23 +12,14 @@
 #include "editor/notifications.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
-#include "toolkit/scintilla_ids.h"
 
 namespace editor {
 namespace {
 
 LanguageState state;
 
-constexpr int kStylingMask = 31;
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
-
-std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(editor, message, wParam, lParam);
-}
-std::uintptr_t U(int value) {
-    return static_cast<std::uintptr_t>(value);
-}
 
 // The identifier index of the document, rebuilt when the entries changed since.
 const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
@@ -52,9 +43,8 @@ LexContext ContextFor(EditorDocument& document) {
 // Hands a styled run to the component in one message.
 void ApplyChunk(int editor, const StyledChunk& chunk) {
     if (chunk.styles.empty()) return;
-    Send(editor, sci::SCI_STARTSTYLING, U(chunk.start), kStylingMask);
-    Send(editor, sci::SCI_SETSTYLINGEX, chunk.styles.size(),
-         reinterpret_cast<std::intptr_t>(chunk.styles.data()));
+    StartEditorStyling(editor, chunk.start);
+    SetEditorStylingBytes(editor, chunk.styles.data(), chunk.styles.size());
 }
 
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
@@ -73,13 +63,12 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     const int editor = document.editor;
     const int length = GetEditorLength(editor);
     if (length == 0) return;
-    const int styledBefore = static_cast<int>(Send(editor, sci::SCI_GETENDSTYLED));
+    const int styledBefore = GetEditorEndStyled(editor);
     // Never leave a gap of unstyled text before the run.
     from = std::clamp(std::min(from, styledBefore), 0, length);
     to = std::clamp(to, from, length);
-    const int line = FindKnownStateLine(document.lexStates,
-                                        static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(from))));
-    const int lineStart = static_cast<int>(Send(editor, sci::SCI_POSITIONFROMLINE, U(line)));
+    const int line = FindKnownStateLine(document.lexStates, GetEditorLineAt(editor, from));
+    const int lineStart = GetEditorLineStart(editor, line);
     // Only the text from the run's first line on: the component then moves only the
     // bytes between that line and the caret to hand it over, not the whole text.
     const std::string_view text = PeekEditorSpan(editor, lineStart, length);
@@ -92,7 +81,7 @@ void StyleFrom(EditorDocument& document, int from, int to) {
         StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart);
     ApplyChunk(editor, chunk);
     const int styledEnd = FinishStyleRun(extent, known, chunk, styledBefore, length, state.entriesGeneration);
-    if (chunk.End() < styledEnd) Send(editor, sci::SCI_STARTSTYLING, U(styledEnd), kStylingMask);
+    if (chunk.End() < styledEnd) StartEditorStyling(editor, styledEnd);
     NoteOpenRemark(document, chunk);
 }
 
@@ -101,27 +90,21 @@ void StyleFrom(EditorDocument& document, int from, int to) {
 // component next paints them.
 void RestyleShownLinesWhenPainted(EditorDocument& document) {
     const int editor = document.editor;
-    const auto firstShown = Send(editor, sci::SCI_DOCLINEFROMVISIBLE,
-                                 static_cast<std::uintptr_t>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE)));
-    const auto from = Send(editor, sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(firstShown));
-    if (from < 0 || from >= Send(editor, sci::SCI_GETENDSTYLED)) return;
-    Send(editor, sci::SCI_STARTSTYLING, static_cast<std::uintptr_t>(from), kStylingMask);
+    const int firstShown = GetEditorDocumentLine(editor, GetEditorFirstVisibleLine(editor));
+    const int from = GetEditorLineStart(editor, firstShown);
+    if (from < 0 || from >= GetEditorEndStyled(editor)) return;
+    StartEditorStyling(editor, from);
     StyledExtent& extent = LanguageOf(document).styledExtent;
-    extent.end = std::min(extent.end, static_cast<int>(from));
+    extent.end = std::min(extent.end, from);
 }
 
 // The lines around the screen, so the fold margin shown is right: while every line is
 // shown a document line is a screen line.
 void ApplyFoldLevelsAroundScreen(EditorDocument& document) {
     const int editor = document.editor;
-    const int screen = std::max(static_cast<int>(Send(editor, sci::SCI_LINESONSCREEN)), 1);
-    const int first = static_cast<int>(
-        Send(editor, sci::SCI_DOCLINEFROMVISIBLE, static_cast<std::uintptr_t>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE))));
+    const int screen = std::max(CountEditorLinesOnScreen(editor), 1);
+    const int first = GetEditorDocumentLine(editor, GetEditorFirstVisibleLine(editor));
     ApplyFoldLevelLines(document, first - screen * kFoldScreensAround, first + screen * (1 + kFoldScreensAround));
-}
-
-bool AllLinesShown(int editor) {
-    return Send(editor, sci::SCI_GETALLLINESVISIBLE) != 0;
 }
 
 // Applies the parse's levels: all at once while some lines are folded away (what a
@@ -131,7 +114,7 @@ bool AllLinesShown(int editor) {
 void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
     PendingFoldLines& pending = LanguageOf(document).pendingFolds;
     pending = PendingFoldLines{};
-    if (all || !AllLinesShown(document.editor)) {
+    if (all || !AreAllEditorLinesShown(document.editor)) {
         ApplyFoldLevels(document);
         return;
     }
@@ -142,13 +125,6 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
 void ParseOutline(EditorDocument* document, bool allFoldLevels);
 
 }  // namespace
-
-std::string_view PeekEditorSpan(int editor, int start, int end) {
-    if (!tk::IsEditorWidget(editor) || start < 0 || end <= start || end > GetEditorLength(editor)) return {};
-    const auto* data =
-        reinterpret_cast<const char*>(Send(editor, sci::SCI_GETRANGEPOINTER, U(start), end - start));
-    return data ? std::string_view(data, static_cast<std::size_t>(end - start)) : std::string_view();
-}
 
 LanguageState& Language() {
     return state;
@@ -193,7 +169,7 @@ void RestyleWholeDocument(EditorDocument& document) {
     document.lexStates = LexLineStates{};
     LanguageOf(document).restyleAfterUndo = false;
     LanguageOf(document).styledExtent = StyledExtent{};
-    Send(document.editor, sci::SCI_STARTSTYLING, 0, kStylingMask);
+    StartEditorStyling(document.editor, 0);
     StyleFrom(document, 0, GetEditorLength(document.editor));
 }
 
@@ -202,11 +178,11 @@ void StyleNeeded(EditorDocument& document, int position) {
         RestyleWholeDocument(document);
         return;
     }
-    StyleFrom(document, static_cast<int>(Send(document.editor, sci::SCI_GETENDSTYLED)), position);
+    StyleFrom(document, GetEditorEndStyled(document.editor), position);
 }
 
 void EnsureStyledTo(EditorDocument& document, int position) {
-    if (Send(document.editor, sci::SCI_GETENDSTYLED) < position) StyleNeeded(document, position);
+    if (GetEditorEndStyled(document.editor) < position) StyleNeeded(document, position);
 }
 
 void ForgetOutlineEntries(EditorDocument& document) {
@@ -298,7 +274,7 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
         }
         // Lines folded away since (a command finishes the levels first, so only by some
         // other way): the rest in order, as a parse would have given them.
-        if (!AllLinesShown(document->editor)) {
+        if (!AreAllEditorLinesShown(document->editor)) {
             ApplyFoldLevelLines(*document, pending.next, pending.end);
             pending = PendingFoldLines{};
             continue;

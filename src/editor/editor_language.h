@@ -83,11 +83,6 @@ void ResetLanguage(bool keepHooks = false);
 // CustomKeywords and CustomTypes settings (start-up and settings apply).
 void BuildKeywordMaps();
 
-// The component's own bytes [start, end) without a copy, valid until the text changes.
-// Unlike the whole text, a span after the caret is handed over without moving the
-// text between the caret and the end of a large document.
-std::string_view PeekEditorSpan(int editor, int start, int end);
-
 DocumentLanguage& LanguageOf(const EditorDocument& document);
 // The outline entries of every document (the outline panel reads them).
 const OutlineEntryList& OutlineEntries();
@@ -100,7 +95,7 @@ const CompletionIndex& CurrentCompletionIndex();
 void StyleDocumentRange(EditorDocument& document, int start, int end);
 // The whole text again, from a fresh lexer state.
 void RestyleWholeDocument(EditorDocument& document);
-// The editing component asks for styles up to `position` (SCN_STYLENEEDED).
+// The editing component asks for styles up to `position` (kNotifyStyleNeeded).
 void StyleNeeded(EditorDocument& document, int position);
 // Makes sure the styles before `position` are current (before reading them).
 void EnsureStyledTo(EditorDocument& document, int position);

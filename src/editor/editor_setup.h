@@ -23,8 +23,6 @@ inline constexpr int kFoldMargin = 1;
 inline constexpr int kFoldMarginWidth = 20;
 inline constexpr int kWordIndicator = 0;
 inline constexpr int kMinMarginDigits = 2;
-// Only insertions and deletions are reported to the notification handler.
-inline constexpr int kEditorModEventMask = 0x1 | 0x2;
 
 // Creates and configures the document's editing component in the editor host; 0 when
 // no component could be made.

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <vector>
 
-#include "editor/documents.h"
-#include "toolkit/editor_widget.h"
-#include "toolkit/scintilla_ids.h"
+#include "core/colors.h"
+#include "editor/fold_levels.h"
 
 namespace editor {
+
+// The fold levels are computed as plain numbers in the component's own encoding.
+static_assert(kFoldBase == sci::SC_FOLDLEVELBASE);
+static_assert(kFoldHeader == sci::SC_FOLDLEVELHEADERFLAG);
+static_assert(kFoldNumberMask == sci::SC_FOLDLEVELNUMBERMASK);
+
 namespace {
 
 // The layout of Scintilla's Sci_TextRange for SCI_GETTEXTRANGE.
@@ -17,11 +22,24 @@ struct TextRange {
     char* text;
 };
 
-std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(editor, message, wParam, lParam);
-}
+using detail::Send;
 
-std::uintptr_t Unsigned(int value) { return static_cast<std::uintptr_t>(value); }
+// The fold margin's markers: which symbol each shows and whether it takes the opened or
+// the closed colour.
+struct FoldMarker {
+    int number;
+    int symbol;
+    bool opened;
+};
+constexpr FoldMarker kFoldMarkers[] = {
+    {sci::SC_MARKNUM_FOLDEROPEN, sci::SC_MARK_BOXMINUS, true},
+    {sci::SC_MARKNUM_FOLDER, sci::SC_MARK_BOXPLUS, false},
+    {sci::SC_MARKNUM_FOLDERSUB, sci::SC_MARK_VLINE, false},
+    {sci::SC_MARKNUM_FOLDERTAIL, sci::SC_MARK_LCORNER, false},
+    {sci::SC_MARKNUM_FOLDEREND, sci::SC_MARK_BOXPLUSCONNECTED, false},
+    {sci::SC_MARKNUM_FOLDEROPENMID, sci::SC_MARK_BOXMINUSCONNECTED, true},
+    {sci::SC_MARKNUM_FOLDERMIDTAIL, sci::SC_MARK_TCORNER, false},
+};
 
 }  // namespace
 
@@ -34,7 +52,7 @@ std::string GetEditorText(int editor) {
     const auto size = static_cast<std::size_t>(Send(editor, sci::SCI_GETTEXT));
     if (size <= 1) return {};
     std::string text(size, '\0');
-    const auto copied = Send(editor, sci::SCI_GETTEXT, size, reinterpret_cast<std::intptr_t>(text.data()));
+    const auto copied = Send(editor, sci::SCI_GETTEXT, static_cast<std::intptr_t>(size), reinterpret_cast<std::intptr_t>(text.data()));
     text.resize(static_cast<std::size_t>(std::clamp<std::intptr_t>(copied, 0, static_cast<std::intptr_t>(size - 1))));
     return text;
 }
@@ -44,6 +62,12 @@ std::string_view PeekEditorText(int editor) {
     const auto length = static_cast<std::size_t>(GetEditorLength(editor));
     const auto* data = reinterpret_cast<const char*>(Send(editor, sci::SCI_GETCHARACTERPOINTER));
     return data ? std::string_view(data, length) : std::string_view();
+}
+
+std::string_view PeekEditorSpan(int editor, int start, int end) {
+    if (!tk::IsEditorWidget(editor) || start < 0 || end <= start || end > GetEditorLength(editor)) return {};
+    const auto* data = reinterpret_cast<const char*>(Send(editor, sci::SCI_GETRANGEPOINTER, start, end - start));
+    return data ? std::string_view(data, static_cast<std::size_t>(end - start)) : std::string_view();
 }
 
 std::string GetEditorRange(int editor, int start, int end) {
@@ -58,10 +82,10 @@ std::string GetEditorRange(int editor, int start, int end) {
 std::string GetEditorLine(int editor, int line) {
     if (!tk::IsEditorWidget(editor) || line < 0) return {};
     // SCI_GETLINE counts and copies the line with its end and writes no NUL.
-    const auto size = Send(editor, sci::SCI_GETLINE, Unsigned(line));
+    const auto size = Send(editor, sci::SCI_GETLINE, line);
     if (size <= 0) return {};
     std::string text(static_cast<std::size_t>(size), '\0');
-    const auto copied = Send(editor, sci::SCI_GETLINE, Unsigned(line), reinterpret_cast<std::intptr_t>(text.data()));
+    const auto copied = Send(editor, sci::SCI_GETLINE, line, reinterpret_cast<std::intptr_t>(text.data()));
     text.resize(static_cast<std::size_t>(std::clamp<std::intptr_t>(copied, 0, size)));
     return text;
 }
@@ -75,8 +99,8 @@ std::string GetEditorLineContent(int editor, int line) {
 std::string GetEditorWord(int editor, int position) {
     if (!tk::IsEditorWidget(editor)) return {};
     if (position < 0) position = static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS));
-    const int start = static_cast<int>(Send(editor, sci::SCI_WORDSTARTPOSITION, Unsigned(position), 1));
-    const int end = static_cast<int>(Send(editor, sci::SCI_WORDENDPOSITION, Unsigned(position), 1));
+    const int start = static_cast<int>(Send(editor, sci::SCI_WORDSTARTPOSITION, position, 1));
+    const int end = static_cast<int>(Send(editor, sci::SCI_WORDENDPOSITION, position, 1));
     return start < end ? GetEditorRange(editor, start, end) : std::string();
 }
 
@@ -101,25 +125,25 @@ int GetEditorSelection(int editor, int* start, int* end) {
 
 void SelectEditorLine(int editor, int line, bool fromStart) {
     if (!tk::IsEditorWidget(editor)) return;
-    const auto start = fromStart ? Send(editor, sci::SCI_POSITIONFROMLINE, Unsigned(line))
-                                 : Send(editor, sci::SCI_GETLINEINDENTPOSITION, Unsigned(line));
-    const auto end = Send(editor, sci::SCI_GETLINEENDPOSITION, Unsigned(line));
+    const auto start = fromStart ? Send(editor, sci::SCI_POSITIONFROMLINE, line)
+                                 : Send(editor, sci::SCI_GETLINEINDENTPOSITION, line);
+    const auto end = Send(editor, sci::SCI_GETLINEENDPOSITION, line);
     // SCI_SETSELECTION takes the caret first, then the anchor.
-    Send(editor, sci::SCI_SETSELECTION, static_cast<std::uintptr_t>(start), end);
+    Send(editor, sci::SCI_SETSELECTION, start, end);
 }
 
 void ReplaceEditorRange(int editor, int start, int end, const std::string& text) {
     if (!tk::IsEditorWidget(editor) || start < 0 || end <= start) return;
-    Send(editor, sci::SCI_SETTARGETSTART, Unsigned(start));
-    Send(editor, sci::SCI_SETTARGETEND, Unsigned(end));
+    Send(editor, sci::SCI_SETTARGETSTART, start);
+    Send(editor, sci::SCI_SETTARGETEND, end);
     // An explicit length keeps NUL bytes of the replacement.
-    Send(editor, sci::SCI_REPLACETARGET, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()), reinterpret_cast<std::intptr_t>(text.data()));
 }
 
 std::intptr_t AddEditorText(int editor, const std::string& text, int length) {
     if (!tk::IsEditorWidget(editor)) return 0;
     const std::size_t count = length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
-    return Send(editor, sci::SCI_ADDTEXT, count, reinterpret_cast<std::intptr_t>(text.data()));
+    return Send(editor, sci::SCI_ADDTEXT, static_cast<std::intptr_t>(count), reinterpret_cast<std::intptr_t>(text.data()));
 }
 
 std::string GetEditorCaretLine(int editor) {
@@ -128,7 +152,7 @@ std::string GetEditorCaretLine(int editor) {
     const auto size = Send(editor, sci::SCI_GETCURLINE);
     if (size <= 1) return {};
     std::string text(static_cast<std::size_t>(size), '\0');
-    Send(editor, sci::SCI_GETCURLINE, static_cast<std::uintptr_t>(size), reinterpret_cast<std::intptr_t>(text.data()));
+    Send(editor, sci::SCI_GETCURLINE, size, reinterpret_cast<std::intptr_t>(text.data()));
     text.resize(static_cast<std::size_t>(size - 1));
     return text;
 }
@@ -146,8 +170,7 @@ std::string GetEditorWordChars(int editor) {
 bool IsEditorLineVisible(int editor, int line) {
     if (!tk::IsEditorWidget(editor)) return false;
     if (line < 0)
-        line = static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION,
-                                     static_cast<std::uintptr_t>(Send(editor, sci::SCI_GETSELECTIONSTART))));
+        line = static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, Send(editor, sci::SCI_GETSELECTIONSTART)));
     const int first = static_cast<int>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE));
     const int shown = static_cast<int>(Send(editor, sci::SCI_LINESONSCREEN));
     return first <= line && line < first + shown;
@@ -155,15 +178,59 @@ bool IsEditorLineVisible(int editor, int line) {
 
 std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length) {
     const std::size_t count = length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
-    return Send(editor, sci::SCI_SEARCHINTARGET, count, reinterpret_cast<std::intptr_t>(text.data()));
+    return Send(editor, sci::SCI_SEARCHINTARGET, static_cast<std::intptr_t>(count), reinterpret_cast<std::intptr_t>(text.data()));
 }
 
-void SendToActiveEditor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (EditorDocument* active = ActiveDocument()) Send(active->editor, message, wParam, lParam);
+bool CanUndoEdit(int editor) { return Send(editor, sci::SCI_CANUNDO) != 0; }
+
+bool CanRedoEdit(int editor) { return Send(editor, sci::SCI_CANREDO) != 0; }
+
+void AssignEditorKey(int editor, int key, int modifiers, EditorCommand command) {
+    // The key table's code: the key in the low word, the modifiers above it.
+    constexpr int kModifierShift = 16;
+    Send(editor, sci::SCI_ASSIGNCMDKEY, key + (modifiers << kModifierShift), static_cast<std::intptr_t>(command));
 }
 
-bool CanUndoEdit(int editor) { return tk::SendEditorMessage(editor, sci::SCI_CANUNDO) != 0; }
+void SetEditorStyleEmphasis(int editor, int style, int themeStyleBits) {
+    Send(editor, sci::SCI_STYLESETBOLD, style, (themeStyleBits & core::kStyleBold) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETITALIC, style, (themeStyleBits & core::kStyleItalic) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETUNDERLINE, style, (themeStyleBits & core::kStyleUnderline) ? 1 : 0);
+}
 
-bool CanRedoEdit(int editor) { return tk::SendEditorMessage(editor, sci::SCI_CANREDO) != 0; }
+void ShowEditorFoldMarkersIn(int editor, int margin, int openedColor, int closedColor, int lineColor,
+                             int marginColor) {
+    detail::SendText(editor, sci::SCI_SETPROPERTY, reinterpret_cast<std::intptr_t>("fold"), "1");
+    Send(editor, sci::SCI_SETMARGINTYPEN, margin, sci::SC_MARGIN_SYMBOL);
+    Send(editor, sci::SCI_SETMARGINMASKN, margin, sci::SC_MASK_FOLDERS);
+    for (const auto& m : kFoldMarkers) Send(editor, sci::SCI_MARKERDEFINE, m.number, m.symbol);
+    for (const auto& m : kFoldMarkers) {
+        Send(editor, sci::SCI_MARKERSETFORE, m.number, m.opened ? openedColor : closedColor);
+        Send(editor, sci::SCI_MARKERSETBACK, m.number, lineColor);
+    }
+    // The margin's own background: the second message colours its checker pattern.
+    Send(editor, sci::SCI_SETFOLDMARGINCOLOUR, 1, marginColor);
+    Send(editor, sci::SCI_SETFOLDMARGINHICOLOUR, 1, marginColor);
+    Send(editor, sci::SCI_SETFOLDFLAGS, sci::SC_FOLDFLAG_LINEAFTER_CONTRACTED);
+}
+
+std::string GetAutoCompleteChoice(int editor) {
+    if (!tk::IsEditorWidget(editor)) return {};
+    // Without a buffer the message gives the length, the NUL not counted.
+    const auto length = Send(editor, sci::SCI_AUTOCGETCURRENTTEXT);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    Send(editor, sci::SCI_AUTOCGETCURRENTTEXT, 0, reinterpret_cast<std::intptr_t>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void SetEditorCompletionBehaviour(int editor, int rows, char typeSeparator) {
+    Send(editor, sci::SCI_AUTOCSETIGNORECASE, 1);
+    Send(editor, sci::SCI_AUTOCSETCASEINSENSITIVEBEHAVIOUR, sci::SC_CASEINSENSITIVEBEHAVIOUR_IGNORECASE);
+    Send(editor, sci::SCI_AUTOCSETDROPRESTOFWORD, 0);
+    Send(editor, sci::SCI_AUTOCSETMAXHEIGHT, rows);
+    Send(editor, sci::SCI_AUTOCSETCANCELATSTART, 0);
+    Send(editor, sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned char>(typeSeparator));
+}
 
 }  // namespace editor

@@ -1,17 +1,18 @@
 // Fold levels of a source document as plain numbers, in the editing component's
 // encoding (base level, header flag), and the bookkeeping of the text range edited
-// since the last parse. Applying them to a component is the caller's part.
+// since the last parse. Applying them to a component is the caller's part (the typed
+// layer checks that these numbers are the component's).
 #pragma once
 
 #include <vector>
 
-#include "toolkit/scintilla_ids.h"
-
 namespace editor {
 
-inline constexpr int kFoldBase = sci::SC_FOLDLEVELBASE;
-inline constexpr int kFoldHeader = sci::SC_FOLDLEVELHEADERFLAG;
-inline constexpr int kFoldNumberMask = sci::SC_FOLDLEVELNUMBERMASK;
+// The level of a line outside every block, the flag of a line that opens a block, and
+// the bits of the level itself.
+inline constexpr int kFoldBase = 0x400;
+inline constexpr int kFoldHeader = 0x2000;
+inline constexpr int kFoldNumberMask = 0xfff;
 
 struct FoldOptions {
     bool foldMinimum = false;  // FoldMinimum: short blocks get no fold marker

@@ -6,34 +6,20 @@
 #include "core/settings.h"
 #include "core/text_helpers.h"
 #include "editor/editor_language.h"
+#include "editor/editor_text.h"
 #include "editor/fold_levels.h"
 #include "toolkit/editor_widget.h"
-#include "toolkit/scintilla_ids.h"
 
 namespace editor {
 namespace {
 
 constexpr int kLevelMask = kFoldNumberMask | kFoldHeader;
 
-std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(editor, message, wParam, lParam);
-}
-std::uintptr_t U(int value) {
-    return static_cast<std::uintptr_t>(value);
-}
-
-int LineCount(int editor) {
-    return static_cast<int>(Send(editor, sci::SCI_GETLINECOUNT));
-}
 bool IsHeaderLine(int editor, int line) {
-    return IsFoldHeader(static_cast<int>(Send(editor, sci::SCI_GETFOLDLEVEL, U(line))));
-}
-bool IsExpanded(int editor, int line) {
-    return Send(editor, sci::SCI_GETFOLDEXPANDED, U(line)) != 0;
+    return IsFoldHeader(GetEditorFoldLevel(editor, line));
 }
 int CaretLine(int editor) {
-    return static_cast<int>(
-        Send(editor, sci::SCI_LINEFROMPOSITION, U(static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS)))));
+    return GetEditorLineAt(editor, GetEditorCaret(editor));
 }
 
 bool FoldsSource(const EditorDocument* document) {
@@ -50,14 +36,14 @@ void ApplyFoldLevels(EditorDocument& document) {
 void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
     const int editor = document.editor;
     if (!tk::IsEditorWidget(editor)) return;
-    const int lines = std::min({LineCount(editor), static_cast<int>(document.foldLevels.size()), to});
+    const int lines = std::min({GetEditorLineCount(editor), static_cast<int>(document.foldLevels.size()), to});
     for (int line = std::max(from, 0); line < lines; ++line) {
         const int wanted = document.foldLevels[static_cast<std::size_t>(line)];
-        const int current = static_cast<int>(Send(editor, sci::SCI_GETFOLDLEVEL, U(line)));
+        const int current = GetEditorFoldLevel(editor, line);
         if ((current & kLevelMask) == wanted) continue;
-        if (IsFoldHeader(current) && MustExpandBeforeRelevel(current, IsExpanded(editor, line), wanted))
-            Send(editor, sci::SCI_TOGGLEFOLD, U(line));
-        Send(editor, sci::SCI_SETFOLDLEVEL, U(line), wanted);
+        if (IsFoldHeader(current) && MustExpandBeforeRelevel(current, IsEditorFoldExpanded(editor, line), wanted))
+            ToggleEditorFold(editor, line);
+        SetEditorFoldLevel(editor, line, wanted);
     }
 }
 
@@ -66,14 +52,14 @@ void ToggleFoldAt(EditorDocument* document, int line, bool headerOnly) {
     CompletePendingFoldLevels(*document);
     const int editor = document->editor;
     if (line < 0) line = CaretLine(editor);
-    if (IsHeaderLine(editor, line) || !headerOnly) Send(editor, sci::SCI_TOGGLEFOLD, U(line));
+    if (IsHeaderLine(editor, line) || !headerOnly) ToggleEditorFold(editor, line);
     RevealCaretFold(document);
 }
 
 void ToggleAllFolds(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     CompletePendingFoldLevels(*document);
-    const bool fold = FoldsSource(document) && Send(document->editor, sci::SCI_GETALLLINESVISIBLE) != 0;
+    const bool fold = FoldsSource(document) && AreAllEditorLinesShown(document->editor);
     SetAllFolds(document, fold);
 }
 
@@ -81,12 +67,12 @@ void SetAllFolds(EditorDocument* document, bool fold) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     CompletePendingFoldLevels(*document);
     const int editor = document->editor;
-    const int lines = LineCount(editor);
+    const int lines = GetEditorLineCount(editor);
     for (int line = 0; line < lines; ++line) {
         if (!IsHeaderLine(editor, line)) continue;
-        if (IsExpanded(editor, line) == fold) Send(editor, sci::SCI_TOGGLEFOLD, U(line));
+        if (IsEditorFoldExpanded(editor, line) == fold) ToggleEditorFold(editor, line);
     }
-    Send(editor, sci::SCI_SCROLLCARET);
+    ScrollEditorToCaret(editor);
     if (fold) RevealCaretFold(document);
 }
 
@@ -94,23 +80,23 @@ void RevealCaretFold(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     const int editor = document->editor;
     int line = CaretLine(editor);
-    if (Send(editor, sci::SCI_GETLINEVISIBLE, U(line))) return;
-    while (line > 0 && !Send(editor, sci::SCI_GETLINEVISIBLE, U(line))) {
-        const int parent = static_cast<int>(Send(editor, sci::SCI_GETFOLDPARENT, U(line)));
+    if (IsEditorLineShown(editor, line)) return;
+    while (line > 0 && !IsEditorLineShown(editor, line)) {
+        const int parent = GetEditorFoldParent(editor, line);
         if (parent < 0 || parent >= line) break;  // no parent: a broken level run
         line = parent;
     }
-    const auto position = Send(editor, sci::SCI_GETLINEINDENTPOSITION, U(line));
-    Send(editor, sci::SCI_SETSEL, static_cast<std::uintptr_t>(position), position);
+    const int position = GetEditorLineIndentPosition(editor, line);
+    SelectEditorRange(editor, position, position);
 }
 
 std::string GetFoldState(int editor) {
     std::string text;
     if (!tk::IsEditorWidget(editor)) return text;
     CompleteEditorFoldLevels(editor);
-    const int lines = LineCount(editor);
+    const int lines = GetEditorLineCount(editor);
     for (int line = 0; line < lines; ++line) {
-        if (!IsHeaderLine(editor, line) || IsExpanded(editor, line)) continue;
+        if (!IsHeaderLine(editor, line) || IsEditorFoldExpanded(editor, line)) continue;
         if (!text.empty()) text += ',';
         text += std::to_string(line + 1);
     }
@@ -127,8 +113,8 @@ void RestoreFolds(int editor, const std::string& foldState) {
         if (std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number).ec != std::errc{})
             continue;
         const int line = number - 1;
-        if (line >= 0 && line < LineCount(editor) && IsHeaderLine(editor, line))
-            Send(editor, sci::SCI_TOGGLEFOLD, U(line));
+        if (line >= 0 && line < GetEditorLineCount(editor) && IsHeaderLine(editor, line))
+            ToggleEditorFold(editor, line);
     }
 }
 
@@ -140,12 +126,12 @@ void ResetFolding(EditorDocument* document) {
     else
         DropPendingFoldLevels(*document);
     const int editor = document->editor;
-    const int lines = LineCount(editor);
+    const int lines = GetEditorLineCount(editor);
     if (!HasFlag(*document, DocSource)) {
-        for (int line = 0; line < lines; ++line) Send(editor, sci::SCI_SETFOLDLEVEL, U(line), kFoldBase);
+        for (int line = 0; line < lines; ++line) SetEditorFoldLevel(editor, line, kFoldBase);
         document->foldLevels = PlainFoldLevels(lines);
     }
-    Send(editor, sci::SCI_SHOWLINES, 0, lines - 1);
+    ShowEditorLines(editor, 0, lines - 1);
 }
 
 }  // namespace editor

@@ -1,5 +1,5 @@
 // The container lexer: styles (0..15) for a document's raw UTF-8 bytes, one style
-// byte per text byte, ready for the editing component's SCI_SETSTYLINGEX. The only
+// byte per text byte, ready for the editing component (SetEditorStylingBytes). The only
 // state carried from one line to the next is the open "#Rem" remark, so styling can
 // start at any line whose start state is known and stop as soon as a line's new start
 // state equals the one remembered from the last run.

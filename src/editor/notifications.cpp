@@ -17,22 +17,12 @@
 #include "editor/folding.h"
 #include "editor/import_modules.h"
 #include "editor/source_text.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
 
 namespace editor {
 namespace {
 
-constexpr int kSearchWholeWord = 2;  // SCFIND_WHOLEWORD
-constexpr int kSearchMatchCase = 4;  // SCFIND_MATCHCASE
 constexpr int kImportCandidates = 12;
-
-std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(editor, message, wParam, lParam);
-}
-std::uintptr_t U(int value) {
-    return static_cast<std::uintptr_t>(value);
-}
 
 // Leading and trailing tabs, then leading and trailing blanks.
 std::string_view TrimTabsThenBlanks(std::string_view text) {
@@ -55,9 +45,7 @@ std::string WantedHighlight(int editor, int selectionStart, int selectionEnd) {
     if (selectionEnd <= selectionStart) return {};
     // A selection over a line end is never highlighted; checking the lines first
     // spares copying a large selection.
-    if (Send(editor, sci::SCI_LINEFROMPOSITION, U(selectionStart)) !=
-        Send(editor, sci::SCI_LINEFROMPOSITION, U(selectionEnd)))
-        return {};
+    if (GetEditorLineAt(editor, selectionStart) != GetEditorLineAt(editor, selectionEnd)) return {};
     std::string selection = GetEditorSelectionText(editor);
     if (selection.find_first_of("\r\n") != std::string::npos) return {};
     if (core::CurrentSettings().HighlightWhole && selection != GetEditorWord(editor, -1)) return {};
@@ -92,17 +80,17 @@ void HandleCharAdded(EditorDocument& document, const tk::EditorNotification& n) 
     const char32_t ch = static_cast<char32_t>(n.ch);
     const bool source = HasFlag(document, DocSource);
     if (s.AutoComplete && source && TypedCharacterOpensCompletion(ch)) {
-        const int p = static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS)) - 1;
+        const int p = GetEditorCaret(editor) - 1;
         if (p > 0) {
             EnsureStyledTo(document, p);
-            if (!IsCommentOrStringStyle(static_cast<int>(Send(editor, sci::SCI_GETSTYLEAT, U(p - 1)))))
+            if (!IsCommentOrStringStyle(GetEditorStyleAt(editor, p - 1)))
                 ShowAutoComplete(&document);
         }
     }
     if (s.AutoCase && source && TypedCharacterEndsWord(ch)) QueueKeywordCase(&document, Utf8Length(ch));
     if (s.AutoIndent && (ch == kCR || ch == kLF)) {
         // A CR LF line end reports both characters; indent once, on the LF.
-        const bool crBeforeLf = ch == kCR && Send(editor, sci::SCI_GETEOLMODE) == sci::SC_EOL_CRLF;
+        const bool crBeforeLf = ch == kCR && GetEditorLineEnding(editor) == kEditorEolCrLf;
         if (!crBeforeLf) AutoIndentLine(editor);
     }
 }
@@ -112,26 +100,24 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     const int editor = document.editor;
     DocumentLanguage& language = LanguageOf(document);
     ++language.changeCount;
-    const bool deletion = (n.modificationType & sci::SC_MOD_DELETETEXT) != 0;
+    const bool deletion = (n.modificationType & kChangeDeletedText) != 0;
     MoveStyledExtent(language.styledExtent, n.position, deletion ? -n.length : n.length);
     if (n.linesAdded != 0) {
-        ShiftLexLineStates(document.lexStates,
-                           static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(n.position))),
-                           n.linesAdded);
+        ShiftLexLineStates(document.lexStates, GetEditorLineAt(editor, n.position), n.linesAdded);
         UpdateLineNumberMargin(document, false);
     }
     if (n.linesAdded == 0 && s.AutoComplete && HasFlag(document, DocSource) && deletion) {
-        if (Send(editor, sci::SCI_AUTOCACTIVE)) {
+        if (IsEditorCompletionShown(editor)) {
             ShowAutoComplete(&document);
         } else {
-            Send(editor, sci::SCI_AUTOCCANCEL);
+            CancelEditorCompletion(editor);
             document.lastAutoComplete.clear();
         }
     }
     // An undo that deletes text restyles the whole text; a long undo reports every
     // step, so the restyle waits for its last step (or the next style request).
-    if (deletion && (n.modificationType & sci::SC_PERFORMED_UNDO)) language.restyleAfterUndo = true;
-    if (language.restyleAfterUndo && (n.modificationType & sci::SC_LASTSTEPINUNDOREDO))
+    if (deletion && (n.modificationType & kChangeByUndo)) language.restyleAfterUndo = true;
+    if (language.restyleAfterUndo && (n.modificationType & kChangeLastUndoRedoStep))
         RestyleWholeDocument(document);
     ExtendPendingParseRange(document.pendingParse, n.position, n.length);
     // The main window starts the wait for the next parse over and may hide its log.
@@ -152,34 +138,32 @@ void HandleZoom(EditorDocument& document) {
 void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
     const auto& s = core::CurrentSettings();
     switch (n.code) {
-        case sci::SCN_STYLENEEDED:
+        case kNotifyStyleNeeded:
             StyleNeeded(document, n.position);
             break;
-        case sci::SCN_CHARADDED:
+        case kNotifyCharAdded:
             HandleCharAdded(document, n);
             break;
-        case sci::SCN_SAVEPOINTREACHED:
+        case kNotifySavePointReached:
             RefreshAfterSavePoint(document, false);
             break;
-        case sci::SCN_SAVEPOINTLEFT:
+        case kNotifySavePointLeft:
             RefreshAfterSavePoint(document, true);
             break;
-        case sci::SCN_DOUBLECLICK:
-            if (n.modifiers & sci::SCMOD_CTRL) OpenImportAtLine(&document, n.line);
+        case kNotifyDoubleClick:
+            if (n.modifiers & kEditorCtrl) OpenImportAtLine(&document, n.line);
             break;
-        case sci::SCN_UPDATEUI:
+        case kNotifyUpdateUi:
             UpdateCaretStatus(&document);
             break;
-        case sci::SCN_MODIFIED:
+        case kNotifyModified:
             HandleModified(document, n);
             break;
-        case sci::SCN_MARGINCLICK:
+        case kNotifyMarginClick:
             if (s.Folding)
-                ToggleFoldAt(
-                    &document,
-                    static_cast<int>(Send(document.editor, sci::SCI_LINEFROMPOSITION, U(n.position))), true);
+                ToggleFoldAt(&document, GetEditorLineAt(document.editor, n.position), true);
             break;
-        case sci::SCN_ZOOM:
+        case kNotifyZoom:
             HandleZoom(document);
             break;
         default:
@@ -218,14 +202,12 @@ void UpdateCaretStatus(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     const int editor = document->editor;
     const auto& s = core::CurrentSettings();
-    const int position = static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS));
-    const int line = static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(position)));
-    const int column =
-        static_cast<int>(Send(editor, sci::SCI_GETCOLUMN, U(position))) + (s.FirstColumnZero ? 0 : 1);
+    const int position = GetEditorCaret(editor);
+    const int line = GetEditorLineAt(editor, position);
+    const int column = GetEditorColumn(editor, position) + (s.FirstColumnZero ? 0 : 1);
     int selectionStart = 0, selectionEnd = 0;
     GetEditorSelection(editor, &selectionStart, &selectionEnd);
-    const int selected =
-        static_cast<int>(Send(editor, sci::SCI_COUNTCHARACTERS, U(selectionStart), selectionEnd));
+    const int selected = CountEditorCharacters(editor, selectionStart, selectionEnd);
     document->caretLine = line;
     if (s.HighlightWords)
         UpdateWordHighlight(*document,
@@ -238,19 +220,17 @@ void HighlightOccurrences(int editor, const std::string& text) {
     const std::string trimmed(TrimTabsThenBlanks(text));
     if (trimmed.empty()) return;
     const int flags = SearchFlags();
-    Send(editor, sci::SCI_SETSEARCHFLAGS, U(flags));
-    Send(editor, sci::SCI_SETINDICATORCURRENT, U(kWordIndicator));
+    SetEditorSearchFlags(editor, flags);
+    SetEditorCurrentIndicator(editor, kWordIndicator);
     const int length = GetEditorLength(editor);
     for (int from = 0;;) {
-        Send(editor, sci::SCI_SETTARGETSTART, U(from));
-        Send(editor, sci::SCI_SETTARGETEND, U(length));
-        const auto found =
-            tk::SendEditorMessageText(editor, sci::SCI_SEARCHINTARGET, trimmed.size(), trimmed);
+        SetEditorTarget(editor, from, length);
+        const auto found = SearchEditorTarget(editor, trimmed);
         if (found < 0) break;
         // Ignoring case, a match may differ in length from the pattern: fill it to its
         // own end.
-        const auto end = Send(editor, sci::SCI_GETTARGETEND);
-        Send(editor, sci::SCI_INDICATORFILLRANGE, static_cast<std::uintptr_t>(found), end - found);
+        const int end = GetEditorTargetEnd(editor);
+        FillEditorIndicator(editor, static_cast<int>(found), end - static_cast<int>(found));
         from = static_cast<int>(found) + 1;
     }
     HighlightCache& cache = Language().highlight;
@@ -263,8 +243,8 @@ void HighlightOccurrences(int editor, const std::string& text) {
 
 void ClearEditorHighlights(int editor) {
     if (!tk::IsEditorWidget(editor)) return;
-    Send(editor, sci::SCI_SETINDICATORCURRENT, U(kWordIndicator));
-    Send(editor, sci::SCI_INDICATORCLEARRANGE, 0, Send(editor, sci::SCI_GETLENGTH));
+    SetEditorCurrentIndicator(editor, kWordIndicator);
+    ClearEditorIndicator(editor, 0, GetEditorLength(editor));
     HighlightCache& cache = Language().highlight;
     cache = HighlightCache{};
     cache.editor = editor;

@@ -18,7 +18,6 @@
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/webview.h"
@@ -87,7 +86,6 @@ void CreateLogPanel() {
         const int view = views[tab];
         tk::CreateEditorWidget(view, tk::WidgetParent{kMainWindow, kLogPanel, tab},
                                tk::Rect{0, 0, tk::TabPanelPageWidth(kLogPanel), tk::TabPanelPageHeight(kLogPanel)});
-        tk::SendEditorMessage(view, sci::SCI_SETREADONLY, 1);
         SetupOutputView(view);
     }
     tk::SetWidgetResizeCallback(kLogPanel, [](int) { ResizeLogEditors(); });

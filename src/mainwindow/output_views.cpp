@@ -12,36 +12,20 @@
 #include "mainwindow/window_numbers.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
 
 namespace mainwindow {
 
 namespace {
 
-constexpr int kUtf8CodePage = 65001;
-constexpr int kContainerLexer = 0;  // the program styles the lines itself
-constexpr int kLastMargin = 4;
 constexpr int kDefaultFontSize = 10;
 constexpr int kClearedScrollWidth = 10;
-constexpr int kStyleMask = 31;
 // Theme rows of the build log's own styles, in style order 1 to 3.
 constexpr int kLogStyleRows[] = {core::ThemeLogText + 1, core::ThemeLogText + 2, core::ThemeLogResult};
 
-std::uintptr_t U(int value) { return static_cast<std::uintptr_t>(value); }
-
-std::intptr_t Send(int view, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(view, message, wParam, lParam);
-}
-
 const core::ThemeEntry& Row(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)]; }
 
-void ApplyRowBits(int view, int style, int row) {
-    const int bits = Row(row).style;
-    Send(view, sci::SCI_STYLESETBOLD, U(style), (bits & core::kStyleBold) ? 1 : 0);
-    Send(view, sci::SCI_STYLESETITALIC, U(style), (bits & core::kStyleItalic) ? 1 : 0);
-    Send(view, sci::SCI_STYLESETUNDERLINE, U(style), (bits & core::kStyleUnderline) ? 1 : 0);
-}
+void ApplyRowBits(int view, int style, int row) { editor::SetEditorStyleEmphasis(view, style, Row(row).style); }
 
 constexpr const char* kMessageTitle = "Vostrel";
 
@@ -53,23 +37,23 @@ void FocusActiveEditor() {
 // Runs the change with the view writable, then makes it read-only again.
 template <typename Change>
 void Writable(int view, Change change) {
-    Send(view, sci::SCI_SETREADONLY, 0);
+    editor::SetEditorReadOnly(view, false);
     change();
-    Send(view, sci::SCI_SETREADONLY, 1);
+    editor::SetEditorReadOnly(view, true);
 }
 
 }  // namespace
 
 void SetupOutputView(int view) {
     if (!tk::IsEditorWidget(view)) return;
-    Send(view, sci::SCI_SETCODEPAGE, U(kUtf8CodePage));
-    Send(view, sci::SCI_SETLEXER, U(kContainerLexer));
-    Send(view, sci::SCI_SETSCROLLWIDTHTRACKING, 1);
-    for (int margin = 0; margin <= kLastMargin; ++margin) Send(view, sci::SCI_SETMARGINWIDTHN, U(margin), 0);
-    Send(view, sci::SCI_SETREADONLY, 1);
-    Send(view, sci::SCI_SETUNDOCOLLECTION, 0);
-    Send(view, sci::SCI_EMPTYUNDOBUFFER);
-    Send(view, sci::SCI_SETZOOM, 0);
+    // The program styles the lines itself.
+    editor::SetEditorStyledByProgram(view);
+    editor::SetEditorScrollWidthTracking(view, true);
+    for (int margin = 0; margin <= editor::kEditorLastMargin; ++margin) editor::SetEditorMarginWidth(view, margin, 0);
+    editor::SetEditorReadOnly(view, true);
+    editor::SetEditorUndoCollection(view, false);
+    editor::EmptyEditorUndoBuffer(view);
+    editor::SetEditorZoom(view, 0);
     ClearLogView(view);
 }
 
@@ -85,18 +69,18 @@ void StyleOutputView(int view) {
     }
     const int backRow = buildLog ? core::ThemeLogBackground : core::ThemeOutputBackground;
     const int textRow = buildLog ? core::ThemeLogText : core::ThemeOutputText;
-    const int styleDefault = sci::STYLE_DEFAULT;
-    tk::SendEditorMessageText(view, sci::SCI_STYLESETFONT, U(styleDefault), fontName);
-    Send(view, sci::SCI_STYLESETSIZE, U(styleDefault), fontSize);
+    const int styleDefault = editor::kEditorStyleDefault;
+    editor::SetEditorStyleFont(view, styleDefault, fontName);
+    editor::SetEditorStyleSize(view, styleDefault, fontSize);
     ApplyRowBits(view, styleDefault, textRow);
-    Send(view, sci::SCI_STYLESETBACK, U(styleDefault), Row(backRow).color);
-    Send(view, sci::SCI_STYLESETBACK, U(sci::STYLE_LINENUMBER), Row(backRow).color);
-    Send(view, sci::SCI_STYLESETFORE, U(styleDefault), Row(textRow).color);
-    Send(view, sci::SCI_STYLECLEARALL);
+    editor::SetEditorStyleBack(view, styleDefault, Row(backRow).color);
+    editor::SetEditorStyleBack(view, editor::kEditorStyleLineNumber, Row(backRow).color);
+    editor::SetEditorStyleFore(view, styleDefault, Row(textRow).color);
+    editor::CopyEditorDefaultStyle(view);
     if (!buildLog) return;
     int style = compile::kOutputStyleError;
     for (int row : kLogStyleRows) {
-        Send(view, sci::SCI_STYLESETFORE, U(style), Row(row).color);
+        editor::SetEditorStyleFore(view, style, Row(row).color);
         ApplyRowBits(view, style, row);
         ++style;
     }
@@ -110,35 +94,34 @@ void StyleOutputViews() {
 void ClearLogView(int view) {
     if (!tk::IsEditorWidget(view)) return;
     Writable(view, [&] {
-        Send(view, sci::SCI_CLEARALL);
-        Send(view, sci::SCI_SETSCROLLWIDTH, U(kClearedScrollWidth));
+        editor::ClearEditorText(view);
+        editor::SetEditorScrollWidth(view, kClearedScrollWidth);
     });
 }
 
-std::intptr_t AppendLogText(int view, const std::string& text, std::intptr_t length) {
-    if (!tk::IsEditorWidget(view)) return 0;
+void AppendLogText(int view, const std::string& text, std::intptr_t length) {
+    if (!tk::IsEditorWidget(view)) return;
     if (length < 0 || length > static_cast<std::intptr_t>(text.size())) length = static_cast<std::intptr_t>(text.size());
-    return tk::SendEditorMessage(view, sci::SCI_APPENDTEXT, static_cast<std::uintptr_t>(length),
-                                 reinterpret_cast<std::intptr_t>(text.data()));
+    editor::AppendEditorText(view, std::string_view(text.data(), static_cast<std::size_t>(length)));
 }
 
 void AppendLogLine(int view, const std::string& text) {
     if (!tk::IsEditorWidget(view)) return;
     Writable(view, [&] {
         AppendLogText(view, text + "\n");
-        Send(view, sci::SCI_GOTOPOS, U(static_cast<int>(Send(view, sci::SCI_GETLENGTH))));
+        editor::GoToEditorPosition(view, editor::GetEditorLength(view));
     });
 }
 
 void StyleLastOutputLine(int view, int style, int n) {
     if (!tk::IsEditorWidget(view)) return;
-    const int line = static_cast<int>(Send(view, sci::SCI_GETLINECOUNT)) - 1 - n;
+    const int line = editor::GetEditorLineCount(view) - 1 - n;
     if (line < 0) return;
-    const std::intptr_t start = Send(view, sci::SCI_GETLINEINDENTPOSITION, U(line));
-    const std::intptr_t end = Send(view, sci::SCI_GETLENGTH);
+    const int start = editor::GetEditorLineIndentPosition(view, line);
+    const int end = editor::GetEditorLength(view);
     if (start >= end) return;
-    Send(view, sci::SCI_STARTSTYLING, static_cast<std::uintptr_t>(start), kStyleMask);
-    Send(view, sci::SCI_SETSTYLING, static_cast<std::uintptr_t>(end - start), style);
+    editor::StartEditorStyling(view, start);
+    editor::SetEditorStyling(view, end - start, style);
 }
 
 void ShowLogTab(int tab) {
@@ -147,19 +130,19 @@ void ShowLogTab(int tab) {
 
 void CopyLogSelection(int view) {
     if (!tk::IsEditorWidget(view)) return;
-    if (!editor::GetEditorSelectionText(view).empty()) Send(view, sci::SCI_COPY);
+    if (!editor::GetEditorSelectionText(view).empty()) editor::RunEditorCommand(view, editor::EditorCommand::Copy);
 }
 
 void SelectAllLog(int view) {
-    if (tk::IsEditorWidget(view)) Send(view, sci::SCI_SELECTALL);
+    if (tk::IsEditorWidget(view)) editor::RunEditorCommand(view, editor::EditorCommand::SelectAll);
 }
 
 void ClearLogCommand(int view) {
     if (tk::IsEditorWidget(view)) {
-        const std::intptr_t readOnly = Send(view, sci::SCI_GETREADONLY);
-        Send(view, sci::SCI_SETREADONLY, 0);
-        Send(view, sci::SCI_CLEARALL);
-        Send(view, sci::SCI_SETREADONLY, static_cast<std::uintptr_t>(readOnly));
+        const bool readOnly = editor::IsEditorReadOnly(view);
+        editor::SetEditorReadOnly(view, false);
+        editor::ClearEditorText(view);
+        editor::SetEditorReadOnly(view, readOnly);
     }
     FocusActiveEditor();
 }

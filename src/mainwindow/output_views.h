@@ -19,7 +19,7 @@ void ClearLogView(int view);
 // The text and a line feed; the view scrolls to the end.
 void AppendLogLine(int view, const std::string& text);
 // Appends length bytes of the text (-1: all of it).
-std::intptr_t AppendLogText(int view, const std::string& text, std::intptr_t length = -1);
+void AppendLogText(int view, const std::string& text, std::intptr_t length = -1);
 // Styles the line n lines above the view's last line from its indentation to the end.
 void StyleLastOutputLine(int view, int style, int n);
 // Shows the log panel's tab (0 build log, 1 program output).

@@ -833,6 +833,7 @@ inline constexpr int SC_MARGIN_FORE = 3;
 inline constexpr int SC_MARGIN_TEXT = 4;
 inline constexpr int SC_MARGIN_RTEXT = 5;
 inline constexpr int SC_MARGIN_COLOUR = 6;
+inline constexpr int SC_MAX_MARGIN = 4;
 inline constexpr int STYLE_DEFAULT = 32;
 inline constexpr int STYLE_LINENUMBER = 33;
 inline constexpr int STYLE_BRACELIGHT = 34;
@@ -1061,5 +1062,7 @@ inline constexpr int SCN_FOCUSIN = 2028;
 inline constexpr int SCN_FOCUSOUT = 2029;
 inline constexpr int SCN_AUTOCCOMPLETED = 2030;
 inline constexpr int SCN_MARGINRIGHTCLICK = 2031;
+// The lexer number of a text the program styles itself.
+inline constexpr int SCLEX_CONTAINER = 0;
 
 }  // namespace sci

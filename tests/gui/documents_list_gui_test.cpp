@@ -352,7 +352,7 @@ TEST_F(DocumentList, EditorTextAccessorsKeepEveryByte) {
     editor::SelectEditorLine(e, 2, false);
     EXPECT_EQ(editor::GetEditorSelectionText(e), "third");
     EXPECT_EQ(editor::GetEditorCaretLine(e), "third");
-    editor::SendToActiveEditor(sci::SCI_SELECTALL);
+    editor::RunEditorCommand(e, editor::EditorCommand::SelectAll);
     EXPECT_EQ(editor::GetEditorSelectionText(e).size(), 28u);
     EXPECT_EQ(editor::GetEditorText(12345), "");
 }

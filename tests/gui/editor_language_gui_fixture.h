@@ -12,6 +12,7 @@
 #include "editor/auto_complete.h"
 #include "editor/completion.h"
 #include "editor/editor_language.h"
+#include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "editor/lexer.h"
 #include "editor/notifications.h"
