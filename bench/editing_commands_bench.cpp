@@ -6,8 +6,8 @@
 #include <string>
 
 #include "bench_source.h"
-#include "editor/indentation.h"
-#include "editor/line_comments.h"
+#include "logic/indentation.h"
+#include "logic/line_comments.h"
 
 namespace {
 

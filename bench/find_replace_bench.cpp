@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bench_source.h"
-#include "core/themes.h"
-#include "editor/find_replace_logic.h"
-#include "editor/html_export.h"
-#include "editor/keywords.h"
-#include "editor/lexer.h"
-#include "editor/search_text.h"
+#include "logic/find_replace_logic.h"
+#include "logic/html_export.h"
+#include "logic/keywords.h"
+#include "logic/lexer.h"
+#include "logic/search_text.h"
+#include "logic/themes.h"
 
 namespace {
 

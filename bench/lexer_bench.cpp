@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/identifier_classes.h"
-#include "editor/keywords.h"
-#include "editor/lexer.h"
-#include "editor/outline_parser.h"
+#include "logic/identifier_classes.h"
+#include "logic/keywords.h"
+#include "logic/lexer.h"
+#include "logic/outline_parser.h"
 
 #include "bench_source.h"
 

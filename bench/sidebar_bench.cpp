@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench_source.h"
-#include "editor/outline_parser.h"
-#include "mainwindow/explorer_files.h"
+#include "logic/explorer_files.h"
+#include "logic/outline_parser.h"
+#include "logic/outline_rules.h"
 #include "mainwindow/help_index.h"
-#include "mainwindow/outline_rules.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "app/dispatcher.h"
-#include "core/deferred_jobs.h"
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
-#include "core/text_helpers.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "logic/deferred_jobs.h"
+#include "logic/text_helpers.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"

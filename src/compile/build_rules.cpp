@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "compile/build_state.h"
-#include "compile/targets.h"
-#include "core/ids.h"
-#include "core/paths.h"
-#include "core/text_helpers.h"
-#include "core/translations.h"
+#include "logic/ids.h"
+#include "logic/paths.h"
+#include "logic/targets.h"
+#include "logic/text_helpers.h"
+#include "logic/translations.h"
 
 namespace compile {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "compile/compilers.h"
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 
 namespace compile {
 

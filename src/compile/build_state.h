@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "compile/output_recognition.h"
 #include "editor/documents.h"
+#include "logic/output_recognition.h"
 #include "toolkit/process.h"
 
 namespace compile {

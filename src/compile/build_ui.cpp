@@ -1,8 +1,8 @@
 #include "compile/build_ui.h"
 
 #include "compile/build_output.h"
-#include "core/translations.h"
 #include "editor/documents.h"
+#include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/widgets.h"
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "core/paths.h"
-#include "core/text_helpers.h"
+#include "logic/paths.h"
+#include "logic/text_helpers.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"

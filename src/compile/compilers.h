@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 
 namespace compile {
 

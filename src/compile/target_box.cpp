@@ -6,11 +6,11 @@
 #include "compile/build_ui.h"
 #include "compile/compiler_box.h"
 #include "compile/compilers.h"
-#include "compile/targets.h"
-#include "core/paths.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
-#include "core/translations.h"
+#include "logic/paths.h"
+#include "logic/targets.h"
+#include "logic/translations.h"
 #include "toolkit/process.h"
 
 namespace compile {

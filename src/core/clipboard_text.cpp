@@ -1,6 +1,6 @@
 #include "core/clipboard_text.h"
 
-#include "core/translations.h"
+#include "logic/translations.h"
 #include "toolkit/clipboard.h"
 
 namespace core {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/text_helpers.h"
+#include "logic/text_helpers.h"
 #include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
 

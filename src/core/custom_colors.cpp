@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/paths.h"
 #include "core/settings_location.h"
+#include "logic/paths.h"
 #include "toolkit/file_io.h"
 #include "toolkit/toolkit.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
-#include "core/paths.h"
+#include "logic/paths.h"
 #include "toolkit/file_io.h"
 #include "toolkit/images.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ids.h"
+#include "logic/ids.h"
 
 namespace core {
 

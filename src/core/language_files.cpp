@@ -9,10 +9,10 @@
 
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
-#include "core/paths.h"
 #include "core/settings_location.h"
 #include "core/text_file.h"
-#include "core/text_helpers.h"
+#include "logic/paths.h"
+#include "logic/text_helpers.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
@@ -20,7 +20,6 @@
 namespace core {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kAsciiEllipsis = "...";
 constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
 constexpr const char* kSettingsLanguageKey = "Settings.Language";
@@ -36,31 +35,6 @@ constexpr const char* kSoftwarePlaceholder = "SOFTWARE";
 constexpr const char* kExplorerPlaceholder = "EXPLORER";
 constexpr const char* kLanguageFileExtension = "ini";
 
-bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// One line of a language file, its TABs already blanks.
-void ParseLanguageLine(std::string line, bool& haveGroup, std::string& group, IniDocument& document) {
-    std::replace(line.begin(), line.end(), '\t', ' ');
-    const int first = GetFirstNonBlank(line);
-    if (first == 0 || first == ';') return;
-    if (first == '[') {
-        const std::size_t open = line.find('[');
-        const std::size_t close = line.find(']', open + 1);
-        // A "[" line without "]" is no group line and no key line either.
-        if (close == std::string::npos) return;
-        group = std::string(TrimBlanks(std::string_view(line).substr(open + 1, close - open - 1)));
-        haveGroup = true;
-        return;
-    }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return;
-    const std::string_view name = TrimBlanks(std::string_view(line).substr(0, equals));
-    if (name.empty()) return;
-    IniEntry entry;
-    entry.key = ToLowerText(haveGroup ? group + "." + std::string(name) : std::string(name));
-    entry.raw = std::string(TrimBlanks(std::string_view(line).substr(equals + 1)));
-    document.entries.push_back(std::move(entry));
-}
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     std::size_t pos = text.find(from);
@@ -142,34 +116,6 @@ std::vector<std::string> LanguageFilePaths() {
     std::vector<std::string> paths;
     for (const auto& entry : LanguageList()) paths.push_back(entry.path);
     return paths;
-}
-
-int GetFirstNonBlank(std::string_view line) {
-    for (char c : line) {
-        if (!IsLineBlank(c)) return static_cast<unsigned char>(c);
-    }
-    return 0;
-}
-
-int ParseLanguageText(std::string_view text, IniDocument& document) {
-    document.entries.clear();
-    document.position = 0;
-    // Editors on some systems save UTF-8 with a byte-order mark; the mark is not part
-    // of the first line, or the "[Language]" line (and with it the file) would be lost.
-    if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) text.remove_prefix(kUtf8Mark.size());
-    bool haveGroup = false;
-    std::string group;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) end = text.size();
-        ParseLanguageLine(std::string(text.substr(start, end - start)), haveGroup, group, document);
-        start = end;
-        if (start < text.size() && text[start] == '\r') ++start;
-        if (start < text.size() && text[start] == '\n') ++start;
-    }
-    ExpandAllPlaceholders(&document);
-    return static_cast<int>(document.entries.size());
 }
 
 int ParseLanguageFile(const std::string& path, IniDocument* document) {

@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform_rules.h"
-#include "core/translations.h"
+#include "logic/platform_rules.h"
+#include "logic/translations.h"
 
 namespace core {
 
@@ -83,12 +83,7 @@ bool InitLanguages(const LanguageStartup& startup);
 
 // --- Parsing ---
 
-// Code of the first character that is not a blank, TAB, CR or LF; 0 when none.
-int GetFirstNonBlank(std::string_view line);
-// Replaces the document's entries with those of the text (placeholders are kept and
-// every entry is resolved). Returns the number of entries.
-int ParseLanguageText(std::string_view text, IniDocument& document);
-// The same for a file: -1 when the document is null or the file cannot be read.
+// ParseLanguageText (logic/translations.h) for a file: -1 when the document is null or the file cannot be read.
 int ParseLanguageFile(const std::string& path, IniDocument* document);
 // A new document filled from the file, or null when it cannot be read.
 IniDocumentPtr LoadLanguageFile(const std::string& path);

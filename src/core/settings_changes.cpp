@@ -1,6 +1,6 @@
 #include "core/settings_changes.h"
 
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 
 namespace core {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ini_file.h"
-#include "core/platform_rules.h"
+#include "logic/ini_text.h"
+#include "logic/platform_rules.h"
 
 namespace core {
 

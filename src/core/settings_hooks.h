@@ -13,38 +13,6 @@
 
 namespace core {
 
-struct StoredFilePosition {
-    std::string path;
-    std::int64_t modDate = 0;
-    int topLine = 1;
-    int cursor = 0;
-    std::string foldAt;
-};
-
-// One compiler installation: "path|version|kind" in the file.
-struct StoredCompiler {
-    std::string path;
-    std::string version;
-    int kind = 0;
-    bool givesNoTargets = false;  // dropped at write unless it is the current compiler
-};
-
-// One external tool, its trigger and flag words as texts ("build,save").
-struct StoredTool {
-    std::string exe;
-    std::string name;
-    std::string dir;
-    std::string params;
-    std::string triggers;
-    std::string flags;
-};
-
-// One shortcut override: key name as written and the shortcut text.
-struct StoredShortcut {
-    std::string name;
-    std::string value;
-};
-
 template <typename T>
 struct SettingsListSlot {
     std::function<void(const std::vector<T>&)> load;  // given the entries read (possibly none)

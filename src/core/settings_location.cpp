@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/paths.h"
 #include "core/settings.h"
-#include "core/text_helpers.h"
-#include "core/translations.h"
+#include "logic/paths.h"
+#include "logic/text_helpers.h"
+#include "logic/translations.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_io.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 
 namespace core {
 

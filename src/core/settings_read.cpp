@@ -5,16 +5,17 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/colors.h"
 #include "core/command_line.h"
 #include "core/custom_colors.h"
-#include "core/paths.h"
+#include "core/ini_file.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
-#include "core/settings_keys.h"
 #include "core/settings_location.h"
-#include "core/text_helpers.h"
-#include "core/themes.h"
+#include "logic/colors.h"
+#include "logic/paths.h"
+#include "logic/settings_keys.h"
+#include "logic/text_helpers.h"
+#include "logic/themes.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
 
@@ -64,11 +65,6 @@ bool IsNonEmptyFile(const std::string& path) {
     if (!IsExistingFile(path)) return false;
     auto size = std::filesystem::file_size(path, ec);
     return !ec && size > 0;
-}
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home ? EnsureTrailingBackslash(home) : std::string();
 }
 
 std::vector<DisplayArea> KnownDisplays() {
@@ -281,7 +277,7 @@ void ReadSessionGroup(IniReader& reader, Settings& s) {
     ReadPlainKeys(reader, "Session", s);
     s.LastOpenPath = ReadIniText(reader, "LastOpenPath", s.LastOpenPath);
     s.LastSavePath = ReadIniText(reader, "LastSavePath", s.LastSavePath);
-    s.BrowserPath = ReadIniText(reader, "BrowserPath", HomeFolder());
+    s.BrowserPath = ReadIniText(reader, "BrowserPath", EnsureTrailingBackslash(HomeFolder()));
     if (s.RememberFiles) {
         std::vector<std::string> files = ReadNumberedTexts(reader, "File");
         auto& startup = SettingsStartup().startupFiles;

@@ -1,5 +1,5 @@
 #include "core/settings_hooks.h"
-#include "core/settings_keys.h"
+#include "logic/settings_keys.h"
 
 namespace core {
 namespace {

@@ -5,16 +5,17 @@
 #include <ctime>
 #include <filesystem>
 
-#include "core/colors.h"
 #include "core/custom_colors.h"
+#include "core/ini_file.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
-#include "core/settings_keys.h"
 #include "core/settings_location.h"
-#include "core/text_helpers.h"
-#include "core/themes.h"
-#include "core/translations.h"
+#include "logic/colors.h"
+#include "logic/settings_keys.h"
+#include "logic/text_helpers.h"
+#include "logic/themes.h"
+#include "logic/translations.h"
 #include "toolkit/file_io.h"
 
 namespace core {

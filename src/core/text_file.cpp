@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/text_helpers.h"
+#include "logic/text_helpers.h"
 #include "toolkit/file_io.h"
 
 namespace core {

@@ -1,12 +1,15 @@
 // Theme files (export and import) and switching between the light and dark theme.
+#include "core/themes_files.h"
+
 #include <filesystem>
 
-#include "core/colors.h"
+#include "core/ini_file.h"
 #include "core/lifecycle.h"
-#include "core/paths.h"
 #include "core/settings.h"
-#include "core/themes.h"
-#include "core/translations.h"
+#include "logic/colors.h"
+#include "logic/paths.h"
+#include "logic/themes.h"
+#include "logic/translations.h"
 #include "toolkit/dialogs.h"
 
 namespace core {

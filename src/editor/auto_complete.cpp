@@ -1,13 +1,13 @@
 #include "editor/auto_complete.h"
 
-#include "core/deferred_jobs.h"
 #include "core/settings.h"
-#include "editor/auto_indent.h"
-#include "editor/case_correction.h"
-#include "editor/completion.h"
 #include "editor/document_files.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "logic/auto_indent.h"
+#include "logic/case_correction.h"
+#include "logic/completion.h"
+#include "logic/deferred_jobs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/widgets.h"
 

@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "controls/tab_bar.h"
-#include "core/paths.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
-#include "core/translations.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
@@ -14,6 +12,8 @@
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/notifications.h"
+#include "logic/paths.h"
+#include "logic/translations.h"
 #include "toolkit/widgets.h"
 
 namespace editor {

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/fold_levels.h"
-#include "editor/lexer.h"
+#include "logic/fold_levels.h"
+#include "logic/lexer.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_system.h"
 #include "toolkit/widgets.h"

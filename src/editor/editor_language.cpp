@@ -8,8 +8,8 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
-#include "editor/lexer.h"
 #include "editor/notifications.h"
+#include "logic/lexer.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 

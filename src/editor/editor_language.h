@@ -13,12 +13,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editor/completion.h"
 #include "editor/documents.h"
-#include "editor/identifier_classes.h"
-#include "editor/keywords.h"
-#include "editor/lexer.h"
-#include "editor/outline_parser.h"
+#include "logic/completion.h"
+#include "logic/identifier_classes.h"
+#include "logic/keywords.h"
+#include "logic/lexer.h"
+#include "logic/outline_parser.h"
 
 namespace editor {
 

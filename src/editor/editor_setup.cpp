@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "core/ids.h"
-#include "core/colors.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "editor/notifications.h"
+#include "logic/colors.h"
+#include "logic/ids.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"

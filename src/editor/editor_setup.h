@@ -3,8 +3,8 @@
 // identifier-class styling switch.
 #pragma once
 
-#include "core/themes.h"
 #include "editor/documents.h"
+#include "logic/themes.h"
 
 namespace editor {
 

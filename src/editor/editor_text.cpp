@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/colors.h"
-#include "editor/fold_levels.h"
+#include "logic/colors.h"
+#include "logic/fold_levels.h"
 
 namespace editor {
 

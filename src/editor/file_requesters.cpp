@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "core/paths.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
-#include "core/text_helpers.h"
-#include "core/translations.h"
+#include "logic/paths.h"
+#include "logic/text_helpers.h"
+#include "logic/translations.h"
 #include "toolkit/toolkit.h"
 
 namespace editor {
@@ -33,11 +33,6 @@ std::string WithoutBlanks(std::string_view text) {
     for (char c : text)
         if (c != ' ' && c != '\t') out += c;
     return out;
-}
-
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) : std::string();
 }
 
 // Start path, filter and pattern index as both requesters take them.
@@ -162,7 +157,7 @@ std::string MakeAbsolutePath(std::string_view path, std::string_view base, const
     if (rules.acceptsForwardSlash)
         for (char& c : p)
             if (c == '/') c = sep;
-    if (!rules.hasDriveLetters && (p == "~" || p.starts_with(std::string("~") + sep))) p = HomeFolder() + p.substr(1);
+    if (!rules.hasDriveLetters && (p == "~" || p.starts_with(std::string("~") + sep))) p = core::HomeFolder() + p.substr(1);
     if (!core::IsAbsolutePath(p, rules)) {
         std::string folder(base.empty() ? tk::CurrentFolder() : std::string(base));
         if (rules.acceptsForwardSlash)

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 #include "toolkit/dialogs.h"
 
 namespace editor {

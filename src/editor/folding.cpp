@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "core/settings.h"
-#include "core/text_helpers.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
-#include "editor/fold_levels.h"
+#include "logic/fold_levels.h"
+#include "logic/text_helpers.h"
 #include "toolkit/editor_widget.h"
 
 namespace editor {

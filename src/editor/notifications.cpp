@@ -2,27 +2,26 @@
 
 #include <algorithm>
 
-#include "core/deferred_jobs.h"
-#include "core/ids.h"
-#include "core/paths.h"
 #include "core/settings.h"
-#include "core/text_helpers.h"
-#include "core/translations.h"
 #include "editor/auto_complete.h"
-#include "editor/case_correction.h"
-#include "editor/completion.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
-#include "editor/import_modules.h"
-#include "editor/source_text.h"
+#include "logic/case_correction.h"
+#include "logic/completion.h"
+#include "logic/deferred_jobs.h"
+#include "logic/ids.h"
+#include "logic/import_modules.h"
+#include "logic/paths.h"
+#include "logic/source_text.h"
+#include "logic/text_helpers.h"
+#include "logic/translations.h"
 #include "toolkit/widgets.h"
 
 namespace editor {
 namespace {
 
-constexpr int kImportCandidates = 12;
 
 // Leading and trailing tabs, then leading and trailing blanks.
 std::string_view TrimTabsThenBlanks(std::string_view text) {
@@ -171,13 +170,6 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
     }
 }
 
-std::string DropLeadingModulePath(std::string candidate) {
-    // "mojo.graphics.monkey" names graphics.monkey below the modules.
-    while (std::count(candidate.begin(), candidate.end(), '.') >= 2)
-        candidate.erase(0, candidate.find('.') + 1);
-    return candidate;
-}
-
 }  // namespace
 
 void HandleEditorNotification(int widget, const tk::EditorNotification& notification) {
@@ -248,55 +240,6 @@ void ClearEditorHighlights(int editor) {
     HighlightCache& cache = Language().highlight;
     cache = HighlightCache{};
     cache.editor = editor;
-}
-
-std::string ImportNameFromLine(std::string_view line) {
-    std::string name;
-    if (core::FindTextNoCase(line, "#import ") != std::string::npos) {
-        name = core::GetTextBetween(line, "\"", "\"");
-    } else if (core::FindTextNoCase(line, "import ") != std::string::npos) {
-        std::string plain(line);
-        std::replace(plain.begin(), plain.end(), '\'', kBlank);
-        plain += kBlank;
-        name = core::GetTextBetween(plain, "import ", " ");
-    }
-    if (name.empty() || name.find("*.") != std::string::npos || name.find("${") != std::string::npos)
-        return {};
-    if (name.front() == '<' && name.back() == '>') {
-        const auto first = name.find_first_not_of('<');
-        const auto last = name.find_last_not_of('>');
-        name =
-            first == std::string::npos || last < first ? std::string() : name.substr(first, last - first + 1);
-    }
-    const char own = core::CurrentPlatformRules().separator;
-    const char other = own == '/' ? '\\' : '/';
-    std::replace(name.begin(), name.end(), other, own);
-    return name;
-}
-
-std::vector<std::string> ImportCandidates(const std::string& name, const std::string& documentPath,
-                                          const std::string& compilerPath,
-                                          const std::function<std::string(const std::string&)>& findModule) {
-    static constexpr const char* kExtensions[] = {"", ".monkey", ".monkey2", ".cxs"};
-    std::vector<std::string> candidates;
-    for (int n = 1; n <= kImportCandidates; ++n) {
-        std::string candidate = name + kExtensions[(n - 1) / 3];
-        const bool modules = !compilerPath.empty() && findModule;
-        switch (n % 3) {
-            case 1:
-                if (!documentPath.empty()) candidate = core::PathFolder(documentPath) + candidate;
-                break;
-            case 2:
-                if (modules) candidate = findModule(candidate);
-                break;
-            default:
-                if (modules && std::count(candidate.begin(), candidate.end(), '.') >= 2)
-                    candidate = findModule(DropLeadingModulePath(candidate));
-                break;
-        }
-        candidates.push_back(std::move(candidate));
-    }
-    return candidates;
 }
 
 void OpenImportAtLine(EditorDocument* document, int line) {

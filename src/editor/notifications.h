@@ -26,15 +26,6 @@ void HighlightOccurrences(int editor, const std::string& text);
 // Removes indicator 0 from the whole text.
 void ClearEditorHighlights(int editor);
 
-// The file name an import line names ("" when none): the quoted name of a "#Import",
-// else the word after "import "; angle brackets removed, separators the platform's.
-std::string ImportNameFromLine(std::string_view line);
-// The places to look for an imported name, in order (up to 12): the document's folder,
-// the modules, the current folder; then the same with ".monkey", ".monkey2", ".cxs".
-// `findModule` resolves a name below the compiler's modules ("" when none).
-std::vector<std::string> ImportCandidates(const std::string& name, const std::string& documentPath,
-                                          const std::string& compilerPath,
-                                          const std::function<std::string(const std::string&)>& findModule);
 // Opens (through the deferred jobs) the file imported on the line, or queues a warning.
 void OpenImportAtLine(EditorDocument* document, int line);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/colors.h"
+#include "logic/colors.h"
 #include "toolkit/fonts.h"
 
 namespace mainwindow {

@@ -1,10 +1,10 @@
 #include "mainwindow/build_view.h"
 
 #include "compile/build_output.h"
-#include "compile/output_recognition.h"
 #include "controls/canvas_button.h"
 #include "core/icon_sets.h"
 #include "core/settings.h"
+#include "logic/output_recognition.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/output_views.h"
 #include "mainwindow/requesters.h"

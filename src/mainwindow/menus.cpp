@@ -1,21 +1,23 @@
 #include "mainwindow/menus.h"
 
 #include "core/icon_sets.h"
-#include "core/command_ranges.h"
-#include "core/ids.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
-#include "core/paths.h"
-#include "core/runtime_names.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
-#include "core/translations.h"
+#include "logic/command_ranges.h"
+#include "logic/ids.h"
+#include "logic/menu_layout.h"
+#include "logic/menu_text.h"
+#include "logic/paths.h"
+#include "logic/runtime_names.h"
+#include "logic/shortcut_codes.h"
+#include "logic/translations.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/menu_layout.h"
-#include "mainwindow/menu_text.h"
-#include "mainwindow/shortcut_codes.h"
 #include "mainwindow/window_shortcuts.h"
+#include "toolkit/images.h"
 #include "toolkit/menus.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
 
 namespace mainwindow {
@@ -81,7 +83,10 @@ bool LoadMenus() {
     if (!definition) {
         const auto bytes = core::UnpackBlob(core::MenuDefinitionBlob());
         if (!bytes) return false;
-        MenuDefinitionPtr parsed = ParseMenuDefinition(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        MenuDefinitionPtr parsed =
+            ParseMenuDefinition(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                core::CurrentPlatformRules(),
+                                [](const std::string& path) { return tk::LoadImageFile(tk::AnyNumber, path); });
         if (!parsed) return false;
         TranslateMenuEntries(*parsed);
         ApplyShortcutOverrides(*parsed, Menus().pendingOverrides);

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/json_helpers.h"
-#include "mainwindow/menu_definition.h"
+#include "logic/json_helpers.h"
+#include "logic/menu_definition.h"
 #include "mainwindow/window_numbers.h"
 
 namespace mainwindow {

@@ -1,9 +1,9 @@
 #include "mainwindow/shortcut_dialog.h"
 
+#include "logic/shortcut_codes.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/requesters_layout.h"
-#include "mainwindow/shortcut_codes.h"
 #include "toolkit/events.h"
 #include "toolkit/key_capture.h"
 #include "toolkit/toolkit.h"

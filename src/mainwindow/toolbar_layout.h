@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/ids.h"
+#include "logic/ids.h"
 
 namespace mainwindow {
 

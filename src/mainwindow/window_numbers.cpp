@@ -1,6 +1,6 @@
 #include "mainwindow/window_numbers.h"
 
-#include "core/runtime_names.h"
+#include "logic/runtime_names.h"
 
 namespace mainwindow {
 

@@ -2,7 +2,7 @@
 // its widgets, timers, menus, status-bar fields and panel tabs. Each list is the one
 // source of its numbers: it declares the constants the code uses (kMainWindow,
 // kFileTabBar, ...) and fills the runtime name table under a prefix per list
-// ("#SWW_MainWindow", "#SWG_FileTabBar", ...), as core/ids.h does for the command and
+// ("#SWW_MainWindow", "#SWG_FileTabBar", ...), as logic/ids.h does for the command and
 // image ids. Several names share a value where a range has a first and a last member.
 //
 // Only the main window and the layers above it use these numbers: the documents and the

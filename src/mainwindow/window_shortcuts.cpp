@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mainwindow/shortcut_codes.h"
+#include "logic/shortcut_codes.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/windows.h"
 
@@ -79,27 +79,6 @@ void InstallWindowShortcuts(MenuDefinition& definition, int window) {
         RemoveWindowShortcuts(definition, set.window, kAllShortcuts);
         AddCommandShortcut(definition, set.window, "File.Quit");
         for (std::string_view mmid : set.mmids) AddCommandShortcut(definition, set.window, mmid);
-    }
-}
-
-void ApplyShortcutOverrides(MenuDefinition& definition, const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        const std::size_t tab = line.find('\t');
-        std::string mmid = line.substr(0, tab);
-        std::replace(mmid.begin(), mmid.end(), '_', '.');
-        MenuEntry* entry = FindMenuEntry(&definition, mmid);
-        if (!entry) continue;
-        const std::string text = tab == std::string::npos ? std::string() : line.substr(tab + 1);
-        if (text.empty()) {
-            entry->shortcut = 0;
-            continue;
-        }
-        int code = ParseShortcut(text, definition.rules);
-        if (code == 0 || !ValidateShortcut(code, &code, &definition, definition.rules)) continue;
-        // A shortcut belongs to one command: the others lose it.
-        for (MenuEntry& other : definition.entries)
-            if (other.shortcut == code) other.shortcut = 0;
-        entry->shortcut = code;
     }
 }
 

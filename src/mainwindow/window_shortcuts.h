@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mainwindow/menu_definition.h"
+#include "logic/menu_definition.h"
 #include "mainwindow/window_numbers.h"
 
 namespace mainwindow {
@@ -31,11 +31,5 @@ void AddCommandShortcut(MenuDefinition& definition, int window, std::string_view
 // The shortcut sets of the secondary windows (1, 2, 3, 4, 6), for one window or all
 // (kAllWindows); each existing window asked for loses its recorded shortcuts first.
 void InstallWindowShortcuts(MenuDefinition& definition, int window);
-
-// The user's shortcut changes from the settings file, one "mmid<TAB>shortcut" line
-// each ("_" in the mmid stands for "."). An empty shortcut removes the command's
-// shortcut; an accepted one is first taken from every other command that has it.
-// Unknown commands, unreadable and refused shortcuts are ignored.
-void ApplyShortcutOverrides(MenuDefinition& definition, const std::vector<std::string>& lines);
 
 }  // namespace mainwindow

@@ -1,6 +1,6 @@
 #include "platform/shell_text.h"
 
-#include "core/paths.h"
+#include "logic/paths.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 
 namespace platform {
 

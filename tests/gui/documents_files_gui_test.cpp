@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "core/text_file.h"
-#include "core/translations.h"
+#include "logic/translations.h"
 #include "toolkit/file_io.h"
 
 namespace {

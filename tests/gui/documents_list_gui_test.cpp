@@ -3,8 +3,8 @@
 // editor text accessors and the editor's look.
 #include "documents_gui_fixture.h"
 
-#include "core/ids.h"
-#include "core/translations.h"
+#include "logic/ids.h"
+#include "logic/translations.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/language_files.h"
-#include "core/translations.h"
+#include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/toolkit.h"
 

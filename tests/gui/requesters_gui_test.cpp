@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "controls/tab_bar.h"
-#include "core/ids.h"
 #include "gui_helpers.h"
+#include "logic/ids.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/shortcut_dialog.h"
 #include "toolkit/events.h"

@@ -2,8 +2,8 @@
 // keys that are not in the table still reach the editor.
 #include <gtest/gtest.h>
 
-#include "core/ids.h"
 #include "gui_helpers.h"
+#include "logic/ids.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"

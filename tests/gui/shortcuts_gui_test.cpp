@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/ids.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
-#include "mainwindow/menu_definition.h"
-#include "mainwindow/shortcut_codes.h"
+#include "logic/ids.h"
+#include "logic/menu_definition.h"
+#include "logic/shortcut_codes.h"
 #include "mainwindow/window_shortcuts.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/windows.h"

@@ -6,12 +6,13 @@
 #include <fstream>
 #include <map>
 
-#include "core/colors.h"
 #include "core/icon_sets.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
-#include "core/themes.h"
-#include "core/translations.h"
+#include "core/themes_files.h"
+#include "logic/colors.h"
+#include "logic/themes.h"
+#include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/images.h"
 

@@ -6,10 +6,10 @@
 #include "compile/build_state.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
-#include "compile/targets.h"
 #include "core/settings.h"
-#include "core/ids.h"
-#include "core/translations.h"
+#include "logic/ids.h"
+#include "logic/targets.h"
+#include "logic/translations.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "core/clipboard_text.h"
 #include "core/language_files.h"
-#include "core/translations.h"
+#include "logic/translations.h"
 
 namespace {
 

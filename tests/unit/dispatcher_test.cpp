@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/dispatcher.h"
-#include "core/ids.h"
 #include "core/lifecycle.h"
+#include "logic/ids.h"
 
 namespace {
 

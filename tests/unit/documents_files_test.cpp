@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ids.h"
 #include "core/text_file.h"
 #include "editor/document_files.h"
-#include "mainwindow/document_chrome.h"
 #include "editor/editor_setup.h"
+#include "logic/ids.h"
+#include "mainwindow/document_chrome.h"
 
 namespace {
 

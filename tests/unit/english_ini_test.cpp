@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/json_helpers.h"
 #include "core/language_files.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
-#include "core/themes.h"
-#include "core/translations.h"
+#include "logic/json_helpers.h"
+#include "logic/themes.h"
+#include "logic/translations.h"
 
 namespace {
 

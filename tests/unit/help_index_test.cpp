@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "build_fixture.h"
-#include "core/text_helpers.h"
+#include "logic/text_helpers.h"
 
 namespace {
 
@@ -31,55 +31,6 @@ std::vector<std::string> Written(const HelpWords& words) {
         out.push_back(word.word);
     }
     return out;
-}
-
-TEST(HelpIndex, ReadsIndexLines) {
-    mainwindow::HelpIndexMap index;
-    HelpWords words;
-    mainwindow::ReadHelpIndexText(
-        "DrawText:Modules/mojo.html#DrawText\r\n"
-        "Image.Draw(x,y):Modules/mojo.html#Image.Draw\r\n"          // indexed, but no word: it has "("
-        "Language Reference:Programming_Language reference.html\n"  // no "#": no word
-        "no separator here\n"
-        ":no key\n"
-        "\n"
-        "Later:first.html\n"
-        "LATER:second.html:more\n",  // a repeated key takes the later page, field 2 only
-        index, words);
-    EXPECT_EQ(index.size(), 4u);
-    EXPECT_EQ(index["drawtext"], "Modules/mojo.html#DrawText");
-    EXPECT_EQ(index["image.draw(x,y)"], "Modules/mojo.html#Image.Draw");
-    EXPECT_EQ(index["language reference"], "Programming_Language reference.html");
-    EXPECT_EQ(index["later"], "second.html");
-    EXPECT_EQ(Written(words), std::vector<std::string>{"DrawText"});
-}
-
-TEST(HelpIndex, TakesOnlyTheCoreObjectOfTheModulesPage) {
-    EXPECT_EQ(mainwindow::ExtractCoreModuleJson("var m = { 'brl':{ text:'x' } };"), "");
-    EXPECT_EQ(mainwindow::ExtractCoreModuleJson("'core':{ text:'a', children:[ { text:'b' }"),
-              "");  // never closed
-    EXPECT_EQ(mainwindow::ExtractCoreModuleJson(
-                  "x 'core': { text:'Core', data:{ page:'p.html' } }, 'z':{ text:'no' }"),
-              "{ \"text\":\"Core\", \"data\":{ \"page\":\"p.html\" } }");
-
-    HelpWords words;
-    mainwindow::ReadModulesPage("'core':{ text:'Functions', children:[ { text:'Broken' } ", words);
-    mainwindow::ReadModulesPage("'core':{ text:'Functions', children:[ oops ] }", words);  // not JSON
-    EXPECT_TRUE(words.empty());
-}
-
-TEST(HelpIndex, ReadsKeyCodeWordsFromBothPages) {
-    HelpWords words;
-    mainwindow::ReadKeyCodesPage("KEY_A ' 65\nkey_b' 66\n  KEY_C ' 67\nCHAR_TAB\r\nxKEY_D ' 68\nJOY_' \n",
-                                 words);
-    EXPECT_EQ(Written(words), (std::vector<std::string>{"KEY_A", "key_b", "CHAR_TAB", "JOY_"}));
-
-    words.clear();
-    mainwindow::ReadProgrammingKeyCodesPage(
-        "<tr><td>KEY_A</td></tr>\n<td class='k'>mouse_left </td>\n<td> KEY_SPACE</td>\n<td>Press "
-        "KEY_X</td>\n<b>CHAR_TAB\n",
-        words);
-    EXPECT_EQ(Written(words), (std::vector<std::string>{"KEY_A", "mouse_left"}));
 }
 
 TEST(HelpIndex, BuildsFromTheFixtureDocumentation) {

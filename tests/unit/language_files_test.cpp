@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/language_files.h"
-#include "core/platform_rules.h"
-#include "core/translations.h"
+#include "logic/platform_rules.h"
+#include "logic/translations.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // steps, theme-button room, stored panel sizes, desktops, appearance rules.
 #include <gtest/gtest.h>
 
-#include "core/colors.h"
+#include "logic/colors.h"
 #include "mainwindow/appearance_rules.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"

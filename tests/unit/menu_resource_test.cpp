@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/startup.h"
-#include "core/ids.h"
 #include "core/language_files.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
-#include "core/runtime_names.h"
-#include "core/translations.h"
-#include "mainwindow/menu_definition.h"
-#include "mainwindow/menu_layout.h"
-#include "mainwindow/shortcut_codes.h"
+#include "logic/ids.h"
+#include "logic/menu_definition.h"
+#include "logic/menu_layout.h"
+#include "logic/runtime_names.h"
+#include "logic/shortcut_codes.h"
+#include "logic/translations.h"
 
 namespace {
 

@@ -1,74 +1,14 @@
-// The pieces of the editor notification handler that need no editor: the caret status
-// text and the file names and candidates of an import line.
+// The piece of the editor notification handler that needs no editor: the caret status
+// text.
 #include "editor/notifications.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
 TEST(CaretStatus, LineColumnAndSelection) {
     EXPECT_EQ(editor::FormatCaretStatus(12, 5, 3), "12 : 5 [3]");
     EXPECT_EQ(editor::FormatCaretStatus(1, 0, 0), "1 : 0");
-}
-
-TEST(ImportLine, NamesTheImportedFile) {
-    struct Case {
-        const char* line;
-        const char* name;
-    } cases[] = {
-        {"Import mojo", "mojo"},
-        {"  import mojo.graphics ' the drawing", "mojo.graphics"},
-        {"IMPORT brl.filestream", "brl.filestream"},
-        {"Import mojo'comment", "mojo"},  // a quote reads as a blank
-        {"Import 'mojo", ""},
-        {"#Import \"native/glue.cpp\"", "native/glue.cpp"},
-        {"#IMPORT \"<windows.h>\"", "windows.h"},
-        {"#Import \"<<lib>>\"", "lib"},
-        {"#Import \"*.java\"", ""},
-        {"#Import \"${TARGET}/x.cpp\"", ""},
-        {"#Import \"\"", ""},
-        {"Print x", ""},
-        {"Importer x", ""},
-        {"Import", ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(editor::ImportNameFromLine(c.line), c.name) << c.line;
-    // A backslash becomes this platform's separator.
-    EXPECT_EQ(editor::ImportNameFromLine("#Import \"native\\glue.cpp\""), "native/glue.cpp");
-}
-
-TEST(ImportLine, CandidatesInOrder) {
-    std::vector<std::string> asked;
-    auto findModule = [&](const std::string& name) {
-        asked.push_back(name);
-        return "/mx/modules/" + name;
-    };
-    const auto candidates =
-        editor::ImportCandidates("mojo.graphics", "/work/game/main.monkey", "/mx/bin/trans", findModule);
-    const std::vector<std::string> expected = {
-        "/work/game/mojo.graphics",
-        "/mx/modules/mojo.graphics",
-        "mojo.graphics",  // one dot: the third try is the current folder
-        "/work/game/mojo.graphics.monkey",
-        "/mx/modules/mojo.graphics.monkey",
-        "/mx/modules/graphics.monkey",
-        "/work/game/mojo.graphics.monkey2",
-        "/mx/modules/mojo.graphics.monkey2",
-        "/mx/modules/graphics.monkey2",
-        "/work/game/mojo.graphics.cxs",
-        "/mx/modules/mojo.graphics.cxs",
-        "/mx/modules/graphics.cxs",
-    };
-    EXPECT_EQ(candidates, expected);
-    // An untitled document and no compiler: every try is relative to the current folder.
-    const auto plain = editor::ImportCandidates("mojo", "", "", findModule);
-    ASSERT_EQ(plain.size(), 12u);
-    EXPECT_EQ(plain[0], "mojo");
-    EXPECT_EQ(plain[1], "mojo");
-    EXPECT_EQ(plain[4], "mojo.monkey");
-    EXPECT_EQ(plain[11], "mojo.cxs");
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "build_fixture.h"
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 #include "platform/linux/desktop_shell.h"
 #include "platform/linux/editing_component.h"
 #include "platform/shell_text.h"

@@ -8,8 +8,8 @@
 
 #include "build_fixture.h"
 #include "core/language_files.h"
-#include "core/translations.h"
 #include "fake_cocoa.h"
+#include "logic/translations.h"
 #include "platform/macos/appearance.h"
 #include "platform/macos/handed_files.h"
 #include "platform/macos/help_view.h"

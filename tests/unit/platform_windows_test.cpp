@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "build_fixture.h"
-#include "core/paths.h"
+#include "logic/paths.h"
 #include "platform/windows/editing_component.h"
 #include "platform/windows/win_desktop_os.h"
 #include "platform/windows/windows_integration.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/startup.h"
-#include "core/ids.h"
-#include "core/runtime_names.h"
+#include "logic/ids.h"
+#include "logic/runtime_names.h"
 #include "mainwindow/window_numbers.h"
 
 namespace {

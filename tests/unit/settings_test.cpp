@@ -1,14 +1,13 @@
 // The settings file: key table round trips, reading rules, limits and migrations,
 // numbered lists, and the exact written layout of both line-ending flavours.
-#include <cmath>
 #include <ctime>
 #include <set>
 
-#include "core/ini_file.h"
 #include "core/settings_file.h"
-#include "core/colors.h"
-#include "core/settings_keys.h"
-#include "core/themes.h"
+#include "logic/colors.h"
+#include "logic/ini_text.h"
+#include "logic/settings_keys.h"
+#include "logic/themes.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -516,29 +515,6 @@ TEST_F(SettingsFileTest, LexerUpdateTimeIsRaisedAfterWriting) {
     EXPECT_EQ(core::CurrentSettings().LexerUpdateTime, 3);
     EXPECT_NE(WriteText().find("LexerUpdateTime=3\n"), std::string::npos);
     EXPECT_EQ(core::CurrentSettings().LexerUpdateTime, 10);
-}
-
-TEST_F(SettingsFileTest, FloatsIgnoreTheLocale) {
-    EXPECT_EQ(core::FormatIniFloat(0.67), "0.670000");
-    EXPECT_EQ(core::FormatIniFloat(-2.5), "-2.500000");
-    core::IniFile file = core::ParseIniText("[G]\na=+Infinity\nb=NaN\nc=0.25xyz\nd=+1.5\n");
-    core::IniReader r = core::MakeIniReader(&file);
-    core::SelectIniGroup(r, "g");
-    EXPECT_TRUE(std::isinf(core::ReadIniFloat(r, "a", 0)));
-    EXPECT_TRUE(std::isnan(core::ReadIniFloat(r, "b", 0)));
-    EXPECT_DOUBLE_EQ(core::ReadIniFloat(r, "c", 0), 0.25);
-    EXPECT_DOUBLE_EQ(core::ReadIniFloat(r, "d", 0), 1.5);
-    EXPECT_DOUBLE_EQ(core::ReadIniFloat(r, "missing", 7.0), 7.0);
-}
-
-TEST_F(SettingsFileTest, TextWithoutByteOrderMarkIsLatin1OnlyWhenNotUtf8) {
-    core::IniFile latin = core::ParseIniText("[G]\nname=caf\xE9\n");
-    core::IniFile utf8 = core::ParseIniText("[G]\nname=caf\xC3\xA9\n");
-    for (core::IniFile* f : {&latin, &utf8}) {
-        core::IniReader r = core::MakeIniReader(f);
-        core::SelectIniGroup(r, "G");
-        EXPECT_EQ(core::ReadIniText(r, "name"), "caf\xC3\xA9");
-    }
 }
 
 TEST_F(SettingsFileTest, WriteSettingsUsesTheFolderBackupAndSkipFlag) {

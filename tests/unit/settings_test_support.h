@@ -9,40 +9,22 @@
 #include <fstream>
 #include <string>
 
+#include "../logic/logic_fixture.h"
 #include "core/custom_colors.h"
 #include "core/language_files.h"
 #include "core/lifecycle.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
-#include "core/themes.h"
-#include "core/translations.h"
+#include "logic/themes.h"
+#include "logic/translations.h"
 #include "toolkit/toolkit.h"
 
 namespace settings_testing {
 
-inline std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFileText(const std::string& path, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-// Compares with a golden file; VOSTREL_UPDATE_GOLDEN=1 rewrites the file instead.
-inline void ExpectGolden(const std::string& text, const std::string& path) {
-    if (const char* update = std::getenv("VOSTREL_UPDATE_GOLDEN"); update && *update == '1') {
-        WriteFileText(path, text);
-        return;
-    }
-    EXPECT_EQ(text, ReadFileText(path)) << "golden file " << path;
-}
-
-inline std::string FixturePath(const std::string& name) {
-    return std::string(VOSTREL_SOURCE_DIR) + "/tests/fixtures/settings/" + name;
-}
+using test::ExpectGolden;
+using test::FixturePath;
+using test::ReadFileText;
+using test::WriteFileText;
 
 class SettingsTestBase : public ::testing::Test {
 protected:

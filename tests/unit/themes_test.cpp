@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/colors.h"
 #include "core/custom_colors.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
-#include "core/themes.h"
+#include "core/themes_files.h"
+#include "logic/colors.h"
+#include "logic/themes.h"
 #include "settings_test_support.h"
 
 namespace {

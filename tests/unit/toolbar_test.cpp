@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "core/ids.h"
+#include "logic/ids.h"
 #include "mainwindow/toolbar_layout.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/paths.h"
-#include "core/platform_rules.h"
+#include "logic/paths.h"
+#include "logic/platform_rules.h"
 #include "platform/shell_text.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/paths.h"
 #include "core/settings_location.h"
-#include "core/translations.h"
+#include "logic/paths.h"
+#include "logic/translations.h"
 #include "platform/macos/objc_runtime.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_system.h"

@@ -1,6 +1,6 @@
 #include "platform/macos/shell_mac.h"
 
-#include "core/platform_rules.h"
+#include "logic/platform_rules.h"
 #include "platform/shell_text.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"

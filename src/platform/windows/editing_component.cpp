@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/paths.h"
 #include "core/settings_location.h"
 #include "core/text_file.h"
+#include "logic/paths.h"
 #include "platform/windows/win_desktop_os.h"
 #include "toolkit/file_io.h"
 #include "toolkit/toolkit.h"

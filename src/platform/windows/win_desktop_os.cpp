@@ -13,8 +13,8 @@
 
 #include <cstring>
 
-#include "core/paths.h"
 #include "core/text_file.h"
+#include "logic/paths.h"
 #include "platform/windows/win_desktop_os.h"
 #include "platform/windows/windows_integration.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/paths.h"
+#include "logic/paths.h"
 #include "platform/shell_text.h"
 #include "toolkit/events.h"
 #include "toolkit/file_system.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "core/ids.h"
+#include "logic/ids.h"
 #include "platform/windows/win_desktop_os.h"
 
 namespace winplat {

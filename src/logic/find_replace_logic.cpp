@@ -1,0 +1,229 @@
+#include "logic/find_replace_logic.h"
+
+#include <algorithm>
+
+#include "logic/source_text.h"
+#include "logic/text_helpers.h"
+
+namespace editor {
+namespace {
+
+constexpr char kEscape = '\\';
+constexpr std::size_t kMaxHexDigits = 4;
+constexpr int kHexBase = 16;
+constexpr char32_t kFirstSurrogate = 0xD800;
+constexpr char32_t kLastSurrogate = 0xDFFF;
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A code that would put a NUL or half a surrogate pair into the find text: neither is
+// a character that can be searched for.
+bool IsUnusableCode(char32_t code) {
+    return code == 0 || (code >= kFirstSurrogate && code <= kLastSurrogate);
+}
+
+std::size_t ClampToText(std::string_view text, std::size_t pos) {
+    return std::min(pos, text.size());
+}
+
+}  // namespace
+
+DecodedFindText DecodeFindEscapes(std::string_view text) {
+    DecodedFindText result;
+    std::string decoded;
+    decoded.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != kEscape) {
+            decoded += text[i++];
+            continue;
+        }
+        if (i + 1 >= text.size()) {
+            result.error = FindEscapeError::UnfinishedEscape;
+            break;
+        }
+        const char letter = static_cast<char>(LowerAscii(static_cast<unsigned char>(text[i + 1])));
+        if (letter == 'n' || letter == 'r' || letter == 't' || letter == kEscape) {
+            decoded += letter == 'n' ? kLF : letter == 'r' ? kCR : letter == 't' ? kTab : kEscape;
+            i += 2;
+            continue;
+        }
+        if (letter == 'x') {
+            std::size_t j = i + 2;
+            char32_t code = 0;
+            while (j < text.size() && j - (i + 2) < kMaxHexDigits && HexDigitValue(text[j]) >= 0) {
+                code = code * kHexBase + static_cast<char32_t>(HexDigitValue(text[j]));
+                ++j;
+            }
+            if (j == i + 2 || IsUnusableCode(code)) {
+                result.error = FindEscapeError::InvalidHex;
+            } else {
+                core::AppendUtf8(decoded, code);
+            }
+            i = j;
+            continue;
+        }
+        result.error = FindEscapeError::InvalidEscape;
+        const std::size_t afterCharacter = std::max(NextCharacterStart(text, i + 1), i + 2);
+        result.errorCharacter = std::string(text.substr(i + 1, afterCharacter - (i + 1)));
+        break;
+    }
+    result.text = result.error == FindEscapeError::None ? std::move(decoded) : std::string(text);
+    return result;
+}
+
+std::string_view FindEscapeErrorKey(FindEscapeError error) {
+    switch (error) {
+        case FindEscapeError::InvalidHex:
+            return "Find.InvalidHex";
+        case FindEscapeError::UnfinishedEscape:
+            return "Find.UnfinishedEsc";
+        case FindEscapeError::InvalidEscape:
+            return "Find.InvalidEsc";
+        case FindEscapeError::None:
+            break;
+    }
+    return {};
+}
+
+void PushHistoryEntry(std::vector<std::string>& history, std::string_view text) {
+    std::erase_if(history, [&](const std::string& entry) { return entry.empty() || entry == text; });
+    if (!text.empty()) history.insert(history.begin(), std::string(text));
+}
+
+std::optional<std::string> StepFindHistory(const std::vector<std::string>& history, std::string_view shown,
+                                           bool down) {
+    if (history.empty()) return std::nullopt;
+    const auto found = std::find(history.begin(), history.end(), shown);
+    if (found == history.end()) return history.front();
+    const std::size_t index = static_cast<std::size_t>(found - history.begin());
+    if (down) {
+        if (index + 1 >= history.size()) return std::nullopt;
+        return history[index + 1];
+    }
+    if (index == 0) return std::nullopt;
+    return history[index - 1];
+}
+
+std::string FirstLineForFind(std::string_view selection) {
+    selection = selection.substr(0, selection.find(kCR));
+    return std::string(selection.substr(0, selection.find(kLF)));
+}
+
+FindStepPlan PlanFindStep(std::string_view text, FindSelection selection, const SearchPattern& pattern,
+                          bool replace, std::size_t replacementLength, int direction) {
+    const std::size_t start = ClampToText(text, selection.start);
+    const std::size_t end = ClampToText(text, std::max(selection.start, selection.end));
+    const bool forward = direction >= kSearchForward;
+    FindStepPlan plan;
+    if (end == start) {
+        plan.searchFrom = start;
+        return plan;
+    }
+    if (replace && MatchPatternAt(text, start, pattern, end) == end) {
+        plan.replaceSelection = true;
+        plan.searchFrom = forward ? start + replacementLength : start;
+        return plan;
+    }
+    plan.searchFrom = forward ? NextCharacterStart(text, start) : start;
+    return plan;
+}
+
+std::optional<FoundMatch> FindNextMatch(std::string_view text, const SearchPattern& pattern, std::size_t from,
+                                        int direction) {
+    from = ClampToText(text, from);
+    if (direction >= kSearchForward) {
+        if (auto match = FindMatchForward(text, pattern, from, text.size())) return FoundMatch{*match, false};
+        if (auto match = FindMatchForward(text, pattern, 0, text.size())) return FoundMatch{*match, true};
+        return std::nullopt;
+    }
+    if (auto match = FindMatchBackward(text, pattern, from)) return FoundMatch{*match, false};
+    if (auto match = FindMatchBackward(text, pattern, text.size())) return FoundMatch{*match, true};
+    return std::nullopt;
+}
+
+ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t rangeStart, std::size_t rangeEnd,
+                              const SearchPattern& pattern, std::size_t replacementLength) {
+    ReplaceAllPlan plan;
+    rangeEnd = ClampToText(text, rangeEnd);
+    if (pattern.text.empty() || rangeStart >= rangeEnd) return plan;
+    std::size_t pos = rangeStart;
+    std::size_t matchedBytes = 0;  // of every match before the latest
+    while (auto match = FindMatchForward(text, pattern, pos, rangeEnd)) {
+        if (match->end <= match->start) break;  // an empty match would never move on
+        if (!plan.matches.empty()) matchedBytes += plan.matches.back().end - plan.matches.back().start;
+        plan.matches.push_back(*match);
+        pos = match->end;
+    }
+    if (plan.matches.empty()) return plan;
+    const std::size_t before = plan.matches.size() - 1;
+    plan.selectStart = plan.matches.back().start - matchedBytes + before * replacementLength;
+    plan.selectEnd = plan.selectStart + replacementLength;
+    return plan;
+}
+
+std::string ApplyReplaceAll(std::string_view text, const ReplaceAllPlan& plan, std::string_view replacement) {
+    std::string out;
+    out.reserve(text.size() + plan.matches.size() * replacement.size());
+    std::size_t copied = 0;
+    for (const TextMatch& match : plan.matches) {
+        out.append(text.substr(copied, match.start - copied));
+        out.append(replacement);
+        copied = match.end;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+FindMessage ChooseMissMessage(const FindOptions& options) {
+    FindMessage message;
+    message.key = "Find.NotFound";
+    message.warning = true;
+    if (options.matchCase && options.wholeWord)
+        message.noteKey = "Find.NoteBoth";
+    else if (options.matchCase)
+        message.noteKey = "Find.NoteMatchCase";
+    else if (options.wholeWord)
+        message.noteKey = "Find.NoteWholeWord";
+    return message;
+}
+
+FindMessage ChooseReplaceAllMessage(int count, const FindOptions& options) {
+    if (count <= 0) return ChooseMissMessage(options);
+    FindMessage message;
+    message.key = "Find.Replaced";
+    message.variant = count == 1 ? 0 : 1;
+    message.count = count;
+    return message;
+}
+
+std::optional<QuickReplaceTarget> ChooseQuickReplaceTarget(std::string_view text, FindSelection selection) {
+    const std::size_t start = ClampToText(text, selection.start);
+    const std::size_t end = ClampToText(text, std::max(selection.start, selection.end));
+    const std::size_t wordStart = static_cast<std::size_t>(WordStartPosition(text, static_cast<int>(start)));
+    const std::size_t wordEnd = static_cast<std::size_t>(WordEndPosition(text, static_cast<int>(start)));
+    if (wordStart == wordEnd) return std::nullopt;
+    QuickReplaceTarget target;
+    if (start == end) {
+        target.start = wordStart;
+        target.end = wordEnd;
+        target.selectWord = true;
+        target.wholeWord = true;
+    } else {
+        target.start = start;
+        target.end = end;
+        target.wholeWord = wordStart == start && wordEnd == end;
+    }
+    return target;
+}
+
+FindOptions QuickReplaceOptions(const QuickReplaceTarget& target) {
+    return FindOptions{.matchCase = false, .wholeWord = target.wholeWord};
+}
+
+}  // namespace editor

@@ -1,0 +1,50 @@
+// Identifier classes for the lexer: what a word names (constant, global, local,
+// field, class) from the outline entries, through an index built once per styling
+// run so that a word costs lookups, not a walk over every entry.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "logic/outline_parser.h"
+#include "logic/source_text.h"
+
+namespace editor {
+
+struct IdentifierIndex {
+    template <typename T>
+    using NameMap = std::unordered_map<std::string, T, TransparentStringHash, std::equal_to<>>;
+
+    enum NameFlag : unsigned {
+        kFieldHere = 1u << 0,
+        kGlobalHere = 1u << 1,
+        kConstHere = 1u << 2,
+        kGlobalElsewhere = 1u << 3,
+        kConstElsewhere = 1u << 4,
+        kClassAnywhere = 1u << 5,
+    };
+
+    struct NameInfo {
+        unsigned flags = 0;            // NameFlag bits
+        std::vector<int> localStarts;  // this document's locals and parameters, ascending
+    };
+
+    // The document's entries by start: the kind of the first entry at each start.
+    std::vector<std::pair<int, int>> kindAtStart;
+    std::vector<int> functionStarts;  // functions and methods, ascending
+    NameMap<NameInfo> names;          // names are compared as written
+};
+
+// The index for styling `document` from the entries of every document.
+IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int document);
+
+// The style of the identifier `token` at byte `position` of the document:
+// 3, 11 const, 12 global, 13 local, 14 field or 15 class. `text` holds the document's
+// bytes from `textBase` (0, or the start of a line) to the end of the text.
+int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position,
+                       std::string_view token, int textBase = 0);
+
+}  // namespace editor

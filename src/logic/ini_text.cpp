@@ -1,0 +1,252 @@
+#include "logic/ini_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "logic/colors.h"
+#include "logic/preferences.h"
+#include "logic/text_helpers.h"
+
+namespace core {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr int kFloatDecimals = 6;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool IsValidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        if (c < 0x80) extra = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) extra = 1;
+        else if ((c & 0xF0) == 0xE0) extra = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) extra = 3;
+        else return false;
+        if (extra > 0 && i + extra >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string Latin1ToUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string_view SkipLeadingBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+std::string_view TrimTrailingBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+void ParseLine(std::string_view line, IniFile& file) {
+    line = SkipLeadingBlanks(line);
+    if (line.empty() || line.front() == ';') return;
+    if (line.front() == '[') {
+        const std::string_view rest = TrimTrailingBlanks(line);
+        const std::size_t close = rest.rfind(']');
+        if (close == std::string_view::npos || close == 0) return;
+        file.groups.push_back({std::string(rest.substr(1, close - 1)), {}});
+        return;
+    }
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return;
+    if (file.groups.empty()) file.groups.push_back({std::string(), {}});
+    file.groups.back().keys.push_back(
+        {std::string(TrimTrailingBlanks(line.substr(0, eq))), std::string(SkipLeadingBlanks(line.substr(eq + 1)))});
+}
+
+void AppendLine(IniWriter& writer, std::string_view line) {
+    writer.text.append(line);
+    writer.text += writer.lineEnd;
+}
+
+// Puts out the pending group line before the first key or comment it receives.
+void FlushGroup(IniWriter& writer) {
+    if (!writer.groupPending) return;
+    if (writer.anyGroupWritten) AppendLine(writer, "");
+    AppendLine(writer, "[" + writer.pendingGroup + "]");
+    writer.groupPending = false;
+    writer.anyGroupWritten = true;
+}
+
+}  // namespace
+
+IniFile ParseIniText(std::string_view bytes) {
+    std::string converted;
+    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+        bytes.remove_prefix(kUtf8Bom.size());
+    } else if (!IsValidUtf8(bytes)) {
+        converted = Latin1ToUtf8(bytes);
+        bytes = converted;
+    }
+    IniFile file;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = bytes.size();
+        ParseLine(bytes.substr(start, end - start), file);
+        start = end + 1;
+    }
+    return file;
+}
+
+IniReader MakeIniReader(const IniFile* file) { return IniReader{file, nullptr}; }
+
+bool SelectIniGroup(IniReader& reader, std::string_view name) {
+    reader.group = nullptr;
+    if (!reader.file) return false;
+    for (const IniGroup& g : reader.file->groups) {
+        if (EqualsNoCase(g.name, name)) {
+            reader.group = &g;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasIniGroup(const IniReader& reader, std::string_view name) {
+    IniReader probe{reader.file, nullptr};
+    return SelectIniGroup(probe, name);
+}
+
+const IniKeyValue* FindIniKey(const IniReader& reader, std::string_view key) {
+    if (!reader.group) return nullptr;
+    for (const IniKeyValue& kv : reader.group->keys)
+        if (EqualsNoCase(kv.name, key)) return &kv;
+    return nullptr;
+}
+
+bool HasIniKey(const IniReader& reader, std::string_view key) { return FindIniKey(reader, key) != nullptr; }
+
+bool HasIniValue(const IniReader& reader, std::string_view key) {
+    const IniKeyValue* kv = FindIniKey(reader, key);
+    return kv && !TrimTrailingBlanks(kv->value).empty();
+}
+
+std::string ReadIniText(const IniReader& reader, std::string_view key, const std::string& fallback) {
+    const IniKeyValue* kv = FindIniKey(reader, key);
+    return kv ? std::string(TrimTrailingBlanks(kv->value)) : fallback;
+}
+
+std::int64_t ParseLeadingInteger(std::string_view text) {
+    text = SkipLeadingBlanks(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        if (value > kLimit) break;  // absurdly long numbers stop growing instead of overflowing
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::int64_t ReadIniInt64(const IniReader& reader, std::string_view key, std::int64_t fallback) {
+    const IniKeyValue* kv = FindIniKey(reader, key);
+    return kv ? ParseLeadingInteger(kv->value) : fallback;
+}
+
+int ReadIniInt(const IniReader& reader, std::string_view key, int fallback) {
+    const std::int64_t v = ReadIniInt64(reader, key, fallback);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+double ReadIniFloat(const IniReader& reader, std::string_view key, double fallback) {
+    const IniKeyValue* kv = FindIniKey(reader, key);
+    if (!kv) return fallback;
+    std::string_view v = TrimTrailingBlanks(kv->value);
+    if (v == "+Infinity") return std::numeric_limits<double>::infinity();
+    if (v == "-Infinity") return -std::numeric_limits<double>::infinity();
+    if (v == "NaN") return std::numeric_limits<double>::quiet_NaN();
+    if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+    double value = 0.0;
+    auto result = std::from_chars(v.data(), v.data() + v.size(), value);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+bool ReadIniBool(const IniReader& reader, std::string_view key, bool fallback) {
+    const IniKeyValue* kv = FindIniKey(reader, key);
+    return kv ? ParseBool(kv->value, fallback) : fallback;
+}
+
+int ReadIniColor(const IniReader& reader, std::string_view key, int fallback) {
+    const IniKeyValue* kv = FindIniKey(reader, key);
+    if (!kv) return fallback;
+    const int color = ParseColor(kv->value);
+    return color == kNoColor ? fallback : color;
+}
+
+std::string FormatIniFloat(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "+Infinity" : "-Infinity";
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kFloatDecimals);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.000000");
+}
+
+IniWriter BeginIniText(const PlatformRules& rules) {
+    IniWriter writer;
+    writer.lineEnd = rules.lineEnding;
+    writer.text.assign(kUtf8Bom);
+    writer.text += writer.lineEnd;
+    return writer;
+}
+
+void WriteIniComment(IniWriter& writer, std::string_view comment) {
+    FlushGroup(writer);
+    AppendLine(writer, "; " + std::string(comment));
+}
+
+void WriteIniGroup(IniWriter& writer, std::string_view name) {
+    writer.pendingGroup = std::string(name);
+    writer.groupPending = true;
+}
+
+void WriteIniText(IniWriter& writer, std::string_view key, std::string_view value) {
+    FlushGroup(writer);
+    std::string line(key);
+    line += '=';
+    line.append(value);
+    AppendLine(writer, line);
+}
+
+void WriteIniInt(IniWriter& writer, std::string_view key, std::int64_t value) {
+    WriteIniText(writer, key, std::to_string(value));
+}
+
+void WriteIniFloat(IniWriter& writer, std::string_view key, double value) {
+    WriteIniText(writer, key, FormatIniFloat(value));
+}
+
+void WriteIniBool(IniWriter& writer, std::string_view key, bool value) { WriteIniText(writer, key, value ? "1" : "0"); }
+
+void WriteIniColor(IniWriter& writer, std::string_view key, int color) { WriteIniText(writer, key, FormatColor(color)); }
+
+}  // namespace core

@@ -1,0 +1,80 @@
+// The text of the settings-style INI files the program writes itself (settings,
+// themes): a reader that never fails and a writer with the exact layout the program
+// stores (core/ini_file reads and writes the files). The language files have their own
+// parser; this one keeps groups and keys as written.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logic/platform_rules.h"
+
+namespace core {
+
+struct IniKeyValue {
+    std::string name;   // trimmed at its end
+    std::string value;  // leading blanks and TABs removed; trailing ones kept
+};
+
+struct IniGroup {
+    std::string name;
+    std::vector<IniKeyValue> keys;  // file order
+};
+
+struct IniFile {
+    std::vector<IniGroup> groups;  // keys before the first group go to a group named ""
+};
+
+// Parses the bytes. A UTF-8 byte-order mark is skipped; text without one is taken as
+// UTF-8 when it is valid UTF-8 and as Latin-1 otherwise.
+IniFile ParseIniText(std::string_view bytes);
+
+// Reading from one group at a time; every read of a missing group or key gives the
+// caller's default. Names match ignoring letter case; the first key of a name wins.
+struct IniReader {
+    const IniFile* file = nullptr;
+    const IniGroup* group = nullptr;
+};
+IniReader MakeIniReader(const IniFile* file);
+// Selects the group; false (and every read gives its default) when the file lacks it.
+bool SelectIniGroup(IniReader& reader, std::string_view name);
+bool HasIniGroup(const IniReader& reader, std::string_view name);
+const IniKeyValue* FindIniKey(const IniReader& reader, std::string_view key);
+bool HasIniKey(const IniReader& reader, std::string_view key);
+// True when the key exists and its trimmed value is not empty.
+bool HasIniValue(const IniReader& reader, std::string_view key);
+std::string ReadIniText(const IniReader& reader, std::string_view key, const std::string& fallback = {});
+// The decimal number at the start of a present value (0 when there is none).
+int ReadIniInt(const IniReader& reader, std::string_view key, int fallback);
+std::int64_t ReadIniInt64(const IniReader& reader, std::string_view key, std::int64_t fallback);
+// Decimal numbers, "+Infinity", "-Infinity" and "NaN"; read the same in every locale.
+double ReadIniFloat(const IniReader& reader, std::string_view key, double fallback);
+bool ReadIniBool(const IniReader& reader, std::string_view key, bool fallback);
+int ReadIniColor(const IniReader& reader, std::string_view key, int fallback);
+
+// The decimal number at the start of the text, as "%d" reads it (0 when there is none).
+std::int64_t ParseLeadingInteger(std::string_view text);
+// Six decimals, independent of the locale.
+std::string FormatIniFloat(double value);
+
+// Writing: the file starts with a byte-order mark and a line end; a group line is put
+// out only when the group gets a key or a comment; every group but the first is
+// preceded by an empty line; keys are "name=value".
+struct IniWriter {
+    std::string text;
+    std::string lineEnd = "\n";
+    std::string pendingGroup;
+    bool groupPending = false;
+    bool anyGroupWritten = false;
+};
+IniWriter BeginIniText(const PlatformRules& rules);
+void WriteIniComment(IniWriter& writer, std::string_view comment);
+void WriteIniGroup(IniWriter& writer, std::string_view name);
+void WriteIniText(IniWriter& writer, std::string_view key, std::string_view value);
+void WriteIniInt(IniWriter& writer, std::string_view key, std::int64_t value);
+void WriteIniFloat(IniWriter& writer, std::string_view key, double value);
+void WriteIniBool(IniWriter& writer, std::string_view key, bool value);
+void WriteIniColor(IniWriter& writer, std::string_view key, int color);
+
+}  // namespace core

@@ -1,0 +1,344 @@
+#include "logic/lexer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "logic/ids.h"
+#include "logic/source_text.h"
+#include "logic/text_helpers.h"
+
+namespace editor {
+namespace {
+
+constexpr int kEndOfText = -1;
+constexpr int kNoClass = -1;
+// A line whose start state is not known (lines an edit inserted).
+constexpr LexState kUnknownState{-1, -1};
+// Style bytes reserved beyond the asked end: a run stops at the next line start after it.
+constexpr int kStyleReserveSlack = 256;
+
+// Class of a byte outside comments and strings when no context is needed.
+enum ByteKind : unsigned char { kNeutral, kWordByte, kSpecial };
+
+constexpr std::array<unsigned char, 256> MakeByteKinds() {
+    std::array<unsigned char, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (IsAsciiWordChar(b)) {
+            kinds[c] = kWordByte;
+        } else if (b == '"' || b == '#' || b == '$' || b == '%' || b == '?' || b == '\'' || b == '.') {
+            kinds[c] = kSpecial;
+        }
+    }
+    return kinds;
+}
+constexpr std::array<unsigned char, 256> kByteKinds = MakeByteKinds();
+
+bool IsNumberStart(unsigned char c) {
+    return IsAsciiDigit(c) || c == '$' || c == '%' || c == '.';
+}
+
+struct Lexer {
+    std::string_view text;  // the document's bytes from `base` on
+    std::size_t base = 0;
+    const LexContext& context;
+    LexState state;
+    int start = 0;
+    std::vector<unsigned char>* styles = nullptr;
+    bool lineStart = true;  // no word token seen yet on this line
+
+    void Fill(std::size_t from, std::size_t to, int style) {
+        styles->insert(styles->end(), to - from, static_cast<unsigned char>(style));
+    }
+
+    // A finished token [from, to) of class `tokenClass`.
+    void Finish(std::size_t from, std::size_t to, int tokenClass) {
+        int style = tokenClass;
+        if (tokenClass == core::SWSS_Word) {
+            std::string_view word = text.substr(from - base, to - from);
+            unsigned char first = static_cast<unsigned char>(word[0]);
+            if (state.remarkDepth > 0) {
+                style = core::SWSS_Remark;
+                if (lineStart) {
+                    if (core::EqualsNoCase(word, "#rem") || core::EqualsNoCase(word, "#if")) {
+                        ++state.remarkDepth;
+                    } else if (core::EqualsNoCase(word, "#end") || core::EqualsNoCase(word, "#endif")) {
+                        // Either word ends a nested "#If" or, as the language has it, the remark.
+                        if (--state.remarkDepth <= 0) state = LexState{};
+                    }
+                }
+            } else if (IsNumberStart(first)) {
+                style = core::SWSS_Number;
+            } else if (first == '#') {
+                if (lineStart && core::EqualsNoCase(word, "#rem")) {
+                    style = core::SWSS_Remark;
+                    state.remarkDepth = 1;
+                    state.remarkStart = static_cast<int>(from);
+                } else {
+                    style = core::SWSS_Directive;
+                }
+            } else {
+                int known = context.words != nullptr ? LookupWordStyle(*context.words, word) : 0;
+                style = known != 0 ? known : core::SWSS_Identifier;
+            }
+            lineStart = false;
+        }
+        if (state.remarkDepth > 0) {
+            style = core::SWSS_Remark;
+        } else if (style == core::SWSS_Identifier && context.identifiers != nullptr) {
+            style = ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from),
+                                       text.substr(from - base, to - from), static_cast<int>(base));
+        }
+        Fill(from, to, style);
+    }
+};
+
+// The start of the line before the one that starts at `lineStart` (> 0).
+int PreviousLineStart(std::string_view text, int lineStart) {
+    int i = lineStart - 1;  // the previous line's line end
+    if (i > 0 && text[static_cast<std::size_t>(i)] == kLF && text[static_cast<std::size_t>(i) - 1] == kCR)
+        --i;
+    while (i > 0 && !IsLineEnd(static_cast<unsigned char>(text[static_cast<std::size_t>(i) - 1]))) --i;
+    return i;
+}
+
+}  // namespace
+
+void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded) {
+    auto& list = states.lineStart;
+    std::size_t at = static_cast<std::size_t>(line) + 1;
+    if (line < 0 || at > list.size() || linesAdded == 0) return;
+    if (linesAdded > 0) {
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(linesAdded),
+                    kUnknownState);
+    } else {
+        std::size_t count = std::min(static_cast<std::size_t>(-linesAdded), list.size() - at);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(at),
+                   list.begin() + static_cast<std::ptrdiff_t>(at + count));
+    }
+}
+
+int FindKnownStateLine(const LexLineStates& states, int line) {
+    const auto& list = states.lineStart;
+    if (list.empty() || line <= 0) return 0;
+    line = std::min(line, static_cast<int>(list.size()) - 1);
+    while (line > 0 && list[static_cast<std::size_t>(line)] == kUnknownState) --line;
+    return line;
+}
+
+StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
+                       const LexContext& context, int textBase) {
+    const int base = std::max(textBase, 0);
+    const int size = base + static_cast<int>(text.size());
+    StyledChunk chunk;
+    lineStart = std::clamp(lineStart, base, size);
+    minEnd = std::clamp(minEnd, lineStart, size);
+    if (!context.source) {
+        chunk.start = lineStart;
+        chunk.styles.assign(static_cast<std::size_t>(minEnd - lineStart), core::SWSS_Plaintext);
+        chunk.reachedEnd = minEnd == size;
+        return chunk;
+    }
+
+    LexState startState;
+    if (states != nullptr) {
+        auto& list = states->lineStart;
+        if (list.empty()) list.push_back(LexState{});
+        // Lines beyond the remembered ones or changed since: start again from the last
+        // known line, as far back as the text reaches (a caller that passes only the
+        // end of the text starts at a known line).
+        auto known = [&](int l) {
+            return l < static_cast<int>(list.size()) && list[static_cast<std::size_t>(l)] != kUnknownState;
+        };
+        while (line > 0 && !known(line) && lineStart > base) {
+            lineStart = PreviousLineStart(text, lineStart - base) + base;
+            --line;
+        }
+        if (line == 0) list[0] = LexState{};
+        if (known(line))
+            startState = list[static_cast<std::size_t>(line)];
+        else if (line >= static_cast<int>(list.size()))
+            list.resize(static_cast<std::size_t>(line) + 1, kUnknownState);
+    }
+
+    chunk.start = lineStart;
+    // Without remembered states below this line the run goes on to the end of the text
+    // (a first styling after a load): one allocation of that size instead of doublings
+    // that hold the old and the new buffer at once.
+    const bool runsToEnd = states != nullptr && static_cast<int>(states->lineStart.size()) <= line + 1;
+    const int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
+    chunk.styles.reserve(static_cast<std::size_t>(expectedEnd - lineStart));
+    Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles};
+
+    const std::size_t b = static_cast<std::size_t>(base);
+    const std::size_t n = static_cast<std::size_t>(size);
+    int cls = kNoClass;
+    bool inComment = false;
+    bool inString = false;
+    std::size_t tokenStart = static_cast<std::size_t>(lineStart);
+    for (std::size_t i = static_cast<std::size_t>(lineStart);; ++i) {
+        int c = i < n ? static_cast<unsigned char>(text[i - b]) : kEndOfText;
+        int previous = cls;
+        if (inComment) {
+            if (c == kEndOfText) {
+                cls = core::SWSS_Null;
+                inComment = false;
+            } else if (c == kCR || c == kLF) {
+                cls = core::SWSS_Normal;
+                inComment = false;
+            } else {
+                cls = core::SWSS_Comment;
+            }
+        } else if (inString) {
+            if (c == kEndOfText) {
+                cls = core::SWSS_Null;
+                inString = false;
+            } else if (c == '"') {
+                cls = core::SWSS_String;  // the closing quote belongs to the string
+                inString = false;
+            } else if (c == kCR || c == kLF) {
+                cls = core::SWSS_Normal;
+                inString = false;
+            } else {
+                cls = core::SWSS_String;
+            }
+        } else if (c == kEndOfText) {
+            cls = core::SWSS_Null;
+        } else {
+            switch (kByteKinds[static_cast<std::size_t>(c)]) {
+                case kWordByte:
+                    cls = core::SWSS_Word;
+                    break;
+                case kNeutral:
+                    cls = core::SWSS_Normal;
+                    break;
+                default:
+                    switch (c) {
+                        case '"':
+                            cls = core::SWSS_String;
+                            inString = true;
+                            break;
+                        case '#':
+                        case '$':
+                        case '%':
+                            cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Word;
+                            break;
+                        case '?':
+                            cls = previous == core::SWSS_Word ? core::SWSS_Type : core::SWSS_Normal;
+                            break;
+                        case '\'':
+                            if (lexer.state.remarkDepth > 0) {
+                                cls = core::SWSS_Normal;
+                            } else {
+                                cls = core::SWSS_Comment;
+                                inComment = true;
+                            }
+                            break;
+                        default: {  // "."
+                            bool numeric =
+                                IsAsciiDigit(static_cast<unsigned char>(text[tokenStart - b])) ||
+                                (i + 1 < n && IsAsciiDigit(static_cast<unsigned char>(text[i + 1 - b])));
+                            cls = numeric ? core::SWSS_Word : core::SWSS_Normal;
+                            break;
+                        }
+                    }
+            }
+        }
+        if (cls != previous) {
+            if (i > tokenStart) lexer.Finish(tokenStart, i, previous);
+            tokenStart = i;
+        }
+        if (c == kEndOfText) break;
+        if (c == kCR || c == kLF) {
+            lexer.lineStart = true;
+            bool lineEnds = c == kLF || i + 1 >= n || text[i + 1 - b] != kLF;
+            if (!lineEnds) continue;
+            ++line;
+            std::size_t next = i + 1;
+            bool unchanged = false;
+            if (states != nullptr) {
+                auto& list = states->lineStart;
+                if (line < static_cast<int>(list.size())) {
+                    unchanged = list[static_cast<std::size_t>(line)] == lexer.state;
+                    list[static_cast<std::size_t>(line)] = lexer.state;
+                } else {
+                    list.push_back(lexer.state);
+                }
+            }
+            if (next < n && next >= static_cast<std::size_t>(minEnd) && (states == nullptr || unchanged)) {
+                // The pending run is blanks or line ends: its style cannot change past here.
+                lexer.Finish(tokenStart, next, cls);
+                return chunk;
+            }
+        }
+    }
+    if (states != nullptr) states->lineStart.resize(static_cast<std::size_t>(line) + 1);
+    chunk.reachedEnd = true;
+    if (lexer.state.remarkDepth > 0) chunk.openRemarkStart = lexer.state.remarkStart;
+    return chunk;
+}
+
+std::vector<unsigned char> StyleText(std::string_view text, const LexContext& context) {
+    return StyleLines(text, 0, 0, static_cast<int>(text.size()), nullptr, context).styles;
+}
+
+namespace {
+
+// Where a position before an edit is after it: moved by an insertion at or before it,
+// drawn to the edit's start by a deletion around it.
+int MovedPosition(int p, int position, int length) {
+    if (length >= 0) return p > position ? p + length : p;
+    if (p <= position) return p;
+    return p >= position - length ? p + length : position;
+}
+
+}  // namespace
+
+void MoveStyledExtent(StyledExtent& extent, int position, int length) {
+    if (extent.textLength >= 0) extent.textLength += length;
+    // Text inserted right at the end is not styled: the end stays before it.
+    if (length >= 0) {
+        if (position < extent.end) extent.end += length;
+    } else {
+        extent.end = MovedPosition(extent.end, position, length);
+    }
+    const int editedEnd = position + std::max(length, 0);
+    if (extent.dirtyStart < 0) {
+        extent.dirtyStart = position;
+        extent.dirtyEnd = editedEnd;
+    } else {
+        extent.dirtyStart = std::min(MovedPosition(extent.dirtyStart, position, length), position);
+        extent.dirtyEnd = std::max(MovedPosition(extent.dirtyEnd, position, length), editedEnd);
+    }
+}
+
+int ValidStyledExtent(const StyledExtent& extent, int textLength, bool identifiers,
+                      std::uint64_t entriesGeneration) {
+    if (extent.textLength < 0 || extent.textLength != textLength) return 0;
+    if (identifiers && extent.entriesGeneration != entriesGeneration) return 0;
+    return std::clamp(extent.end, 0, textLength);
+}
+
+int StyleRunMinimumEnd(const StyledExtent& extent, int validEnd, int from, int to) {
+    if (validEnd < to) return to;
+    return std::clamp(extent.dirtyEnd, from, to);
+}
+
+int FinishStyleRun(StyledExtent& extent, int validEnd, const StyledChunk& chunk, int styledBefore,
+                   int textLength, std::uint64_t entriesGeneration) {
+    // The component's styles before its styled end are good, and so are the run's.
+    int styledEnd = std::max(chunk.End(), styledBefore);
+    const bool editsRestyled = chunk.End() >= extent.dirtyEnd;
+    if (validEnd > 0 && !editsRestyled) {
+        // Edited text lies beyond the run: keep what is known for a later run.
+        return std::min(styledEnd, textLength);
+    }
+    // A run that stops early stops where a line starts in the state it had before, so
+    // the known styles after it are still right.
+    if (validEnd > 0 && !chunk.reachedEnd) styledEnd = std::max(styledEnd, validEnd);
+    styledEnd = std::min(styledEnd, textLength);
+    extent = StyledExtent{styledEnd, textLength, entriesGeneration, -1, -1};
+    return styledEnd;
+}
+
+}  // namespace editor

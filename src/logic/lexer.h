@@ -1,0 +1,100 @@
+// The container lexer: styles (0..15) for a document's raw UTF-8 bytes, one style
+// byte per text byte, ready for the editing component (SetEditorStylingBytes). The only
+// state carried from one line to the next is the open "#Rem" remark, so styling can
+// start at any line whose start state is known and stop as soon as a line's new start
+// state equals the one remembered from the last run.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "logic/identifier_classes.h"
+#include "logic/keywords.h"
+
+namespace editor {
+
+// The lexer state at the start of a line.
+struct LexState {
+    int remarkDepth = 0;   // 0: code; above 0: inside a "#Rem" block, counting nested "#If"
+    int remarkStart = -1;  // byte position of the open remark's "#Rem"
+    friend bool operator==(const LexState&, const LexState&) = default;
+};
+
+struct LexContext {
+    const LexerWordTable* words = nullptr;  // keywords and types; null: every word is an identifier
+    // Identifier classes while IdentifierStyling is on; null: identifiers keep style 3.
+    const IdentifierIndex* identifiers = nullptr;
+    bool source = true;  // false: the whole text is plain text (style 10)
+};
+
+// The start state of every line as the last styling run left it; entry 0 is line 0.
+struct LexLineStates {
+    std::vector<LexState> lineStart;
+};
+
+// Keeps the remembered states in step with an edit that added (positive) or removed
+// (negative) lines after `line`.
+void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded);
+
+// One contiguous run of styles: styles[i] belongs to byte start + i.
+struct StyledChunk {
+    int start = 0;
+    std::vector<unsigned char> styles;
+    bool reachedEnd = false;  // the run styled up to the end of the text
+    // Start of a remark still open at the end of the text (-1: none); the caller
+    // records it as an outline entry (RecordOpenRemark).
+    int openRemarkStart = -1;
+    int End() const { return start + static_cast<int>(styles.size()); }
+};
+
+// Styles whole lines from line `line`, which starts at byte `lineStart`, up to at
+// least byte `minEnd`, and on while a line's new start state differs from the
+// remembered one (`states` null: exactly to the end of the line holding minEnd - 1).
+// The start state of `line` comes from `states`; when it is unknown the run starts at
+// an earlier known line, as far back as the text reaches (code when none).
+// `text` holds the document's bytes from `textBase` to the end of the text, so a
+// caller styling near the end of a large text need not pass (or gather) all of it;
+// `textBase` is 0 or a line start, positions stay those of the whole text.
+StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
+                       const LexContext& context, int textBase = 0);
+
+// The nearest line at or before `line` whose start state is remembered.
+int FindKnownStateLine(const LexLineStates& states, int line);
+
+// The styles of the whole text.
+std::vector<unsigned char> StyleText(std::string_view text, const LexContext& context);
+
+// How far an editing component's styles are known to be the lexer's, so that a keystroke
+// relexes only the edited lines and not every line below them up to the end of the
+// screen. The component forgets (lowers its styled end to the first edit) what this
+// remembers: the text [0, end) was styled by runs whose line states are remembered, and
+// only the edited text [dirtyStart, dirtyEnd) has changed since, everything moved with
+// the edits. It counts only while the text has the length the edits it was told about
+// leave (a change made without telling shows as another length) and, with identifier
+// classes on, while the outline entries are those it was styled with.
+struct StyledExtent {
+    int end = 0;
+    int textLength = -1;  // -1: nothing known
+    std::uint64_t entriesGeneration = 0;
+    int dirtyStart = -1;  // -1: no edit since the last run
+    int dirtyEnd = -1;
+};
+
+// Moves the extent with an insertion (positive length) or a deletion (negative) at
+// `position` and adds the edit to the edited range.
+void MoveStyledExtent(StyledExtent& extent, int position, int length);
+// The end of the styles that still count for a text of `textLength` (0: none).
+int ValidStyledExtent(const StyledExtent& extent, int textLength, bool identifiers,
+                      std::uint64_t entriesGeneration);
+// The least end of a run from `from` that was asked for styles up to `to`: when the
+// styles up to `to` are known apart from the edited text, the run need only pass the
+// edited text (and then goes on while line states change).
+int StyleRunMinimumEnd(const StyledExtent& extent, int validEnd, int from, int to);
+// After a run that styled `chunk` with the component's styled end at `styledBefore`:
+// the end the component's styles are good to now (its new styled end), with the
+// extent brought up to date.
+int FinishStyleRun(StyledExtent& extent, int validEnd, const StyledChunk& chunk, int styledBefore,
+                   int textLength, std::uint64_t entriesGeneration);
+
+}  // namespace editor

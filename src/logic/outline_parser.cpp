@@ -1,0 +1,925 @@
+#include "logic/outline_parser.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "logic/source_text.h"
+#include "logic/text_helpers.h"
+
+namespace editor {
+namespace {
+
+// Words the parser reacts to, recognised once per token.
+enum class Word {
+    None,
+    Const,
+    Function,
+    Global,
+    Local,
+    Class,
+    Struct,
+    Interface,
+    Method,
+    Field,
+    Extern,
+    Public,
+    Private,
+    Lambda,
+    Abstract,
+    While,
+    Repeat,
+    For,
+    Select,
+    If,
+    Enum,
+    Property,
+    Operator,
+    Try,
+    EndIf,
+    Wend,
+    Until,
+    Next,
+    End,
+    Forever,
+    HashRem,
+    HashIf,
+    HashElse,
+    HashElseIf,
+    HashEnd,
+    HashEndIf,
+};
+
+struct WordName {
+    std::string_view text;
+    Word word;
+};
+
+constexpr std::array<WordName, 35> kWords = {{
+    {"const", Word::Const},
+    {"function", Word::Function},
+    {"global", Word::Global},
+    {"local", Word::Local},
+    {"class", Word::Class},
+    {"struct", Word::Struct},
+    {"interface", Word::Interface},
+    {"method", Word::Method},
+    {"field", Word::Field},
+    {"extern", Word::Extern},
+    {"public", Word::Public},
+    {"private", Word::Private},
+    {"lambda", Word::Lambda},
+    {"abstract", Word::Abstract},
+    {"while", Word::While},
+    {"repeat", Word::Repeat},
+    {"for", Word::For},
+    {"select", Word::Select},
+    {"if", Word::If},
+    {"enum", Word::Enum},
+    {"property", Word::Property},
+    {"operator", Word::Operator},
+    {"try", Word::Try},
+    {"endif", Word::EndIf},
+    {"wend", Word::Wend},
+    {"until", Word::Until},
+    {"next", Word::Next},
+    {"end", Word::End},
+    {"forever", Word::Forever},
+    {"#rem", Word::HashRem},
+    {"#if", Word::HashIf},
+    {"#else", Word::HashElse},
+    {"#elseif", Word::HashElseIf},
+    {"#end", Word::HashEnd},
+    {"#endif", Word::HashEndIf},
+}};
+constexpr std::size_t kLongestWord = 9;
+
+// A token's keyword by a small hash of its length and first and last letters.
+constexpr std::size_t kWordSlots = 128;
+
+constexpr std::size_t WordSlot(std::size_t length, unsigned char first, unsigned char last) {
+    return (length * 31u + first * 7u + last) & (kWordSlots - 1);
+}
+
+struct WordTable {
+    std::array<signed char, kWordSlots> first{};    // index into kWords, -1 none
+    std::array<signed char, kWords.size()> next{};  // chain of words in one slot
+};
+
+const WordTable& Words() {
+    static const WordTable table = [] {
+        WordTable t;
+        t.first.fill(-1);
+        t.next.fill(-1);
+        for (std::size_t i = 0; i < kWords.size(); ++i) {
+            auto text = kWords[i].text;
+            auto slot = WordSlot(text.size(), static_cast<unsigned char>(text.front()),
+                                 static_cast<unsigned char>(text.back()));
+            t.next[i] = t.first[slot];
+            t.first[slot] = static_cast<signed char>(i);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Every token of the text passes here, so it is lowered in place into a fixed buffer
+// (the keywords are ASCII) rather than through the core helpers, which decode UTF-8 and
+// allocate: the parser's 100 MB/s rests on this path.
+Word RecogniseWord(std::string_view token) {
+    if (token.size() < 2 || token.size() > kLongestWord) return Word::None;
+    char lower[kLongestWord];
+    for (std::size_t i = 0; i < token.size(); ++i)
+        lower[i] = static_cast<char>(LowerAscii(static_cast<unsigned char>(token[i])));
+    const WordTable& table = Words();
+    auto slot = WordSlot(token.size(), static_cast<unsigned char>(lower[0]),
+                         static_cast<unsigned char>(lower[token.size() - 1]));
+    for (int i = table.first[slot]; i >= 0; i = table.next[static_cast<std::size_t>(i)]) {
+        const auto& w = kWords[static_cast<std::size_t>(i)];
+        if (w.text.size() == token.size() && std::memcmp(w.text.data(), lower, token.size()) == 0)
+            return w.word;
+    }
+    return Word::None;
+}
+
+// Collection types of the built-in element types are offered the members of their
+// generic class.
+std::string FoldCollectionType(std::string type) {
+    static constexpr std::string_view kElements[] = {"float", "int", "string"};
+    static constexpr std::string_view kCollections[] = {"list", "map", "set", "stack"};
+    for (auto element : kElements) {
+        if (type.size() <= element.size() || type.compare(0, element.size(), element) != 0) continue;
+        std::string_view rest = std::string_view(type).substr(element.size());
+        for (auto collection : kCollections) {
+            if (rest == collection) return std::string(collection);
+        }
+    }
+    return type;
+}
+
+enum class Lexical { Code, String, Comment, Remark };
+
+constexpr int kEndOfText = -1;
+constexpr int kNoConditional = -1;
+
+// The block state a branch of a "#If" starts from or leaves behind.
+struct BranchState {
+    int depth = 0;
+    int foldLevel = kFoldBase;  // the running level: the line's start level plus its delta so far
+    int openRegions = 0;
+    int openBraces = 0;
+    int owner = -1;
+    int ownerDepth = 0;
+    bool interfaceOwner = false;
+    bool externFlag = false;
+    bool externInClass = false;
+};
+
+// An open "#If". Every branch is parsed from the state after the "#If", as if the
+// others were not there, and the text after "#End" goes on from the end of the first
+// branch: a class header written once per branch, or a whole module body in the
+// "#Else" branch, then balances against the one "End" that follows.
+struct Conditional {
+    BranchState afterIf;
+    BranchState firstBranchEnd;
+    bool inLaterBranch = false;
+};
+
+struct Parser {
+    std::string_view text;
+    int document = 0;
+    OutlineEntryList* entries = nullptr;  // the document's entries are appended here
+    bool hasMain = false;
+    FoldBuilder fold;
+
+    Lexical lexical = Lexical::Code;
+    int line = 0;
+    int depth = 0;
+    int tokenDelta = 0;
+    int pendingKind = 0;
+    int commaKind = 0;
+    bool lineStart = true;
+    bool statementStart = true;
+    bool afterEnd = false;
+    bool externFlag = false;
+    bool externInClass = false;
+    bool interfaceOwner = false;
+    bool mayBeAbstract = false;
+    bool seenNonBlank = false;
+    bool inFunction = false;
+    // Depth just inside the "#If" block the current token ends (kNoConditional: none).
+    int closedConditionalDepth = kNoConditional;
+    int remarkDepth = 0;
+    int owner = -1;  // index into *entries
+    int ownerDepth = 0;
+    int parenDepth = 0;
+    // Comment-marker folds open: "'#Region" ended by "'#End", "'{" ended by "'}".
+    int openRegions = 0;
+    int openBraces = 0;
+    std::vector<Conditional> conditionals;  // the innermost last
+
+    int At(std::size_t i) const { return i < text.size() ? static_cast<unsigned char>(text[i]) : kEndOfText; }
+
+    void Open() {
+        ++tokenDelta;
+        ++fold.lineDelta;
+    }
+    void Close() {
+        --tokenDelta;
+        --fold.lineDelta;
+    }
+
+    // The state as it will be once the current token's delta is applied.
+    BranchState SaveBranch() const {
+        BranchState state;
+        state.depth = std::max(depth + tokenDelta, 0);
+        state.foldLevel = fold.level + fold.lineDelta;
+        state.openRegions = openRegions;
+        state.openBraces = openBraces;
+        state.owner = owner;
+        state.ownerDepth = ownerDepth;
+        state.interfaceOwner = interfaceOwner;
+        state.externFlag = externFlag;
+        state.externInClass = externInClass;
+        return state;
+    }
+    void LoadBranch(const BranchState& state) {
+        depth = state.depth - tokenDelta;
+        fold.lineDelta = state.foldLevel - fold.level;
+        openRegions = state.openRegions;
+        openBraces = state.openBraces;
+        owner = state.owner;
+        ownerDepth = state.ownerDepth;
+        interfaceOwner = state.interfaceOwner;
+        externFlag = state.externFlag;
+        externInClass = state.externInClass;
+    }
+
+    // "#If" first on its line: opens a block, and its branches start from here.
+    void OpenConditional() {
+        Open();
+        conditionals.push_back({SaveBranch(), {}, false});
+    }
+    // "#Else" or "#ElseIf": back to the state after the "#If".
+    void EnterNextBranch() {
+        if (conditionals.empty()) return;
+        Conditional& conditional = conditionals.back();
+        if (!conditional.inLaterBranch) {
+            conditional.firstBranchEnd = SaveBranch();
+            conditional.inLaterBranch = true;
+        }
+        LoadBranch(conditional.afterIf);
+    }
+    // "#End" or "#EndIf": on from the end of the first branch, then the block closes.
+    void CloseConditional() {
+        if (!conditionals.empty()) {
+            const Conditional& conditional = conditionals.back();
+            if (conditional.inLaterBranch) LoadBranch(conditional.firstBranchEnd);
+            closedConditionalDepth = conditional.afterIf.depth;
+            conditionals.pop_back();
+        }
+        Close();
+    }
+
+    int NewEntry(int kind, std::string_view name) {
+        OutlineEntry& entry = entries->emplace_back();
+        entry.document = document;
+        entry.line = line;
+        entry.kind = kind;
+        entry.name = name;
+        return static_cast<int>(entries->size()) - 1;
+    }
+
+    int OwnerStart() const {
+        return owner >= 0 ? (*entries)[static_cast<std::size_t>(owner)].start : kNoOwner;
+    }
+
+    // Step C: a declaration of `kind` named by the token [start, end).
+    int MakeDeclaration(int kind, std::size_t start, std::size_t end) {
+        int index = NewEntry(kind, text.substr(start, end - start));
+        auto& entry = (*entries)[static_cast<std::size_t>(index)];
+        entry.start = static_cast<int>(start);  // owners below refer to it by start
+        int delimiter = At(end);
+        switch (kind) {
+            case kOutlineConst:
+            case kOutlineGlobal:
+            case kOutlineLocal:
+            case kOutlineField: {
+                std::size_t scanFrom = end + 1;
+                if (delimiter == ':') {
+                    int typeAt = static_cast<int>(end) + 1;
+                    std::string_view typeWord = WordAround(text, typeAt);
+                    if (!typeWord.empty()) entry.type = FoldCollectionType(core::ToLowerText(typeWord));
+                    scanFrom = static_cast<std::size_t>(WordEndPosition(text, typeAt));
+                } else if (delimiter == '#') {
+                    entry.type = "Float";
+                } else if (delimiter == '$') {
+                    entry.type = "String";
+                } else if (delimiter == '%') {
+                    entry.type = "Int";
+                } else if (delimiter == '?') {
+                    entry.type = "Bool";
+                } else if (delimiter == ',') {
+                    commaKind = kind;
+                }
+                if (FindDeclarationComma(text, scanFrom)) commaKind = kind;
+                break;
+            }
+            case kOutlineFunction:
+                if (entry.name == "Main") hasMain = true;
+                inFunction = true;
+                break;
+            case kOutlineMethod:
+                inFunction = true;
+                break;
+            case kOutlineInterface:
+            case kOutlineClass:
+                if (owner < 0) {
+                    owner = index;
+                    ownerDepth = depth;
+                    interfaceOwner = kind == kOutlineInterface;
+                }
+                break;
+            default:
+                break;
+        }
+        return index;
+    }
+
+    // Step A for a token inside a remark; returns the entry it made or -1.
+    int RemarkToken(Word word, std::size_t start, std::size_t end) {
+        if (!lineStart) return -1;
+        switch (word) {
+            case Word::HashRem:
+            case Word::HashIf:
+                ++remarkDepth;
+                Open();
+                break;
+            // The language ends a remark, like any "#If", at either word.
+            case Word::HashEnd:
+            case Word::HashEndIf:
+                --remarkDepth;
+                Close();
+                if (remarkDepth <= 0) {
+                    remarkDepth = 0;
+                    lexical = Lexical::Code;
+                    return NewEntry(kOutlineRemarkEnd, text.substr(start, end - start));
+                }
+                break;
+            default:
+                break;
+        }
+        return -1;
+    }
+
+    // Step B for a token in code; returns the entry it made or -1.
+    int CodeToken(Word word, std::size_t start, std::size_t end) {
+        int delimiter = At(end);
+        if (inFunction && parenDepth == 1 && GetPreviousNonBlank(text, start) != ':')
+            pendingKind = kOutlineLocal;
+        if (pendingKind != 0) {
+            int kind = pendingKind;
+            pendingKind = 0;
+            return MakeDeclaration(kind, start, end);
+        }
+        if (remarkDepth == 0) {
+            switch (word) {
+                case Word::Const:
+                    pendingKind = kOutlineConst;
+                    break;
+                case Word::Function:
+                    if (!afterEnd) pendingKind = kOutlineFunction;
+                    break;
+                case Word::Global:
+                    pendingKind = kOutlineGlobal;
+                    break;
+                case Word::Local:
+                    pendingKind = kOutlineLocal;
+                    break;
+                case Word::Class:
+                case Word::Struct:
+                    if (afterEnd) {
+                        owner = -1;
+                    } else {
+                        pendingKind = kOutlineClass;
+                    }
+                    break;
+                case Word::Interface:
+                    if (afterEnd) {
+                        owner = -1;
+                    } else {
+                        pendingKind = kOutlineInterface;
+                    }
+                    break;
+                case Word::Method:
+                    if (!afterEnd) pendingKind = kOutlineMethod;
+                    break;
+                case Word::Field:
+                    pendingKind = kOutlineField;
+                    break;
+                default:
+                    break;
+            }
+        }
+        int made = -1;
+        if (lineStart) {
+            switch (word) {
+                case Word::HashRem:
+                    remarkDepth = 1;
+                    made = NewEntry(kOutlineRemarkStart, text.substr(start, end - start));
+                    lexical = Lexical::Remark;
+                    Open();
+                    break;
+                case Word::HashIf:
+                    OpenConditional();
+                    break;
+                case Word::HashElse:
+                case Word::HashElseIf:
+                    EnterNextBranch();
+                    break;
+                case Word::HashEnd:
+                case Word::HashEndIf:
+                    CloseConditional();
+                    break;
+                case Word::Extern:
+                    if (owner >= 0) {
+                        externInClass = true;
+                    } else {
+                        externFlag = true;
+                        externInClass = false;
+                    }
+                    break;
+                case Word::Public:
+                case Word::Private:
+                    if (owner < 0) externFlag = false;
+                    externInClass = false;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (word == Word::Lambda && (delimiter == '(' || delimiter == ':')) {
+            Open();
+        } else if (word == Word::Abstract && mayBeAbstract) {
+            Close();
+            mayBeAbstract = false;
+        }
+        if (statementStart) {
+            mayBeAbstract = false;
+            switch (word) {
+                case Word::Function:
+                case Word::Method:
+                case Word::Operator: {
+                    const bool bodiless = word != Word::Function && interfaceOwner;
+                    if (!bodiless && !externFlag && !externInClass) {
+                        Open();
+                        mayBeAbstract = true;
+                    }
+                    break;
+                }
+                case Word::Class:
+                case Word::Interface:
+                case Word::While:
+                case Word::Repeat:
+                case Word::For:
+                case Word::Select:
+                case Word::Try:
+                    Open();
+                    break;
+                case Word::If:
+                    if (IsBlockIfLine(text, end)) Open();
+                    break;
+                case Word::Enum:
+                case Word::Struct:
+                case Word::Property:
+                    if (lineStart) {
+                        Open();
+                        mayBeAbstract = true;
+                    }
+                    break;
+                case Word::EndIf:
+                case Word::Wend:
+                case Word::Until:
+                case Word::Next:
+                case Word::End:
+                case Word::Forever:
+                    Close();
+                    break;
+                default:
+                    break;
+            }
+        }
+        return made;
+    }
+
+    void Token(std::size_t start, std::size_t end) {
+        std::string_view token = text.substr(start, end - start);
+        Word word = RecogniseWord(token);
+        tokenDelta = 0;
+        closedConditionalDepth = kNoConditional;
+        int made = -1;
+        if (lexical == Lexical::Remark) {
+            made = RemarkToken(word, start, end);
+        } else if (lexical == Lexical::Code) {
+            made = CodeToken(word, start, end);
+        }
+        // Step D.
+        if (tokenDelta != 0) {
+            if (tokenDelta < 0 && owner >= 0) {
+                if (closedConditionalDepth != kNoConditional) {
+                    // A class opened inside the "#If" and still open stays open: it
+                    // sits one block lower now.
+                    if (ownerDepth > closedConditionalDepth) --ownerDepth;
+                } else if (depth == ownerDepth) {
+                    owner = -1;
+                    interfaceOwner = false;
+                }
+            }
+            depth = std::max(depth + tokenDelta, 0);
+        }
+        // Step E.
+        if (made >= 0) {
+            auto& entry = (*entries)[static_cast<std::size_t>(made)];
+            entry.ownerStart = OwnerStart();
+            entry.depth = depth;
+            entry.start = static_cast<int>(start);
+            entry.end = static_cast<int>(end);
+        }
+        afterEnd = At(end) == kBlank && (word == Word::End || word == Word::HashEnd);
+        lineStart = false;
+        statementStart = false;
+    }
+
+    void CommentMarker(std::size_t at) {
+        std::string_view rest = text.substr(at);
+        int kind = 0;
+        std::string name;
+        int length = 0;
+        if (rest.starts_with("'?")) {
+            kind = kOutlineMarkedComment;
+            name = ReadSourceLine(text, at, 2, &length);
+        } else if (StartsWithNoCase(rest, "'#Region")) {
+            ++openRegions;
+            ++fold.lineDelta;
+            name = ReadSourceLine(text, at, 8, &length);
+            if (!name.empty()) kind = kOutlineRegion;
+        } else if (StartsWithNoCase(rest, "'#End")) {
+            // A commented-out "#End" (the pair of a commented-out "#Rem") ends no block.
+            if (openRegions > 0) {
+                --openRegions;
+                --fold.lineDelta;
+            }
+        } else if (rest.starts_with("'{")) {
+            ++openBraces;
+            ++fold.lineDelta;
+        } else if (rest.starts_with("'}")) {
+            if (openBraces > 0) {
+                --openBraces;
+                --fold.lineDelta;
+            }
+        }
+        if (kind == 0) return;
+        int index = NewEntry(kind, name);
+        auto& entry = (*entries)[static_cast<std::size_t>(index)];
+        entry.start = static_cast<int>(at);
+        entry.end = static_cast<int>(at) + length;
+        entry.depth = 0;
+        entry.ownerStart = OwnerStart();
+    }
+
+    // Step F.
+    void Delimiter(std::size_t i, int c) {
+        switch (c) {
+            case kEndOfText:
+            case kCR:
+            case kLF:
+                if (lexical == Lexical::String || lexical == Lexical::Comment) lexical = Lexical::Code;
+                afterEnd = false;
+                pendingKind = 0;
+                commaKind = 0;
+                if (!(c == kLF && i > 0 && text[i - 1] == kCR)) {
+                    EndFoldLine(fold);
+                    ++line;
+                }
+                break;
+            case '"':
+                if (lexical == Lexical::Code) {
+                    lexical = Lexical::String;
+                } else if (lexical == Lexical::String) {
+                    lexical = Lexical::Code;
+                }
+                break;
+            case '\'':
+                if (lexical != Lexical::String && remarkDepth == 0) {
+                    lexical = Lexical::Comment;
+                    CommentMarker(i);
+                }
+                break;
+            case ',':
+                if (commaKind != 0) {
+                    pendingKind = commaKind;
+                    commaKind = 0;
+                }
+                break;
+            case ';':
+                afterEnd = false;
+                statementStart = true;
+                pendingKind = 0;
+                commaKind = 0;
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Step G.
+    void EveryCharacter(int c) {
+        switch (c) {
+            case kBlank:
+            case kTab:
+                if (lineStart && seenNonBlank) {
+                    lineStart = false;
+                    statementStart = false;
+                }
+                break;
+            case kCR:
+            case kLF:
+                lineStart = true;
+                statementStart = true;
+                seenNonBlank = false;
+                inFunction = false;
+                parenDepth = 0;
+                mayBeAbstract = false;
+                break;
+            case '(':
+                if (inFunction) ++parenDepth;
+                break;
+            case ')':
+                if (inFunction) --parenDepth;
+                break;
+            default:
+                seenNonBlank = true;
+                break;
+        }
+    }
+
+    void Run() {
+        bool inToken = false;
+        std::size_t tokenStart = 0;
+        for (std::size_t i = 0;; ++i) {
+            int c = At(i);
+            bool tokenChar = c != kEndOfText && (IsAsciiWordChar(static_cast<unsigned char>(c)) ||
+                                                 c >= 0x80 || (c == '#' && !inToken));
+            if (tokenChar) {
+                if (!inToken) {
+                    inToken = true;
+                    tokenStart = i;
+                }
+            } else {
+                if (inToken) {
+                    inToken = false;
+                    Token(tokenStart, i);
+                }
+                Delimiter(i, c);
+            }
+            EveryCharacter(c);
+            if (c == kEndOfText) break;
+        }
+    }
+};
+
+// Lines as the parser counts them: CR, LF and CR LF each end one, the last line
+// counts even when empty.
+std::size_t CountLines(std::string_view text) {
+    std::size_t lines = 1;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char c = *at++;
+        if (c == kLF || (c == kCR && (at == end || *at != kLF))) ++lines;
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
+                            OutlineEntryList& list, std::vector<int>& foldLevels) {
+    ForgetOutlineEntries(list, document);
+    Parser parser;
+    parser.text = text;
+    parser.document = document;
+    parser.entries = &list;
+    parser.fold.options = options;
+    parser.fold.levels = std::move(foldLevels);
+    parser.fold.levels.clear();
+    // Sized once up front: growing a large list moves every entry into a block twice
+    // the size while the old one is still held, which made the list the peak of a
+    // large document's open. Declarations rarely outnumber lines; capacity never used
+    // is never touched, so a large block that stays partly empty costs no memory.
+    const std::size_t lines = CountLines(text);
+    list.reserve(list.size() + lines);
+    parser.fold.levels.reserve(lines);
+    parser.Run();
+    foldLevels = std::move(parser.fold.levels);
+    return parser.hasMain;
+}
+
+OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldOptions& options) {
+    OutlineParse parse;
+    parse.hasMain = ParseSourceOutlineInto(text, document, options, parse.entries, parse.foldLevels);
+    return parse;
+}
+
+bool IsBlockIfLine(std::string_view text, std::size_t afterWord) {
+    bool inString = false;
+    bool needOperand = true;
+    bool sawThen = false;
+    int brackets = 0;
+    // An operand where the condition is already complete starts a statement.
+    auto operand = [&]() {
+        if (sawThen || !needOperand) return false;
+        needOperand = false;
+        return true;
+    };
+    std::size_t i = afterWord;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (IsLineEnd(c)) break;
+        if (inString) {
+            if (c == '"') inString = false;
+            ++i;
+            continue;
+        }
+        if (IsAsciiWordChar(c)) {
+            std::size_t end = i;
+            while (end < text.size() && IsAsciiWordChar(static_cast<unsigned char>(text[end]))) ++end;
+            std::string_view word = text.substr(i, end - i);
+            i = end;
+            static constexpr std::string_view kOperators[] = {"not", "new", "and", "or", "shl", "shr", "mod"};
+            bool isOperator = std::any_of(std::begin(kOperators), std::end(kOperators),
+                                          [&](std::string_view op) { return core::EqualsNoCase(word, op); });
+            if (isOperator) {
+                needOperand = true;
+            } else if (core::EqualsNoCase(word, "then")) {
+                sawThen = true;
+            } else if (!operand()) {
+                return false;
+            }
+            continue;
+        }
+        switch (c) {
+            case kBlank:
+            case kTab:
+                break;
+            case '"':
+                // A quoted string is an operand like a word or a number.
+                if (!operand()) return false;
+                inString = true;
+                break;
+            case '\'':
+                return true;
+            case '(':
+            case '[':
+                ++brackets;
+                needOperand = true;
+                break;
+            case ')':
+            case ']':
+                brackets = std::max(brackets - 1, 0);
+                if (brackets == 0) needOperand = false;
+                break;
+            default:
+                needOperand = true;
+                break;
+        }
+        ++i;
+    }
+    return true;
+}
+
+bool FindDeclarationComma(std::string_view text, std::size_t position) {
+    bool inString = false;
+    for (std::size_t i = position; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsLineEnd(static_cast<unsigned char>(c))) return false;
+        if (inString) {
+            if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '\'' || c == ';') return false;
+        if (c == '"') inString = true;
+        if (c == ',') return true;
+    }
+    return false;
+}
+
+std::string ReadSourceLine(std::string_view text, std::size_t position, int skip, int* byteLength) {
+    std::size_t end = position;
+    while (end < text.size() && !IsLineEnd(static_cast<unsigned char>(text[end]))) ++end;
+    *byteLength = static_cast<int>(end - position);
+    std::size_t from = position;
+    for (int n = 0; n < skip && from < end; ++n) {
+        int length = 1;
+        DecodeUtf8At(text, from, &length);
+        from += static_cast<std::size_t>(length);
+    }
+    if (from > end) from = end;
+    std::size_t to = end;
+    while (from < to && text[from] == kBlank) ++from;
+    while (to > from && text[to - 1] == kBlank) --to;
+    return std::string(text.substr(from, to - from));
+}
+
+char GetPreviousNonBlank(std::string_view text, std::size_t position) {
+    for (std::size_t i = std::min(position, text.size()); i > 0; --i) {
+        char c = text[i - 1];
+        if (c != kBlank && c != kTab && c != kCR && c != kLF) return c;
+    }
+    return 0;
+}
+
+std::string_view OutlineText::View() const noexcept {
+    if (!OnHeap()) return {bytes_, static_cast<std::size_t>(bytes_[kTag])};
+    const char* data = nullptr;
+    std::uint32_t length = 0;
+    std::memcpy(&data, bytes_, sizeof data);
+    std::memcpy(&length, bytes_ + sizeof data, sizeof length);
+    return {data, length};
+}
+
+void OutlineText::Assign(std::string_view text) {
+    if (text.size() <= kInPlace) {
+        std::memcpy(bytes_, text.data(), text.size());
+        bytes_[kTag] = static_cast<char>(text.size());
+        return;
+    }
+    char* data = new char[text.size()];
+    std::memcpy(data, text.data(), text.size());
+    const auto length = static_cast<std::uint32_t>(text.size());
+    std::memcpy(bytes_, &data, sizeof data);
+    std::memcpy(bytes_ + sizeof data, &length, sizeof length);
+    bytes_[kTag] = static_cast<char>(kOnHeap);
+}
+
+void OutlineText::Release() noexcept {
+    if (OnHeap()) {
+        char* data = nullptr;
+        std::memcpy(&data, bytes_, sizeof data);
+        delete[] data;
+    }
+    bytes_[kTag] = 0;
+}
+
+void OutlineText::Take(OutlineText& other) noexcept {
+    std::memcpy(bytes_, other.bytes_, sizeof bytes_);
+    other.bytes_[kTag] = 0;
+}
+
+void ForgetOutlineEntries(OutlineEntryList& list, int document) {
+    std::erase_if(list, [document](const OutlineEntry& entry) { return entry.document == document; });
+}
+
+void ReplaceOutlineEntries(OutlineEntryList& list, int document, OutlineEntryList entries) {
+    ForgetOutlineEntries(list, document);
+    list.insert(list.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+}
+
+bool RecordOpenRemark(OutlineEntryList& list, int document, int remarkStart) {
+    std::size_t insertAt = list.size();
+    bool seenDocument = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& entry = list[i];
+        if (entry.document != document) continue;
+        if (!seenDocument) {
+            seenDocument = true;
+            insertAt = i;  // before the document's first entry when none starts earlier
+        }
+        if (entry.start >= remarkStart) {
+            if (entry.start == remarkStart && entry.kind == kOutlineRemarkStart) return false;
+            break;
+        }
+        insertAt = i + 1;
+    }
+    OutlineEntry entry;
+    entry.document = document;
+    entry.start = remarkStart;
+    entry.end = remarkStart + 4;
+    entry.kind = kOutlineRemarkStart;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(entry));
+    return true;
+}
+
+const OutlineEntry* FindOwnerEntry(const OutlineEntryList& list, const OutlineEntry& entry) {
+    if (entry.ownerStart == kNoOwner) return nullptr;
+    for (const auto& candidate : list) {
+        if (candidate.document == entry.document && candidate.start == entry.ownerStart &&
+            (candidate.kind == kOutlineClass || candidate.kind == kOutlineInterface)) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace editor

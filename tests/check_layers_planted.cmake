@@ -1,0 +1,23 @@
+# Runs the dependency check over a tree with one crossing of each kind and expects it to
+# fail naming exactly those crossings (and nothing the rule allows).
+execute_process(COMMAND ${CHECKER} ${DESIGN} ${TREE} RESULT_VARIABLE result OUTPUT_VARIABLE output
+                ERROR_VARIABLE errors)
+set(expected
+"src/compile/build.cpp:1: includes toolkit/scintilla_ids.h outside the typed editing-component layer
+src/compile/build.cpp:3: includes \"build.h\" without its folder
+src/editor/document.cpp:1: includes mainwindow/main_window.h, but editor may include only controls, core, logic, toolkit (docs/design.md)
+src/editor/document.cpp:9: uses sci:: outside the typed editing-component layer
+src/editor/document.cpp:9: uses SendEditorMessage outside the typed editing-component layer
+src/logic/rules.cpp:4: includes <unistd.h>, a library header logic may not use
+src/logic/rules.h:6: includes toolkit/widgets.h, but logic may include no other folder (docs/design.md)
+src/mainwindow/window.cpp:1: includes <wx/wx.h>, a library header mainwindow may not use
+src/mainwindow/window.cpp:4: includes settingswindow/settings_window.h, but mainwindow may include only compile, controls, core, editor, logic, toolkit (docs/design.md)
+src/stray/file.cpp:1: is in stray, a folder the dependency rule does not name
+10 crossing(s) of the dependency rule
+")
+if(NOT result EQUAL 1)
+  message(FATAL_ERROR "the check should fail with 1, gave ${result}\n${output}${errors}")
+endif()
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "the check reported\n${output}\ninstead of\n${expected}")
+endif()

@@ -1,0 +1,174 @@
+// Output-line recognition: one table of lines and what each gives.
+#include <gtest/gtest.h>
+
+#include "logic/output_recognition.h"
+
+namespace {
+
+using compile::FailureReason;
+using compile::OutputLineKind;
+
+enum Family { Old, New, Wake };
+enum Job { Building, Launching };
+
+struct Row {
+    const char* name;
+    Family family;
+    Job job;
+    bool programRunning;
+    bool errorKept;
+    std::string line;
+    OutputLineKind kind;
+    int style;
+    FailureReason failure;
+    std::string file;
+    std::string lineText;
+    std::string message;
+    bool succeeded;
+    bool programStarts;
+};
+
+constexpr int D = compile::kOutputStyleDefault;
+constexpr int E = compile::kOutputStyleError;
+constexpr int W = compile::kOutputStyleWarning;
+const std::string kBuildFile = "/home/u/game/main.monkey";
+
+TEST(BuildOutput, EachLineGivesItsRecord) {
+    const std::vector<Row> rows = {
+        {"plain line", Old, Building, false, false, "Parsing...", OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"empty line dropped", Old, Building, false, false, "", OutputLineKind::Dropped, D, FailureReason::None, "", "", "", false, false},
+        {"escapes only dropped", Wake, Building, false, false, "\x1b[0m\a", OutputLineKind::Dropped, D, FailureReason::None, "", "", "", false, false},
+        {"escapes are wake's only", New, Building, false, false, "\x1b[0mok", OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"old-style error", Old, Building, false, false, "/home/u/game/main.monkey<12> : Error : Identifier 'x' not found.",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/game/main.monkey", "12", "Identifier 'x' not found.", false, false},
+        {"old-style path holding <", Old, Building, false, false, "/a/we<ird/m.monkey<3> : Error : Bad",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/a/we<ird/m.monkey", "3", "Bad", false, false},
+        {"old-style without location", Old, Building, false, false, " : Error : Syntax error",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, kBuildFile, "", "Syntax error", false, false},
+        {"message up to a second marker", Old, Building, false, false, "f.monkey<1> : Error : one : Error : two",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "f.monkey", "1", "one", false, false},
+        {"new-style error", New, Building, false, false, "/home/u/g/main.monkey2 [7] : Error : Unexpected token",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/g/main.monkey2", "7", "Unexpected token", false, false},
+        {"new-style error without line", New, Building, false, false, "/home/u/g/main.monkey2 : Error : Oops",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/g/main.monkey2", "", "Oops", false, false},
+        {"new-style error without location", New, Building, false, false, " : Error : Module not found",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "", "", "Module not found", false, false},
+        {"wake escapes stripped", Wake, Building, false, false, "\x1b[1;31m/p/a.wx [9] : Error : Type mismatch\x1b[0m\a",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/p/a.wx", "9", "Type mismatch", false, false},
+        {"only the first error is kept", Old, Building, false, true, "f.monkey<2> : Error : later",
+         OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
+        {"warning", Old, Building, false, false, "f.monkey<3> : Warning : Unused",
+         OutputLineKind::BuildLog, W, FailureReason::None, "", "", "", false, false},
+        {"error wins over warning", Old, Building, false, true, "x warning and error y",
+         OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
+        {"warning needs a blank before it", Old, Building, false, false, "nowarning",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"trans failed", Old, Building, false, false, "TRANS FAILED: Error executing 'g++'",
+         OutputLineKind::BuildLog, E, FailureReason::TransFailed, kBuildFile, "", "", false, false},
+        {"msbuild failed", Old, Building, false, false, "Build FAILED.",
+         OutputLineKind::BuildLog, D, FailureReason::TargetFailed, kBuildFile, "", "", false, false},
+        {"linker cannot overwrite", Old, Building, false, false, "LINK : fatal error LNK1168: cannot open main.exe",
+         OutputLineKind::BuildLog, E, FailureReason::NoOverwrite, kBuildFile, "", "", false, false},
+        {"trans failed is old-style only", New, Building, false, false, "TRANS FAILED: x",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"build succeeded", New, Building, false, false, "Build succeeded",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", true, false},
+        {"new-style program starts", New, Launching, false, false, "Running: /p/main",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, true},
+        {"old-style program starts", Old, Launching, false, false, "Time Elapsed 00:00:01",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, true},
+        {"old-style succeeded marker", Old, Launching, false, false, "** BUILD SUCCEEDED **",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, true},
+        {"no program after an error", New, Launching, false, true, "Running: /p/main",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"program output", Old, Launching, true, false, "Hello error world",
+         OutputLineKind::ProgramOutput, D, FailureReason::None, "", "", "", false, false},
+        {"debug stop", Old, Launching, true, false, "{{~~/home/u/game/main.monkey<5>~~}}",
+         OutputLineKind::DebugStop, E, FailureReason::DebugStop, "/home/u/game/main.monkey", "5", "", false, false},
+        {"debug stop ignores case", New, Launching, true, true, "{{~~/p/a.monkey2<8>~~}}",
+         OutputLineKind::DebugStop, E, FailureReason::DebugStop, "/p/a.monkey2", "8", "", false, false},
+        {"return code stop", New, Launching, true, false, "Process ended, RETURN CODE=65280",
+         OutputLineKind::ReturnCodeStop, E, FailureReason::DebugStop, "", "", "", false, false},
+    };
+    for (const auto& row : rows) {
+        compile::OutputContext context;
+        context.newStyle = row.family != Old;
+        context.wake = row.family == Wake;
+        context.launching = row.job == Launching;
+        context.programRunning = row.programRunning;
+        context.errorKept = row.errorKept;
+        context.buildFile = kBuildFile;
+        context.rules = core::kLinuxRules;
+        auto record = compile::RecognizeOutputLine(row.line, context);
+        SCOPED_TRACE(row.name);
+        if (row.kind != OutputLineKind::Dropped && row.family != Wake) {
+            EXPECT_EQ(record.text, row.line);
+        }
+        EXPECT_EQ(record.kind, row.kind);
+        EXPECT_EQ(record.style, row.style);
+        EXPECT_EQ(record.failure, row.failure);
+        EXPECT_EQ(record.errorFile, row.file);
+        EXPECT_EQ(record.errorLine, row.lineText);
+        EXPECT_EQ(record.errorMessage, row.message);
+        EXPECT_EQ(record.buildSucceeded, row.succeeded);
+        EXPECT_EQ(record.programStarts, row.programStarts);
+    }
+}
+
+TEST(BuildOutput, WindowsPathsGetBackslashes) {
+    compile::OutputContext context;
+    context.rules = core::kWindowsRules;
+    context.newStyle = true;
+    auto record = compile::RecognizeOutputLine("C:/My Game/main.monkey2 [12] : Error : x", context);
+    EXPECT_EQ(record.errorFile, "C:\\My Game\\main.monkey2");
+    EXPECT_EQ(record.errorLine, "12");
+    context.newStyle = false;
+    record = compile::RecognizeOutputLine("{{~~C:/p/m.monkey<4>~~}}", context);
+    EXPECT_EQ(record.errorFile, "C:\\p\\m.monkey");
+}
+
+TEST(BuildOutput, EscapeSequencesAreStripped) {
+    EXPECT_EQ(compile::StripEscapeSequences("\x1b[1;31mred\x1b[0m text\a"), "red text");
+    // An ESC without a later "m" stops the stripping.
+    EXPECT_EQ(compile::StripEscapeSequences("\x1b[0mok \x1b[K tail"), "ok \x1b[K tail");
+}
+
+TEST(BuildOutput, FailureMessagesAreTranslationKeys) {
+    EXPECT_EQ(compile::FailureMessageKeys(FailureReason::TargetFailed).keys,
+              (std::vector<std::string>{"Build.BuildFailed", "Build.TryDeleteFolder", "Build.TargetError"}));
+    EXPECT_EQ(compile::FailureMessageKeys(FailureReason::DebugStop).keys, std::vector<std::string>{"Build.NoDebugStop"});
+    EXPECT_TRUE(compile::FailureMessageKeys(FailureReason::CompilerError).keys.empty());
+}
+
+TEST(BuildOutput, EachLineAdvancesTheContextOfTheNext) {
+    compile::OutputContext context;
+    context.launching = true;
+    context.buildFile = kBuildFile;
+    context.rules = core::kLinuxRules;
+    std::vector<compile::OutputLineRecord> records;
+    auto feed = [&](const char* line) {
+        records.push_back(compile::RecognizeOutputLine(line, context));
+        compile::AdvanceOutputContext(context, records.back());
+    };
+    feed("Translating...");
+    feed("Time Elapsed 00:01");
+    feed("f.monkey<2> : Error : printed by the program");
+    EXPECT_EQ(records[0].kind, OutputLineKind::BuildLog);
+    EXPECT_TRUE(records[1].programStarts);
+    EXPECT_EQ(records[1].kind, OutputLineKind::BuildLog);
+    // The program's own lines are not the compiler's errors.
+    EXPECT_EQ(records[2].kind, OutputLineKind::ProgramOutput);
+    EXPECT_EQ(records[2].failure, FailureReason::None);
+    EXPECT_FALSE(context.errorKept);
+    feed("{{~~/p/m.monkey<3>~~}}");
+    EXPECT_EQ(records[3].kind, OutputLineKind::DebugStop);
+    EXPECT_TRUE(context.errorKept);
+    // Once an error is kept, a later "Time Elapsed" does not start a program.
+    compile::OutputContext failed;
+    failed.launching = true;
+    failed.rules = core::kLinuxRules;
+    compile::AdvanceOutputContext(failed, compile::RecognizeOutputLine("TRANS FAILED: g++", failed));
+    EXPECT_FALSE(compile::RecognizeOutputLine("Time Elapsed 00:01", failed).programStarts);
+}
+
+}  // namespace

@@ -1,0 +1,469 @@
+#include "logic/outline_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logic/fold_levels.h"
+
+namespace {
+
+using editor::OutlineEntry;
+using editor::OutlineParse;
+
+constexpr int B = editor::kFoldBase;
+constexpr int H = editor::kFoldHeader;
+
+OutlineParse Parse(const std::string& text, editor::FoldOptions options = {}) {
+    return editor::ParseSourceOutline(text, 7, options);
+}
+
+const OutlineEntry* Find(const OutlineParse& parse, const std::string& name, int occurrence = 0) {
+    for (const auto& entry : parse.entries) {
+        if (entry.name == name && occurrence-- == 0) return &entry;
+    }
+    return nullptr;
+}
+
+int Count(const OutlineParse& parse, const std::string& name) {
+    int n = 0;
+    for (const auto& entry : parse.entries) n += entry.name == name;
+    return n;
+}
+
+TEST(OutlineParser, MainFunctionIsCaseSensitive) {
+    EXPECT_TRUE(Parse("Function Main()\nEnd\n").hasMain);
+    EXPECT_FALSE(Parse("Function main()\nEnd\n").hasMain);
+    EXPECT_FALSE(Parse("Global Main:Int\n").hasMain);
+}
+
+TEST(OutlineParser, DeclarationsWithTypes) {
+    struct Case {
+        const char* source;
+        const char* name;
+        int kind;
+        const char* type;
+    } cases[] = {
+        {"Local a:Int, b:FloatList", "a", editor::kOutlineLocal, "int"},
+        {"Local a:Int, b:FloatList", "b", editor::kOutlineLocal, "list"},
+        {"Global m:StringMap", "m", editor::kOutlineGlobal, "map"},
+        {"Field s:IntStack", "s", editor::kOutlineField, "stack"},
+        {"Const c:IntSet = 1", "c", editor::kOutlineConst, "set"},
+        {"Global x% = 5, y#", "x", editor::kOutlineGlobal, "Int"},
+        {"Global x% = 5, y#", "y", editor::kOutlineGlobal, "Float"},
+        {"Local t$, f? ' flags", "t", editor::kOutlineLocal, "String"},
+        {"Local t$, f? ' flags", "f", editor::kOutlineLocal, "Bool"},
+        {"Local n = Max(1, 2), k:Image", "k", editor::kOutlineLocal, "image"},
+        {"Local p: Int", "p", editor::kOutlineLocal, ""},
+        {"Class Foo Extends Bar", "Foo", editor::kOutlineClass, ""},
+        {"Struct Point", "Point", editor::kOutlineClass, ""},
+        {"Interface Shape", "Shape", editor::kOutlineInterface, ""},
+        {"Function F:Int()", "F", editor::kOutlineFunction, ""},
+        {"Method Draw()", "Draw", editor::kOutlineMethod, ""},
+    };
+    for (const auto& c : cases) {
+        auto parse = Parse(c.source);
+        const OutlineEntry* entry = Find(parse, c.name);
+        ASSERT_NE(entry, nullptr) << c.source << " / " << c.name;
+        EXPECT_EQ(entry->kind, c.kind) << c.source << " / " << c.name;
+        EXPECT_EQ(entry->type, c.type) << c.source << " / " << c.name;
+    }
+    // The comma inside a string or after a comment makes no declaration.
+    EXPECT_EQ(Count(Parse("Local s:String = \"a, b\"\n"), "b"), 0);
+    EXPECT_EQ(Count(Parse("Local s:String ' a, b\n"), "b"), 0);
+    EXPECT_EQ(Count(Parse("Local a:Int, b:Int\nc, d\n"), "d"), 0);
+}
+
+TEST(OutlineParser, Parameters) {
+    auto parse = Parse("Function F(a:Int, b:String = \"x\")\nEnd\nFunction G(n:Int = 5)\nEnd\n");
+    ASSERT_NE(Find(parse, "F"), nullptr);
+    const OutlineEntry* a = Find(parse, "a");
+    const OutlineEntry* b = Find(parse, "b");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->kind, editor::kOutlineLocal);
+    EXPECT_EQ(a->type, "int");
+    EXPECT_EQ(b->type, "string");
+    EXPECT_EQ(Count(parse, "Int"), 0);
+    EXPECT_EQ(Count(parse, "x"), 0);
+    // A default value in a parameter list becomes an entry too.
+    const OutlineEntry* five = Find(parse, "5");
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(five->kind, editor::kOutlineLocal);
+}
+
+TEST(OutlineParser, PositionsDepthsAndOwners) {
+    std::string text =
+        "Class Foo Extends Bar\n"
+        "  Field a:Int\n"
+        "  Method M:Int(p:Float)\n"
+        "    Local q:Int\n"
+        "  End\n"
+        "End\n"
+        "Global after:Int\n";
+    auto parse = Parse(text);
+    const OutlineEntry* foo = Find(parse, "Foo");
+    ASSERT_NE(foo, nullptr);
+    EXPECT_EQ(foo->start, 6);
+    EXPECT_EQ(foo->end, 9);
+    EXPECT_EQ(foo->line, 0);
+    EXPECT_EQ(foo->ownerStart, foo->start);  // a class is its own owner
+    EXPECT_EQ(foo->document, 7);
+    struct Expect {
+        const char* name;
+        int kind;
+        int line;
+        int depth;
+        bool ownedByFoo;
+    } expected[] = {
+        {"Foo", editor::kOutlineClass, 0, 1, true}, {"a", editor::kOutlineField, 1, 1, true},
+        {"M", editor::kOutlineMethod, 2, 2, true},  {"p", editor::kOutlineLocal, 2, 2, true},
+        {"q", editor::kOutlineLocal, 3, 2, true},   {"after", editor::kOutlineGlobal, 6, 0, false},
+    };
+    ASSERT_EQ(parse.entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& entry = parse.entries[i];
+        EXPECT_EQ(entry.name, expected[i].name);
+        EXPECT_EQ(entry.kind, expected[i].kind) << entry.name;
+        EXPECT_EQ(entry.line, expected[i].line) << entry.name;
+        EXPECT_EQ(entry.depth, expected[i].depth) << entry.name;
+        EXPECT_EQ(entry.ownerStart, expected[i].ownedByFoo ? foo->start : editor::kNoOwner) << entry.name;
+        EXPECT_EQ(text.substr(static_cast<std::size_t>(entry.start),
+                              static_cast<std::size_t>(entry.end - entry.start)),
+                  entry.name);
+    }
+    editor::OutlineEntryList list = parse.entries;
+    EXPECT_EQ(editor::FindOwnerEntry(list, list[1]), &list[0]);
+    EXPECT_EQ(editor::FindOwnerEntry(list, list[5]), nullptr);
+}
+
+TEST(OutlineParser, BytepositionsAfterMultiByteText) {
+    // Two-byte letters and a four-byte emoji before the declaration.
+    auto parse = Parse("' \xC3\xA9\xF0\x9F\x98\x80\nGlobal g");
+    const OutlineEntry* g = Find(parse, "g");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->start, 16);
+    EXPECT_EQ(g->line, 1);
+    // Letters beyond ASCII belong to names.
+    auto named = Parse(
+        "Global gr\xC3\xB6\xC3\x9F"
+        "e:Int");
+    EXPECT_NE(Find(named,
+                   "gr\xC3\xB6\xC3\x9F"
+                   "e"),
+              nullptr);
+}
+
+TEST(OutlineParser, EmbeddedNulIsAnOrdinaryCharacter) {
+    auto parse = Parse(std::string("Global a\0b\nGlobal c", 19));
+    ASSERT_NE(Find(parse, "c"), nullptr);
+    EXPECT_EQ(Find(parse, "c")->line, 1);
+    EXPECT_EQ(parse.foldLevels.size(), 2u);
+}
+
+TEST(OutlineParser, CommentMarkersAndRemarks) {
+    std::string text =
+        "'?  todo: fix  \n"
+        "'#Region Tools\n"
+        "#Rem\n"
+        "Function Hidden()\n"
+        "#End\n"
+        "'#End\n"
+        "'#Region\n";
+    auto parse = Parse(text);
+    ASSERT_EQ(parse.entries.size(), 4u);
+    EXPECT_EQ(parse.entries[0].kind, editor::kOutlineMarkedComment);
+    EXPECT_EQ(parse.entries[0].name, "todo: fix");
+    EXPECT_EQ(parse.entries[0].start, 0);
+    EXPECT_EQ(parse.entries[0].end, 15);
+    EXPECT_EQ(parse.entries[1].kind, editor::kOutlineRegion);
+    EXPECT_EQ(parse.entries[1].name, "Tools");
+    EXPECT_EQ(parse.entries[1].line, 1);
+    EXPECT_EQ(parse.entries[2].kind, editor::kOutlineRemarkStart);
+    EXPECT_EQ(parse.entries[2].name, "#Rem");
+    EXPECT_EQ(parse.entries[3].kind, editor::kOutlineRemarkEnd);
+    EXPECT_EQ(parse.entries[3].line, 4);
+    EXPECT_EQ(Count(parse, "Hidden"), 0);  // nothing is declared inside a remark
+}
+
+TEST(FoldLevels, BlocksOfThePartExamples) {
+    struct Case {
+        const char* source;
+        std::vector<int> levels;
+    } cases[] = {
+        {"Function F()\n  x = 1\nEnd\ny", {B | H, B + 1, B + 1, B}},
+        {"If x\n  y = 1\nEndIf\nIf x Then y = 1\nz", {B | H, B + 1, B + 1, B, B}},
+        {"Function F()\n  If a = 1\n    b = 2\n  End\nEnd Function\nx",
+         {B | H, (B + 1) | H, B + 2, B + 2, B + 1, B}},
+        // A one-line If whose condition holds a string opens nothing.
+        {"If s = \"x\" Print s\nIf s = \"x\" Return\ny", {B, B, B}},
+        {"Interface I\n  Method M()\nEnd\nClass C Abstract\n  Method M() Abstract\n  Method N()\n  End\nEnd",
+         {B | H, B + 1, B + 1, B | H, B + 1, (B + 1) | H, B + 2, B + 1}},
+        {"Extern\nFunction Ext()\nPublic\nFunction G()\nEnd", {B, B, B, B | H, B + 1}},
+        {"'#Region Tools\nx\n'#End region\n'#Region\n'{\n'}\n'#End",
+         {B | H, B + 1, B + 1, B | H, (B + 1) | H, B + 2, B + 1}},
+        {"#Rem\nFunction F()\n#If X\n#End\n#End\nx", {B | H, B + 1, (B + 1) | H, B + 2, B + 1, B}},
+        {"Local f := Lambda(x:Int)\nEnd\nWhile a\nWend\nRepeat\nForever",
+         {B | H, B + 1, B | H, B + 1, B | H, B + 1}},
+        {"For i = 1 To 3 ; Next\nSelect x\nEnd", {B, B | H, B + 1}},
+        {"End\nEnd\nx", {B, B, B}},  // closers never take a level below the base
+        {"Function F()\rEnd\rx", {B | H, B + 1, B}},
+        {"Function F()\r\nEnd\r\n", {B | H, B + 1, B}},
+        {"", {B}},
+    };
+    for (const auto& c : cases) {
+        auto parse = Parse(c.source);
+        EXPECT_EQ(parse.foldLevels, c.levels) << c.source;
+    }
+}
+
+// Each entry as "name/depth/owner line" ("-": no owner), in text order.
+std::vector<std::string> DescribeEntries(const OutlineParse& parse) {
+    std::vector<std::string> described;
+    for (const auto& entry : parse.entries) {
+        const OutlineEntry* owner = editor::FindOwnerEntry(parse.entries, entry);
+        described.push_back(std::string(entry.name) + "/" + std::to_string(entry.depth) + "/" +
+                            (owner ? std::to_string(owner->line) : "-"));
+    }
+    return described;
+}
+
+// The language's own modules: "#If" branches, comment markers that are commented-out
+// directives, remarks the preprocessor ends at "#EndIf", operators and Try blocks.
+// Fold levels and entry depths are checked together, since they must agree.
+TEST(FoldLevels, BlocksOfTheLanguagesModules) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::vector<int> levels;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"every branch counts, each from the state after the #If",
+         "#If A\nFunction F()\n#Else\nFunction F()\n#End\n  x = 1\nEnd\ny",
+         {B | H, (B + 1) | H, B + 2, (B + 1) | H, B + 2, B + 1, B + 1, B},
+         {"F/2/-", "F/2/-"}},
+        {"a class header written once per branch",
+         "#If A\nClass X Extends Y\n#Else\nClass X\n#End\n  Method M()\n  End\nEnd\nGlobal g",
+         {B | H, (B + 1) | H, B + 2, (B + 1) | H, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"X/2/1", "X/2/3", "M/2/1", "g/0/-"}},
+        {"a class and method header written once per branch",
+         "#If A\nClass Foo Extends B\n  Method New()\n#Else\nClass Foo\n  Method New()\n#End\n    Init()\n"
+         "  End\n  Method N()\n  End\nEnd\nGlobal g",
+         {B | H, (B + 1) | H, (B + 2) | H, B + 3, (B + 1) | H, (B + 2) | H, B + 3, B + 2, B + 2, (B + 1) | H,
+          B + 2, B + 1, B},
+         {"Foo/2/1", "New/3/1", "Foo/2/4", "New/3/4", "N/2/1", "g/0/-"}},
+        {"a whole module body in the #Else branch",
+         "#If MOJO_VERSION_X\nImport mojox\n#Else\nClass Canvas\n  Method Clear()\n  End\nEnd\n"
+         "Function DrawImage()\nEnd\n#Endif\nGlobal after",
+         {B | H, B + 1, B + 1, (B + 1) | H, (B + 2) | H, B + 3, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"Canvas/2/3", "Clear/3/3", "DrawImage/2/-", "after/0/-"}},
+        {"#ElseIf starts a branch like #Else",
+         "#If A\nFunction F()\n#ElseIf B\nFunction F()\n#Else\nFunction F()\n#End\nEnd\nx",
+         {B | H, (B + 1) | H, B + 2, (B + 1) | H, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"F/2/-", "F/2/-", "F/2/-"}},
+        {"a nested #If returns to the branch of the outer one",
+         "Function F()\n#If A\n  #If B\n  If x\n  #Else\n  If y\n  #End\n    Print 1\n  EndIf\n"
+         "#Else\n  Print 2\n#End\nEnd\nx",
+         {B | H, (B + 1) | H, (B + 2) | H, (B + 3) | H, B + 4, (B + 3) | H, B + 4, B + 3, B + 3, B + 2, B + 2,
+          B + 2, B + 1, B},
+         {"F/1/-"}},
+        {"a commented-out #Rem and #End inside a class",
+         "Class C\n  '#rem\n  Method Old()\n  End\n  '#end\n  Method M()\n  End\nEnd\nx",
+         {B | H, B + 1, (B + 1) | H, B + 2, B + 1, (B + 1) | H, B + 2, B + 1, B},
+         {"C/1/0", "Old/2/0", "M/2/0"}},
+        {"a comment-marker end closes only its own kind of region",
+         "Function F()\n'#End\n'}\n'{\n'#End\n'}\nEnd\nx",
+         {B | H, B + 1, B + 1, (B + 1) | H, B + 2, B + 2, B + 1, B},
+         {"F/1/-"}},
+        {"#EndIf ends a remark",
+         "#Rem\nFunction Main()\nEnd\n#Endif\nFunction Main()\nEnd",
+         {B | H, B + 1, B + 1, B + 1, B | H, B + 1},
+         {"#Rem/1/-", "#Endif/0/-", "Main/1/-"}},
+        {"#EndIf ends an #If nested in a remark first",
+         "#Rem\n#If X\n#Endif\nFunction Hidden()\n#Endif\nx",
+         {B | H, (B + 1) | H, B + 2, B + 1, B + 1, B},
+         {"#Rem/1/-", "#Endif/0/-"}},
+        {"a remark inside an #If",
+         "#If A\n#Rem\nFunction Hidden()\n#Endif\nFunction F()\n#Endif\nEnd\nx",
+         {B | H, (B + 1) | H, B + 2, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"#Rem/2/-", "#Endif/1/-", "F/2/-"}},
+        {"an operator in a struct",
+         "Struct Vec\n  Field x:Int\n  Operator+:Vec(v:Vec)\n    Return New Vec\n  End\n"
+         "  Method Length:Int()\n  End\nEnd\nGlobal g",
+         {B | H, B + 1, (B + 1) | H, B + 2, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"Vec/1/0", "x/1/0", "Length/2/0", "g/0/-"}},
+        {"an operator in an interface has no body",
+         "Interface I\n  Operator+:I(o:I)\n  Method M()\nEnd\nx",
+         {B | H, B + 1, B + 1, B + 1, B},
+         {"I/1/0", "M/1/0"}},
+        {"Try, Catch and End",
+         "Function F()\n  Try\n    Throw New Ex\n  Catch e:Ex\n    Print e\n  End Try\n"
+         "  Local after:Int\nEnd\nFunction G()\nEnd",
+         {B | H, (B + 1) | H, B + 2, B + 2, B + 2, B + 2, B + 1, B + 1, B | H, B + 1},
+         {"F/1/-", "after/1/-", "G/1/-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parse = Parse(c.source);
+        EXPECT_EQ(parse.foldLevels, c.levels);
+        EXPECT_EQ(DescribeEntries(parse), c.entries);
+    }
+    EXPECT_TRUE(Parse("#Rem\n#Endif\nFunction Main()\nEnd").hasMain);
+}
+
+TEST(FoldLevels, ShortBlocksWithFoldMinimum) {
+    std::string text = "Function A()\n  a\n  b\nEnd\nFunction B()\n  a\n  b\n  c\nEnd\n";
+    editor::FoldOptions options{true, 3};
+    EXPECT_EQ(Parse(text, options).foldLevels,
+              (std::vector<int>{B, B, B, B, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+    EXPECT_EQ(Parse(text).foldLevels,
+              (std::vector<int>{B | H, B + 1, B + 1, B + 1, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+}
+
+TEST(FoldLevels, ExpandingAHeaderThatStopsBeingOne) {
+    EXPECT_TRUE(editor::MustExpandBeforeRelevel(B | H, false, B));
+    EXPECT_FALSE(editor::MustExpandBeforeRelevel(B | H, true, B));
+    EXPECT_FALSE(editor::MustExpandBeforeRelevel(B | H, false, B | H));
+    EXPECT_FALSE(editor::MustExpandBeforeRelevel(B, false, B));
+    EXPECT_EQ(editor::PlainFoldLevels(3), (std::vector<int>{B, B, B}));
+}
+
+TEST(FoldLevels, PendingParseRange) {
+    editor::PendingParseRange range;
+    EXPECT_FALSE(editor::HasPendingParse(range));
+    editor::ExtendPendingParseRange(range, 40, 2);
+    editor::ExtendPendingParseRange(range, 10, 3);
+    EXPECT_EQ(range.start, 10);
+    EXPECT_EQ(range.end, 42);
+    int start = 0, end = 0;
+    EXPECT_TRUE(editor::TakePendingRestyleRange(range, &start, &end));
+    EXPECT_EQ(start, 10);
+    EXPECT_EQ(end, 42);
+    EXPECT_FALSE(editor::HasPendingParse(range));
+    editor::ExtendPendingParseRange(range, 5, 0);  // an empty change leaves nothing to restyle
+    EXPECT_FALSE(editor::TakePendingRestyleRange(range, &start, &end));
+    EXPECT_FALSE(editor::HasPendingParse(range));
+}
+
+TEST(OutlineParser, IsBlockIfLine) {
+    struct Case {
+        const char* line;
+        bool block;
+    } cases[] = {
+        {"If a = 1", true},
+        {"If a = 1 Then", true},
+        {"If a = 1 Then b = 2", false},
+        {"If a = 1 b = 2", false},
+        {"If Not a", true},
+        {"If x And y Or Not z", true},
+        {"If f(a, b) ' a comment, b = 2", true},
+        {"If a[1] = b Then Print \"y\"", false},
+        {"If s = \"x\" Print s", false},
+        {"If a = \"x\" Return", false},
+        {"If a = \"x\"", true},
+        {"If a = \"it's\" Then", true},
+        {"If a = \"x\" Then Print \"y\"", false},
+        {"If (a = 1) Return", false},
+        {"If a\nReturn", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(editor::IsBlockIfLine(c.line, 2), c.block) << c.line;
+}
+
+TEST(OutlineParser, LineHelpers) {
+    EXPECT_TRUE(editor::FindDeclarationComma("x = f(1, 2)", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x = \"a,b\"", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x ' a, b", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x; y, z", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("x\ny, z", 1));
+    int length = 0;
+    EXPECT_EQ(editor::ReadSourceLine("'?  todo  \r\nnext", 0, 2, &length), "todo");
+    EXPECT_EQ(length, 10);
+    EXPECT_EQ(editor::ReadSourceLine("'#Region \xC3\xA9t\xC3\xA9", 0, 8, &length), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(length, 14);
+    EXPECT_EQ(editor::GetPreviousNonBlank("a: \t\n b", 6), ':');
+    EXPECT_EQ(editor::GetPreviousNonBlank("  b", 2), 0);
+}
+
+TEST(OutlineEntries, ForgetReplaceAndRecordOpenRemark) {
+    editor::OutlineEntryList list;
+    editor::ReplaceOutlineEntries(list, 1, Parse("Global a\nGlobal b\n").entries);
+    for (auto& entry : list) entry.document = 1;
+    editor::ReplaceOutlineEntries(list, 2, editor::ParseSourceOutline("Global c\n", 2).entries);
+    ASSERT_EQ(list.size(), 3u);
+    // A remark between a and b goes right after a.
+    EXPECT_TRUE(editor::RecordOpenRemark(list, 1, 12));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[1].kind, editor::kOutlineRemarkStart);
+    EXPECT_EQ(list[1].start, 12);
+    EXPECT_EQ(list[1].end, 16);
+    EXPECT_FALSE(editor::RecordOpenRemark(list, 1, 12));  // already recorded
+    // Before all of a document's entries: in front of its first one.
+    EXPECT_TRUE(editor::RecordOpenRemark(list, 2, 0));
+    EXPECT_EQ(list[3].document, 2);
+    EXPECT_EQ(list[3].kind, editor::kOutlineRemarkStart);
+    editor::ForgetOutlineEntries(list, 1);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].document, 2);
+    // A document without entries gets its remark at the end.
+    EXPECT_TRUE(editor::RecordOpenRemark(list, 3, 5));
+    EXPECT_EQ(list.back().document, 3);
+}
+
+TEST(OutlineEntries, ParseIntoReusedStorageReplacesOnlyThatDocument) {
+    editor::OutlineEntryList list;
+    std::vector<int> levels{99, 99, 99, 99, 99};
+    EXPECT_TRUE(editor::ParseSourceOutlineInto("Function Main()\nEnd\n", 1, {}, list, levels));
+    EXPECT_EQ(levels, (std::vector<int>{B | H, B + 1, B}));
+    editor::ParseSourceOutlineInto("Class Foo\n  Field a:Int\nEnd\n", 2, {}, list, levels);
+    EXPECT_FALSE(editor::ParseSourceOutlineInto("Global g:Int\nGlobal h:Int\n", 1, {}, list, levels));
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].name, "Foo");
+    EXPECT_EQ(list[1].ownerStart, list[0].start);  // owners refer to entries of their own parse
+    EXPECT_EQ(list[2].name, "g");
+    EXPECT_EQ(list[3].name, "h");
+    EXPECT_EQ(list[3].document, 1);
+    EXPECT_EQ(levels, (std::vector<int>{B, B, B}));
+}
+
+// Entry text is kept in place up to 15 bytes and on the heap beyond: both forms, and
+// the border between them, survive copies, moves and reassignment from a part of
+// themselves (a NUL included).
+TEST(OutlineEntries, TextKeepsShortAndLongNames) {
+    const std::string fifteen = "Exactly15Chars_";
+    const std::string sixteen = "Exactly16Chars__";
+    const std::string longName = "AVeryLongClassNameThatNeedsTheHeap";
+    const std::string text = "Class " + fifteen + "\nClass " + sixteen + "\nGlobal " + longName + ":" +
+                             longName + "\n'?" + longName + " note\n";
+    const OutlineParse parse = Parse(text);
+    ASSERT_EQ(parse.entries.size(), 4u);
+    EXPECT_EQ(parse.entries[0].name, fifteen);
+    EXPECT_EQ(parse.entries[1].name, sixteen);
+    EXPECT_EQ(parse.entries[2].name, longName);
+    EXPECT_EQ(parse.entries[2].type, "averylongclassnamethatneedstheheap");
+    EXPECT_EQ(parse.entries[3].name, longName + " note");
+
+    editor::OutlineEntryList copy = parse.entries;
+    editor::OutlineEntryList moved = std::move(copy);
+    for (std::size_t i = 0; i < parse.entries.size(); ++i) {
+        EXPECT_EQ(moved[i].name, parse.entries[i].name);
+        EXPECT_EQ(moved[i].type, parse.entries[i].type);
+    }
+
+    editor::OutlineText name(longName);
+    name = name.View().substr(5);
+    EXPECT_EQ(name, longName.substr(5));
+    name = name.View().substr(0, 3);
+    EXPECT_EQ(name, longName.substr(5, 3));
+    const std::string withNul("a\0b", 3);
+    name = withNul;
+    EXPECT_EQ(std::string_view(name), withNul);
+    editor::OutlineText other(longName);
+    other = name;
+    EXPECT_EQ(other, name);
+    name = editor::OutlineText(longName);
+    EXPECT_EQ(std::string(name), longName);
+    EXPECT_TRUE(editor::OutlineText().empty());
+}
+
+}  // namespace
