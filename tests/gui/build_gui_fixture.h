@@ -91,6 +91,9 @@ protected:
         build::ResetTargetState();
         core::ResetSettingsHooks();
         build::RegisterBuildHooks();
+        // The start-up search stays inside the fixture, whatever the machine holds.
+        build::Compilers().searchSystemRoot = folder_ + "/system-root/";
+        build::Compilers().searchOptFolder = folder_ + "/opt/";
         home_ = folder_ + "/home";
         fs::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);
