@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
+#include "app/hand_over.h"
 #include "app/shutdown.h"
 
 #include "build/compiler_box.h"
@@ -19,6 +20,7 @@
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "core/themes.h"
+#include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
@@ -111,6 +113,7 @@ void RegisterMainWindowHooks() {
     hooks.setupOutputView = build::SetupOutputView;
     hooks.styleOutputViews = build::StyleOutputViews;
     hooks.buildState = build::GetBuildState;
+    hooks.startSingleInstance = StartHandOverWatch;
     // The capture dialog's buttons speak the language loaded last.
     core::LanguageFiles().languagePrepared = [] {
         mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),
@@ -181,7 +184,9 @@ int StartProgram(int argc, char** argv) {
     core::LoadIconSet(core::CurrentSettings().IconArchive);
     editor::BuildKeywordMaps();
 
-    if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    const int created = mainwindow::CreateMainWindow();
+    if (created == mainwindow::MainWindowHandedOver) return ExitProgram(0);
+    if (created != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
     mainwindow::UpdateMainWindowGeometry(true);
@@ -193,6 +198,7 @@ int StartProgram(int argc, char** argv) {
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);
     ShowMainWindow();
+    core::StartDueUpdateCheck();
     return kProgramReady;
 }
 

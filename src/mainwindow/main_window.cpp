@@ -197,8 +197,7 @@ int CreateMainWindow() {
     SetToolbarVisible(s.ShowToolbar);
     ApplyToolbarColors(false);
     if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, core::kLexerTimer, s.LexerUpdateTime);
-    // The hook ends the program itself when another instance took over.
-    if (s.SingleInstance && Hooks().startSingleInstance) Hooks().startSingleInstance();
+    if (s.SingleInstance && Hooks().startSingleInstance && !Hooks().startSingleInstance()) return MainWindowHandedOver;
     tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent, [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });
     tk::SetSystemColorsChangedCallback(kMainWindow, [] { NoteAppearanceChanged(); });
     ApplyFonts();

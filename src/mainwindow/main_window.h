@@ -14,6 +14,7 @@ inline constexpr int kMainWindow = 0;
 enum CreateMainWindowResult : int {
     MainWindowFailed = 0,
     MainWindowCreated = 1,
+    MainWindowHandedOver = 2,  // another instance runs and took this start's files
 };
 
 inline constexpr int kStatusMessageField = 0;
@@ -88,9 +89,9 @@ struct MainWindowHooks {
     std::function<std::vector<std::int64_t>()> documentOutlines;  // outline list of every document
     // The examples scan before the menus are built.
     std::function<void()> scanExamples;
-    // Starts the single-instance watch on window 0; ends the program at once when
-    // another instance took over.
-    std::function<void()> startSingleInstance;
+    // Starts the single-instance watch on window 0; false when another instance took
+    // this start's files over and the program is to end at once.
+    std::function<bool()> startSingleInstance;
 };
 MainWindowHooks& Hooks();
 

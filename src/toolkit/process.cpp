@@ -72,7 +72,8 @@ bool OpenWithSystem(const std::string& path) {
     if (opener.empty()) return false;
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return StartDetachedProcess(opener, {path}, folder);
+    // An address ("https://host/page") has no folder of its own to start in.
+    return StartDetachedProcess(opener, {path}, ReadFileStamp(folder).folder ? folder : std::string());
 }
 
 namespace {

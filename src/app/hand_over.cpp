@@ -1,0 +1,38 @@
+#include "app/hand_over.h"
+
+#include "core/lifecycle.h"
+#include "core/settings.h"
+#include "core/settings_location.h"
+#include "core/single_instance.h"
+#include "core/text_helpers.h"
+#include "core/window_timers.h"
+#include "editor/document_open.h"
+#include "mainwindow/main_window.h"
+#include "toolkit/file_system.h"
+#include "toolkit/windows.h"
+
+namespace app {
+
+bool StartHandOverWatch() {
+    const auto role = core::StartSingleInstance(mainwindow::kMainWindow, core::kProductName,
+                                                core::kHandOverEvent, core::kInstancePollTimer);
+    if (role != core::InstanceRole::HandedOver) return true;
+    core::Lifecycle().skipSettingsWrite = true;
+    return false;
+}
+
+void ReceiveHandOver() {
+    const auto text = core::TakeHandOverText();
+    if (!text) return;
+    const int main = mainwindow::kMainWindow;
+    const auto& settings = core::CurrentSettings();
+    if (tk::GetWindowState(main) == tk::WindowStateMinimized)
+        tk::SetWindowState(main, settings.Maximized ? tk::WindowStateMaximized : tk::WindowStateNormal);
+    tk::SetWindowStayOnTop(main, true);
+    tk::SetActiveWindow(main);
+    for (const auto& path : core::SplitText(*text, '\n'))
+        if (tk::ReadFileStamp(path).regular) editor::OpenDocumentFiles(path, false);
+    tk::SetWindowStayOnTop(main, settings.AlwaysOnTop);
+}
+
+}  // namespace app
