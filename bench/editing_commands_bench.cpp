@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bench_source.h"
-#include "editor/indent_conversion.h"
+#include "editor/indentation.h"
 #include "editor/line_comments.h"
 
 namespace {

@@ -152,22 +152,6 @@ bool MatchWildcard(const std::string& text, const std::string& pattern, bool kee
     return pi == p.size();
 }
 
-std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
-    std::string exact = folder + name;
-    if (core::PathProbe(exact) >= 0) return exact;
-    std::error_code error;
-    fs::directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
-    if (error) return "";
-    std::vector<std::string> matches;
-    for (const auto& entry : entries) {
-        std::string entryName = entry.path().filename().string();
-        if (core::EqualsNoCase(entryName, name)) matches.push_back(entryName);
-    }
-    if (matches.empty()) return "";
-    std::sort(matches.begin(), matches.end());  // the same pick on every run
-    return folder + matches.front();
-}
-
 std::string ParseNewStyleVersion(const std::string& output) {
     // The family: a line beginning "wake" (the first line counts as beginning too).
     bool wonkey = output.rfind("wake", 0) == 0 || output.find("\nwake") != std::string::npos;
@@ -217,7 +201,7 @@ std::string GetCompilerVersion(const std::string& path) {
         }
         return ParseNewStyleVersion(output);
     }
-    std::string versionsPath = FindFileIgnoringCase(GetInstallationRoot(path), kVersionsFileName);
+    std::string versionsPath = core::FindFileIgnoringCase(GetInstallationRoot(path), kVersionsFileName);
     std::optional<tk::ByteBuffer> bytes;
     if (!versionsPath.empty()) bytes = tk::ReadWholeFile(versionsPath, kMaxVersionsFileBytes);
     std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
@@ -315,14 +299,14 @@ std::string ResolveChosenCompiler(const std::string& chosen) {
 std::string GetCompilerConfigPath(const std::string& compilerPath) {
     if (compilerPath.empty()) return "";
     std::string folder = core::PathFolder(compilerPath);
-    std::string found = FindFileIgnoringCase(folder, CompilerConfigName());
+    std::string found = core::FindFileIgnoringCase(folder, CompilerConfigName());
     return found.empty() ? folder + CompilerConfigName() : found;
 }
 
 std::string GetCompilerVersionsPath(const std::string& compilerPath) {
     if (compilerPath.empty()) return "";
     std::string root = GetInstallationRoot(compilerPath);
-    std::string found = FindFileIgnoringCase(root, kVersionsFileName);
+    std::string found = core::FindFileIgnoringCase(root, kVersionsFileName);
     return found.empty() ? root + kVersionsFileName : found;
 }
 

@@ -86,11 +86,6 @@ bool IsCerberusCompiler(const std::string& path);
 // keepCase. An empty pattern matches everything.
 bool MatchWildcard(const std::string& text, const std::string& pattern, bool keepCase);
 
-// The file `name` in `folder` (with a trailing separator), or the first entry of the
-// folder whose name equals it ignoring letter case: installations are made on systems
-// that ignore case. "" when neither exists.
-std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
-
 // Version texts from what a compiler printed or its VERSIONS.TXT holds.
 std::string ParseNewStyleVersion(const std::string& output);
 std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFileRead,

@@ -65,8 +65,6 @@ std::size_t RootLength(std::string_view path, const PlatformRules& rules) {
     return isSep(0) ? 1 : 0;
 }
 
-bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
-
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) : std::string();
@@ -224,6 +222,25 @@ std::string MakeUniqueFileName(std::string_view folder, std::string_view base, s
     }
     return candidate;
 }
+
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name) {
+    std::string exact = folder + name;
+    if (PathProbe(exact) != kPathMissing) return exact;
+    std::error_code error;
+    fs::directory_iterator entries(folder.empty() ? fs::path(".") : fs::path(folder),
+                                   fs::directory_options::skip_permission_denied, error);
+    if (error) return "";
+    std::string best;
+    for (; entries != fs::directory_iterator(); entries.increment(error)) {
+        if (error) break;
+        std::string entryName = entries->path().filename().string();
+        // The smallest match by byte order: the same pick on every run.
+        if (EqualsNoCase(entryName, name) && (best.empty() || entryName < best)) best = std::move(entryName);
+    }
+    return best.empty() ? std::string() : folder + best;
+}
+
+bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
 
 bool CanCreateFile(const std::string& path) {
     if (path.empty()) return false;

@@ -71,6 +71,14 @@ std::int64_t PathProbe(const std::string& path);
 // separator, an empty base is "temp", a non-empty extension gets a leading ".".
 std::string MakeUniqueFileName(std::string_view folder, std::string_view base, std::string_view extension,
                                const PlatformRules& rules = CurrentPlatformRules());
+// The file or folder `name` in `folder` (with a trailing separator), or else the first
+// entry of the folder, by byte order, whose name equals it ignoring letter case:
+// installations and their documentation are made on systems that ignore case. "" when
+// neither exists.
+std::string FindFileIgnoringCase(const std::string& folder, const std::string& name);
+// A name the listings treat as hidden: one that starts with a dot.
+bool IsHiddenName(std::string_view name);
+
 // Creates a new empty file at the path and closes it; true when that worked. An
 // existing file (or link) is never truncated: creating over it fails.
 bool CanCreateFile(const std::string& path);

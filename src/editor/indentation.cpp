@@ -1,7 +1,10 @@
 #include "editor/indentation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "editor/source_text.h"
 
@@ -47,6 +50,146 @@ int DetectIndentWidth(std::string_view text, int defaultWidth) {
     for (int w = kMinIndentWidth; w <= kMaxIndentWidth; ++w)
         if (votes[w] >= votes[best]) best = w;
     return best;
+}
+
+
+namespace {
+
+constexpr int kMinWidth = 1;
+constexpr const char* kNoTabsCreatedKey = "Messages.NoTabsCreated";
+constexpr const char* kNoTabsFoundKey = "Messages.NoTabsFound";
+constexpr const char* kConvertedSpacesKey = "Messages.ConvertedSpaces";
+constexpr const char* kConvertedTabsKey = "Messages.ConvertedTabs";
+
+// A selection end carried through the changes, which come in text order.
+struct TrackedPosition {
+    int original = 0;
+    int moved = 0;
+    bool placed = false;
+};
+
+// The changes made so far, in original and in new positions.
+struct ChangeLog {
+    int count = 0;
+    int firstStart = -1;  // original position of the first change
+    int lastEnd = 0;      // original end of the last change
+    int lastNewEnd = 0;   // end of the last change's replacement in the new text
+    TrackedPosition anchor;
+    TrackedPosition caret;
+};
+
+void Track(TrackedPosition& position, int start, int end, int delta) {
+    if (position.placed) return;
+    if (position.original <= start) {
+        position.moved = position.original + delta;
+        position.placed = true;
+    } else if (position.original < end) {
+        position.moved = start + delta;
+        position.placed = true;
+    }
+}
+
+// Records that the bytes [start, end) became `replacement` bytes ending at `newEnd`.
+void NoteChange(ChangeLog& log, int start, int end, int newEnd, int replacement) {
+    const int delta = newEnd - replacement - start;
+    Track(log.anchor, start, end, delta);
+    Track(log.caret, start, end, delta);
+    if (log.firstStart < 0) log.firstStart = start;
+    log.lastEnd = end;
+    log.lastNewEnd = newEnd;
+    ++log.count;
+}
+
+int Finish(const TrackedPosition& position, int delta) {
+    return position.placed ? position.moved : position.original + delta;
+}
+
+IndentConversion MakeResult(std::string_view text, const std::string& converted, const ChangeLog& log) {
+    IndentConversion result;
+    result.count = log.count;
+    const int delta = static_cast<int>(converted.size()) - static_cast<int>(text.size());
+    result.edit.anchor = Finish(log.anchor, delta);
+    result.edit.caret = Finish(log.caret, delta);
+    if (log.count == 0) return result;
+    result.edit.start = log.firstStart;
+    result.edit.end = log.lastEnd;
+    result.edit.text = converted.substr(static_cast<std::size_t>(log.firstStart),
+                                        static_cast<std::size_t>(log.lastNewEnd - log.firstStart));
+    return result;
+}
+
+void ConvertBlanksToTabs(std::string_view text, int width, std::string& out, ChangeLog& log) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // The line's indentation.
+        int run = 0;
+        for (; i < size; ++i) {
+            const char c = text[i];
+            if (c == kBlank) {
+                out.push_back(kBlank);
+                if (++run < width) continue;
+                run = 0;
+                out.resize(out.size() - static_cast<std::size_t>(width));
+                out.push_back(kTab);
+                const int end = static_cast<int>(i) + 1;
+                NoteChange(log, end - width, end, static_cast<int>(out.size()), 1);
+            } else if (c == kTab) {
+                run = 0;
+                out.push_back(kTab);
+            } else {
+                break;
+            }
+        }
+        // The rest of the line with its line end.
+        const std::size_t from = i;
+        while (i < size && !IsLineEnd(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < size && text[i] == kCR) ++i;
+        if (i < size && text[i] == kLF) ++i;
+        out.append(text.substr(from, i - from));
+    }
+}
+
+void ConvertTabsToBlanks(std::string_view text, int width, std::string& out, ChangeLog& log) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size) {
+        const void* found = std::memchr(text.data() + i, kTab, size - i);
+        const std::size_t tab =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) : size;
+        out.append(text.substr(i, tab - i));
+        if (tab == size) break;
+        out.append(static_cast<std::size_t>(width), kBlank);
+        NoteChange(log, static_cast<int>(tab), static_cast<int>(tab) + 1, static_cast<int>(out.size()),
+                   width);
+        i = tab + 1;
+    }
+}
+
+}  // namespace
+
+IndentConversion ConvertIndentation(std::string_view text, bool toTabs, int width, int anchor, int caret) {
+    width = std::max(width, kMinWidth);
+    const int size = static_cast<int>(text.size());
+    ChangeLog log;
+    log.anchor.original = std::clamp(anchor, 0, size);
+    log.caret.original = std::clamp(caret, 0, size);
+    std::string converted;
+    converted.reserve(text.size() + (toTabs ? 0 : text.size() / 8));
+    if (toTabs)
+        ConvertBlanksToTabs(text, width, converted, log);
+    else
+        ConvertTabsToBlanks(text, width, converted, log);
+    return MakeResult(text, converted, log);
+}
+
+const char* IndentationStatusKey(bool toTabs) {
+    return toTabs ? kConvertingSpacesKey : kConvertingTabsKey;
+}
+
+const char* IndentationResultKey(bool toTabs, int count) {
+    if (count <= 0) return toTabs ? kNoTabsCreatedKey : kNoTabsFoundKey;
+    return toTabs ? kConvertedSpacesKey : kConvertedTabsKey;
 }
 
 }  // namespace editor

@@ -62,9 +62,8 @@ struct Lexer {
                 if (lineStart) {
                     if (core::EqualsNoCase(word, "#rem") || core::EqualsNoCase(word, "#if")) {
                         ++state.remarkDepth;
-                    } else if (core::EqualsNoCase(word, "#endif")) {
-                        if (state.remarkDepth > 1) --state.remarkDepth;
-                    } else if (core::EqualsNoCase(word, "#end")) {
+                    } else if (core::EqualsNoCase(word, "#end") || core::EqualsNoCase(word, "#endif")) {
+                        // Either word ends a nested "#If" or, as the language has it, the remark.
                         if (--state.remarkDepth <= 0) state = LexState{};
                     }
                 }

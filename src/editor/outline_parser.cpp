@@ -35,6 +35,8 @@ enum class Word {
     If,
     Enum,
     Property,
+    Operator,
+    Try,
     EndIf,
     Wend,
     Until,
@@ -54,7 +56,7 @@ struct WordName {
     Word word;
 };
 
-constexpr std::array<WordName, 33> kWords = {{
+constexpr std::array<WordName, 35> kWords = {{
     {"const", Word::Const},
     {"function", Word::Function},
     {"global", Word::Global},
@@ -76,6 +78,8 @@ constexpr std::array<WordName, 33> kWords = {{
     {"if", Word::If},
     {"enum", Word::Enum},
     {"property", Word::Property},
+    {"operator", Word::Operator},
+    {"try", Word::Try},
     {"endif", Word::EndIf},
     {"wend", Word::Wend},
     {"until", Word::Until},
@@ -157,6 +161,30 @@ std::string FoldCollectionType(std::string type) {
 enum class Lexical { Code, String, Comment, Remark };
 
 constexpr int kEndOfText = -1;
+constexpr int kNoConditional = -1;
+
+// The block state a branch of a "#If" starts from or leaves behind.
+struct BranchState {
+    int depth = 0;
+    int foldLevel = kFoldBase;  // the running level: the line's start level plus its delta so far
+    int openRegions = 0;
+    int openBraces = 0;
+    int owner = -1;
+    int ownerDepth = 0;
+    bool interfaceOwner = false;
+    bool externFlag = false;
+    bool externInClass = false;
+};
+
+// An open "#If". Every branch is parsed from the state after the "#If", as if the
+// others were not there, and the text after "#End" goes on from the end of the first
+// branch: a class header written once per branch, or a whole module body in the
+// "#Else" branch, then balances against the one "End" that follows.
+struct Conditional {
+    BranchState afterIf;
+    BranchState firstBranchEnd;
+    bool inLaterBranch = false;
+};
 
 struct Parser {
     std::string_view text;
@@ -180,11 +208,16 @@ struct Parser {
     bool mayBeAbstract = false;
     bool seenNonBlank = false;
     bool inFunction = false;
-    std::uint64_t elseBits = 0;  // lowest bit: inside the #Else branch of the innermost #If
+    // Depth just inside the "#If" block the current token ends (kNoConditional: none).
+    int closedConditionalDepth = kNoConditional;
     int remarkDepth = 0;
     int owner = -1;  // index into *entries
     int ownerDepth = 0;
     int parenDepth = 0;
+    // Comment-marker folds open: "'#Region" ended by "'#End", "'{" ended by "'}".
+    int openRegions = 0;
+    int openBraces = 0;
+    std::vector<Conditional> conditionals;  // the innermost last
 
     int At(std::size_t i) const { return i < text.size() ? static_cast<unsigned char>(text[i]) : kEndOfText; }
 
@@ -195,6 +228,58 @@ struct Parser {
     void Close() {
         --tokenDelta;
         --fold.lineDelta;
+    }
+
+    // The state as it will be once the current token's delta is applied.
+    BranchState SaveBranch() const {
+        BranchState state;
+        state.depth = std::max(depth + tokenDelta, 0);
+        state.foldLevel = fold.level + fold.lineDelta;
+        state.openRegions = openRegions;
+        state.openBraces = openBraces;
+        state.owner = owner;
+        state.ownerDepth = ownerDepth;
+        state.interfaceOwner = interfaceOwner;
+        state.externFlag = externFlag;
+        state.externInClass = externInClass;
+        return state;
+    }
+    void LoadBranch(const BranchState& state) {
+        depth = state.depth - tokenDelta;
+        fold.lineDelta = state.foldLevel - fold.level;
+        openRegions = state.openRegions;
+        openBraces = state.openBraces;
+        owner = state.owner;
+        ownerDepth = state.ownerDepth;
+        interfaceOwner = state.interfaceOwner;
+        externFlag = state.externFlag;
+        externInClass = state.externInClass;
+    }
+
+    // "#If" first on its line: opens a block, and its branches start from here.
+    void OpenConditional() {
+        Open();
+        conditionals.push_back({SaveBranch(), {}, false});
+    }
+    // "#Else" or "#ElseIf": back to the state after the "#If".
+    void EnterNextBranch() {
+        if (conditionals.empty()) return;
+        Conditional& conditional = conditionals.back();
+        if (!conditional.inLaterBranch) {
+            conditional.firstBranchEnd = SaveBranch();
+            conditional.inLaterBranch = true;
+        }
+        LoadBranch(conditional.afterIf);
+    }
+    // "#End" or "#EndIf": on from the end of the first branch, then the block closes.
+    void CloseConditional() {
+        if (!conditionals.empty()) {
+            const Conditional& conditional = conditionals.back();
+            if (conditional.inLaterBranch) LoadBranch(conditional.firstBranchEnd);
+            closedConditionalDepth = conditional.afterIf.depth;
+            conditionals.pop_back();
+        }
+        Close();
     }
 
     int NewEntry(int kind, std::string_view name) {
@@ -269,23 +354,12 @@ struct Parser {
             case Word::HashRem:
             case Word::HashIf:
                 ++remarkDepth;
-                elseBits <<= 1;
                 Open();
                 break;
-            case Word::HashElse:
-            case Word::HashElseIf:
-                elseBits |= 1;
-                break;
-            case Word::HashEndIf:
-                if (remarkDepth > 1) {
-                    --remarkDepth;
-                    elseBits >>= 1;
-                    Close();
-                }
-                break;
+            // The language ends a remark, like any "#If", at either word.
             case Word::HashEnd:
+            case Word::HashEndIf:
                 --remarkDepth;
-                elseBits >>= 1;
                 Close();
                 if (remarkDepth <= 0) {
                     remarkDepth = 0;
@@ -309,8 +383,7 @@ struct Parser {
             pendingKind = 0;
             return MakeDeclaration(kind, start, end);
         }
-        bool elseBranch = (elseBits & 1) != 0;
-        if (!elseBranch && remarkDepth == 0) {
+        if (remarkDepth == 0) {
             switch (word) {
                 case Word::Const:
                     pendingKind = kOutlineConst;
@@ -354,20 +427,20 @@ struct Parser {
             switch (word) {
                 case Word::HashRem:
                     remarkDepth = 1;
-                    elseBits <<= 1;
                     made = NewEntry(kOutlineRemarkStart, text.substr(start, end - start));
                     lexical = Lexical::Remark;
+                    Open();
                     break;
                 case Word::HashIf:
-                    elseBits <<= 1;
+                    OpenConditional();
                     break;
                 case Word::HashElse:
                 case Word::HashElseIf:
-                    elseBits |= 1;
+                    EnterNextBranch();
                     break;
                 case Word::HashEnd:
                 case Word::HashEndIf:
-                    elseBits >>= 1;
+                    CloseConditional();
                     break;
                 case Word::Extern:
                     if (owner >= 0) {
@@ -394,30 +467,28 @@ struct Parser {
         }
         if (statementStart) {
             mayBeAbstract = false;
-            elseBranch = (elseBits & 1) != 0;
             switch (word) {
                 case Word::Function:
                 case Word::Method:
-                    if (!(word == Word::Method && interfaceOwner) && !externFlag && !externInClass &&
-                        !elseBranch) {
+                case Word::Operator: {
+                    const bool bodiless = word != Word::Function && interfaceOwner;
+                    if (!bodiless && !externFlag && !externInClass) {
                         Open();
                         mayBeAbstract = true;
                     }
                     break;
+                }
                 case Word::Class:
                 case Word::Interface:
                 case Word::While:
                 case Word::Repeat:
                 case Word::For:
                 case Word::Select:
-                    if (!elseBranch) Open();
+                case Word::Try:
+                    Open();
                     break;
                 case Word::If:
-                    if (!elseBranch && IsBlockIfLine(text, end)) Open();
-                    break;
-                case Word::HashIf:
-                case Word::HashRem:
-                    if (lineStart) Open();
+                    if (IsBlockIfLine(text, end)) Open();
                     break;
                 case Word::Enum:
                 case Word::Struct:
@@ -433,11 +504,7 @@ struct Parser {
                 case Word::Next:
                 case Word::End:
                 case Word::Forever:
-                    if (!elseBranch) Close();
-                    break;
-                case Word::HashEnd:
-                case Word::HashEndIf:
-                    if (lineStart) Close();
+                    Close();
                     break;
                 default:
                     break;
@@ -450,6 +517,7 @@ struct Parser {
         std::string_view token = text.substr(start, end - start);
         Word word = RecogniseWord(token);
         tokenDelta = 0;
+        closedConditionalDepth = kNoConditional;
         int made = -1;
         if (lexical == Lexical::Remark) {
             made = RemarkToken(word, start, end);
@@ -458,9 +526,15 @@ struct Parser {
         }
         // Step D.
         if (tokenDelta != 0) {
-            if (tokenDelta < 0 && owner >= 0 && depth == ownerDepth) {
-                owner = -1;
-                interfaceOwner = false;
+            if (tokenDelta < 0 && owner >= 0) {
+                if (closedConditionalDepth != kNoConditional) {
+                    // A class opened inside the "#If" and still open stays open: it
+                    // sits one block lower now.
+                    if (ownerDepth > closedConditionalDepth) --ownerDepth;
+                } else if (depth == ownerDepth) {
+                    owner = -1;
+                    interfaceOwner = false;
+                }
             }
             depth = std::max(depth + tokenDelta, 0);
         }
@@ -486,15 +560,24 @@ struct Parser {
             kind = kOutlineMarkedComment;
             name = ReadSourceLine(text, at, 2, &length);
         } else if (StartsWithNoCase(rest, "'#Region")) {
+            ++openRegions;
             ++fold.lineDelta;
             name = ReadSourceLine(text, at, 8, &length);
             if (!name.empty()) kind = kOutlineRegion;
         } else if (StartsWithNoCase(rest, "'#End")) {
-            --fold.lineDelta;
+            // A commented-out "#End" (the pair of a commented-out "#Rem") ends no block.
+            if (openRegions > 0) {
+                --openRegions;
+                --fold.lineDelta;
+            }
         } else if (rest.starts_with("'{")) {
+            ++openBraces;
             ++fold.lineDelta;
         } else if (rest.starts_with("'}")) {
-            --fold.lineDelta;
+            if (openBraces > 0) {
+                --openBraces;
+                --fold.lineDelta;
+            }
         }
         if (kind == 0) return;
         int index = NewEntry(kind, name);

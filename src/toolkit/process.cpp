@@ -70,10 +70,11 @@ bool OpenWithSystem(const std::string& path) {
     static constexpr const char* kSystemOpener = "xdg-open";
     const std::string opener = FindProgramOnPath(kSystemOpener);
     if (opener.empty()) return false;
+    // An address ("https://host/page") has no folder to start the opener in.
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    // An address ("https://host/page") has no folder of its own to start in.
-    return StartDetachedProcess(opener, {path}, ReadFileStamp(folder).folder ? folder : std::string());
+    const bool localPath = !path.empty() && path.front() == '/';
+    const std::string folder = localPath ? path.substr(0, slash + 1) : std::string();
+    return StartDetachedProcess(opener, {path}, folder);
 }
 
 namespace {

@@ -29,8 +29,8 @@ bool StartDetachedProcess(const std::string& program, const std::vector<std::str
 // the same name may have been planted.
 std::string FindProgramOnPath(const std::string& program);
 
-// Hands the file or web address to the desktop's opener (xdg-open found on PATH) as its
-// one argument, detached, in the file's folder; the file itself is never run. False when there is no
+// Hands the file or address to the desktop's opener (xdg-open found on PATH) as its one
+// argument, detached, in the file's folder; the file itself is never run. False when there is no
 // opener or it could not start.
 bool OpenWithSystem(const std::string& path);
 

@@ -57,6 +57,38 @@ TEST_F(EditorFoldingTest, TheParseGivesHeadersAndLevelsAndFindsMain) {
     EXPECT_EQ(Level(11), editor::kFoldBase);
 }
 
+TEST_F(EditorFoldingTest, AClassInsideAModulesElseBranchFoldsItsWholeBody) {
+    // Lines (1-based): 4 Class, 6 and 9 Method, 11 its End, 12 Function Main.
+    EditorDocument* document = NewSource(
+        "#If MOJO_VERSION_X\n"
+        "Import mojox\n"
+        "#Else\n"
+        "Class Canvas\n"
+        "\t'#rem\n"
+        "\tMethod Old()\n"
+        "\tEnd\n"
+        "\t'#end\n"
+        "\tMethod Clear()\n"
+        "\tEnd\n"
+        "End\n"
+        "Function Main()\n"
+        "End\n"
+        "#Endif\n");
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(editor::HasFlag(*document, editor::DocHasMain));
+    // A click in the fold margin of the class line, as the component reports it.
+    tk::EditorNotification click;
+    click.code = sci::SCN_MARGINCLICK;
+    click.position = static_cast<int>(Send(sci::SCI_POSITIONFROMLINE, 3));
+    editor::HandleEditorNotification(editor_, click);
+    EXPECT_EQ(editor::GetFoldState(editor_), "4");
+    for (int line = 4; line <= 10; ++line) EXPECT_FALSE(Visible(line)) << line;
+    EXPECT_TRUE(Visible(11));
+    editor::HandleEditorNotification(editor_, click);
+    editor::ToggleAllFolds(document);
+    EXPECT_EQ(editor::GetFoldState(editor_), "1,4,6,9,12");
+}
+
 TEST_F(EditorFoldingTest, TheFoldStateTextRoundTrips) {
     ASSERT_TRUE(NewSource(kFoldSource));
     EXPECT_EQ(editor::GetFoldState(editor_), "");

@@ -1,6 +1,6 @@
 // Converting indentation between blanks and tabs: the converted text, the count the
 // messages report, and the selection carried along.
-#include "editor/indent_conversion.h"
+#include "editor/indentation.h"
 
 #include <gtest/gtest.h>
 

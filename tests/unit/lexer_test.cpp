@@ -84,7 +84,11 @@ TEST_F(Lexer, StylesTokens) {
         // Remarks: nesting, a closing "#End" still coloured, code again after it.
         {"#Rem\nx 'y\n#End z", "rrrrrrrrrrrrrr0i"},
         {"#Rem\n#If X\n#End\n#End\nx", "rrrrrrrrrrrrrrrrrrrr0i"},
-        {"#Rem\n#If A\n#EndIf\n#EndIf\nx\n#End\ny", "rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr0i"},
+        // "#EndIf" ends a nested "#If" and, as the language has it, the remark too.
+        {"#Rem\n#If A\n#EndIf\n#EndIf\nx\n#End\ny", "rrrrrrrrrrrrrrrrrrrrrrrr0i0dddd0i"},
+        {"#rem\nx\n#ENDIF y\nMain", "rrrrrrrrrrrrr0i0iiii"},
+        {"#Rem\n#If A\n#End\n#Else\n#EndIf\nx", "rrrrrrrrrrrrrrrrrrrrrrrrrrrr0i"},
+        {"#Rem\nx #EndIf\n#End\ny", "rrrrrrrrrrrrrrrrrr0i"},  // not first on its line: part of the remark
         {"#Rem\n\"#End\"\n#End\nx", "rrrrrrrrrrrrrrrr0i"},
         {"#rem\nunclosed", "rrrrrrrrrrrrr"},
         {"  #Rem x\n#End", "00rrrrrrrrrrr"},
@@ -293,11 +297,12 @@ TEST_F(PartialRestyle, EditsRestyleUntilTheStateSettles) {
         std::size_t erase;
         const char* insert;
     } edits[] = {
-        {0, 0, "#Rem\n"},                                         // opens a remark over everything after it
-        {std::string(kSample).find("#End after"), 4, "#Xnd"},     // the remark no longer closes there
-        {std::string(kSample).find("Local s$"), 0, "x\ny\nz\n"},  // adds lines
-        {std::string(kSample).find("  Old code"), 22, ""},        // removes a line inside the remark
-        {std::string(kSample).find("Print \"\xF0"), 0, "'"},      // comments out a line
+        {0, 0, "#Rem\n"},                                           // opens a remark over everything after it
+        {std::string(kSample).find("#End after"), 4, "#Xnd"},       // the remark no longer closes there
+        {std::string(kSample).find("  it's fine"), 0, "#EndIf\n"},  // the remark closes earlier
+        {std::string(kSample).find("Local s$"), 0, "x\ny\nz\n"},    // adds lines
+        {std::string(kSample).find("  Old code"), 22, ""},          // removes a line inside the remark
+        {std::string(kSample).find("Print \"\xF0"), 0, "'"},        // comments out a line
     };
     for (const auto& edit : edits) {
         std::string before = kSample;

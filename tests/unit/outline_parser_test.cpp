@@ -201,8 +201,6 @@ TEST(FoldLevels, BlocksOfThePartExamples) {
         {"Interface I\n  Method M()\nEnd\nClass C Abstract\n  Method M() Abstract\n  Method N()\n  End\nEnd",
          {B | H, B + 1, B + 1, B | H, B + 1, (B + 1) | H, B + 2, B + 1}},
         {"Extern\nFunction Ext()\nPublic\nFunction G()\nEnd", {B, B, B, B | H, B + 1}},
-        {"#If A\nFunction F()\n#Else\nFunction F()\n#End\n  x = 1\nEnd",
-         {B | H, (B + 1) | H, B + 2, B + 2, B + 2, B + 1, B + 1}},
         {"'#Region Tools\nx\n'#End region\n'#Region\n'{\n'}\n'#End",
          {B | H, B + 1, B + 1, B | H, (B + 1) | H, B + 2, B + 1}},
         {"#Rem\nFunction F()\n#If X\n#End\n#End\nx", {B | H, B + 1, (B + 1) | H, B + 2, B + 1, B}},
@@ -218,6 +216,100 @@ TEST(FoldLevels, BlocksOfThePartExamples) {
         auto parse = Parse(c.source);
         EXPECT_EQ(parse.foldLevels, c.levels) << c.source;
     }
+}
+
+// Each entry as "name/depth/owner line" ("-": no owner), in text order.
+std::vector<std::string> DescribeEntries(const OutlineParse& parse) {
+    std::vector<std::string> described;
+    for (const auto& entry : parse.entries) {
+        const OutlineEntry* owner = editor::FindOwnerEntry(parse.entries, entry);
+        described.push_back(std::string(entry.name) + "/" + std::to_string(entry.depth) + "/" +
+                            (owner ? std::to_string(owner->line) : "-"));
+    }
+    return described;
+}
+
+// The language's own modules: "#If" branches, comment markers that are commented-out
+// directives, remarks the preprocessor ends at "#EndIf", operators and Try blocks.
+// Fold levels and entry depths are checked together, since they must agree.
+TEST(FoldLevels, BlocksOfTheLanguagesModules) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::vector<int> levels;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"every branch counts, each from the state after the #If",
+         "#If A\nFunction F()\n#Else\nFunction F()\n#End\n  x = 1\nEnd\ny",
+         {B | H, (B + 1) | H, B + 2, (B + 1) | H, B + 2, B + 1, B + 1, B},
+         {"F/2/-", "F/2/-"}},
+        {"a class header written once per branch",
+         "#If A\nClass X Extends Y\n#Else\nClass X\n#End\n  Method M()\n  End\nEnd\nGlobal g",
+         {B | H, (B + 1) | H, B + 2, (B + 1) | H, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"X/2/1", "X/2/3", "M/2/1", "g/0/-"}},
+        {"a class and method header written once per branch",
+         "#If A\nClass Foo Extends B\n  Method New()\n#Else\nClass Foo\n  Method New()\n#End\n    Init()\n"
+         "  End\n  Method N()\n  End\nEnd\nGlobal g",
+         {B | H, (B + 1) | H, (B + 2) | H, B + 3, (B + 1) | H, (B + 2) | H, B + 3, B + 2, B + 2, (B + 1) | H,
+          B + 2, B + 1, B},
+         {"Foo/2/1", "New/3/1", "Foo/2/4", "New/3/4", "N/2/1", "g/0/-"}},
+        {"a whole module body in the #Else branch",
+         "#If MOJO_VERSION_X\nImport mojox\n#Else\nClass Canvas\n  Method Clear()\n  End\nEnd\n"
+         "Function DrawImage()\nEnd\n#Endif\nGlobal after",
+         {B | H, B + 1, B + 1, (B + 1) | H, (B + 2) | H, B + 3, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"Canvas/2/3", "Clear/3/3", "DrawImage/2/-", "after/0/-"}},
+        {"#ElseIf starts a branch like #Else",
+         "#If A\nFunction F()\n#ElseIf B\nFunction F()\n#Else\nFunction F()\n#End\nEnd\nx",
+         {B | H, (B + 1) | H, B + 2, (B + 1) | H, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"F/2/-", "F/2/-", "F/2/-"}},
+        {"a nested #If returns to the branch of the outer one",
+         "Function F()\n#If A\n  #If B\n  If x\n  #Else\n  If y\n  #End\n    Print 1\n  EndIf\n"
+         "#Else\n  Print 2\n#End\nEnd\nx",
+         {B | H, (B + 1) | H, (B + 2) | H, (B + 3) | H, B + 4, (B + 3) | H, B + 4, B + 3, B + 3, B + 2, B + 2,
+          B + 2, B + 1, B},
+         {"F/1/-"}},
+        {"a commented-out #Rem and #End inside a class",
+         "Class C\n  '#rem\n  Method Old()\n  End\n  '#end\n  Method M()\n  End\nEnd\nx",
+         {B | H, B + 1, (B + 1) | H, B + 2, B + 1, (B + 1) | H, B + 2, B + 1, B},
+         {"C/1/0", "Old/2/0", "M/2/0"}},
+        {"a comment-marker end closes only its own kind of region",
+         "Function F()\n'#End\n'}\n'{\n'#End\n'}\nEnd\nx",
+         {B | H, B + 1, B + 1, (B + 1) | H, B + 2, B + 2, B + 1, B},
+         {"F/1/-"}},
+        {"#EndIf ends a remark",
+         "#Rem\nFunction Main()\nEnd\n#Endif\nFunction Main()\nEnd",
+         {B | H, B + 1, B + 1, B + 1, B | H, B + 1},
+         {"#Rem/1/-", "#Endif/0/-", "Main/1/-"}},
+        {"#EndIf ends an #If nested in a remark first",
+         "#Rem\n#If X\n#Endif\nFunction Hidden()\n#Endif\nx",
+         {B | H, (B + 1) | H, B + 2, B + 1, B + 1, B},
+         {"#Rem/1/-", "#Endif/0/-"}},
+        {"a remark inside an #If",
+         "#If A\n#Rem\nFunction Hidden()\n#Endif\nFunction F()\n#Endif\nEnd\nx",
+         {B | H, (B + 1) | H, B + 2, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"#Rem/2/-", "#Endif/1/-", "F/2/-"}},
+        {"an operator in a struct",
+         "Struct Vec\n  Field x:Int\n  Operator+:Vec(v:Vec)\n    Return New Vec\n  End\n"
+         "  Method Length:Int()\n  End\nEnd\nGlobal g",
+         {B | H, B + 1, (B + 1) | H, B + 2, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"Vec/1/0", "x/1/0", "Length/2/0", "g/0/-"}},
+        {"an operator in an interface has no body",
+         "Interface I\n  Operator+:I(o:I)\n  Method M()\nEnd\nx",
+         {B | H, B + 1, B + 1, B + 1, B},
+         {"I/1/0", "M/1/0"}},
+        {"Try, Catch and End",
+         "Function F()\n  Try\n    Throw New Ex\n  Catch e:Ex\n    Print e\n  End Try\n"
+         "  Local after:Int\nEnd\nFunction G()\nEnd",
+         {B | H, (B + 1) | H, B + 2, B + 2, B + 2, B + 2, B + 1, B + 1, B | H, B + 1},
+         {"F/1/-", "after/1/-", "G/1/-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parse = Parse(c.source);
+        EXPECT_EQ(parse.foldLevels, c.levels);
+        EXPECT_EQ(DescribeEntries(parse), c.entries);
+    }
+    EXPECT_TRUE(Parse("#Rem\n#Endif\nFunction Main()\nEnd").hasMain);
 }
 
 TEST(FoldLevels, ShortBlocksWithFoldMinimum) {

@@ -1,0 +1,284 @@
+#include "mainwindow/outline_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+#include <utility>
+
+#include "core/ids.h"
+#include "core/text_helpers.h"
+#include "core/themes.h"
+
+namespace mainwindow {
+
+namespace {
+
+using editor::OutlineEntry;
+
+struct CategoryCommand {
+    int command;
+    int bit;
+};
+constexpr std::array<CategoryCommand, 7> kCategoryCommands = {{
+    {core::SWM_TreeClasses, OutlineClasses},
+    {core::SWM_TreeMethods, OutlineMethods},
+    {core::SWM_TreeFunctions, OutlineFunctions},
+    {core::SWM_TreeInterfaces, OutlineInterfaces},
+    {core::SWM_TreeComments, OutlineComments},
+    {core::SWM_TreeRegions, OutlineRegions},
+    {core::SWM_TreeTopBottom, OutlineTopBottom},
+}};
+
+struct KindLook {
+    int kind;
+    int image;
+    int colorRole;
+};
+constexpr std::array<KindLook, 6> kKindLooks = {{
+    {editor::kOutlineClass, core::SWI_OutlineClass, core::ThemeOutlineClasses},
+    {editor::kOutlineInterface, core::SWI_OutlineInterface, core::ThemeOutlineInterfaces},
+    {editor::kOutlineMethod, core::SWI_OutlineMethod, core::ThemeOutlineMethods},
+    {editor::kOutlineFunction, core::SWI_OutlineFunction, core::ThemeOutlineFunctions},
+    {editor::kOutlineMarkedComment, core::SWI_OutlineComment, core::ThemeOutlineComments},
+    {editor::kOutlineRegion, core::SWI_OutlineComment, core::ThemeOutlineComments},
+}};
+
+bool IsClassOrInterface(int kind) {
+    return kind == editor::kOutlineClass || kind == editor::kOutlineInterface;
+}
+
+// The class and interface entries of one document by their start, to find owners
+// without a walk over the whole list per entry.
+class OwnerTable {
+  public:
+    void Add(const OutlineEntry& entry) { owners_.emplace_back(entry.start, entry.kind); }
+    void Sort() { std::sort(owners_.begin(), owners_.end()); }
+    // The owner's kind, 0 when the entry has none.
+    int OwnerKind(const OutlineEntry& entry) const {
+        if (entry.ownerStart == editor::kNoOwner) return 0;
+        const auto found =
+            std::lower_bound(owners_.begin(), owners_.end(), std::make_pair(entry.ownerStart, 0));
+        return found != owners_.end() && found->first == entry.ownerStart ? found->second : 0;
+    }
+
+  private:
+    std::vector<std::pair<int, int>> owners_;
+};
+
+bool EntryMakesRow(const OutlineEntry& entry, int ownerKind, const OutlineOptions& options) {
+    const int bits = options.categories;
+    switch (entry.kind) {
+        case editor::kOutlineClass:
+            return (bits & OutlineClasses) != 0;
+        case editor::kOutlineInterface:
+            return (bits & OutlineInterfaces) != 0;
+        case editor::kOutlineMethod:
+            return (bits & OutlineMethods) &&
+                   (options.expandInterfaces || ownerKind == 0 || ownerKind == editor::kOutlineClass);
+        case editor::kOutlineFunction:
+            return (bits & OutlineFunctions) != 0;
+        case editor::kOutlineMarkedComment:
+            return (bits & OutlineComments) != 0;
+        case editor::kOutlineRegion:
+            return (bits & OutlineRegions) != 0;
+        default:
+            return false;
+    }
+}
+
+int EntryLevel(const OutlineEntry& entry, int ownerKind, int bits) {
+    if (IsClassOrInterface(entry.kind)) return 0;
+    const bool shownOwner = (ownerKind == editor::kOutlineClass && (bits & OutlineClasses)) ||
+                            (ownerKind == editor::kOutlineInterface && (bits & OutlineInterfaces));
+    return shownOwner ? 1 : 0;
+}
+
+OutlineRow MakeEndRow(bool top, bool collapsed) {
+    OutlineRow row;
+    row.tooltipKey = top ? "Sidebar.CodeTop" : "Sidebar.CodeBottom";
+    row.image = top ? core::SWI_OutlineTop : core::SWI_OutlineBottom;
+    row.colorRole = core::ThemeOutlineText;
+    row.line = top ? kOutlineTopLine : kOutlineBottomLine;
+    row.collapsed = collapsed;
+    return row;
+}
+
+// The text from `at` with its leading blanks dropped.
+std::string_view SkipBlanks(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    while (at < text.size() && text[at] == ' ') ++at;
+    return text.substr(at);
+}
+
+// The expansion memory of one document for one refill: the records whose row the user
+// switched away from its default, found again by name or by row position.
+struct ExpansionMarks {
+    std::unordered_set<std::string> names;  // lower case
+    std::unordered_set<int> rows;
+
+    bool Flips(std::string_view name, int row) const {
+        return (!names.empty() && names.count(core::ToLowerText(name))) || rows.count(row);
+    }
+};
+
+ExpansionMarks MarkRememberedRows(OutlineExpansionList& memory, int document,
+                                  const std::vector<const OutlineEntry*>& ownEntries,
+                                  const std::vector<bool>& currentCollapsed, bool defaultCollapsed) {
+    // Marks live for one refill only.
+    std::erase_if(memory, [](const OutlineExpansionRecord& r) { return r.mark != OutlineMark::None; });
+    std::unordered_set<std::string> classNames;
+    bool namesRead = false;
+    ExpansionMarks marks;
+    OutlineExpansionList kept;
+    kept.reserve(memory.size());
+    for (OutlineExpansionRecord& record : memory) {
+        if (record.document != document) {
+            kept.push_back(std::move(record));
+            continue;
+        }
+        const bool shown = record.row >= 0 && static_cast<std::size_t>(record.row) < currentCollapsed.size();
+        if (!shown || currentCollapsed[static_cast<std::size_t>(record.row)] == defaultCollapsed) continue;
+        if (!namesRead) {
+            for (const OutlineEntry* entry : ownEntries) {
+                if (IsClassOrInterface(entry->kind)) classNames.insert(core::ToLowerText(entry->name.View()));
+            }
+            namesRead = true;
+        }
+        std::string lower = core::ToLowerText(record.name);
+        if (classNames.count(lower)) {
+            record.mark = OutlineMark::ByName;
+            marks.names.insert(std::move(lower));
+        } else {
+            record.mark = OutlineMark::ByIndex;
+            marks.rows.insert(record.row);
+        }
+        kept.push_back(std::move(record));
+    }
+    memory = std::move(kept);
+    return marks;
+}
+
+}  // namespace
+
+std::string GetOutlineLineText(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line) {
+        if (c == '\r' || c == '\n') continue;
+        out.push_back(c == '\t' ? ' ' : c);
+    }
+    return std::string(core::TrimBlanks(out));
+}
+
+std::string GetOutlineLineTextAt(std::string_view text, std::size_t position) {
+    position = std::min(position, text.size());
+    const std::size_t lineEnd = text.find('\n', position);
+    const std::size_t before = position == 0 ? std::string_view::npos : text.rfind('\n', position - 1);
+    const std::size_t lineStart = before == std::string_view::npos ? 0 : before + 1;
+    return GetOutlineLineText(
+        text.substr(lineStart, (lineEnd == std::string_view::npos ? text.size() : lineEnd) - lineStart));
+}
+
+std::string FormatOutlineLine(std::string_view lineText, std::string_view name, int kind) {
+    std::string text(lineText);
+    const std::string withColon = std::string(name) + ":";
+    const std::string withParenthesis = std::string(name) + "(";
+    if (const std::size_t at = text.find(withColon); at != std::string::npos) {
+        const std::size_t colon = at + name.size();
+        text = text.substr(0, colon) + " : " + std::string(SkipBlanks(text, colon + 1));
+    } else if (const std::size_t at2 = text.find(withParenthesis); at2 != std::string::npos) {
+        const std::size_t parenthesis = at2 + name.size();
+        text = text.substr(0, parenthesis) + " (" + std::string(SkipBlanks(text, parenthesis + 1));
+    }
+    const bool dropsKeyword =
+        kind == editor::kOutlineClass || kind == editor::kOutlineMethod || kind == editor::kOutlineFunction;
+    if (dropsKeyword) {
+        const std::size_t blank = text.find(' ');
+        if (blank != std::string::npos) text = std::string(SkipBlanks(text, blank));
+    }
+    return text;
+}
+
+std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entries, int document,
+                                          std::string_view text, const OutlineOptions& options,
+                                          const std::vector<bool>& currentCollapsed,
+                                          OutlineExpansionList& memory) {
+    const bool defaultCollapsed = !options.expandClasses;
+    std::vector<const OutlineEntry*> ownEntries;
+    OwnerTable owners;
+    if (options.sourceDocument) {
+        for (const OutlineEntry& entry : entries) {
+            if (entry.document != document) continue;
+            ownEntries.push_back(&entry);
+            if (IsClassOrInterface(entry.kind)) owners.Add(entry);
+        }
+        owners.Sort();
+    }
+    const ExpansionMarks marks =
+        MarkRememberedRows(memory, document, ownEntries, currentCollapsed, defaultCollapsed);
+
+    std::vector<OutlineRow> rows;
+    OutlineExpansionList added;
+    const bool ends = (options.categories & OutlineTopBottom) != 0;
+    if (ends) rows.push_back(MakeEndRow(true, defaultCollapsed));
+    for (const OutlineEntry* entry : ownEntries) {
+        const int ownerKind = owners.OwnerKind(*entry);
+        if (!EntryMakesRow(*entry, ownerKind, options)) continue;
+        const auto look = std::find_if(kKindLooks.begin(), kKindLooks.end(),
+                                       [&](const KindLook& k) { return k.kind == entry->kind; });
+        OutlineRow row;
+        row.image = look->image;
+        row.colorRole = look->colorRole;
+        row.level = EntryLevel(*entry, ownerKind, options.categories);
+        row.line = entry->line;
+        row.collapsed = defaultCollapsed;
+        const std::string_view name = entry->name.View();
+        if (entry->kind == editor::kOutlineMarkedComment || entry->kind == editor::kOutlineRegion) {
+            row.text = std::string(name);
+        } else if (options.compact) {
+            row.text = std::string(name);
+            row.tooltip = GetOutlineLineTextAt(text, static_cast<std::size_t>(std::max(entry->start, 0)));
+        } else {
+            row.text = FormatOutlineLine(
+                GetOutlineLineTextAt(text, static_cast<std::size_t>(std::max(entry->start, 0))), name,
+                entry->kind);
+        }
+        if (IsClassOrInterface(entry->kind)) {
+            const int index = static_cast<int>(rows.size());
+            if (marks.Flips(name, index)) row.collapsed = !row.collapsed;
+            added.push_back({document, std::string(name), index, OutlineMark::None});
+        }
+        rows.push_back(std::move(row));
+    }
+    if (ends) rows.push_back(MakeEndRow(false, defaultCollapsed));
+
+    std::erase_if(memory, [](const OutlineExpansionRecord& r) { return r.mark != OutlineMark::None; });
+    memory.insert(memory.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    return rows;
+}
+
+void ForgetOutlineExpansion(OutlineExpansionList& memory, int document) {
+    std::erase_if(memory, [document](const OutlineExpansionRecord& r) { return r.document == document; });
+}
+
+int ToggleOutlineCategories(int categories, int bits) {
+    return categories ^ bits;
+}
+
+int GetOutlineCategoryOfCommand(int command) {
+    for (const CategoryCommand& entry : kCategoryCommands) {
+        if (entry.command == command) return entry.bit;
+    }
+    return 0;
+}
+
+std::vector<OutlineMenuTick> GetOutlineMenuTicks(int categories, bool compact) {
+    std::vector<OutlineMenuTick> ticks;
+    for (const CategoryCommand& entry : kCategoryCommands) {
+        ticks.push_back({entry.command, (categories & entry.bit) != 0});
+    }
+    ticks.push_back({core::SWM_TreeCompact, compact});
+    return ticks;
+}
+
+}  // namespace mainwindow

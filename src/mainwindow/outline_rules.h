@@ -1,0 +1,102 @@
+// The code outline panel's rows: which of a document's outline entries become rows, in
+// which order, with which text, tooltip, image, colour, indentation and line, and which
+// class and interface rows are collapsed, remembering the ones the user switched away
+// from their default across refills. Also the category bits and their menu ticks.
+//
+// A pure function of the entries, the document's text and the options; the wiring
+// writes the rows into the document's tree list.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/outline_parser.h"
+
+namespace mainwindow {
+
+// Bits of the TreeCategories setting.
+enum OutlineCategory : int {
+    OutlineClasses = 0x1,
+    OutlineMethods = 0x2,
+    OutlineFunctions = 0x4,
+    OutlineTopBottom = 0x8,
+    OutlineComments = 0x10,
+    OutlineInterfaces = 0x20,
+    OutlineRegions = 0x40,
+};
+
+// The line a row leads to: the entry's (0-based), 0 for the top row, this for the
+// bottom row (the last line).
+inline constexpr int kOutlineBottomLine = -1;
+inline constexpr int kOutlineTopLine = 0;
+
+struct OutlineOptions {
+    int categories = 0xFFFF;        // TreeCategories
+    bool compact = false;           // TreeCompact
+    bool expandClasses = false;     // ExpandClasses: class and interface rows start expanded
+    bool expandInterfaces = false;  // ExpandInterfaces: methods of interfaces are listed
+    bool sourceDocument = true;     // the document has the DocSource flag (else only top and bottom)
+};
+
+// How a remembered row was found again during a refill.
+enum class OutlineMark { None, ByName, ByIndex };
+
+// A class or interface row of a document (OutlineExpansionList holds one per such row
+// after each refill); the ones whose row the user switched away from its default state
+// carry that state into the next refill.
+struct OutlineExpansionRecord {
+    int document = 0;
+    std::string name;
+    int row = 0;
+    OutlineMark mark = OutlineMark::None;  // only during a refill
+};
+using OutlineExpansionList = std::vector<OutlineExpansionRecord>;
+
+struct OutlineRow {
+    std::string text;
+    std::string tooltip;     // shown as it is (compact mode: the source line)
+    std::string tooltipKey;  // a translation key the wiring translates (top and bottom rows)
+    int image = 0;           // SWI_Outline...
+    int colorRole = 0;       // core::ThemeRow
+    int level = 0;           // 0 or 1
+    int line = 0;            // the row's user data: see kOutlineBottomLine
+    bool collapsed = false;
+};
+
+// The rows of one document (FillCodeOutline's choice). `entries` may hold other
+// documents' entries too; `text` is the document's text the entries were parsed from
+// (their lines are read from it). `currentCollapsed` is the collapsed state of the rows
+// the list shows now (one per row). `memory` is updated for the next refill.
+std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entries, int document,
+                                          std::string_view text, const OutlineOptions& options,
+                                          const std::vector<bool>& currentCollapsed,
+                                          OutlineExpansionList& memory);
+
+// Drops a closed document's records.
+void ForgetOutlineExpansion(OutlineExpansionList& memory, int document);
+
+// A source line as the outline shows it: CR and LF removed, tabs as blanks, trimmed.
+std::string GetOutlineLineText(std::string_view line);
+// The text of the line around a byte position, as GetOutlineLineText gives it.
+std::string GetOutlineLineTextAt(std::string_view text, std::size_t position);
+// The row text of a declaration in normal mode: ":" after the name becomes " : " and
+// "(" after it " (" (blanks after either dropped); classes, methods and functions lose
+// their first word.
+std::string FormatOutlineLine(std::string_view lineText, std::string_view name, int kind);
+
+// --- Categories and the outline menu (popup 4) ---
+
+// TreeCategories with the bits flipped.
+int ToggleOutlineCategories(int categories, int bits);
+// The category bit of commands 158..162, 164, 165; 0 for any other (163 flips compact).
+int GetOutlineCategoryOfCommand(int command);
+
+struct OutlineMenuTick {
+    int command = 0;
+    bool checked = false;
+};
+// The ticks of popup 4 for the categories and the compact setting.
+std::vector<OutlineMenuTick> GetOutlineMenuTicks(int categories, bool compact);
+
+}  // namespace mainwindow

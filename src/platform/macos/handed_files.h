@@ -1,0 +1,74 @@
+// Files the system hands the program (a double-click in the Finder, a drop on the Dock
+// icon) at any time, also before the editor is ready; deleting into the Trash; and the
+// folder that holds the program, also when the system runs a translocated copy of it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/process.h"
+
+namespace macplat {
+
+// What the handed-over files reach in higher subsystems.
+struct HandedFileHooks {
+    std::function<void(const std::vector<std::string>& paths)> openFiles;
+    std::function<bool()> isSettingsOpen;
+    std::function<bool()> isFindReplaceShown;
+    std::function<void(int window)> bringToFront;
+    // Lets the system deliver the open requests it holds (polls the event queue).
+    std::function<void()> pumpEvents;
+};
+
+// What the Trash and the program folder reach.
+struct SystemFileHooks {
+    std::function<void()> refreshExplorer;
+    std::function<void()> refreshProjects;
+    // The running executable's path (default tk::ProgramPath).
+    std::function<std::string()> programPath;
+    // Runs a system tool to its end (default tk::RunAndCollectOutput).
+    std::function<tk::CollectedOutput(const std::string& program, const std::vector<std::string>& args)> runTool;
+};
+
+// The lists the start-up sequence opens, as far as handed-over files join them.
+struct StartupOpenLists {
+    std::vector<std::string> commandLineFiles;
+    std::vector<std::string> sessionFiles;
+    std::string activeFile;
+    std::string mainSource;
+};
+
+struct HandedFileState {
+    HandedFileHooks hooks;
+    SystemFileHooks system;
+    bool editorReady = false;
+    std::vector<std::string> pendingFiles;
+    bool translocationChecked = false;
+    std::string untranslocatedPath;
+};
+
+HandedFileState& HandedFiles();
+void ResetHandedFiles();
+
+// The system's open request: paths separated by TAB characters. Files (not folders,
+// not missing paths) open at once when the editor is ready and wait otherwise.
+void HandleOpenFiles(const std::string& text);
+// Start-up, after the start-up tools ran: the waiting files join the start-up lists,
+// the last of them as the active file.
+void OpenPendingFiles(StartupOpenLists& lists);
+// The editor is ready (or no longer, at shut-down); when it becomes ready, files that
+// arrived since OpenPendingFiles open now.
+void SetEditorReady(bool ready);
+
+// Asks, then moves the file or folder to the Trash; where the system has no Trash call,
+// deletes it for good. True only when it is gone.
+bool DeleteToRecycleBin(const std::string& path);
+
+// The security tool's answer to "where was this translocated copy started from".
+std::string ReadTranslocationAnswer(const std::string& output);
+// The folder that holds the application bundle, with a trailing "/": of the original
+// location when the system runs a translocated copy.
+std::string GetProgramFolder();
+
+}  // namespace macplat

@@ -1,0 +1,50 @@
+#include "platform/macos/help_view.h"
+
+#include <utility>
+
+namespace macplat {
+
+namespace {
+
+constexpr const char* kPolicySelector = "webView:decidePolicyForNavigationAction:request:frame:decisionListener:";
+constexpr const char* kPolicyTypes = "v@:@@@@@";
+
+HelpNavigationHandler navigationHandler;
+
+void DecideNavigationPolicy(macrt::Object, macrt::Selector, macrt::Object, macrt::Object, macrt::Object request,
+                            macrt::Object, macrt::Object listener) {
+    macrt::Object url = macrt::Send<macrt::Object>(request, "URL");
+    const std::string address = macrt::ReadString(macrt::Send<macrt::Object>(url, "absoluteString"));
+    const bool follow = !navigationHandler || navigationHandler(address);
+    // Without "use" the view stays where it is.
+    if (follow) macrt::Send<void>(listener, "use");
+}
+
+macrt::Object ApplicationDelegate() {
+    macrt::Object application = macrt::SendToClass<macrt::Object>("NSApplication", "sharedApplication");
+    return macrt::Send<macrt::Object>(application, "delegate");
+}
+
+}  // namespace
+
+bool FindInHelpPage(macrt::Object webView, const std::string& text, bool forward, bool matchCase, bool wrap) {
+    auto flag = [](bool on) { return on ? macrt::kYes : macrt::kNo; };
+    return macrt::Send<macrt::ObjcBool>(webView, "searchFor:direction:caseSensitive:wrap:", macrt::MakeString(text),
+                                        flag(forward), flag(matchCase), flag(wrap)) != macrt::kNo;
+}
+
+bool InstallHelpNavigationPolicy(HelpNavigationHandler handler) {
+    macrt::Object delegateClass = macrt::ClassOf(ApplicationDelegate());
+    if (!delegateClass) return false;
+    navigationHandler = std::move(handler);
+    const macrt::Selector selector = macrt::SelectorNamed(kPolicySelector);
+    const auto policy = macrt::AsImplementation(&DecideNavigationPolicy);
+    if (macrt::ClassMethodImplementation(delegateClass, selector) == policy) return true;
+    return macrt::AddMethod(delegateClass, selector, policy, kPolicyTypes);
+}
+
+void WatchHelpNavigation(macrt::Object webView) {
+    macrt::Send<void>(webView, "setPolicyDelegate:", ApplicationDelegate());
+}
+
+}  // namespace macplat

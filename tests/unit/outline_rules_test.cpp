@@ -1,0 +1,270 @@
+// The code outline's rows, chosen from entries the outline parser finds in real source.
+#include "mainwindow/outline_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ids.h"
+#include "core/themes.h"
+#include "editor/outline_parser.h"
+
+namespace {
+
+using mainwindow::OutlineOptions;
+using mainwindow::OutlineRow;
+
+constexpr int kDocument = 3;
+
+const std::string kSource =
+    "Strict\n"
+    "'#Region Setup\n"
+    "Interface Shape\n"
+    "\tMethod Area:Float()\n"
+    "End\n"
+    "Class Circle Implements Shape\n"
+    "\tField r:Float\n"
+    "\tMethod Area:Float()\n"
+    "\t\tReturn r\n"
+    "\tEnd\n"
+    "\tFunction Make:Circle(r:Float)\n"
+    "\t\tReturn New Circle\n"
+    "\tEnd\n"
+    "End\n"
+    "'? A marked comment\n"
+    "Function Main()\n"
+    "End\n";
+
+struct Outline {
+    std::string text;
+    editor::OutlineEntryList entries;
+    mainwindow::OutlineExpansionList memory;
+    std::vector<bool> shown;  // the collapsed state of the rows the list shows
+
+    explicit Outline(std::string source) { Parse(std::move(source)); }
+    void Parse(std::string source) {
+        text = std::move(source);
+        entries = editor::ParseSourceOutline(text, kDocument).entries;
+    }
+    std::vector<OutlineRow> Fill(const OutlineOptions& options = {}) {
+        auto rows = mainwindow::ChooseOutlineRows(entries, kDocument, text, options, shown, memory);
+        shown.clear();
+        for (const auto& row : rows) shown.push_back(row.collapsed);
+        return rows;
+    }
+};
+
+// "level text" of each row.
+std::vector<std::string> Texts(const std::vector<OutlineRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) out.push_back(std::to_string(row.level) + " " + row.text);
+    return out;
+}
+
+int FindRow(const std::vector<OutlineRow>& rows, const std::string& text) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].text == text) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TEST(OutlineRules, LineTextRules) {
+    struct Case {
+        const char* line;
+        const char* name;
+        int kind;
+        const char* text;
+    } cases[] = {
+        {"Method Draw:Void()", "Draw", editor::kOutlineMethod, "Draw : Void()"},
+        {"Method Draw:   Void()", "Draw", editor::kOutlineMethod, "Draw : Void()"},
+        {"Function Main()", "Main", editor::kOutlineFunction, "Main ()"},
+        {"Function Go(  x:Int )", "Go", editor::kOutlineFunction, "Go (x:Int )"},
+        {"Class Foo Extends Bar", "Foo", editor::kOutlineClass, "Foo Extends Bar"},
+        {"Class   Foo", "Foo", editor::kOutlineClass, "Foo"},
+        {"Interface Shape", "Shape", editor::kOutlineInterface, "Interface Shape"},
+        {"Method Area:Float() Abstract", "Area", editor::kOutlineMethod, "Area : Float() Abstract"},
+        {"Method", "Method", editor::kOutlineMethod, "Method"},  // no word to drop
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(mainwindow::FormatOutlineLine(c.line, c.name, c.kind), c.text) << c.line;
+    }
+    EXPECT_EQ(mainwindow::GetOutlineLineText("\t Method  Draw:Void()\t\r\n"), "Method  Draw:Void()");
+    EXPECT_EQ(mainwindow::GetOutlineLineTextAt("a\nb line\r\nc", 3), "b line");
+    EXPECT_EQ(mainwindow::GetOutlineLineTextAt("first", 0), "first");
+    EXPECT_EQ(mainwindow::GetOutlineLineTextAt("x\n", 99), "");
+}
+
+TEST(OutlineRules, RowsOfAllCategories) {
+    Outline outline(kSource);
+    const auto rows = outline.Fill();
+    struct Expected {
+        std::string text;
+        int level;
+        int image;
+        int color;
+        int line;
+        std::string tooltipKey;
+    } expected[] = {
+        {"", 0, core::SWI_OutlineTop, core::ThemeOutlineText, 0, "Sidebar.CodeTop"},
+        {"Setup", 0, core::SWI_OutlineComment, core::ThemeOutlineComments, 1, ""},
+        {"Interface Shape", 0, core::SWI_OutlineInterface, core::ThemeOutlineInterfaces, 2, ""},
+        {"Circle Implements Shape", 0, core::SWI_OutlineClass, core::ThemeOutlineClasses, 5, ""},
+        {"Area : Float()", 1, core::SWI_OutlineMethod, core::ThemeOutlineMethods, 7, ""},
+        {"Make : Circle(r:Float)", 1, core::SWI_OutlineFunction, core::ThemeOutlineFunctions, 10, ""},
+        {"A marked comment", 0, core::SWI_OutlineComment, core::ThemeOutlineComments, 14, ""},
+        {"Main ()", 0, core::SWI_OutlineFunction, core::ThemeOutlineFunctions, 15, ""},
+        {"", 0, core::SWI_OutlineBottom, core::ThemeOutlineText, mainwindow::kOutlineBottomLine,
+         "Sidebar.CodeBottom"},
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].text, expected[i].text) << i;
+        EXPECT_EQ(rows[i].level, expected[i].level) << i;
+        EXPECT_EQ(rows[i].image, expected[i].image) << i;
+        EXPECT_EQ(rows[i].colorRole, expected[i].color) << i;
+        EXPECT_EQ(rows[i].line, expected[i].line) << i;
+        EXPECT_EQ(rows[i].tooltipKey, expected[i].tooltipKey) << i;
+        EXPECT_EQ(rows[i].tooltip, "") << i;  // never a raw key
+        EXPECT_TRUE(rows[i].collapsed) << i;  // ExpandClasses off
+    }
+}
+
+TEST(OutlineRules, CategoriesChooseTheRows) {
+    Outline outline(kSource);
+    OutlineOptions options;
+    // Interface methods only with ExpandInterfaces.
+    options.expandInterfaces = true;
+    EXPECT_EQ(FindRow(outline.Fill(options), "Area : Float()"), 3);
+
+    // Without methods and functions the class stands alone; without classes its members
+    // move out to level 0.
+    options = {};
+    options.categories = mainwindow::OutlineClasses;
+    EXPECT_EQ(Texts(outline.Fill(options)), std::vector<std::string>{"0 Circle Implements Shape"});
+    options.categories =
+        mainwindow::OutlineMethods | mainwindow::OutlineFunctions | mainwindow::OutlineInterfaces;
+    options.expandInterfaces = true;
+    EXPECT_EQ(Texts(outline.Fill(options)),
+              (std::vector<std::string>{"0 Interface Shape", "1 Area : Float()", "0 Area : Float()",
+                                        "0 Make : Circle(r:Float)", "0 Main ()"}));
+    options.categories = mainwindow::OutlineComments | mainwindow::OutlineRegions;
+    EXPECT_EQ(Texts(outline.Fill(options)), (std::vector<std::string>{"0 Setup", "0 A marked comment"}));
+
+    // A text document shows only the top and bottom rows.
+    options = {};
+    options.sourceDocument = false;
+    const auto rows = outline.Fill(options);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].image, core::SWI_OutlineTop);
+    EXPECT_EQ(rows[1].image, core::SWI_OutlineBottom);
+}
+
+TEST(OutlineRules, CompactRowsShowTheLineAsTooltip) {
+    Outline outline(kSource);
+    OutlineOptions options;
+    options.compact = true;
+    const auto rows = outline.Fill(options);
+    const int area = FindRow(rows, "Area");
+    ASSERT_GE(area, 0);
+    EXPECT_EQ(rows[static_cast<std::size_t>(area)].tooltip, "Method Area:Float()");
+    const int circle = FindRow(rows, "Circle");
+    ASSERT_GE(circle, 0);
+    EXPECT_EQ(rows[static_cast<std::size_t>(circle)].tooltip, "Class Circle Implements Shape");
+    EXPECT_EQ(rows[static_cast<std::size_t>(FindRow(rows, "Setup"))].tooltip, "");  // regions: no tooltip
+    EXPECT_EQ(rows.front().tooltipKey, "Sidebar.CodeTop");
+}
+
+TEST(OutlineRules, RemembersRowsTheUserSwitched) {
+    Outline outline("Class Alpha\nEnd\nClass Circle\n\tMethod M()\n\tEnd\nEnd\n");
+    OutlineOptions options;
+    options.expandClasses = true;
+    auto rows = outline.Fill(options);
+    int circle = FindRow(rows, "Circle");
+    EXPECT_FALSE(rows[static_cast<std::size_t>(circle)].collapsed);
+
+    // The user collapses Circle; a line is inserted above it: found again by name.
+    outline.shown[static_cast<std::size_t>(circle)] = true;
+    outline.Parse("Class Zero\nEnd\n" + outline.text);
+    rows = outline.Fill(options);
+    circle = FindRow(rows, "Circle");
+    EXPECT_EQ(circle, FindRow(rows, "Alpha") + 1);
+    EXPECT_TRUE(rows[static_cast<std::size_t>(circle)].collapsed);
+    EXPECT_FALSE(rows[static_cast<std::size_t>(FindRow(rows, "Alpha"))].collapsed);
+    EXPECT_FALSE(rows[static_cast<std::size_t>(FindRow(rows, "Zero"))].collapsed);
+
+    // Renamed in place: found again by its row.
+    const std::string source = outline.text;
+    outline.Parse(source.substr(0, source.find("Class Circle")) + "Class Ring" +
+                  source.substr(source.find("Class Circle") + 12));
+    rows = outline.Fill(options);
+    EXPECT_EQ(FindRow(rows, "Ring"), circle);
+    EXPECT_TRUE(rows[static_cast<std::size_t>(circle)].collapsed);
+
+    // The user expands it again: back to the default, nothing more to remember.
+    outline.shown[static_cast<std::size_t>(circle)] = false;
+    rows = outline.Fill(options);
+    EXPECT_FALSE(rows[static_cast<std::size_t>(circle)].collapsed);
+
+    // One record per class row, none marked between refills.
+    EXPECT_EQ(outline.memory.size(), 3u);
+    for (const auto& record : outline.memory) {
+        EXPECT_EQ(record.document, kDocument);
+        EXPECT_EQ(record.mark, mainwindow::OutlineMark::None);
+    }
+}
+
+TEST(OutlineRules, EachDocumentKeepsItsOwnMemory) {
+    Outline first("Class Shared\nEnd\n");
+    auto rows = first.Fill();
+    const int shared = FindRow(rows, "Shared");
+    first.shown[static_cast<std::size_t>(shared)] = false;  // expanded by the user
+    first.Fill();
+
+    // Another document with a class of the same name, filled into a new list.
+    editor::OutlineEntryList both = first.entries;
+    const std::string secondText = "Class Shared\nEnd\n";
+    auto secondEntries = editor::ParseSourceOutline(secondText, kDocument + 1).entries;
+    both.insert(both.end(), secondEntries.begin(), secondEntries.end());
+    rows = mainwindow::ChooseOutlineRows(both, kDocument + 1, secondText, {}, {}, first.memory);
+    EXPECT_TRUE(rows[static_cast<std::size_t>(FindRow(rows, "Shared"))].collapsed);
+    // And the first document's state survives the other's refill.
+    rows = mainwindow::ChooseOutlineRows(both, kDocument, first.text, {}, first.shown, first.memory);
+    EXPECT_FALSE(rows[static_cast<std::size_t>(FindRow(rows, "Shared"))].collapsed);
+
+    mainwindow::ForgetOutlineExpansion(first.memory, kDocument);
+    for (const auto& record : first.memory) EXPECT_EQ(record.document, kDocument + 1);
+    EXPECT_EQ(first.memory.size(), 1u);
+}
+
+TEST(OutlineRules, CategoryCommandsAndTicks) {
+    struct Case {
+        int command;
+        int bit;
+    } cases[] = {
+        {core::SWM_TreeClasses, mainwindow::OutlineClasses},
+        {core::SWM_TreeMethods, mainwindow::OutlineMethods},
+        {core::SWM_TreeFunctions, mainwindow::OutlineFunctions},
+        {core::SWM_TreeComments, mainwindow::OutlineComments},
+        {core::SWM_TreeTopBottom, mainwindow::OutlineTopBottom},
+        {core::SWM_TreeCompact, 0},
+        {core::SWM_TreeInterfaces, mainwindow::OutlineInterfaces},
+        {core::SWM_TreeRegions, mainwindow::OutlineRegions},
+        {core::SWM_ProjectsAdd, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mainwindow::GetOutlineCategoryOfCommand(c.command), c.bit) << c.command;
+
+    const int categories = mainwindow::ToggleOutlineCategories(0xFFFF, mainwindow::OutlineMethods);
+    EXPECT_EQ(categories, 0xFFFD);
+    EXPECT_EQ(mainwindow::ToggleOutlineCategories(categories, mainwindow::OutlineMethods), 0xFFFF);
+    const auto ticks = mainwindow::GetOutlineMenuTicks(categories, true);
+    ASSERT_EQ(ticks.size(), 8u);
+    for (const auto& tick : ticks) {
+        const bool expected = tick.command != core::SWM_TreeMethods;
+        EXPECT_EQ(tick.checked, expected) << tick.command;
+    }
+    EXPECT_FALSE(mainwindow::GetOutlineMenuTicks(0, false).back().checked);
+}
+
+}  // namespace
