@@ -1,5 +1,6 @@
 // What the document benchmarks share: the generated source and a window 0
-// with the editor area and file tab bar, as the main window lays them out.
+// with the editor area and file tab bar, as the main window lays them out, and the
+// language's keyword tables.
 #pragma once
 
 #include <string>
@@ -9,6 +10,10 @@
 #include "core/settings_hooks.h"
 #include "core/themes.h"
 #include "editor/documents.h"
+#include "editor/editor_language.h"
+#include "mainwindow/document_chrome.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -31,12 +36,17 @@ inline bool PrepareDocumentWindow() {
             core::ResetSettings();
             core::InitThemeTable();
         }
-        if (tk::IsWindow(editor::kMainWindow)) return true;
-        if (tk::OpenWindow(editor::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench", tk::WindowNormalFlags) < 0)
+        if (tk::IsWindow(mainwindow::kMainWindow)) return true;
+        if (tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench", tk::WindowNormalFlags) < 0)
             return false;
-        controls::CreateTabBar(editor::kFileTabBar, 0, 0, kWindowWidth, kTabBarHeight, 0, editor::kMainWindow);
-        return tk::CreateContainer(editor::kEditorArea, tk::WidgetParent{editor::kMainWindow},
-                                   tk::Rect{0, 0, kWindowWidth, kWindowHeight}) >= 0;
+        controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWindowWidth, kTabBarHeight, 0, mainwindow::kMainWindow);
+        if (tk::CreateContainer(mainwindow::kEditorArea, tk::WidgetParent{mainwindow::kMainWindow},
+                                tk::Rect{0, 0, kWindowWidth, kWindowHeight}) < 0)
+            return false;
+        mainwindow::Layout().tabHeight = kTabBarHeight;
+        mainwindow::InstallDocumentChrome();
+        editor::BuildKeywordMaps();
+        return true;
     }();
     return ready;
 }

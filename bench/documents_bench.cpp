@@ -1,7 +1,8 @@
 // Opening and saving a 20 MB source document in a live editing component (run under a
 // display, e.g. xvfb-run), with the memory the opening took above the memory at rest.
-// Each open runs twice: with the component alone (argument 0) and with the language
-// installed (argument 1), whose outline parse runs as part of the load.
+// Each open runs twice: the text as a plain text file (argument 0), which the language
+// only styles plainly, and as a source file (argument 1), whose outline parse runs as
+// part of the load and whose identifiers are styled.
 #include <benchmark/benchmark.h>
 
 #include "bench_documents.h"
@@ -15,6 +16,7 @@
 #include "editor/document_files.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
+#include "editor/notifications.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -40,10 +42,12 @@ void ResetPeakMemory() {
     clear << "5";
 }
 
-// The generated source on disk for the whole run; removed when the run ends.
+// The generated source on disk for the whole run, as a source file and as a plain text
+// file; removed when the run ends.
 struct SourceFile {
-    std::string path = "/tmp/vostrel_documents_bench_" + std::to_string(getpid()) + ".monkey";
-    SourceFile() {
+    std::string path;
+    explicit SourceFile(const char* extension)
+        : path("/tmp/vostrel_documents_bench_" + std::to_string(getpid()) + extension) {
         std::ofstream out(path, std::ios::binary);
         const std::string text = bench::MakeLargeSource();
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -51,35 +55,18 @@ struct SourceFile {
     ~SourceFile() { std::remove(path.c_str()); }
 };
 
-const std::string& SourcePath() {
-    static const SourceFile file;
-    return file.path;
+const std::string& SourcePath(bool source = true) {
+    static const SourceFile sourceFile(".monkey");
+    static const SourceFile textFile(".txt");
+    return source ? sourceFile.path : textFile.path;
 }
-
-// The document hooks of one benchmark: the language's when asked for, none otherwise;
-// whatever was installed before comes back at the end.
-class ScopedDocumentHooks {
-public:
-    explicit ScopedDocumentHooks(bool withLanguage) : saved_(editor::Documents().hooks) {
-        editor::Documents().hooks = editor::DocumentHooks{};
-        if (withLanguage) {
-            editor::InstallLanguageHooks();
-            editor::BuildKeywordMaps();
-        }
-    }
-    ~ScopedDocumentHooks() { editor::Documents().hooks = saved_; }
-
-private:
-    editor::DocumentHooks saved_;
-};
 
 void BM_OpenDocument(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
         return;
     }
-    const std::string& path = SourcePath();
-    ScopedDocumentHooks hooks(state.range(0) != 0);
+    const std::string& path = SourcePath(state.range(0) != 0);
     double peakPerByte = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -110,15 +97,8 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    const std::string& path = SourcePath();
-    ScopedDocumentHooks hooks(state.range(0) != 0);
+    const std::string& path = SourcePath(state.range(0) != 0);
     int painted = 0;
-    // The paint is seen on its way to the handler the documents use.
-    auto& notify = editor::Documents().hooks.editorNotification;
-    notify = [&painted, inner = notify](int widget, const tk::EditorNotification& n) {
-        if (n.code == sci::SCN_PAINTED) painted = widget;
-        if (inner) inner(widget, n);
-    };
     double peakPerByte = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -131,6 +111,12 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
             state.SkipWithError("the file did not open");
             break;
         }
+        // The paint is seen on its way to the documents' own handler (nothing is painted
+        // before the events are pumped).
+        tk::SetEditorNotifyCallback(document->editor, [&painted](int widget, const tk::EditorNotification& n) {
+            if (n.code == sci::SCN_PAINTED) painted = widget;
+            editor::HandleEditorNotification(widget, n);
+        });
         const auto start = tk::ElapsedMs();
         while (painted != document->editor && tk::ElapsedMs() - start < kPaintWaitLimitMs) tk::EventWait(kPumpStepMs);
         state.PauseTiming();
@@ -157,8 +143,7 @@ void BM_SaveDocument(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    const std::string& path = SourcePath();
-    ScopedDocumentHooks hooks(false);
+    const std::string& path = SourcePath(false);
     editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
     if (!document) {
         state.SkipWithError("the file did not open");

@@ -39,14 +39,10 @@ namespace {
 using bench::MakeLargeSource;
 constexpr std::size_t kLargeBytes = bench::kLargeSourceBytes;
 
-bool PrepareWindow() {
-    const bool ready = bench::PrepareDocumentWindow();
-    if (ready) {
-        editor::InstallLanguageHooks();
-        editor::BuildKeywordMaps();
-    }
-    return ready;
-}
+bool PrepareWindow() { return bench::PrepareDocumentWindow(); }
+
+// Whether the notifications of the bench document reach the language's handler.
+bool notifyLanguage = true;
 
 // A new document in the bench window, or null (the benchmark is then skipped). Without
 // the language its notifications go nowhere: only the component's own work remains.
@@ -55,9 +51,13 @@ editor::EditorDocument* NewBenchDocument(benchmark::State& state, bool language 
         state.SkipWithError("no display");
         return nullptr;
     }
-    if (!language) editor::Documents().hooks.editorNotification = [](int, const tk::EditorNotification&) {};
     editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
-    if (!document) state.SkipWithError("no editor");
+    if (!document) {
+        state.SkipWithError("no editor");
+        return nullptr;
+    }
+    notifyLanguage = language;
+    if (!language) tk::SetEditorNotifyCallback(document->editor, nullptr);
     return document;
 }
 
@@ -65,14 +65,14 @@ std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std:
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
 
-// Delivered as the component delivers its own, through the documents' hook, so that the
-// baseline without the language hears none of them.
+// Delivered as the component delivers its own, to the language's handler unless the
+// baseline without the language is measured.
 void Notify(int editor, int code, int position, int ch = 0) {
     tk::EditorNotification n;
     n.code = code;
     n.position = position;
     n.ch = ch;
-    if (editor::Documents().hooks.editorNotification) editor::Documents().hooks.editorNotification(editor, n);
+    if (notifyLanguage) editor::HandleEditorNotification(editor, n);
 }
 
 // One keystroke: the component inserts the character (its modification notification

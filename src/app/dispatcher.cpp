@@ -4,21 +4,20 @@
 
 #include "app/hand_over.h"
 
-#include "build/build_run.h"
-#include "build/build_state.h"
-#include "build/compiler_box.h"
-#include "build/output_views.h"
-#include "build/target_box.h"
+#include "compile/build_run.h"
+#include "compile/build_state.h"
+#include "compile/compiler_box.h"
+#include "compile/target_box.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/clipboard_text.h"
 #include "core/ids.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/single_instance.h"
 #include "core/themes.h"
 #include "core/update_check.h"
-#include "core/window_timers.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
@@ -28,9 +27,11 @@
 #include "editor/folding.h"
 #include "editor/editor_text.h"
 #include "core/paths.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/output_views.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/menus.h"
 #include "toolkit/editor_widget.h"
@@ -43,35 +44,17 @@
 namespace app {
 namespace {
 
-using core::kBuildPollTimer;
-using core::kEditorFocusTimer;
-using core::kLexerTimer;
-using core::kLineSelectTimer;
-using core::kTabFocusTimer;
+using namespace mainwindow;  // the main window's numbers
 
 DispatcherState state;
 
-constexpr int kMainWindow = mainwindow::kMainWindow;
-constexpr int kFileTabBar = 0;
-constexpr int kSettingsWindow = 1;
 constexpr int kTabFocusDelayMs = 300;
 constexpr int kEditorFocusDelayMs = 600;
-constexpr int kSidebar = 10;
-constexpr int kBuildLog = 2;
-constexpr int kProgramOutput = 3;
-constexpr int kFirstToolbarButton = 36;
-constexpr int kLastToolbarButton = 47;
-constexpr int kTargetBox = 48;
-constexpr int kCompilerBox = 50;
-constexpr int kFirstHelpButton = 12;
-constexpr int kLastHelpButton = 18;
-constexpr int kFirstExplorerButton = 28;
-constexpr int kLastExplorerButton = 29;
 
 bool IsCanvasButton(std::int64_t widget) {
     return (widget >= kFirstToolbarButton && widget <= kLastToolbarButton) ||
-           (widget >= kFirstHelpButton && widget <= kLastHelpButton) ||
-           (widget >= kFirstExplorerButton && widget <= kLastExplorerButton);
+           (widget >= kHelpFirstButton && widget <= kHelpLastButton) ||
+           (widget >= kExplorerUpButton && widget <= kExplorerBrowseButton);
 }
 
 editor::EditorDocument* TabMenuDocument() { return editor::FindDocument(state.tabMenuDocument); }
@@ -104,7 +87,7 @@ void CloseOtherDocuments(int) {
 // The tab menu's lock acts on its own tab; when that document has gone it must not fall
 // back to the active one.
 void ToggleTabDocumentLock(int) {
-    if (auto* d = TabMenuDocument()) build::ToggleBuildFileLock(d);
+    if (auto* d = TabMenuDocument()) compile::ToggleBuildFileLock(d);
 }
 
 void SendEditorCommand(int command) {
@@ -162,12 +145,12 @@ void HandleEscape(int) {
     }
 }
 
-void StartBuildButton(int launch) { build::StartBuild(launch != 0); }
+void StartBuildButton(int launch) { compile::StartBuild(launch != 0); }
 
 // Build and launch from the menu or a shortcut start only when nothing runs; the
 // toolbar buttons also stop a running job of their kind.
 void BuildCommand(int command) {
-    if (build::GetBuildState() == 0) build::StartBuild(command == core::SWM_Launch);
+    if (compile::GetBuildState() == 0) compile::StartBuild(command == core::SWM_Launch);
 }
 
 // The log commands act on the view whose menu was opened last, while it still exists.
@@ -175,21 +158,20 @@ void LogViewCommand(int command) {
     const int view = state.logMenuEditor;
     if ((view != kBuildLog && view != kProgramOutput) || !tk::IsEditorWidget(view)) return;
     switch (command) {
-        case core::SWM_LogCopy: build::CopyLogSelection(view); break;
-        case core::SWM_LogSelectAll: build::SelectAllLog(view); break;
-        case core::SWM_LogSave: build::SaveLogCommand(view); break;
-        default: build::ClearLogCommand(view); break;
+        case core::SWM_LogCopy: mainwindow::CopyLogSelection(view); break;
+        case core::SWM_LogSelectAll: mainwindow::SelectAllLog(view); break;
+        case core::SWM_LogSave: mainwindow::SaveLogCommand(view); break;
+        default: mainwindow::ClearLogCommand(view); break;
     }
     if (command != core::SWM_LogSelectAll) FocusActiveEditor();
 }
 
 void ToggleWhitespace(int) {
-    auto& settings = core::CurrentSettings();
-    settings.ShowWhitespace = !settings.ShowWhitespace;
+    const bool shown = core::ToggleShowWhitespace();
     for (auto id : editor::DocumentIds()) {
         if (auto* d = editor::FindDocument(id)) {
-            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWWS, settings.ShowWhitespace ? 1 : 0);
-            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWEOL, settings.ShowWhitespace ? 1 : 0);
+            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWWS, shown ? 1 : 0);
+            tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWEOL, shown ? 1 : 0);
         }
     }
 }
@@ -232,19 +214,19 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ToggleOT, core::SWM_ToggleOT, SendEditorCommand},
     {core::SWM_ClearClipboard, core::SWM_ClearClipboard, [](int) { core::CopyToClipboard(""); }},
     {core::SWM_Build, core::SWM_Launch, BuildCommand},
-    {core::SWM_Stop, core::SWM_Stop, [](int) { build::FinishBuild(); }},
-    {core::SWM_Pin, core::SWM_Pin, [](int) { build::ToggleBuildFileLock(nullptr); }},
-    {core::SWM_NextTarget, core::SWM_NextTarget, [](int) { build::StepTarget(1); }},
-    {core::SWM_PrevTarget, core::SWM_PrevTarget, [](int) { build::StepTarget(-1); }},
-    {core::SWM_RefreshTargets, core::SWM_RefreshTargets, [](int) { build::RefreshTargetsCommand(); }},
-    {core::SWM_ToggleDebug, core::SWM_ToggleDebug, [](int) { build::ToggleDebugConfig(); }},
-    {core::SWM_EditTrans, core::SWM_EditTrans, [](int) { build::OpenCompilerConfig(); }},
-    {core::SWM_DeleteBuild, core::SWM_DeleteBuild, [](int) { build::DeleteBuildFolder(); }},
+    {core::SWM_Stop, core::SWM_Stop, [](int) { compile::FinishBuild(); }},
+    {core::SWM_Pin, core::SWM_Pin, [](int) { compile::ToggleBuildFileLock(nullptr); }},
+    {core::SWM_NextTarget, core::SWM_NextTarget, [](int) { compile::StepTarget(1); }},
+    {core::SWM_PrevTarget, core::SWM_PrevTarget, [](int) { compile::StepTarget(-1); }},
+    {core::SWM_RefreshTargets, core::SWM_RefreshTargets, [](int) { compile::RefreshTargetsCommand(); }},
+    {core::SWM_ToggleDebug, core::SWM_ToggleDebug, [](int) { compile::ToggleDebugConfig(); }},
+    {core::SWM_EditTrans, core::SWM_EditTrans, [](int) { compile::OpenCompilerConfig(); }},
+    {core::SWM_DeleteBuild, core::SWM_DeleteBuild, [](int) { compile::DeleteBuildFolder(); }},
     {core::SWM_CheckForUpdates, core::SWM_CheckForUpdates, [](int) { core::StartUpdateCheck(false); }},
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
-    {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { build::OpenCompilerVersions(); }},
+    {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { compile::OpenCompilerVersions(); }},
     {core::SWM_NextPanel, core::SWM_NextPanel, [](int) { mainwindow::NextPanel(); }},
     {core::SWM_PrevPanel, core::SWM_PrevPanel, [](int) { mainwindow::PrevPanel(); }},
     {core::SWM_FullScreen, core::SWM_FullScreen, [](int) { mainwindow::ToggleFullScreen(); }},
@@ -301,24 +283,27 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             if (tk::FocusedWidget() == kFileTabBar) FocusActiveEditor();
             break;
         case tk::CanvasMiddleDown: {
-            auto* d = editor::GetTabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
             state.tabMenuDocument = d ? d->id : 0;
             break;
         }
         case tk::CanvasMiddleUp: {
-            auto* d = editor::GetTabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
             if (d && settings.MiddleClickClose && d->id == state.tabMenuDocument) editor::CloseDocument(d, false);
             else if (!d && settings.MiddleClickNew && state.tabMenuDocument == 0) editor::NewUntitledDocument();
             break;
         }
         case tk::CanvasWheel: tk::RemoveWindowTimer(kMainWindow, kEditorFocusTimer); break;
         case controls::TabEventSelect:
-            editor::ActivateDocument(editor::GetTabDocument(tab));
+            editor::ActivateDocument(mainwindow::TabDocument(tab));
             tk::SetWidgetFocus(kFileTabBar);
             tk::AddWindowTimer(kMainWindow, kEditorFocusTimer, kEditorFocusDelayMs);
             break;
-        case controls::TabEventClose: editor::CloseDocument(editor::GetTabDocument(tab), false); break;
-        case controls::TabEventMoved: FocusActiveEditor(); break;
+        case controls::TabEventClose: editor::CloseDocument(mainwindow::TabDocument(tab), false); break;
+        case controls::TabEventMoved:
+            mainwindow::TakeTabOrder();
+            FocusActiveEditor();
+            break;
         case controls::TabEventNew:
             if (mainwindow::IsFullScreen()) {
                 if (!tk::IsWindow(kSettingsWindow) || tk::IsWindowHidden(kSettingsWindow))
@@ -329,7 +314,7 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             FocusActiveEditor();
             break;
         case tk::WidgetRightClick: {
-            auto* d = editor::GetTabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
             if (!d) break;
             state.tabMenuDocument = d->id;
             mainwindow::ShowTabContextMenu({d->name, d->path, d == editor::MainBuildDocument()});
@@ -341,8 +326,8 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
 
 void ShowLogMenu(int view) {
     state.logMenuEditor = view;
-    tk::SetMenuItemChecked(mainwindow::kLogPopup, core::SWM_LogPin, mainwindow::IsLogPinned());
-    tk::ShowPopupMenu(mainwindow::kLogPopup, kMainWindow);
+    tk::SetMenuItemChecked(kLogPopup, core::SWM_LogPin, mainwindow::IsLogPinned());
+    tk::ShowPopupMenu(kLogPopup, kMainWindow);
 }
 
 void HandleWidgetEvent(const tk::ToolkitEvent& event) {
@@ -361,9 +346,9 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, StartBuildButton);
         controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
     } else if (widget == kTargetBox) {
-        build::UpdateTargetTooltip();
+        compile::UpdateTargetTooltip();
     } else if (widget == kCompilerBox && event.subtype == tk::WidgetChanged) {
-        build::HandleCompilerBoxChoice();
+        compile::HandleCompilerBoxChoice();
     } else if (active && widget == active->editor && event.subtype == tk::WidgetRightClick) {
         mainwindow::ShowEditorContextMenu();
     }
@@ -371,7 +356,7 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
 
 void HandleTimer(int timer) {
     switch (timer) {
-        case kBuildPollTimer: build::PollBuildOutput(); break;
+        case kBuildPollTimer: compile::PollBuildOutput(); break;
         case kLineSelectTimer:
             // Runs once: the line a jump selected becomes a plain caret again.
             tk::RemoveWindowTimer(kMainWindow, kLineSelectTimer);

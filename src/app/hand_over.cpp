@@ -2,20 +2,21 @@
 
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "core/single_instance.h"
 #include "core/text_helpers.h"
-#include "core/window_timers.h"
 #include "editor/document_open.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/file_system.h"
 #include "toolkit/windows.h"
 
 namespace app {
 
 bool StartHandOverWatch() {
-    const auto role = core::StartSingleInstance(mainwindow::kMainWindow, core::kProductName,
-                                                core::kHandOverEvent, core::kInstancePollTimer);
+    if (!core::SettingsStartup().singleInstanceAtStart) return true;
+    const auto role = core::StartSingleInstance(mainwindow::kMainWindow, core::kProductName, core::kHandOverEvent,
+                                                mainwindow::kInstancePollTimer);
     if (role != core::InstanceRole::HandedOver) return true;
     core::Lifecycle().skipSettingsWrite = true;
     return false;

@@ -4,9 +4,9 @@
 
 namespace app {
 
-// Starts the hand-over watch on the main window. False when this process gave its
-// parameters to the instance already running and must end at once, without writing
-// the settings.
+// Starts the hand-over watch on the main window when the settings read at start-up ask
+// for one instance. False when this process gave its parameters to the instance already
+// running and must end at once, without writing the settings.
 bool StartHandOverWatch();
 
 // The hand-over event: the main window comes to the front and opens the existing files

@@ -1,6 +1,6 @@
 #include "app/shutdown.h"
 
-#include "build/build_run.h"
+#include "compile/build_run.h"
 #include "controls/canvas_button.h"
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
@@ -21,9 +21,13 @@
 namespace app {
 namespace {
 
+using namespace mainwindow;  // the windows' numbers
+
 // Windows are hidden in this order, then closed in the second order.
-constexpr int kHideOrder[] = {5, 4, 1, 2, 3, 6, 0};
-constexpr int kCloseOrder[] = {5, 4, 2, 3, 6, 1, 0};
+constexpr int kHideOrder[] = {kFindInHelpWindow, kHelpWindow,        kSettingsWindow,  kFindReplaceWindow,
+                              kQuickReplaceWindow, kToolEditorWindow, kMainWindow};
+constexpr int kCloseOrder[] = {kFindInHelpWindow,  kHelpWindow,       kFindReplaceWindow, kQuickReplaceWindow,
+                               kToolEditorWindow, kSettingsWindow,    kMainWindow};
 
 // The canvas buttons freed before the windows close: toolbar, help panel, pop-out help
 // window and explorer, each range first to last.
@@ -31,7 +35,10 @@ struct WidgetRange {
     int first;
     int last;
 };
-constexpr WidgetRange kCanvasButtonRanges[] = {{36, 47}, {12, 18}, {20, 26}, {28, 30}};
+constexpr WidgetRange kCanvasButtonRanges[] = {{kFirstToolbarButton, kLastToolbarButton},
+                                               {kHelpFirstButton, kHelpLastButton},
+                                               {kHelpWindowFirstButton, kHelpWindowLastButton},
+                                               {kExplorerUpButton, kExplorerRefreshButton}};
 
 bool exitStarted = false;
 
@@ -54,7 +61,7 @@ void HideWindowsForExit() {
 }
 
 void FreeResourcesForExit() {
-    build::StopBuildForExit();
+    compile::StopBuildForExit();
     core::StopUpdateCheck();
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)

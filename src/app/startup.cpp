@@ -5,9 +5,8 @@
 #include "app/hand_over.h"
 #include "app/shutdown.h"
 
-#include "build/compiler_box.h"
-#include "build/output_views.h"
-#include "build/build_state.h"
+#include "compile/compiler_box.h"
+#include "compile/build_state.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -52,68 +51,40 @@ void RegisterSettingsHooks() {
     auto& hooks = core::SettingsHooksTable();
     hooks.beforeWrite = [](core::Settings& settings) {
         mainwindow::StoreLayoutSettings(settings);
-        build::StoreBuildSettings(settings);
+        compile::StoreBuildSettings(settings);
     };
-    build::RegisterBuildHooks();
+    compile::RegisterBuildHooks();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
     hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
 }
 
+// What the application itself does when the documents tell it something: a freed
+// document is no longer the tab menu's target; before a quit frees the documents the
+// windows go and the events already queued are handled.
+void FollowDocuments(const editor::DocumentNotice& notice) {
+    if (notice.event == editor::DocumentEvent::Closed && notice.document) {
+        ForgetTabMenuDocument(notice.document->id);
+    } else if (notice.event == editor::DocumentEvent::Quitting) {
+        for (int window : {mainwindow::kSettingsWindow, mainwindow::kMainWindow})
+            if (tk::IsWindow(window)) tk::HideWindow(window, true);
+        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
+    }
+}
+
 // Hooks through which the documents reach the layers above them.
 void RegisterDocumentHooks() {
     auto& hooks = editor::Documents().hooks;
-    hooks.forgetDispatcherTarget = ForgetTabMenuDocument;
-    // Events already queued are handled before a quit frees the documents.
-    hooks.drainEvents = [] {
-        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
-    };
+    editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
-    hooks.tabHeight = mainwindow::TabHeight;
-    hooks.layoutEditorArea = mainwindow::LayoutEditorArea;
-    hooks.updateMainWindowGeometry = mainwindow::UpdateMainWindowGeometry;
-    hooks.documentSaved = build::NoteDocumentSaved;
-    // The language in the editors: styling, outline, notifications.
-    editor::InstallLanguageHooks();
+    hooks.documentSaved = compile::NoteDocumentSaved;
     auto& language = editor::Language().hooks;
-    language.compilerPath = [] { return build::GetCompilerPath(); };
-    language.autoToggleLogPanel = [](int hide) { mainwindow::AutoToggleLogPanel(hide != 0); };
+    language.compilerPath = [] { return compile::GetCompilerPath(); };
 }
 
-// What the main window asks of the documents and the other panels.
+// What the main window's dialogs take from the language.
 void RegisterMainWindowHooks() {
-    auto& hooks = mainwindow::Hooks();
-    hooks.activeEditor = [] {
-        auto* d = editor::ActiveDocument();
-        return d ? d->editor : -1;
-    };
-    hooks.activeOutline = []() -> std::int64_t {
-        auto* d = editor::ActiveDocument();
-        return d ? static_cast<std::int64_t>(d->outlineList) : 0;
-    };
-    hooks.documentOutlines = [] {
-        std::vector<std::int64_t> outlines;
-        for (auto id : editor::DocumentIds())
-            if (auto* d = editor::FindDocument(id)) outlines.push_back(static_cast<std::int64_t>(d->outlineList));
-        return outlines;
-    };
-    // A new look reaches every editor: its styles, a plain text's background, the
-    // line-number margin's width and the outline list.
-    hooks.restyleDocuments = [] {
-        for (auto id : editor::DocumentIds()) {
-            auto* d = editor::FindDocument(id);
-            if (!d) continue;
-            editor::ApplyEditorStyles(d->editor);
-            if (!(d->flags & editor::DocSource)) editor::SetEditorBackground(d);
-            editor::UpdateLineNumberMargin(*d, true);
-            editor::FillCodeOutline(*d);
-        }
-    };
-    hooks.setupOutputView = build::SetupOutputView;
-    hooks.styleOutputViews = build::StyleOutputViews;
-    hooks.buildState = build::GetBuildState;
-    hooks.startSingleInstance = StartHandOverWatch;
     // The capture dialog's buttons speak the language loaded last.
     core::LanguageFiles().languagePrepared = [] {
         mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),
@@ -151,6 +122,7 @@ void CreateGlobalTables() {
     core::ClearRuntimeNames();
     mainwindow::RegisterSubmenuBuilders();
     core::RegisterFixedRuntimeNames();
+    mainwindow::RegisterWindowNumberNames();
     controls::SetupTabBarDefaults();
 }
 
@@ -184,16 +156,15 @@ int StartProgram(int argc, char** argv) {
     core::LoadIconSet(core::CurrentSettings().IconArchive);
     editor::BuildKeywordMaps();
 
-    const int created = mainwindow::CreateMainWindow();
-    if (created == mainwindow::MainWindowHandedOver) return ExitProgram(0);
-    if (created != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
     mainwindow::UpdateMainWindowGeometry(true);
 
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
-    build::InitCompilers();
+    compile::InitCompilers();
 
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);

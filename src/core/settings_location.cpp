@@ -72,11 +72,6 @@ bool HasPortableMarker(const std::string& folder) {
     return false;
 }
 
-void SetPlaceholderInBoth(const std::string& name, const std::string& value) {
-    if (IniDocument* english = EnglishLanguageDocument()) SetPlaceholder(english, name, value, false);
-    if (IniDocument* selected = SelectedLanguageDocument()) SetPlaceholder(selected, name, value, false);
-}
-
 // The folder that holds the application bundle of a program path inside "X.app/".
 std::string BundleFolder(const std::string& programPath) {
     const std::size_t app = programPath.find(".app/");
@@ -84,17 +79,19 @@ std::string BundleFolder(const std::string& programPath) {
 }
 
 void WarnNotWritable(const std::string& programFolder) {
-    SetPlaceholderInBoth("NEWPATH", GetUserDataFolder("", "", false));
-    tk::MessageBox(kMessageTitle, TranslateWithValue("PATH", programFolder, "Messages.CannotSaveLocal"),
+    const std::string newPath = GetUserDataFolder("", "", false);
+    tk::MessageBox(kMessageTitle,
+                   TranslateWithValues("Messages.CannotSaveLocal", {{"NEWPATH", newPath}, {"PATH", programFolder}}),
                    tk::MessageWarning);
 }
 
 void OfferQuarantineCommand(const std::string& programPath) {
     const std::string bundleFolder = BundleFolder(programPath);
     const std::string command = kQuarantineCommand + bundleFolder;
-    SetPlaceholderInBoth("COMMAND", command);
-    const int answer = tk::MessageBox(kMessageTitle, TranslateWithValue("APP", bundleFolder, "Messages.AppTranslocation"),
-                                      tk::MessageQuestion, tk::MessageYesNo);
+    const int answer =
+        tk::MessageBox(kMessageTitle,
+                       TranslateWithValues("Messages.AppTranslocation", {{"COMMAND", command}, {"APP", bundleFolder}}),
+                       tk::MessageQuestion, tk::MessageYesNo);
     if (answer == tk::AnswerYes) tk::SetClipboardText(command);
 }
 

@@ -41,17 +41,10 @@ std::vector<tk::FilePattern> ThemePatterns() {
     return patterns;
 }
 
-void SetPlaceholderInBoth(std::string_view name, std::string_view value) {
-    if (IniDocument* english = EnglishLanguageDocument()) SetPlaceholder(english, name, value, false);
-    if (IniDocument* selected = SelectedLanguageDocument()) SetPlaceholder(selected, name, value, false);
-}
-
 void WarnNotLoaded(const std::string& path) {
     constexpr const char* kKey = "Messages.FilesNotLoaded";
-    SetPlaceholderInBoth("LIST", std::string(1, kListLineMark) + path);
-    if (IniDocument* english = EnglishLanguageDocument()) ResolveTranslation(english, kKey);
-    if (IniDocument* selected = SelectedLanguageDocument()) ResolveTranslation(selected, kKey);
-    std::string text = TranslateVariant(kKey, 0);
+    const std::string list = std::string(1, kListLineMark) + path;
+    std::string text = TranslateVariantWithValues(kKey, 0, {{"LIST", list}});
     if (text.empty()) text = kKey;
     for (char& c : text)
         if (c == kListLineMark) c = '\n';

@@ -94,17 +94,40 @@ std::string Translate(std::string_view key, bool keepEmpty) {
     return text;
 }
 
-std::string TranslateWithValue(std::string_view name, std::string_view value, std::string_view key) {
-    for (IniDocument* document : {EnglishLanguageDocument(), SelectedLanguageDocument()}) {
-        SetPlaceholder(document, name, value, false);
-        ResolveTranslation(document, key);
+std::string TranslateWithValues(std::string_view key, std::initializer_list<PlaceholderValue> values) {
+    for (const IniDocument* document : {SelectedLanguageDocument(), EnglishLanguageDocument()}) {
+        const IniEntry* entry = FindIniEntry(key, document);
+        if (!entry) continue;
+        // Resolved with the language's placeholders and the values together, as if they
+        // had been set, in a scratch document: the language keeps none of them.
+        IniDocument scratch;
+        scratch.placeholders = document->placeholders;
+        for (const PlaceholderValue& v : values) {
+            const std::string name = NormaliseTranslationKey(v.name);
+            if (!name.empty()) scratch.placeholders[name] = std::string(v.value);
+        }
+        IniEntry resolved{entry->key, entry->raw, {}};
+        ResolveEntry(scratch, resolved);
+        if (!resolved.resolved.empty()) return resolved.resolved;
     }
-    return Translate(key, false);
+    return std::string(key);
+}
+
+std::string TranslateWithValue(std::string_view name, std::string_view value, std::string_view key) {
+    return TranslateWithValues(key, {{name, value}});
 }
 
 std::string TranslateVariant(std::string_view key, int n) { return SplitField(Translate(key), '\n', n); }
 
+std::string TranslateVariantWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values) {
+    return SplitField(TranslateWithValues(key, values), '\n', n);
+}
+
 std::string TranslateForm(std::string_view key, int n) { return SplitField(Translate(key), kFormSeparator, n); }
+
+std::string TranslateFormWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values) {
+    return SplitField(TranslateWithValues(key, values), kFormSeparator, n);
+}
 
 std::string TranslatePlain(std::string_view key) {
     const std::string text = Translate(key);

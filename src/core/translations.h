@@ -7,6 +7,7 @@
 // of one message (singular, plural) picked with TranslateVariant.
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,14 +51,23 @@ void SetSelectedLanguageDocument(IniDocumentPtr document);
 // The text of the key: the selected language, else English, else the key exactly as
 // passed (an empty text when keepEmpty is set). An empty value counts as missing.
 std::string Translate(std::string_view key, bool keepEmpty = false);
-// Sets one placeholder in the English and then the selected document, resolves the
-// key again in both and returns its translation.
+// A run-time value for one placeholder of a text ("NAME", "main.monkey").
+struct PlaceholderValue {
+    std::string_view name;
+    std::string_view value;
+};
+// The text of the key (as Translate finds it) with its placeholders set to the values,
+// besides the language's own; nothing is kept for later lookups.
+std::string TranslateWithValues(std::string_view key, std::initializer_list<PlaceholderValue> values);
 std::string TranslateWithValue(std::string_view name, std::string_view value, std::string_view key);
 // Line n + 1 (n from 0) of the translated text; empty when the text has fewer lines.
 std::string TranslateVariant(std::string_view key, int n);
+// The same of the text with its placeholders set to the values.
+std::string TranslateVariantWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values);
 // Form n + 1 (n from 0) of a text holding "~"-separated forms of one message; empty
 // when the text has fewer forms.
 std::string TranslateForm(std::string_view key, int n);
+std::string TranslateFormWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values);
 // The translated text without "&" mnemonic marks; "&&" becomes "&".
 std::string TranslatePlain(std::string_view key);
 // The translated text with each line break (CR LF, CR, LF) turned into "|", the form

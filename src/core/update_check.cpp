@@ -103,8 +103,7 @@ std::string FormatUpdateQuestion(const UpdateOffer& offer) {
     if (offer.version.empty()) {
         text = TranslateForm("Update.NewVersion", kNewVersionWithoutName);
     } else {
-        TranslateWithValue("NAME", offer.version, "Update.NewVersion");
-        text = TranslateForm("Update.NewVersion", kNewVersionWithName);
+        text = TranslateFormWithValues("Update.NewVersion", kNewVersionWithName, {{"NAME", offer.version}});
     }
     if (!offer.changes.empty()) text += "\n\n" + Translate("Update.Changes") + "\n" + offer.changes;
     return text + "\n\n" + Translate("Update.GetItNow");

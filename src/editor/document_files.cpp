@@ -4,14 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/text_file.h"
 #include "core/translations.h"
 #include "editor/document_open.h"
+#include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
@@ -19,7 +20,6 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
-#include "toolkit/menus.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 
@@ -123,21 +123,9 @@ void WarnNotSaved(const std::string& path) {
     tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
 }
 
-void LeaveButtonHover(int widget) {
-    if (auto* button = controls::FindCanvasButton(widget)) {
-        button->state &= ~static_cast<unsigned>(controls::ButtonHovered);
-        controls::DrawCanvasButton(widget);
-    }
-}
-
 bool PassTrigger(int trigger, EditorDocument* document) {
     const auto& hooks = Documents().hooks;
     return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
-}
-
-void RunTrigger(int trigger, EditorDocument* document) {
-    const auto& hooks = Documents().hooks;
-    if (hooks.runTriggerTools) hooks.runTriggerTools(trigger, document);
 }
 
 }  // namespace
@@ -232,7 +220,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     document->path = absolute;
     document->fileDate = stamp;
     document->pendingParse = PendingParseRange{};
-    UpdateDocumentTab(document);
+    PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (reload) {
         SetLineEnding(document, document->lineEnding);
         Send(editor, sci::SCI_SETCURRENTPOS, static_cast<std::uintptr_t>(caret));
@@ -245,9 +233,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     Send(editor, sci::SCI_EMPTYUNDOBUFFER);
     EndBulkText(editor);
     UpdateLineNumberMargin(*document, false);
-    const auto& hooks = Documents().hooks;
-    if (hooks.parseSourceOutline) hooks.parseSourceOutline(*document);
-    if (hooks.restoreFilePosition) hooks.restoreFilePosition(*document);
+    ParseSourceOutline(document);
     if (!reload && DocumentCount() == 2) {
         EditorDocument* first = Documents().list.front().get();
         if (first != document && IsDocumentUntouched(*first)) CloseDocument(first, false);
@@ -272,10 +258,9 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
     document->fileDate = tk::ReadFileStamp(path);
     document->flags &= ~static_cast<std::uint32_t>(DocUntouched | DocModified | DocKeptChanged | DocReadOnly);
     Send(document->editor, sci::SCI_SETSAVEPOINT);
-    UpdateDocumentTab(document);
+    PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (document == ActiveDocument()) ShowActiveDocument(true);
     ShowDocumentStatus(DocumentStatusText("Messages.Saved", document->name));
-    RunTrigger(TriggerSave, document);
     if (Documents().hooks.documentSaved) Documents().hooks.documentSaved(path);
     return true;
 }
@@ -292,9 +277,9 @@ int SaveDocument(EditorDocument* document) {
 int SaveDocumentAs(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
     if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
-    auto& s = core::CurrentSettings();
+    const auto& s = core::CurrentSettings();
     std::string suggested = document->path.empty() ? s.LastSavePath : document->path;
-    LeaveButtonHover(kSaveButton);
+    PublishDocumentEvent(DocumentEvent::SaveAsRequested, document);
     DocumentId replaced = kNoDocument;
     std::string chosen;
     for (;;) {
@@ -320,7 +305,7 @@ int SaveDocumentAs(EditorDocument* document) {
         if (answer == tk::AnswerYes) break;
         suggested.clear();
     }
-    s.LastSavePath = core::PathFolder(chosen);
+    core::RememberSaveFolder(core::PathFolder(chosen));
     Documents().savePatternIndex = GetDialogFilterIndex();
     if (!WriteDocumentFile(document, chosen)) {
         WarnNotSaved(chosen);
@@ -377,17 +362,10 @@ void ConvertLineEndings(EditorDocument* document, int index) {
     if (FindDocument(id)) {
         if (result == kDocumentDone) Send(document->editor, sci::SCI_EMPTYUNDOBUFFER);
         else SetLineEnding(document, old);
-        if (document == ActiveDocument()) UpdateLineEndingMenu();
+        if (document == ActiveDocument()) PublishDocumentEvent(DocumentEvent::LineEndingChanged, document);
     }
     controls::LockTabBarUpdates(false);
     ShowDocumentStatus(converting + " " + core::Translate("Misc.Done"));
-}
-
-void UpdateLineEndingMenu() {
-    if (!tk::IsMenu(kMainMenu)) return;
-    const EditorDocument* active = ActiveDocument();
-    for (int i = 0; i < static_cast<int>(kLineEndings.size()); ++i)
-        tk::SetMenuItemChecked(kMainMenu, core::SWM_ConvertToLF + i, active && active->lineEnding == i);
 }
 
 void CheckExternalChanges() {
@@ -413,14 +391,14 @@ void CheckExternalChanges() {
                 }
             }
             document->flags |= DocModified | DocKeptChanged;
-            UpdateDocumentTab(document);
+            PublishDocumentEvent(DocumentEvent::StateChanged, document);
             if (document == ActiveDocument()) ShowActiveDocument(false);
             if (s.SilentReload) ShowDocumentStatus(DocumentStatusText("Messages.SilentMissing", document->name));
             continue;
         }
         if (stamp.readOnly != HasFlag(*document, DocReadOnly)) {
             document->flags ^= DocReadOnly;
-            UpdateDocumentTab(document);
+            PublishDocumentEvent(DocumentEvent::StateChanged, document);
         }
         if (stamp.modifiedNs == document->fileDate.modifiedNs && stamp.size == document->fileDate.size) continue;
         document->fileDate = stamp;
@@ -433,7 +411,7 @@ void CheckExternalChanges() {
                                tk::MessageQuestion, tk::MessageYesNo);
             if (answer != tk::AnswerYes) {
                 document->flags |= DocModified | DocKeptChanged;
-                UpdateDocumentTab(document);
+                PublishDocumentEvent(DocumentEvent::StateChanged, document);
                 if (document == ActiveDocument()) ShowActiveDocument(false);
                 continue;
             }

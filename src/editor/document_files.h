@@ -48,7 +48,6 @@ int SaveDocumentAs(EditorDocument* document);
 int SaveAllDocuments();
 void SetLineEnding(EditorDocument* document, int index);
 void ConvertLineEndings(EditorDocument* document, int index);
-void UpdateLineEndingMenu();
 void CheckExternalChanges();
 
 // Pause before a silent reload, so a program still writing the file can finish.

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/lifecycle.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/settings_hooks.h"
 #include "core/text_helpers.h"
 #include "core/translations.h"
@@ -21,12 +21,10 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
 #include "toolkit/scintilla_ids.h"
-#include "toolkit/windows.h"
 
 namespace editor {
 namespace {
 
-constexpr int kSettingsWindow = 1;
 constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
 
 std::vector<std::string> SplitLines(const std::string& list) {
@@ -40,10 +38,9 @@ std::vector<std::string> SplitLines(const std::string& list) {
     }
 }
 
-// The variant n (from 0) of a message after its placeholder is set.
+// The variant n (from 0) of a message with its placeholder set.
 std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value, int n) {
-    core::TranslateWithValue(name, value, key);
-    return core::TranslateVariant(key, n);
+    return core::TranslateVariantWithValues(key, n, {{name, value}});
 }
 
 bool PassTrigger(int trigger, EditorDocument* document) {
@@ -51,22 +48,14 @@ bool PassTrigger(int trigger, EditorDocument* document) {
     return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
 }
 
-int DefaultClassifyFile(const std::string& path) {
+// 1 for the editor, -1 for a type it does not know: by IsSourceFile and "txt".
+int ClassifyFile(const std::string& path) {
     const std::string extension = core::PathExtension(path);
     if (extension.empty()) return -1;
     return (IsSourceFile(path) || core::EqualsNoCase(extension, "txt")) ? 1 : -1;
 }
 
-std::vector<DocumentId> TabOrder() {
-    std::vector<DocumentId> order;
-    const int tabs = controls::CountTabs(kFileTabBar);
-    for (int i = 0; i < tabs; ++i)
-        if (EditorDocument* d = GetTabDocument(i)) order.push_back(d->id);
-    // Documents without a tab (none while the main window stands) still count.
-    for (DocumentId id : DocumentIds())
-        if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
-    return order;
-}
+std::vector<DocumentId> TabOrder() { return Documents().order; }
 
 void FreeAllDocumentsBackwards() {
     const std::vector<DocumentId> ids = DocumentIds();
@@ -79,9 +68,8 @@ void HandOverSessionFiles() {
         if (EditorDocument* d = FindDocument(id); d && !d->path.empty()) paths.push_back(d->path);
     core::SettingsStartup().startupFiles = paths;
     core::SettingsHooksTable().sessionFiles.kept = paths;
-    auto& s = core::CurrentSettings();
-    s.Active = ActiveDocument() ? ActiveDocument()->path : std::string();
-    s.MainSource = MainBuildDocument() ? MainBuildDocument()->path : std::string();
+    core::RememberSessionDocuments(ActiveDocument() ? ActiveDocument()->path : std::string(),
+                                   MainBuildDocument() ? MainBuildDocument()->path : std::string());
 }
 
 }  // namespace
@@ -102,20 +90,17 @@ std::string FormatFilesNotLoaded(int count, const std::string& list) {
 }
 
 EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
-    auto& s = core::CurrentSettings();
+    const auto& s = core::CurrentSettings();
     auto& state = Documents();
     std::string list = givenList;
     EditorDocument* active = ActiveDocument();
     const std::string startFolder = (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
     if (list.empty()) {
-        if (auto* button = controls::FindCanvasButton(kOpenButton)) {
-            button->state &= ~static_cast<unsigned>(controls::ButtonHovered);
-            controls::DrawCanvasButton(kOpenButton);
-        }
+        PublishDocumentEvent(DocumentEvent::OpenRequested);
         const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder, BuildOpenFilter(),
                                                   state.openPatternIndex, true);
         if (!first.empty()) {
-            s.LastOpenPath = core::PathFolder(first);
+            core::RememberOpenFolder(core::PathFolder(first));
             state.openPatternIndex = GetDialogFilterIndex();
             list = JoinSelectedFiles("\n");
         }
@@ -152,11 +137,8 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         EditorDocument* document = LoadDocumentFile(path, nullptr);
         result = document;
         if (document) {
-            if (s.BrowserFollow && state.hooks.changeExplorerFolder)
-                state.hooks.changeExplorerFolder(core::PathFolder(document->path));
             lastLoaded = document;
             ++loaded;
-            if (state.hooks.runTriggerTools) state.hooks.runTriggerTools(TriggerOpen, document);
         } else {
             ForgetRecentFile(path);
             failures += "\n" + path;
@@ -164,11 +146,9 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         }
     }
     if (!session.empty()) {
-        const int opened = state.hooks.openSession ? state.hooks.openSession(session) : kDocumentFailed;
-        if (opened == kDocumentFailed) {
-            failures += "\n" + session;
-            ++failed;
-        }
+        // No session can be opened yet: the file is named among those not loaded.
+        failures += "\n" + session;
+        ++failed;
         result = nullptr;
     } else if (!silent) {
         if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready)) ActivateDocument(lastAlready);
@@ -218,8 +198,7 @@ void OpenPanelFile(const std::string& path) {
     if (path.empty()) return;
     const std::int64_t size = core::PathProbe(path);
     if (size == core::kPathMissing) return;
-    const auto& hooks = Documents().hooks;
-    int kind = hooks.classifyFile ? hooks.classifyFile(path) : DefaultClassifyFile(path);
+    int kind = ClassifyFile(path);
     if (size == core::kPathIsFolder) kind = 1;  // refused with its message by the opener
     bool inEditor = kind == 1;
     if (kind == -1) {
@@ -249,7 +228,7 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
         active->name = core::Translate("Editor.NewName");
         active->flags |= DocUntouched;
         if (!s.MatchZoom) tk::SendEditorMessage(active->editor, sci::SCI_SETZOOM, 0);
-        UpdateDocumentTab(active);
+        PublishDocumentEvent(DocumentEvent::Renamed, active);
         ShowActiveDocument(true);
         return kDocumentCancelled;
     }
@@ -264,15 +243,13 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
             result = SaveDocument(document);
             if (result == kDocumentDone && IsOpenDocument(document)) {
                 document->flags &= ~static_cast<std::uint32_t>(DocModified);
-                UpdateDocumentTab(document);
+                PublishDocumentEvent(DocumentEvent::StateChanged, document);
             }
         }
     }
     if (result != kDocumentDone || askOnly) return result;
     if (!IsOpenDocument(document)) return kDocumentDone;
     if (!PassTrigger(TriggerPreClose, document)) return kDocumentCancelled;
-    if (Documents().hooks.runTriggerTools) Documents().hooks.runTriggerTools(TriggerClose, document);
-    if (!IsOpenDocument(document)) return kDocumentDone;
     if (MainBuildDocument() == document) SetMainBuildDocument(nullptr);
     const int tab = GetDocumentTab(document);
     controls::LockTabBarUpdates(true);
@@ -283,10 +260,10 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
             ActivateDocument(fresh);
         }
         FreeDocument(document);
-        if (fresh) UpdateDocumentTab(fresh);
+        if (fresh) PublishDocumentEvent(DocumentEvent::StateChanged, fresh);
     } else {
         if (ActiveDocument() == document) {
-            const int tabs = controls::CountTabs(kFileTabBar);
+            const int tabs = DocumentCount();
             ActivateDocument(GetTabDocument(tab + 1 < tabs ? tab + 1 : tab - 1));
         }
         FreeDocument(document);
@@ -320,9 +297,8 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
         return kDocumentDone;
     }
     if (!PassTrigger(TriggerQuit, nullptr)) return kDocumentCancelled;
-    if (tk::IsWindow(kSettingsWindow)) tk::HideWindow(kSettingsWindow, true);
-    if (tk::IsWindow(kMainWindow)) tk::HideWindow(kMainWindow, true);
-    if (Documents().hooks.drainEvents) Documents().hooks.drainEvents();
+    // The windows go and the events already queued are handled before the documents are freed.
+    PublishDocumentEvent(DocumentEvent::Quitting);
     HandOverSessionFiles();
     FreeAllDocumentsBackwards();
     core::Lifecycle().quitRequested = true;

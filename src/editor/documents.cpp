@@ -3,61 +3,38 @@
 #include <algorithm>
 
 #include "controls/tab_bar.h"
-#include "core/icon_sets.h"
-#include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/translations.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
+#include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/notifications.h"
 #include "toolkit/scintilla_ids.h"
-#include "toolkit/statusbar.h"
 #include "toolkit/widgets.h"
-#include "toolkit/windows.h"
 
 namespace editor {
 namespace {
 
 DocumentState state;
 
-constexpr int kOutlineMinRowHeight = 18;
-constexpr int kOutlineStartSize = 30;
 constexpr std::size_t kRecentFileCount = 20;
-constexpr const char* kTitleSuffix = " - Vostrel";
-
-void SetTitleOfActive() {
-    if (!state.active) return;
-    const auto& s = core::CurrentSettings();
-    if (s.AlwaysOnTop != state.topmostApplied) {
-        tk::SetWindowStayOnTop(kMainWindow, s.AlwaysOnTop);
-        state.topmostApplied = s.AlwaysOnTop;
-    }
-    tk::SetWindowTitle(kMainWindow, FormatWindowTitle(*state.active));
-}
-
-controls::TreeListId CreateOutlineList() {
-    using namespace controls;
-    const TreeListId list =
-        tk::IsWidget(kSidebarPanel)
-            ? CreateTreeList(tk::WidgetParent{kMainWindow, kSidebarPanel, kOutlinePage}, 0, 0, kOutlineStartSize,
-                             kOutlineStartSize, TreeListBorder)
-            : CreateDetachedTreeList(0, 0, kOutlineStartSize, kOutlineStartSize, TreeListBorder);
-    if (!list) return 0;
-    SetTreeListOption(list, TreeOptionRedrawLocked, 1);
-    SetTreeListOption(list, TreeOptionEventWindow, kMainWindow);
-    SetTreeListOption(list, TreeOptionExpandedImage, core::ImageTable()[core::SWI_OutlineExpanded]);
-    SetTreeListOption(list, TreeOptionCollapsedImage, core::ImageTable()[core::SWI_OutlineCollapsed]);
-    SetTreeListOption(list, TreeOptionMinRowHeight, kOutlineMinRowHeight);
-    SetTreeListOption(list, TreeOptionRedrawLocked, 0);
-    return list;
-}
 
 void RemoveRecord(EditorDocument* document) {
+    const DocumentId id = document->id;
+    std::erase(state.order, id);
     std::erase_if(state.list, [document](const auto& d) { return d.get() == document; });
+}
+
+// The index of the document in the order, -1 when it has none.
+int OrderIndex(const EditorDocument* document) {
+    if (!document) return -1;
+    const auto it = std::find(state.order.begin(), state.order.end(), document->id);
+    return it == state.order.end() ? -1 : static_cast<int>(it - state.order.begin());
 }
 
 std::vector<std::string>& KeptRecentFiles() { return core::SettingsHooksTable().recentFiles.kept; }
@@ -67,14 +44,35 @@ std::vector<std::string>& KeptRecentFiles() { return core::SettingsHooksTable().
 DocumentState& Documents() { return state; }
 
 void ResetDocuments(bool keepHooks) {
-    DocumentHooks hooks = std::move(state.hooks);
-    for (auto& d : state.list) {
+    for (DocumentId id : DocumentIds())
+        if (EditorDocument* d = FindDocument(id)) PublishDocumentEvent(DocumentEvent::Closed, d);
+    for (auto& d : state.list)
         if (tk::IsWidget(d->editor)) tk::FreeWidget(d->editor);
-        if (d->outlineList) controls::FreeTreeList(d->outlineList);
-    }
+    DocumentHooks hooks = std::move(state.hooks);
+    std::vector<DocumentObserver> observers = std::move(state.observers);
+    const tk::WidgetParent host = state.editorHost;
     state = DocumentState{};
-    if (keepHooks) state.hooks = std::move(hooks);
+    if (!keepHooks) return;
+    state.hooks = std::move(hooks);
+    state.observers = std::move(observers);
+    state.editorHost = host;
 }
+
+void AddDocumentObserver(DocumentObserver observer) {
+    if (observer && std::find(state.observers.begin(), state.observers.end(), observer) == state.observers.end())
+        state.observers.push_back(observer);
+}
+
+void RemoveDocumentObserver(DocumentObserver observer) { std::erase(state.observers, observer); }
+
+void PublishDocumentEvent(DocumentEvent event, EditorDocument* document, std::string_view text) {
+    const DocumentNotice notice{event, document, text};
+    // A copy: an observer may add or remove observers.
+    const std::vector<DocumentObserver> observers = state.observers;
+    for (DocumentObserver observer : observers) observer(notice);
+}
+
+void SetEditorHost(const tk::WidgetParent& parent) { state.editorHost = parent; }
 
 int DocumentCount() { return static_cast<int>(state.list.size()); }
 EditorDocument* ActiveDocument() { return state.active; }
@@ -84,8 +82,8 @@ EditorDocument* MainBuildDocument() { return state.mainBuild; }
 void SetMainBuildDocument(EditorDocument* document) {
     EditorDocument* old = state.mainBuild;
     state.mainBuild = document;
-    if (old) UpdateDocumentTab(old);
-    if (document) UpdateDocumentTab(document);
+    if (old) PublishDocumentEvent(DocumentEvent::StateChanged, old);
+    if (document) PublishDocumentEvent(DocumentEvent::StateChanged, document);
 }
 
 EditorDocument* FindDocument(std::int64_t id) {
@@ -142,14 +140,11 @@ EditorDocument* NewDocument(bool show, const std::string& name) {
         RemoveRecord(document);
         return nullptr;
     }
+    state.order.push_back(document->id);
     SetLineEnding(document, LineEndingLF);
-    document->outlineList = CreateOutlineList();
-    if (state.hooks.applyOutlineFonts) state.hooks.applyOutlineFonts(*document);
     UpdateLineNumberMargin(*document, true);
     state.active = document;
-    if (state.hooks.updateMainWindowGeometry) state.hooks.updateMainWindowGeometry(true);
-    if (state.hooks.layoutEditorArea) state.hooks.layoutEditorArea();
-    if (state.hooks.fillCodeOutline) state.hooks.fillCodeOutline(*document);
+    PublishDocumentEvent(DocumentEvent::Added, document);
     if (show) ShowActiveDocument(true);
     if (DocumentCount() > 1) ShowDocumentStatus("");
     return document;
@@ -160,35 +155,15 @@ EditorDocument* NewUntitledDocument() {
     EditorDocument* document = NewDocument(true, "");
     SetEditorBackground(document);
     controls::LockTabBarUpdates(false);
-    if (document && state.hooks.runTriggerTools) state.hooks.runTriggerTools(TriggerNew, document);
     return document;
 }
 
-std::string FormatWindowTitle(const EditorDocument& document) {
-    const auto& s = core::CurrentSettings();
-    std::string title = (s.FullTitlePath && !document.path.empty()) ? document.path : document.name;
-    title += kTitleSuffix;
-    if (s.ChangeMarker && HasFlag(document, DocModified)) title = "*" + title;
-    return title;
-}
-
-void ShowDocumentStatus(const std::string& text) {
-    if (tk::HasStatusBar(kMainWindow)) tk::SetStatusText(kMainWindow, kStatusField, text);
-}
+void ShowDocumentStatus(const std::string& text) { PublishDocumentEvent(DocumentEvent::StatusMessage, nullptr, text); }
 
 void ShowActiveDocument(bool focus) {
     EditorDocument* active = state.active;
     if (state.shown != active) {
         if (state.shown && tk::IsWidget(state.shown->editor)) tk::HideWidget(state.shown->editor, true);
-        if (active && tk::IsWidget(active->editor)) {
-            const int tabHeight = TabHeight();
-            tk::ResizeWidget(active->editor, -1, tabHeight, tk::WidgetWidth(kEditorArea),
-                             tk::WidgetHeight(kEditorArea) - tabHeight);
-            tk::HideWidget(active->editor, false);
-            if (active->outlineList && tk::IsWidget(kSidebarPanel))
-                controls::ResizeTreeList(active->outlineList, controls::kKeepValue, controls::kKeepValue,
-                                         tk::TabPanelPageWidth(kSidebarPanel), tk::TabPanelPageHeight(kSidebarPanel));
-        }
         state.shown = active;
     }
     for (DocumentId id : DocumentIds()) {
@@ -196,27 +171,24 @@ void ShowActiveDocument(bool focus) {
         if (!document) continue;
         const bool isActive = document == active;
         if (tk::IsWidget(document->editor)) tk::HideWidget(document->editor, !isActive);
-        if (document->outlineList) controls::ShowTreeList(document->outlineList, !isActive);
         const bool source = IsSourceFile(document->path);
         if (source == HasFlag(*document, DocSource)) continue;
         document->flags ^= DocSource;
         SetEditorBackground(document);
-        if (state.hooks.styleDocumentRange)
-            state.hooks.styleDocumentRange(*document, 0, GetEditorLength(document->editor));
-        if (state.hooks.parseSourceOutline) state.hooks.parseSourceOutline(*document);
+        RestyleWholeDocument(*document);
+        ParseSourceOutline(document);
     }
+    // The main window places the shown editor, shows its outline and titles the window.
+    PublishDocumentEvent(DocumentEvent::Shown, active);
     if (!active) return;
-    SetTitleOfActive();
     if (focus) tk::SetWidgetFocus(active->editor);
-    if (state.hooks.updateCaretStatus) state.hooks.updateCaretStatus(*active, false);
-    UpdateLineEndingMenu();
+    UpdateCaretStatus(active);
 }
 
 EditorDocument* ActivateDocument(EditorDocument* document) {
     if (!document) return nullptr;
     state.active = document;
-    const int tab = GetDocumentTab(document);
-    if (tab >= 0) controls::SetCurrentTab(kFileTabBar, tab);
+    PublishDocumentEvent(DocumentEvent::Activated, document);
     ShowActiveDocument(true);
     tk::SetWidgetFocus(document->editor);
     return document;
@@ -229,22 +201,37 @@ void ActivateTab(int index) {
 EditorDocument* SwitchTab(int step) {
     const int count = DocumentCount();
     if (count == 0) return nullptr;
-    const int selected = controls::GetSelectedTabIndex(kFileTabBar);
+    const int selected = OrderIndex(state.active);
     const int index = ((step + selected) % count + count) % count;
     return ActivateDocument(GetTabDocument(index));
 }
 
 EditorDocument* GetTabDocument(int index) {
-    if (index < 0) return nullptr;
-    return FindDocument(controls::GetTabUserData(kFileTabBar, index));
+    if (index < 0 || index >= static_cast<int>(state.order.size())) return nullptr;
+    return FindDocument(state.order[static_cast<std::size_t>(index)]);
 }
 
 int GetDocumentTab(const EditorDocument* document) {
-    if (!document) return -1;
-    const int tabs = controls::CountTabs(kFileTabBar);
-    for (int i = 0; i < tabs; ++i)
-        if (controls::GetTabUserData(kFileTabBar, i) == document->id) return i;
-    return -1;
+    if (!document || !FindDocument(document->id)) return -1;
+    return OrderIndex(document);
+}
+
+void MoveDocument(EditorDocument* document, int index) {
+    const int from = GetDocumentTab(document);
+    if (from < 0 || index < 0) return;
+    state.order.erase(state.order.begin() + from);
+    const auto at = std::min(static_cast<std::size_t>(index), state.order.size());
+    state.order.insert(state.order.begin() + static_cast<std::ptrdiff_t>(at), document->id);
+    PublishDocumentEvent(DocumentEvent::Moved, document);
+}
+
+void ReorderDocuments(const std::vector<DocumentId>& order) {
+    std::vector<DocumentId> now;
+    for (DocumentId id : order)
+        if (FindDocument(id) && std::find(now.begin(), now.end(), id) == now.end()) now.push_back(id);
+    for (DocumentId id : state.order)
+        if (std::find(now.begin(), now.end(), id) == now.end()) now.push_back(id);
+    state.order = std::move(now);
 }
 
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other) {
@@ -258,34 +245,14 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
     return nullptr;
 }
 
-int ChooseTabImage(bool readOnly, bool modified, bool pinned) {
-    if (readOnly) return pinned ? core::SWI_LockedPinned : core::SWI_Locked;
-    if (modified) return pinned ? core::SWI_DirtyPinned : core::SWI_DirtyPage;
-    return pinned ? core::SWI_CleanPinned : core::SWI_CleanPage;
-}
-
-void UpdateDocumentTab(EditorDocument* document) {
-    const int tab = GetDocumentTab(document);
-    if (tab < 0) return;
-    const bool modified = HasFlag(*document, DocModified);
-    const bool pinned = document == state.mainBuild;
-    std::string text = document->name;
-    if (core::CurrentSettings().ChangeMarker && modified) text = "*" + text;
-    const int image = ChooseTabImage(HasFlag(*document, DocReadOnly), modified, pinned);
-    controls::SetTabText(kFileTabBar, tab, text);
-    controls::SetTabImage(kFileTabBar, tab, core::ImageTable()[static_cast<std::size_t>(image)]);
-    controls::SetTabTooltip(kFileTabBar, tab, document->path);
-}
-
 int FreeDocument(EditorDocument* document) {
     if (!document || !FindDocument(document->id)) return kDocumentCancelled;
     if (!document->path.empty()) {
         NoteRecentFile(document->path);
         if (state.hooks.rememberFilePosition) state.hooks.rememberFilePosition(*document);
     }
-    if (state.hooks.forgetOutlineEntries) state.hooks.forgetOutlineEntries(*document);
-    const int tab = GetDocumentTab(document);
-    if (tab >= 0) controls::RemoveTab(kFileTabBar, tab);
+    ForgetDocumentLanguage(*document);
+    PublishDocumentEvent(DocumentEvent::Closed, document);
     if (state.active == document) {
         if (tk::IsWidget(document->editor)) tk::HideWidget(document->editor, true);
         state.active = nullptr;
@@ -298,11 +265,7 @@ int FreeDocument(EditorDocument* document) {
         tk::FreeWidget(document->editor);
     }
     document->editor = 0;
-    if (document->outlineList) controls::FreeTreeList(document->outlineList);
-    document->outlineList = 0;
-    const DocumentId id = document->id;
     RemoveRecord(document);
-    if (state.hooks.forgetDispatcherTarget) state.hooks.forgetDispatcherTarget(id);
     if (state.list.empty()) {
         state.sessionFolder.clear();
         ShowDocumentStatus("");
@@ -320,8 +283,7 @@ void ReopenClosedFile() {
         EditorDocument* document = OpenDocumentFiles(path, true);
         if (!document) continue;
         const int stored = state.hooks.takeStoredTabPosition ? state.hooks.takeStoredTabPosition(document->path) : 0;
-        if (stored >= 1 && stored < DocumentCount())
-            controls::MoveTab(kFileTabBar, GetDocumentTab(document), stored - 1);
+        if (stored >= 1 && stored < DocumentCount()) MoveDocument(document, stored - 1);
         break;
     }
     controls::LockTabBarUpdates(false);
@@ -333,16 +295,11 @@ void NoteDocumentSavePoint(EditorDocument& document, bool left) {
     if (left) document.flags |= DocModified;
     else if (!HasFlag(document, DocKeptChanged)) document.flags &= ~static_cast<std::uint32_t>(DocModified);
     if (before == document.flags) return;
-    UpdateDocumentTab(&document);
-    if (&document == state.active) SetTitleOfActive();
+    PublishDocumentEvent(DocumentEvent::StateChanged, &document);
 }
 
 void NoteRecentFile(const std::string& path) {
     if (path.empty()) return;
-    if (state.hooks.addRecentFile) {
-        state.hooks.addRecentFile(path);
-        return;
-    }
     auto& list = KeptRecentFiles();
     std::erase_if(list, [&](const std::string& p) { return core::PathsEqual(p, path); });
     list.insert(list.begin(), path);
@@ -350,15 +307,11 @@ void NoteRecentFile(const std::string& path) {
 }
 
 void ForgetRecentFile(const std::string& path) {
-    if (state.hooks.forgetRecentPath) {
-        state.hooks.forgetRecentPath(path);
-        return;
-    }
     std::erase_if(KeptRecentFiles(), [&](const std::string& p) { return core::PathsEqual(p, path); });
 }
 
 std::vector<std::string> ListRecentFiles() {
-    return state.hooks.recentFiles ? state.hooks.recentFiles() : KeptRecentFiles();
+    return KeptRecentFiles();
 }
 
 }  // namespace editor

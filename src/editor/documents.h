@@ -1,6 +1,8 @@
 // Open documents: one EditorDocument per file or untitled text, the list that owns
 // them, which one is edited, shown and locked for building, and the small operations
-// that create, name, show, switch, find, decorate and free them.
+// that create, name, show, switch, find and free them. What happens to them is told to
+// a list of observers; the main window shows them by it (tabs, title, status bar),
+// the documents name none of its widgets.
 //
 // A document is addressed by its identity (DocumentId): numbers are never reused, so a
 // tab, a widget tag or a menu that still names a closed document finds nothing instead
@@ -12,13 +14,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "controls/tree_list.h"
 #include "editor/fold_levels.h"
 #include "editor/lexer.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_system.h"
+#include "toolkit/widgets.h"
 
 namespace editor {
 
@@ -48,7 +51,6 @@ struct EditorDocument {
     std::string path;           // "" while never loaded or saved
     std::string buildCopyPath;  // temporary copy written when an untitled document is built
     int editor = 0;             // editing component widget (0: none)
-    controls::TreeListId outlineList = 0;
     std::uint32_t flags = 0;
     tk::FileStamp fileDate;  // of the file when loaded, saved or last checked
     int lineCount = 1;
@@ -62,46 +64,47 @@ struct EditorDocument {
     std::vector<int> foldLevels;
 };
 
-// What the documents need from the subsystems above them (main window, build, tools,
-// sessions, recent lists). Each is optional: an unset hook does nothing (or the plain
-// default named beside it).
+// What the documents need from the subsystems above them (build, tools, file
+// positions). Each is optional: an unset hook does nothing (or the plain default named
+// beside it).
 struct DocumentHooks {
-    // The dispatcher forgets a document that goes away (stale tab menus).
-    std::function<void(std::int64_t id)> forgetDispatcherTarget;
-    // The editing components' notification handler; without it the documents follow
-    // only the save point (NoteDocumentSavePoint).
-    std::function<void(int widget, const tk::EditorNotification&)> editorNotification;
-    // Height of the file tab bar (default: the bar's height, at least kMinTabHeight).
-    std::function<int()> tabHeight;
-    std::function<void()> layoutEditorArea;
-    std::function<void(bool resized)> updateMainWindowGeometry;
-    std::function<void(EditorDocument&)> fillCodeOutline;
-    std::function<void(EditorDocument&)> applyOutlineFonts;
-    std::function<void(EditorDocument&, int start, int end)> styleDocumentRange;
-    std::function<void(EditorDocument&)> parseSourceOutline;
-    std::function<void(EditorDocument&)> forgetOutlineEntries;
-    std::function<void(EditorDocument&, bool force)> updateCaretStatus;
-    std::function<void(int editor)> clearEditorHighlights;
-    // External tools: run the tools of a trigger; ask them (false: vetoed).
-    std::function<void(int trigger, EditorDocument*)> runTriggerTools;
+    // External tools: asked before a document is saved or closed and before the quit
+    // (false: vetoed).
     std::function<bool(int trigger, EditorDocument*)> passToolTrigger;
-    // Recent files (default: the settings' kept list) and file positions.
-    std::function<void(const std::string& path)> addRecentFile;
-    std::function<void(const std::string& path)> forgetRecentPath;
-    std::function<std::vector<std::string>()> recentFiles;
+    // File positions: kept when a file is closed; the stored tab index + 1 of a file's
+    // position entry, which is then set to 0.
     std::function<void(EditorDocument&)> rememberFilePosition;
-    std::function<void(EditorDocument&)> restoreFilePosition;
-    // The stored tab index + 1 of a file's position entry, which is then set to 0.
     std::function<int(const std::string& path)> takeStoredTabPosition;
-    std::function<void(const std::string& folder)> changeExplorerFolder;
-    std::function<int(const std::string& path)> openSession;
-    // 1 editor, 0 with the system, -1 unknown type (default: by IsSourceFile and "txt").
-    std::function<int(const std::string& path)> classifyFile;
     // After every successful write (the compiler configuration refresh).
     std::function<void(const std::string& path)> documentSaved;
-    // Pending events are handled before the quit frees the documents.
-    std::function<void()> drainEvents;
 };
+
+// What happens to the documents, told to their observers (the main window shows the
+// documents by them). Each notice names its document; where noted it names none.
+enum class DocumentEvent {
+    Added,              // a new document with its editing component, now the active one
+    Activated,          // made the active document (ShowActiveDocument follows)
+    Shown,              // ShowActiveDocument ran; the document is the active one (or none)
+    Renamed,            // its name or path changed
+    StateChanged,       // modified, read-only or the build lock changed
+    Moved,              // its place in the document order changed (MoveDocument)
+    Closed,             // about to be freed; still in the list
+    Edited,             // its text changed
+    CaretMoved,         // the text is the caret status ("12 : 5 [3]")
+    LineEndingChanged,  // of the active document (or none)
+    StatusMessage,      // a message for the user; no document
+    OpenRequested,      // the open requester is about to show; no document
+    SaveAsRequested,    // the save requester is about to show for the document
+    Quitting,           // the documents are about to be freed for the quit; no document
+};
+
+struct DocumentNotice {
+    DocumentEvent event = DocumentEvent::Added;
+    EditorDocument* document = nullptr;
+    std::string_view text;
+};
+
+using DocumentObserver = void (*)(const DocumentNotice& notice);
 
 // External tool triggers the documents run.
 enum ToolTrigger : int {
@@ -119,30 +122,33 @@ struct DocumentState {
     EditorDocument* active = nullptr;
     EditorDocument* shown = nullptr;
     EditorDocument* mainBuild = nullptr;
+    // Identities in the order the documents are shown (their tabs), creation order
+    // unless moved.
+    std::vector<DocumentId> order;
     std::string sessionFolder;
     DocumentId nextId = 1;
-    bool topmostApplied = false;
     int openPatternIndex = 0;
     int savePatternIndex = 0;
+    // Where the editing components are created; the main window lays them out.
+    tk::WidgetParent editorHost{-1, -1, -1};
     DocumentHooks hooks;
+    std::vector<DocumentObserver> observers;  // told in the order they were added
 };
 
 DocumentState& Documents();
-// Forgets every document record (the editors are freed when they still exist); keeps
-// the hooks only when asked.
+// Forgets every document record (each is told Closed, its editor is freed when it
+// still exists); keeps the hooks, the observers and the editor host only when asked.
 void ResetDocuments(bool keepHooks = false);
 
-// Fixed widget, window and menu numbers of the main window the documents live in.
-inline constexpr int kMainWindow = 0;
-inline constexpr int kFileTabBar = 0;
-inline constexpr int kSidebarPanel = 10;
-inline constexpr int kOutlinePage = 1;
-inline constexpr int kEditorArea = 35;
-inline constexpr int kOpenButton = 37;
-inline constexpr int kSaveButton = 38;
-inline constexpr int kMainMenu = 0;
-inline constexpr int kStatusField = 0;
-inline constexpr int kMinTabHeight = 25;
+// Adds an observer (once; adding it again changes nothing) or removes it.
+void AddDocumentObserver(DocumentObserver observer);
+void RemoveDocumentObserver(DocumentObserver observer);
+// Tells every observer.
+void PublishDocumentEvent(DocumentEvent event, EditorDocument* document = nullptr, std::string_view text = {});
+// The parent of the editing components created from now on.
+void SetEditorHost(const tk::WidgetParent& parent);
+
+// The title of the program's message boxes.
 inline constexpr const char* kProgramTitle = "Vostrel";
 
 int DocumentCount();
@@ -169,32 +175,31 @@ EditorDocument* NewUntitledDocument();
 std::string MakeNewDocumentName();
 void ShowActiveDocument(bool focus);
 EditorDocument* ActivateDocument(EditorDocument* document);
+// The document order is the order of the tabs: index 0 is the first tab.
 void ActivateTab(int index);
 EditorDocument* SwitchTab(int step);
 EditorDocument* GetTabDocument(int index);
 int GetDocumentTab(const EditorDocument* document);
+// Moves the document to the index in the order (to the end when beyond it).
+void MoveDocument(EditorDocument* document, int index);
+// Takes a new order of the open documents (the user moved their tabs); open documents
+// the list leaves out keep their order after it.
+void ReorderDocuments(const std::vector<DocumentId>& order);
 // Compared by the platform's rules after "." and ".." are resolved; the build copy path
 // matches too. `other` is skipped (Save As looks for a different document).
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other = nullptr);
-void UpdateDocumentTab(EditorDocument* document);
-// The ImageTable entry of a document's tab: read-only before modified before clean,
-// each in its pinned form for the main build document.
-int ChooseTabImage(bool readOnly, bool modified, bool pinned);
 int FreeDocument(EditorDocument* document);
 void ReopenClosedFile();
 
 // The editing component left (true) or reached (false) its save point.
 void NoteDocumentSavePoint(EditorDocument& document, bool left);
 
-// Recent files: through the recent-list hooks, or the settings' kept list while no
-// owner has registered them.
+// Recent files: the list the settings file keeps.
 void NoteRecentFile(const std::string& path);
 void ForgetRecentFile(const std::string& path);
 std::vector<std::string> ListRecentFiles();
 
-// The window title ShowActiveDocument sets.
-std::string FormatWindowTitle(const EditorDocument& document);
-// Status field 0 of the main window, when the status bar exists.
+// A message for the user about the documents (StatusMessage).
 void ShowDocumentStatus(const std::string& text);
 
 }  // namespace editor

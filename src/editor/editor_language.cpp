@@ -141,20 +141,6 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
 
 void ParseOutline(EditorDocument* document, bool allFoldLevels);
 
-void StyleDocumentHook(EditorDocument& document, int start, int end) {
-    if (start <= 0 && end >= GetEditorLength(document.editor))
-        RestyleWholeDocument(document);
-    else
-        StyleDocumentRange(document, start, end);
-}
-
-void ParseHook(EditorDocument& document) {
-    ParseSourceOutline(&document);
-}
-void CaretStatusHook(EditorDocument& document, bool) {
-    UpdateCaretStatus(&document);
-}
-
 }  // namespace
 
 std::string_view PeekEditorSpan(int editor, int start, int end) {
@@ -172,16 +158,6 @@ void ResetLanguage(bool keepHooks) {
     LanguageHooks hooks = std::move(state.hooks);
     state = LanguageState{};
     if (keepHooks) state.hooks = std::move(hooks);
-}
-
-void InstallLanguageHooks() {
-    auto& hooks = Documents().hooks;
-    hooks.editorNotification = HandleEditorNotification;
-    hooks.styleDocumentRange = StyleDocumentHook;
-    hooks.parseSourceOutline = ParseHook;
-    hooks.forgetOutlineEntries = ForgetDocumentLanguage;
-    hooks.updateCaretStatus = CaretStatusHook;
-    hooks.clearEditorHighlights = ClearEditorHighlights;
 }
 
 void BuildKeywordMaps() {
@@ -251,10 +227,6 @@ void ForgetDocumentLanguage(EditorDocument& document) {
     if (state.highlight.editor == document.editor) state.highlight = HighlightCache{};
 }
 
-void FillCodeOutline(EditorDocument& document) {
-    if (Documents().hooks.fillCodeOutline) Documents().hooks.fillCodeOutline(document);
-}
-
 void ParseSourceOutline(EditorDocument* document) {
     ParseOutline(document, false);
 }
@@ -287,7 +259,6 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
         DropPendingFoldLevels(*document);
         if (HasFlag(*document, DocFoldLevels)) ResetFolding(document);
     }
-    FillCodeOutline(*document);
     int start = 0, end = 0;
     if (TakePendingRestyleRange(document->pendingParse, &start, &end) && EditorSetup().identifierStyling)
         StyleDocumentRange(*document, start, end);
@@ -379,11 +350,6 @@ void ReparsePendingDocuments() {
         EditorDocument* document = FindDocument(id);
         if (document && HasPendingParse(document->pendingParse)) ParseSourceOutline(document);
     }
-}
-
-void RestartLexerTimer() {
-    tk::RemoveWindowTimer(kMainWindow, kLexerTimer);
-    tk::AddWindowTimer(kMainWindow, kLexerTimer, core::CurrentSettings().LexerUpdateTime);
 }
 
 }  // namespace editor

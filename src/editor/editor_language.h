@@ -49,12 +49,6 @@ struct DocumentLanguage {
 struct LanguageHooks {
     // The current compiler's path (CompilerPath), "" when none.
     std::function<std::string()> compilerPath;
-    // The help page of a word chosen from a completion list (AutoCompleteHelp).
-    std::function<void(const std::string& word)> openHelpForWord;
-    // Typing hides the log panel when its auto-hide setting asks for it.
-    std::function<void(int reason)> autoToggleLogPanel;
-    // The user is editing: the sidebar lists wait with their periodic refresh.
-    std::function<void()> noteEditing;
 };
 
 // The word highlight last drawn, so a caret update that asks for the same highlight
@@ -85,11 +79,6 @@ LanguageState& Language();
 // Forgets every table, entry and per-document state; keeps the hooks only when asked.
 void ResetLanguage(bool keepHooks = false);
 
-// Registers the language's procedures in the documents' hooks: the editors'
-// notification handler, styling, outline parsing and forgetting, the caret status and
-// the highlight clearing.
-void InstallLanguageHooks();
-
 // Rebuilds the keyword maps and completion list from the built-in words and the
 // CustomKeywords and CustomTypes settings (start-up and settings apply).
 void BuildKeywordMaps();
@@ -116,8 +105,8 @@ void StyleNeeded(EditorDocument& document, int position);
 // Makes sure the styles before `position` are current (before reading them).
 void EnsureStyledTo(EditorDocument& document, int position);
 
-// Rebuilds the document's outline entries and fold levels, refills its outline list
-// and restyles the range edited since the last parse.
+// Rebuilds the document's outline entries and fold levels and restyles the range
+// edited since the last parse.
 void ParseSourceOutline(EditorDocument* document);
 // Removes the document's entries; clears DocHasMain.
 void ForgetOutlineEntries(EditorDocument& document);
@@ -125,8 +114,6 @@ void ForgetOutlineEntries(EditorDocument& document);
 void ForgetDocumentLanguage(EditorDocument& document);
 // The lexer timer's tick: parses every document with a pending parse range.
 void ReparsePendingDocuments();
-// Tells the outline panel (through the documents' hook) to refill the document's list.
-void FillCodeOutline(EditorDocument& document);
 
 // Fold levels are handed to the component a chunk at a time: each level it takes
 // redraws its fold margin, which on a large document keeps the window from answering
@@ -150,10 +137,5 @@ void CompleteEditorFoldLevels(int editor);
 void DropPendingFoldLevels(EditorDocument& document);
 // True while the document has levels left to apply.
 bool HasPendingFoldLevels(const EditorDocument& document);
-
-// The lexer timer: timer 2 of the main window.
-inline constexpr int kLexerTimer = 2;
-// Restarts the lexer timer, so the parse runs LexerUpdateTime ms after the last change.
-void RestartLexerTimer();
 
 }  // namespace editor

@@ -2,11 +2,13 @@
 
 #include <string>
 
-#include "controls/tab_bar.h"
 #include "core/ids.h"
-#include "core/icon_sets.h"
+#include "core/colors.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
+#include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/notifications.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
@@ -32,9 +34,6 @@ constexpr int kLastLetterKey = 'Z';
 constexpr int kSpaceKey = ' ';
 constexpr int kLayoutCacheCaret = 1;  // SC_CACHE_CARET
 constexpr int kLayoutCachePage = 2;   // SC_CACHE_PAGE
-constexpr int kBoldBit = 0x100;
-constexpr int kItalicBit = 0x200;
-constexpr int kUnderlineBit = 0x4;
 
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
@@ -48,9 +47,9 @@ int RowColor(int row) { return Row(row).color; }
 
 void ApplyRowBits(int editor, int style, int row) {
     const int bits = Row(row).style;
-    Send(editor, sci::SCI_STYLESETBOLD, U(style), (bits & kBoldBit) ? 1 : 0);
-    Send(editor, sci::SCI_STYLESETITALIC, U(style), (bits & kItalicBit) ? 1 : 0);
-    Send(editor, sci::SCI_STYLESETUNDERLINE, U(style), (bits & kUnderlineBit) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETBOLD, U(style), (bits & core::kStyleBold) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETITALIC, U(style), (bits & core::kStyleItalic) ? 1 : 0);
+    Send(editor, sci::SCI_STYLESETUNDERLINE, U(style), (bits & core::kStyleUnderline) ? 1 : 0);
 }
 
 void AssignKeys(int editor) {
@@ -125,36 +124,10 @@ void ApplyFoldMargin(int editor, bool folding) {
     Send(editor, sci::SCI_SETFOLDFLAGS, U(kFoldLineBelowCollapsed));
 }
 
-void HandleNotification(int widget, const tk::EditorNotification& n) {
-    const auto& hooks = Documents().hooks;
-    if (hooks.editorNotification) {
-        hooks.editorNotification(widget, n);
-        return;
-    }
-    EditorDocument* document = FindEditorDocument(widget);
-    if (!document) return;
-    if (n.code == sci::SCN_SAVEPOINTLEFT) NoteDocumentSavePoint(*document, true);
-    if (n.code == sci::SCN_SAVEPOINTREACHED) NoteDocumentSavePoint(*document, false);
-}
-
-void ClearHighlights(int editor) {
-    if (Documents().hooks.clearEditorHighlights) {
-        Documents().hooks.clearEditorHighlights(editor);
-        return;
-    }
-    Send(editor, sci::SCI_SETINDICATORCURRENT, U(kWordIndicator));
-    Send(editor, sci::SCI_INDICATORCLEARRANGE, 0, Send(editor, sci::SCI_GETLENGTH));
-}
-
 }  // namespace
 
 EditorSetupState& EditorSetup() { return state; }
 
-int TabHeight() {
-    const auto& hooks = Documents().hooks;
-    const int height = hooks.tabHeight ? hooks.tabHeight() : tk::WidgetHeight(kFileTabBar);
-    return height < kMinTabHeight ? kMinTabHeight : height;
-}
 void ResetEditorSetup() { state = EditorSetupState{}; }
 
 int CountMarginDigits(int lineCount) {
@@ -173,11 +146,11 @@ bool ComputeIdentifierStyling(const core::ThemeTable& table) {
 }
 
 int CreateDocumentEditor(EditorDocument& document) {
-    const int tabHeight = TabHeight();
-    const int width = tk::WidgetWidth(kEditorArea);
-    const int height = tk::WidgetHeight(kEditorArea) - tabHeight;
-    const int editor = tk::CreateEditorWidget(tk::AnyNumber, tk::WidgetParent{kMainWindow, kEditorArea, -1},
-                                              tk::Rect{0, tabHeight, width, height > 0 ? height : 0});
+    // Made as large as its host; the main window lays it out once the document is added.
+    const tk::WidgetParent& host = Documents().editorHost;
+    const int width = host.container >= 0 ? tk::WidgetWidth(host.container) : 0;
+    const int height = host.container >= 0 ? tk::WidgetHeight(host.container) : 0;
+    const int editor = tk::CreateEditorWidget(tk::AnyNumber, host, tk::Rect{0, 0, width, height});
     if (editor < 0) return 0;
     const auto& s = core::CurrentSettings();
     Send(editor, sci::SCI_SETCODEPAGE, U(sci::SC_CP_UTF8));
@@ -203,12 +176,7 @@ int CreateDocumentEditor(EditorDocument& document) {
     Send(editor, sci::SCI_AUTOCSETCANCELATSTART, 0);
     Send(editor, sci::SCI_AUTOCSETTYPESEPARATOR, U(kTypeSeparator));
     AssignKeys(editor);
-    tk::SetEditorNotifyCallback(editor, HandleNotification);
-
-    const int newImage = core::ImageTable()[core::SWI_New];
-    const auto index = controls::InsertTab(kFileTabBar, controls::kNoTab, document.name, newImage, 0);
-    controls::SetCurrentTab(kFileTabBar, index);
-    controls::SetTabUserData(kFileTabBar, index, document.id);
+    tk::SetEditorNotifyCallback(editor, HandleEditorNotification);
     // Files dropped on the editor reach the main window as a drop event.
     tk::SetWidgetFocus(editor);
     return editor;
@@ -248,7 +216,7 @@ void ApplyEditorStyles(int editor) {
     Send(editor, sci::SCI_SETINDICATORVALUE, 0);
     Send(editor, sci::SCI_INDICSETSTYLE, U(kWordIndicator), kRoundBoxIndicator);
     Send(editor, sci::SCI_INDICSETFORE, U(kWordIndicator), RowColor(core::ThemeEditorHighlight));
-    if (!s.HighlightWords) ClearHighlights(editor);
+    if (!s.HighlightWords) ClearEditorHighlights(editor);
     Send(editor, sci::SCI_SETWRAPMODE, s.WordWrap ? U(sci::SC_WRAP_WORD) : U(sci::SC_WRAP_NONE));
     Send(editor, sci::SCI_SETLAYOUTCACHE, U(s.WordWrap ? kLayoutCachePage : kLayoutCacheCaret));
     ApplyFoldMargin(editor, s.Folding);
@@ -291,7 +259,7 @@ void ZoomEditor(int step) {
 void ApplyMatchZoom(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     const auto zoom = Send(document->editor, sci::SCI_GETZOOM);
-    core::CurrentSettings().MatchZoomLevel = static_cast<int>(zoom);
+    core::SetMatchZoomLevel(static_cast<int>(zoom));
     for (DocumentId id : DocumentIds()) {
         EditorDocument* other = FindDocument(id);
         if (other && other != document) Send(other->editor, sci::SCI_SETZOOM, static_cast<std::uintptr_t>(zoom));
@@ -302,10 +270,18 @@ void UpdateIdentifierStyling() {
     const bool old = state.identifierStyling;
     state.identifierStyling = ComputeIdentifierStyling(core::CurrentThemeTable());
     if (old == state.identifierStyling) return;
-    const auto& restyle = Documents().hooks.styleDocumentRange;
-    if (!restyle) return;
     for (DocumentId id : DocumentIds())
-        if (EditorDocument* document = FindDocument(id)) restyle(*document, 0, GetEditorLength(document->editor));
+        if (EditorDocument* document = FindDocument(id)) RestyleWholeDocument(*document);
+}
+
+void RestyleAllDocuments() {
+    for (DocumentId id : DocumentIds()) {
+        EditorDocument* document = FindDocument(id);
+        if (!document) continue;
+        ApplyEditorStyles(document->editor);
+        if (!HasFlag(*document, DocSource)) SetEditorBackground(document);
+        UpdateLineNumberMargin(*document, true);
+    }
 }
 
 }  // namespace editor

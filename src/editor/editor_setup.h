@@ -26,17 +26,18 @@ inline constexpr int kMinMarginDigits = 2;
 // Only insertions and deletions are reported to the notification handler.
 inline constexpr int kEditorModEventMask = 0x1 | 0x2;
 
-// Creates and configures the document's editing component, appends and selects its
-// tab; 0 when no component could be made (no tab then).
+// Creates and configures the document's editing component in the editor host; 0 when
+// no component could be made.
 int CreateDocumentEditor(EditorDocument& document);
-// Height of the file tab bar above the editors (at least kMinTabHeight).
-int TabHeight();
 void ApplyEditorStyles(int editor);
 void SetEditorBackground(EditorDocument* document);
 void UpdateLineNumberMargin(EditorDocument& document, bool force);
 void ZoomEditor(int step);
 void ApplyMatchZoom(EditorDocument* document);
 void UpdateIdentifierStyling();
+// A new look reaches every document editor: its styles, a plain text's background and
+// the line-number margin's width.
+void RestyleAllDocuments();
 
 // Identifier classes are styled when any identifier-class row differs from the plain
 // identifier row in colour or style bits.

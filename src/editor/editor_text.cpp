@@ -162,4 +162,8 @@ void SendToActiveEditor(unsigned message, std::uintptr_t wParam, std::intptr_t l
     if (EditorDocument* active = ActiveDocument()) Send(active->editor, message, wParam, lParam);
 }
 
+bool CanUndoEdit(int editor) { return tk::SendEditorMessage(editor, sci::SCI_CANUNDO) != 0; }
+
+bool CanRedoEdit(int editor) { return tk::SendEditorMessage(editor, sci::SCI_CANREDO) != 0; }
+
 }  // namespace editor

@@ -38,6 +38,9 @@ std::string GetEditorWordChars(int editor);
 // Whether the line (-1: the line of the selection start) is on screen.
 bool IsEditorLineVisible(int editor, int line);
 std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length = -1);
+// Whether the component has an edit to undo or to redo.
+bool CanUndoEdit(int editor);
+bool CanRedoEdit(int editor);
 // A message to the active document's editor (nothing without one).
 void SendToActiveEditor(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 

@@ -17,9 +17,7 @@
 #include "editor/folding.h"
 #include "editor/import_modules.h"
 #include "editor/source_text.h"
-#include "toolkit/menus.h"
 #include "toolkit/scintilla_ids.h"
-#include "toolkit/statusbar.h"
 #include "toolkit/widgets.h"
 
 namespace editor {
@@ -28,17 +26,12 @@ namespace {
 constexpr int kSearchWholeWord = 2;  // SCFIND_WHOLEWORD
 constexpr int kSearchMatchCase = 4;  // SCFIND_MATCHCASE
 constexpr int kImportCandidates = 12;
-constexpr int kTypingReason = 1;  // AutoToggleLogPanel: the user typed
 
 std::intptr_t Send(int editor, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, message, wParam, lParam);
 }
 std::uintptr_t U(int value) {
     return static_cast<std::uintptr_t>(value);
-}
-
-void NoteEditing() {
-    if (Language().hooks.noteEditing) Language().hooks.noteEditing();
 }
 
 // Leading and trailing tabs, then leading and trailing blanks.
@@ -121,8 +114,6 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     ++language.changeCount;
     const bool deletion = (n.modificationType & sci::SC_MOD_DELETETEXT) != 0;
     MoveStyledExtent(language.styledExtent, n.position, deletion ? -n.length : n.length);
-    NoteEditing();
-    RestartLexerTimer();
     if (n.linesAdded != 0) {
         ShiftLexLineStates(document.lexStates,
                            static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, U(n.position))),
@@ -143,7 +134,8 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     if (language.restyleAfterUndo && (n.modificationType & sci::SC_LASTSTEPINUNDOREDO))
         RestyleWholeDocument(document);
     ExtendPendingParseRange(document.pendingParse, n.position, n.length);
-    if (Language().hooks.autoToggleLogPanel) Language().hooks.autoToggleLogPanel(kTypingReason);
+    // The main window starts the wait for the next parse over and may hide its log.
+    PublishDocumentEvent(DocumentEvent::Edited, &document);
 }
 
 void HandleZoom(EditorDocument& document) {
@@ -176,7 +168,6 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             if (n.modifiers & sci::SCMOD_CTRL) OpenImportAtLine(&document, n.line);
             break;
         case sci::SCN_UPDATEUI:
-            NoteEditing();
             UpdateCaretStatus(&document);
             break;
         case sci::SCN_MODIFIED:
@@ -190,10 +181,6 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             break;
         case sci::SCN_ZOOM:
             HandleZoom(document);
-            break;
-        case sci::SCN_AUTOCSELECTION:
-            if (s.AutoCompleteHelp && Language().hooks.openHelpForWord)
-                Language().hooks.openHelpForWord(GetAutoCompleteChoice(document.editor));
             break;
         default:
             break;
@@ -240,16 +227,10 @@ void UpdateCaretStatus(EditorDocument* document) {
     const int selected =
         static_cast<int>(Send(editor, sci::SCI_COUNTCHARACTERS, U(selectionStart), selectionEnd));
     document->caretLine = line;
-    if (tk::HasStatusBar(kMainWindow))
-        tk::SetStatusText(kMainWindow, kCaretStatusField, FormatCaretStatus(line + 1, column, selected),
-                          true);
     if (s.HighlightWords)
         UpdateWordHighlight(*document,
                             selected > 0 ? WantedHighlight(editor, selectionStart, selectionEnd) : "");
-    if (tk::IsMenu(kMainMenu)) {
-        tk::DisableMenuItem(kMainMenu, core::SWM_Undo, Send(editor, sci::SCI_CANUNDO) == 0);
-        tk::DisableMenuItem(kMainMenu, core::SWM_Redo, Send(editor, sci::SCI_CANREDO) == 0);
-    }
+    PublishDocumentEvent(DocumentEvent::CaretMoved, document, FormatCaretStatus(line + 1, column, selected));
 }
 
 void HighlightOccurrences(int editor, const std::string& text) {

@@ -15,8 +15,8 @@ namespace editor {
 // The editing components' callback: every notification of a document editor.
 void HandleEditorNotification(int widget, const tk::EditorNotification& notification);
 
-// Status bar field 1 (line, column, selected characters), the selected word's
-// highlight and the Undo/Redo menu items.
+// The caret status (line, column, selected characters) told to the observers, and the
+// selected word's highlight.
 void UpdateCaretStatus(EditorDocument* document);
 // The caret status text: "12 : 5", with " [3]" when 3 characters are selected.
 std::string FormatCaretStatus(int line, int column, int selected);
@@ -37,8 +37,5 @@ std::vector<std::string> ImportCandidates(const std::string& name, const std::st
                                           const std::function<std::string(const std::string&)>& findModule);
 // Opens (through the deferred jobs) the file imported on the line, or queues a warning.
 void OpenImportAtLine(EditorDocument* document, int line);
-
-// The status bar field of the caret status.
-inline constexpr int kCaretStatusField = 1;
 
 }  // namespace editor

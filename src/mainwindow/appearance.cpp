@@ -6,9 +6,12 @@
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/themes.h"
+#include "editor/editor_setup.h"
 #include "mainwindow/appearance_rules.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/output_views.h"
 #include "toolkit/fonts.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
@@ -19,8 +22,6 @@ namespace mainwindow {
 namespace {
 
 constexpr const char* kMeasureText = "ABC123";
-constexpr int kHelpWindowFirstButton = 20;
-constexpr int kHelpWindowLastButton = 26;
 constexpr int kNoFont = -1;
 
 int RowColor(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color; }
@@ -97,19 +98,6 @@ void ApplyFonts(std::int64_t outline) {
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeProjectsText)));
     a.explorerFont.font = LoadInterfaceFont(s.ExplorerFontName, s.ExplorerFontSize,
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeExplorerText)));
-    auto& hooks = Hooks();
-    const int outlineBack = RowColor(core::ThemeOutlineBackground);
-    const int outlineHighlight = RowColor(core::ThemeOutlineHighlight);
-    if (hooks.projectsList) {
-        const int back = RowColor(core::ThemeProjectsBackground);
-        StyleTreeList(hooks.projectsList(), back, RowColor(core::ThemeProjectsText),
-                      ListHighlightColor(back, outlineBack, outlineHighlight), a.projectsFont.font);
-    }
-    if (hooks.explorerList) {
-        const int back = RowColor(core::ThemeExplorerBackground);
-        StyleTreeList(hooks.explorerList(), back, RowColor(core::ThemeExplorerText),
-                      ListHighlightColor(back, outlineBack, outlineHighlight), a.explorerFont.font);
-    }
     // The lists hold the new fonts now; the old ones can go.
     FreeFontLater(oldProjects, a.projectsFont.font);
     FreeFontLater(oldExplorer, a.explorerFont.font);
@@ -118,8 +106,7 @@ void ApplyFonts(std::int64_t outline) {
     LayoutEditorArea();
     controls::SetTabBarFont(kFileTabBar, a.tabFont.font ? a.tabFont.font : kNoFont);
     controls::LockTabBarUpdates(false);
-    if (hooks.documentOutlines)
-        for (std::int64_t list : hooks.documentOutlines()) StyleOutline(list);
+    for (const controls::TreeListId list : DocumentOutlines()) StyleOutline(list);
     FreeFontLater(oldTab, a.tabFont.font);
     FreeFontLater(oldOutline, a.outlineFont.font);
 }
@@ -153,13 +140,11 @@ void ApplyAppearance() {
     auto& startup = core::SettingsStartup();
     startup.faceColor = GetButtonFaceColor();
     startup.contentColor = GetContentColor();
-    auto& hooks = Hooks();
-    if (hooks.styleOutputViews) hooks.styleOutputViews();
+    StyleOutputViews();
     ApplyFonts();
-    if (hooks.requestSidebarRefresh) hooks.requestSidebarRefresh();
     ApplyToolbarColors(false);
     ApplyTabBarColors();
-    if (hooks.restyleDocuments) hooks.restyleDocuments();
+    editor::RestyleAllDocuments();
 }
 
 void AutoSelectTheme(int color) {

@@ -4,8 +4,12 @@
 
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
+#include "compile/build_state.h"
 #include "controls/tree_list.h"
+#include "editor/documents.h"
 #include "core/settings_hooks.h"
+#include "core/settings_changes.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/toolbar.h"
@@ -23,9 +27,6 @@ namespace {
 
 constexpr int kHelpRowPadding = 4;
 constexpr int kDefaultHelpRow = 24;
-constexpr int kPathBarX = 44;
-constexpr int kPathBarY = 3;
-constexpr int kPathBarHeight = 21;
 
 struct SplitterBindings {
     int sidebar = 0;
@@ -36,9 +37,12 @@ SplitterBindings& Bindings() {
     return bindings;
 }
 
-core::Settings& S() { return core::CurrentSettings(); }
+const core::Settings& S() { return core::CurrentSettings(); }
 
-int ActiveEditor() { return Hooks().activeEditor ? Hooks().activeEditor() : -1; }
+int ActiveEditor() {
+    const editor::EditorDocument* active = editor::ActiveDocument();
+    return active ? active->editor : -1;
+}
 
 // A pending move time that is never 0 (0 means nothing pending).
 std::int64_t MoveStamp() { return std::max<std::int64_t>(1, tk::ElapsedMs()); }
@@ -195,23 +199,10 @@ void LayoutSidebar() {
     if (tk::IsWidget(kHelpPopOutButton))
         tk::ResizeWidget(kHelpPopOutButton, pageWidth - tk::WidgetWidth(kHelpPopOutButton), -1, -1, -1);
     if (tk::IsWidget(kHelpView)) tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
-    auto& hooks = Hooks();
-    if (hooks.activeOutline) {
-        if (auto outline = hooks.activeOutline())
-            controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
-    }
-    if (hooks.projectsList) {
-        if (auto projects = hooks.projectsList())
-            controls::ResizeTreeList(projects, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
-    }
+    if (const controls::TreeListId outline = ActiveOutline())
+        controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
     if (controls::FindPathBar(kExplorerPathBar))
         controls::ResizePathBar(kExplorerPathBar, std::max(0, pageWidth - kPathBarX), kPathBarHeight, kPathBarX, kPathBarY);
-    if (hooks.explorerList) {
-        if (auto explorer = hooks.explorerList()) {
-            const int top = (tk::IsWidget(kExplorerUpButton) ? tk::WidgetHeight(kExplorerUpButton) : 20) + kHelpRowPadding;
-            controls::ResizeTreeList(explorer, 0, top, pageWidth, std::max(0, pageHeight - top));
-        }
-    }
 }
 
 void ResizeLogEditors() {
@@ -255,7 +246,7 @@ void AutoToggleLogPanel(bool hide) {
     const int height = GetLogPanelHeight();
     const bool visible = !tk::IsWidgetHidden(kLogPanel) && height >= kCollapsedPanelSize;
     if (hide) {
-        const int buildState = Hooks().buildState ? Hooks().buildState() : 0;
+        const int buildState = compile::GetBuildState();
         if (S().LogAutoHide && buildState == 0 && !Layout().logPinned && visible) ShowLogPanel(true);
     } else if (S().LogAutoShow && !visible) {
         ShowLogPanel(false);
@@ -353,29 +344,23 @@ void SetToolbarSpace(bool shown) {
 
 void StorePanelSizes() {
     auto& l = Layout();
-    auto& s = S();
+    const auto& s = S();
     const PanelSizeDecision d =
         DecidePanelSizes(tk::ElapsedMs(), l.splitterMovedAt, GetLogPanelHeight(), s.LogHeight, GetSidebarWidth());
     if (!d.store) return;
     if (d.hideLog) ShowLogPanel(true);
-    s.LogHeight = d.logHeight;
-    s.SidebarWidth = d.sidebarWidth;
+    core::SetPanelSizes(d.logHeight, d.sidebarWidth);
     l.splitterMovedAt = 0;
 }
 
 void ShowSidebarTab(int tab) {
     if (!tk::IsWidget(kSidebar) || tk::GetWidgetState(kSidebar) == tab) return;
-    if (tab == kSidebarHelpTab && Hooks().helpPoppedOut && Hooks().helpPoppedOut()) return;
     tk::SetWidgetState(kSidebar, tab);
     LayoutSidebar();
 }
 
 void HandleSidebarTabChange(int tab) {
-    auto& hooks = Hooks();
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
-    if (tab == kSidebarHelpTab && hooks.helpPoppedOut && hooks.helpPoppedOut() && hooks.toggleHelpPopout)
-        hooks.toggleHelpPopout();
-    if (TabWantsListRefresh(tab) && hooks.requestSidebarRefresh) hooks.requestSidebarRefresh();
     LayoutSidebar();
 }
 
@@ -386,7 +371,6 @@ void StepPanel(int step) {
     tk::SetWidgetState(kSidebar, tab);
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
     LayoutSidebar();
-    if (TabWantsListRefresh(tab) && Hooks().requestSidebarRefresh) Hooks().requestSidebarRefresh();
 }
 }  // namespace
 
@@ -397,7 +381,6 @@ bool IsFullScreen() { return Layout().fullScreen; }
 
 void UpdateMainWindowGeometry(bool resized) {
     auto& l = Layout();
-    auto& s = S();
     if (!tk::IsWindow(kMainWindow)) return;
     const int width = tk::WindowInnerWidth(kMainWindow);
     const int height = tk::WindowInnerHeight(kMainWindow);
@@ -419,8 +402,7 @@ void UpdateMainWindowGeometry(bool resized) {
         // resizes on the way are no restore by the user.
         const bool settling = l.fullScreen && !l.fullScreenSettled;
         if (state != tk::WindowStateMaximized && !settling) {
-            s.Width = width;
-            s.Height = height;
+            core::SetWindowSize(width, height);
             if (l.fullScreen) SetFullScreen(false, false);
         }
         ResizeMainArea();
@@ -437,7 +419,7 @@ void UpdateMainWindowGeometry(bool resized) {
 
 void SetFullScreen(bool on, bool restoreWindow) {
     auto& l = Layout();
-    auto& s = S();
+    const auto& s = S();
     auto& startup = core::SettingsStartup();
     const bool freeze = tk::IsWindow(kMainWindow);
     if (freeze) tk::FreezeWindowRedraw(kMainWindow, true);
@@ -446,7 +428,7 @@ void SetFullScreen(bool on, bool restoreWindow) {
         if (!maximized) tk::SetWindowState(kMainWindow, tk::WindowStateMaximized);
         l.fullScreen = true;
         l.fullScreenSettled = maximized;
-        s.Fullscreen = true;
+        core::SetFullscreen(true);
         startup.toolbarBeforeFullscreen = s.ShowToolbar;
         BuildToolbar();
         SetToolbarVisible(false);
@@ -455,7 +437,7 @@ void SetFullScreen(bool on, bool restoreWindow) {
     } else if (!on && l.fullScreen) {
         l.fullScreen = false;
         l.fullScreenSettled = false;
-        s.Fullscreen = false;
+        core::SetFullscreen(false);
         SetToolbarVisible(startup.toolbarBeforeFullscreen);
         tk::HideMenuBar(kMainWindow, false);
         if (restoreWindow && tk::GetWindowState(kMainWindow) == tk::WindowStateMaximized)

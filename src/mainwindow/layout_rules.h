@@ -12,6 +12,10 @@ namespace mainwindow {
 inline constexpr int kCollapsedPanelSize = 12;
 inline constexpr int kSidebarMinimumWidth = 120;
 inline constexpr int kPanelSizeStoreDelayMs = 1200;
+// The explorer's path bar: right of its two buttons, to the page's right edge.
+inline constexpr int kPathBarX = 44;
+inline constexpr int kPathBarY = 3;
+inline constexpr int kPathBarHeight = 21;
 
 enum LogPositionValue : int { LogUnderSidebar = 0, LogUnderEditor = 1, LogFullWidth = 2 };
 

@@ -8,10 +8,13 @@
 #include "core/ids.h"
 #include "core/settings.h"
 #include "core/translations.h"
-#include "core/window_timers.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/build_view.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/layout_rules.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/output_views.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -33,10 +36,7 @@ constexpr int kStatusFieldWidths[] = {-1, 160, 140};
 constexpr int kSmallButton = 20;
 constexpr int kInitialTabBarHeight = 25;
 constexpr int kInitialPanelSize = 100;
-constexpr int kPathBarX = 44;
-constexpr int kPathBarY = 3;
-constexpr int kPathBarWidth = 100;
-constexpr int kPathBarHeight = 21;
+constexpr int kPathBarWidth = 100;  // until the sidebar is laid out
 
 struct HelpButton {
     int widget;
@@ -88,7 +88,7 @@ void CreateLogPanel() {
         tk::CreateEditorWidget(view, tk::WidgetParent{kMainWindow, kLogPanel, tab},
                                tk::Rect{0, 0, tk::TabPanelPageWidth(kLogPanel), tk::TabPanelPageHeight(kLogPanel)});
         tk::SendEditorMessage(view, sci::SCI_SETREADONLY, 1);
-        if (Hooks().setupOutputView) Hooks().setupOutputView(view);
+        SetupOutputView(view);
     }
     tk::SetWidgetResizeCallback(kLogPanel, [](int) { ResizeLogEditors(); });
 }
@@ -98,9 +98,7 @@ void CreateHelpPage() {
     for (const HelpButton& b : kHelpButtons)
         controls::CreateCanvasButton(b.widget, page, b.x < 0 ? 0 : b.x, 0, kSmallButton, kSmallButton, Image(b.image));
     const int row = kSmallButton + 4;
-    if (tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kInitialPanelSize, kInitialPanelSize}) >= 0 &&
-        Hooks().setupHelpView)
-        Hooks().setupHelpView(kHelpView);
+    tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kInitialPanelSize, kInitialPanelSize});
     const int background = GetContentColor();
     for (int button = kHelpBackButton; button <= kHelpPopOutButton; ++button)
         if (controls::FindCanvasButton(button)) controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, background);
@@ -113,7 +111,6 @@ void CreateExplorerPage() {
                                  Image(core::SWI_Open));
     controls::CreatePathBar(kExplorerPathBar, page, kPathBarX, kPathBarY, kPathBarWidth, kPathBarHeight,
                             core::CurrentSettings().BrowserPath);
-    if (Hooks().createExplorerList) Hooks().createExplorerList(kSidebarExplorerTab);
 }
 
 void CreateSidebar() {
@@ -124,7 +121,6 @@ void CreateSidebar() {
     AddTab(kSidebar, "Sidebar.Projects", core::SWI_Open);
     AddTab(kSidebar, "Sidebar.ExplorerWin", core::SWI_Files);
     CreateHelpPage();
-    if (Hooks().createProjectsList) Hooks().createProjectsList(kSidebarProjectsTab);
     CreateExplorerPage();
     const int panel = core::CurrentSettings().SidebarPanel;
     tk::SetWidgetState(kSidebar, panel >= kSidebarHelpTab && panel <= kSidebarExplorerTab ? panel : kSidebarCodeTab);
@@ -176,7 +172,6 @@ int CreateMainWindow() {
     ResetLayoutState();
     ResetToolbarState();
     if (!OpenMainWindow()) return MainWindowFailed;
-    if (Hooks().scanExamples) Hooks().scanExamples();
     if (!RebuildMenus() || !CreatePopupMenus()) return MainWindowFailed;
     tk::SetWindowMinSize(kMainWindow, kMinimumWidth, kMinimumHeight);
     if (!BuildStatusBar()) return MainWindowFailed;
@@ -190,14 +185,15 @@ int CreateMainWindow() {
     tk::CreateContainer(kEditorArea, tk::WidgetParent{kMainWindow, -1, -1},
                         tk::Rect{0, 0, kInitialPanelSize, kInitialPanelSize});
     tk::SetWidgetResizeCallback(kEditorArea, [](int) { LayoutEditorArea(); });
+    InstallDocumentChrome();
+    InstallBuildOutput();
     ArrangeMainSplitters();
     CreateFileTabBar();
     InstallMainShortcuts();
     tk::EnableWindowFileDrop(kMainWindow, true);
     SetToolbarVisible(s.ShowToolbar);
     ApplyToolbarColors(false);
-    if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, core::kLexerTimer, s.LexerUpdateTime);
-    if (s.SingleInstance && Hooks().startSingleInstance && !Hooks().startSingleInstance()) return MainWindowHandedOver;
+    if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, kLexerTimer, s.LexerUpdateTime);
     tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent, [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });
     tk::SetSystemColorsChangedCallback(kMainWindow, [] { NoteAppearanceChanged(); });
     ApplyFonts();

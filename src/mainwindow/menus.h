@@ -10,20 +10,9 @@
 
 #include "core/json_helpers.h"
 #include "mainwindow/menu_definition.h"
+#include "mainwindow/window_numbers.h"
 
 namespace mainwindow {
-
-// Menu numbers.
-inline constexpr int kMainMenu = 0;
-inline constexpr int kTabPopup = 1;
-inline constexpr int kEditorPopup = 2;
-inline constexpr int kToolbarPopup = 3;
-inline constexpr int kOutlinePopup = 4;
-inline constexpr int kLogPopup = 5;
-inline constexpr int kExplorerPopup = 6;
-inline constexpr int kBookmarksPopup = 7;
-inline constexpr int kProjectsPopup = 8;
-inline constexpr int kToolParametersPopup = 9;
 
 inline constexpr int kMaxClipboardMenuEntries = 15;
 

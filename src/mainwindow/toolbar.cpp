@@ -1,8 +1,10 @@
 #include "mainwindow/toolbar.h"
 
+#include "compile/build_state.h"
 #include "controls/canvas_button.h"
 #include "core/icon_sets.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/settings_hooks.h"
 #include "core/translations.h"
 #include "mainwindow/appearance.h"
@@ -24,9 +26,6 @@ namespace {
 constexpr const char* kToolbarToggleKey = "Preferences.ToggleToolbar";
 constexpr const char* kIconsToggleKey = "Preferences.ToggleIcons";
 constexpr const char* kToolbarCommandMmid = "Settings.ToggleToolbar";
-constexpr int kSettingsWindow = 1;
-constexpr int kSettingsToolbarBox = 75;
-constexpr int kSettingsLargeIconsBox = 78;
 
 int Image(int id) {
     if (id < 0 || id >= core::kImageSlotCount) return -1;
@@ -34,7 +33,7 @@ int Image(int id) {
     return image > 0 ? image : -1;
 }
 
-int BuildState() { return Hooks().buildState ? Hooks().buildState() : 0; }
+int BuildState() { return compile::GetBuildState(); }
 
 void SetSettingsBox(int widget, bool value) {
     if (tk::IsWidget(widget) && tk::GetWidgetWindow(widget) == kSettingsWindow) tk::SetWidgetState(widget, value ? 1 : 0);
@@ -111,19 +110,18 @@ void ShowToolbarButtons() {
 }
 
 void SetToolbarVisible(bool shown) {
-    auto& s = core::CurrentSettings();
     SetToolbarSpace(shown);
     const std::string text = ToggleText(kToolbarToggleKey, shown ? 1 : 0);
     if (tk::IsMenu(kToolbarPopup)) tk::SetMenuItemText(kToolbarPopup, core::SWM_ToggleToolbar, text);
     UpdateMenuItemText(kToolbarCommandMmid, ConvertMnemonics(text));
-    s.ShowToolbar = shown;
+    core::SetShowToolbar(shown);
     if (!Layout().fullScreen) SetSettingsBox(kSettingsToolbarBox, shown);
     // Laid out again even without documents: the main area moves with the toolbar.
     UpdateMainWindowGeometry(true);
 }
 
 void ToggleToolbarVisibility() {
-    auto& s = core::CurrentSettings();
+    const auto& s = core::CurrentSettings();
     auto& startup = core::SettingsStartup();
     tk::SetStatusText(kMainWindow, kStatusMessageField, "");
     tk::FreezeWindowRedraw(kMainWindow, true);
@@ -138,10 +136,10 @@ void ToggleToolbarVisibility() {
 }
 
 bool ToggleLargeIcons() {
-    auto& s = core::CurrentSettings();
+    const auto& s = core::CurrentSettings();
     if (BuildState() != 0) return s.LargeIcons;
     tk::FreezeWindowRedraw(kMainWindow, true);
-    s.LargeIcons = !s.LargeIcons;
+    core::SetLargeIcons(!s.LargeIcons);
     BuildToolbar();
     if (s.ShowToolbar) SetToolbarVisible(true);
     tk::FreezeWindowRedraw(kMainWindow, false);

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "mainwindow/menu_definition.h"
+#include "mainwindow/window_numbers.h"
 
 namespace mainwindow {
 
-// The program's windows that get shortcuts besides the main window.
-inline constexpr int kSettingsWindow = 1;
-inline constexpr int kFindReplaceWindow = 2;
-inline constexpr int kQuickReplaceWindow = 3;
-inline constexpr int kHelpWindow = 4;
-inline constexpr int kToolEditorWindow = 6;
 inline constexpr int kAllWindows = -1;
 inline constexpr int kAllShortcuts = -1;
 

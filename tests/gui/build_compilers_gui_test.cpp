@@ -16,7 +16,7 @@ TEST_F(BuildCompilersTest, FoundInstallationsAreShownWithTheCompilerInUseSelecte
     const std::string newer = MakeInstallation(downloads + "MX2Wonkey", {"wake"});
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));  // run the compilers that were found
 
-    build::InitCompilers();
+    compile::InitCompilers();
 
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
@@ -27,7 +27,7 @@ TEST_F(BuildCompilersTest, FoundInstallationsAreShownWithTheCompilerInUseSelecte
     EXPECT_EQ(tk::GetWidgetItemText(box, 1), "Wonkey 2021.04 (linux)");
     EXPECT_EQ(tk::GetWidgetItemText(box, 2), "Browse" + kDots);
     // The newest installation became current, and the box shows it, not the first row.
-    EXPECT_EQ(build::GetCompilerPath(), newer);
+    EXPECT_EQ(compile::GetCompilerPath(), newer);
     EXPECT_EQ(core::CurrentSettings().PathLinux, newer);
     EXPECT_EQ(tk::GetWidgetState(box), 1);
     EXPECT_EQ(Status(), "Found compiler: Wonkey 2021.04 (linux)");
@@ -36,14 +36,14 @@ TEST_F(BuildCompilersTest, FoundInstallationsAreShownWithTheCompilerInUseSelecte
     ASSERT_EQ(tk::CountWidgetItems(targets), 4);
     EXPECT_EQ(tk::GetWidgetItemText(targets, 0), "Desktop");
     EXPECT_EQ(tk::GetWidgetItemText(targets, 3), "Wasm");
-    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetDesktop);
-    EXPECT_TRUE(build::Targets().compilerIsWake);
-    EXPECT_TRUE(build::Targets().compilerListsTargets);
+    EXPECT_EQ(compile::GetSelectedTarget(), compile::kTargetDesktop);
+    EXPECT_TRUE(compile::Targets().compilerIsWake);
+    EXPECT_TRUE(compile::Targets().compilerListsTargets);
 
     // Choosing the other row makes it current and asks it for its targets.
     tk::SetWidgetState(box, 0);
-    build::HandleCompilerBoxChoice();
-    EXPECT_EQ(build::GetCompilerPath(), older);
+    compile::HandleCompilerBoxChoice();
+    EXPECT_EQ(compile::GetCompilerPath(), older);
     EXPECT_EQ(tk::GetWidgetItemText(targets, 0), "Android");
     EXPECT_EQ(Status(), "Refreshing targets" + kDots + " done.");
 }
@@ -53,7 +53,7 @@ TEST_F(BuildCompilersTest, DeclinedFoundCompilersAreListedButNeverRun) {
     const std::string wake = MakeInstallation(home_ + "/Downloads/MX2Wonkey", {"wake"});
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
 
-    build::InitCompilers();
+    compile::InitCompilers();
 
     EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);  // asked once only
     ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 2);
@@ -62,35 +62,35 @@ TEST_F(BuildCompilersTest, DeclinedFoundCompilersAreListedButNeverRun) {
 
     // Building with it is asked about once more; declined, nothing runs.
     documents_test::WriteBytes(Path("main.monkey"), "Function Main()\nEnd\n");
-    build::ToggleBuildFileLock(Open(Path("main.monkey")));
+    compile::ToggleBuildFileLock(Open(Path("main.monkey")));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
-    EXPECT_EQ(build::StartBuild(false), 0);
+    EXPECT_EQ(compile::StartBuild(false), 0);
     EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);
     EXPECT_FALSE(fs::exists(fs::path(wake).parent_path() / "fake_log.txt"));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the new-style warning
-    EXPECT_EQ(build::StartBuild(false), 1);
+    EXPECT_EQ(compile::StartBuild(false), 1);
     EXPECT_TRUE(WaitForJobEnd());
     EXPECT_TRUE(fs::exists(fs::path(wake).parent_path() / "fake_log.txt"));
 }
 
 TEST_F(BuildCompilersTest, NoInstallationOffersBrowseAndNoTargets) {
-    build::InitCompilers();
+    compile::InitCompilers();
     ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 2);
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "No Compilers");
-    EXPECT_EQ(tk::GetWidgetItemData(mainwindow::kCompilerBox, 0), build::kCompilerRowNone);
-    EXPECT_EQ(tk::GetWidgetItemData(mainwindow::kCompilerBox, 1), build::kCompilerRowBrowse);
+    EXPECT_EQ(tk::GetWidgetItemData(mainwindow::kCompilerBox, 0), compile::kCompilerRowNone);
+    EXPECT_EQ(tk::GetWidgetItemData(mainwindow::kCompilerBox, 1), compile::kCompilerRowBrowse);
     ASSERT_EQ(tk::CountWidgetItems(mainwindow::kTargetBox), 1);
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kTargetBox, 0), "No Targets");
-    EXPECT_EQ(build::GetSelectedTarget(), -1);
-    EXPECT_TRUE(build::GetCompilerPath().empty());
+    EXPECT_EQ(compile::GetSelectedTarget(), -1);
+    EXPECT_TRUE(compile::GetCompilerPath().empty());
 
     // The browse row with the requester cancelled puts the selection back.
     tk::SetWidgetState(mainwindow::kCompilerBox, 1);
     tk::ScriptedAnswer cancel;
     cancel.kind = tk::DialogOpenFile;
     tk::PushDialogAnswer(cancel);
-    build::HandleCompilerBoxChoice();
+    compile::HandleCompilerBoxChoice();
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kCompilerBox), 0);
 }
 
@@ -104,16 +104,16 @@ TEST_F(BuildCompilersTest, BrowsingToAnInstallationRootTakesItsCompiler) {
     chosen.paths = {root + "/README.txt"};
     tk::PushDialogAnswer(chosen);
 
-    EXPECT_EQ(build::BrowseForCompiler(0), 1);
-    EXPECT_EQ(build::GetCompilerPath(), compiler);  // bin/ + the newest name present
+    EXPECT_EQ(compile::BrowseForCompiler(0), 1);
+    EXPECT_EQ(compile::GetCompilerPath(), compiler);  // bin/ + the newest name present
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, tk::GetWidgetState(mainwindow::kCompilerBox)),
               "transcc_linux");
-    EXPECT_EQ(build::Targets().availableCount, 3);
+    EXPECT_EQ(compile::Targets().availableCount, 3);
 }
 
 TEST_F(BuildCompilersTest, TargetsAreListedRememberedAndStepped) {
     REQUIRE_FAKE_COMPILER();
-    build::RememberTargetSetting("Html5_Game");
+    compile::RememberTargetSetting("Html5_Game");
     UseCompiler(MakeInstallation(Path("MonkeyX"), {"transcc_linux"}));
 
     const int box = mainwindow::kTargetBox;
@@ -121,24 +121,24 @@ TEST_F(BuildCompilersTest, TargetsAreListedRememberedAndStepped) {
     EXPECT_EQ(tk::GetWidgetItemText(box, 0), "Android");
     EXPECT_EQ(tk::GetWidgetItemText(box, 1), "GLFW (PC)");
     EXPECT_EQ(tk::GetWidgetItemText(box, 2), "HTML5");
-    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetHtml5);  // the remembered one
-    EXPECT_EQ(build::Targets().compilerVersionNumber, 186);
-    EXPECT_EQ(build::Targets().table[build::kTargetHtml5].reportedName, "html5");
+    EXPECT_EQ(compile::GetSelectedTarget(), compile::kTargetHtml5);  // the remembered one
+    EXPECT_EQ(compile::Targets().compilerVersionNumber, 186);
+    EXPECT_EQ(compile::Targets().table[compile::kTargetHtml5].reportedName, "html5");
 
-    EXPECT_EQ(build::StepTarget(1), build::kTargetAndroid);  // wraps
-    EXPECT_EQ(build::StepTarget(-1), build::kTargetHtml5);
-    build::UpdateTargetTooltip();
+    EXPECT_EQ(compile::StepTarget(1), compile::kTargetAndroid);  // wraps
+    EXPECT_EQ(compile::StepTarget(-1), compile::kTargetHtml5);
+    compile::UpdateTargetTooltip();
 
     core::Settings written = core::CurrentSettings();
-    build::StoreBuildSettings(written);
+    compile::StoreBuildSettings(written);
     EXPECT_EQ(written.Target, "html5");
 
     // Stepping with the toolbar hidden tells the target in the status bar.
     core::CurrentSettings().ShowToolbar = false;
-    build::StepTarget(-1);
+    compile::StepTarget(-1);
     EXPECT_EQ(Status(), "Target: GLFW (PC)");
-    const int debug = build::IsDebugConfig() ? 1 : 0;
-    EXPECT_EQ(build::ToggleDebugConfig(), 1 - debug);
+    const int debug = compile::IsDebugConfig() ? 1 : 0;
+    EXPECT_EQ(compile::ToggleDebugConfig(), 1 - debug);
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kDebugBox), 1 - debug);
     EXPECT_EQ(Status(), std::string("Build Config: ") + (debug ? "Release" : "Debug"));
 }
@@ -148,10 +148,10 @@ TEST_F(BuildCompilersTest, RefreshCommandTellsWhenTheNumberOfTargetsChanged) {
     const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "no-targets");
     UseCompiler(compiler);
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kTargetBox, 0), "No Targets");
-    EXPECT_TRUE(build::Compilers().list[0].flags & build::kCompilerNoTargets);
+    EXPECT_TRUE(compile::Compilers().list[0].flags & compile::kCompilerNoTargets);
 
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    build::RefreshTargetsCommand();
+    compile::RefreshTargetsCommand();
     auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "No targets available (or specified compiler is invalid).");
@@ -159,27 +159,27 @@ TEST_F(BuildCompilersTest, RefreshCommandTellsWhenTheNumberOfTargetsChanged) {
 
     testfixture::WriteText(fs::path(compiler).parent_path().string() + "/fake_mode", "unknown-target\n");
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    build::RefreshTargetsCommand();
+    compile::RefreshTargetsCommand();
     shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "There are now 3 targets available.");
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kTargetBox, 2), "frobnitz");
-    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetGlfw);
-    EXPECT_FALSE(build::Compilers().list[0].flags & build::kCompilerNoTargets);
+    EXPECT_EQ(compile::GetSelectedTarget(), compile::kTargetGlfw);
+    EXPECT_FALSE(compile::Compilers().list[0].flags & compile::kCompilerNoTargets);
 }
 
 TEST_F(BuildCompilersTest, ACompilerThatHangsIsGivenUpAfterTheTimeout) {
     REQUIRE_FAKE_COMPILER();
     const std::string wake = MakeInstallation(Path("Hanging"), {"wake"}, "hang");
     core::CurrentSettings().PathLinux = wake;  // the user's own setting: run without asking
-    build::Compilers().queryTimeoutMs = 300;
+    compile::Compilers().queryTimeoutMs = 300;
 
-    build::InitCompilers();
+    compile::InitCompilers();
 
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "Monkey2");
     // The usage query hung too: the two targets of every new-style compiler.
     ASSERT_EQ(tk::CountWidgetItems(mainwindow::kTargetBox), 2);
-    EXPECT_EQ(build::GetSelectedTarget(), build::kTargetDesktop);
+    EXPECT_EQ(compile::GetSelectedTarget(), compile::kTargetDesktop);
     EXPECT_EQ(CountProcessesOf(wake), 0);
 }
 
@@ -187,20 +187,20 @@ TEST_F(BuildCompilersTest, SettingsCarryTheInstallationsAcrossRuns) {
     REQUIRE_FAKE_COMPILER();
     const std::string first = MakeInstallation(Path("MonkeyX"), {"transcc_linux"});
     const std::string second = MakeInstallation(Path("MonkeyY"), {"trans_linux"}, "no-targets");
-    build::RegisterBuildHooks();
+    compile::RegisterBuildHooks();
     auto& hooks = core::SettingsHooksTable();
     core::CurrentSettings().PathLinux = first;
     hooks.addCompiler(first);
     hooks.addCompiler(second);
     hooks.compilers.load({{"/kept/bin/wake", "Kept 1", 2, false}});
-    build::InitCompilers();
+    compile::InitCompilers();
     // The one without targets is listed while it is here...
     ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 3);
-    EXPECT_EQ(build::GetCompilerPath(), first);
+    EXPECT_EQ(compile::GetCompilerPath(), first);
 
     tk::SetWidgetState(mainwindow::kCompilerBox, tk::GetWidgetState(mainwindow::kCompilerBox) == 0 ? 1 : 0);
-    build::HandleCompilerBoxChoice();
-    EXPECT_EQ(build::GetCompilerPath(), second);
+    compile::HandleCompilerBoxChoice();
+    EXPECT_EQ(compile::GetCompilerPath(), second);
     // ...and marked so that it is written only while it is the current compiler.
     bool sawSecond = false, sawKept = false;
     for (const auto& entry : hooks.compilers.save()) {
@@ -217,7 +217,7 @@ TEST_F(BuildCompilersTest, OpensTheConfigurationAndVersionsFiles) {
     const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"});
     UseCompiler(compiler);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    build::OpenCompilerConfig();
+    compile::OpenCompilerConfig();
     auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("config.linux.txt"), std::string::npos);
@@ -225,8 +225,8 @@ TEST_F(BuildCompilersTest, OpensTheConfigurationAndVersionsFiles) {
     // Found by its name in any letter case.
     testfixture::WriteText(fs::path(compiler).parent_path().string() + "/CONFIG.LINUX.TXT", "X=1\n");
     testfixture::WriteText(Path("MonkeyX/versions.txt"), "** V86 **\n");
-    build::OpenCompilerConfig();
-    build::OpenCompilerVersions();
+    compile::OpenCompilerConfig();
+    compile::OpenCompilerVersions();
     ASSERT_EQ(editor::DocumentCount(), 2);
     EXPECT_EQ(editor::ActiveDocument()->name, "versions.txt");
 }

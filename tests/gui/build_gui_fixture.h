@@ -1,7 +1,8 @@
 // A main window stand-in for build tests: the documents' window (status bar, tab bar,
 // editor area) plus the log panel with the build log 2 and program output 3, the
 // target box 48, the Debug box 49, the compiler box 50 and the build buttons 44 and 45,
-// each at its fixed number. Fixture installations hold copies of the fake compiler.
+// each at its fixed number, the build presenting itself in them as in the program.
+// Fixture installations hold copies of the fake compiler.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,19 +17,21 @@
 #include <vector>
 
 #include "../unit/build_fixture.h"
-#include "build/build_rules.h"
-#include "build/build_run.h"
-#include "build/build_state.h"
-#include "build/build_ui.h"
-#include "build/compiler_box.h"
-#include "build/compilers.h"
-#include "build/output_views.h"
-#include "build/target_box.h"
-#include "build/targets.h"
+#include "compile/build_rules.h"
+#include "compile/build_output.h"
+#include "compile/build_run.h"
+#include "compile/build_state.h"
+#include "compile/build_ui.h"
+#include "compile/compiler_box.h"
+#include "compile/compilers.h"
+#include "compile/target_box.h"
+#include "compile/targets.h"
 #include "controls/canvas_button.h"
 #include "core/settings_hooks.h"
 #include "documents_gui_fixture.h"
+#include "mainwindow/build_view.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/output_views.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/process.h"
@@ -86,27 +89,29 @@ protected:
     void SetUp() override {
         DocumentsTest::SetUp();
         if (HasFatalFailure()) return;
-        build::ResetBuildState();
-        build::ResetCompilers();
-        build::ResetTargetState();
+        compile::ResetBuildState();
+        compile::ResetCompilers();
+        compile::ResetTargetState();
         core::ResetSettingsHooks();
-        build::RegisterBuildHooks();
+        compile::RegisterBuildHooks();
         home_ = folder_ + "/home";
         fs::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);
         unsetenv("XDG_DOWNLOAD_DIR");
-        build::Builds().tempRootOverride = folder_ + "/runtime";
-        fs::create_directories(build::Builds().tempRootOverride);
+        compile::Builds().tempRootOverride = folder_ + "/runtime";
+        fs::create_directories(compile::Builds().tempRootOverride);
         CreateBuildWidgets();
+        mainwindow::InstallBuildOutput();
     }
 
     void TearDown() override {
-        build::ResetBuildState();
-        tk::RemoveWindowTimer(mainwindow::kMainWindow, build::kBuildPollTimer);
+        compile::ResetBuildState();
+        compile::ResetBuildOutput();
+        tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kBuildPollTimer);
         tk::CloseAllChildProcesses();
-        for (int button : {build::kBuildButton, build::kLaunchButton}) controls::FreeCanvasButton(button);
-        build::ResetCompilers();
-        build::ResetTargetState();
+        for (int button : {mainwindow::kBuildButton, mainwindow::kLaunchButton}) controls::FreeCanvasButton(button);
+        compile::ResetCompilers();
+        compile::ResetTargetState();
         core::ResetSettingsHooks();
         DocumentsTest::TearDown();
     }
@@ -122,14 +127,14 @@ protected:
             tk::CreateEditorWidget(views[page], tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
                                    tk::Rect{0, 0, tk::TabPanelPageWidth(mainwindow::kLogPanel),
                                             tk::TabPanelPageHeight(mainwindow::kLogPanel)});
-            build::SetupOutputView(views[page]);
+            mainwindow::SetupOutputView(views[page]);
         }
-        build::StyleOutputViews();
+        mainwindow::StyleOutputViews();
         tk::CreateImageComboBox(mainwindow::kTargetBox, window, tk::Rect{300, 0, kBoxWidth, kBoxHeight});
         tk::CreateCheckBox(mainwindow::kDebugBox, window, tk::Rect{460, 0, 80, kBoxHeight}, "Debug");
         tk::CreateImageComboBox(mainwindow::kCompilerBox, window, tk::Rect{550, 0, kBoxWidth, kBoxHeight});
-        controls::CreateCanvasButton(build::kBuildButton, window, 230, 0, 28, 28, -1);
-        controls::CreateCanvasButton(build::kLaunchButton, window, 260, 0, 28, 28, -1);
+        controls::CreateCanvasButton(mainwindow::kBuildButton, window, 230, 0, 28, 28, -1);
+        controls::CreateCanvasButton(mainwindow::kLaunchButton, window, 260, 0, 28, 28, -1);
         testing_gui::PumpFor(30);
     }
 
@@ -142,16 +147,16 @@ protected:
 
     // The compiler the user configured, its targets refreshed.
     static void UseCompiler(const std::string& path) {
-        build::SetCompilerPath(path);
-        build::TrustCompilerPath(path);
-        build::AddCompilerToBox(path, build::CompilerOrigin::Configured);
-        build::RefreshTargets(true);
+        compile::SetCompilerPath(path);
+        compile::TrustCompilerPath(path);
+        compile::AddCompilerToBox(path, compile::CompilerOrigin::Configured);
+        compile::RefreshTargets(true);
     }
 
     // Timer 0 of the main window polls the build, as the dispatcher does.
     static void HandleEvent(const tk::ToolkitEvent& e) {
-        if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow && e.object == build::kBuildPollTimer)
-            build::PollBuildOutput();
+        if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow && e.object == mainwindow::kBuildPollTimer)
+            compile::PollBuildOutput();
     }
 
     static bool PumpUntil(const std::function<bool()>& done, int limitMs = kJobLimitMs) {
@@ -159,7 +164,7 @@ protected:
     }
 
     static bool WaitForJobEnd() {
-        return PumpUntil([] { return build::GetBuildState() == build::BuildIdle; });
+        return PumpUntil([] { return compile::GetBuildState() == compile::BuildIdle; });
     }
 
     // A source file on disk, opened and locked as the build file.
@@ -167,7 +172,7 @@ protected:
         const std::string path = Path(name);
         documents_test::WriteBytes(path, text);
         editor::EditorDocument* document = Open(path);
-        if (document) build::ToggleBuildFileLock(document);
+        if (document) compile::ToggleBuildFileLock(document);
         return document;
     }
 

@@ -13,9 +13,9 @@
 #include "app/event_loop.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
-#include "build/build_state.h"
-#include "build/build_ui.h"
-#include "build/compiler_box.h"
+#include "compile/build_state.h"
+#include "compile/build_ui.h"
+#include "compile/compiler_box.h"
 #include "core/ids.h"
 #include "editor/documents.h"
 #include "editor/editor_text.h"
@@ -96,7 +96,7 @@ TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
     EXPECT_EQ(editor::MainBuildDocument(), editor::ActiveDocument());
 
     // Build and Launch from its toolbar button: the program's output goes to the second view.
-    ASSERT_TRUE(tk::SimulateClickWidget(build::kLaunchButton));
+    ASSERT_TRUE(tk::SimulateClickWidget(mainwindow::kLaunchButton));
     ASSERT_TRUE(RunUntil([] { return Status() == "Launching 'main.monkey'" + kDots + " done."; })) << Status();
     EXPECT_EQ(editor::GetEditorText(mainwindow::kProgramOutput), "Hello from the program\n");
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
@@ -107,18 +107,18 @@ TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
     ASSERT_TRUE(RunUntil([] { return LogText().find("hanging") != std::string::npos; }));
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Build);
     RunUntil([] { return false; }, 200);
-    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildBuilding);
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Stop);
-    ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildIdle; }));
+    ASSERT_TRUE(RunUntil([] { return compile::GetBuildState() == compile::BuildIdle; }));
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
 
     // The Build button stops the build it started.
-    ASSERT_TRUE(tk::SimulateClickWidget(build::kBuildButton));
-    ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildBuilding; }));
-    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_TRUE(tk::SimulateClickWidget(mainwindow::kBuildButton));
+    ASSERT_TRUE(RunUntil([] { return compile::GetBuildState() == compile::BuildBuilding; }));
+    const int pid = tk::GetChildProcessId(compile::Builds().job.process);
     ASSERT_TRUE(RunUntil([] { return LogText().find("hanging") != std::string::npos; }));
-    ASSERT_TRUE(tk::SimulateClickWidget(build::kBuildButton));
-    ASSERT_TRUE(RunUntil([] { return build::GetBuildState() == build::BuildIdle; }));
+    ASSERT_TRUE(tk::SimulateClickWidget(mainwindow::kBuildButton));
+    ASSERT_TRUE(RunUntil([] { return compile::GetBuildState() == compile::BuildIdle; }));
     EXPECT_NE(kill(pid, 0), 0);  // ended and reaped
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
 

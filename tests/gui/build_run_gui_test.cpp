@@ -23,7 +23,7 @@ protected:
     // An old-style installation offering glfw, html5 and android, HTML5 selected.
     std::string UseOldStyle(const std::string& mode = "") {
         const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, mode);
-        build::RememberTargetSetting("html5");
+        compile::RememberTargetSetting("html5");
         UseCompiler(compiler);
         return compiler;
     }
@@ -46,16 +46,16 @@ TEST_F(BuildRunTest, BuildShowsItsOutputLiveAndReportsSuccess) {
     REQUIRE_FAKE_COMPILER();
     const std::string compiler = MakeInstallation(Path("MX2"), {"mx2cc_linux"});
     UseCompiler(compiler);
-    ASSERT_EQ(build::GetSelectedTarget(), build::kTargetDesktop);
+    ASSERT_EQ(compile::GetSelectedTarget(), compile::kTargetDesktop);
     OpenBuildFile("main.monkey", kSource);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the new-style warning, once
 
-    ASSERT_EQ(build::StartBuild(false), 1);
-    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
+    ASSERT_EQ(compile::StartBuild(false), 1);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildBuilding);
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots);
-    EXPECT_TRUE(tk::IsWindowTimerRunning(mainwindow::kMainWindow, build::kBuildPollTimer));
-    EXPECT_GE(controls::FindCanvasButton(build::kBuildButton)->image, 0);  // the stop image
-    EXPECT_LT(controls::FindCanvasButton(build::kLaunchButton)->image, 0);
+    EXPECT_TRUE(tk::IsWindowTimerRunning(mainwindow::kMainWindow, mainwindow::kBuildPollTimer));
+    EXPECT_GE(controls::FindCanvasButton(mainwindow::kBuildButton)->image, 0);  // the stop image
+    EXPECT_LT(controls::FindCanvasButton(mainwindow::kLaunchButton)->image, 0);
     ASSERT_TRUE(WaitForJobEnd());
 
     const std::string log = ViewText(mainwindow::kBuildLog);
@@ -63,7 +63,7 @@ TEST_F(BuildRunTest, BuildShowsItsOutputLiveAndReportsSuccess) {
     EXPECT_NE(log.find("Build succeeded\n"), std::string::npos);
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
     EXPECT_TRUE(core::CurrentSettings().MX2Warned);
-    EXPECT_GE(controls::FindCanvasButton(build::kLaunchButton)->image, 0);  // both show their own images again
+    EXPECT_GE(controls::FindCanvasButton(mainwindow::kLaunchButton)->image, 0);  // both show their own images again
     const auto args = LastLoggedArguments(fs::path(compiler).parent_path().string() + "/fake_log.txt");
     ASSERT_EQ(args.size(), 4u);
     EXPECT_EQ(args[0], "makeapp");
@@ -77,21 +77,21 @@ TEST_F(BuildRunTest, OutputArrivesWhileTheCompilerStillRunsAndStopEndsIt) {
     UseOldStyle();
     testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "hang\n");
     OpenBuildFile("main.monkey", kSource);
-    ASSERT_EQ(build::StartBuild(false), 1);
-    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_EQ(compile::StartBuild(false), 1);
+    const int pid = tk::GetChildProcessId(compile::Builds().job.process);
     ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("hanging") != std::string::npos; }));
-    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildBuilding);
 
     // Build-and-Launch does not stop a build; Build does.
-    EXPECT_EQ(build::StartBuild(true), 0);
-    EXPECT_EQ(build::GetBuildState(), build::BuildBuilding);
-    EXPECT_EQ(build::StartBuild(false), 0);
-    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_EQ(compile::StartBuild(true), 0);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildBuilding);
+    EXPECT_EQ(compile::StartBuild(false), 0);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
     EXPECT_FALSE(IsProcessAlive(pid));
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
     const std::string log = ViewText(mainwindow::kBuildLog);
     EXPECT_NE(log.find("hanging\n\nBuild stopped.\n"), std::string::npos) << log;
-    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Build stopped."), build::kOutputStyleResult);
+    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Build stopped."), compile::kOutputStyleResult);
 }
 
 TEST_F(BuildRunTest, AnErrorLineOpensTheFileAtTheReportedLine) {
@@ -103,7 +103,7 @@ TEST_F(BuildRunTest, AnErrorLineOpensTheFileAtTheReportedLine) {
     Open(Path("other.monkey"));  // the error's document is not the active one
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the error popup
 
-    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_EQ(compile::StartBuild(false), 1);
     ASSERT_TRUE(WaitForJobEnd());
 
     const auto shown = tk::TakeShownDialogs();
@@ -113,17 +113,17 @@ TEST_F(BuildRunTest, AnErrorLineOpensTheFileAtTheReportedLine) {
     EXPECT_EQ(editor::ActiveDocument(), main);
     EXPECT_EQ(CaretLine(main), 11);
     EXPECT_EQ(editor::GetEditorSelectionText(main->editor), "' line 12");
-    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "<12> : Error : "), build::kOutputStyleError);
+    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "<12> : Error : "), compile::kOutputStyleError);
 }
 
 TEST_F(BuildRunTest, AWakeErrorLosesItsColoursAndOpensTheFile) {
     REQUIRE_FAKE_COMPILER();
     core::CurrentSettings().MX2Warned = true;
     UseCompiler(MakeInstallation(Path("Wonkey"), {"wake"}, "wake-escapes"));
-    ASSERT_TRUE(build::Targets().compilerIsWake);
+    ASSERT_TRUE(compile::Targets().compilerIsWake);
     editor::EditorDocument* main = OpenBuildFile("main.wx", SourceOfLines(12));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_EQ(compile::StartBuild(false), 1);
     ASSERT_TRUE(WaitForJobEnd());
     const std::string log = ViewText(mainwindow::kBuildLog);
     EXPECT_NE(log.find(Path("main.wx") + " [9] : Error : Type mismatch\n"), std::string::npos) << log;
@@ -140,7 +140,7 @@ TEST_F(BuildRunTest, AnErrorInAFileThatIsNotRegularOpensNothing) {
     editor::EditorDocument* main = OpenBuildFile("main.monkey", kSource);
     const int documents = editor::DocumentCount();
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_EQ(compile::StartBuild(false), 1);
     ASSERT_TRUE(WaitForJobEnd());
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(BuildRunTest, AFailedBuildWithoutARecognisedLineIsAnError) {
     testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "exit:3\n");
     OpenBuildFile("main.monkey", kSource);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    ASSERT_EQ(build::StartBuild(true), 1);
+    ASSERT_EQ(compile::StartBuild(true), 1);
     ASSERT_TRUE(WaitForJobEnd());
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
     const auto shown = tk::TakeShownDialogs();
@@ -167,8 +167,8 @@ TEST_F(BuildRunTest, BuildAndLaunchShowsTheProgramOutputInTheSecondView) {
     REQUIRE_FAKE_COMPILER();
     UseOldStyle();
     OpenBuildFile("main.monkey", kSource);
-    ASSERT_EQ(build::StartBuild(true), 1);
-    EXPECT_EQ(build::GetBuildState(), build::BuildLaunching);
+    ASSERT_EQ(compile::StartBuild(true), 1);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildLaunching);
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots);
     ASSERT_TRUE(WaitForJobEnd());
 
@@ -189,34 +189,34 @@ TEST_F(BuildRunTest, StopDuringAFloodReturnsAndLeavesNoProcessAlive) {
     UseOldStyle();
     testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "flood\n");
     OpenBuildFile("main.monkey", kSource);
-    ASSERT_EQ(build::StartBuild(true), 1);
-    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_EQ(compile::StartBuild(true), 1);
+    const int pid = tk::GetChildProcessId(compile::Builds().job.process);
     ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).size() > 10000; }));
 
-    EXPECT_EQ(build::StartBuild(true), 0);  // the toolbar's Build-and-Launch stops the launch
-    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_EQ(compile::StartBuild(true), 0);  // the toolbar's Build-and-Launch stops the launch
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
     EXPECT_FALSE(IsProcessAlive(pid));
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " stopped.");
     EXPECT_NE(ViewText(mainwindow::kBuildLog).find("Launch stopped."), std::string::npos);
     // Later ticks find nothing to do.
     testing_gui::PumpFor(200, HandleEvent);
-    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
 }
 
 TEST_F(BuildRunTest, StopWhileTheLaunchedProgramPrintsInATightLoop) {
     REQUIRE_FAKE_COMPILER();
     const std::string compiler = UseOldStyle("program-flood");
     OpenBuildFile("main.monkey", kSource);
-    ASSERT_EQ(build::StartBuild(true), 1);
-    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_EQ(compile::StartBuild(true), 1);
+    const int pid = tk::GetChildProcessId(compile::Builds().job.process);
     ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kProgramOutput).size() > 20000; }));
     const std::string output = ViewText(mainwindow::kProgramOutput);
     ASSERT_EQ(output.rfind("program ", 0), 0u) << output.substr(0, 100);
     const int program = std::atoi(output.c_str() + std::string("program ").size());
     ASSERT_GT(program, 0);
 
-    build::FinishBuild();  // Stop: returns although the program never stops printing
-    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    compile::FinishBuild();  // Stop: returns although the program never stops printing
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " stopped.");
     EXPECT_FALSE(IsProcessAlive(pid));
     EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(program); }, 3000));
@@ -228,16 +228,16 @@ TEST_F(BuildRunTest, StopEndsEveryProcessTheCompilerStarted) {
     UseOldStyle();
     testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "grandchild\n");
     OpenBuildFile("main.monkey", kSource);
-    ASSERT_EQ(build::StartBuild(true), 1);
-    const int pid = tk::GetChildProcessId(build::Builds().job.process);
+    ASSERT_EQ(compile::StartBuild(true), 1);
+    const int pid = tk::GetChildProcessId(compile::Builds().job.process);
     ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("grandchild ") != std::string::npos; }));
     const std::string log = ViewText(mainwindow::kBuildLog);
     const int grandchild = std::atoi(log.c_str() + log.find("grandchild ") + std::string("grandchild ").size());
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(IsProcessAlive(grandchild));
 
-    build::FinishBuild();  // Stop
-    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    compile::FinishBuild();  // Stop
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
     EXPECT_FALSE(IsProcessAlive(pid));
     EXPECT_TRUE(PumpUntil([&] { return !IsProcessAlive(grandchild); }, 3000));
 }
@@ -247,7 +247,7 @@ TEST_F(BuildRunTest, AFileNameWithBlanksAndQuotesReachesTheCompilerAsOneArgument
     UseOldStyle();
     const std::string name = "my \"odd\" game 'x'.monkey";
     OpenBuildFile(name, kSource);
-    ASSERT_EQ(build::StartBuild(false), 1);
+    ASSERT_EQ(compile::StartBuild(false), 1);
     ASSERT_TRUE(WaitForJobEnd());
     const auto args = LastLoggedArguments(Path("MonkeyX/bin/fake_log.txt"));
     ASSERT_EQ(args.size(), 3u);
@@ -266,12 +266,12 @@ TEST_F(BuildRunTest, LaunchingAnUntitledDocumentBuildsAPrivateCopy) {
     untitled->flags |= editor::DocHasMain;
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
 
-    ASSERT_EQ(build::StartBuild(true), 1);
+    ASSERT_EQ(compile::StartBuild(true), 1);
     const std::string copy = untitled->buildCopyPath;
     ASSERT_FALSE(copy.empty());
     const std::string folder = fs::path(copy).parent_path().string();
-    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(build::Builds().tempRootOverride) / "VostrelTemp");
-    EXPECT_EQ(fs::path(copy).filename(), build::TemporaryCopyFileName(untitled->name));
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(compile::Builds().tempRootOverride) / "VostrelTemp");
+    EXPECT_EQ(fs::path(copy).filename(), compile::TemporaryCopyFileName(untitled->name));
     EXPECT_EQ(documents_test::ReadBytes(copy), SourceOfLines(20));
     struct stat info {};
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
@@ -283,7 +283,7 @@ TEST_F(BuildRunTest, LaunchingAnUntitledDocumentBuildsAPrivateCopy) {
 
     // Launched again the same day, the same folder is used.
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    ASSERT_EQ(build::StartBuild(true), 1);
+    ASSERT_EQ(compile::StartBuild(true), 1);
     EXPECT_EQ(untitled->buildCopyPath, copy);
     ASSERT_TRUE(WaitForJobEnd());
 }
@@ -295,30 +295,30 @@ TEST_F(BuildRunTest, ADebugStopEndsTheLaunchAtTheReportedPlace) {
     UseCompiler(compiler);
     editor::EditorDocument* main = OpenBuildFile("main.monkey", SourceOfLines(8));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    ASSERT_EQ(build::StartBuild(true), 1);
+    ASSERT_EQ(compile::StartBuild(true), 1);
     ASSERT_TRUE(WaitForJobEnd());
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("Error on Line 5 of 'main.monkey'"), std::string::npos) << shown[0].text;
     EXPECT_EQ(CaretLine(main), 4);
-    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Ended at DebugStop."), build::kOutputStyleError);
+    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Ended at DebugStop."), compile::kOutputStyleError);
 }
 
 TEST_F(BuildRunTest, BuildIsRefusedWithoutACompilerOrTargets) {
     OpenBuildFile("main.monkey", kSource);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
-    EXPECT_EQ(build::StartBuild(false), 0);
+    EXPECT_EQ(compile::StartBuild(false), 0);
     auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "No compiler is specified. Browse for one now?");
 
-    build::SetCompilerPath(Path("gone/bin/transcc_linux"));
+    compile::SetCompilerPath(Path("gone/bin/transcc_linux"));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
-    EXPECT_EQ(build::StartBuild(false), 0);
+    EXPECT_EQ(compile::StartBuild(false), 0);
     shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Compiler file doesn't exist. Browse for it now?");
-    EXPECT_EQ(build::GetBuildState(), build::BuildIdle);
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
 }
 
 TEST_F(BuildRunTest, DeleteBuildFolderAsksWithTheWholePathAndSparesOpenDocuments) {
@@ -332,7 +332,7 @@ TEST_F(BuildRunTest, DeleteBuildFolderAsksWithTheWholePathAndSparesOpenDocuments
     editor::EditorDocument* inside = Open(target + "main.js");
     ASSERT_NE(inside, nullptr);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    build::DeleteBuildFolder();
+    compile::DeleteBuildFolder();
     auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find(target), std::string::npos) << shown[0].text;
@@ -340,7 +340,7 @@ TEST_F(BuildRunTest, DeleteBuildFolderAsksWithTheWholePathAndSparesOpenDocuments
 
     editor::FreeDocument(inside);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
-    build::DeleteBuildFolder();
+    compile::DeleteBuildFolder();
     shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Do you really want to delete the folder '" + target + "'?");
@@ -349,7 +349,7 @@ TEST_F(BuildRunTest, DeleteBuildFolderAsksWithTheWholePathAndSparesOpenDocuments
     EXPECT_EQ(Status(), "Folder deleted. " + target);
 
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    build::DeleteBuildFolder();
+    compile::DeleteBuildFolder();
     shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Build folder does not exist:\n\n" + target);
@@ -363,7 +363,7 @@ TEST_F(BuildRunTest, ABuildFolderThatIsALinkIsRemovedAsTheLink) {
     fs::create_directories(Path("game.build"));
     fs::create_directory_symlink(Path("elsewhere"), Path("game.build/html5"));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
-    build::DeleteBuildFolder();
+    compile::DeleteBuildFolder();
     ASSERT_EQ(tk::TakeShownDialogs().size(), 1u);
     EXPECT_FALSE(fs::exists(fs::symlink_status(Path("game.build/html5"))));
     EXPECT_EQ(testfixture::ReadText(Path("elsewhere/keep.txt")), "kept");
@@ -383,7 +383,7 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
     core::CurrentSettings().LogFontSize = 14;
     core::CurrentSettings().OutputFontName = "Monospace";
     core::CurrentSettings().OutputFontSize = 12;
-    build::StyleOutputViews();
+    mainwindow::StyleOutputViews();
 
     const int log = mainwindow::kBuildLog;
     const int output = mainwindow::kProgramOutput;
@@ -393,15 +393,15 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
     EXPECT_EQ(get(log, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT), 0x101010);
     EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, sci::STYLE_DEFAULT), 0x202020);
     EXPECT_EQ(get(log, sci::SCI_STYLEGETSIZE, sci::STYLE_DEFAULT), 10);
-    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, build::kOutputStyleError), 0x0000F0);
-    EXPECT_EQ(get(log, sci::SCI_STYLEGETBOLD, build::kOutputStyleError), 1);
-    EXPECT_EQ(get(log, sci::SCI_STYLEGETBACK, build::kOutputStyleError), 0x101010);
-    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, build::kOutputStyleWarning), 0x00F0F0);
-    EXPECT_EQ(get(log, sci::SCI_STYLEGETITALIC, build::kOutputStyleWarning), 1);
-    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, build::kOutputStyleResult), 0x00F000);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, compile::kOutputStyleError), 0x0000F0);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETBOLD, compile::kOutputStyleError), 1);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETBACK, compile::kOutputStyleError), 0x101010);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, compile::kOutputStyleWarning), 0x00F0F0);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETITALIC, compile::kOutputStyleWarning), 1);
+    EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, compile::kOutputStyleResult), 0x00F000);
     EXPECT_EQ(get(output, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT), 0x404040);
     EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, sci::STYLE_DEFAULT), 0x505050);
-    EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, build::kOutputStyleError), 0x505050);  // view 3 has one style
+    EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, compile::kOutputStyleError), 0x505050);  // view 3 has one style
     EXPECT_EQ(get(output, sci::SCI_STYLEGETSIZE, sci::STYLE_DEFAULT), 12);
     // Set up as plain read-only views without margins or undo.
     for (int view : {log, output}) {
@@ -414,26 +414,26 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
 
 TEST_F(BuildRunTest, LogViewCommands) {
     const int view = mainwindow::kBuildLog;
-    build::AppendLogLine(view, "first line");
-    build::AppendLogLine(view, "a warning line");
-    build::StyleLastOutputLine(view, build::kOutputStyleWarning, 1);
+    mainwindow::AppendLogLine(view, "first line");
+    mainwindow::AppendLogLine(view, "a warning line");
+    mainwindow::StyleLastOutputLine(view, compile::kOutputStyleWarning, 1);
     EXPECT_EQ(ViewText(view), "first line\na warning line\n");
-    EXPECT_EQ(StyleOfLineContaining(view, "a warning"), build::kOutputStyleWarning);
+    EXPECT_EQ(StyleOfLineContaining(view, "a warning"), compile::kOutputStyleWarning);
     EXPECT_EQ(StyleOfLineContaining(view, "first"), 0);  // unstyled: style 0 looks like the default
     EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
 
     const std::string saved = Path("log.txt");
     tk::PushDialogAnswer(documents_test::SaveAnswer(saved));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
-    EXPECT_EQ(build::SaveLogToFile(view), editor::kDocumentDone);
+    EXPECT_EQ(mainwindow::SaveLogToFile(view), editor::kDocumentDone);
     EXPECT_EQ(documents_test::ReadBytes(saved), "first line\na warning line\n");
     EXPECT_EQ(tk::TakeShownDialogs().back().text, "Log file saved.");
     tk::PushDialogAnswer(documents_test::SaveAnswer(""));
-    EXPECT_EQ(build::SaveLogToFile(view), editor::kDocumentCancelled);
+    EXPECT_EQ(mainwindow::SaveLogToFile(view), editor::kDocumentCancelled);
 
-    build::SelectAllLog(view);
+    mainwindow::SelectAllLog(view);
     EXPECT_EQ(editor::GetEditorSelectionText(view), "first line\na warning line\n");
-    build::ClearLogCommand(view);
+    mainwindow::ClearLogCommand(view);
     EXPECT_EQ(ViewText(view), "");
     EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
 }
@@ -460,19 +460,19 @@ TEST_F(BuildChoiceTest, TheChosenMainFileIsLockedAsTheBuildFile) {
         tk::SelectChoiceRow(r.entry, 0);
         tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
     };
-    EXPECT_EQ(build::ChooseBuildFile(), game);
+    EXPECT_EQ(compile::ChooseBuildFile(), game);
     mainwindow::Requesters().onShown = nullptr;
     EXPECT_EQ(rows, 3);  // the file with Main, Browse, Continue with the active one
     EXPECT_EQ(editor::MainBuildDocument(), game);
     // Locked, it is taken without asking; toggling unlocks it.
-    EXPECT_EQ(build::ChooseBuildFile(), game);
-    build::ToggleBuildFileLock(game);
+    EXPECT_EQ(compile::ChooseBuildFile(), game);
+    compile::ToggleBuildFileLock(game);
     EXPECT_EQ(editor::MainBuildDocument(), nullptr);
 
     // Nothing to choose from: the question; No builds the active document.
     editor::FreeDocument(game);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
-    EXPECT_EQ(build::ChooseBuildFile(), notes);
+    EXPECT_EQ(compile::ChooseBuildFile(), notes);
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text.rfind("File 'notes.monkey' has no Main() function.", 0), 0u) << shown[0].text;
@@ -482,12 +482,12 @@ TEST_F(BuildChoiceTest, SavingTheCompilerConfigurationRefreshesTheTargets) {
     REQUIRE_FAKE_COMPILER();
     const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "no-targets");
     UseCompiler(compiler);
-    EXPECT_EQ(build::Targets().availableCount, 0);
+    EXPECT_EQ(compile::Targets().availableCount, 0);
     testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "default\n");
-    build::NoteDocumentSaved(Path("MonkeyX/bin/other.txt"));
-    EXPECT_EQ(build::Targets().availableCount, 0);
-    build::NoteDocumentSaved(Path("MonkeyX/bin/config.linux.txt"));
-    EXPECT_EQ(build::Targets().availableCount, 3);
+    compile::NoteDocumentSaved(Path("MonkeyX/bin/other.txt"));
+    EXPECT_EQ(compile::Targets().availableCount, 0);
+    compile::NoteDocumentSaved(Path("MonkeyX/bin/config.linux.txt"));
+    EXPECT_EQ(compile::Targets().availableCount, 3);
 }
 
 }  // namespace

@@ -162,7 +162,7 @@ TEST_F(DocumentFiles, SaveAsOntoAnOpenFileClosesItOnlyAfterTheWrite) {
     EXPECT_EQ(editor::DocumentCount(), 1);
     EXPECT_EQ(docB->path, a);
     EXPECT_EQ(ReadBytes(a), "b text\n");
-    EXPECT_EQ(editor::Documents().hooks.forgetDispatcherTarget, nullptr);
+    EXPECT_EQ(controls::CountTabs(mainwindow::kFileTabBar), 1);  // the replaced document's tab went
 }
 
 TEST_F(DocumentFiles, SaveAsOntoTheDocumentInViewLeavesTheSavedOneInView) {
@@ -209,7 +209,7 @@ TEST_F(DocumentFiles, OnlyPlainFilesWithinTheLimitAreOpened) {
     EXPECT_EQ(editor::DocumentCount(), 1);
     EXPECT_EQ(editor::ActiveDocument(), start);
     EXPECT_FALSE(tk::IsWidgetHidden(start->editor));
-    EXPECT_EQ(controls::CountTabs(editor::kFileTabBar), 1);
+    EXPECT_EQ(controls::CountTabs(mainwindow::kFileTabBar), 1);
 }
 
 TEST_F(DocumentFiles, SavingOverAnExistingFileAsksAlsoWhenTheExtensionWasAdded) {

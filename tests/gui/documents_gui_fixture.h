@@ -1,6 +1,7 @@
 // A main window stand-in for document tests: window 0 with its status bar, the editor
-// container 35 and the file tab bar 0, the English language, the theme and the icons,
-// and a private folder for the files a test writes.
+// container 35 and the file tab bar 0 with the main window's part of the documents
+// following them, the English language, the theme and the icons, and a private folder
+// for the files a test writes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,6 +28,9 @@
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "gui_helpers.h"
+#include "mainwindow/document_chrome.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_io_seams.h"
 #include "toolkit/scintilla_ids.h"
@@ -85,22 +89,24 @@ protected:
         editor::ResetDialogState();
         editor::ResetEditorSetup();
         core::SettingsHooksTable().recentFiles.kept.clear();
-        ASSERT_EQ(tk::OpenWindow(editor::kMainWindow, 0, 0, kWidth, kHeight, "", tk::WindowNormalFlags),
-                  editor::kMainWindow);
-        ASSERT_TRUE(tk::CreateStatusBar(editor::kMainWindow, {-1}));
-        ASSERT_EQ(controls::CreateTabBar(editor::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0, editor::kMainWindow),
-                  editor::kFileTabBar);
-        ASSERT_EQ(tk::CreateContainer(editor::kEditorArea, tk::WidgetParent{editor::kMainWindow},
+        ASSERT_EQ(tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWidth, kHeight, "", tk::WindowNormalFlags),
+                  mainwindow::kMainWindow);
+        ASSERT_TRUE(tk::CreateStatusBar(mainwindow::kMainWindow, {-1}));
+        ASSERT_EQ(controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0, mainwindow::kMainWindow),
+                  mainwindow::kFileTabBar);
+        ASSERT_EQ(tk::CreateContainer(mainwindow::kEditorArea, tk::WidgetParent{mainwindow::kMainWindow},
                                       tk::Rect{0, 0, kWidth, kHeight - 40}),
-                  editor::kEditorArea);
+                  mainwindow::kEditorArea);
+        mainwindow::Layout().tabHeight = kTabBarHeight;
+        mainwindow::InstallDocumentChrome();
         testing_gui::PumpFor(50);
     }
 
     void TearDown() override {
         tk::ClearWrittenFileSizeLimitForTests();
         editor::ResetDocuments();
-        controls::FreeTabBar(editor::kFileTabBar);
-        tk::CloseWindow(editor::kMainWindow);
+        controls::FreeTabBar(mainwindow::kFileTabBar);
+        tk::CloseWindow(mainwindow::kMainWindow);
         EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
         tk::ResetDialogScript();
         std::filesystem::remove_all(folder_);
@@ -117,7 +123,7 @@ protected:
 
     static std::string Text(const editor::EditorDocument* document) { return editor::GetEditorText(document->editor); }
 
-    static std::string Status() { return tk::GetStatusText(editor::kMainWindow, editor::kStatusField); }
+    static std::string Status() { return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField); }
 
     std::string folder_;
 };

@@ -21,10 +21,10 @@ TEST_F(DocumentList, NamesTabsAndSwitching) {
     EXPECT_EQ(first->name, "new");
     EXPECT_EQ(second->name, "new 2");
     EXPECT_EQ(third->name, "new 3");
-    EXPECT_EQ(controls::CountTabs(editor::kFileTabBar), 3);
+    EXPECT_EQ(controls::CountTabs(mainwindow::kFileTabBar), 3);
     EXPECT_EQ(editor::GetTabDocument(1), second);
     EXPECT_EQ(editor::GetDocumentTab(third), 2);
-    EXPECT_EQ(tk::GetWindowTitle(editor::kMainWindow), "new 3 - Vostrel");
+    EXPECT_EQ(tk::GetWindowTitle(mainwindow::kMainWindow), "new 3 - Vostrel");
 
     EXPECT_EQ(editor::SwitchTab(1), first);  // from the last tab round to the first
     EXPECT_EQ(editor::SwitchTab(-1), third);
@@ -34,7 +34,7 @@ TEST_F(DocumentList, NamesTabsAndSwitching) {
     EXPECT_EQ(editor::ActiveDocument(), third);
     editor::ActivateTab(1);
     EXPECT_EQ(editor::ActiveDocument(), second);
-    EXPECT_EQ(controls::GetSelectedTabIndex(editor::kFileTabBar), 1);
+    EXPECT_EQ(controls::GetSelectedTabIndex(mainwindow::kFileTabBar), 1);
 
     // A closed name is handed out again; a stale identity finds nothing.
     const editor::DocumentId gone = second->id;
@@ -46,9 +46,9 @@ TEST_F(DocumentList, NamesTabsAndSwitching) {
     // Modified documents show the change marker and the dirty image.
     core::CurrentSettings().ChangeMarker = true;
     Type(third, "x");
-    EXPECT_EQ(controls::GetTabText(editor::kFileTabBar, editor::GetDocumentTab(third)), "*new 3");
+    EXPECT_EQ(controls::GetTabText(mainwindow::kFileTabBar, editor::GetDocumentTab(third)), "*new 3");
     editor::ActivateDocument(third);
-    EXPECT_EQ(tk::GetWindowTitle(editor::kMainWindow), "*new 3 - Vostrel");
+    EXPECT_EQ(tk::GetWindowTitle(mainwindow::kMainWindow), "*new 3 - Vostrel");
 }
 
 TEST_F(DocumentList, PathsAreComparedAfterDotsAreResolved) {
@@ -303,17 +303,26 @@ TEST_F(DocumentList, ReopensTheLastClosedFileAtItsTab) {
     editor::ReopenClosedFile();
     ASSERT_EQ(editor::DocumentCount(), 2);
     EXPECT_EQ(editor::GetTabDocument(0)->path, Path("r1.monkey"));
+    ASSERT_NE(mainwindow::TabDocument(0), nullptr);  // its tab went back too
+    EXPECT_EQ(mainwindow::TabDocument(0)->path, Path("r1.monkey"));
     EXPECT_EQ(stored, 0);
 }
 
-TEST_F(DocumentList, TheDispatcherHookForgetsFreedDocuments) {
-    std::vector<std::int64_t> forgotten;
-    editor::Documents().hooks.forgetDispatcherTarget = [&](std::int64_t id) { forgotten.push_back(id); };
+std::vector<editor::DocumentId> closedDocuments;
+void NoteClosed(const editor::DocumentNotice& notice) {
+    if (notice.event == editor::DocumentEvent::Closed) closedDocuments.push_back(notice.document->id);
+}
+
+TEST_F(DocumentList, ObserversAreToldOfFreedDocumentsAndTheirTabsGo) {
+    closedDocuments.clear();
+    editor::AddDocumentObserver(NoteClosed);
     EditorDocument* a = editor::NewUntitledDocument();
     editor::NewUntitledDocument();
     const editor::DocumentId id = a->id;
     editor::FreeDocument(a);
-    EXPECT_EQ(forgotten, std::vector<std::int64_t>{id});
+    EXPECT_EQ(closedDocuments, std::vector<editor::DocumentId>{id});
+    EXPECT_EQ(controls::CountTabs(mainwindow::kFileTabBar), 1);
+    editor::RemoveDocumentObserver(NoteClosed);
 }
 
 TEST_F(DocumentList, EditorTextAccessorsKeepEveryByte) {

@@ -249,7 +249,7 @@ TEST_F(EditorFoldingTest, TheLexerTimerParsesPendingDocumentsAndRestylesTheEdite
     const auto end = static_cast<int>(Send(sci::SCI_GETLENGTH));
     editor::ReplaceEditorRange(editor_, end - 1, end, "\nFunction G()\nEnd\nGlobal gx\nPrint gx\n");
     EXPECT_TRUE(editor::HasPendingParse(document->pendingParse));
-    EXPECT_TRUE(tk::IsWindowTimerRunning(editor::kMainWindow, editor::kLexerTimer));
+    EXPECT_TRUE(tk::IsWindowTimerRunning(mainwindow::kMainWindow, mainwindow::kLexerTimer));
     // Styled before the parse knows the global.
     const std::string text = Text();
     const int use = static_cast<int>(text.rfind("gx"));

@@ -1,7 +1,6 @@
-// A document editor with the language wired in as the program wires it: the
-// notification handler and styling hooks installed, the keyword maps built, the lexer
-// timer's ticks parsing, the Return command bound, and the deferred jobs run between
-// events. Input is real typed keys into the focused editor.
+// A document editor with the language as the program has it: the keyword maps built,
+// the lexer timer's ticks parsing, the Return command bound, and the deferred jobs run
+// between events. Input is real typed keys into the focused editor.
 #pragma once
 
 #include <string>
@@ -31,17 +30,16 @@ class EditorLanguageTest : public documents_test::DocumentsTest {
         if (HasFatalFailure()) return;
         core::PendingDeferredJobs() = {};
         // The main window's status bar: messages, then the caret status.
-        tk::FreeStatusBar(editor::kMainWindow);
-        ASSERT_TRUE(tk::CreateStatusBar(editor::kMainWindow, {-1, kStatusWidth}));
+        tk::FreeStatusBar(mainwindow::kMainWindow);
+        ASSERT_TRUE(tk::CreateStatusBar(mainwindow::kMainWindow, {-1, kStatusWidth}));
         editor::ResetLanguage();
-        editor::InstallLanguageHooks();
         editor::BuildKeywordMaps();
-        tk::SetActiveWindow(editor::kMainWindow);
+        tk::SetActiveWindow(mainwindow::kMainWindow);
     }
 
     void TearDown() override {
-        tk::RemoveAllWindowShortcuts(editor::kMainWindow);
-        tk::RemoveWindowTimer(editor::kMainWindow, editor::kLexerTimer);
+        tk::RemoveAllWindowShortcuts(mainwindow::kMainWindow);
+        tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kLexerTimer);
         DocumentsTest::TearDown();
         editor::ResetLanguage();
         core::PendingDeferredJobs() = {};
@@ -74,10 +72,10 @@ class EditorLanguageTest : public documents_test::DocumentsTest {
 
     // What the event loop does with the events these tests cause.
     static void Handle(const tk::ToolkitEvent& e) {
-        if (e.kind == tk::TimerTickEvent && e.window == editor::kMainWindow &&
-            e.object == editor::kLexerTimer)
+        if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow &&
+            e.object == mainwindow::kLexerTimer)
             editor::ReparsePendingDocuments();
-        if (e.kind == tk::MenuChoiceEvent && e.window == editor::kMainWindow && e.object == core::SWM_Enter)
+        if (e.kind == tk::MenuChoiceEvent && e.window == mainwindow::kMainWindow && e.object == core::SWM_Enter)
             editor::HandleReturnKey();
     }
 
@@ -105,7 +103,7 @@ class EditorLanguageTest : public documents_test::DocumentsTest {
     }
     bool ListShowing() const { return Send(sci::SCI_AUTOCACTIVE) != 0; }
     static std::string CaretStatus() {
-        return tk::GetStatusText(editor::kMainWindow, editor::kCaretStatusField);
+        return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kCaretStatusField);
     }
 
     int editor_ = 0;

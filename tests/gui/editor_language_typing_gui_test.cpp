@@ -95,7 +95,7 @@ TEST_F(EditorLanguageTest, ReturnCopiesTheIndentationOnceInACrLfDocument) {
 }
 
 TEST_F(EditorLanguageTest, TheReturnCommandCompletesByEnterComplete) {
-    tk::AddWindowShortcut(editor::kMainWindow, tk::KeyReturn, core::SWM_Enter);
+    tk::AddWindowShortcut(mainwindow::kMainWindow, tk::KeyReturn, core::SWM_Enter);
     struct Case {
         int enterComplete;
         const char* expected;
@@ -122,7 +122,7 @@ TEST_F(EditorLanguageTest, TheReturnCommandCompletesByEnterComplete) {
 }
 
 TEST_F(EditorLanguageTest, ReturnAfterAKeywordCorrectsItsCase) {
-    tk::AddWindowShortcut(editor::kMainWindow, tk::KeyReturn, core::SWM_Enter);
+    tk::AddWindowShortcut(mainwindow::kMainWindow, tk::KeyReturn, core::SWM_Enter);
     ASSERT_TRUE(NewSource("  "));
     ASSERT_TRUE(tk::SimulateText("wend"));
     RunFor(100);

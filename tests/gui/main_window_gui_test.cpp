@@ -10,11 +10,13 @@
 
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "compile/build_state.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/ids.h"
 #include "core/settings.h"
 #include "core/themes.h"
+#include "editor/documents.h"
 #include "gui_helpers.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
@@ -39,7 +41,6 @@ namespace {
 
 using namespace mainwindow;
 
-constexpr int kDocumentEditor = 900;
 constexpr int kSettleMs = 300;
 
 class MainWindowTest : public ::testing::Test {
@@ -54,18 +55,17 @@ protected:
         app::ExitProgram(0);
     }
 
-    // An editor in the editor area standing in for an open document.
-    void OpenStandInDocument(const std::string& text) {
-        ASSERT_GE(tk::CreateEditorWidget(kDocumentEditor, tk::WidgetParent{kMainWindow, kEditorArea, -1},
-                                         tk::Rect{0, TabHeight(), 100, 100}),
-                  0);
-        tk::SendEditorMessageText(kDocumentEditor, sci::SCI_SETTEXT, 0, text);
-        tk::SendEditorMessage(kDocumentEditor, sci::SCI_EMPTYUNDOBUFFER);
-        Hooks().activeEditor = [] { return kDocumentEditor; };
-        controls::InsertTab(kFileTabBar, -1, "main.monkey", -1, 0);
-        controls::SetCurrentTab(kFileTabBar, 0);
+    // The document the program starts with, holding the text; its editor in editor_.
+    void OpenStartDocument(const std::string& text) {
+        editor::EditorDocument* document = editor::ActiveDocument();
+        ASSERT_NE(document, nullptr);
+        editor_ = document->editor;
+        tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, text);
+        tk::SendEditorMessage(editor_, sci::SCI_EMPTYUNDOBUFFER);
         LayoutEditorArea();
     }
+
+    int editor_ = -1;
 
     // A picture of the screen for looking at the result: ImageMagick's import when it
     // is installed, else the toolkit's own copy of the window.
@@ -118,26 +118,11 @@ TEST_F(MainWindowTest, ShowsEveryPanelMenuAndToolbar) {
     EXPECT_EQ(tk::WidgetWidth(kFileTabBar), tk::WidgetWidth(kEditorArea));
     EXPECT_EQ(tk::WidgetHeight(kFileTabBar), TabHeight());
 
-    OpenStandInDocument("Strict\n\nFunction Main:Int()\n\tPrint \"Hello\"\n\tReturn 0\nEnd\n");
+    OpenStartDocument("Strict\n\nFunction Main:Int()\n\tPrint \"Hello\"\n\tReturn 0\nEnd\n");
     testing_gui::PumpFor(kSettleMs);
-    EXPECT_EQ(tk::WidgetY(kDocumentEditor), TabHeight());
-    EXPECT_EQ(tk::WidgetHeight(kDocumentEditor), tk::WidgetHeight(kEditorArea) - TabHeight());
+    EXPECT_EQ(tk::WidgetY(editor_), TabHeight());
+    EXPECT_EQ(tk::WidgetHeight(editor_), tk::WidgetHeight(kEditorArea) - TabHeight());
     if (const char* folder = std::getenv("VOSTREL_SCREENSHOT_DIR")) {
-        // What the editor's and the output views' owners do when the look changes,
-        // reduced to the background and text colours.
-        Hooks().restyleDocuments = [] {
-            const auto& table = core::CurrentThemeTable();
-            const std::pair<int, int> views[] = {{kDocumentEditor, core::ThemeEditorBackground},
-                                                 {kBuildLog, core::ThemeLogBackground},
-                                                 {kProgramOutput, core::ThemeOutputBackground}};
-            for (const auto& [view, row] : views) {
-                const auto back = static_cast<std::intptr_t>(table[static_cast<std::size_t>(row)].color);
-                const auto text = static_cast<std::intptr_t>(table[static_cast<std::size_t>(row + 1)].color);
-                tk::SendEditorMessage(view, sci::SCI_STYLESETBACK, sci::STYLE_DEFAULT, back);
-                tk::SendEditorMessage(view, sci::SCI_STYLESETFORE, sci::STYLE_DEFAULT, text);
-                tk::SendEditorMessage(view, sci::SCI_STYLECLEARALL);
-            }
-        };
         tk::ResizeWindow(kMainWindow, 0, 0, 1280, 740);
         core::CurrentSettings().LightThemeDefault = true;
         core::CurrentSettings().DarkThemeDefault = true;
@@ -147,18 +132,18 @@ TEST_F(MainWindowTest, ShowsEveryPanelMenuAndToolbar) {
         EXPECT_TRUE(Screenshot(std::string(folder) + "/main_window_light.png"));
         core::SwitchTheme(true);
         testing_gui::PumpFor(kSettleMs);
-        EXPECT_EQ(tk::SendEditorMessage(kDocumentEditor, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT),
+        EXPECT_EQ(tk::SendEditorMessage(editor_, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT),
                   core::CurrentThemeTable()[core::ThemeEditorBackground].color);
         EXPECT_TRUE(Screenshot(std::string(folder) + "/main_window_dark.png"));
     }
 }
 
 TEST_F(MainWindowTest, AShortcutTypedInTheWindowDeliversItsCommand) {
-    OpenStandInDocument("text");
+    OpenStartDocument("text");
     tk::SetActiveWindow(kMainWindow);
-    tk::SetWidgetFocus(kDocumentEditor);
-    ASSERT_TRUE(tk::SimulateMouseOverWidget(kDocumentEditor));
-    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::FocusedWidget() == kDocumentEditor; }));
+    tk::SetWidgetFocus(editor_);
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(editor_));
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::FocusedWidget() == editor_; }));
     std::vector<int> commands;
     ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'N'));
     testing_gui::PumpFor(200, [&](const tk::ToolkitEvent& e) {
@@ -170,15 +155,15 @@ TEST_F(MainWindowTest, AShortcutTypedInTheWindowDeliversItsCommand) {
 TEST_F(MainWindowTest, CtrlZStillReachesAFocusedEditor) {
     // Undo is the editor's own key: it is shown in the menu but not bound to the window.
     EXPECT_EQ(tk::GetWindowShortcuts(kMainWindow).count(tk::kShortcutCtrl | 'Z'), 0u);
-    OpenStandInDocument("");
+    OpenStartDocument("");
     tk::SetActiveWindow(kMainWindow);
-    tk::SetWidgetFocus(kDocumentEditor);
-    ASSERT_TRUE(tk::SimulateMouseOverWidget(kDocumentEditor));
-    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::FocusedWidget() == kDocumentEditor; }));
+    tk::SetWidgetFocus(editor_);
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(editor_));
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::FocusedWidget() == editor_; }));
     ASSERT_TRUE(tk::SimulateText("abc"));
-    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::SendEditorMessage(kDocumentEditor, sci::SCI_GETLENGTH) == 3; }));
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::SendEditorMessage(editor_, sci::SCI_GETLENGTH) == 3; }));
     ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'Z'));
-    EXPECT_TRUE(testing_gui::PumpUntil([] { return tk::SendEditorMessage(kDocumentEditor, sci::SCI_GETLENGTH) == 0; }));
+    EXPECT_TRUE(testing_gui::PumpUntil([&] { return tk::SendEditorMessage(editor_, sci::SCI_GETLENGTH) == 0; }));
 }
 
 TEST_F(MainWindowTest, SwitchingTheLogPositionKeepsTheWidgetsAndTheirSizes) {
@@ -266,8 +251,9 @@ TEST_F(MainWindowTest, RebuildingTheToolbarKeepsTheBoxesAndTheirSelections) {
     EXPECT_EQ(tk::WidgetY(kTargetBox), large ? 1 : 7);
     EXPECT_EQ(tk::WidgetWidth(kFirstToolbarButton), large ? 24 : 36);
     // During a build the icons stay.
-    Hooks().buildState = [] { return 1; };
+    compile::Builds().job.state = compile::BuildBuilding;
     EXPECT_EQ(ToggleLargeIcons(), !large);
+    compile::Builds().job.state = compile::BuildIdle;
 }
 
 TEST_F(MainWindowTest, ThemeButtonsShowOnlyWhenWantedAndThereIsRoom) {

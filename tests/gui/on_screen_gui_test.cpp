@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "gui_helpers.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
@@ -106,8 +107,7 @@ TEST_F(MainWindowResize, TheCodeListFillsItsPanelOnScreenAfterTheMenuBarMakesRoo
     // reports the taller inner area while doing so (as it does for a maximised window
     // under a window manager, without needing one here). The list is the code list of
     // the document the program starts with.
-    ASSERT_TRUE(Hooks().activeOutline);
-    const controls::TreeListId outline = Hooks().activeOutline();
+    const controls::TreeListId outline = ActiveOutline();
     ASSERT_NE(controls::FindTreeList(outline), nullptr);
     controls::SetTreeListOption(outline, controls::TreeOptionBackColor, kListColor);
     ShowSidebarTab(kSidebarCodeTab);

@@ -1,16 +1,16 @@
 // Compiler command lines of each family and build folders.
 #include <gtest/gtest.h>
 
-#include "build/build_commands.h"
-#include "build/targets.h"
+#include "compile/build_commands.h"
+#include "compile/targets.h"
 
 namespace {
 
 using Args = std::vector<std::string>;
 
-build::BuildCommandRequest Request(bool newStyle, bool isWake, bool listsTargets, bool launch, int row,
+compile::BuildCommandRequest Request(bool newStyle, bool isWake, bool listsTargets, bool launch, int row,
                                    const std::string& target, bool debug, const std::string& file) {
-    build::BuildCommandRequest request;
+    compile::BuildCommandRequest request;
     request.newStyle = newStyle;
     request.isWake = isWake;
     request.listsTargets = listsTargets;
@@ -25,52 +25,52 @@ build::BuildCommandRequest Request(bool newStyle, bool isWake, bool listsTargets
 TEST(BuildCommands, EachFamilyFillsItsTemplate) {
     struct Case {
         const char* name;
-        build::BuildCommandRequest request;
+        compile::BuildCommandRequest request;
         Args expected;
     };
     const std::string file = "/home/u/My Game/main.monkey";
     const std::vector<Case> cases = {
-        {"old-style build", Request(false, false, false, false, build::kTargetHtml5, "Html5_Game", false, file),
+        {"old-style build", Request(false, false, false, false, compile::kTargetHtml5, "Html5_Game", false, file),
          {"-target=Html5_Game", "-config=Release", file}},
-        {"old-style launch, debug", Request(false, false, false, true, build::kTargetGlfw, "glfw", true, file),
+        {"old-style launch, debug", Request(false, false, false, true, compile::kTargetGlfw, "glfw", true, file),
          {"-target=glfw", "-config=Debug", "-run", file}},
-        {"wake build for windows", Request(true, true, true, false, build::kTargetWindows, "windows", false, file),
+        {"wake build for windows", Request(true, true, true, false, compile::kTargetWindows, "windows", false, file),
          {"app", "-build", "-apptype=gui", "-target=windows", "-config=release", file}},
         {"wake build for emscripten drops apptype",
-         Request(true, true, true, false, build::kTargetEmscripten, "emscripten", false, file),
+         Request(true, true, true, false, compile::kTargetEmscripten, "emscripten", false, file),
          {"app", "-build", "-target=emscripten", "-config=release", file}},
-        {"wake launch for linux, debug", Request(true, true, true, true, build::kTargetLinux, "linux", true, file),
+        {"wake launch for linux, debug", Request(true, true, true, true, compile::kTargetLinux, "linux", true, file),
          {"app", "-run", "-apptype=gui", "-target=linux", "-config=debug", file}},
-        {"makeapp generation launch", Request(true, false, true, true, build::kTargetDesktop, "desktop", false, file),
+        {"makeapp generation launch", Request(true, false, true, true, compile::kTargetDesktop, "desktop", false, file),
          {"makeapp", "-run", "-apptype=gui", "-target=desktop", "-config=release", file}},
         {"makeapp generation build wasm", Request(true, false, true, false, 20, "wasm", false, file),
          {"makeapp", "-build", "-target=wasm", "-config=release", file}},
-        {"older mx2cc: one template for both", Request(true, false, false, true, build::kTargetDesktop, "desktop", false, file),
+        {"older mx2cc: one template for both", Request(true, false, false, true, compile::kTargetDesktop, "desktop", false, file),
          {"makeapp", "-target=desktop", "-config=release", file}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(build::BuildCompilerArguments(c.request, core::kLinuxRules), c.expected) << c.name;
+        EXPECT_EQ(compile::BuildCompilerArguments(c.request, core::kLinuxRules), c.expected) << c.name;
 }
 
 TEST(BuildCommands, QuotesAndPlaceholdersInNamesStayInOneArgument) {
     const std::string file = "/tmp/a \"b\" -run %CONFIG% c.monkey";
-    auto args = build::BuildCompilerArguments(
-        Request(false, false, false, false, build::kTargetHtml5, "%FILE%", false, file), core::kLinuxRules);
+    auto args = compile::BuildCompilerArguments(
+        Request(false, false, false, false, compile::kTargetHtml5, "%FILE%", false, file), core::kLinuxRules);
     EXPECT_EQ(args, (Args{"-target=%FILE%", "-config=Release", file}));
     // The Windows build passes the file with forward slashes.
-    args = build::BuildCompilerArguments(
-        Request(false, false, false, false, build::kTargetHtml5, "html5", false, "C:\\My Game\\main.monkey"),
+    args = compile::BuildCompilerArguments(
+        Request(false, false, false, false, compile::kTargetHtml5, "html5", false, "C:\\My Game\\main.monkey"),
         core::kWindowsRules);
     EXPECT_EQ(args.back(), "C:/My Game/main.monkey");
 }
 
 TEST(BuildCommands, QuoteIfSpacedAndTheLogLine) {
-    EXPECT_EQ(build::QuoteIfSpaced("a b", false), "\"a b\"");
-    EXPECT_EQ(build::QuoteIfSpaced("\"a b\"", false), "\"a b\"");
-    EXPECT_EQ(build::QuoteIfSpaced("ab", false), "ab");
-    EXPECT_EQ(build::QuoteIfSpaced("", false), "\"\"");
-    EXPECT_EQ(build::QuoteIfSpaced("", true), "");
-    EXPECT_EQ(build::FormatCommandForLog("/opt/m/bin/transcc_linux", {"-target=html5", "/a b/m.monkey"}),
+    EXPECT_EQ(compile::QuoteIfSpaced("a b", false), "\"a b\"");
+    EXPECT_EQ(compile::QuoteIfSpaced("\"a b\"", false), "\"a b\"");
+    EXPECT_EQ(compile::QuoteIfSpaced("ab", false), "ab");
+    EXPECT_EQ(compile::QuoteIfSpaced("", false), "\"\"");
+    EXPECT_EQ(compile::QuoteIfSpaced("", true), "");
+    EXPECT_EQ(compile::FormatCommandForLog("/opt/m/bin/transcc_linux", {"-target=html5", "/a b/m.monkey"}),
               "transcc_linux -target=html5 \"/a b/m.monkey\"");
 }
 
@@ -92,24 +92,24 @@ TEST(BuildFolders, BesideTheDocumentAndOutOfBuildFolders) {
         {"", false, "", core::kLinuxRules, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(build::GetBuildFolder(c.path, c.versioned, c.version, c.rules), c.expected) << c.path;
+        EXPECT_EQ(compile::GetBuildFolder(c.path, c.versioned, c.version, c.rules), c.expected) << c.path;
 }
 
 TEST(BuildFolders, TargetSubFolderNeedsAvailableTargets) {
-    build::ResetTargetState();
+    compile::ResetTargetState();
     const std::string doc = "/home/u/proj/game.build/html5/main.monkey";
-    EXPECT_EQ(build::GetTargetBuildFolder(doc, build::kTargetHtml5, "", core::kLinuxRules), "/home/u/proj/game.build/");
-    build::RegisterTarget("html5");
-    build::RegisterTarget("Glfw_Game");
-    EXPECT_EQ(build::GetTargetBuildFolder(doc, build::kTargetHtml5, "", core::kLinuxRules),
+    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetHtml5, "", core::kLinuxRules), "/home/u/proj/game.build/");
+    compile::RegisterTarget("html5");
+    compile::RegisterTarget("Glfw_Game");
+    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetHtml5, "", core::kLinuxRules),
               "/home/u/proj/game.build/html5/");
-    EXPECT_EQ(build::GetTargetBuildFolder(doc, build::kTargetGlfw, "", core::kLinuxRules),
+    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetGlfw, "", core::kLinuxRules),
               "/home/u/proj/game.build/glfw/");
     // A refreshed version number above 163 versions the folder.
-    build::Targets().compilerVersionNumber = 186;
-    EXPECT_EQ(build::GetTargetBuildFolder("/p/game.monkey", build::kTargetHtml5, "Monkey V86", core::kLinuxRules),
+    compile::Targets().compilerVersionNumber = 186;
+    EXPECT_EQ(compile::GetTargetBuildFolder("/p/game.monkey", compile::kTargetHtml5, "Monkey V86", core::kLinuxRules),
               "/p/game.buildv86/html5/");
-    build::ResetTargetState();
+    compile::ResetTargetState();
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "build/compilers.h"
+#include "compile/compilers.h"
 #include "build_fixture.h"
 
 namespace {
@@ -19,22 +19,22 @@ constexpr int kShortQueryMs = 3000;
 class BuildCompilers : public ::testing::Test {
 protected:
     void SetUp() override {
-        build::ResetCompilers();
-        build::Compilers().queryTimeoutMs = kShortQueryMs;
+        compile::ResetCompilers();
+        compile::Compilers().queryTimeoutMs = kShortQueryMs;
     }
-    void TearDown() override { build::ResetCompilers(); }
+    void TearDown() override { compile::ResetCompilers(); }
 };
 
 TEST_F(BuildCompilers, NamesAndFamilies) {
-    EXPECT_EQ(build::CompilerExeNames(core::kLinuxRules),
+    EXPECT_EQ(compile::CompilerExeNames(core::kLinuxRules),
               (std::vector<std::string>{"trans_linux", "transcc_linux", "mx2cc_linux", "wake"}));
-    EXPECT_EQ(build::CompilerExeNames(core::kWindowsRules).back(), "wake.exe");
-    EXPECT_EQ(build::SplitCompilerExeNames("|a||b|"), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(build::CompilerConfigName(core::kLinuxRules), "config.linux.txt");
-    EXPECT_TRUE(build::IsNewStyleCompiler("/x/bin/mx2cc_linux"));
-    EXPECT_TRUE(build::IsNewStyleCompiler("/x/bin/WAKE"));
-    EXPECT_FALSE(build::IsNewStyleCompiler("/x/bin/transcc_linux"));
-    EXPECT_FALSE(build::IsNewStyleCompiler("/x/mx2cc/bin/trans_linux"));
+    EXPECT_EQ(compile::CompilerExeNames(core::kWindowsRules).back(), "wake.exe");
+    EXPECT_EQ(compile::SplitCompilerExeNames("|a||b|"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(compile::CompilerConfigName(core::kLinuxRules), "config.linux.txt");
+    EXPECT_TRUE(compile::IsNewStyleCompiler("/x/bin/mx2cc_linux"));
+    EXPECT_TRUE(compile::IsNewStyleCompiler("/x/bin/WAKE"));
+    EXPECT_FALSE(compile::IsNewStyleCompiler("/x/bin/transcc_linux"));
+    EXPECT_FALSE(compile::IsNewStyleCompiler("/x/mx2cc/bin/trans_linux"));
 }
 
 TEST_F(BuildCompilers, Wildcards) {
@@ -52,22 +52,22 @@ TEST_F(BuildCompilers, Wildcards) {
         {"abcb", "a*bc", false, false},          {"", "*", false, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(build::MatchWildcard(c.text, c.pattern, c.keepCase), c.expected) << c.text << " ~ " << c.pattern;
+        EXPECT_EQ(compile::MatchWildcard(c.text, c.pattern, c.keepCase), c.expected) << c.text << " ~ " << c.pattern;
 }
 
 TEST_F(BuildCompilers, VersionTexts) {
-    EXPECT_EQ(build::ParseNewStyleVersion("Wonkey compiler\nwake 2021.04 (linux)\n"), "Wonkey 2021.04 (linux)");
-    EXPECT_EQ(build::ParseNewStyleVersion("mx2cc version 1.1.15\n"), "Monkey2 1.1.15");
-    EXPECT_EQ(build::ParseNewStyleVersion("Monkey2 compiler V1.1.05\n"), "Monkey2 v1.1.05");
-    EXPECT_EQ(build::ParseNewStyleVersion(""), "Monkey2");
+    EXPECT_EQ(compile::ParseNewStyleVersion("Wonkey compiler\nwake 2021.04 (linux)\n"), "Wonkey 2021.04 (linux)");
+    EXPECT_EQ(compile::ParseNewStyleVersion("mx2cc version 1.1.15\n"), "Monkey2 1.1.15");
+    EXPECT_EQ(compile::ParseNewStyleVersion("Monkey2 compiler V1.1.05\n"), "Monkey2 v1.1.05");
+    EXPECT_EQ(compile::ParseNewStyleVersion(""), "Monkey2");
     // A wake that prints its version on the first line is still a wake.
-    EXPECT_EQ(build::ParseNewStyleVersion("wake 2021.04\n"), "Wonkey 2021.04");
-    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", false, ""), "transcc_linux");
-    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "no marker here"), "transcc_linux");
-    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "***** v86c *****\nmore"), "Monkey V86c");
-    EXPECT_EQ(build::ParseOldStyleVersion("transcc_linux", true, "Cerberus X\n***** V2018-08-09 *****"),
+    EXPECT_EQ(compile::ParseNewStyleVersion("wake 2021.04\n"), "Wonkey 2021.04");
+    EXPECT_EQ(compile::ParseOldStyleVersion("transcc_linux", false, ""), "transcc_linux");
+    EXPECT_EQ(compile::ParseOldStyleVersion("transcc_linux", true, "no marker here"), "transcc_linux");
+    EXPECT_EQ(compile::ParseOldStyleVersion("transcc_linux", true, "***** v86c *****\nmore"), "Monkey V86c");
+    EXPECT_EQ(compile::ParseOldStyleVersion("transcc_linux", true, "Cerberus X\n***** V2018-08-09 *****"),
               "Cerberus V2018-08-09");
-    EXPECT_EQ(build::ParseOldStyleVersion("MonkeyPro70", true, "nothing"), "Monkey 70");
+    EXPECT_EQ(compile::ParseOldStyleVersion("MonkeyPro70", true, "nothing"), "Monkey 70");
 }
 
 TEST_F(BuildCompilers, VersionsFileIsFoundIgnoringCase) {
@@ -75,12 +75,12 @@ TEST_F(BuildCompilers, VersionsFileIsFoundIgnoringCase) {
     TempFolder root;
     std::string bin = MakeInstallation(root.path, {"transcc_linux"});
     WriteText(root.path + "/versions.txt", "***** v86 *****\n");
-    EXPECT_EQ(build::GetCompilerVersion(bin + "transcc_linux"), "Monkey V86");
-    EXPECT_EQ(build::GetCompilerVersionsPath(bin + "transcc_linux"), root.path + "/versions.txt");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "transcc_linux"), "Monkey V86");
+    EXPECT_EQ(compile::GetCompilerVersionsPath(bin + "transcc_linux"), root.path + "/versions.txt");
     WriteText(root.path + "/VERSIONS.TXT", "** V87 **\n");
-    EXPECT_EQ(build::GetCompilerVersion(bin + "transcc_linux"), "Monkey V87");
-    EXPECT_EQ(build::GetCompilerConfigPath(bin + "transcc_linux"), bin + "config.linux.txt");
-    EXPECT_EQ(build::GetCompilerConfigPath(""), "");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "transcc_linux"), "Monkey V87");
+    EXPECT_EQ(compile::GetCompilerConfigPath(bin + "transcc_linux"), bin + "config.linux.txt");
+    EXPECT_EQ(compile::GetCompilerConfigPath(""), "");
 }
 
 TEST_F(BuildCompilers, NewStyleVersionIsAskedOnlyWhenAllowed) {
@@ -88,27 +88,27 @@ TEST_F(BuildCompilers, NewStyleVersionIsAskedOnlyWhenAllowed) {
     TempFolder root;
     std::string bin = MakeInstallation(root.path, {"wake", "mx2cc_linux"});
     // A found compiler without a question hook is not run.
-    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Monkey2");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Monkey2");
     int asked = 0;
-    build::Compilers().confirmRunFound = [&](const std::string&) {
+    compile::Compilers().confirmRunFound = [&](const std::string&) {
         ++asked;
         return true;
     };
-    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
-    EXPECT_EQ(build::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2 1.1.15");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2 1.1.15");
     EXPECT_EQ(asked, 1);  // asked once for the session
 
     // The answer No is kept too; a configured path runs without asking.
-    build::ResetCompilers();
-    build::Compilers().confirmRunFound = [&](const std::string&) {
+    compile::ResetCompilers();
+    compile::Compilers().confirmRunFound = [&](const std::string&) {
         ++asked;
         return false;
     };
-    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Monkey2");
-    EXPECT_EQ(build::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Monkey2");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2");
     EXPECT_EQ(asked, 2);
-    build::TrustCompilerPath(bin + "wake");
-    EXPECT_EQ(build::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
+    compile::TrustCompilerPath(bin + "wake");
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
 }
 
 // The trust rule itself is tested with the toolkit's file facts.
@@ -116,10 +116,10 @@ TEST_F(BuildCompilers, FoundCompilersOthersMayChangeAreNeverRunNorAskedAbout) {
     REQUIRE_FAKE_COMPILER();
     TempFolder root;
     std::string bin = MakeInstallation(root.path, {"wake"});
-    build::Compilers().confirmRunFound = [](const std::string&) { return true; };
+    compile::Compilers().confirmRunFound = [](const std::string&) { return true; };
     std::filesystem::permissions(bin + "wake", std::filesystem::perms::all);
-    EXPECT_FALSE(build::MayRunCompiler(bin + "wake"));
-    EXPECT_FALSE(build::Compilers().runFoundAsked);
+    EXPECT_FALSE(compile::MayRunCompiler(bin + "wake"));
+    EXPECT_FALSE(compile::Compilers().runFoundAsked);
 }
 
 TEST_F(BuildCompilers, FolderSearchFindsInstallationsNewestFamilyFirst) {
@@ -139,37 +139,37 @@ TEST_F(BuildCompilers, FolderSearchFindsInstallationsNewestFamilyFirst) {
     fs::create_directories(top.path + "/MX2/bin");
     WriteText(top.path + "/MX2/bin/wake", "");
 
-    build::SearchCompilerFolder(top.path);
+    compile::SearchCompilerFolder(top.path);
     std::vector<std::string> paths;
-    for (const auto& entry : build::Compilers().list) paths.push_back(entry.path);
+    for (const auto& entry : compile::Compilers().list) paths.push_back(entry.path);
     std::sort(paths.begin(), paths.end());
     EXPECT_EQ(paths, (std::vector<std::string>{top.path + "/MX2/bin/wake", top.path + "/MonkeyXPro/bin/mx2cc_linux",
                                                top.path + "/Programs/cerberus-2018/bin/transcc_linux"}));
-    EXPECT_EQ(build::Compilers().count, 3);
+    EXPECT_EQ(compile::Compilers().count, 3);
     // Sorted by version text ignoring case: "Cerberus ..." before "Monkey2".
-    EXPECT_EQ(build::Compilers().list.front().versionText, "Cerberus V2018-08-09");
+    EXPECT_EQ(compile::Compilers().list.front().versionText, "Cerberus V2018-08-09");
     // Searching again adds nothing.
-    build::SearchCompilerFolder(top.path);
-    EXPECT_EQ(build::Compilers().count, 3);
-    build::SearchCompilerFolder(top.path + "/missing");
-    build::SearchCompilerFolder("");
-    EXPECT_EQ(build::Compilers().count, 3);
+    compile::SearchCompilerFolder(top.path);
+    EXPECT_EQ(compile::Compilers().count, 3);
+    compile::SearchCompilerFolder(top.path + "/missing");
+    compile::SearchCompilerFolder("");
+    EXPECT_EQ(compile::Compilers().count, 3);
 }
 
 TEST_F(BuildCompilers, SearchDepthIsCapped) {
     REQUIRE_FAKE_COMPILER();
     TempFolder top;
     std::string deep = top.path;
-    for (int i = 0; i <= build::kMaxCompilerSearchDepth; ++i) deep += "/Monkey" + std::to_string(i);
+    for (int i = 0; i <= compile::kMaxCompilerSearchDepth; ++i) deep += "/Monkey" + std::to_string(i);
     MakeInstallation(deep, {"transcc_linux"});
-    build::SearchCompilerFolder(top.path);
-    EXPECT_EQ(build::Compilers().count, 0);
+    compile::SearchCompilerFolder(top.path);
+    EXPECT_EQ(compile::Compilers().count, 0);
 }
 
 TEST_F(BuildCompilers, DefaultSearchFolders) {
-    EXPECT_EQ(build::DefaultCompilerSearchFolders("/home/u", "/home/u/Dl/", core::kLinuxRules),
+    EXPECT_EQ(compile::DefaultCompilerSearchFolders("/home/u", "/home/u/Dl/", core::kLinuxRules),
               (std::vector<std::string>{"/", "/home/u/Dl/", "/home/u/Download/", "/home/u/Downloads/"}));
-    auto windows = build::DefaultCompilerSearchFolders("C:\\Users\\u", "D:\\Dl\\", core::kWindowsRules);
+    auto windows = compile::DefaultCompilerSearchFolders("C:\\Users\\u", "D:\\Dl\\", core::kWindowsRules);
     ASSERT_EQ(windows.size(), 8u);
     EXPECT_EQ(windows[0], "C:\\");
     EXPECT_EQ(windows[1], "D:\\Dl\\");
@@ -181,12 +181,12 @@ TEST_F(BuildCompilers, ChosenFileIsReplacedByTheNewestCompilerBesideIt) {
     TempFolder root;
     std::string bin = MakeInstallation(root.path, {"transcc_linux", "mx2cc_linux"});
     WriteText(bin + "wake", "");  // empty: not taken
-    EXPECT_EQ(build::ResolveChosenCompiler(bin + "transcc_linux"), bin + "mx2cc_linux");
+    EXPECT_EQ(compile::ResolveChosenCompiler(bin + "transcc_linux"), bin + "mx2cc_linux");
     WriteText(root.path + "/readme.txt", "x");
-    EXPECT_EQ(build::ResolveChosenCompiler(root.path + "/readme.txt"), bin + "mx2cc_linux");
+    EXPECT_EQ(compile::ResolveChosenCompiler(root.path + "/readme.txt"), bin + "mx2cc_linux");
     TempFolder other;
     WriteText(other.path + "/tool", "x");
-    EXPECT_EQ(build::ResolveChosenCompiler(other.path + "/tool"), other.path + "/tool");
+    EXPECT_EQ(compile::ResolveChosenCompiler(other.path + "/tool"), other.path + "/tool");
 }
 
 TEST_F(BuildCompilers, AddKeepsOneEntryPerPathAndSortsStably) {
@@ -196,13 +196,13 @@ TEST_F(BuildCompilers, AddKeepsOneEntryPerPathAndSortsStably) {
     std::string binB = MakeInstallation(b.path, {"transcc_linux"});
     WriteText(a.path + "/VERSIONS.TXT", "** V86 **");
     WriteText(b.path + "/VERSIONS.TXT", "** v86 **");  // same text once lowered
-    EXPECT_EQ(build::AddCompiler(""), -1);
-    build::AddCompiler(binB + "transcc_linux");
-    build::AddCompiler(binA + "transcc_linux");
-    EXPECT_EQ(build::AddCompiler(binB + "transcc_linux"), 0);
-    ASSERT_EQ(build::Compilers().list.size(), 2u);
-    EXPECT_EQ(build::Compilers().list[0].path, binB + "transcc_linux");
-    EXPECT_EQ(build::Compilers().count, 2);
+    EXPECT_EQ(compile::AddCompiler(""), -1);
+    compile::AddCompiler(binB + "transcc_linux");
+    compile::AddCompiler(binA + "transcc_linux");
+    EXPECT_EQ(compile::AddCompiler(binB + "transcc_linux"), 0);
+    ASSERT_EQ(compile::Compilers().list.size(), 2u);
+    EXPECT_EQ(compile::Compilers().list[0].path, binB + "transcc_linux");
+    EXPECT_EQ(compile::Compilers().count, 2);
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // The plain decisions behind the build's boxes and commands.
 #include <gtest/gtest.h>
 
-#include "build/build_rules.h"
-#include "build/build_state.h"
-#include "build/compilers.h"
-#include "build/targets.h"
+#include "compile/build_output.h"
+#include "compile/build_rules.h"
+#include "compile/build_state.h"
+#include "compile/compilers.h"
+#include "compile/target_box.h"
+#include "compile/targets.h"
+#include "core/settings.h"
 #include "core/ids.h"
 #include "core/translations.h"
 
 namespace {
 
-using namespace build;
+using namespace compile;
 
 bool ExistsUnlessMissing(const std::string& path) { return path.find("missing") == std::string::npos; }
 
@@ -187,6 +190,22 @@ TEST_F(BuildRulesTest, ResetBuildStateKeepsHooksOnlyWhenAsked) {
     EXPECT_TRUE(Builds().hooks.rebuildHelpIndex);
     ResetBuildState();
     EXPECT_FALSE(Builds().hooks.rebuildHelpIndex);
+}
+
+// Without a main window to show them the boxes read as absent: no target is selected,
+// none can be stepped to, and the Debug configuration is the setting's.
+TEST_F(BuildRulesTest, WithoutAMainWindowTheBoxesReadAsAbsent) {
+    ResetBuildOutput();
+    EXPECT_EQ(GetSelectedTarget(), -1);
+    EXPECT_EQ(FindTargetRow(0), -1);
+    EXPECT_FALSE(SelectTarget(0));
+    EXPECT_EQ(StepTarget(1), -1);
+    for (bool debug : {false, true}) {
+        core::CurrentSettings().Debug = debug;
+        EXPECT_EQ(IsDebugConfig(), debug);
+    }
+    EXPECT_EQ(ToggleDebugConfig(), 0);  // from Debug to Release, kept in the setting
+    EXPECT_FALSE(core::CurrentSettings().Debug);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Output-line recognition: one table of lines and what each gives.
 #include <gtest/gtest.h>
 
-#include "build/output_recognition.h"
+#include "compile/output_recognition.h"
 
 namespace {
 
-using build::FailureReason;
-using build::OutputLineKind;
+using compile::FailureReason;
+using compile::OutputLineKind;
 
 enum Family { Old, New, Wake };
 enum Job { Building, Launching };
@@ -28,9 +28,9 @@ struct Row {
     bool programStarts;
 };
 
-constexpr int D = build::kOutputStyleDefault;
-constexpr int E = build::kOutputStyleError;
-constexpr int W = build::kOutputStyleWarning;
+constexpr int D = compile::kOutputStyleDefault;
+constexpr int E = compile::kOutputStyleError;
+constexpr int W = compile::kOutputStyleWarning;
 const std::string kBuildFile = "/home/u/game/main.monkey";
 
 TEST(BuildOutput, EachLineGivesItsRecord) {
@@ -91,7 +91,7 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
          OutputLineKind::ReturnCodeStop, E, FailureReason::DebugStop, "", "", "", false, false},
     };
     for (const auto& row : rows) {
-        build::OutputContext context;
+        compile::OutputContext context;
         context.newStyle = row.family != Old;
         context.wake = row.family == Wake;
         context.launching = row.job == Launching;
@@ -99,7 +99,7 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
         context.errorKept = row.errorKept;
         context.buildFile = kBuildFile;
         context.rules = core::kLinuxRules;
-        auto record = build::RecognizeOutputLine(row.line, context);
+        auto record = compile::RecognizeOutputLine(row.line, context);
         SCOPED_TRACE(row.name);
         if (row.kind != OutputLineKind::Dropped && row.family != Wake) {
             EXPECT_EQ(record.text, row.line);
@@ -116,39 +116,39 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
 }
 
 TEST(BuildOutput, WindowsPathsGetBackslashes) {
-    build::OutputContext context;
+    compile::OutputContext context;
     context.rules = core::kWindowsRules;
     context.newStyle = true;
-    auto record = build::RecognizeOutputLine("C:/My Game/main.monkey2 [12] : Error : x", context);
+    auto record = compile::RecognizeOutputLine("C:/My Game/main.monkey2 [12] : Error : x", context);
     EXPECT_EQ(record.errorFile, "C:\\My Game\\main.monkey2");
     EXPECT_EQ(record.errorLine, "12");
     context.newStyle = false;
-    record = build::RecognizeOutputLine("{{~~C:/p/m.monkey<4>~~}}", context);
+    record = compile::RecognizeOutputLine("{{~~C:/p/m.monkey<4>~~}}", context);
     EXPECT_EQ(record.errorFile, "C:\\p\\m.monkey");
 }
 
 TEST(BuildOutput, EscapeSequencesAreStripped) {
-    EXPECT_EQ(build::StripEscapeSequences("\x1b[1;31mred\x1b[0m text\a"), "red text");
+    EXPECT_EQ(compile::StripEscapeSequences("\x1b[1;31mred\x1b[0m text\a"), "red text");
     // An ESC without a later "m" stops the stripping.
-    EXPECT_EQ(build::StripEscapeSequences("\x1b[0mok \x1b[K tail"), "ok \x1b[K tail");
+    EXPECT_EQ(compile::StripEscapeSequences("\x1b[0mok \x1b[K tail"), "ok \x1b[K tail");
 }
 
 TEST(BuildOutput, FailureMessagesAreTranslationKeys) {
-    EXPECT_EQ(build::FailureMessageKeys(FailureReason::TargetFailed).keys,
+    EXPECT_EQ(compile::FailureMessageKeys(FailureReason::TargetFailed).keys,
               (std::vector<std::string>{"Build.BuildFailed", "Build.TryDeleteFolder", "Build.TargetError"}));
-    EXPECT_EQ(build::FailureMessageKeys(FailureReason::DebugStop).keys, std::vector<std::string>{"Build.NoDebugStop"});
-    EXPECT_TRUE(build::FailureMessageKeys(FailureReason::CompilerError).keys.empty());
+    EXPECT_EQ(compile::FailureMessageKeys(FailureReason::DebugStop).keys, std::vector<std::string>{"Build.NoDebugStop"});
+    EXPECT_TRUE(compile::FailureMessageKeys(FailureReason::CompilerError).keys.empty());
 }
 
 TEST(BuildOutput, EachLineAdvancesTheContextOfTheNext) {
-    build::OutputContext context;
+    compile::OutputContext context;
     context.launching = true;
     context.buildFile = kBuildFile;
     context.rules = core::kLinuxRules;
-    std::vector<build::OutputLineRecord> records;
+    std::vector<compile::OutputLineRecord> records;
     auto feed = [&](const char* line) {
-        records.push_back(build::RecognizeOutputLine(line, context));
-        build::AdvanceOutputContext(context, records.back());
+        records.push_back(compile::RecognizeOutputLine(line, context));
+        compile::AdvanceOutputContext(context, records.back());
     };
     feed("Translating...");
     feed("Time Elapsed 00:01");
@@ -164,11 +164,11 @@ TEST(BuildOutput, EachLineAdvancesTheContextOfTheNext) {
     EXPECT_EQ(records[3].kind, OutputLineKind::DebugStop);
     EXPECT_TRUE(context.errorKept);
     // Once an error is kept, a later "Time Elapsed" does not start a program.
-    build::OutputContext failed;
+    compile::OutputContext failed;
     failed.launching = true;
     failed.rules = core::kLinuxRules;
-    build::AdvanceOutputContext(failed, build::RecognizeOutputLine("TRANS FAILED: g++", failed));
-    EXPECT_FALSE(build::RecognizeOutputLine("Time Elapsed 00:01", failed).programStarts);
+    compile::AdvanceOutputContext(failed, compile::RecognizeOutputLine("TRANS FAILED: g++", failed));
+    EXPECT_FALSE(compile::RecognizeOutputLine("Time Elapsed 00:01", failed).programStarts);
 }
 
 }  // namespace

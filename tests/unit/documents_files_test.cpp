@@ -8,6 +8,7 @@
 #include "core/ids.h"
 #include "core/text_file.h"
 #include "editor/document_files.h"
+#include "mainwindow/document_chrome.h"
 #include "editor/editor_setup.h"
 
 namespace {
@@ -76,7 +77,7 @@ TEST(DocumentFiles, TabImagesShowReadOnlyBeforeModifiedAndThePinnedForms) {
         {true, true, false, core::SWI_Locked},      {true, false, true, core::SWI_LockedPinned},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(editor::ChooseTabImage(c.readOnly, c.modified, c.pinned), c.image)
+        EXPECT_EQ(mainwindow::ChooseTabImage(c.readOnly, c.modified, c.pinned), c.image)
             << c.readOnly << c.modified << c.pinned;
 }
 

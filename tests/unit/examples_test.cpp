@@ -1,5 +1,5 @@
 // The example scan over a listing of the installation's examples folder.
-#include "build/examples.h"
+#include "compile/examples.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace build;
+using namespace compile;
 
 const std::string kFolder = "/opt/monkey/bananas/";
 

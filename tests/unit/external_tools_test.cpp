@@ -1,6 +1,6 @@
 // External tool records: trigger and option text forms, the settings lists, and which
 // tools a trigger or a menu command runs.
-#include "build/external_tools.h"
+#include "compile/external_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace build;
+using namespace compile;
 
 std::uint32_t Bits(std::initializer_list<int> rows) {
     std::uint32_t mask = 0;

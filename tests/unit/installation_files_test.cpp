@@ -1,6 +1,6 @@
 // The documentation builder's path, the target configuration file's choice, the log
 // files to delete with the message after, and the test-server close request.
-#include "build/installation_files.h"
+#include "compile/installation_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "build/program_logs.h"
-#include "build/test_servers.h"
+#include "compile/program_logs.h"
+#include "compile/test_servers.h"
 #include "core/language_files.h"
 #include "core/translations.h"
 
 namespace {
 
-using namespace build;
+using namespace compile;
 
 class EnglishTexts : public ::testing::Test {
   protected:

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "core/ids.h"
 #include "core/runtime_names.h"
+#include "mainwindow/window_numbers.h"
 
 namespace {
 
@@ -12,8 +13,9 @@ protected:
 };
 
 TEST_F(RuntimeNames, HoldsEveryNameOnce) {
-    // 288 numbers and the four submenu builders.
-    EXPECT_EQ(core::CountRuntimeNames(), 292);
+    // 288 command, image and style numbers, 79 window numbers and the four submenu
+    // builders.
+    EXPECT_EQ(core::CountRuntimeNames(), 371);
 }
 
 TEST_F(RuntimeNames, LooksUpIgnoringCase) {
@@ -25,6 +27,9 @@ TEST_F(RuntimeNames, LooksUpIgnoringCase) {
         {"#SWM_SaveAll", 5},      {"#SWM_SessionCount", 5}, {"#SWM_PrefsExport", 126},
         {"#SWM_PrefsLast", 126},  {"#SWI_Count", 70},       {"#SWSS_Null", 18},
         {"#SW_UseAddons", 1},     {"#SWM_ExampleFirst", 2000},
+        {"#SWW_SettingsWindow", 1}, {"#SWG_CompilerBox", 50}, {"#swg_filetabbar", 0},
+        {"#SWT_LexerTimer", 2},   {"#SWMENU_LogPopup", 5},  {"#SWF_CaretStatusField", 1},
+        {"#SWP_ProgramOutputTab", 1},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(core::HasRuntimeName(c.name)) << c.name;
@@ -55,12 +60,13 @@ TEST_F(RuntimeNames, CallsABoundProcedureAndReplacesValues) {
     EXPECT_EQ(calls, 1);
     core::RegisterRuntimeName("#SWM_New", 42);
     EXPECT_EQ(core::GetRuntimeValue("#swm_new"), 42);
-    EXPECT_EQ(core::CountRuntimeNames(), 292);
+    EXPECT_EQ(core::CountRuntimeNames(), 371);
 }
 
 TEST(FixedIds, ConstantsMatchTheirNames) {
     static_assert(core::SWM_Quit == 29 && core::SWM_Enter == 195 && core::SWI_OutlineCollapsed == 69);
     static_assert(core::SWSS_Class == 15 && core::SWM_RecentLast - core::SWM_RecentFirst == 9);
+    static_assert(mainwindow::kEditorArea == 35 && mainwindow::kLastToolbarButton - mainwindow::kFirstToolbarButton == 11);
 }
 
 }  // namespace

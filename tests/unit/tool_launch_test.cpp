@@ -1,7 +1,7 @@
 // What an external tool gets: macro values, arguments built from hostile file names,
 // its folder and environment, the TempFile copy's name, and the Windows batch command
 // line (checked here with the Windows rules).
-#include "build/tool_launch.h"
+#include "compile/tool_launch.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace build;
+using namespace compile;
 using Args = std::vector<std::string>;
 
 ToolContext Context(const ToolDocument* document) {

@@ -89,17 +89,26 @@ TEST_F(TranslationsTest, LineBreakMarksBecomeLineFeeds) {
     EXPECT_EQ(core::TranslateWithValue("FILE", "/tmp/a.txt", "Messages.FileNotFound"), "File not found:\n\n/tmp/a.txt");
 }
 
-TEST_F(TranslationsTest, TranslateWithValueSetsBothDocumentsAndTheTextKeepsItsLastValues) {
+TEST_F(TranslationsTest, TranslatingWithValuesReturnsTheTextAndKeepsNothing) {
     SelectLanguage("[Messages]\nSaveChanges = Änderungen an '{name}' speichern?\n");
     EXPECT_EQ(core::TranslateWithValue("NAME", "a.monkey", "Messages.SaveChanges"),
               "Änderungen an 'a.monkey' speichern?");
-    // A later plain lookup keeps the values of the last resolution.
-    EXPECT_EQ(core::Translate("Messages.SaveChanges"), "Änderungen an 'a.monkey' speichern?");
-    EXPECT_EQ(core::LookupTranslation(core::EnglishLanguageDocument(), "Messages.SaveChanges"),
-              "Save changes to 'a.monkey'?");
-    // Setting the placeholder alone changes nothing until the key is resolved again.
+    // No later lookup sees the value: neither the same text nor another one using it.
+    EXPECT_EQ(core::Translate("Messages.SaveChanges"), "Änderungen an '{name}' speichern?");
+    EXPECT_EQ(core::Translate("Messages.Pair"), "{NAME} and {name} and {Other}");
+    EXPECT_TRUE(core::SelectedLanguageDocument()->placeholders.empty());
+    EXPECT_TRUE(core::EnglishLanguageDocument()->placeholders.empty());
+    // Several values at once, English where the selected language lacks the text, and
+    // the language's own placeholders alongside.
+    core::SetPlaceholder(core::EnglishLanguageDocument(), "Other", "z", false);
+    EXPECT_EQ(core::TranslateWithValues("Messages.Pair", {{"name", "x"}, {"OTHER", "y"}}), "x and x and y");
+    EXPECT_EQ(core::TranslateWithValues("Messages.Pair", {{"NAME", "x"}}), "x and x and z");
+    EXPECT_EQ(core::TranslateWithValues("Nowhere.Key", {{"NAME", "x"}}), "Nowhere.Key");
+    EXPECT_EQ(core::TranslateVariantWithValues("Find.Replaced", 1, {{"N", "3"}}), "Replaced 3 occurrences.");
+    EXPECT_EQ(core::TranslateVariant("Find.Replaced", 1), "Replaced {N} occurrences.");
+    // Setting a placeholder of the language and resolving the key is what keeps a value.
     core::SetPlaceholder(core::SelectedLanguageDocument(), "name", "b.monkey", false);
-    EXPECT_EQ(core::Translate("Messages.SaveChanges"), "Änderungen an 'a.monkey' speichern?");
+    EXPECT_EQ(core::Translate("Messages.SaveChanges"), "Änderungen an '{name}' speichern?");
     core::ResolveTranslation(core::SelectedLanguageDocument(), "messages.savechanges");
     EXPECT_EQ(core::Translate("Messages.SaveChanges"), "Änderungen an 'b.monkey' speichern?");
 }
@@ -152,9 +161,9 @@ TEST_F(TranslationsTest, VariantsAreLinesOfTheText) {
 }
 
 TEST_F(TranslationsTest, FormsAreTildeSeparatedFields) {
-    core::TranslateWithValue("NAME", "2.0", "Update.NewVersion");
     EXPECT_EQ(core::TranslateForm("Update.NewVersion", 0), "There is a new version available.");
-    EXPECT_EQ(core::TranslateForm("Update.NewVersion", 1), "There is a new version available (2.0).");
+    EXPECT_EQ(core::TranslateFormWithValues("Update.NewVersion", 1, {{"NAME", "2.0"}}),
+              "There is a new version available (2.0).");
     EXPECT_EQ(core::TranslateForm("Update.NewVersion", 2), "");
     EXPECT_EQ(core::TranslateForm("Menus.File", 0), "&File");
 }

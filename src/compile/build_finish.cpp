@@ -1,0 +1,247 @@
+// Polling a running build's output into the log views and finishing the job.
+#include <cstdlib>
+#include <filesystem>
+
+#include "compile/build_output.h"
+#include "compile/build_rules.h"
+#include "compile/build_run.h"
+#include "compile/build_state.h"
+#include "compile/build_ui.h"
+#include "compile/output_recognition.h"
+#include "core/ids.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/text_helpers.h"
+#include "core/translations.h"
+#include "editor/document_open.h"
+#include "editor/editor_text.h"
+#include "editor/file_requesters.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/process.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
+
+namespace compile {
+
+namespace {
+
+using editor::EditorDocument;
+
+constexpr const char* kMacPrivatePrefix = "/private/";
+
+bool IsRunningJob(const BuildJob& job) { return job.state == BuildBuilding || job.state == BuildLaunching; }
+
+// The translated message of a recognised failure other than the compiler's own text.
+std::string FailureMessage(FailureReason reason) {
+    const FailureText text = FailureMessageKeys(reason);
+    std::string message;
+    for (std::size_t i = 0; i < text.keys.size(); ++i) {
+        if (i == 1) message += "\n\n";
+        else if (i > 1) message += "\n";
+        message += core::Translate(text.keys[i]);
+    }
+    return message;
+}
+
+void KeepFirstError(BuildJob& job, const OutputLineRecord& record) {
+    if (record.failure == FailureReason::None || job.context.errorKept) return;
+    job.errorFile = record.errorFile;
+    job.errorLine = record.errorLine;
+    job.errorMessage =
+        record.failure == FailureReason::CompilerError ? record.errorMessage : FailureMessage(record.failure);
+}
+
+void HandleOutputLine(const std::string& raw) {
+    BuildJob& job = Builds().job;
+    job.context.programRunning = job.programRunning;
+    const OutputLineRecord record = RecognizeOutputLine(raw, job.context);
+    switch (record.kind) {
+        case OutputLineKind::Dropped: break;
+        case OutputLineKind::DebugStop:
+        case OutputLineKind::ReturnCodeStop:
+            // The debug stop's place replaces any error kept before.
+            job.errorFile = record.errorFile;
+            job.errorLine = record.errorLine;
+            job.errorMessage = core::Translate("Build.NoDebugStop");
+            job.context.errorKept = true;
+            job.success = false;
+            FinishBuild();
+            Output().appendLine(BuildLogView, core::Translate("Build.EndedAtDebugStop"), kOutputStyleError);
+            Output().showView(BuildLogView);
+            return;
+        case OutputLineKind::ProgramOutput:
+            Output().appendLine(ProgramOutputView, record.text, kOutputStyleDefault);
+            break;
+        case OutputLineKind::BuildLog:
+            Output().appendLine(BuildLogView, record.text, record.style);
+            if (record.buildSucceeded && job.state == BuildBuilding) job.success = true;
+            if (record.programStarts && job.state == BuildLaunching) {
+                job.programRunning = true;
+                Output().showView(ProgramOutputView);
+            }
+            KeepFirstError(job, record);
+            break;
+    }
+    AdvanceOutputContext(job.context, record);
+}
+
+// Stops what still runs, then throws away what is still queued, within a bound: a
+// program that floods its output must not hold the stop up.
+void EndBuildProcess(BuildJob& job) {
+    if (job.process == tk::kNoChild) return;
+    if (tk::IsChildRunning(job.process)) tk::StopChildProcess(job.process);
+    const std::int64_t deadline = tk::ElapsedMs() + kFinishDrainLimitMs;
+    for (int taken = 0; taken < kFinishDrainLineLimit && tk::ElapsedMs() < deadline;) {
+        if (tk::TakeChildLine(job.process)) {
+            ++taken;
+        } else if (tk::IsChildRunning(job.process)) {
+            tk::SleepMs(1);
+        } else {
+            break;
+        }
+    }
+    tk::CloseChildProcess(job.process);
+    job.process = tk::kNoChild;
+}
+
+void JumpToErrorLine(EditorDocument& document, int line) {
+    const int editorWidget = document.editor;
+    if (!tk::IsEditorWidget(editorWidget)) return;
+    const int lineCount = static_cast<int>(tk::SendEditorMessage(editorWidget, sci::SCI_GETLINECOUNT));
+    const int index = std::min(line, lineCount) - 1;
+    if (index < 0) return;
+    tk::SendEditorMessage(editorWidget, sci::SCI_ENSUREVISIBLE, static_cast<std::uintptr_t>(index));
+    tk::SendEditorMessage(editorWidget, sci::SCI_GOTOLINE, static_cast<std::uintptr_t>(index));
+    editor::SelectEditorLine(editorWidget, index, true);
+}
+
+// Only a regular file is opened: a compiler's line may name a pipe or a device, whose
+// reading would block or never end.
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The document of the error's file: open already, or opened now when it is an existing
+// regular file.
+EditorDocument* ErrorDocument(const std::string& file) {
+    if (file.empty()) return nullptr;
+    if (EditorDocument* open = editor::FindDocumentByPath(file)) return open;
+    if (!IsRegularFile(file)) return nullptr;
+    std::vector<std::string> before;
+    for (editor::DocumentId id : editor::DocumentIds())
+        if (const EditorDocument* document = editor::FindDocument(id)) before.push_back(document->path);
+    EditorDocument* opened = editor::OpenDocumentFiles(file, true);
+    if (opened && core::CurrentSettings().LogErrorFiles) {
+        for (const std::string& path : before)
+            Output().appendLine(BuildLogView, "Open: \"" + path + "\"", kOutputStyleDefault);
+        Output().appendLine(BuildLogView, "Now Opened: \"" + file + "\"", kOutputStyleDefault);
+    }
+    return opened;
+}
+
+void ReportBuildError(const BuildJob& job) {
+    std::string file = job.errorFile;
+    if (core::CurrentPlatformRules().flavor == core::PlatformFlavor::MacOS && core::FindTextNoCase(file, kMacPrivatePrefix) == 0)
+        file.erase(0, std::string_view("/private").size());
+    // A relative name is the compiler's, which runs in the installation root.
+    if (!file.empty() && !core::IsAbsolutePath(file)) file = editor::MakeAbsolutePath(file, job.workingFolder);
+    if (EditorDocument* document = ErrorDocument(file)) {
+        const int line = std::atoi(job.errorLine.c_str());
+        if (line > 0) JumpToErrorLine(*document, line);
+        if (document != editor::ActiveDocument()) editor::ActivateDocument(document);
+    }
+    const char* key = ErrorReportKey(job.errorFile, job.errorLine);
+    const std::string fileName = core::PathFileName(file);
+    std::string message = core::TranslateWithValues(key, {{"LINE", job.errorLine}, {"FILE", fileName}});
+    message += "\n --> " + job.errorMessage;
+    Output().focusView(BuildLogView);
+    if (core::CurrentSettings().BuildErrorPopup) ShowWarning(message);
+    FocusActiveEditor();
+}
+
+void RestoreButtonLooks() {
+    const struct {
+        JobButton button;
+        int largeImage;
+        int smallImage;
+        const char* key;
+    } buttons[] = {{BuildJobButton, core::SWI_ToolBuild, core::SWI_Build, "Compiler.Build"},
+                   {LaunchJobButton, core::SWI_ToolLaunch, core::SWI_Launch, "Compiler.BuildLaunch"}};
+    for (const auto& b : buttons)
+        Output().setButtonLook(b.button, b.largeImage, b.smallImage, core::TranslatePlain(b.key));
+}
+
+}  // namespace
+
+void PollBuildOutput() {
+    BuildState& state = Builds();
+    BuildJob& job = state.job;
+    if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
+    const std::int64_t deadline = tk::ElapsedMs() + state.pollTimeLimitMs;
+    for (int taken = 0; taken < state.pollLineLimit && job.process != tk::kNoChild && tk::ElapsedMs() < deadline;
+         ++taken) {
+        std::optional<tk::OutputLine> line = tk::TakeChildLine(job.process);
+        if (!line) break;
+        HandleOutputLine(line->text);
+    }
+    // Ended only once every line it wrote has been shown.
+    if (job.process != tk::kNoChild && IsRunningJob(job) && !tk::IsChildRunning(job.process) &&
+        !tk::IsChildLineReady(job.process))
+        FinishBuild();
+}
+
+void FinishBuild() {
+    BuildJob& job = Builds().job;
+    if (!IsRunningJob(job)) return;
+    const bool launch = job.state == BuildLaunching;
+    std::string result =
+        TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(job.buildFile));
+    if (job.process != tk::kNoChild) {
+        // A job that ended by itself is judged by what it printed and its exit code; a
+        // compiler that failed without a recognised line is an error, not "done.".
+        if (!tk::IsChildRunning(job.process) && !job.context.errorKept) {
+            const std::optional<int> exitCode = tk::GetChildExitCode(job.process);
+            if (JobEndedWell(launch, job.programRunning, job.success, exitCode.has_value(), exitCode.value_or(-1))) {
+                job.success = true;
+            } else {
+                job.context.errorKept = true;
+                job.errorFile.clear();
+                job.errorLine.clear();
+                job.errorMessage = core::Translate("Build.BuildFailed");
+            }
+        }
+        if (job.context.errorKept) {
+            result += " " + core::Translate("Misc.Error");
+        } else if (job.success) {
+            result += " " + core::Translate("Misc.Done");
+        } else {
+            result += " " + core::Translate("Misc.Stopped");
+            Output().appendLine(BuildLogView, "", kOutputStyleDefault);
+            Output().appendLine(BuildLogView, core::Translate(launch ? "Build.LaunchStopped" : "Build.BuildStopped"),
+                                kOutputStyleResult);
+        }
+        job.state = BuildFinishing;
+        EndBuildProcess(job);
+    }
+    ShowStatus(result);
+    if (job.context.errorKept) ReportBuildError(job);
+    RestoreButtonLooks();
+    job.state = BuildIdle;
+}
+
+void StopBuildProcess() {
+    BuildJob& job = Builds().job;
+    if (job.process == tk::kNoChild) return;
+    tk::StopChildProcess(job.process);
+    tk::CloseChildProcess(job.process);
+    job.process = tk::kNoChild;
+}
+
+void StopBuildForExit() {
+    Builds().job.state = BuildFinishing;
+    StopBuildProcess();
+}
+
+}  // namespace compile

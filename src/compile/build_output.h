@@ -1,0 +1,71 @@
+// How the build presents itself: the two log views, the status bar, the choice of a
+// build file, the toolbar's build buttons and choice boxes, and the poll of a running
+// job. The build says what to show; the main window, which holds the widgets, fills
+// this record when it is created (until then each part does nothing and reads as
+// absent). The build names none of the main window's widgets, windows or timers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compile/build_rules.h"
+
+namespace compile {
+
+// The two log views: the compiler's log and the launched program's output.
+enum OutputView : int { BuildLogView = 0, ProgramOutputView = 1 };
+// The toolbar's boxes the build fills and reads: the targets, the Debug check box and
+// the compiler installations.
+enum BuildBox : int { TargetBox = 0, DebugBox = 1, CompilerBox = 2 };
+// The toolbar's buttons of the two jobs.
+enum JobButton : int { BuildJobButton = 0, LaunchJobButton = 1 };
+
+// A row of the choice requester: its text and image (an image id, 0 for none).
+struct ChoiceRow {
+    std::string text;
+    int imageId = 0;
+};
+
+struct BuildOutput {
+    // Both views emptied; a line appended to a view and scrolled to, in a style
+    // (kOutputStyleDefault: as it is); the log panel's tab of a view brought up; the log
+    // panel shown when it hides itself; the keyboard to a view.
+    void (*clearViews)() = [] {};
+    void (*appendLine)(OutputView view, const std::string& text, int style) = [](OutputView, const std::string&, int) {};
+    void (*showView)(OutputView view) = [](OutputView) {};
+    void (*revealLog)() = [] {};
+    void (*focusView)(OutputView view) = [](OutputView) {};
+    // The message field of the status bar.
+    void (*showStatus)(const std::string& text) = [](const std::string&) {};
+    // The choice requester over the main window: the row chosen (-1 or below: none).
+    int (*askChoice)(const std::string& title, const std::string& text, const std::vector<ChoiceRow>& rows,
+                     int defaultRow) = [](const std::string&, const std::string&, const std::vector<ChoiceRow>&, int) {
+        return -1;
+    };
+    // A job's button: its image (the large or small one by the icon setting) and tooltip;
+    // the hover look dropped before a requester takes the mouse.
+    void (*setButtonLook)(JobButton button, int largeImageId, int smallImageId, const std::string& tooltip) =
+        [](JobButton, int, int, const std::string&) {};
+    void (*leaveButton)(JobButton button) = [](JobButton) {};
+    // The boxes: whether the box is there; its rows replaced and one selected (-1: none);
+    // the number of rows; the selected row (the Debug box: its state 0 or 1); a row
+    // selected (the Debug box: its state set); a row's data and text; the tooltip.
+    bool (*hasBox)(BuildBox box) = [](BuildBox) { return false; };
+    void (*fillBox)(BuildBox box, const std::vector<BoxRow>& rows, int selectRow) =
+        [](BuildBox, const std::vector<BoxRow>&, int) {};
+    int (*countBoxRows)(BuildBox box) = [](BuildBox) { return 0; };
+    int (*boxSelection)(BuildBox box) = [](BuildBox) { return -1; };
+    void (*selectBoxRow)(BuildBox box, int row) = [](BuildBox, int) {};
+    std::int64_t (*boxRowData)(BuildBox box, int row) = [](BuildBox, int) -> std::int64_t { return -1; };
+    std::string (*boxRowText)(BuildBox box, int row) = [](BuildBox, int) { return std::string(); };
+    void (*setBoxTooltip)(BuildBox box, const std::string& text) = [](BuildBox, const std::string&) {};
+    // Starts (again) the tick that runs PollBuildOutput every interval.
+    void (*startPolling)(int intervalMs) = [](int) {};
+};
+
+BuildOutput& Output();
+// Back to the record that shows nothing.
+void ResetBuildOutput();
+
+}  // namespace compile

@@ -1,0 +1,334 @@
+#include "compile/build_run.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "compile/build_commands.h"
+#include "compile/build_output.h"
+#include "compile/build_rules.h"
+#include "compile/build_state.h"
+#include "compile/build_ui.h"
+#include "compile/compiler_box.h"
+#include "compile/compilers.h"
+#include "compile/target_box.h"
+#include "compile/targets.h"
+#include "core/ids.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/settings_changes.h"
+#include "core/settings_location.h"
+#include "core/translations.h"
+#include "editor/document_files.h"
+#include "editor/document_open.h"
+#include "editor/editor_language.h"
+#include "editor/editor_text.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
+#include "toolkit/file_io.h"
+#include "toolkit/file_system.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
+
+namespace compile {
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::EditorDocument;
+
+constexpr const char* kTemporaryFolderName = "VostrelTemp";
+constexpr const char* kFolderInUseKey = "Messages.FolderInUse";
+
+// The copy of an untitled document that is launched; "" on any failure.
+std::string WriteTemporaryCopy(const EditorDocument& document) {
+    const std::string root = TemporaryCopyRoot();
+    if (root.empty()) return "";
+    const std::string prefix =
+        TemporaryCopyFolderPrefix(tk::TodayAsNumber(), static_cast<std::uint32_t>(document.id));
+    std::string& folder = Builds().tempCopyFolders[document.id];
+    // The same document launched again on the same day reuses its folder.
+    if (folder.empty() || core::GetLastPathPart(folder).rfind(prefix, 0) != 0 || !tk::IsOwnFolder(folder)) {
+        folder = tk::MakePrivateFolder(root + prefix);
+        if (folder.empty()) return "";
+        folder += "/";
+    }
+    const std::string file = folder + TemporaryCopyFileName(document.name);
+    if (!tk::WriteFileAtomically(file, editor::GetEditorText(document.editor))) return "";
+    return file;
+}
+
+EditorDocument* BrowseForBuildFile() {
+    EditorDocument* document = editor::OpenDocumentFiles("", false);
+    if (document) ToggleBuildFileLock(document);
+    return document;
+}
+
+bool IsSourceDocument(const EditorDocument& document) { return editor::HasFlag(document, editor::DocSource); }
+
+// The compiler's version text as the compiler box shows it.
+std::string CurrentCompilerVersionText() {
+    const int index = FindCompiler(GetCompilerPath());
+    if (index >= 0) return Compilers().list[static_cast<std::size_t>(index)].versionText;
+    return GetCompilerPath().empty() ? std::string() : GetCompilerVersion(GetCompilerPath());
+}
+
+std::string RealPath(const std::string& path) {
+    std::error_code error;
+    fs::path real = fs::weakly_canonical(path, error);
+    return error ? path : real.string();
+}
+
+// Whether deleting the folder would take the build file or an open document with it.
+bool FolderHoldsOpenFiles(const std::string& folder) {
+    const std::string realFolder = RealPath(folder);
+    auto inside = [&](const std::string& path) { return !path.empty() && IsPathInsideFolder(RealPath(path), realFolder); };
+    if (inside(Builds().job.buildFile) && Builds().job.state != BuildIdle) return true;
+    for (editor::DocumentId id : editor::DocumentIds()) {
+        const EditorDocument* document = editor::FindDocument(id);
+        if (document && (inside(document->path) || inside(document->buildCopyPath))) return true;
+    }
+    return false;
+}
+
+// Steps of StartBuild after the build file is known: 0 when the command ends there.
+int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId activeId) {
+    auto& job = Builds().job;
+    const auto& settings = core::CurrentSettings();
+    const std::string compiler = GetCompilerPath();
+    const int target = GetSelectedTarget();
+    const auto& table = Targets().table;
+    if (target < 0 || target >= static_cast<int>(table.size())) return 0;
+    job.buildFile = buildFile;
+    job.target = target;
+    Targets().rememberedTarget = target;
+    job.debug = IsDebugConfig();
+    core::SetDebugConfig(job.debug);
+    job.newStyle = IsNewStyleCompiler(compiler);
+    job.launch = launch;
+
+    if (job.newStyle && !settings.MX2Warned) {
+        ShowWarning(core::Translate("Misc.BeAware") + "\n" + core::Translate("Compiler.MX2Warning"));
+        core::NoteNewStyleWarningShown();
+    }
+    BuildCommandRequest request;
+    request.newStyle = job.newStyle;
+    request.isWake = Targets().compilerIsWake;
+    request.listsTargets = Targets().compilerListsTargets;
+    request.launch = launch;
+    request.targetRow = target;
+    request.targetName = table[static_cast<std::size_t>(target)].reportedName;
+    request.debug = job.debug;
+    request.buildFile = buildFile;
+    const std::vector<std::string> args = BuildCompilerArguments(request);
+
+    const auto& docHooks = editor::Documents().hooks;
+    if (docHooks.passToolTrigger &&
+        !docHooks.passToolTrigger(launch ? kTriggerPreLaunch : kTriggerPreBuild, editor::FindDocument(activeId)))
+        return 0;
+
+    job.workingFolder = core::EnsureTrailingBackslash(GetInstallationRoot(compiler));
+    tk::ChildOptions options;
+    options.workingFolder = job.workingFolder;
+    options.workerCount = Compilers().workerCount;
+    const tk::ChildProcess process = tk::StartChildProcess(compiler, args, options);
+    if (process == tk::kNoChild) {
+        ShowWarning(core::Translate("Build.CompilerFailed"));
+        return 0;
+    }
+    job.process = process;
+    job.success = false;
+    job.programRunning = false;
+    job.errorMessage.clear();
+    job.errorFile.clear();
+    job.errorLine.clear();
+    job.context = OutputContext{};
+    job.context.newStyle = job.newStyle;
+    job.context.wake = request.isWake;
+    job.context.launching = launch;
+    job.context.buildFile = buildFile;
+
+    BuildOutput& output = Output();
+    output.clearViews();
+    output.showView(BuildLogView);
+    output.revealLog();
+    if (settings.LogCompilerCommand) {
+        output.appendLine(BuildLogView, job.workingFolder, kOutputStyleDefault);
+        output.appendLine(BuildLogView, FormatCommandForLog(compiler, args), kOutputStyleDefault);
+        output.appendLine(BuildLogView, "", kOutputStyleDefault);
+    }
+    job.state = launch ? BuildLaunching : BuildBuilding;
+    output.setButtonLook(launch ? LaunchJobButton : BuildJobButton, core::SWI_ToolStop, core::SWI_Stop,
+                         core::Translate(launch ? "Build.StopLaunch" : "Build.StopBuild"));
+    ShowStatus(TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(buildFile)));
+    output.startPolling(kBuildPollIntervalMs);
+    return 1;
+}
+
+}  // namespace
+
+std::string TemporaryCopyRoot() {
+    std::string base = Builds().tempRootOverride;
+    if (base.empty()) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        base = runtime && *runtime == '/' ? std::string(runtime) : core::GetSettingsFolder(true);
+    }
+    if (base.empty()) return "";
+    const std::string root = core::EnsureTrailingBackslash(base) + kTemporaryFolderName;
+    return tk::EnsurePrivateFolder(root) ? root + "/" : std::string();
+}
+
+int StartBuild(bool launch) {
+    auto& state = Builds();
+    switch (ActionForBuildCommand(state.job.state, launch)) {
+        case BusyAction::Stop: FinishBuild(); return 0;
+        case BusyAction::Ignore: return 0;
+        case BusyAction::Start: break;
+    }
+    Output().leaveButton(BuildJobButton);
+    Output().leaveButton(LaunchJobButton);
+    EditorDocument* active = editor::ActiveDocument();
+    const editor::DocumentId activeId = active ? active->id : editor::kNoDocument;
+
+    const std::string compiler = GetCompilerPath();
+    if (compiler.empty()) {
+        if (AskYesNo(core::Translate("Build.NoneBrowse"))) BrowseForCompiler(0);
+        return 0;
+    }
+    const std::int64_t probe = core::PathProbe(compiler);
+    if (probe < 0) {
+        if (AskYesNo(core::Translate("Build.MissingBrowse"))) BrowseForCompiler(0);
+        return 0;
+    }
+    if (probe == 0 || Targets().availableCount <= 0) return 0;
+    if (!MayRunCompiler(compiler)) {
+        // A compiler the search found, not yet allowed to run: building with it is the
+        // user's explicit wish, so this one is asked about; one that others may have
+        // planted (not the user's or root's, or writable by others) is never run.
+        if (!tk::IsTrustedExecutable(compiler)) {
+            ShowWarning(core::Translate("Build.CompilerFailed"));
+            return 0;
+        }
+        if (!AskRunFoundCompiler(compiler)) return 0;
+        TrustCompilerPath(compiler);
+    }
+
+    if (active && IsSourceDocument(*active) && !editor::HasFlag(*active, editor::DocHasMain) &&
+        editor::HasPendingParse(active->pendingParse))
+        editor::ParseSourceOutline(active);
+
+    EditorDocument* chosen = ChooseBuildFile();
+    if (!chosen) return 0;
+    const editor::DocumentId chosenId = chosen->id;
+    const bool autoSave = core::CurrentSettings().AutoSave;
+    for (editor::DocumentId id : editor::DocumentIds()) {
+        EditorDocument* document = editor::FindDocument(id);
+        if (!document || id == chosenId || document->path.empty() || !editor::HasFlag(*document, editor::DocModified))
+            continue;
+        if (document == editor::ActiveDocument() || autoSave) editor::SaveDocument(document);
+    }
+    chosen = editor::FindDocument(chosenId);
+    if (!chosen) return 0;
+    chosen->buildCopyPath.clear();
+
+    std::string buildFile;
+    if (!chosen->path.empty() || !launch) {
+        if (chosen->path.empty()) {
+            // An untitled document is saved under a name first; the next Build builds it.
+            editor::SaveDocument(chosen);
+            return 0;
+        }
+        if (editor::HasFlag(*chosen, editor::DocModified) && editor::SaveDocument(chosen) != editor::kDocumentDone)
+            return 0;
+        buildFile = chosen->path;
+    } else {
+        buildFile = WriteTemporaryCopy(*chosen);
+        if (buildFile.empty()) return 0;
+        chosen->buildCopyPath = buildFile;
+    }
+    return LaunchCompiler(launch, buildFile, activeId);
+}
+
+EditorDocument* ChooseBuildFile() {
+    if (EditorDocument* locked = editor::MainBuildDocument()) return locked;
+    EditorDocument* active = editor::ActiveDocument();
+    if (active && editor::HasFlag(*active, editor::DocHasMain)) return active;
+
+    std::vector<ChoiceRow> rows;
+    std::vector<editor::DocumentId> rowDocuments;
+    for (bool withMain : {true, false}) {
+        for (int tab = 0; tab < editor::DocumentCount(); ++tab) {
+            EditorDocument* document = editor::GetTabDocument(tab);
+            if (!document || document == active || document->path.empty() || !IsSourceDocument(*document)) continue;
+            if (editor::HasFlag(*document, editor::DocHasMain) != withMain) continue;
+            rows.push_back({document->name, withMain ? core::SWI_CleanPinned : core::SWI_New});
+            rowDocuments.push_back(document->id);
+        }
+    }
+    const std::string activeName = active ? active->name : std::string();
+    if (rows.empty()) {
+        const int answer = tk::MessageBox(kMessageTitle, TranslateWith("Build.NoMainFunction", "NAME", activeName),
+                                          tk::MessageQuestion, tk::MessageYesNoCancel);
+        if (answer == tk::AnswerYes) return BrowseForBuildFile();
+        if (answer == tk::AnswerNo) return active;
+        return nullptr;
+    }
+    const int browseRow = static_cast<int>(rows.size());
+    rows.push_back({core::Translate("Misc.Browse"), core::SWI_Open});
+    rows.push_back({TranslateWith("Build.ContinueWithFile", "NAME", activeName), core::SWI_New});
+    const int continueRow = browseRow + 1;
+    const int answer = Output().askChoice(core::Translate("Build.ChooseMainFile"), core::Translate("Build.ChooseBuildFile"),
+                                          rows, continueRow);
+    EditorDocument* result = nullptr;
+    if (answer == continueRow) {
+        result = editor::ActiveDocument();
+    } else if (answer == browseRow) {
+        result = BrowseForBuildFile();
+    } else if (answer >= 0 && answer < browseRow) {
+        result = editor::FindDocument(rowDocuments[static_cast<std::size_t>(answer)]);
+        if (result) ToggleBuildFileLock(result);
+    }
+    FocusActiveEditor();
+    return result;
+}
+
+void ToggleBuildFileLock(EditorDocument* document) {
+    if (!document) document = editor::ActiveDocument();
+    if (!document) return;
+    // The documents tell the main window, which shows the lock on both tabs.
+    editor::SetMainBuildDocument(editor::MainBuildDocument() == document ? nullptr : document);
+}
+
+void DeleteBuildFolder() {
+    EditorDocument* document = editor::MainBuildDocument();
+    if (!document) document = editor::ActiveDocument();
+    if (!document) return;
+    if (document->path.empty()) {
+        ShowInformation(core::Translate("Messages.NotYetSaved"));
+        return;
+    }
+    const std::string folder = GetTargetBuildFolder(document->path, GetSelectedTarget(), CurrentCompilerVersionText());
+    if (folder.empty()) return;
+    if (core::PathProbe(folder) != core::kPathIsFolder) {
+        ShowInformation(TranslateWith("Messages.NoBuildFolder", "PATH", folder));
+        return;
+    }
+    if (FolderHoldsOpenFiles(folder)) {
+        ShowWarning(TranslateWith(kFolderInUseKey, "PATH", folder));
+        return;
+    }
+    // The whole path, so the user sees exactly what goes.
+    if (!AskYesNo(TranslateWith("Messages.DeleteFolder", "NAME", folder))) return;
+    // Removed by its name without the trailing separator: a build folder that is a
+    // symbolic link goes as the link, and the folder it points to is left alone.
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == core::CurrentPlatformRules().separator) name.pop_back();
+    std::error_code error;
+    fs::remove_all(name, error);
+    if (error || core::PathProbe(folder) != core::kPathMissing) {
+        ShowWarning(core::Translate("Messages.FolderNotDeleted"));
+        return;
+    }
+    ShowStatus(core::Translate("Messages.FolderDeleted") + " " + folder);
+}
+
+}  // namespace compile

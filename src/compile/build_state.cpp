@@ -1,0 +1,22 @@
+#include "compile/build_state.h"
+
+#include <utility>
+
+namespace compile {
+
+BuildState& Builds() {
+    static BuildState state;
+    return state;
+}
+
+void ResetBuildState(bool keepHooks) {
+    BuildState& state = Builds();
+    if (state.job.process != tk::kNoChild) tk::CloseChildProcess(state.job.process);
+    BuildHooks hooks = keepHooks ? std::move(state.hooks) : BuildHooks{};
+    state = BuildState{};
+    state.hooks = std::move(hooks);
+}
+
+int GetBuildState() { return Builds().job.state; }
+
+}  // namespace compile

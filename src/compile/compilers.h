@@ -1,0 +1,135 @@
+// Compiler installations: the executable names of the language compilers, the list of
+// installations found on disk or read from the settings, the folder search, version
+// texts, and the rule that decides whether a found executable may be run at all.
+//
+// A language installation is a folder whose "bin" sub-folder holds one of the compiler
+// executables. Nothing here shows a window: questions go through hooks that the
+// application layer registers.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/platform_rules.h"
+
+namespace compile {
+
+// The compiler executables of each platform, "|"-separated, the oldest family first.
+inline constexpr const char* kCompilerExeNamesWindows = "trans_winnt.exe|transcc_winnt.exe|mx2cc_windows.exe|wake.exe";
+inline constexpr const char* kCompilerExeNamesMac = "trans_macos|transcc_macos|mx2cc_macos|wake";
+inline constexpr const char* kCompilerExeNamesLinux = "trans_linux|transcc_linux|mx2cc_linux|wake";
+inline constexpr const char* kCompilerConfigNameWindows = "config.winnt.txt";
+inline constexpr const char* kCompilerConfigNameMac = "config.macos.txt";
+inline constexpr const char* kCompilerConfigNameLinux = "config.linux.txt";
+inline constexpr const char* kVersionsFileName = "VERSIONS.TXT";
+
+// How long a version or target query may run before the compiler is stopped.
+inline constexpr int kCompilerQueryTimeoutMs = 10000;
+// How deep the folder search goes below each start folder.
+inline constexpr int kMaxCompilerSearchDepth = 8;
+
+// Kind of a CompilerInstall: found or confirmed on disk and offered in the compiler box.
+inline constexpr int kCompilerKindOffered = 1;
+// CompilerInstall flags bit: the last target refresh with it found no targets.
+inline constexpr std::uint32_t kCompilerNoTargets = 0x1;
+
+struct CompilerInstall {
+    std::string path;         // full path of the compiler executable
+    std::string versionText;  // what the compiler box shows and the list is sorted by
+    int kind = kCompilerKindOffered;
+    std::uint32_t flags = 0;
+};
+
+// How a path came to be run: only executables that the search found by itself need
+// the extra checks.
+enum class CompilerOrigin { Configured, ChosenByUser, Found };
+
+// The question asked once before the first automatically found compiler is run:
+// true allows running found compilers for the rest of the session.
+using ConfirmRunFoundHook = std::function<bool(const std::string& path)>;
+
+struct CompilerState {
+    std::vector<CompilerInstall> list;  // CompilerList, sorted by version text
+    int count = 0;                      // CompilerCount: kind-1 entries, never decreases
+    std::string compilerPath;           // CompilerPath: the current compiler, or ""
+    // Paths the user configured or chose: run without asking.
+    std::set<std::string> trustedPaths;
+    ConfirmRunFoundHook confirmRunFound;
+    bool runFoundAsked = false;
+    bool runFoundAllowed = false;
+    int queryTimeoutMs = kCompilerQueryTimeoutMs;
+    // The reader threads of compiler runs count themselves here (the exit waits for
+    // them); the application sets it to the lifecycle's worker counter.
+    std::atomic<int>* workerCount = nullptr;
+};
+
+CompilerState& Compilers();
+void ResetCompilers();
+
+// The platform's names, oldest family first (trans, transcc, mx2cc, wake).
+std::vector<std::string> CompilerExeNames(const core::PlatformRules& rules = core::CurrentPlatformRules());
+// The names of a "|"-separated text, leading and trailing "|" ignored.
+std::vector<std::string> SplitCompilerExeNames(const std::string& text);
+std::string CompilerConfigName(const core::PlatformRules& rules = core::CurrentPlatformRules());
+
+// "mx2cc_..." or "wake..." (file name, letter case ignored): driven by the new-style
+// templates and queries; all others are old-style.
+bool IsNewStyleCompiler(const std::string& path);
+// The version text contains "Cerberus" (letter case significant).
+bool IsCerberusCompiler(const std::string& path);
+
+// "*" any run, "?" one character, else the character itself; both lowered unless
+// keepCase. An empty pattern matches everything.
+bool MatchWildcard(const std::string& text, const std::string& pattern, bool keepCase);
+
+// Version texts from what a compiler printed or its VERSIONS.TXT holds.
+std::string ParseNewStyleVersion(const std::string& output);
+std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFileRead,
+                                 const std::string& versionsText);
+// The installation's version text: new-style compilers are asked ("version"), with a
+// time limit, when MayRunCompiler allows it; old-style ones are read from VERSIONS.TXT.
+std::string GetCompilerVersion(const std::string& path);
+
+// Whether the executable may be run. Configured and chosen paths may; a found one must
+// be trusted (tk::IsTrustedExecutable: the user's or root's, not writable by others),
+// and the user is asked once (confirmRunFound) before the first of them runs. Without
+// a hook found compilers are not run.
+bool MayRunCompiler(const std::string& path);
+void TrustCompilerPath(const std::string& path);
+
+// Adds an installation unless one with the same path exists (compared by the platform's
+// path rules); re-sorts the list by version text ignoring letter case, stably. Returns
+// the index of the entry, or -1 for an empty path.
+int AddCompiler(const std::string& path, CompilerOrigin origin = CompilerOrigin::Found);
+int FindCompiler(const std::string& path);
+
+// Searches the folder for "bin/" + a compiler name (the newest family first), else
+// its sub-folders named like an installation, recursively. Symbolic links are never
+// followed, each folder is visited once and the depth is capped.
+void SearchCompilerFolder(const std::string& folder);
+// The folders the start-up search looks in (Linux and macOS: "/", the downloads folder,
+// home + "Download/" and "Downloads/"; Windows: the home drive's root, downloads and
+// the usual download folders below home).
+std::vector<std::string> DefaultCompilerSearchFolders(const std::string& home, const std::string& downloads,
+                                                      const core::PlatformRules& rules = core::CurrentPlatformRules());
+// Searches every folder of DefaultCompilerSearchFolders, then adds the current
+// compiler. Returns CompilerCount.
+int SearchDefaultCompilerFolders(const std::string& home, const std::string& downloads);
+
+// The requester's substitution: the first existing non-empty file, trying for each
+// name from the newest family to the oldest the chosen file's folder + name, then that
+// folder + "bin/" + name; else the chosen file itself.
+std::string ResolveChosenCompiler(const std::string& chosen);
+
+// The compiler's configuration file ("" without a compiler) and VERSIONS.TXT in the
+// installation root (the parent of the compiler's folder).
+std::string GetCompilerConfigPath(const std::string& compilerPath);
+std::string GetCompilerVersionsPath(const std::string& compilerPath);
+// The installation root: the parent folder of the compiler's folder.
+std::string GetInstallationRoot(const std::string& compilerPath);
+
+}  // namespace compile

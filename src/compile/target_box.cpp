@@ -1,0 +1,194 @@
+#include "compile/target_box.h"
+
+#include "compile/build_output.h"
+#include "compile/build_rules.h"
+#include "compile/build_state.h"
+#include "compile/build_ui.h"
+#include "compile/compiler_box.h"
+#include "compile/compilers.h"
+#include "compile/targets.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/settings_changes.h"
+#include "core/translations.h"
+#include "toolkit/process.h"
+
+namespace compile {
+
+namespace {
+
+std::string RefreshStatus(const char* resultKey) {
+    std::string text = core::Translate("Build.RefreshingTargets");
+    if (resultKey) text += " " + core::Translate(resultKey);
+    return text;
+}
+
+tk::CollectedOutput AskCompiler(const std::string& compiler, const std::string& workingFolder) {
+    tk::ChildOptions options;
+    options.workingFolder = workingFolder;
+    options.workerCount = Compilers().workerCount;
+    return tk::RunAndCollectOutput(compiler, {}, options, Compilers().queryTimeoutMs);
+}
+
+// Runs the compiler and applies its report; false when it could not be asked. The row
+// to treat as the previous selection comes back in `previousOverride` (-1: none).
+bool QueryTargets(const std::string& compiler, int& previousOverride) {
+    previousOverride = -1;
+    if (IsNewStyleCompiler(compiler)) {
+        // A compiler that may not run or cannot start gives an empty usage text: the
+        // two targets every new-style compiler has are still offered.
+        std::string usage;
+        if (MayRunCompiler(compiler)) usage = AskCompiler(compiler, "").output;
+        previousOverride = ApplyNewStyleTargets(ParseNewStyleTargets(usage));
+        return true;
+    }
+    Targets().compilerIsWake = false;
+    if (!MayRunCompiler(compiler)) return false;
+    tk::CollectedOutput collected = AskCompiler(compiler, GetInstallationRoot(compiler));
+    if (!collected.started) return false;
+    ApplyOldStyleTargets(ParseOldStyleTargets(collected.output));
+    return true;
+}
+
+void ShowNoTargets() {
+    Targets().availableCount = 0;
+    Output().fillBox(TargetBox, MakeTargetBoxRows(), 0);
+}
+
+// Marks the current compiler's entry by whether it offered targets.
+void NoteCompilerTargets() {
+    for (auto& entry : Compilers().list) {
+        if (!core::PathsEqual(entry.path, GetCompilerPath())) continue;
+        if (Targets().availableCount > 0)
+            entry.flags &= ~kCompilerNoTargets;
+        else
+            entry.flags |= kCompilerNoTargets;
+    }
+}
+
+// 1 with targets listed, else 0.
+int FillTargetBox(int previous, bool silent) {
+    const std::vector<int> offered = AvailableTargetRows();
+    if (offered.empty()) {
+        if (!silent) ShowStatus(RefreshStatus("Misc.NoneFound"));
+        ShowNoTargets();
+        return 0;
+    }
+    const int chosen = ChooseTargetAfterRefresh(offered, previous);
+    const std::vector<BoxRow> rows = MakeTargetBoxRows();
+    int selectRow = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].data == chosen) selectRow = static_cast<int>(i);
+    Output().fillBox(TargetBox, rows, selectRow);
+    if (!silent) ShowStatus(RefreshStatus("Misc.Done"));
+    return 1;
+}
+
+}  // namespace
+
+int RefreshTargets(bool silent) {
+    auto& job = Builds().job;
+    int result = 0;
+    if (job.state == BuildIdle) {
+        job.state = BuildRefreshing;
+        if (GetCompilerPath().empty() && !silent) BrowseForCompiler(0);
+        // BrowseForCompiler refreshes by itself, but it cannot while this refresh holds
+        // the state; the refresh below covers the new compiler.
+        const std::string compiler = GetCompilerPath();
+        if (compiler.empty()) {
+            ShowNoTargets();
+        } else {
+            if (!silent) ShowStatus(RefreshStatus(nullptr));
+            // With rows in the box its selection is kept; else the remembered target.
+            const bool boxHasRows = Output().hasBox(TargetBox) && Output().countBoxRows(TargetBox) > 0;
+            const int previous = boxHasRows ? GetSelectedTarget() : Targets().rememberedTarget;
+            int previousOverride = -1;
+            if (!QueryTargets(compiler, previousOverride)) {
+                if (!silent) ShowStatus(RefreshStatus("Build.NoCommunication"));
+                ResetTargets();
+                ShowNoTargets();
+            } else {
+                result = FillTargetBox(previousOverride >= 0 ? previousOverride : previous, silent);
+            }
+        }
+        UpdateTargetTooltip();
+        NoteCompilerTargets();
+        job.state = BuildIdle;
+    }
+    return result;
+}
+
+void RefreshTargetsCommand() {
+    const int before = Targets().availableCount;
+    if (RefreshTargets(false) == 0) {
+        ShowWarning(core::Translate("Messages.NoTargets"));
+        return;
+    }
+    const int now = Targets().availableCount;
+    if (now == before) return;
+    const std::string count = std::to_string(now);
+    ShowInformation(core::TranslateVariantWithValues("Messages.TargetsChanged", now == 1 ? 0 : 1, {{"N", count}}));
+}
+
+int GetSelectedTarget() {
+    const BuildOutput& output = Output();
+    if (!output.hasBox(TargetBox) || output.countBoxRows(TargetBox) == 0) return -1;
+    const int row = output.boxSelection(TargetBox);
+    if (row < 0) return -1;
+    return static_cast<int>(output.boxRowData(TargetBox, row));
+}
+
+int FindTargetRow(int tableRow) {
+    const BuildOutput& output = Output();
+    if (tableRow < 0 || !output.hasBox(TargetBox)) return -1;
+    for (int row = 0; row < output.countBoxRows(TargetBox); ++row)
+        if (output.boxRowData(TargetBox, row) == tableRow) return row;
+    return -1;
+}
+
+bool SelectTarget(int tableRow) {
+    const int row = FindTargetRow(tableRow);
+    if (row < 0) return false;
+    Output().selectBoxRow(TargetBox, row);
+    UpdateTargetTooltip();
+    return true;
+}
+
+void UpdateTargetTooltip() {
+    const BuildOutput& output = Output();
+    if (!output.hasBox(TargetBox)) return;
+    const int row = output.boxSelection(TargetBox);
+    output.setBoxTooltip(TargetBox, row >= 0 ? output.boxRowText(TargetBox, row) : std::string());
+}
+
+int StepTarget(int direction) {
+    const BuildOutput& output = Output();
+    const int available = Targets().availableCount;
+    if (available == 0 || !output.hasBox(TargetBox)) return -1;
+    // The box lists exactly the available targets; its own count guards a stale one.
+    const int rows = std::min(available, output.countBoxRows(TargetBox));
+    const int row = StepTargetRow(output.boxSelection(TargetBox), direction, rows);
+    if (row < 0) return -1;
+    output.selectBoxRow(TargetBox, row);
+    FocusActiveEditor();
+    if (!core::CurrentSettings().ShowToolbar)
+        ShowStatus(TranslateWith("Build.TargetChanged", "NAME", output.boxRowText(TargetBox, row)));
+    UpdateTargetTooltip();
+    return static_cast<int>(output.boxRowData(TargetBox, row));
+}
+
+bool IsDebugConfig() {
+    if (Output().hasBox(DebugBox)) return Output().boxSelection(DebugBox) != 0;
+    return core::CurrentSettings().Debug;
+}
+
+int ToggleDebugConfig() {
+    const bool debug = !IsDebugConfig();
+    if (Output().hasBox(DebugBox)) Output().selectBoxRow(DebugBox, debug ? 1 : 0);
+    core::SetDebugConfig(debug);
+    if (!core::CurrentSettings().ShowToolbar)
+        ShowStatus(TranslateWith("Build.DebugChanged", "NAME", BuildConfigName(debug)));
+    return debug ? 1 : 0;
+}
+
+}  // namespace compile

@@ -1,0 +1,29 @@
+// The targets the current compiler offers, as the toolbar's target box shows them, and
+// the commands that refresh and step through them and switch the configuration.
+#pragma once
+
+namespace compile {
+
+// Asks the current compiler for its targets (with a time limit) and fills the target
+// box. 1 when at least one target is listed, else 0. Silent: no status texts and no
+// requester when no compiler is set.
+int RefreshTargets(bool silent);
+// Command Refresh Targets: refreshes and says when nothing or a different number of
+// targets is available.
+void RefreshTargetsCommand();
+
+// The table row of the box's selection; -1 without a box, rows or selection.
+int GetSelectedTarget();
+// The box row showing the table row, or -1.
+int FindTargetRow(int tableRow);
+// Selects the box row showing the table row; false when the box does not list it.
+bool SelectTarget(int tableRow);
+void UpdateTargetTooltip();
+// Next (+1) or previous (-1) target, wrapping; the table row now selected, or -1.
+int StepTarget(int direction);
+// Switches the Debug box; the new state (0 Release, 1 Debug).
+int ToggleDebugConfig();
+// The Debug box's state (the Debug setting without a box).
+bool IsDebugConfig();
+
+}  // namespace compile

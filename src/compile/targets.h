@@ -1,0 +1,118 @@
+// Targets and configurations: the table of targets the program knows, what the current
+// compiler reports about its targets and version, and the pure choices of which row to
+// select and where stepping goes. Filling the toolbar's target box is the main
+// window's part; it reads this state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace compile {
+
+// TargetEntry flags bit: offered by the current compiler.
+inline constexpr std::uint32_t kTargetAvailable = 0x1;
+
+struct TargetEntry {
+    std::string reportedName;  // the id as the compiler last reported it; what a build passes
+    std::string acceptedIds;   // "," + lower-case ids + ","
+    std::string displayName;
+    int imageId = 0;  // 0: no image
+    std::uint32_t flags = 0;
+};
+
+struct BuiltinTarget {
+    const char* acceptedIds;  // as written; normalised when the table is made
+    const char* displayName;
+    int imageId;
+};
+
+inline constexpr int kBuiltinTargetCount = 22;
+inline constexpr int kTargetAndroid = 0;
+inline constexpr int kTargetGlfw = 4;
+inline constexpr int kTargetGlfw3 = 5;
+inline constexpr int kTargetHtml5 = 7;  // the default target
+inline constexpr int kTargetDesktop = 15;
+inline constexpr int kTargetEmscripten = 16;
+inline constexpr int kTargetWindows = 17;
+inline constexpr int kTargetLinux = 18;
+inline constexpr int kTargetMacOS = 19;
+
+// The built-in rows; the macOS build shows rows 4 and 5 as "GLFW (Mac)" and "GLFW3 (Mac)".
+const std::array<BuiltinTarget, kBuiltinTargetCount>& BuiltinTargets();
+
+// "Release" (index 0) and "Debug" (index 1): the state of the Debug box.
+inline constexpr std::array<const char*, 2> kBuildConfigTable = {"Release", "Debug"};
+
+struct TargetState {
+    std::vector<TargetEntry> table;  // TargetTable: 22 built-in rows, then reported unknown ids
+    int availableCount = 0;          // AvailableTargetCount
+    int rememberedTarget = kTargetHtml5;
+    std::string rememberedTargetId;
+    std::string compilerVersionText;
+    std::int64_t compilerVersionNumber = 0;
+    bool compilerListsTargets = false;
+    bool compilerIsWake = false;
+};
+
+TargetState& Targets();
+// Fresh table of the 22 built-in rows with normalised ids, nothing available.
+void ResetTargetState();
+
+// ",a,b," in lower case from "a,B" (leading and trailing "," trimmed first).
+std::string NormaliseAcceptedIds(const std::string& ids);
+// Row count back to 22, nothing available.
+void ResetTargets();
+// The first row whose accepted ids hold the id (lower-cased); -1 when none.
+int FindTargetById(const std::string& id);
+// Marks the row of a reported id available (appending a row for an unknown id) and
+// stores the id as reported. Returns the row, or -1 for an empty id.
+int RegisterTarget(const std::string& id);
+// The rows offered, in table order.
+std::vector<int> AvailableTargetRows();
+// The first accepted id of a row (the name of its sub-folder in a build folder).
+std::string TargetFolderName(int row);
+
+// Settings: remembers the stored target id (RememberedTarget is its row, else HTML5).
+void RememberTargetSetting(const std::string& id);
+
+// What a new-style compiler's usage text says.
+struct NewStyleTargetReport {
+    bool isWake = false;
+    bool listsTargets = false;  // printed "target, one of:"
+    std::vector<std::string> ids;
+};
+NewStyleTargetReport ParseNewStyleTargets(const std::string& usageText);
+
+// What an old-style compiler's output says, line by line.
+struct OldStyleTargetReport {
+    std::optional<std::string> versionText;   // from a "monkey compiler" / "cerberus compiler" line
+    std::optional<std::int64_t> versionNumber;
+    std::vector<std::string> ids;
+};
+OldStyleTargetReport ParseOldStyleTargets(const std::string& output);
+// 100 times the number after the first "V" (letter case ignored), rounded.
+std::optional<std::int64_t> ParseMonkeyVersionNumber(const std::string& versionText);
+// "V%yyyy-%mm-%dd" as seconds since 1970-01-01 (UTC days); nothing when it does not fit.
+std::optional<std::int64_t> ParseCerberusVersionDate(const std::string& versionText);
+
+// Applies a report to the table: resets it and registers the ids. A new-style compiler
+// that lists no targets offers Desktop and Emscripten and its box starts on Desktop:
+// then the row to treat as the previous selection is returned, else -1 (keep the
+// caller's own).
+int ApplyNewStyleTargets(const NewStyleTargetReport& report);
+void ApplyOldStyleTargets(const OldStyleTargetReport& report);
+
+// The table row to select after a refresh: `previous` when offered, else GLFW, else
+// GLFW3, else the first offered row; -1 when nothing is offered.
+int ChooseTargetAfterRefresh(const std::vector<int>& offeredRows, int previous);
+// The box row after stepping from `currentRow` by direction (+1 / -1), wrapping; -1 when
+// there are no rows.
+int StepTargetRow(int currentRow, int direction, int rowCount);
+
+// The configuration name of the Debug box state.
+const char* BuildConfigName(bool debug);
+
+}  // namespace compile

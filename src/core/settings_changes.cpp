@@ -1,0 +1,58 @@
+#include "core/settings_changes.h"
+
+#include "core/platform_rules.h"
+
+namespace core {
+
+void RememberOpenFolder(const std::string& folder) { CurrentSettings().LastOpenPath = folder; }
+
+void RememberSaveFolder(const std::string& folder) { CurrentSettings().LastSavePath = folder; }
+
+void RememberSessionDocuments(const std::string& active, const std::string& mainSource) {
+    Settings& s = CurrentSettings();
+    s.Active = active;
+    s.MainSource = mainSource;
+}
+
+void SetMatchZoomLevel(int level) { CurrentSettings().MatchZoomLevel = level; }
+
+bool ToggleShowWhitespace() {
+    Settings& s = CurrentSettings();
+    s.ShowWhitespace = !s.ShowWhitespace;
+    return s.ShowWhitespace;
+}
+
+void SetPanelSizes(int logHeight, int sidebarWidth) {
+    Settings& s = CurrentSettings();
+    s.LogHeight = logHeight;
+    s.SidebarWidth = sidebarWidth;
+}
+
+void SetWindowSize(int width, int height) {
+    Settings& s = CurrentSettings();
+    s.Width = width;
+    s.Height = height;
+}
+
+void SetFullscreen(bool on) { CurrentSettings().Fullscreen = on; }
+
+void SetShowToolbar(bool shown) { CurrentSettings().ShowToolbar = shown; }
+
+void SetLargeIcons(bool large) { CurrentSettings().LargeIcons = large; }
+
+void SetDebugConfig(bool debug) { CurrentSettings().Debug = debug; }
+
+void NoteNewStyleWarningShown() { CurrentSettings().MX2Warned = true; }
+
+std::string& CompilerPathSetting(Settings& settings) {
+    switch (CurrentPlatformRules().flavor) {
+        case PlatformFlavor::Windows: return settings.PathWin;
+        case PlatformFlavor::MacOS: return settings.PathMac;
+        case PlatformFlavor::Linux: break;
+    }
+    return settings.PathLinux;
+}
+
+void SetCompilerPathSetting(const std::string& path) { CompilerPathSetting(CurrentSettings()) = path; }
+
+}  // namespace core

@@ -1,0 +1,38 @@
+// The settings the program changes while it runs. Each change goes through one setter
+// here; every other subsystem only reads CurrentSettings(). (Reading the settings file,
+// the settings window's apply and the values stored just before the file is written
+// fill the record on their own paths.)
+#pragma once
+
+#include <string>
+
+#include "core/settings.h"
+
+namespace core {
+
+// Where the open and the save requesters start next time.
+void RememberOpenFolder(const std::string& folder);
+void RememberSaveFolder(const std::string& folder);
+// The documents the next start makes active and locks for building ("": none).
+void RememberSessionDocuments(const std::string& active, const std::string& mainSource);
+// The zoom every editor takes while zoom matching is on.
+void SetMatchZoomLevel(int level);
+// Shows or hides white space and line ends; the new state.
+bool ToggleShowWhitespace();
+// The sizes of the log panel and the sidebar the user dragged them to.
+void SetPanelSizes(int logHeight, int sidebarWidth);
+// The main window's inner size while it is neither maximised nor minimised.
+void SetWindowSize(int width, int height);
+void SetFullscreen(bool on);
+void SetShowToolbar(bool shown);
+void SetLargeIcons(bool large);
+// The build configuration (Debug box).
+void SetDebugConfig(bool debug);
+// The warning about new-style compilers has been shown once.
+void NoteNewStyleWarningShown();
+// The compiler executable of this build's platform (Path-Linux here), in a record or the
+// current one.
+std::string& CompilerPathSetting(Settings& settings);
+void SetCompilerPathSetting(const std::string& path);
+
+}  // namespace core
