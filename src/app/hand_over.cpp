@@ -15,8 +15,8 @@ namespace app {
 
 bool StartHandOverWatch() {
     if (!core::SettingsStartup().singleInstanceAtStart) return true;
-    const auto role = core::StartSingleInstance(mainwindow::kMainWindow, core::kProductName, core::kHandOverEvent,
-                                                mainwindow::kInstancePollTimer);
+    const auto role = core::StartSingleInstance(mainwindow::kMainWindow, core::kProductName,
+                                                core::kHandOverEvent, mainwindow::kInstancePollTimer);
     if (role != core::InstanceRole::HandedOver) return true;
     core::Lifecycle().skipSettingsWrite = true;
     return false;
