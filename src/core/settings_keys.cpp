@@ -152,6 +152,7 @@ constexpr std::array kTable = {
     Bool("Interface", "AutoCase", &S::AutoCase, true),
     Bool("Interface", "CheckForUpdates", &S::CheckForUpdates, false),
     Int("Interface", "LastAutoUpdate", &S::LastAutoUpdate, 0),
+    Text("Interface", "UpdateAddress", &S::UpdateAddress, "https://www.vostrel.org/updates.ini"),
     Bool("Interface", "AutoComplete", &S::AutoComplete, true),
     Bool("Interface", "AutoCompleteHelp", &S::AutoCompleteHelp, false),
     Bool("Interface", "ContextComplete", &S::ContextComplete, true),
