@@ -14,11 +14,24 @@ struct PlatformRules {
     bool caseInsensitivePaths; // paths compared ignoring letter case
     bool hasDriveLetters;      // "C:" and "\\server\share" paths
     const char* lineEnding;    // line end of files the program writes
+    // Default fonts of the editor and of the two log views ("" and 0: the view's own).
+    const char* editorFontName;
+    int editorFontSize;
+    const char* logFontName;
+    int logFontSize;
+    // The window chrome (menus, toolbar, panels) takes the desktop theme's dark variant
+    // while the program's colour theme is dark.
+    bool darkChromeWithDarkTheme;
 };
 
-inline constexpr PlatformRules kWindowsRules{PlatformFlavor::Windows, '\\', true, true, true, "\r\n"};
-inline constexpr PlatformRules kMacRules{PlatformFlavor::MacOS, '/', false, true, false, "\n"};
-inline constexpr PlatformRules kLinuxRules{PlatformFlavor::Linux, '/', false, false, false, "\n"};
+inline constexpr PlatformRules kWindowsRules{
+    PlatformFlavor::Windows, '\\', true, true, true, "\r\n", "Courier New", 10, "", 0, false};
+inline constexpr PlatformRules kMacRules{
+    PlatformFlavor::MacOS, '/', false, true, false, "\n", "Courier New", 10, "", 0, false};
+// "Courier New" is seldom installed here; "Monospace" is fontconfig's name for the
+// desktop's monospace font.
+inline constexpr PlatformRules kLinuxRules{
+    PlatformFlavor::Linux, '/', false, false, false, "\n", "Monospace", 10, "Monospace", 10, true};
 
 // The rules of the platform this program was built for.
 inline constexpr const PlatformRules& CurrentPlatformRules() {
