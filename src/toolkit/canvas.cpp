@@ -3,6 +3,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
 
+#include <gtk/gtk.h>
+
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
@@ -11,6 +13,18 @@
 
 namespace tk {
 namespace {
+
+// The mouse relative to the window now. A top-level window that the window system has
+// not placed yet (widgets get sizes, focus and events while the program builds its
+// windows hidden) has no place on the screen to measure from: false.
+bool MouseInWindow(const wxWindow& window, wxPoint& at) {
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+    if (!top || !top->IsShown()) return false;
+    GtkWidget* area = top->m_wxwindow ? top->m_wxwindow : top->m_widget;
+    if (!area || !gtk_widget_get_window(area)) return false;
+    at = window.ScreenToClient(wxGetMousePosition());
+    return true;
+}
 
 class CanvasWindow : public wxWindow {
 public:
@@ -90,7 +104,8 @@ private:
 
     InputSnapshot CurrentSnapshot() const {
         InputSnapshot s;
-        wxPoint p = ScreenToClient(wxGetMousePosition());
+        wxPoint p(0, 0);
+        MouseInWindow(*this, p);
         s.mouseX = p.x;
         s.mouseY = p.y;
         s.buttons = buttons_;
@@ -242,8 +257,8 @@ void SetCanvasCursor(int canvas, int shape) {
 
 bool GetCanvasMousePosition(int canvas, int* x, int* y) {
     CanvasWindow* c = FindCanvas(canvas);
-    if (!c) return false;
-    wxPoint p = c->ScreenToClient(wxGetMousePosition());
+    wxPoint p;
+    if (!c || !MouseInWindow(*c, p)) return false;
     if (x) *x = p.x;
     if (y) *y = p.y;
     return true;
