@@ -135,7 +135,12 @@ private:
         if (!(buttons_ & button)) return;  // a release whose press went elsewhere
         buttons_ &= ~button;
         if (buttons_ == 0 && HasCapture()) ReleaseMouse();
-        Deliver(subtype, 0, SnapshotOf(e));
+        const InputSnapshot s = SnapshotOf(e);
+        Deliver(subtype, 0, s);
+        // A right button pressed and released over the canvas is a right click, the
+        // moment to open a context menu (one opened on the press would close on the
+        // release).
+        if (button == InputRightButton && GetClientRect().Contains(e.GetPosition())) Deliver(WidgetRightClick, 0, s);
     }
 
     // A capture taken away (a popup, another program) ends every held button, so the

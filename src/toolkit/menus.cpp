@@ -12,15 +12,16 @@ namespace {
 
 struct MenuRecord {
     int number = -1;
-    int window = -1;                // the window of a menu bar; -1 for popups
+    int window = -1;                // the window of a menu bar; of a popup, the one it was last shown for
     wxMenuBar* bar = nullptr;       // owned by the frame once attached
     std::unique_ptr<wxMenu> popup;  // popups are ours
+    gulong hiddenHandler = 0;       // a popup's "hide" signal
     std::vector<wxMenu*> open;      // the menu being filled and its open submenus
 };
 
 struct MenuState {
     std::map<int, MenuRecord> menus;
-    int popupWindow = -1;  // the window a shown popup reports to
+    int shownPopup = -1;  // the popup menu on the screen now
 };
 
 MenuState& State() {
@@ -34,6 +35,22 @@ MenuRecord* Find(int menu) {
 }
 
 wxMenu* Current(MenuRecord& r) { return r.open.empty() ? nullptr : r.open.back(); }
+
+void OnPopupHidden(GtkWidget*, gpointer menu) {
+    if (State().shownPopup == GPOINTER_TO_INT(menu)) State().shownPopup = -1;
+}
+
+// GTK places a popup at the pointer of the event that asks for it. Menus are shown
+// from the program's event queue, after the native event is over, so a pointer event
+// over the window stands in for it.
+GdkEvent* NewPointerEvent(GdkWindow* window) {
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    event->motion.window = GDK_WINDOW(g_object_ref(window));
+    event->motion.send_event = TRUE;
+    event->motion.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+    return event;
+}
 
 // GTK would bind every shortcut text of a menu bar as an accelerator of the window;
 // the program's own shortcut tables decide which keys are commands.
@@ -104,6 +121,12 @@ bool CreatePopupMenu(int menu) {
     MenuRecord r;
     r.number = menu;
     r.popup = std::make_unique<wxMenu>();
+    // A chosen item (of the menu or of one of its submenus) reports to the window the
+    // menu was shown for.
+    r.popup->Bind(wxEVT_MENU, [menu](wxCommandEvent& e) {
+        if (auto* shown = Find(menu)) DeliverEvent(ToolkitEvent{MenuChoiceEvent, shown->window, e.GetId(), 0, 0});
+    });
+    r.hiddenHandler = g_signal_connect(r.popup->m_menu, "hide", G_CALLBACK(OnPopupHidden), GINT_TO_POINTER(menu));
     r.open.push_back(r.popup.get());
     State().menus[menu] = std::move(r);
     return true;
@@ -116,6 +139,12 @@ void FreeMenu(int menu) {
     if (it->second.bar) {
         if (auto* w = internal::FindWindowRecord(it->second.window)) w->frame->SetMenuBar(nullptr);
         delete it->second.bar;
+    }
+    if (it->second.popup) {
+        GtkWidget* native = it->second.popup->m_menu;
+        if (State().shownPopup == menu) gtk_menu_popdown(GTK_MENU(native));
+        if (it->second.hiddenHandler) g_signal_handler_disconnect(native, it->second.hiddenHandler);
+        if (State().shownPopup == menu) State().shownPopup = -1;
     }
     menus.erase(it);
 }
@@ -162,6 +191,9 @@ void OpenSubmenu(int menu, const std::string& text, int image) {
         if (bitmap.IsOk()) item->SetBitmap(bitmap);
     }
     m->Append(item);
+    // wx shows a submenu's native menu when it is attached; GTK takes such a submenu for
+    // one already open, and a click on its entry would close it instead of opening it.
+    gtk_widget_hide(sub->m_menu);
     r->open.push_back(sub);
     AfterChange(*r);
 }
@@ -200,9 +232,56 @@ void ShowPopupMenu(int menu, int window) {
     auto* r = Find(menu);
     auto* w = internal::FindWindowRecord(window);
     if (!r || !r->popup || !w) return;
-    // PopupMenu runs a nested loop; the choice is delivered as the window's event.
-    int chosen = w->frame->GetPopupMenuSelectionFromUser(*r->popup);
-    if (chosen != wxID_NONE) DeliverEvent(ToolkitEvent{MenuChoiceEvent, window, chosen, 0, 0});
+    GdkWindow* anchor = gtk_widget_get_window(w->frame->GetHandle());
+    if (!anchor) return;  // a window that is not shown
+    if (State().shownPopup >= 0)
+        if (auto* shown = Find(State().shownPopup)) gtk_menu_popdown(GTK_MENU(shown->popup->m_menu));
+    r->window = window;
+    r->popup->SetupBitmaps(w->frame);
+    // Shown without a loop of its own: the program's events go on while it is open, and
+    // the choice arrives as the window's menu event.
+    GdkEvent* trigger = gtk_get_current_event();
+    if (!trigger) trigger = NewPointerEvent(anchor);
+    gtk_menu_popup_at_pointer(GTK_MENU(r->popup->m_menu), trigger);
+    gdk_event_free(trigger);
+    if (gtk_widget_get_visible(r->popup->m_menu)) State().shownPopup = menu;
+}
+
+int ShownPopupMenu() { return State().shownPopup; }
+
+namespace {
+
+bool ShownItemRect(const wxMenuItem* item, Rect& rect) {
+    GtkWidget* native = item ? item->GetMenuItem() : nullptr;
+    if (!native || !gtk_widget_get_mapped(native)) return false;
+    GtkWidget* top = gtk_widget_get_toplevel(native);
+    GdkWindow* topWindow = top ? gtk_widget_get_window(top) : nullptr;
+    int x = 0, y = 0, originX = 0, originY = 0;
+    if (!topWindow || !gtk_widget_translate_coordinates(native, top, 0, 0, &x, &y)) return false;
+    gdk_window_get_origin(topWindow, &originX, &originY);
+    rect = Rect{originX + x, originY + y, gtk_widget_get_allocated_width(native), gtk_widget_get_allocated_height(native)};
+    return true;
+}
+
+// The item of a popup that is shown now, or nullptr.
+wxMenuItem* ShownPopupItem(int menu, int command) {
+    auto* r = Find(menu);
+    if (!r || !r->popup || State().shownPopup != menu) return nullptr;
+    return r->popup->FindItem(command);
+}
+
+}  // namespace
+
+bool GetPopupItemScreenRect(int menu, int command, Rect& rect) { return ShownItemRect(ShownPopupItem(menu, command), rect); }
+
+bool GetPopupSubmenuScreenRect(int menu, int command, Rect& rect) {
+    wxMenuItem* item = ShownPopupItem(menu, command);
+    const wxMenu* submenu = item ? item->GetMenu() : nullptr;
+    const wxMenu* parent = submenu ? submenu->GetParent() : nullptr;
+    if (!parent) return false;
+    for (const wxMenuItem* entry : parent->GetMenuItems())
+        if (entry->GetSubMenu() == submenu) return ShownItemRect(entry, rect);
+    return false;
 }
 
 void HideMenuBar(int window, bool hide) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/widgets.h"
+
 namespace tk {
 
 bool CreateMenuBar(int menu, int window);
@@ -30,10 +32,19 @@ bool IsMenuItemDisabled(int menu, int command);
 void SetMenuItemText(int menu, int command, const std::string& text, const std::string& shortcutText = "");
 std::string GetMenuItemText(int menu, int command);
 
-// Shows a popup menu at the mouse for the window; the choice arrives as an event.
+// Shows a popup menu at the mouse for the window and returns at once; a chosen item
+// arrives as the window's MenuChoiceEvent. Show it for a completed click (the button
+// released): a press still held would be taken for a choice outside the menu.
 void ShowPopupMenu(int menu, int window);
 void HideMenuBar(int window, bool hide);
 int MenuBarHeight(int window);
+
+// Seams for tests: the popup menu on the screen now (-1: none); where one of its items
+// is on the screen (false while its submenu is closed), and where the entry is that
+// opens the submenu holding an item.
+int ShownPopupMenu();
+bool GetPopupItemScreenRect(int menu, int command, Rect& rect);
+bool GetPopupSubmenuScreenRect(int menu, int command, Rect& rect);
 
 // A seam for tests: the items of a menu in order, nested ones with their depth.
 struct MenuItemInfo {

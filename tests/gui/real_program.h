@@ -114,6 +114,24 @@ inline Window WaitForWindowOfProcess(Display* display, pid_t pid, int limitMs = 
     return 0;
 }
 
+// The window the window manager made active (0: none, or no window manager).
+inline Window ActiveWindow(Display* display) {
+    Atom atom = XInternAtom(display, "_NET_ACTIVE_WINDOW", True);
+    if (atom == None) return 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window active = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_WINDOW, &type, &format, &items,
+                           &after, &data) == Success &&
+        data) {
+        if (items == 1) active = *reinterpret_cast<Window*>(data);
+        XFree(data);
+    }
+    return active;
+}
+
 // What a window manager sends when the user clicks the close box.
 inline void SendCloseRequest(Display* display, Window window) {
     XEvent event{};

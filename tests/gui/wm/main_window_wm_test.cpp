@@ -21,6 +21,9 @@ namespace {
 
 using namespace real_program;
 
+// A moment in which a started program settles as it would before a user acts.
+constexpr int kSettleMs = 1000;
+
 TEST(FirstStart, HasTheDefaultPanelSizesInBothThemes) {
     // No settings file: the window takes its share of the 1280 x 800 screen, the sidebar
     // 320 and the log panel 200 pixels (not fractions of the new window).
@@ -34,10 +37,10 @@ TEST(FirstStart, HasTheDefaultPanelSizesInBothThemes) {
                mainwindow::GetLogPanelHeight() == 200;
     })) << "sidebar " << mainwindow::GetSidebarWidth() << ", log " << mainwindow::GetLogPanelHeight();
     wm_testing::RunLoopFor(300);
-    EXPECT_TRUE(wm_testing::SaveScreenshot(mainwindow::kMainWindow, "first-start-light"));
+    EXPECT_TRUE(wm_testing::SaveScreenshot("first-start-light"));
     app::RunCommand(core::SWM_LightOff);
     wm_testing::RunLoopFor(300);
-    EXPECT_TRUE(wm_testing::SaveScreenshot(mainwindow::kMainWindow, "first-start-dark"));
+    EXPECT_TRUE(wm_testing::SaveScreenshot("first-start-dark"));
     EXPECT_EQ(mainwindow::GetSidebarWidth(), 320);
     EXPECT_EQ(mainwindow::GetLogPanelHeight(), 200);
     app::ExitProgram(0);
@@ -106,7 +109,7 @@ TEST(RealProgramUnderAWindowManager, MaximisedStartsKeepTheRestoredSize) {
         if (restoredHeight < 0) restoredHeight = WindowHeight(display, window);
         EXPECT_EQ(WindowHeight(display, window), restoredHeight);
         // Let the program take note of the restore before it is closed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
         SendCloseRequest(display, window);
         ASSERT_EQ(WaitForExit(pid, kWaitLimitMs), 0);
         std::string settings = ReadFile(file);
@@ -125,7 +128,19 @@ TEST(RealProgramUnderAWindowManager, ANormalStartAndQuitPrintNothing) {
     // was still being built, a dozen lines at every start.
     const std::filesystem::path output =
         std::filesystem::temp_directory_path() / ("vostrel-output-" + std::to_string(getpid()) + ".txt");
-    ASSERT_EQ(RunAndClose({}, output.string()), 0);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const pid_t pid = StartProgram({}, output.string());
+    const Window window = WaitForWindowOfProcess(display, pid);
+    ASSERT_NE(window, 0u);
+    // Closed as a user closes it: after it was shown, made the active window and had a
+    // moment to settle. (Closed within a few milliseconds of that, wx may still log that
+    // its record of the keyboard focus is behind the window system's.)
+    EXPECT_TRUE(WaitFor([&] { return ActiveWindow(display) == window; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+    SendCloseRequest(display, window);
+    EXPECT_EQ(WaitForExit(pid, kWaitLimitMs), 0);
+    XCloseDisplay(display);
     EXPECT_EQ(ReadFile(output), "");
     std::filesystem::remove(output);
 }

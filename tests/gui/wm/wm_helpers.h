@@ -31,12 +31,13 @@ inline void RunLoopFor(int ms) {
     while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass();
 }
 
-// Saves a picture of the window as it is on the screen (with any menu open over it).
-inline bool SaveScreenshot(int window, const std::string& name) {
+// Saves a picture of the whole screen as it is (windows, their frames and any menu
+// open over them).
+inline bool SaveScreenshot(const std::string& name) {
     const std::filesystem::path folder = VOSTREL_SCREENSHOT_DIR;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    return tk::SaveWindowScreenshot(window, (folder / (name + ".png")).string());
+    return tk::SaveScreenScreenshot((folder / (name + ".png")).string());
 }
 
 }  // namespace wm_testing
