@@ -108,6 +108,16 @@ void RegisterMainWindowHooks() {
             editor::FillCodeOutline(*d);
         }
     };
+    // What the main menu's items show as a menu opens.
+    auto& menus = mainwindow::Sources();
+    menus.activeLineEnding = [] {
+        auto* d = editor::ActiveDocument();
+        return d ? d->lineEnding : -1;
+    };
+    menus.activeIsBuildFile = [] {
+        auto* d = editor::ActiveDocument();
+        return d && d == editor::MainBuildDocument();
+    };
     hooks.setupOutputView = build::SetupOutputView;
     hooks.styleOutputViews = build::StyleOutputViews;
     hooks.buildState = build::GetBuildState;

@@ -48,6 +48,12 @@ void SplitItemText(const std::string& full, std::string& text, std::string& shor
     shortcut = tab == std::string::npos ? std::string() : full.substr(tab + 1);
 }
 
+// Main-menu commands shown with a check mark: the line ending of the active document.
+bool ShowsCheckMark(int command) { return command >= core::SWM_ConvertToLF && command <= core::SWM_ConvertToCR; }
+
+constexpr const char* kLockMmid = "Compiler.LockFile";
+constexpr const char* kUnlockKey = "Compiler.UnlockFile";
+
 bool BuildingPopup(MenuDefinition& definition) {
     return TrackPopupMenuId(&definition, definition.buildingMenu, -1) != 0;
 }
@@ -101,7 +107,29 @@ bool LoadMenus() {
             if (info.command == command) shortcut = info.shortcutText;
         tk::SetMenuItemText(kMainMenu, command, text, shortcut);
     }
+    tk::SetMenuOpeningCallback(kMainMenu, ShowMainMenuStates);
+    ShowMainMenuStates();
     return true;
+}
+
+void ShowMainMenuStates() {
+    const auto& sources = Sources();
+    if (!tk::IsMenu(kMainMenu)) return;
+    if (sources.activeLineEnding) {
+        const int ending = sources.activeLineEnding();
+        for (int command = core::SWM_ConvertToLF; command <= core::SWM_ConvertToCR; ++command)
+            tk::SetMenuItemChecked(kMainMenu, command, command - core::SWM_ConvertToLF == ending);
+    }
+    MenuDefinition* definition = ProgramMenuDefinition();
+    const MenuEntry* lock = definition ? FindMenuEntry(definition, kLockMmid) : nullptr;
+    if (lock && sources.activeIsBuildFile) {
+        // The command unlocks the active document when it is the build file.
+        MenuEntry shown = *lock;
+        if (sources.activeIsBuildFile()) shown.displayText = TranslateMenuText(kUnlockKey);
+        std::string text, shortcut;
+        SplitItemText(FormatMenuItemText(shown, true, definition->rules), text, shortcut);
+        tk::SetMenuItemText(kMainMenu, lock->command, text, shortcut);
+    }
 }
 
 bool RebuildMenus() { return LoadMenus(); }
@@ -151,7 +179,7 @@ void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue
             // Numbered entries (recent files, sessions) have no text until their list
             // fills them; the toolkit needs a label.
             if (text.empty()) text = kBlankItemText;
-            tk::AddMenuItem(menu, item.command, text, shortcut, handle);
+            tk::AddMenuItem(menu, item.command, text, shortcut, handle, ShowsCheckMark(item.command));
             break;
         }
         }

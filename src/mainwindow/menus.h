@@ -54,6 +54,11 @@ struct MenuSources {
     std::function<void(bool building)> setClipboardMenuBuilding;
     // Translates the tool tables again before the menu bar is rebuilt.
     std::function<void()> refreshToolTables;
+    // What main-menu items show, read whenever a menu of the bar opens: the active
+    // document's line-ending index (-1 without a document) and whether it is the
+    // locked build file.
+    std::function<int()> activeLineEnding;
+    std::function<bool()> activeIsBuildFile;
 };
 MenuSources& Sources();
 
@@ -84,6 +89,9 @@ void ShowTabContextMenu(const TabMenuDocument& document);
 void FillTabContextMenu(const TabMenuDocument& document);
 // The display text of a command (definition notation) and its main-menu item.
 void UpdateMenuItemText(std::string_view mmid, std::string_view text);
+// The states main-menu items show: the check mark of the active document's line
+// ending, and Lock or Unlock for the build file lock. Runs as a menu of the bar opens.
+void ShowMainMenuStates();
 
 // The run-time submenus, called through the layout's "call:" names.
 void BuildImportSubmenu();

@@ -4,6 +4,7 @@
 // (toolkit/shortcuts.h), so a key the editing component needs is never taken by a menu.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,14 +38,19 @@ std::string GetMenuItemText(int menu, int command);
 // released): a press still held would be taken for a choice outside the menu.
 void ShowPopupMenu(int menu, int window);
 void HideMenuBar(int window, bool hide);
+// A menu bar's callback that runs as one of its menus opens, before it is drawn: the
+// moment to show the states its items reflect.
+void SetMenuOpeningCallback(int menu, std::function<void()> callback);
 int MenuBarHeight(int window);
 
-// Seams for tests: the popup menu on the screen now (-1: none); where one of its items
-// is on the screen (false while its submenu is closed), and where the entry is that
-// opens the submenu holding an item.
+// Seams for tests: the popup menu on the screen now (-1: none); where an item of an
+// open menu is on the screen (false while its menu or submenu is closed), where the
+// entry is that opens the submenu holding an item, and where the n-th title of a menu
+// bar is.
 int ShownPopupMenu();
-bool GetPopupItemScreenRect(int menu, int command, Rect& rect);
-bool GetPopupSubmenuScreenRect(int menu, int command, Rect& rect);
+bool GetMenuItemScreenRect(int menu, int command, Rect& rect);
+bool GetSubmenuEntryScreenRect(int menu, int command, Rect& rect);
+bool GetMenuTitleScreenRect(int menu, int title, Rect& rect);
 
 // A seam for tests: the items of a menu in order, nested ones with their depth.
 struct MenuItemInfo {

@@ -3,6 +3,8 @@
 #include <wx/display.h>
 #include <wx/dnd.h>
 
+#include <gtk/gtk.h>
+
 #include <memory>
 
 #include "toolkit/internal.h"
@@ -88,6 +90,13 @@ private:
         e.Skip();
     }
     void OnCharHook(wxKeyEvent& e) {
+        // An open menu of the menu bar takes the keys (Escape, Return, arrows), not the
+        // window's shortcuts.
+        GtkWidget* grab = gtk_grab_get_current();
+        if (grab && GTK_IS_MENU_SHELL(grab)) {
+            e.Skip();
+            return;
+        }
         if (internal::DispatchWindowShortcut(number_, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown()))
             return;  // consumed: the focused widget never sees the key
         e.Skip();

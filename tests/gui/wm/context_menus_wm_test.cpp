@@ -87,11 +87,11 @@ protected:
     // then closed.
     bool ChooseItem(int menu, int command) {
         tk::Rect item;
-        if (!tk::GetPopupItemScreenRect(menu, command, item)) {
+        if (!tk::GetMenuItemScreenRect(menu, command, item)) {
             tk::Rect entry;
-            if (!tk::GetPopupSubmenuScreenRect(menu, command, entry)) return false;
+            if (!tk::GetSubmenuEntryScreenRect(menu, command, entry)) return false;
             EXPECT_TRUE(ClickCentre(entry, tk::SimulateLeftButton));
-            if (!wm_testing::RunLoopUntil([&] { return tk::GetPopupItemScreenRect(menu, command, item); })) return false;
+            if (!wm_testing::RunLoopUntil([&] { return tk::GetMenuItemScreenRect(menu, command, item); })) return false;
         }
         EXPECT_TRUE(ClickCentre(item, tk::SimulateLeftButton));
         return wm_testing::RunLoopUntil([] { return tk::ShownPopupMenu() < 0; });
