@@ -152,6 +152,7 @@ int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const 
     auto* frame = new ToolkitFrame(number, parent, internal::ToWx(title), wxPoint(x, y), style);
     record->frame = frame;
     record->content = new wxPanel(frame, wxID_ANY);
+    if (flags & WindowDialog) gtk_window_set_type_hint(GTK_WINDOW(frame->GetHandle()), GDK_WINDOW_TYPE_HINT_DIALOG);
     s.windows[number] = std::move(record);
     frame->SetClientSize(innerWidth, innerHeight);
     if (flags & WindowScreenCentered) frame->CentreOnScreen();
