@@ -10,10 +10,13 @@
 #include "app/shutdown.h"
 #include "core/ids.h"
 #include "core/settings.h"
+#include "core/settings_hooks.h"
 #include "gui_helpers.h"
+#include "mainwindow/appearance_rules.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "real_program.h"
+#include "toolkit/system_colors.h"
 #include "toolkit/windows.h"
 #include "wm_helpers.h"
 
@@ -43,6 +46,28 @@ TEST(FirstStart, HasTheDefaultPanelSizesInBothThemes) {
     EXPECT_TRUE(wm_testing::SaveScreenshot("first-start-dark"));
     EXPECT_EQ(mainwindow::GetSidebarWidth(), 320);
     EXPECT_EQ(mainwindow::GetLogPanelHeight(), 200);
+    app::ExitProgram(0);
+}
+
+bool IsDark(int color) { return mainwindow::WantsDarkTheme(color & 0xFFFFFF); }
+
+TEST(DarkTheme, TheWindowChromeFollowsTheColourThemeAndComesBack) {
+    // The dark theme once darkened only the editor and the lists: menus, toolbar and
+    // panels stayed light.
+    ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
+    ASSERT_FALSE(tk::IsDarkWindowChrome());
+    const auto& startup = core::SettingsStartup();
+    ASSERT_FALSE(IsDark(static_cast<int>(tk::SystemColor(tk::ColorButtonFace))));
+    app::RunCommand(core::SWM_LightOff);
+    EXPECT_TRUE(wm_testing::RunLoopUntil([&] {
+        return tk::IsDarkWindowChrome() && IsDark(static_cast<int>(tk::SystemColor(tk::ColorButtonFace))) &&
+               IsDark(startup.faceColor);
+    }));
+    app::RunCommand(core::SWM_LightOn);
+    EXPECT_TRUE(wm_testing::RunLoopUntil([&] {
+        return !tk::IsDarkWindowChrome() && !IsDark(static_cast<int>(tk::SystemColor(tk::ColorButtonFace))) &&
+               !IsDark(startup.faceColor);
+    }));
     app::ExitProgram(0);
 }
 
