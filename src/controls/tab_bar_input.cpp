@@ -45,7 +45,8 @@ void ScrollStep(TabBarGadget& bar, std::uint32_t arrow) {
 TabItemId TabUnderMouse(const TabBarGadget& bar) {
     TabItemId found = 0;
     for (const auto& t : bar.tabs) {
-        if (t.visible && IsPointInTabRect(bar, t.rect.x, t.rect.y, t.rect.width - 1, t.rect.height - 1)) found = t.id;
+        if (t.visible && IsPointInTabRect(bar, t.rect.x, t.rect.y, t.rect.width - 1, t.rect.height - 1))
+            found = t.id;
     }
     return found;
 }

@@ -24,14 +24,41 @@ struct PlatformRules {
     bool darkChromeWithDarkTheme;
 };
 
-inline constexpr PlatformRules kWindowsRules{
-    PlatformFlavor::Windows, '\\', true, true, true, "\r\n", "Courier New", 10, "", 0, false};
-inline constexpr PlatformRules kMacRules{
-    PlatformFlavor::MacOS, '/', false, true, false, "\n", "Courier New", 10, "", 0, false};
+inline constexpr PlatformRules kWindowsRules{.flavor = PlatformFlavor::Windows,
+                                             .separator = '\\',
+                                             .acceptsForwardSlash = true,
+                                             .caseInsensitivePaths = true,
+                                             .hasDriveLetters = true,
+                                             .lineEnding = "\r\n",
+                                             .editorFontName = "Courier New",
+                                             .editorFontSize = 10,
+                                             .logFontName = "",
+                                             .logFontSize = 0,
+                                             .darkChromeWithDarkTheme = false};
+inline constexpr PlatformRules kMacRules{.flavor = PlatformFlavor::MacOS,
+                                         .separator = '/',
+                                         .acceptsForwardSlash = false,
+                                         .caseInsensitivePaths = true,
+                                         .hasDriveLetters = false,
+                                         .lineEnding = "\n",
+                                         .editorFontName = "Courier New",
+                                         .editorFontSize = 10,
+                                         .logFontName = "",
+                                         .logFontSize = 0,
+                                         .darkChromeWithDarkTheme = false};
 // "Courier New" is seldom installed here; "Monospace" is fontconfig's name for the
 // desktop's monospace font.
-inline constexpr PlatformRules kLinuxRules{
-    PlatformFlavor::Linux, '/', false, false, false, "\n", "Monospace", 10, "Monospace", 10, true};
+inline constexpr PlatformRules kLinuxRules{.flavor = PlatformFlavor::Linux,
+                                           .separator = '/',
+                                           .acceptsForwardSlash = false,
+                                           .caseInsensitivePaths = false,
+                                           .hasDriveLetters = false,
+                                           .lineEnding = "\n",
+                                           .editorFontName = "Monospace",
+                                           .editorFontSize = 10,
+                                           .logFontName = "Monospace",
+                                           .logFontSize = 10,
+                                           .darkChromeWithDarkTheme = true};
 
 // The rules of the platform this program was built for.
 inline constexpr const PlatformRules& CurrentPlatformRules() {

@@ -89,10 +89,18 @@ void ReadPlainKeys(const IniReader& reader, const char* group, Settings& s) {
     for (const SettingsKey& row : SettingsKeyTable()) {
         if (!EqualsNoCase(row.group, group) || (row.flags & (kReadSpecial | kNotRead))) continue;
         switch (row.type) {
-            case SettingType::Bool: s.*row.boolMember = ReadIniBool(reader, row.key, s.*row.boolMember); break;
-            case SettingType::Int: s.*row.intMember = ReadIniInt(reader, row.key, s.*row.intMember); break;
-            case SettingType::Float: s.*row.floatMember = ReadIniFloat(reader, row.key, s.*row.floatMember); break;
-            case SettingType::Text: s.*row.textMember = ReadIniText(reader, row.key, s.*row.textMember); break;
+            case SettingType::Bool:
+                s.*row.boolMember = ReadIniBool(reader, row.key, s.*row.boolMember);
+                break;
+            case SettingType::Int:
+                s.*row.intMember = ReadIniInt(reader, row.key, s.*row.intMember);
+                break;
+            case SettingType::Float:
+                s.*row.floatMember = ReadIniFloat(reader, row.key, s.*row.floatMember);
+                break;
+            case SettingType::Text:
+                s.*row.textMember = ReadIniText(reader, row.key, s.*row.textMember);
+                break;
             case SettingType::List: break;
         }
     }

@@ -49,7 +49,9 @@ void SplitItemText(const std::string& full, std::string& text, std::string& shor
 }
 
 // Main-menu commands shown with a check mark: the line ending of the active document.
-bool ShowsCheckMark(int command) { return command >= core::SWM_ConvertToLF && command <= core::SWM_ConvertToCR; }
+bool ShowsCheckMark(int command) {
+    return command >= core::SWM_ConvertToLF && command <= core::SWM_ConvertToCR;
+}
 
 constexpr const char* kLockMmid = "Compiler.LockFile";
 constexpr const char* kUnlockKey = "Compiler.UnlockFile";

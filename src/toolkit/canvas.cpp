@@ -1,9 +1,8 @@
 #include "toolkit/canvas.h"
 
+#include <gtk/gtk.h>
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
-
-#include <gtk/gtk.h>
 
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
@@ -140,7 +139,8 @@ private:
         // A right button pressed and released over the canvas is a right click, the
         // moment to open a context menu (one opened on the press would close on the
         // release).
-        if (button == InputRightButton && GetClientRect().Contains(e.GetPosition())) Deliver(WidgetRightClick, 0, s);
+        if (button == InputRightButton && GetClientRect().Contains(e.GetPosition()))
+            Deliver(WidgetRightClick, 0, s);
     }
 
     // A capture taken away (a popup, another program) ends every held button, so the

@@ -1,11 +1,10 @@
 #include "toolkit/dialogs.h"
 
+#include <gtk/gtk.h>
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
-
-#include <gtk/gtk.h>
 
 #include <deque>
 #include <optional>
@@ -69,7 +68,8 @@ gboolean OnWidgetRealized(GSignalInvocationHint*, guint, const GValue* params, g
     auto* object = static_cast<GObject*>(g_value_get_object(&params[0]));
     if (GTK_IS_MESSAGE_DIALOG(object)) {
         if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(object))) {
-            gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+            gdk_window_set_decorations(
+                window, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
             gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
         }
     }

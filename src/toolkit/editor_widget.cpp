@@ -1,8 +1,8 @@
 #include "toolkit/editor_widget.h"
 
-#include <memory>
-
 #include <wx/stc/stc.h>
+
+#include <memory>
 
 #include "toolkit/internal.h"
 #include "toolkit/scintilla_ids.h"

@@ -50,7 +50,8 @@ GdkEvent* NewPointerEvent(GdkWindow* window) {
     event->motion.window = GDK_WINDOW(g_object_ref(window));
     event->motion.send_event = TRUE;
     event->motion.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+    gdk_event_set_device(event,
+                         gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
     return event;
 }
 
@@ -186,9 +187,11 @@ bool CreatePopupMenu(int menu) {
     // A chosen item (of the menu or of one of its submenus) reports to the window the
     // menu was shown for.
     r.popup->Bind(wxEVT_MENU, [menu](wxCommandEvent& e) {
-        if (auto* shown = Find(menu)) DeliverEvent(ToolkitEvent{MenuChoiceEvent, shown->window, e.GetId(), 0, 0});
+        if (auto* shown = Find(menu))
+            DeliverEvent(ToolkitEvent{MenuChoiceEvent, shown->window, e.GetId(), 0, 0});
     });
-    r.hiddenHandler = g_signal_connect(r.popup->m_menu, "hide", G_CALLBACK(OnPopupHidden), GINT_TO_POINTER(menu));
+    r.hiddenHandler =
+        g_signal_connect(r.popup->m_menu, "hide", G_CALLBACK(OnPopupHidden), GINT_TO_POINTER(menu));
     r.open.push_back(r.popup.get());
     State().menus[menu] = std::move(r);
     return true;
@@ -227,7 +230,8 @@ void AddMenuItem(int menu, int command, const std::string& text, const std::stri
     auto* r = Find(menu);
     wxMenu* m = r ? Current(*r) : nullptr;
     if (!m) return;
-    auto* item = new wxMenuItem(m, command, internal::ToWx(text), wxEmptyString, checkable ? wxITEM_CHECK : wxITEM_NORMAL);
+    auto* item = new wxMenuItem(m, command, internal::ToWx(text), wxEmptyString,
+                                checkable ? wxITEM_CHECK : wxITEM_NORMAL);
     if (image >= 0 && !checkable) {
         wxBitmap bitmap = internal::ImageBitmap(image);
         if (bitmap.IsOk()) item->SetBitmap(bitmap);
@@ -321,8 +325,9 @@ void SetMenuOpeningCallback(int menu, std::function<void()> callback) {
     if (auto* r = Find(menu); r && r->bar) r->opening = std::move(callback);
 }
 
-int ShownPopupMenu() { return State().shownPopup; }
-
+int ShownPopupMenu() {
+    return State().shownPopup;
+}
 
 namespace {
 
@@ -333,7 +338,8 @@ bool ShownItemRect(GtkWidget* native, Rect& rect) {
     int x = 0, y = 0, originX = 0, originY = 0;
     if (!topWindow || !gtk_widget_translate_coordinates(native, top, 0, 0, &x, &y)) return false;
     gdk_window_get_origin(topWindow, &originX, &originY);
-    rect = Rect{originX + x, originY + y, gtk_widget_get_allocated_width(native), gtk_widget_get_allocated_height(native)};
+    rect = Rect{originX + x, originY + y, gtk_widget_get_allocated_width(native),
+                gtk_widget_get_allocated_height(native)};
     return true;
 }
 

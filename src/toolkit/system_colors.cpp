@@ -1,8 +1,7 @@
 #include "toolkit/system_colors.h"
 
-#include <wx/settings.h>
-
 #include <gtk/gtk.h>
+#include <wx/settings.h>
 
 #include <map>
 #include <optional>

@@ -1,9 +1,8 @@
 #include "toolkit/windows.h"
 
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
-
-#include <gtk/gtk.h>
 
 #include <memory>
 
@@ -152,7 +151,8 @@ int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const 
     auto* frame = new ToolkitFrame(number, parent, internal::ToWx(title), wxPoint(x, y), style);
     record->frame = frame;
     record->content = new wxPanel(frame, wxID_ANY);
-    if (flags & WindowDialog) gtk_window_set_type_hint(GTK_WINDOW(frame->GetHandle()), GDK_WINDOW_TYPE_HINT_DIALOG);
+    if (flags & WindowDialog)
+        gtk_window_set_type_hint(GTK_WINDOW(frame->GetHandle()), GDK_WINDOW_TYPE_HINT_DIALOG);
     s.windows[number] = std::move(record);
     frame->SetClientSize(innerWidth, innerHeight);
     if (flags & WindowScreenCentered) frame->CentreOnScreen();

@@ -19,7 +19,8 @@ enum WindowFlag : unsigned {
     // A dialog: the window manager treats it as one (kept with its parent, no
     // minimise or maximise button when those boxes are not asked for).
     WindowDialog = 1u << 10,
-    WindowNormalFlags = WindowTitleBar | WindowSystemMenu | WindowSizeable | WindowMinimizeBox | WindowMaximizeBox,
+    WindowNormalFlags =
+        WindowTitleBar | WindowSystemMenu | WindowSizeable | WindowMinimizeBox | WindowMaximizeBox,
 };
 
 enum WindowState : int { WindowStateNormal = 0, WindowStateMinimized = 1, WindowStateMaximized = 2 };

@@ -45,12 +45,14 @@ inline std::vector<Window> TopLevelWindows(Display* display) {
     }
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display, root, &root, &parent, &children, &count)) windows.assign(children, children + count);
+    if (XQueryTree(display, root, &root, &parent, &children, &count))
+        windows.assign(children, children + count);
     if (children) XFree(children);
     return windows;
 }
 
-inline unsigned long CardinalProperty(Display* display, Window window, const char* name, unsigned long fallback) {
+inline unsigned long CardinalProperty(Display* display, Window window, const char* name,
+                                      unsigned long fallback) {
     Atom atom = XInternAtom(display, name, True);
     if (atom == None) return fallback;
     Atom type = None;
@@ -58,8 +60,8 @@ inline unsigned long CardinalProperty(Display* display, Window window, const cha
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     unsigned long value = fallback;
-    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
         data) {
         if (items == 1) value = *reinterpret_cast<unsigned long*>(data);
         XFree(data);
@@ -76,8 +78,8 @@ inline std::vector<std::string> AtomListProperty(Display* display, Window window
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, atom, 0, 256, False, XA_ATOM, &type, &format, &items, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, atom, 0, 256, False, XA_ATOM, &type, &format, &items, &after,
+                           &data) == Success &&
         data) {
         const auto* atoms = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < items; ++i) {
@@ -123,8 +125,8 @@ inline Window ActiveWindow(Display* display) {
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     Window active = 0;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_WINDOW, &type, &format, &items,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_WINDOW, &type, &format,
+                           &items, &after, &data) == Success &&
         data) {
         if (items == 1) active = *reinterpret_cast<Window*>(data);
         XFree(data);

@@ -3,7 +3,6 @@
 // released) opens the menu, it stays open, and a click on an item runs its command.
 // Pictures of each open menu are left for people to look at, in both themes.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -39,7 +38,7 @@ constexpr int kStaysOpenMs = 400;
 constexpr int kFirstTabOffset = 30;
 
 class ContextMenus : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         file_ = std::filesystem::temp_directory_path() / ("vostrel-menus-" + std::to_string(getpid()));
         std::filesystem::create_directories(file_);
@@ -91,7 +90,8 @@ protected:
             tk::Rect entry;
             if (!tk::GetSubmenuEntryScreenRect(menu, command, entry)) return false;
             EXPECT_TRUE(ClickCentre(entry, tk::SimulateLeftButton));
-            if (!wm_testing::RunLoopUntil([&] { return tk::GetMenuItemScreenRect(menu, command, item); })) return false;
+            if (!wm_testing::RunLoopUntil([&] { return tk::GetMenuItemScreenRect(menu, command, item); }))
+                return false;
         }
         EXPECT_TRUE(ClickCentre(item, tk::SimulateLeftButton));
         return wm_testing::RunLoopUntil([] { return tk::ShownPopupMenu() < 0; });

@@ -46,8 +46,8 @@ long DecorationHints(Display* display, Window window) {
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     long decorations = -1;
-    if (XGetWindowProperty(display, window, atom, 0, kMotifHintFields, False, AnyPropertyType, &type, &format, &items,
-                           &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, atom, 0, kMotifHintFields, False, AnyPropertyType, &type, &format,
+                           &items, &after, &data) == Success &&
         data) {
         const auto* hints = reinterpret_cast<const long*>(data);
         if (items >= 3 && (hints[0] & kMotifDecorationsFlag)) decorations = hints[2];
@@ -64,8 +64,8 @@ std::string WindowTitle(Display* display, Window window) {
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                           &data) == Success &&
         data) {
         title.assign(reinterpret_cast<char*>(data), items);
         XFree(data);
@@ -121,7 +121,7 @@ void ExpectADialogOfTheMainWindow(const ManagedWindow& seen) {
 }
 
 class Dialogs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         ASSERT_TRUE(wm_testing::RunLoopUntil([] { return !tk::IsWindowHidden(mainwindow::kMainWindow); }));

@@ -3,7 +3,6 @@
 // and the lock item's text for the active document. Pictures of the open menus are left
 // for people to look at.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -33,7 +32,7 @@ constexpr int kCompilerTitle = 2;
 constexpr int kToolsTitle = 3;
 
 class MainMenu : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() / ("vostrel-main-menu-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
@@ -99,7 +98,8 @@ TEST_F(MainMenu, TheActiveLineEndingIsCheckedInTheToolsMenu) {
     tk::Rect entry, item;
     ASSERT_TRUE(tk::GetSubmenuEntryScreenRect(kMainMenu, core::SWM_ConvertToCRLF, entry));
     ASSERT_TRUE(ClickCentre(entry));
-    ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return tk::GetMenuItemScreenRect(kMainMenu, core::SWM_ConvertToCRLF, item); }));
+    ASSERT_TRUE(wm_testing::RunLoopUntil(
+        [&] { return tk::GetMenuItemScreenRect(kMainMenu, core::SWM_ConvertToCRLF, item); }));
     EXPECT_TRUE(wm_testing::SaveScreenshot("menu-bar-line-endings"));
     EXPECT_FALSE(Item(core::SWM_ConvertToLF).checked);
     EXPECT_TRUE(Item(core::SWM_ConvertToCRLF).checked);
@@ -118,7 +118,8 @@ TEST_F(MainMenu, TheLockItemOffersToUnlockTheLockedFile) {
     tk::Rect item;
     ASSERT_TRUE(tk::GetMenuItemScreenRect(kMainMenu, core::SWM_Pin, item));
     ASSERT_TRUE(ClickCentre(item));
-    ASSERT_TRUE(wm_testing::RunLoopUntil([] { return editor::MainBuildDocument() == editor::ActiveDocument(); }));
+    ASSERT_TRUE(
+        wm_testing::RunLoopUntil([] { return editor::MainBuildDocument() == editor::ActiveDocument(); }));
 
     ASSERT_TRUE(OpenTitle(kCompilerTitle, core::SWM_Pin));
     EXPECT_EQ(tk::GetMenuItemText(kMainMenu, core::SWM_Pin), "Unlock Build File");
@@ -135,7 +136,8 @@ TEST_F(MainMenu, TheLockItemOffersToUnlockTheLockedFile) {
     EXPECT_EQ(tk::GetMenuItemText(kMainMenu, core::SWM_Pin), "Unlock Build File");
     EXPECT_TRUE(CloseMenu(core::SWM_Pin));
     app::RunCommand(core::SWM_PrevTab);
-    ASSERT_TRUE(wm_testing::RunLoopUntil([] { return editor::MainBuildDocument() != editor::ActiveDocument(); }));
+    ASSERT_TRUE(
+        wm_testing::RunLoopUntil([] { return editor::MainBuildDocument() != editor::ActiveDocument(); }));
     ASSERT_TRUE(OpenTitle(kCompilerTitle, core::SWM_Pin));
     EXPECT_EQ(tk::GetMenuItemText(kMainMenu, core::SWM_Pin), "Lock Build File");
     EXPECT_TRUE(CloseMenu(core::SWM_Pin));

@@ -38,7 +38,8 @@ TEST(FirstStart, HasTheDefaultPanelSizesInBothThemes) {
     EXPECT_TRUE(wm_testing::RunLoopUntil([] {
         return !tk::IsWindowHidden(mainwindow::kMainWindow) && mainwindow::GetSidebarWidth() == 320 &&
                mainwindow::GetLogPanelHeight() == 200;
-    })) << "sidebar " << mainwindow::GetSidebarWidth() << ", log " << mainwindow::GetLogPanelHeight();
+    })) << "sidebar "
+        << mainwindow::GetSidebarWidth() << ", log " << mainwindow::GetLogPanelHeight();
     wm_testing::RunLoopFor(300);
     EXPECT_TRUE(wm_testing::SaveScreenshot("first-start-light"));
     app::RunCommand(core::SWM_LightOff);
@@ -49,7 +50,9 @@ TEST(FirstStart, HasTheDefaultPanelSizesInBothThemes) {
     app::ExitProgram(0);
 }
 
-bool IsDark(int color) { return mainwindow::WantsDarkTheme(color & 0xFFFFFF); }
+bool IsDark(int color) {
+    return mainwindow::WantsDarkTheme(color & 0xFFFFFF);
+}
 
 TEST(DarkTheme, TheWindowChromeFollowsTheColourThemeAndComesBack) {
     // The dark theme once darkened only the editor and the lists: menus, toolbar and
@@ -82,7 +85,8 @@ void RequestMaximized(Display* display, Window window, bool maximized) {
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     event.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
     event.xclient.data.l[3] = 1;  // a normal application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
     XFlush(display);
 }
 
@@ -116,8 +120,9 @@ TEST(RealProgramUnderAWindowManager, MaximisedStartsKeepTheRestoredSize) {
     // Each start of a maximised window once lost the menu and status bars' height from
     // the size it is restored to: 553, 506, 459, ...
     const std::filesystem::path file = SettingsFolder() / "Vostrel.ini";
-    WriteFile(file, "\xEF\xBB\xBF\n[Window]\nDisplay=0\ndx=90\ndy=40\nWidth=760\nHeight=553\nMaximized=1\n"
-                    "SidebarWidth=320\nLogHeight=200\n");
+    WriteFile(file,
+              "\xEF\xBB\xBF\n[Window]\nDisplay=0\ndx=90\ndy=40\nWidth=760\nHeight=553\nMaximized=1\n"
+              "SidebarWidth=320\nLogHeight=200\n");
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
     int restoredHeight = -1;
@@ -129,7 +134,9 @@ TEST(RealProgramUnderAWindowManager, MaximisedStartsKeepTheRestoredSize) {
         ASSERT_TRUE(WaitFor([&] { return IsMaximized(display, window); }));
         const int maximizedHeight = WindowHeight(display, window);
         RequestMaximized(display, window, false);
-        ASSERT_TRUE(WaitFor([&] { return !IsMaximized(display, window) && WindowHeight(display, window) < maximizedHeight; }));
+        ASSERT_TRUE(WaitFor([&] {
+            return !IsMaximized(display, window) && WindowHeight(display, window) < maximizedHeight;
+        }));
         // The same restored window every time.
         if (restoredHeight < 0) restoredHeight = WindowHeight(display, window);
         EXPECT_EQ(WindowHeight(display, window), restoredHeight);
