@@ -314,7 +314,11 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             FocusActiveEditor();
             break;
         case tk::WidgetRightClick: {
-            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            // The tab under this click's mouse: the bar's other events (redraws the
+            // program asked for) may have come between the release and now.
+            const tk::InputSnapshot& input = tk::EventInput();
+            auto* d = mainwindow::TabDocument(
+                static_cast<int>(controls::GetTabIndexAt(kFileTabBar, input.mouseX, input.mouseY)));
             if (!d) break;
             state.tabMenuDocument = d->id;
             mainwindow::ShowTabContextMenu({d->name, d->path, d == editor::MainBuildDocument()});

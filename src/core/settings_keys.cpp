@@ -203,7 +203,7 @@ const SettingsKey* FindSettingsKey(const char* group, const char* key) {
     return nullptr;
 }
 
-void ApplySettingsDefaults(Settings& settings) {
+void ApplySettingsDefaults(Settings& settings, const PlatformRules& rules) {
     for (const SettingsKey& row : kTable) {
         switch (row.type) {
             case SettingType::Bool: settings.*row.boolMember = row.boolDefault; break;
@@ -213,6 +213,10 @@ void ApplySettingsDefaults(Settings& settings) {
             case SettingType::List: break;
         }
     }
+    settings.FontName = rules.editorFontName;
+    settings.FontSize = rules.editorFontSize;
+    settings.LogFontName = settings.OutputFontName = rules.logFontName;
+    settings.LogFontSize = settings.OutputFontSize = rules.logFontSize;
 }
 
 }  // namespace core

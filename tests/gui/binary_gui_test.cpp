@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -12,14 +11,8 @@
 
 namespace {
 
+using real_program::ReadFile;
 using real_program::RunAndClose;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The settings file without its line that carries the date of writing.
 std::string WithoutDateLine(std::string text) {
@@ -34,7 +27,7 @@ std::string WithoutDateLine(std::string text) {
 TEST(RealProgram, ClosingTheMainWindowEndsWithExitCodeZero) { EXPECT_EQ(RunAndClose({}), 0); }
 
 TEST(RealProgram, QuittingWritesTheSettingsAndAnotherRunReadsThemBack) {
-    const std::filesystem::path folder = std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
+    const std::filesystem::path folder = real_program::SettingsFolder();
     ASSERT_EQ(RunAndClose({}), 0);
     const std::string first = ReadFile(folder / "Vostrel.ini");
     ASSERT_GT(first.size(), 3u);

@@ -42,9 +42,9 @@ void WriteSettings() {
 }
 
 bool WaitFor(const std::function<bool()>& done, int limitMs = real_program::kWaitLimitMs) {
-    for (int waited = 0; waited < limitMs; waited += real_program::kStepMs) {
+    for (int waited = 0; waited < limitMs; waited += real_program::kPollMs) {
         if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kStepMs));
+        std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kPollMs));
     }
     return done();
 }
@@ -65,7 +65,7 @@ class RealInstances : public ::testing::Test {
     Window Start(const std::vector<std::string>& args, pid_t& pid) {
         pid = real_program::StartProgram(args);
         started.push_back(pid);
-        return real_program::WaitForWindow(display, pid);
+        return real_program::WaitForWindowOfProcess(display, pid);
     }
     int CloseAndWait(Window window, pid_t pid) {
         real_program::SendCloseRequest(display, window);
@@ -92,7 +92,7 @@ TEST_F(RealInstances, ASecondStartHandsItsFileToTheFirstAndEndsWithoutWritingSet
     const std::string settingsBefore = ReadText(SettingsFile());
     const auto settingsTimeBefore = fs::last_write_time(SettingsFile());
 
-    const pid_t second = real_program::StartProgram({"handed.monkey"}, work.string());
+    const pid_t second = real_program::StartProgram({"handed.monkey"}, {}, work.string());
     EXPECT_EQ(real_program::WaitForExit(second), 0);
     EXPECT_EQ(ReadText(SettingsFile()), settingsBefore);
     EXPECT_EQ(fs::last_write_time(SettingsFile()), settingsTimeBefore);
