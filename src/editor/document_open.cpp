@@ -149,7 +149,8 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         }
         // A folder (or anything else that is no plain file) fails like an unreadable
         // file and is named in the warning.
-        EditorDocument* document = LoadDocumentFile(path, nullptr);
+        std::string reason;
+        EditorDocument* document = LoadDocumentFile(path, nullptr, &reason);
         result = document;
         if (document) {
             if (s.BrowserFollow && state.hooks.changeExplorerFolder)
@@ -159,7 +160,7 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
             if (state.hooks.runTriggerTools) state.hooks.runTriggerTools(TriggerOpen, document);
         } else {
             ForgetRecentFile(path);
-            failures += "\n" + path;
+            failures += "\n" + DescribeFileFailure(path, reason);
             ++failed;
         }
     }

@@ -84,7 +84,7 @@ TEST_F(DocumentFiles, AFullDiskLeavesTheOriginalIntact) {
     tk::ClearWrittenFileSizeLimitForTests();
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("File could not be saved:\n" + path), std::string::npos);
+    EXPECT_EQ(shown[0].text, "File could not be saved:\n" + path + ": File too large");
     EXPECT_EQ(ReadBytes(path), "original\n");
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocModified));
     // No temporary file is left beside the target.
@@ -107,7 +107,7 @@ TEST_F(DocumentFiles, ReadOnlyTargetsAreRefusedAndLinksAndPermissionsKept) {
     EXPECT_EQ(ReadBytes(locked), "keep\n");
     const auto refused = tk::TakeShownDialogs();
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].text, "File could not be saved:\n" + locked);
+    EXPECT_EQ(refused[0].text, "File could not be saved:\n" + locked + ": Permission denied");
 
     const std::string target = Path("target.monkey");
     const std::string link = Path("link.monkey");
@@ -200,7 +200,8 @@ TEST_F(DocumentFiles, OnlyPlainFilesWithinTheLimitAreOpened) {
     EXPECT_EQ(editor::OpenDocumentFiles(pipe + "\n" + huge, false), nullptr);
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + pipe + "\n" + huge);
+    EXPECT_EQ(shown[0].text,
+              "Files could not be loaded: \n" + pipe + ": Not a regular file\n" + huge + ": File too large");
     EXPECT_EQ(editor::DocumentCount(), 1);
 
     // A file whose reading fails part-way (this one fails at its first byte) leaves no
