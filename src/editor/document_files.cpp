@@ -257,13 +257,14 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     document->fileDate = stamp;
     document->pendingParse = PendingParseRange{};
     UpdateDocumentTab(document);
+    // A reload takes the file's line endings as a load does: keeping the old mode would
+    // convert the new text, and the unmodified buffer would differ from the file.
+    SetLineEnding(document, DetectLineEnding(PeekEditorText(editor)));
     if (reload) {
-        SetLineEnding(document, document->lineEnding);
         Send(editor, sci::SCI_SETCURRENTPOS, static_cast<std::uintptr_t>(caret));
         Send(editor, sci::SCI_SETANCHOR, static_cast<std::uintptr_t>(anchor));
         Send(editor, sci::SCI_SETFIRSTVISIBLELINE, static_cast<std::uintptr_t>(firstLine));
-    } else {
-        SetLineEnding(document, DetectLineEnding(PeekEditorText(editor)));
+        if (document == ActiveDocument()) UpdateLineEndingMenu();
     }
     Send(editor, sci::SCI_SETSAVEPOINT);
     Send(editor, sci::SCI_EMPTYUNDOBUFFER);

@@ -312,6 +312,25 @@ TEST_F(DocumentFiles, OutsideChangesAskAndNeverDropUnsavedEdits) {
     EXPECT_EQ(editor::DocumentCount(), 1);
 }
 
+TEST_F(DocumentFiles, AReloadTakesTheLineEndingsOfTheFile) {
+    const std::string path = Path("endings.monkey");
+    WriteBytes(path, "a\nb\n");
+    EditorDocument* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->lineEnding, editor::LineEndingLF);
+    const std::string changes[] = {"a\r\nb\r\nc\r\n", "x\ry\r", "1\n2\n"};
+    for (const std::string& text : changes) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WriteBytes(path, text);
+        tk::PushDialogAnswer(Answer(tk::AnswerYes));
+        editor::CheckExternalChanges();
+        // Unmodified, the text is what the file holds, and new lines get its line end.
+        EXPECT_EQ(Text(document), text);
+        EXPECT_FALSE(editor::HasFlag(*document, editor::DocModified));
+        EXPECT_EQ(document->lineEnding, editor::DetectLineEnding(text));
+    }
+}
+
 TEST_F(DocumentFiles, SaveAllStopsAtACancelledUntitledDocument) {
     const std::string path = Path("saved.monkey");
     WriteBytes(path, "x\n");
