@@ -12,10 +12,11 @@
 #       UndefinedBehaviorSanitizer (out/sanitize) and runs them with ctest.
 #   scripts/fuzz.sh replay TARGET FILE...
 #       Runs one target on the given inputs once (a finding, to debug it).
+# JOBS sets the build's parallel jobs (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The libraries the program loads keep memory to the end (GTK, fontconfig): leaks are
 # not reported for the test run. Undefined behaviour stops the run with a stack.
