@@ -269,7 +269,10 @@ bool WriteSettings(const std::string& path, const std::string& header) {
         return SaveIniFile(w, path);
     }
     SetUseProgramFolder(CurrentSettings().SaveLocalSettings);
-    const std::string file = GetSettingsFolder(true) + kSettingsFileName;
+    const std::string folder = GetSettingsFolder(true);
+    // Before the settings were located there is no folder: never the current one.
+    if (folder.empty()) return false;
+    const std::string file = folder + kSettingsFileName;
     std::vector<std::string> dropped;
     const bool written = tk::WriteFileAtomically(file, FormatSettingsText(rules, LocalNow(), &dropped));
     BackupSettings();

@@ -77,7 +77,7 @@ TEST(SettingsStartupGui, GarbageSettingsStartWithSaneValuesAndAreWrittenClean) {
     };
     std::string text;
     for (const char* line : lines) text += std::string(line) + "\r\n";
-    text += std::string("\x01\xFF\xFE binary\0tail", 17);
+    text += std::string("\x01\xFF\xFE binary\0tail", 15);
     WriteFile(file, text);
 
     ASSERT_EQ(Start(), app::kProgramReady);
@@ -180,7 +180,7 @@ TEST(SettingsStartupGui, AFolderNameWithLineFeedsNeverReachesTheSettingsFile) {
     EXPECT_NE(shown[1].text.find("\nRecentFiles.File"), std::string::npos);
     const std::string written = ReadFile(SettingsFolder() / "Vostrel.ini");
     EXPECT_EQ(written.find("/bin/sh"), std::string::npos);
-    EXPECT_EQ(written.find("[ExtTools]"), std::string::npos);
+    EXPECT_EQ(written.find("[ExtTools]"), std::string::npos) << written;
     fs::remove_all(folder);
 }
 

@@ -501,6 +501,7 @@ TEST_F(SettingsFileTest, HooksReceiveAndProvideTheLists) {
 TEST_F(SettingsFileTest, LineBreaksInValuesNeverReachTheFile) {
     // Each value would add lines of its own: a tool group that runs a shell on build.
     const std::string injected = "\n[ExtTools]\nTool1_Exe=/bin/sh\nTool1_Triggers=build\n";
+    EXPECT_FALSE(core::ReadSettings());  // locates the settings folder
     auto& s = core::CurrentSettings();
     s.LastOpenPath = "/home/u/x" + injected;
     s.LastSavePath = "/home/u/y\r[Theme]\rDefault=#000000";
