@@ -91,14 +91,18 @@ bool ReadRest(std::FILE* file, std::vector<std::uint8_t>& bytes) {
 bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, std::string* reason) {
     FileHandle file(tk::OpenRegularFile(path, tk::kMaxWholeFileBytes, reason));
     if (!file) return false;
+    auto fail = [reason](int error) {
+        if (reason) *reason = tk::DescribeFileError(error);
+        return false;
+    };
     std::vector<std::uint8_t> chunk(kReadChunkBytes);
     std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    if (std::ferror(file.get())) return false;
+    if (std::ferror(file.get())) return fail(errno);
     chunk.resize(got);
     const DecodedDocument head = DecodeDocumentBytes(chunk.data(), chunk.size());
     if (head.encoding != core::kEncodingUtf8) {
         // Marked wide text: the whole file is decoded at once.
-        if (!ReadRest(file.get(), chunk)) return false;
+        if (!ReadRest(file.get(), chunk)) return fail(errno);
         const DecodedDocument whole = DecodeDocumentBytes(chunk.data(), chunk.size());
         chunk = {};
         BeginBulkText(editor, whole.text.size());
@@ -112,8 +116,9 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, 
         chunk.resize(kReadChunkBytes);
         got = std::fread(chunk.data(), 1, chunk.size(), file.get());
         total += got;
+        if (std::ferror(file.get())) return fail(errno);
         // A file that keeps growing while it is read is not taken past the limit.
-        if (std::ferror(file.get()) || total > tk::kMaxWholeFileBytes) return false;
+        if (total > tk::kMaxWholeFileBytes) return fail(EFBIG);
         AppendBulkText(editor, chunk.data(), got);
     }
     return true;

@@ -206,7 +206,9 @@ TEST_F(DocumentFiles, OnlyPlainFilesWithinTheLimitAreOpened) {
 
     // A file whose reading fails part-way (this one fails at its first byte) leaves no
     // document behind, and the one being edited stays in view.
-    EXPECT_EQ(editor::LoadDocumentFile("/proc/self/mem", nullptr), nullptr);
+    std::string reason;
+    EXPECT_EQ(editor::LoadDocumentFile("/proc/self/mem", nullptr, &reason), nullptr);
+    EXPECT_EQ(reason, "Input/output error");
     EXPECT_EQ(editor::DocumentCount(), 1);
     EXPECT_EQ(editor::ActiveDocument(), start);
     EXPECT_FALSE(tk::IsWidgetHidden(start->editor));
