@@ -3,9 +3,9 @@
 execute_process(COMMAND ${CHECKER} ${DESIGN} ${TREE} RESULT_VARIABLE result OUTPUT_VARIABLE output
                 ERROR_VARIABLE errors)
 set(expected
-"src/compile/build.cpp:1: includes toolkit/scintilla_ids.h outside the typed editing-component layer
-src/compile/build.cpp:3: includes \"build.h\" without its folder
-src/editor/document.cpp:1: includes mainwindow/main_window.h, but editor may include only controls, core, logic, toolkit (docs/design.md)
+"src/compile/build.cpp:1: includes \"build.h\" without its folder
+src/compile/build.cpp:3: includes toolkit/scintilla_ids.h outside the typed editing-component layer
+src/editor/document.cpp:2: includes mainwindow/main_window.h, but editor may include only controls, core, logic, toolkit (docs/design.md)
 src/editor/document.cpp:9: uses sci:: outside the typed editing-component layer
 src/editor/document.cpp:9: uses SendEditorMessage outside the typed editing-component layer
 src/logic/rules.cpp:4: includes <unistd.h>, a library header logic may not use

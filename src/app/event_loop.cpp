@@ -5,6 +5,7 @@
 #include "app/dispatcher.h"
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
+#include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -51,6 +52,7 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    core::HandleUpdateResult();
     idleWorkLeft = editor::ApplyPendingFoldLevels();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);

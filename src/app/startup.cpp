@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
+#include "app/hand_over.h"
 #include "app/shutdown.h"
 
 #include "compile/build_state.h"
@@ -15,6 +16,7 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
@@ -155,6 +157,7 @@ int StartProgram(int argc, char** argv) {
     editor::BuildKeywordMaps();
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
     mainwindow::UpdateMainWindowGeometry(true);
@@ -166,6 +169,7 @@ int StartProgram(int argc, char** argv) {
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);
     ShowMainWindow();
+    core::StartDueUpdateCheck();
     return kProgramReady;
 }
 

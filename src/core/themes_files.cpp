@@ -7,6 +7,7 @@
 #include "core/lifecycle.h"
 #include "core/settings.h"
 #include "logic/colors.h"
+#include "logic/ini_text.h"
 #include "logic/paths.h"
 #include "logic/themes.h"
 #include "logic/translations.h"

@@ -128,6 +128,7 @@ struct Settings {
     bool AutoCase{};
     bool CheckForUpdates{};
     int LastAutoUpdate{};
+    std::string UpdateAddress{};
     bool AutoComplete{};
     bool AutoCompleteHelp{};
     bool ContextComplete{};

@@ -12,30 +12,6 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// One line of a language file, its TABs already blanks.
-void ParseLanguageLine(std::string line, bool& haveGroup, std::string& group, IniDocument& document) {
-    std::replace(line.begin(), line.end(), '\t', ' ');
-    const int first = GetFirstNonBlank(line);
-    if (first == 0 || first == ';') return;
-    if (first == '[') {
-        const std::size_t open = line.find('[');
-        const std::size_t close = line.find(']', open + 1);
-        // A "[" line without "]" is no group line and no key line either.
-        if (close == std::string::npos) return;
-        group = std::string(TrimBlanks(std::string_view(line).substr(open + 1, close - open - 1)));
-        haveGroup = true;
-        return;
-    }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return;
-    const std::string_view name = TrimBlanks(std::string_view(line).substr(0, equals));
-    if (name.empty()) return;
-    IniEntry entry;
-    entry.key = ToLowerText(haveGroup ? group + "." + std::string(name) : std::string(name));
-    entry.raw = std::string(TrimBlanks(std::string_view(line).substr(equals + 1)));
-    document.entries.push_back(std::move(entry));
-}
-
 constexpr char kLineBreakMark = '|';
 constexpr char kFormSeparator = '~';
 constexpr std::size_t kMonthCount = 12;
@@ -44,23 +20,38 @@ constexpr std::array<const char*, kMonthCount> kMonthKeys = {
     "Months.Jul", "Months.Aug", "Months.Sep", "Months.Oct", "Months.Nov", "Months.Dec",
 };
 
-// Replaces every "{name}" (any letter case) by the value. The scan goes on after each
-// inserted value, so a value that contains its own placeholder does not loop.
-void ReplacePlaceholder(std::string& text, const std::string& name, const std::string& value) {
-    const std::string token = "{" + name + "}";
-    std::size_t pos = FindTextNoCase(text, token, 0);
-    while (pos != std::string::npos) {
-        text.replace(pos, token.size(), value);
-        pos = FindTextNoCase(text, token, pos + value.size());
-    }
-}
-
+// One pass over the raw text: each "{name}" whose name (in any letter case) is a
+// placeholder of the document gives way to its value, and each "|" to a line feed (also
+// one that a value brings in). Values are not scanned again, so a value that holds a
+// placeholder name stays as it is, and a text full of placeholders costs no more than
+// its length.
 void ResolveEntry(const IniDocument& document, IniEntry& entry) {
-    entry.resolved = entry.raw;
-    if (entry.resolved.find('{') != std::string::npos) {
-        for (const auto& [name, value] : document.placeholders) ReplacePlaceholder(entry.resolved, name, value);
+    const std::string& raw = entry.raw;
+    std::string& out = entry.resolved;
+    out.clear();
+    out.reserve(raw.size());
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        const std::size_t open = document.placeholders.empty() ? std::string::npos : raw.find('{', pos);
+        out.append(raw, pos, open == std::string::npos ? std::string::npos : open - pos);
+        if (open == std::string::npos) break;
+        const std::size_t close = raw.find_first_of("{}", open + 1);
+        if (close == std::string::npos || raw[close] == '{') {
+            // No name here; a later "{" may still start one.
+            out += '{';
+            pos = open + 1;
+            continue;
+        }
+        const auto found =
+            document.placeholders.find(ToLowerText(std::string_view(raw).substr(open + 1, close - open - 1)));
+        if (found != document.placeholders.end()) {
+            out += found->second;
+        } else {
+            out.append(raw, open, close - open + 1);
+        }
+        pos = close + 1;
     }
-    for (char& c : entry.resolved) {
+    for (char& c : out) {
         if (c == kLineBreakMark) c = '\n';
     }
 }
@@ -231,6 +222,29 @@ void FreeIniDocument(IniDocumentPtr& document) { document.reset(); }
 void FreeLanguageDocuments() {
     FreeIniDocument(Translations().english);
     FreeIniDocument(Translations().selected);
+}
+
+void ParseLanguageLine(std::string line, bool& haveGroup, std::string& group, IniDocument& document) {
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    const int first = GetFirstNonBlank(line);
+    if (first == 0 || first == ';') return;
+    if (first == '[') {
+        const std::size_t open = line.find('[');
+        const std::size_t close = line.find(']', open + 1);
+        // A "[" line without "]" is no group line and no key line either.
+        if (close == std::string::npos) return;
+        group = std::string(TrimBlanks(std::string_view(line).substr(open + 1, close - open - 1)));
+        haveGroup = true;
+        return;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) return;
+    const std::string_view name = TrimBlanks(std::string_view(line).substr(0, equals));
+    if (name.empty()) return;
+    IniEntry entry;
+    entry.key = ToLowerText(haveGroup ? group + "." + std::string(name) : std::string(name));
+    entry.raw = std::string(TrimBlanks(std::string_view(line).substr(equals + 1)));
+    document.entries.push_back(std::move(entry));
 }
 
 int GetFirstNonBlank(std::string_view line) {

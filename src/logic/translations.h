@@ -97,6 +97,9 @@ IniDocumentPtr NewIniDocument();
 
 // Code of the first character that is not a blank, TAB, CR or LF; 0 when none.
 int GetFirstNonBlank(std::string_view line);
+// Adds the entry of one line of a language file (a "[group]" line changes the group;
+// blank, comment and malformed lines add nothing).
+void ParseLanguageLine(std::string line, bool& haveGroup, std::string& group, IniDocument& document);
 // Replaces the document's entries with those of a language file's text (placeholders
 // are kept and every entry is resolved). Returns the number of entries.
 int ParseLanguageText(std::string_view text, IniDocument& document);

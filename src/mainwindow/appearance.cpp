@@ -7,6 +7,7 @@
 #include "core/settings_hooks.h"
 #include "core/themes_files.h"
 #include "editor/editor_setup.h"
+#include "logic/platform_rules.h"
 #include "logic/themes.h"
 #include "mainwindow/appearance_rules.h"
 #include "mainwindow/document_chrome.h"
@@ -138,6 +139,10 @@ void ApplyTabBarColors() {
 }
 
 void ApplyAppearance() {
+    // The window chrome darkens with a dark theme (first: the system colours read
+    // below are those of the chrome).
+    if (core::CurrentPlatformRules().darkChromeWithDarkTheme)
+        tk::SetDarkWindowChrome(WantsDarkTheme(RowColor(core::ThemeEditorBackground)));
     auto& startup = core::SettingsStartup();
     startup.faceColor = GetButtonFaceColor();
     startup.contentColor = GetContentColor();
