@@ -6,6 +6,7 @@
 
 #include "compile/compiler_box.h"
 #include "compile/build_state.h"
+#include "compile/target_box.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -17,12 +18,17 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/text_helpers.h"
 #include "core/themes.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/file_requesters.h"
+#include "editor/recent_files.h"
+#include "editor/sessions.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
@@ -52,6 +58,7 @@ void RegisterSettingsHooks() {
         compile::StoreBuildSettings(settings);
     };
     compile::RegisterBuildHooks();
+    editor::RegisterRecentListSettings();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
@@ -77,6 +84,14 @@ void RegisterDocumentHooks() {
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
+    hooks.takeSessionSettings = [] {
+        // The explorer panel shows no folder of its own yet: a session keeps none.
+        return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(), {}};
+    };
+    hooks.applySessionSettings = [](const editor::SessionSettings& settings) {
+        compile::SelectTargetById(settings.target);
+        compile::SetDebugBox(settings.debug);
+    };
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
 }
@@ -99,6 +114,14 @@ bool StartLanguages() {
     startup.selectedFile = settings.SelectedFile;
     startup.selectedName = settings.Selected;
     return core::InitLanguages(startup);
+}
+
+// A session file given alone on the command line opens as a session; with other files
+// it was opened as their text.
+void OpenCommandLineSession() {
+    const auto& files = core::SettingsStartup().commandLineFiles;
+    if (files.size() == 1 && core::EqualsNoCase(core::PathExtension(files.front()), editor::kSessionExtension))
+        editor::OpenSession(files.front());
 }
 
 void ShowMainWindow() {
@@ -156,12 +179,14 @@ int StartProgram(int argc, char** argv) {
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
+    if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
 
     mainwindow::UpdateMainWindowGeometry(true);
 
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     compile::InitCompilers();
+    OpenCommandLineSession();
 
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);

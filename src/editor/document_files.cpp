@@ -16,6 +16,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/recent_files.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
@@ -119,10 +120,6 @@ std::string DocumentStatusText(std::string_view key, const std::string& name) {
     return core::TranslateWithValue("NAME", name, key);
 }
 
-void WarnNotSaved(const std::string& path) {
-    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
-}
-
 bool PassTrigger(int trigger, EditorDocument* document) {
     const auto& hooks = Documents().hooks;
     return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
@@ -131,6 +128,16 @@ bool PassTrigger(int trigger, EditorDocument* document) {
 }  // namespace
 
 const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
+
+void WarnFileNotSaved(const std::string& path) {
+    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
+}
+
+bool ConfirmReplacingFile(const std::string& path) {
+    if (core::PathProbe(path) == core::kPathMissing) return true;
+    return tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.FileExists"),
+                          tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
+}
 
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) {
     DecodedDocument decoded;
@@ -240,9 +247,10 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     }
     SetEditorBackground(document);
     document->flags &= ~static_cast<std::uint32_t>(DocLoading);
+    if (!reload) RestoreFilePosition(*document);
     ShowActiveDocument(true);
     controls::LockTabBarUpdates(false);
-    NoteRecentFile(absolute);
+    AddRecentFile(absolute);
     return document;
 }
 
@@ -270,7 +278,7 @@ int SaveDocument(EditorDocument* document) {
     if (document->path.empty()) return SaveDocumentAs(document);
     if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
     if (WriteDocumentFile(document, document->path)) return kDocumentDone;
-    WarnNotSaved(document->path);
+    WarnFileNotSaved(document->path);
     return kDocumentFailed;
 }
 
@@ -308,10 +316,10 @@ int SaveDocumentAs(EditorDocument* document) {
     core::RememberSaveFolder(core::PathFolder(chosen));
     Documents().savePatternIndex = GetDialogFilterIndex();
     if (!WriteDocumentFile(document, chosen)) {
-        WarnNotSaved(chosen);
+        WarnFileNotSaved(chosen);
         return kDocumentFailed;
     }
-    NoteRecentFile(chosen);
+    AddRecentFile(chosen);
     // The other tab of this file goes only now that the file holds this text.
     if (EditorDocument* other = FindDocument(replaced); other && other != document) {
         FreeDocument(other);

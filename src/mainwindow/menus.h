@@ -74,6 +74,12 @@ void FillTabContextMenu(const TabMenuDocument& document);
 // The display text of a command (definition notation) and its main-menu item.
 void UpdateMenuItemText(std::string_view mmid, std::string_view text);
 
+// The ten recent-file and five recent-session items of the File menu from the recent
+// lists (an empty slot shows a disabled "--------"); the menu bar calls them whenever
+// it is built, the documents' observer whenever a list changes.
+void BuildRecentFilesMenu();
+void BuildRecentSessionsMenu();
+
 // The run-time submenus, called through the layout's "call:" names.
 void BuildImportSubmenu();
 void BuildAddonsMenu();

@@ -75,7 +75,7 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     ASSERT_NE(Open(Path("one.monkey")), nullptr);
     // The untouched start document gave way to the first file.
     EXPECT_EQ(editor::DocumentCount(), 1);
-    core::SettingsHooksTable().recentFiles.kept = {Path("missing.monkey"), Path("one.monkey")};
+    editor::FillRecentList(editor::RecentLists().files, {Path("missing.monkey"), Path("one.monkey")});
 
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     const std::string list = Path("one.monkey") + "\n" + Path("two.monkey") + "\n" + Path("missing.monkey") + "\n" +
@@ -89,7 +89,7 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(shown[0].text,
               "Files could not be loaded: \n" + Path("missing.monkey") + "\n" + Path("folder.monkey"));
     // Failed paths leave the recent list.
-    const auto& recent = core::SettingsHooksTable().recentFiles.kept;
+    const auto& recent = editor::RecentLists().files.paths;
     EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("missing.monkey")), 0);
 
     // A cancelled open requester loads nothing.
@@ -294,18 +294,15 @@ TEST_F(DocumentList, ReopensTheLastClosedFileAtItsTab) {
     EditorDocument* one = Open(Path("r1.monkey"));
     Open(Path("r2.monkey"));
     ASSERT_NE(one, nullptr);
-    int stored = 0;
-    editor::Documents().hooks.rememberFilePosition = [&](EditorDocument& d) { stored = editor::GetDocumentTab(&d) + 1; };
-    editor::Documents().hooks.takeStoredTabPosition = [&](const std::string&) { return std::exchange(stored, 0); };
     EXPECT_EQ(editor::CloseDocument(one, false), editor::kDocumentDone);
     ASSERT_EQ(editor::DocumentCount(), 1);
-    EXPECT_EQ(editor::ListRecentFiles().front(), Path("r1.monkey"));
+    EXPECT_EQ(editor::RecentFileAt(0), Path("r1.monkey"));
     editor::ReopenClosedFile();
     ASSERT_EQ(editor::DocumentCount(), 2);
     EXPECT_EQ(editor::GetTabDocument(0)->path, Path("r1.monkey"));
     ASSERT_NE(mainwindow::TabDocument(0), nullptr);  // its tab went back too
     EXPECT_EQ(mainwindow::TabDocument(0)->path, Path("r1.monkey"));
-    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(editor::TakeClosedTabPosition(Path("r1.monkey")), 0);  // used once
 }
 
 std::vector<editor::DocumentId> closedDocuments;
