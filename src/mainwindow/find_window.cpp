@@ -38,7 +38,7 @@ constexpr int kFrameGap = 10;           // between the two frames
 constexpr int kCheckBelowFrame = 5;     // from the second frame to the escapes box
 constexpr int kWindowBottom = 10;       // below the escapes box
 constexpr int kEntryX = 16;
-constexpr int kEntryRightRoom = 142;    // window width minus the entries' width
+constexpr int kEntryRightRoom = 142;    // window width minus the entries' width (with 100-pixel buttons)
 constexpr int kButtonRightRoom = 116;   // from a button's left edge to the window's right
 constexpr int kButtonWidth = 100;
 constexpr int kCheckX = 68;
@@ -161,7 +161,6 @@ bool CreateFindWindow() {
     if (window != kFindReplaceWindow) return false;
     state = FindWindowState{};
     const tk::WidgetParent parent{window, -1, -1};
-    const int w = kWindowWidth;
     // Made first: the frames are drawn below the widgets made after them.
     const int findFrame = tk::CreateFrame(tk::AnyNumber, parent, kMadeRect, core::TranslatePlain("Find.FindText"));
     const int replaceFrame = tk::CreateFrame(tk::AnyNumber, parent, kMadeRect, core::TranslatePlain("Find.ReplaceWith"));
@@ -183,24 +182,32 @@ bool CreateFindWindow() {
     }
     const int row = std::max({kRowHeight, tk::WidgetBestHeight(kFindTextEntry), tk::WidgetBestHeight(kFindNextButton),
                               tk::WidgetBestHeight(kMatchCaseBox)});
+    // The option boxes take the width their texts need; the buttons stay right of them,
+    // so the window grows where the texts are longer than the layout's.
+    const int matchCaseWidth = FittedWidth(kMatchCaseBox);
+    const int wholeWordX = kCheckX + matchCaseWidth + kCheckGap;
+    const int optionsEnd = wholeWordX + std::max(FittedWidth(kWholeWordBox), FittedWidth(kInSelectionBox));
+    const int buttonWidth = std::max({kButtonWidth, FittedWidth(kFindNextButton), FittedWidth(kFindPreviousButton),
+                                      FittedWidth(kReplaceButton), FittedWidth(kReplaceAllButton)});
+    const int buttonRoom = kButtonRightRoom - kButtonWidth + buttonWidth;
+    const int w = std::max({kWindowWidth, optionsEnd + kCheckGap + buttonRoom,
+                            kCheckX + FittedWidth(kEscapeCharsBox) + kMargin});
     const int frameHeight = kFrameCaption + row + kRowGap + row + kFrameBottom;
     const int findTop = kMargin;
     const int replaceTop = findTop + frameHeight + kFrameGap;
     const int escapesTop = replaceTop + frameHeight + kCheckBelowFrame;
-    const int entryWidth = w - kEntryRightRoom;
-    const int buttonX = w - kButtonRightRoom;
+    const int entryWidth = w - kEntryRightRoom - buttonWidth + kButtonWidth;
+    const int buttonX = w - buttonRoom;
     for (const auto& [frame, top] : {std::pair{findFrame, findTop}, std::pair{replaceFrame, replaceTop}})
         tk::ResizeWidget(frame, kMargin, top, w - 2 * kMargin, frameHeight);
     const int findRow1 = findTop + kFrameCaption, findRow2 = findRow1 + row + kRowGap;
     const int replaceRow1 = replaceTop + kFrameCaption, replaceRow2 = replaceRow1 + row + kRowGap;
     tk::ResizeWidget(kFindTextEntry, kEntryX, findRow1, entryWidth, row);
     tk::ResizeWidget(kReplaceTextEntry, kEntryX, replaceRow1, entryWidth, row);
-    tk::ResizeWidget(kFindNextButton, buttonX, findRow1, kButtonWidth, row);
-    tk::ResizeWidget(kFindPreviousButton, buttonX, findRow2, kButtonWidth, row);
-    tk::ResizeWidget(kReplaceButton, buttonX, replaceRow1, kButtonWidth, row);
-    tk::ResizeWidget(kReplaceAllButton, buttonX, replaceRow2, kButtonWidth, row);
-    const int matchCaseWidth = FittedWidth(kMatchCaseBox);
-    const int wholeWordX = kCheckX + matchCaseWidth + kCheckGap;
+    tk::ResizeWidget(kFindNextButton, buttonX, findRow1, buttonWidth, row);
+    tk::ResizeWidget(kFindPreviousButton, buttonX, findRow2, buttonWidth, row);
+    tk::ResizeWidget(kReplaceButton, buttonX, replaceRow1, buttonWidth, row);
+    tk::ResizeWidget(kReplaceAllButton, buttonX, replaceRow2, buttonWidth, row);
     tk::ResizeWidget(kMatchCaseBox, kCheckX, findRow2, matchCaseWidth, row);
     tk::ResizeWidget(kWholeWordBox, wholeWordX, findRow2, FittedWidth(kWholeWordBox), row);
     // Within Selection stands below Match whole word.

@@ -40,6 +40,8 @@ private:
     int window_;
 };
 
+bool FocusInOverlayOf(int parent);
+
 class ToolkitFrame : public wxFrame {
 public:
     ToolkitFrame(int number, wxWindow* parent, const wxString& title, const wxPoint& pos, long style)
@@ -88,6 +90,12 @@ private:
         e.Skip();
     }
     void OnCharHook(wxKeyEvent& e) {
+        // A key typed into an overlay was its own table's (and went no further when it
+        // was there); the window's shortcuts must not act on it.
+        if (FocusInOverlayOf(number_)) {
+            e.Skip();
+            return;
+        }
         if (internal::DispatchWindowShortcut(number_, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown()))
             return;  // consumed: the focused widget never sees the key
         e.Skip();
@@ -109,6 +117,12 @@ wxPanel* OverlayOf(int window) {
 bool HoldsFocus(const wxWindow* overlay) {
     for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
         if (w == overlay) return true;
+    return false;
+}
+
+bool FocusInOverlayOf(int parent) {
+    for (auto& [n, w] : State().windows)
+        if (!w->frame && w->overlayParent == parent && w->content->IsShown() && HoldsFocus(w->content)) return true;
     return false;
 }
 
@@ -139,12 +153,12 @@ void WatchOverlayFocus(internal::WindowRecord& parent) {
     });
 }
 
-// A key pressed inside an overlay is looked up in the overlay's own table and goes no
-// further up: the parent window's shortcuts (Delete, Ctrl+A, Return...) must not act on
-// the parent's widgets while the user types into the overlay.
+// A key pressed inside an overlay is looked up in the overlay's own table only: the
+// parent window's shortcuts (Delete, Ctrl+A, Return...) must not act on the parent's
+// widgets while the user types into the overlay (the parent lets such keys pass).
 void HandleOverlayKey(int number, wxKeyEvent& e) {
     if (internal::DispatchWindowShortcut(number, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown())) return;
-    e.DoAllowNextEvent();
+    e.Skip();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/event_loop.h"
 #include "app/startup.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
@@ -33,6 +34,17 @@ inline void PumpFor(int ms, const std::function<void(const tk::ToolkitEvent&)>& 
         tk::ToolkitEvent e = tk::EventWait(5);
         if (e.kind != tk::NoEvent && handle) handle(e);
     }
+}
+
+// Runs the program's own loop passes (its events, then its idle tasks) until `done`
+// holds or the time is up. Returns whether `done` held.
+inline bool RunProgramUntil(const std::function<bool()>& done, int limitMs = kDefaultWaitMs) {
+    const auto start = tk::ElapsedMs();
+    while (!done()) {
+        if (tk::ElapsedMs() - start > limitMs) return false;
+        app::RunEventLoopPass();
+    }
+    return true;
 }
 
 // Runs the program's start-up in this process as if started with these arguments;
