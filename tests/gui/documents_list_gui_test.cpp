@@ -106,19 +106,6 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(editor::DocumentCount(), 2);
 }
 
-// PATH set to one folder for the length of a test.
-class ScopedSearchPath {
-public:
-    explicit ScopedSearchPath(const std::string& folder) {
-        if (const char* old = std::getenv("PATH")) saved_ = old;
-        setenv("PATH", folder.c_str(), 1);
-    }
-    ~ScopedSearchPath() { setenv("PATH", saved_.c_str(), 1); }
-
-private:
-    std::string saved_;
-};
-
 void WriteScript(const std::string& path, const std::string& text) {
     WriteBytes(path, text);
     chmod(path.c_str(), 0755);
@@ -135,7 +122,7 @@ TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThems
     WriteScript(bin + "/xdg-open",
                 shell + "printf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'\n");
     WriteScript(Path("xdg-open"), shell + "touch '" + decoyRan + "'\n");
-    ScopedSearchPath searchPath(bin);
+    testing_gui::ScopedSearchPath searchPath(bin);
 
     // Unknown files up to the limit open in the editor without a question.
     const std::string exact = Path("exact.dat");

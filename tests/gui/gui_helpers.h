@@ -1,6 +1,7 @@
 // Helpers for display tests: pumping the event queue until a condition holds.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,21 @@ inline void PumpFor(int ms, const std::function<void(const tk::ToolkitEvent&)>& 
         if (e.kind != tk::NoEvent && handle) handle(e);
     }
 }
+
+// PATH set to one folder for the length of a test (a stand-in for a system program).
+class ScopedSearchPath {
+public:
+    explicit ScopedSearchPath(const std::string& folder) {
+        if (const char* old = std::getenv("PATH")) saved_ = old;
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~ScopedSearchPath() { setenv("PATH", saved_.c_str(), 1); }
+    ScopedSearchPath(const ScopedSearchPath&) = delete;
+    ScopedSearchPath& operator=(const ScopedSearchPath&) = delete;
+
+private:
+    std::string saved_;
+};
 
 // Runs the program's own loop passes (its events, then its idle tasks) until `done`
 // holds or the time is up. Returns whether `done` held.
