@@ -72,7 +72,8 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
     if (notice.event == editor::DocumentEvent::Closed && notice.document) {
         ForgetTabMenuDocument(notice.document->id);
     } else if (notice.event == editor::DocumentEvent::Quitting) {
-        for (int window : {mainwindow::kSettingsWindow, mainwindow::kMainWindow})
+        for (int window : {mainwindow::kQuickReplaceWindow, mainwindow::kFindReplaceWindow, mainwindow::kSettingsWindow,
+                           mainwindow::kMainWindow})
             if (tk::IsWindow(window)) tk::HideWindow(window, true);
         for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
     }
