@@ -7,6 +7,7 @@
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
 #include "core/text_helpers.h"
+#include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -55,6 +56,7 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    core::HandleUpdateResult();
     // One tab of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
     idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;

@@ -7,7 +7,9 @@
 #include "core/icon_sets.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
+#include "core/single_instance.h"
 #include "core/translations.h"
+#include "core/update_check.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
@@ -60,6 +62,7 @@ void HideWindowsForExit() {
 
 void FreeResourcesForExit() {
     compile::StopBuildForExit();
+    core::StopUpdateCheck();
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
@@ -67,6 +70,7 @@ void FreeResourcesForExit() {
     mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
     core::FreeIconSet();
     controls::StopTabBarAutoRepeat();
+    core::StopSingleInstance();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);
 }

@@ -91,8 +91,9 @@ int SaveSession() {
         RequestSaveFile(core::TranslatePlain("Editor.SaveSession"), suggested, SessionFilter(), kPatternByExtension);
     if (path.empty() || !ConfirmReplacingFile(path)) return kDocumentCancelled;
     const std::string text = FormatSessionText(TakeOpenDocuments());
-    if (!tk::WriteFileAtomically(path, text)) {
-        WarnFileNotSaved(path);
+    std::string reason;
+    if (!tk::WriteFileAtomically(path, text, &reason)) {
+        WarnFileNotSaved(path, reason);
         return kDocumentFailed;
     }
     AddRecentSession(path);

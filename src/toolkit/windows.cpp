@@ -1,5 +1,6 @@
 #include "toolkit/windows.h"
 
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/dnd.h>
 
@@ -91,8 +92,10 @@ private:
     }
     void OnCharHook(wxKeyEvent& e) {
         // A key typed into an overlay was its own table's (and went no further when it
-        // was there); the window's shortcuts must not act on it.
-        if (FocusInOverlayOf(number_)) {
+        // was there), and an open menu of the menu bar takes the keys (Escape, Return,
+        // arrows): the window's shortcuts must not act on either.
+        GtkWidget* grab = gtk_grab_get_current();
+        if (FocusInOverlayOf(number_) || (grab && GTK_IS_MENU_SHELL(grab))) {
             e.Skip();
             return;
         }
@@ -204,6 +207,8 @@ int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const 
     auto* frame = new ToolkitFrame(number, parent, internal::ToWx(title), wxPoint(x, y), style);
     record->frame = frame;
     record->content = new wxPanel(frame, wxID_ANY);
+    if (flags & WindowDialog)
+        gtk_window_set_type_hint(GTK_WINDOW(frame->GetHandle()), GDK_WINDOW_TYPE_HINT_DIALOG);
     s.windows[number] = std::move(record);
     frame->SetClientSize(innerWidth, innerHeight);
     if (flags & WindowScreenCentered) frame->CentreOnScreen();

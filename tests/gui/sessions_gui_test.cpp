@@ -171,7 +171,7 @@ TEST_F(Sessions, ASessionThatCannotBeWrittenIsReportedAndNothingIsReplacedUnaske
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, nowhere));
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     Command(core::SWM_SessionSave);
-    EXPECT_EQ(TakeShownTexts().back(), "File could not be saved:\n" + nowhere);
+    EXPECT_EQ(TakeShownTexts().back(), "File could not be saved:\n" + nowhere + ": No such file or directory");
     EXPECT_EQ(editor::RecentSessionAt(0), "");
 
     const std::string existing = Path("old.vsesh");
@@ -203,7 +203,8 @@ TEST_F(Sessions, TheFileMenuShowsTheRecentFilesAndForgetsOnesThatFail) {
     std::filesystem::remove(one);
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     Command(core::SWM_RecentFirst);
-    EXPECT_EQ(TakeShownTexts(), std::vector<std::string>{"File could not be loaded: \n" + one});
+    EXPECT_EQ(TakeShownTexts(),
+              std::vector<std::string>{"File could not be loaded: \n" + one + ": No such file or directory"});
     EXPECT_EQ(MainMenuItem(core::SWM_RecentFirst), (MenuItem{"1) " + two, true}));
     EXPECT_EQ(MainMenuItem(core::SWM_RecentFirst + 2), kEmptySlot);
     Command(core::SWM_RecentFirst);
