@@ -124,9 +124,10 @@ int OpenSession(const std::string& given) {
 
     const std::string folder = core::PathFolder(path);
     core::RememberOpenFolder(folder);
-    DropSessionRestore();
     const int closed = CloseAllDocuments(false, nullptr);
     if (closed != kDocumentDone) return closed;
+    // A session still being restored gives way to this one.
+    DropSessionRestore();
     // Only now: freeing the last document forgets the session folder.
     Documents().sessionFolder = folder;
     const auto& hooks = Documents().hooks;
