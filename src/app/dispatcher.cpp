@@ -81,7 +81,7 @@ void SwitchThemeCommand(int command) {
 
 void OpenRecentFile(int command) {
     const std::string path = editor::RecentFileAt(command - core::SWM_RecentFirst);
-    if (!path.empty()) editor::OpenDocumentFiles(path, false);
+    if (!path.empty()) editor::OpenDocumentFiles({path}, false);
 }
 
 void OpenRecentSession(int command) {
@@ -195,7 +195,7 @@ struct CommandRow {
 // Command numbers and the operations they run. A command without a row does nothing.
 constexpr CommandRow kCommandRows[] = {
     {core::SWM_New, core::SWM_NewAlt, [](int) { editor::NewUntitledDocument(); }},
-    {core::SWM_Open, core::SWM_Open, [](int) { editor::OpenDocumentFiles("", false); }},
+    {core::SWM_Open, core::SWM_Open, [](int) { editor::OpenDocumentFiles({}, false); }},
     {core::SWM_Save, core::SWM_Save, [](int) { editor::SaveDocument(editor::ActiveDocument()); }},
     {core::SWM_SaveAs, core::SWM_SaveAs, [](int) { editor::SaveDocumentAs(editor::ActiveDocument()); }},
     {core::SWM_SaveAll, core::SWM_SaveAll, [](int) { editor::SaveAllDocuments(); }},
@@ -287,10 +287,9 @@ void HandleCloseRequest() {
 }
 
 void OpenDroppedFiles() {
-    std::string list;
-    for (const auto& path : tk::EventDroppedFiles()) list += (list.empty() ? "" : "\n") + path;
-    if (list.empty()) return;
-    editor::OpenDocumentFiles(list, false);
+    const std::vector<std::string> paths = tk::EventDroppedFiles();
+    if (paths.empty()) return;
+    editor::OpenDocumentFiles(paths, false);
     tk::SetActiveWindow(kMainWindow);
 }
 

@@ -142,7 +142,7 @@ bool ContinueSessionRestore() {
     const SessionTab tab = restore.tabs[restore.next++];
     EditorDocument* document = tab.path.empty()
                                    ? RestoreUntitledTab(tab.contents)
-                                   : OpenDocumentFiles(tab.path, false, SessionFileChoice::AsText);
+                                   : OpenDocumentFiles({tab.path}, false, SessionFileChoice::AsText);
     // The document may have been closed by the time it is known (a failed load does not
     // leave one), so every later use goes by its identity.
     if (document && IsOpenDocument(document)) {

@@ -213,7 +213,7 @@ TEST_F(FindReplace, QuickReplaceRenamesTheWholeWordIgnoringCase) {
 TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
     const std::string path = Path("folded.monkey");
     program_test::WriteBytes(path, "Strict\nFunction Main()\n\tLocal a:Int = 1\n\tLocal b:Int = 2\nEnd\n");
-    ASSERT_NE(editor::OpenDocumentFiles(path, true), nullptr);
+    ASSERT_NE(editor::OpenDocumentFiles({path}, true), nullptr);
     editor::CompletePendingFoldLevels(*Active());
     editor::SetEditorSelection(Editor(), 8, 8);
     Command(core::SWM_ToggleFold);  // folds Function Main
