@@ -9,11 +9,14 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/sessions.h"
 #include "logic/deferred_jobs.h"
 #include "logic/text_helpers.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/quick_replace.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 
@@ -31,12 +34,12 @@ bool idleWorkLeft = false;
 void ApplyCaseCorrection(const core::CaseCorrection& c) {
     if (!tk::IsEditorWidget(c.editor)) return;
     if (!core::EqualsNoCase(editor::GetEditorRange(c.editor, c.start, c.end), c.expected)) return;
-    editor::BeginEditorUndoAction(c.editor);
+    editor::BeginEditorUndoStep(c.editor);
     const int caret = editor::GetEditorCaret(c.editor);
     const int anchor = editor::GetEditorAnchor(c.editor);
     editor::ReplaceEditorRange(c.editor, c.start, c.end, c.replacement);
-    editor::SelectEditorRange(c.editor, anchor, caret);
-    editor::EndEditorUndoAction(c.editor);
+    editor::SetEditorSelection(c.editor, anchor, caret);
+    editor::EndEditorUndoStep(c.editor);
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ void ApplyCaseCorrection(const core::CaseCorrection& c) {
 void RunDeferredJobs() {
     auto& jobs = core::PendingDeferredJobs();
     // Take each list first: opening a file or showing a box may queue more.
-    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles(path, false);
+    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles({path}, false);
     for (auto& text : std::exchange(jobs.warnings, {})) tk::MessageBox("Vostrel", text, tk::MessageWarning);
     for (const auto& c : std::exchange(jobs.caseCorrections, {})) ApplyCaseCorrection(c);
 }
@@ -53,7 +56,9 @@ void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
     core::HandleUpdateResult();
-    idleWorkLeft = editor::ApplyPendingFoldLevels();
+    // One tab of a session being opened per pass: the window answers in between.
+    const bool sessionLeft = editor::ContinueSessionRestore();
+    idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
@@ -64,6 +69,8 @@ long IdlePassCount() { return idlePasses; }
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
+        case mainwindow::kFindReplaceWindow: mainwindow::HandleFindWindowEvent(event); break;
+        case mainwindow::kQuickReplaceWindow: mainwindow::HandleQuickReplaceEvent(event); break;
         default: break;  // windows without a handler: dropped
     }
 }

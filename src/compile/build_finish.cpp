@@ -11,6 +11,7 @@
 #include "editor/document_open.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/jump_to_line.h"
 #include "logic/ids.h"
 #include "logic/output_recognition.h"
 #include "logic/paths.h"
@@ -123,16 +124,7 @@ void EndBuildProcess(BuildJob& job) {
     job.process = tk::kNoChild;
 }
 
-void JumpToErrorLine(EditorDocument& document, int line) {
-    const int editorWidget = document.editor;
-    if (!tk::IsEditorWidget(editorWidget)) return;
-    const int lineCount = editor::GetEditorLineCount(editorWidget);
-    const int index = std::min(line, lineCount) - 1;
-    if (index < 0) return;
-    editor::RevealEditorLine(editorWidget, index);
-    editor::GoToEditorLine(editorWidget, index);
-    editor::SelectEditorLine(editorWidget, index, true);
-}
+void JumpToErrorLine(EditorDocument& document, int line) { editor::JumpToLine(document.editor, line, true, false); }
 
 // Only a regular file is opened: a compiler's line may name a pipe or a device, whose
 // reading would block or never end.
@@ -150,7 +142,7 @@ EditorDocument* ErrorDocument(const std::string& file) {
     std::vector<std::string> before;
     for (editor::DocumentId id : editor::DocumentIds())
         if (const EditorDocument* document = editor::FindDocument(id)) before.push_back(document->path);
-    EditorDocument* opened = editor::OpenDocumentFiles(file, true);
+    EditorDocument* opened = editor::OpenDocumentFiles({file}, true);
     if (opened && core::CurrentSettings().LogErrorFiles) {
         for (const std::string& path : before)
             Output().appendLine(BuildLogView, "Open: \"" + path + "\"", kOutputStyleDefault);

@@ -40,7 +40,7 @@ void ShowAutoComplete(EditorDocument* document) {
     const int caret = GetEditorCaret(editor);
     // The word and the expression before a "." lie on the caret's line; only that line
     // is read, so a keystroke costs the same in a large document as in a small one.
-    const LineSpan line = PeekLine(editor, GetEditorLineAt(editor, caret));
+    const LineSpan line = PeekLine(editor, GetEditorLineOfPosition(editor, caret));
     AutoCompleteQuery query;
     query.text = line.text;
     query.textBase = line.start;
@@ -92,7 +92,7 @@ void QueueKeywordCase(EditorDocument* document, int bytesAfterWord) {
     if (wordEnd <= 0) return;
     // The style before the word's end tells a comment or string; it must be current.
     EnsureStyledTo(*document, wordEnd);
-    const LineSpan line = PeekLine(editor, GetEditorLineAt(editor, wordEnd));
+    const LineSpan line = PeekLine(editor, GetEditorLineOfPosition(editor, wordEnd));
     KeywordCaseQuery query;
     query.editor = editor;
     query.wordEnd = wordEnd;
@@ -104,7 +104,7 @@ void QueueKeywordCase(EditorDocument* document, int bytesAfterWord) {
 
 void AutoIndentLine(int editor) {
     if (!tk::IsEditorWidget(editor)) return;
-    const int line = GetEditorLineAt(editor, GetEditorCaret(editor));
+    const int line = GetEditorLineOfPosition(editor, GetEditorCaret(editor));
     if (line <= 0) return;
     const LineSpan previous = PeekLine(editor, line - 1);
     const std::string indent(ComputeAutoIndent(previous.text));

@@ -67,7 +67,7 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // Never leave a gap of unstyled text before the run.
     from = std::clamp(std::min(from, styledBefore), 0, length);
     to = std::clamp(to, from, length);
-    const int line = FindKnownStateLine(document.lexStates, GetEditorLineAt(editor, from));
+    const int line = FindKnownStateLine(document.lexStates, GetEditorLineOfPosition(editor, from));
     const int lineStart = GetEditorLineStart(editor, line);
     // Only the text from the run's first line on: the component then moves only the
     // bytes between that line and the caret to hand it over, not the whole text.

@@ -181,6 +181,37 @@ std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length
     return Send(editor, sci::SCI_SEARCHINTARGET, static_cast<std::intptr_t>(count), reinterpret_cast<std::intptr_t>(text.data()));
 }
 
+void SetEditorText(int editor, const std::string& text) {
+    if (!tk::IsEditorWidget(editor)) return;
+    // Through the target with an explicit length, so NUL bytes of the text are kept.
+    SetEditorTarget(editor, 0, GetEditorLength(editor));
+    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()), reinterpret_cast<std::intptr_t>(text.data()));
+}
+
+void ReplaceEditorSelection(int editor, const std::string& text) {
+    if (!tk::IsEditorWidget(editor)) return;
+    int start = 0, end = 0;
+    GetEditorSelection(editor, &start, &end);
+    SetEditorTarget(editor, start, end);
+    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()), reinterpret_cast<std::intptr_t>(text.data()));
+    const int after = start + static_cast<int>(text.size());
+    SetEditorSelection(editor, after, after);
+}
+
+std::vector<std::uint8_t> GetEditorStyles(int editor) {
+    std::vector<std::uint8_t> styles;
+    if (!tk::IsEditorWidget(editor)) return styles;
+    const int length = GetEditorLength(editor);
+    if (length <= 0) return styles;
+    // SCI_GETSTYLEDTEXT fills text and style bytes in turn, and two NULs after them.
+    std::vector<char> cells(static_cast<std::size_t>(length) * 2 + 2, '\0');
+    TextRange range{0, length, cells.data()};
+    Send(editor, sci::SCI_GETSTYLEDTEXT, 0, reinterpret_cast<std::intptr_t>(&range));
+    styles.resize(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < styles.size(); ++i) styles[i] = static_cast<std::uint8_t>(cells[i * 2 + 1]);
+    return styles;
+}
+
 bool CanUndoEdit(int editor) { return Send(editor, sci::SCI_CANUNDO) != 0; }
 
 bool CanRedoEdit(int editor) { return Send(editor, sci::SCI_CANREDO) != 0; }

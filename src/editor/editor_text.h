@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <vector>
 
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
@@ -80,10 +82,12 @@ inline void AppendEditorText(int editor, std::string_view bytes) {
     detail::Send(editor, sci::SCI_APPENDTEXT, static_cast<std::intptr_t>(bytes.size()),
                  reinterpret_cast<std::intptr_t>(bytes.data()));
 }
-// Replaces the selection (or inserts at the caret) with the text.
-inline void ReplaceEditorSelection(int editor, const std::string& text) {
-    detail::SendText(editor, sci::SCI_REPLACESEL, 0, text);
-}
+// Replaces the selection with the text (NUL bytes kept) and leaves the caret after it.
+void ReplaceEditorSelection(int editor, const std::string& text);
+// Replaces the whole text (an undoable edit, leaving the save point).
+void SetEditorText(int editor, const std::string& text);
+// One style byte per text byte, as the lexer left them.
+std::vector<std::uint8_t> GetEditorStyles(int editor);
 inline void ClearEditorText(int editor) { detail::Send(editor, sci::SCI_CLEARALL); }
 // Makes room for a text of `bytes` bytes in one allocation.
 inline void ReserveEditorText(int editor, std::size_t bytes) {
@@ -99,7 +103,7 @@ inline int GetEditorAnchor(int editor) { return detail::SendForInt(editor, sci::
 inline void SetEditorCaret(int editor, int position) { detail::Send(editor, sci::SCI_SETCURRENTPOS, position); }
 inline void SetEditorAnchor(int editor, int position) { detail::Send(editor, sci::SCI_SETANCHOR, position); }
 // Selects from the anchor to the caret and scrolls the caret into view.
-inline void SelectEditorRange(int editor, int anchor, int caret) {
+inline void SetEditorSelection(int editor, int anchor, int caret) {
     detail::Send(editor, sci::SCI_SETSEL, anchor, caret);
 }
 // Drops the selection, leaving the caret at the position, without scrolling.
@@ -111,7 +115,7 @@ int GetEditorSelection(int editor, int* start, int* end);
 // Selects the line from its start (or its indentation) to its end; caret at the start.
 void SelectEditorLine(int editor, int line, bool fromStart);
 inline int GetEditorLineCount(int editor) { return detail::SendForInt(editor, sci::SCI_GETLINECOUNT); }
-inline int GetEditorLineAt(int editor, int position) {
+inline int GetEditorLineOfPosition(int editor, int position) {
     return detail::SendForInt(editor, sci::SCI_LINEFROMPOSITION, position);
 }
 inline int GetEditorLineStart(int editor, int line) { return detail::SendForInt(editor, sci::SCI_POSITIONFROMLINE, line); }
@@ -132,8 +136,22 @@ inline int CountEditorCharacters(int editor, int start, int end) {
 // Moves the caret to the position or the line's start, dropping the selection, and
 // scrolls it into view.
 inline void GoToEditorPosition(int editor, int position) { detail::Send(editor, sci::SCI_GOTOPOS, position); }
-inline void GoToEditorLine(int editor, int line) { detail::Send(editor, sci::SCI_GOTOLINE, line); }
+inline void MoveEditorCaretToLine(int editor, int line) { detail::Send(editor, sci::SCI_GOTOLINE, line); }
+// Scrolls the caret into view; scrolls so that [start, end) is shown, `end` first.
 inline void ScrollEditorToCaret(int editor) { detail::Send(editor, sci::SCI_SCROLLCARET); }
+inline void ScrollEditorToRange(int editor, int end, int start) { detail::Send(editor, sci::SCI_SCROLLRANGE, end, start); }
+// Shows the caret's line in the middle of the view.
+inline void CentreEditorCaret(int editor) {
+    detail::Send(editor, sci::SCI_VERTICALCENTRECARET);
+    detail::Send(editor, sci::SCI_LINESCROLL, 0, 0);
+}
+// Where the character at the position is drawn, in pixels from the component's
+// top-left corner; the height of a line of text.
+inline void GetEditorPointOfPosition(int editor, int position, int* x, int* y) {
+    if (x) *x = detail::SendForInt(editor, sci::SCI_POINTXFROMPOSITION, 0, position);
+    if (y) *y = detail::SendForInt(editor, sci::SCI_POINTYFROMPOSITION, 0, position);
+}
+inline int GetEditorTextHeight(int editor) { return detail::SendForInt(editor, sci::SCI_TEXTHEIGHT, 0); }
 // The first line on screen, counted in shown lines (lines folded away do not count).
 inline int GetEditorFirstVisibleLine(int editor) { return detail::SendForInt(editor, sci::SCI_GETFIRSTVISIBLELINE); }
 inline void SetEditorFirstVisibleLine(int editor, int line) {
@@ -164,9 +182,10 @@ std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length
 // Whether the component has an edit to undo or to redo.
 bool CanUndoEdit(int editor);
 bool CanRedoEdit(int editor);
-inline void BeginEditorUndoAction(int editor) { detail::Send(editor, sci::SCI_BEGINUNDOACTION); }
-inline void EndEditorUndoAction(int editor) { detail::Send(editor, sci::SCI_ENDUNDOACTION); }
-inline void EmptyEditorUndoBuffer(int editor) { detail::Send(editor, sci::SCI_EMPTYUNDOBUFFER); }
+// Edits between these two undo as one step.
+inline void BeginEditorUndoStep(int editor) { detail::Send(editor, sci::SCI_BEGINUNDOACTION); }
+inline void EndEditorUndoStep(int editor) { detail::Send(editor, sci::SCI_ENDUNDOACTION); }
+inline void EmptyEditorUndoHistory(int editor) { detail::Send(editor, sci::SCI_EMPTYUNDOBUFFER); }
 inline void SetEditorUndoCollection(int editor, bool collect) {
     detail::Send(editor, sci::SCI_SETUNDOCOLLECTION, collect);
 }

@@ -19,7 +19,7 @@ bool IsHeaderLine(int editor, int line) {
     return IsFoldHeader(GetEditorFoldLevel(editor, line));
 }
 int CaretLine(int editor) {
-    return GetEditorLineAt(editor, GetEditorCaret(editor));
+    return GetEditorLineOfPosition(editor, GetEditorCaret(editor));
 }
 
 bool FoldsSource(const EditorDocument* document) {
@@ -87,7 +87,7 @@ void RevealCaretFold(EditorDocument* document) {
         line = parent;
     }
     const int position = GetEditorLineIndentPosition(editor, line);
-    SelectEditorRange(editor, position, position);
+    SetEditorSelection(editor, position, position);
 }
 
 std::string GetFoldState(int editor) {

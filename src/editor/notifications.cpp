@@ -44,7 +44,7 @@ std::string WantedHighlight(int editor, int selectionStart, int selectionEnd) {
     if (selectionEnd <= selectionStart) return {};
     // A selection over a line end is never highlighted; checking the lines first
     // spares copying a large selection.
-    if (GetEditorLineAt(editor, selectionStart) != GetEditorLineAt(editor, selectionEnd)) return {};
+    if (GetEditorLineOfPosition(editor, selectionStart) != GetEditorLineOfPosition(editor, selectionEnd)) return {};
     std::string selection = GetEditorSelectionText(editor);
     if (selection.find_first_of("\r\n") != std::string::npos) return {};
     if (core::CurrentSettings().HighlightWhole && selection != GetEditorWord(editor, -1)) return {};
@@ -102,7 +102,7 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     const bool deletion = (n.modificationType & kChangeDeletedText) != 0;
     MoveStyledExtent(language.styledExtent, n.position, deletion ? -n.length : n.length);
     if (n.linesAdded != 0) {
-        ShiftLexLineStates(document.lexStates, GetEditorLineAt(editor, n.position), n.linesAdded);
+        ShiftLexLineStates(document.lexStates, GetEditorLineOfPosition(editor, n.position), n.linesAdded);
         UpdateLineNumberMargin(document, false);
     }
     if (n.linesAdded == 0 && s.AutoComplete && HasFlag(document, DocSource) && deletion) {
@@ -160,7 +160,7 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             break;
         case kNotifyMarginClick:
             if (s.Folding)
-                ToggleFoldAt(&document, GetEditorLineAt(document.editor, n.position), true);
+                ToggleFoldAt(&document, GetEditorLineOfPosition(document.editor, n.position), true);
             break;
         case kNotifyZoom:
             HandleZoom(document);
@@ -195,7 +195,7 @@ void UpdateCaretStatus(EditorDocument* document) {
     const int editor = document->editor;
     const auto& s = core::CurrentSettings();
     const int position = GetEditorCaret(editor);
-    const int line = GetEditorLineAt(editor, position);
+    const int line = GetEditorLineOfPosition(editor, position);
     const int column = GetEditorColumn(editor, position) + (s.FirstColumnZero ? 0 : 1);
     int selectionStart = 0, selectionEnd = 0;
     GetEditorSelection(editor, &selectionStart, &selectionEnd);

@@ -1,4 +1,5 @@
-// Reading the line number typed into the go-to-line requester.
+// Reading the line number typed into the go-to-line requester (editor/jump_to_line
+// moves an editing component there).
 #pragma once
 
 #include <optional>

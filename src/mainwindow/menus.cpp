@@ -8,13 +8,7 @@
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "editor/documents.h"
-#include "logic/translations.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/window_shortcuts.h"
-#include "toolkit/images.h"
-#include "toolkit/menus.h"
-#include "toolkit/toolkit.h"
-#include "toolkit/windows.h"
+#include "editor/recent_files.h"
 #include "logic/command_ranges.h"
 #include "logic/ids.h"
 #include "logic/menu_layout.h"
@@ -22,6 +16,13 @@
 #include "logic/paths.h"
 #include "logic/runtime_names.h"
 #include "logic/shortcut_codes.h"
+#include "logic/translations.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_shortcuts.h"
+#include "toolkit/images.h"
+#include "toolkit/menus.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
 
 namespace mainwindow {
 namespace {
@@ -119,6 +120,8 @@ bool LoadMenus() {
     }
     tk::SetMenuOpeningCallback(kMainMenu, ShowMainMenuStates);
     ShowMainMenuStates();
+    BuildRecentFilesMenu();
+    BuildRecentSessionsMenu();
     return true;
 }
 
@@ -287,6 +290,24 @@ void UpdateMenuItemText(std::string_view mmid, std::string_view text) {
     std::string itemText, shortcut;
     SplitItemText(FormatMenuItemText(*entry, true, definition->rules), itemText, shortcut);
     tk::SetMenuItemText(kMainMenu, entry->command, itemText, shortcut);
+}
+
+namespace {
+
+void ShowRecentMenuItems(const std::vector<editor::RecentMenuItem>& items) {
+    if (!tk::IsMenu(kMainMenu)) return;
+    for (const editor::RecentMenuItem& item : items) {
+        UpdateMenuItemText(item.key, item.text);
+        tk::DisableMenuItem(kMainMenu, item.command, !item.enabled);
+    }
+}
+
+}  // namespace
+
+void BuildRecentFilesMenu() { ShowRecentMenuItems(editor::BuildRecentFilesMenuItems(editor::RecentLists().files)); }
+
+void BuildRecentSessionsMenu() {
+    ShowRecentMenuItems(editor::BuildRecentSessionsMenuItems(editor::RecentLists().sessions));
 }
 
 void BuildImportSubmenu() {

@@ -52,7 +52,7 @@ void SetupOutputView(int view) {
     for (int margin = 0; margin <= editor::kEditorLastMargin; ++margin) editor::SetEditorMarginWidth(view, margin, 0);
     editor::SetEditorReadOnly(view, true);
     editor::SetEditorUndoCollection(view, false);
-    editor::EmptyEditorUndoBuffer(view);
+    editor::EmptyEditorUndoHistory(view);
     editor::SetEditorZoom(view, 0);
     ClearLogView(view);
 }
