@@ -33,6 +33,8 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/output_views.h"
 #include "mainwindow/toolbar.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
 #include "toolkit/menus.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -129,10 +131,12 @@ bool FocusInEditorOrLog() {
 // Escape: closes the settings window over the main window, cancels a completion list,
 // toggles the log panel when asked to, or brings the keyboard back to the editor.
 void HandleEscape(int) {
+    if (settingswindow::IsSettingsOpen()) {
+        settingswindow::CloseSettings(false);
+        return;
+    }
     auto* d = editor::ActiveDocument();
     if (!d) return;
-    if (tk::IsWindow(kSettingsWindow) && !tk::IsWindowHidden(kSettingsWindow) && tk::GetActiveWindow() == kMainWindow)
-        return;  // the settings window closes itself on Escape once it exists
     if (!FocusInEditorOrLog()) {
         FocusActiveEditor();
         return;
@@ -247,6 +251,14 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_Switch1, core::SWM_Switch9, [](int command) { editor::ActivateTab(command - core::SWM_Switch1); }},
     {core::SWM_Enter, core::SWM_Enter, [](int) { editor::HandleReturnKey(); }},
     {core::SWM_Escape, core::SWM_Escape, HandleEscape},
+    {core::SWM_Preferences, core::SWM_Preferences, [](int) { settingswindow::OpenSettings(-1); }},
+    {core::SWM_PrefsFirst, core::SWM_PrefsLast,
+     [](int command) { settingswindow::OpenSettings(command - core::SWM_PrefsFirst); }},
+    {core::SWM_Shortcuts, core::SWM_Shortcuts, [](int) { settingswindow::OpenSettings(settingswindow::kShortcutsPage); }},
+    {core::SWM_About, core::SWM_About, [](int) { settingswindow::OpenSettings(settingswindow::kAboutPage); }},
+    {core::SWM_LogSettings, core::SWM_LogSettings, [](int) { settingswindow::OpenSettings(settingswindow::kSidebarPage); }},
+    {core::SWM_ToolbarSettings, core::SWM_ToolbarSettings,
+     [](int) { settingswindow::OpenSettings(settingswindow::kToolbarPage); }},
 };
 
 const CommandRow* FindCommandRow(int command) {

@@ -14,6 +14,7 @@
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
@@ -65,6 +66,7 @@ long IdlePassCount() { return idlePasses; }
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
+        case mainwindow::kSettingsWindow: settingswindow::HandleSettingsEvent(event); break;
         default: break;  // windows without a handler: dropped
     }
 }

@@ -29,6 +29,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/shortcut_dialog.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
@@ -123,6 +125,7 @@ void CreateGlobalTables() {
     mainwindow::RegisterSubmenuBuilders();
     core::RegisterFixedRuntimeNames();
     mainwindow::RegisterWindowNumberNames();
+    settingswindow::RegisterSettingsWidgetNames();
     controls::SetupTabBarDefaults();
 }
 
@@ -150,6 +153,7 @@ int StartProgram(int argc, char** argv) {
     RegisterSettingsHooks();
     RegisterDocumentHooks();
     RegisterMainWindowHooks();
+    settingswindow::RegisterSettingsWindowHooks();
     HonourStartupDelay();
     core::ReadSettings();
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
@@ -157,6 +161,7 @@ int StartProgram(int argc, char** argv) {
     editor::BuildKeywordMaps();
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    if (!settingswindow::CreateSettingsWindow()) return ExitWithError(kSettingsWindowFailedText);
     if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
