@@ -40,12 +40,27 @@ constexpr FontCheck kPanelFonts[] = {
     {kTabFontField, "Preferences.FileTabFont", kFileTabsPage},
 };
 
-// The message key of a failed number check: the stem and the outcome's ending.
-std::string OutcomeKey(const std::string& stem, NumberCheck outcome) {
+// The message keys of a number field's three failing outcomes.
+struct NumberMessages {
+    const char* missing;
+    const char* invalid;
+    const char* atLeast1;
+};
+
+constexpr NumberMessages kFontSizeMessages{"Messages.FontSizeMissing", "Messages.FontSizeInvalid",
+                                           "Messages.FontSizeAtLeast1"};
+constexpr NumberMessages kTabWidthMessages{"Messages.TabWidthMissing", "Messages.TabWidthInvalid",
+                                           "Messages.TabWidthAtLeast1"};
+constexpr NumberMessages kCodeEdgeMessages{"Messages.CodeEdgeMissing", "Messages.CodeEdgeInvalid",
+                                           "Messages.CodeEdgeAtLeast1"};
+constexpr NumberMessages kFoldLinesMessages{"Messages.FoldLinesMissing", "Messages.FoldLinesInvalid",
+                                            "Messages.FoldLinesAtLeast1"};
+
+std::string OutcomeKey(const NumberMessages& messages, NumberCheck outcome) {
     switch (outcome) {
-        case NumberCheck::Missing: return stem + "Missing";
-        case NumberCheck::Invalid: return stem + "Invalid";
-        case NumberCheck::AtLeast1: return stem + "AtLeast1";
+        case NumberCheck::Missing: return messages.missing;
+        case NumberCheck::Invalid: return messages.invalid;
+        case NumberCheck::AtLeast1: return messages.atLeast1;
         case NumberCheck::Valid: break;
     }
     return {};
@@ -108,29 +123,29 @@ ValidationResult CheckSettingsFields(const FieldReader& fields, bool buildRunnin
         if (GetFontNameFromText(text).empty()) continue;
         const NumberCheck outcome = CheckNumberText(GetFontSizeFromText(text), kMaxFontSize);
         if (outcome != NumberCheck::Valid)
-            return Failure(OutcomeKey("Messages.FontSize", outcome), font.captionKey, font.page, font.field);
+            return Failure(OutcomeKey(kFontSizeMessages, outcome), font.captionKey, font.page, font.field);
     }
     const std::string editorFont = fields.text(kEditorFontField);
     if (GetFontNameFromText(editorFont).empty())
         return Failure("Messages.FontRequired", "Preferences.EditorFont", kEditorPage, kEditorFontField);
     if (auto outcome = CheckNumberText(GetFontSizeFromText(editorFont), kMaxFontSize); outcome != NumberCheck::Valid)
-        return Failure(OutcomeKey("Messages.FontSize", outcome), "Preferences.EditorFont", kEditorPage,
+        return Failure(OutcomeKey(kFontSizeMessages, outcome), "Preferences.EditorFont", kEditorPage,
                        kEditorFontField);
     if (auto outcome = CheckNumberText(fields.text(kTabWidthEntry), kMaxTabWidth); outcome != NumberCheck::Valid)
-        return Failure(OutcomeKey("Messages.TabWidth", outcome), "", kEditorPage, kTabWidthEntry);
+        return Failure(OutcomeKey(kTabWidthMessages, outcome), "", kEditorPage, kTabWidthEntry);
     {
         const std::string text = fields.text(kEdgeColumnEntry);
         const NumberCheck outcome = CheckNumberText(text, kMaxNumber);
         const bool counts = !text.empty() || fields.checked(kEdgeLineBox);
         if (outcome != NumberCheck::Valid && counts)
-            return Failure(OutcomeKey("Messages.CodeEdge", outcome), "", kEditorPage, kEdgeColumnEntry);
+            return Failure(OutcomeKey(kCodeEdgeMessages, outcome), "", kEditorPage, kEdgeColumnEntry);
     }
     {
         const std::string text = fields.text(kFoldMinLinesEntry);
         const NumberCheck outcome = CheckNumberText(text, kMaxNumber);
         const bool counts = !text.empty() || (fields.checked(kFoldingBox) && fields.checked(kFoldMinimumBox));
         if (outcome != NumberCheck::Valid && counts)
-            return Failure(OutcomeKey("Messages.FoldLines", outcome), "", kFoldingPage, kFoldMinLinesEntry);
+            return Failure(OutcomeKey(kFoldLinesMessages, outcome), "", kFoldingPage, kFoldMinLinesEntry);
     }
     if (buildRunning) return Failure("Messages.WaitForCompiler", "", -1, -1);
 
@@ -168,6 +183,7 @@ bool ApplySettings() {
     auto& window = SettingsWindow();
     window.iconRestartPending = false;
     if (!ValidateSettings()) return false;
+    const int focused = tk::FocusedWidget();
 
     core::Settings& settings = core::CurrentSettings();
     const core::Settings before = settings;
@@ -232,10 +248,16 @@ bool ApplySettings() {
     if (actions.setToolbarVisible) actions.setToolbarVisible(tk::GetWidgetState(kToolbarBox) == 1);
     Call(actions.applyAppearance);
     if (!next.RememberRecent) Call(actions.clearRecentLists);
-    tk::SetActiveWindow(mainwindow::kSettingsWindow);
     Call(actions.refreshDocuments);
     if (window.toolsChanged || shortcutsChanged) Call(actions.reloadMenus);
     window.toolsChanged = false;
+    // Showing the documents again may hand them the keyboard: the window and its field
+    // take it back.
+    if (tk::IsWindow(mainwindow::kSettingsWindow) && !tk::IsWindowHidden(mainwindow::kSettingsWindow)) {
+        tk::SetActiveWindow(mainwindow::kSettingsWindow);
+        if (focused >= 0 && tk::IsWidget(focused) && tk::GetWidgetWindow(focused) == mainwindow::kSettingsWindow)
+            tk::SetWidgetFocus(focused);
+    }
 
     core::Themes().unsavedColors = window.unsavedColors;
     Call(actions.writeSettings);

@@ -27,6 +27,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/system_colors.h"
 #include "toolkit/simulate.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
@@ -81,8 +82,9 @@ void Pump(const std::function<bool()>& done) {
 // Runs the queued events for a moment (the window's own posted events).
 void Settle() { testing_gui::PumpFor(150, app::DispatchEvent); }
 
+// Opens the window at a page by the page's own command.
 void OpenAtPage(int page) {
-    tk::PostMenuChoice(kMainWindow, core::SWM_PrefsFirst + page);
+    tk::PostMenuChoice(kMainWindow, page == sw::kAboutPage ? core::SWM_About : core::SWM_PrefsFirst + page);
     Pump([] { return sw::IsSettingsOpen(); });
     Settle();
 }
@@ -206,4 +208,71 @@ TEST_F(SettingsWindowGui, EveryMappedWidgetAppliesExactlyItsKeyAndCancelChangesN
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("does not exist"), std::string::npos);
+}
+
+// Return, Escape and Ctrl+Return pressed in the window act as OK, Cancel and Apply.
+TEST_F(SettingsWindowGui, ReturnEscapeAndCtrlReturnActAsOkCancelAndApply) {
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});  // the missing compiler, once
+    const bool wrap = core::CurrentSettings().WordWrap;
+    auto openAndToggle = [] {
+        OpenAtPage(sw::kEditorPage);
+        ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::GetActiveWindow() == kSettingsWindow; },
+                                           testing_gui::kDefaultWaitMs, app::DispatchEvent));
+        tk::SimulateClickWidget(sw::kWordWrapBox);
+        const int shown = tk::GetWidgetState(sw::kWordWrapBox);
+        Pump([shown] { return tk::GetWidgetState(sw::kWordWrapBox) == shown; });
+    };
+    openAndToggle();
+    tk::SimulateShortcut(tk::KeyEscape);
+    Pump([] { return !sw::IsSettingsOpen(); });
+    EXPECT_EQ(core::CurrentSettings().WordWrap, wrap);
+
+    openAndToggle();
+    tk::SimulateShortcut(tk::KeyReturn | tk::kShortcutCtrl);
+    Pump([wrap] { return core::CurrentSettings().WordWrap != wrap; });
+    EXPECT_TRUE(sw::IsSettingsOpen());  // Apply keeps the window
+
+    // Without a window manager a click does not bring the keyboard back to the window:
+    // its command does, as a user's click would under one.
+    OpenAtPage(sw::kEditorPage);
+    tk::SimulateClickWidget(sw::kWordWrapBox);
+    Pump([wrap] { return (tk::GetWidgetState(sw::kWordWrapBox) == 1) == wrap; });
+    tk::SimulateShortcut(tk::KeyReturn);
+    testing_gui::PumpUntil([] { return !sw::IsSettingsOpen(); }, 2000, app::DispatchEvent);
+    EXPECT_EQ(core::CurrentSettings().WordWrap, wrap);
+}
+
+// Every page opens by its command with each of its mapped widgets inside the page, in
+// the light and the dark window look; the screenshots are kept for review
+// ($VOSTREL_SCREENSHOT_DIR, else the working folder).
+TEST_F(SettingsWindowGui, EveryPageOpensWithItsWidgetsInsideAndIsPhotographed) {
+    const char* dir = std::getenv("VOSTREL_SCREENSHOT_DIR");
+    const std::string folder = dir && *dir ? dir : ".";
+    for (const bool dark : {false, true}) {
+        tk::SetDarkWindowChrome(dark);
+        for (int page = 0; page < sw::kPageCount; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            OpenAtPage(page);
+            EXPECT_EQ(tk::GetWidgetState(sw::kPageList), page);
+            const int container = sw::SettingsWindow().pageContainers[static_cast<std::size_t>(page)];
+            EXPECT_FALSE(tk::IsWidgetHidden(container));
+            int cx = 0, cy = 0, cw = 0, ch = 0;
+            ASSERT_TRUE(tk::GetWidgetScreenRect(container, cx, cy, cw, ch));
+            for (const sw::Field& field : sw::FieldMap()) {
+                if (sw::PageOfField(field.widget) != page || tk::IsWidgetHidden(field.widget)) continue;
+                int x = 0, y = 0, w = 0, h = 0;
+                ASSERT_TRUE(tk::GetWidgetScreenRect(field.widget, x, y, w, h));
+                EXPECT_GE(x, cx) << field.widget;
+                EXPECT_GE(y, cy) << field.widget;
+                EXPECT_LE(x + w, cx + cw) << field.widget;
+                EXPECT_LE(y + h, cy + ch) << field.widget;
+            }
+            const std::string file = folder + "/settings_page" + std::to_string(page) + (dark ? "_dark" : "_light") + ".png";
+            EXPECT_TRUE(tk::SaveWindowScreenshot(kSettingsWindow, file)) << file;
+        }
+        tk::PostMenuChoice(kSettingsWindow, core::SWM_Escape);
+        Pump([] { return !sw::IsSettingsOpen(); });
+    }
+    EXPECT_EQ(tk::WindowInnerWidth(kSettingsWindow), 540);
+    EXPECT_EQ(tk::WindowInnerHeight(kSettingsWindow), 505);
 }
