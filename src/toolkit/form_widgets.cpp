@@ -3,7 +3,6 @@
 #include <gtk/gtk.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
-#include <wx/statbox.h>
 
 #include "toolkit/internal.h"
 
@@ -40,16 +39,6 @@ int CreateRadioButton(int number, const WidgetParent& parent, const Rect& rect, 
     if (n >= 0)
         button->Bind(wxEVT_RADIOBUTTON, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
     return n;
-}
-
-int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const std::string& caption) {
-    int window = -1;
-    wxWindow* host = internal::ResolveParent(parent, &window);
-    if (!host) return -1;
-    auto* box = new wxStaticBox(host, wxID_ANY, internal::ToWx(caption), wxPoint(rect.x, rect.y),
-                                wxSize(rect.width, rect.height));
-    box->Lower();
-    return internal::RegisterWidget(number, box, FrameWidget, window);
 }
 
 int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, int innerWidth, int innerHeight,

@@ -1,5 +1,5 @@
 // Widgets of the program's forms beyond the generic set: option (radio) buttons,
-// captioned frames, a scrolled area that holds other widgets, and a column list (report
+// a scrolled area that holds other widgets, and a column list (report
 // view with column headers, optionally a check box per row). A compact style keeps the
 // natural heights of GTK's widgets close to the fixed rows the forms are laid out in.
 #pragma once
@@ -10,17 +10,14 @@
 
 namespace tk {
 
-inline constexpr int RadioButtonWidget = 66;
-inline constexpr int FrameWidget = 67;
-inline constexpr int ScrollAreaWidget = 68;
-inline constexpr int ColumnListWidget = 69;
+inline constexpr int RadioButtonWidget = 70;
+inline constexpr int ScrollAreaWidget = 71;
+inline constexpr int ColumnListWidget = 72;
 
 // An option button; `startsGroup` begins a new group of exclusive options (the
 // following options of the same parent join it). Get/SetWidgetState read and set it.
 int CreateRadioButton(int number, const WidgetParent& parent, const Rect& rect, const std::string& text,
                       bool startsGroup);
-// A captioned frame drawn around the area; widgets are placed beside it, not inside.
-int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const std::string& caption);
 // A bordered, scrolled area whose inner size is innerWidth x innerHeight; widgets go in
 // with the area as their container.
 int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, int innerWidth, int innerHeight,
