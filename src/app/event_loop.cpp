@@ -8,6 +8,7 @@
 #include "core/settings_location.h"
 #include "core/text_helpers.h"
 #include "core/update_check.h"
+#include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -55,6 +56,7 @@ void RunIdleTasks() {
     RunDeferredJobs();
     core::HandleUpdateResult();
     idleWorkLeft = editor::ApplyPendingFoldLevels();
+    editor::PollClipboardHistory();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();

@@ -20,10 +20,12 @@
 #include "core/settings_location.h"
 #include "core/themes.h"
 #include "core/update_check.h"
+#include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/text_commands.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
@@ -58,6 +60,7 @@ void RegisterSettingsHooks() {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
     hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
+    hooks.enableClipboardHistory = [](bool on) { editor::EnableClipboardHistory(on); };
 }
 
 // What the application itself does when the documents tell it something: a freed
@@ -81,6 +84,27 @@ void RegisterDocumentHooks() {
     hooks.documentSaved = compile::NoteDocumentSaved;
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
+}
+
+// The context menu's run-time submenus list the documents' clipboard history and the
+// current compiler's modules.
+void FillMenuSources() {
+    auto& sources = mainwindow::Sources();
+    sources.clipboardMenuTexts = editor::TakeClipboardMenuTexts;
+    sources.setClipboardMenuBuilding = editor::PauseClipboardHistory;
+    sources.importModules = [] {
+        std::vector<mainwindow::ImportMenuEntry> entries;
+        const auto& rules = core::CurrentPlatformRules();
+        for (const editor::ImportModuleEntry& module : editor::ImportModules()) {
+            // The submenu groups by the text before "\"; the entry's path is the
+            // module's folder, the separator and its file name.
+            const std::string folder = core::PathFolder(module.relativePath, rules);
+            const std::string group = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+            const std::string file = core::PathFileName(module.relativePath, false, rules);
+            entries.push_back({group.empty() ? file : group + "\\" + file, module.menuId});
+        }
+        return entries;
+    };
 }
 
 // What the main window's dialogs take from the language.
@@ -119,6 +143,8 @@ void ShowMainWindow() {
 }  // namespace
 
 void CreateGlobalTables() {
+    editor::ResetClipboardHistoryState();
+    editor::ResetImportModules();
     core::ClearRuntimeNames();
     mainwindow::RegisterSubmenuBuilders();
     core::RegisterFixedRuntimeNames();
@@ -150,6 +176,7 @@ int StartProgram(int argc, char** argv) {
     RegisterSettingsHooks();
     RegisterDocumentHooks();
     RegisterMainWindowHooks();
+    FillMenuSources();
     HonourStartupDelay();
     core::ReadSettings();
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
