@@ -118,6 +118,7 @@ int CreateImageComboBox(int number, const WidgetParent& parent, const Rect& rect
     if (!host) return -1;
     auto* box = new wxBitmapComboBox(host, wxID_ANY, "", wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height), 0,
                                      nullptr, wxCB_READONLY);
+    gtk_style_context_add_class(gtk_widget_get_style_context(box->GetHandle()), internal::kCompactBoxClass);
     const int n = internal::RegisterWidget(number, box, ComboBoxWidget, window);
     if (n >= 0) box->Bind(wxEVT_COMBOBOX, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
     return n;
