@@ -97,7 +97,7 @@ protected:
     editor::EditorDocument* OpenFile(const std::string& name, const std::string& text) {
         const std::string path = folder_ + "/" + name;
         testfixture::WriteText(path, text);
-        editor::EditorDocument* document = editor::OpenDocumentFiles(path, true);
+        editor::EditorDocument* document = editor::OpenDocumentFiles({path}, true);
         EXPECT_NE(document, nullptr);
         EXPECT_EQ(editor::ActiveDocument(), document);
         return document;
