@@ -10,6 +10,7 @@
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/go_to_line.h"
 #include "editor/indentation.h"
 #include "editor/line_comments.h"
 #include "toolkit/dialogs.h"
@@ -134,7 +135,7 @@ void JumpToDefinition(EditorDocument* document, int direction) {
                                                GetEditorLineOfPosition(editor, GetEditorCaret(editor)),
                                                GetEditorLineCount(editor), direction);
     switch (target.kind) {
-        case JumpKind::Line: MoveCaretToLine(editor, target.line); break;
+        case JumpKind::Line: JumpToLine(editor, target.line + 1, false, false); break;
         case JumpKind::PageUp: PageEditor(editor, kJumpUp); break;
         case JumpKind::PageDown: PageEditor(editor, kJumpDown); break;
         case JumpKind::None: break;
