@@ -11,6 +11,7 @@
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/clipboard_text.h"
+#include "core/command_ranges.h"
 #include "core/ids.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
@@ -22,6 +23,8 @@
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/auto_complete.h"
+#include "editor/clipboard_commands.h"
+#include "editor/editing_commands.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/folding.h"
@@ -30,7 +33,9 @@
 #include "editor/search_text.h"
 #include "editor/sessions.h"
 #include "editor/editor_text.h"
+#include "editor/text_commands.h"
 #include "core/paths.h"
+#include "mainwindow/context_help_view.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
@@ -190,6 +195,24 @@ void ToggleWhitespace(int) {
     }
 }
 
+editor::EditorDocument* Active() { return editor::ActiveDocument(); }
+
+void PasteClipboardEntry(int command) {
+    editor::PasteClipboardHistoryItem(Active(), command - core::SWM_ClipboardFirst);
+}
+
+void ToggleClipboardHistory(int) { editor::EnableClipboardHistory(core::ToggleClipboardHistorySetting()); }
+
+void CommentCommand(int command) { editor::CommentLines(Active(), command == core::SWM_Comment); }
+
+void JumpCommand(int command) {
+    editor::JumpToDefinition(Active(), command == core::SWM_JumpUp ? editor::kJumpUp : editor::kJumpDown);
+}
+
+void ConvertIndentationCommand(int command) {
+    editor::ConvertIndentation(Active(), command == core::SWM_ConvertToTabs);
+}
+
 struct CommandRow {
     int first;
     int last;
@@ -219,6 +242,18 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_TabCloseOthers, core::SWM_TabCloseOthers, CloseOtherDocuments},
     {core::SWM_TabPin, core::SWM_TabPin, ToggleTabDocumentLock},
     {core::SWM_TabCopyFile, core::SWM_TabCopyFull, CopyTabDocumentPath},
+    {core::SWM_ClipboardFirst, core::SWM_ClipboardLast, PasteClipboardEntry},
+    {core::SWM_ToggleClipboardHistory, core::SWM_ToggleClipboardHistory, ToggleClipboardHistory},
+    {core::SWM_ClearClipboardHistory, core::SWM_ClearClipboardHistory, [](int) { editor::EmptyClipboardHistory(); }},
+    {core::SWM_PasteComment, core::SWM_PasteComment, [](int) { editor::PasteClipboardAsComment(Active()); }},
+    {core::SWM_Parentheses, core::SWM_Parentheses, [](int) { editor::WrapInParentheses(Active()); }},
+    {core::SWM_Comment, core::SWM_Uncomment, CommentCommand},
+    {core::SWM_CommentToggle, core::SWM_CommentToggle, [](int) { editor::ToggleLineComments(Active()); }},
+    {core::SWM_InsertFile, core::SWM_InsertFile, [](int) { editor::InsertFilePath(Active()); }},
+    {core::SWM_JumpUp, core::SWM_JumpDown, JumpCommand},
+    {core::SWM_ConvertToSpaces, core::SWM_ConvertToTabs, ConvertIndentationCommand},
+    {core::SWM_ContextHelp, core::SWM_ContextHelp, [](int) { mainwindow::OpenContextHelp(); }},
+    {core::kImportMenuFirst, core::kImportMenuLast, [](int command) { editor::InsertImportLine(Active(), command); }},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
     {core::SWM_DeselectAll, core::SWM_DeselectAll,

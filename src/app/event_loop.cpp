@@ -8,6 +8,7 @@
 #include "core/settings_location.h"
 #include "core/text_helpers.h"
 #include "core/update_check.h"
+#include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -61,6 +62,7 @@ void RunIdleTasks() {
     // One tab of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
     idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
+    editor::PollClipboardHistory();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();

@@ -22,10 +22,12 @@
 #include "core/text_helpers.h"
 #include "core/themes.h"
 #include "core/update_check.h"
+#include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/text_commands.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
 #include "editor/sessions.h"
@@ -67,6 +69,7 @@ void RegisterSettingsHooks() {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
     hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
+    hooks.enableClipboardHistory = [](bool on) { editor::EnableClipboardHistory(on); };
 }
 
 // What the application itself does when the documents tell it something: a freed
@@ -99,6 +102,27 @@ void RegisterDocumentHooks() {
     };
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
+}
+
+// The context menu's run-time submenus list the documents' clipboard history and the
+// current compiler's modules.
+void FillMenuSources() {
+    auto& sources = mainwindow::Sources();
+    sources.clipboardMenuTexts = editor::TakeClipboardMenuTexts;
+    sources.setClipboardMenuBuilding = editor::PauseClipboardHistory;
+    sources.importModules = [] {
+        std::vector<mainwindow::ImportMenuEntry> entries;
+        const auto& rules = core::CurrentPlatformRules();
+        for (const editor::ImportModuleEntry& module : editor::ImportModules()) {
+            // The submenu groups by the text before "\"; the entry's path is the
+            // module's folder, the separator and its file name.
+            const std::string folder = core::PathFolder(module.relativePath, rules);
+            const std::string group = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+            const std::string file = core::PathFileName(module.relativePath, false, rules);
+            entries.push_back({group.empty() ? file : group + "\\" + file, module.menuId});
+        }
+        return entries;
+    };
 }
 
 // What the main window's dialogs take from the language.
@@ -145,6 +169,8 @@ void ShowMainWindow() {
 }  // namespace
 
 void CreateGlobalTables() {
+    editor::ResetClipboardHistoryState();
+    editor::ResetImportModules();
     core::ClearRuntimeNames();
     mainwindow::RegisterSubmenuBuilders();
     core::RegisterFixedRuntimeNames();
@@ -178,6 +204,7 @@ int StartProgram(int argc, char** argv) {
     RegisterDocumentHooks();
     RegisterMainWindowHooks();
     settingswindow::RegisterSettingsWindowHooks();
+    FillMenuSources();
     HonourStartupDelay();
     core::ReadSettings();
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "core/translations.h"
+#include "editor/text_commands.h"
 #include "toolkit/process.h"
 
 namespace compile {
@@ -113,6 +114,8 @@ int RefreshTargets(bool silent) {
         }
         UpdateTargetTooltip();
         NoteCompilerTargets();
+        // The Import submenu lists the modules of the compiler in use.
+        editor::ScanImportModules(compiler);
         job.state = BuildIdle;
     }
     return result;
