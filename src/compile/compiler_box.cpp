@@ -116,10 +116,16 @@ std::string ShownCompilerEntry() {
 }
 
 bool ChooseCompiler(const std::string& path) {
+    if (!IsTrustedCompilerPath(path) && core::PathProbe(path) <= 0) {
+        // A found one that vanished: nothing to ask about, and a file planted there later
+        // must not run as the user's own choice.
+        ShowWarning(TranslateWith("Messages.FileNotFound", "FILE", path));
+        SelectCurrentCompiler();
+        return false;
+    }
     if (!ConfirmCompilerRun(path)) {
         // Refused (or one that others may change): it never becomes the current one.
-        if (!tk::IsTrustedExecutable(path) && core::PathProbe(path) > 0)
-            ShowWarning(core::Translate("Build.CompilerFailed"));
+        if (!tk::IsTrustedExecutable(path)) ShowWarning(core::Translate("Build.CompilerFailed"));
         SelectCurrentCompiler();
         return false;
     }

@@ -205,6 +205,26 @@ TEST_F(BuildCompilersTest, NoInstallationOffersBrowseAndNoTargets) {
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kCompilerBox), 0);
 }
 
+// A found compiler that vanished is not made current: a file planted there later would
+// otherwise run as the user's own choice.
+TEST_F(BuildCompilersTest, AVanishedFoundCompilerIsNotTaken) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string transcc = MakeInstallation(home_ + "/Downloads/MonkeyX", {"transcc_linux"});
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    compile::InitCompilers();
+    ASSERT_EQ(tk::TakeShownDialogs().size(), 1u);
+    fs::remove(transcc);
+    compile::FillCompilerCombo();
+    ASSERT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "Missing Compiler");
+    tk::SetWidgetState(mainwindow::kCompilerBox, 0);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    compile::HandleCompilerBoxChoice();
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "File not found:\n\n" + transcc);
+    EXPECT_EQ(compile::GetCompilerPath(), "");
+}
+
 TEST_F(BuildCompilersTest, BrowseTakesOnlyACompiler) {
     REQUIRE_FAKE_COMPILER();
     const std::string root = Path("Cerberus");
