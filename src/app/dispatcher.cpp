@@ -76,7 +76,7 @@ void SwitchThemeCommand(int command) {
 void OpenRecentFile(int command) {
     const auto recent = editor::ListRecentFiles();
     const auto index = static_cast<std::size_t>(command - core::SWM_RecentFirst);
-    if (index < recent.size() && !recent[index].empty()) editor::OpenDocumentFiles(recent[index], false);
+    if (index < recent.size() && !recent[index].empty()) editor::OpenDocumentFiles({recent[index]}, false);
 }
 
 // "Close others" keeps the document of the tab menu; without one it must not close all.
@@ -183,7 +183,7 @@ struct CommandRow {
 // Command numbers and the operations they run. A command without a row does nothing.
 constexpr CommandRow kCommandRows[] = {
     {core::SWM_New, core::SWM_NewAlt, [](int) { editor::NewUntitledDocument(); }},
-    {core::SWM_Open, core::SWM_Open, [](int) { editor::OpenDocumentFiles("", false); }},
+    {core::SWM_Open, core::SWM_Open, [](int) { editor::OpenDocumentFiles({}, false); }},
     {core::SWM_Save, core::SWM_Save, [](int) { editor::SaveDocument(editor::ActiveDocument()); }},
     {core::SWM_SaveAs, core::SWM_SaveAs, [](int) { editor::SaveDocumentAs(editor::ActiveDocument()); }},
     {core::SWM_SaveAll, core::SWM_SaveAll, [](int) { editor::SaveAllDocuments(); }},
@@ -261,10 +261,9 @@ void HandleCloseRequest() {
 }
 
 void OpenDroppedFiles() {
-    std::string list;
-    for (const auto& path : tk::EventDroppedFiles()) list += (list.empty() ? "" : "\n") + path;
-    if (list.empty()) return;
-    editor::OpenDocumentFiles(list, false);
+    const std::vector<std::string> paths = tk::EventDroppedFiles();
+    if (paths.empty()) return;
+    editor::OpenDocumentFiles(paths, false);
     tk::SetActiveWindow(kMainWindow);
 }
 

@@ -45,7 +45,7 @@ void ApplyCaseCorrection(const core::CaseCorrection& c) {
 void RunDeferredJobs() {
     auto& jobs = core::PendingDeferredJobs();
     // Take each list first: opening a file or showing a box may queue more.
-    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles(path, false);
+    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles({path}, false);
     for (auto& text : std::exchange(jobs.warnings, {})) tk::MessageBox("Vostrel", text, tk::MessageWarning);
     for (const auto& c : std::exchange(jobs.caseCorrections, {})) ApplyCaseCorrection(c);
 }

@@ -151,7 +151,7 @@ EditorDocument* ErrorDocument(const std::string& file) {
     std::vector<std::string> before;
     for (editor::DocumentId id : editor::DocumentIds())
         if (const EditorDocument* document = editor::FindDocument(id)) before.push_back(document->path);
-    EditorDocument* opened = editor::OpenDocumentFiles(file, true);
+    EditorDocument* opened = editor::OpenDocumentFiles({file}, true);
     if (opened && core::CurrentSettings().LogErrorFiles) {
         for (const std::string& path : before)
             Output().appendLine(BuildLogView, "Open: \"" + path + "\"", kOutputStyleDefault);

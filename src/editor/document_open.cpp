@@ -27,17 +27,6 @@ namespace {
 
 constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
 
-std::vector<std::string> SplitLines(const std::string& list) {
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = list.find('\n', start);
-        entries.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return entries;
-        start = end + 1;
-    }
-}
-
 // The variant n (from 0) of a message with its placeholder set.
 std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value, int n) {
     return core::TranslateVariantWithValues(key, n, {{name, value}});
@@ -89,24 +78,23 @@ std::string FormatFilesNotLoaded(int count, const std::string& list) {
     return text;
 }
 
-EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
+EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent) {
     const auto& s = core::CurrentSettings();
     auto& state = Documents();
-    std::string list = givenList;
+    // Paths travel as a list, never joined into one text: a file name may hold a line feed.
+    std::vector<std::string> entries = paths;
     EditorDocument* active = ActiveDocument();
     const std::string startFolder = (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
-    if (list.empty()) {
+    if (entries.empty()) {
         PublishDocumentEvent(DocumentEvent::OpenRequested);
         const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder, BuildOpenFilter(),
                                                   state.openPatternIndex, true);
         if (!first.empty()) {
             core::RememberOpenFolder(core::PathFolder(first));
             state.openPatternIndex = GetDialogFilterIndex();
-            list = JoinSelectedFiles("\n");
+            entries = Dialogs().chosenPaths;
         }
     }
-    std::vector<std::string> entries = SplitLines(list);
-    if (entries.front().empty()) entries.clear();
 
     EditorDocument* result = nullptr;
     EditorDocument* lastLoaded = nullptr;
@@ -135,12 +123,13 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         // A folder (or anything else that is no plain file) fails like an unreadable
         // file and is named in the warning.
         std::string reason;
-        EditorDocument* document = LoadDocumentFile(path, nullptr, &reason);
+        bool declined = false;
+        EditorDocument* document = LoadDocumentFile(path, nullptr, &reason, &declined);
         result = document;
         if (document) {
             lastLoaded = document;
             ++loaded;
-        } else {
+        } else if (!declined) {
             ForgetRecentFile(path);
             failures += "\n" + DescribeFileFailure(path, reason);
             ++failed;
@@ -167,12 +156,8 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
 }
 
 void OpenStartupFiles() {
-    std::string joined;
-    for (const std::string& path : core::SettingsStartup().startupFiles) {
-        if (!joined.empty()) joined += '\n';
-        joined += path;
-    }
-    if (!joined.empty()) OpenDocumentFiles(joined, true);
+    const std::vector<std::string>& paths = core::SettingsStartup().startupFiles;
+    if (!paths.empty()) OpenDocumentFiles(paths, true);
 }
 
 void ActivateStartupDocuments() {
@@ -213,7 +198,7 @@ void OpenPanelFile(const std::string& path) {
         }
     }
     if (inEditor) {
-        OpenDocumentFiles(path, false);
+        OpenDocumentFiles({path}, false);
         return;
     }
     // The file is handed to its application as one argument, never run itself.

@@ -242,6 +242,15 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
             (!d->buildCopyPath.empty() && core::PathsEqual(d->buildCopyPath, path)))
             return d.get();
     }
+    // A symbolic link or another hard link names the same file by another path: the
+    // file is told by its device and inode, so it never gets a second tab.
+    const tk::FileStamp asked = tk::ReadFileStamp(path);
+    if (!asked.exists || asked.folder) return nullptr;
+    for (auto& d : state.list) {
+        if (d.get() == other || d->path.empty()) continue;
+        const tk::FileStamp open = tk::ReadFileStamp(d->path);
+        if (open.exists && open.device == asked.device && open.inode == asked.inode) return d.get();
+    }
     return nullptr;
 }
 
@@ -280,7 +289,7 @@ void ReopenClosedFile() {
         const std::string& path = recent[i];
         if (path.empty()) break;
         if (FindDocumentByPath(path)) continue;
-        EditorDocument* document = OpenDocumentFiles(path, true);
+        EditorDocument* document = OpenDocumentFiles({path}, true);
         if (!document) continue;
         const int stored = state.hooks.takeStoredTabPosition ? state.hooks.takeStoredTabPosition(document->path) : 0;
         if (stored >= 1 && stored < DocumentCount()) MoveDocument(document, stored - 1);

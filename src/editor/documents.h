@@ -186,7 +186,8 @@ void MoveDocument(EditorDocument* document, int index);
 // the list leaves out keep their order after it.
 void ReorderDocuments(const std::vector<DocumentId>& order);
 // Compared by the platform's rules after "." and ".." are resolved; the build copy path
-// matches too. `other` is skipped (Save As looks for a different document).
+// matches too; so does any path that reaches the same file (device and inode), such as
+// a symbolic or hard link. `other` is skipped (Save As looks for a different document).
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other = nullptr);
 int FreeDocument(EditorDocument* document);
 void ReopenClosedFile();

@@ -114,7 +114,7 @@ protected:
 
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
-    editor::EditorDocument* Open(const std::string& path) { return editor::OpenDocumentFiles(path, true); }
+    editor::EditorDocument* Open(const std::string& path) { return editor::OpenDocumentFiles({path}, true); }
 
     // Types at the caret, as a user would: the component leaves its save point.
     static void Type(editor::EditorDocument* document, const std::string& text) {

@@ -56,8 +56,8 @@ TEST_F(DocumentList, PathsAreComparedAfterDotsAreResolved) {
     WriteBytes(Path("new"), "named new\n");
     EditorDocument* document = Open(Path("new"));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(editor::OpenDocumentFiles(Path("sub/../new"), false), document);
-    EXPECT_EQ(editor::OpenDocumentFiles(Path("./new"), false), document);
+    EXPECT_EQ(editor::OpenDocumentFiles({Path("sub/../new")}, false), document);
+    EXPECT_EQ(editor::OpenDocumentFiles({Path("./new")}, false), document);
     EXPECT_EQ(editor::DocumentCount(), 1);
     EXPECT_EQ(Status(), "File already loaded.");
     EXPECT_EQ(editor::FindDocumentByPath(Path("NEW")), nullptr);  // exactly, on this system
@@ -78,8 +78,8 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     core::SettingsHooksTable().recentFiles.kept = {Path("missing.monkey"), Path("one.monkey")};
 
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
-    const std::string list = Path("one.monkey") + "\n" + Path("two.monkey") + "\n" + Path("missing.monkey") + "\n" +
-                             Path("folder.monkey");
+    const std::vector<std::string> list = {Path("one.monkey"), Path("two.monkey"), Path("missing.monkey"),
+                                           Path("folder.monkey")};
     EditorDocument* last = editor::OpenDocumentFiles(list, false);
     EXPECT_EQ(last, nullptr);
     EXPECT_EQ(editor::DocumentCount(), 2);
@@ -96,13 +96,13 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     tk::ScriptedAnswer cancel;
     cancel.kind = tk::DialogOpenFile;
     tk::PushDialogAnswer(cancel);
-    EXPECT_EQ(editor::OpenDocumentFiles("", false), nullptr);
+    EXPECT_EQ(editor::OpenDocumentFiles({}, false), nullptr);
     EXPECT_EQ(Status(), "Loaded 0 files.");
 
     // A session file is asked about; Cancel ignores the rest of the list.
     WriteBytes(Path("s.vsesh"), "[Config]\n");
     tk::PushDialogAnswer(Answer(tk::AnswerCancel));
-    EXPECT_EQ(editor::OpenDocumentFiles(Path("s.vsesh") + "\n" + Path("three.monkey"), false), nullptr);
+    EXPECT_EQ(editor::OpenDocumentFiles({Path("s.vsesh"), Path("three.monkey")}, false), nullptr);
     EXPECT_EQ(editor::DocumentCount(), 2);
 }
 
@@ -124,6 +124,8 @@ void WriteScript(const std::string& path, const std::string& text) {
     chmod(path.c_str(), 0755);
 }
 
+constexpr std::size_t kShortLine = 1023;
+
 TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThemselves) {
     // A stand-in for the system opener on PATH records its arguments; one of the same
     // name in the files' own folder (the opener's working folder) must never start.
@@ -140,8 +142,14 @@ TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThems
     // Unknown files up to the limit open in the editor without a question.
     const std::string exact = Path("exact.dat");
     const std::string larger = Path("larger data.dat");
-    WriteBytes(exact, std::string(static_cast<std::size_t>(editor::kLargeFileBytes), 'x'));
-    WriteBytes(larger, std::string(static_cast<std::size_t>(editor::kLargeFileBytes) + 1, 'x'));
+    // Short lines: the question about a very long line is not this one.
+    const auto lines = [](std::size_t size) {
+        std::string text(size, 'x');
+        for (std::size_t i = kShortLine; i < size; i += kShortLine + 1) text[i] = '\n';
+        return text;
+    };
+    WriteBytes(exact, lines(static_cast<std::size_t>(editor::kLargeFileBytes)));
+    WriteBytes(larger, lines(static_cast<std::size_t>(editor::kLargeFileBytes) + 1));
     editor::OpenPanelFile(exact);
     EXPECT_NE(editor::FindDocumentByPath(exact), nullptr);
     EXPECT_EQ(tk::TakeShownDialogs().size(), 0u);
