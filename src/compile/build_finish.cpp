@@ -14,11 +14,10 @@
 #include "core/text_helpers.h"
 #include "core/translations.h"
 #include "editor/document_open.h"
+#include "editor/go_to_line.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
-#include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 
@@ -124,16 +123,7 @@ void EndBuildProcess(BuildJob& job) {
     job.process = tk::kNoChild;
 }
 
-void JumpToErrorLine(EditorDocument& document, int line) {
-    const int editorWidget = document.editor;
-    if (!tk::IsEditorWidget(editorWidget)) return;
-    const int lineCount = static_cast<int>(tk::SendEditorMessage(editorWidget, sci::SCI_GETLINECOUNT));
-    const int index = std::min(line, lineCount) - 1;
-    if (index < 0) return;
-    tk::SendEditorMessage(editorWidget, sci::SCI_ENSUREVISIBLE, static_cast<std::uintptr_t>(index));
-    tk::SendEditorMessage(editorWidget, sci::SCI_GOTOLINE, static_cast<std::uintptr_t>(index));
-    editor::SelectEditorLine(editorWidget, index, true);
-}
+void JumpToErrorLine(EditorDocument& document, int line) { editor::JumpToLine(document.editor, line, true, false); }
 
 // Only a regular file is opened: a compiler's line may name a pipe or a device, whose
 // reading would block or never end.

@@ -18,6 +18,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/recent_files.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
@@ -150,11 +151,6 @@ std::string DocumentStatusText(std::string_view key, const std::string& name) {
     return core::TranslateWithValue("NAME", name, key);
 }
 
-void WarnNotSaved(const std::string& path, const std::string& reason) {
-    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
-                   tk::MessageWarning);
-}
-
 bool PassTrigger(int trigger, EditorDocument* document) {
     const auto& hooks = Documents().hooks;
     return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
@@ -182,6 +178,17 @@ const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
 
 std::string DescribeFileFailure(const std::string& path, const std::string& reason) {
     return reason.empty() ? path : path + ": " + reason;
+}
+
+void WarnFileNotSaved(const std::string& path, const std::string& reason) {
+    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
+                   tk::MessageWarning);
+}
+
+bool ConfirmReplacingFile(const std::string& path) {
+    if (core::PathProbe(path) == core::kPathMissing) return true;
+    return tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.FileExists"),
+                          tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
 }
 
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) {
@@ -307,9 +314,10 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     }
     SetEditorBackground(document);
     document->flags &= ~static_cast<std::uint32_t>(DocLoading);
+    if (!reload) RestoreFilePosition(*document);
     ShowActiveDocument(true);
     controls::LockTabBarUpdates(false);
-    NoteRecentFile(absolute);
+    AddRecentFile(absolute);
     return document;
 }
 
@@ -342,7 +350,7 @@ int SaveDocument(EditorDocument* document) {
     if (!ConfirmSaveOverOutsideChanges(*document)) return kDocumentCancelled;
     std::string reason;
     if (WriteDocumentFile(document, document->path, &reason)) return kDocumentDone;
-    WarnNotSaved(document->path, reason);
+    WarnFileNotSaved(document->path, reason);
     return kDocumentFailed;
 }
 
@@ -383,10 +391,10 @@ int SaveDocumentAs(EditorDocument* document) {
     Documents().savePatternIndex = GetDialogFilterIndex();
     std::string reason;
     if (!WriteDocumentFile(document, chosen, &reason)) {
-        WarnNotSaved(chosen, reason);
+        WarnFileNotSaved(chosen, reason);
         return kDocumentFailed;
     }
-    NoteRecentFile(chosen);
+    AddRecentFile(chosen);
     // The other tab of this file goes only now that the file holds this text.
     if (EditorDocument* other = FindDocument(replaced); other && other != document) {
         FreeDocument(other);

@@ -52,6 +52,12 @@ std::string DescribeFileFailure(const std::string& path, const std::string& reas
 int SaveDocument(EditorDocument* document);
 int SaveDocumentAs(EditorDocument* document);
 int SaveAllDocuments();
+// The warning that the file could not be saved (and why, when the reason is known).
+void WarnFileNotSaved(const std::string& path, const std::string& reason = {});
+// Whether a file chosen in a save requester may be written: true when there is none
+// there, else the user's answer to the question whether to replace it (the requester
+// does not ask, and an extension it adds may name a file the user never saw).
+bool ConfirmReplacingFile(const std::string& path);
 void SetLineEnding(EditorDocument* document, int index);
 void ConvertLineEndings(EditorDocument* document, int index);
 void CheckExternalChanges();

@@ -17,6 +17,8 @@
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
 #include "editor/file_requesters.h"
+#include "editor/recent_files.h"
+#include "editor/sessions.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
@@ -78,7 +80,7 @@ std::string FormatFilesNotLoaded(int count, const std::string& list) {
     return text;
 }
 
-EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent) {
+EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent, SessionFileChoice sessions) {
     const auto& s = core::CurrentSettings();
     auto& state = Documents();
     // Paths travel as a list, never joined into one text: a file name may hold a line feed.
@@ -105,7 +107,8 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
     for (const std::string& entry : entries) {
         if (entry.empty()) continue;
         const std::string path = MakeAbsolutePath(entry);
-        if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent) {
+        if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent &&
+            sessions == SessionFileChoice::Ask) {
             const int answer = tk::MessageBox(
                 kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.OpenAsSession"),
                 tk::MessageQuestion, tk::MessageYesNoCancel);
@@ -130,15 +133,16 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
             lastLoaded = document;
             ++loaded;
         } else if (!declined) {
-            ForgetRecentFile(path);
+            ForgetRecentPath(path);
             failures += "\n" + DescribeFileFailure(path, reason);
             ++failed;
         }
     }
     if (!session.empty()) {
-        // No session can be opened yet: the file is named among those not loaded.
-        failures += "\n" + session;
-        ++failed;
+        if (OpenSession(session) == kDocumentFailed) {
+            failures += "\n" + session;
+            ++failed;
+        }
         result = nullptr;
     } else if (!silent) {
         if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready)) ActivateDocument(lastAlready);
@@ -283,6 +287,7 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
         return kDocumentDone;
     }
     if (!PassTrigger(TriggerQuit, nullptr)) return kDocumentCancelled;
+    DropSessionRestore();
     // The windows go and the events already queued are handled before the documents are freed.
     PublishDocumentEvent(DocumentEvent::Quitting);
     HandOverSessionFiles();

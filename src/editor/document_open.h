@@ -16,9 +16,16 @@ namespace editor {
 // Unknown files larger than this are offered to the system instead of the editor.
 inline constexpr std::int64_t kLargeFileBytes = 0x500000;
 
+// How a session file among the files is taken.
+enum class SessionFileChoice {
+    Ask,     // the user chooses between the session and its text (never in silent mode)
+    AsText,  // always its text: the files a session names
+};
+
 // An empty list shows the open requester. The result is the document of the last path
 // handled.
-EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent);
+EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent,
+                                  SessionFileChoice sessions = SessionFileChoice::Ask);
 // Start-up: the remembered and command-line files, silently.
 void OpenStartupFiles();
 // Start-up, after OpenStartupFiles: the remembered active and main build documents, or

@@ -27,6 +27,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/recent_files.h"
 #include "gui_helpers.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
@@ -88,7 +89,7 @@ protected:
         editor::ResetDocuments();
         editor::ResetDialogState();
         editor::ResetEditorSetup();
-        core::SettingsHooksTable().recentFiles.kept.clear();
+        editor::ResetRecentLists();
         ASSERT_EQ(tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWidth, kHeight, "", tk::WindowNormalFlags),
                   mainwindow::kMainWindow);
         ASSERT_TRUE(tk::CreateStatusBar(mainwindow::kMainWindow, {-1}));

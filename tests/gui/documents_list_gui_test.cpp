@@ -75,7 +75,7 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     ASSERT_NE(Open(Path("one.monkey")), nullptr);
     // The untouched start document gave way to the first file.
     EXPECT_EQ(editor::DocumentCount(), 1);
-    core::SettingsHooksTable().recentFiles.kept = {Path("missing.monkey"), Path("one.monkey")};
+    editor::FillRecentList(editor::RecentLists().files, {Path("missing.monkey"), Path("one.monkey")});
 
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     const std::vector<std::string> list = {Path("one.monkey"), Path("two.monkey"), Path("missing.monkey"),
@@ -89,7 +89,7 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + Path("missing.monkey") + ": No such file or directory\n" +
                                  Path("folder.monkey") + ": Is a directory");
     // Failed paths leave the recent list.
-    const auto& recent = core::SettingsHooksTable().recentFiles.kept;
+    const auto& recent = editor::RecentLists().files.paths;
     EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("missing.monkey")), 0);
 
     // A cancelled open requester loads nothing.
@@ -105,19 +105,6 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(editor::OpenDocumentFiles({Path("s.vsesh"), Path("three.monkey")}, false), nullptr);
     EXPECT_EQ(editor::DocumentCount(), 2);
 }
-
-// PATH set to one folder for the length of a test.
-class ScopedSearchPath {
-public:
-    explicit ScopedSearchPath(const std::string& folder) {
-        if (const char* old = std::getenv("PATH")) saved_ = old;
-        setenv("PATH", folder.c_str(), 1);
-    }
-    ~ScopedSearchPath() { setenv("PATH", saved_.c_str(), 1); }
-
-private:
-    std::string saved_;
-};
 
 void WriteScript(const std::string& path, const std::string& text) {
     WriteBytes(path, text);
@@ -137,7 +124,7 @@ TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThems
     WriteScript(bin + "/xdg-open",
                 shell + "printf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'\n");
     WriteScript(Path("xdg-open"), shell + "touch '" + decoyRan + "'\n");
-    ScopedSearchPath searchPath(bin);
+    testing_gui::ScopedSearchPath searchPath(bin);
 
     // Unknown files up to the limit open in the editor without a question.
     const std::string exact = Path("exact.dat");
@@ -302,18 +289,15 @@ TEST_F(DocumentList, ReopensTheLastClosedFileAtItsTab) {
     EditorDocument* one = Open(Path("r1.monkey"));
     Open(Path("r2.monkey"));
     ASSERT_NE(one, nullptr);
-    int stored = 0;
-    editor::Documents().hooks.rememberFilePosition = [&](EditorDocument& d) { stored = editor::GetDocumentTab(&d) + 1; };
-    editor::Documents().hooks.takeStoredTabPosition = [&](const std::string&) { return std::exchange(stored, 0); };
     EXPECT_EQ(editor::CloseDocument(one, false), editor::kDocumentDone);
     ASSERT_EQ(editor::DocumentCount(), 1);
-    EXPECT_EQ(editor::ListRecentFiles().front(), Path("r1.monkey"));
+    EXPECT_EQ(editor::RecentFileAt(0), Path("r1.monkey"));
     editor::ReopenClosedFile();
     ASSERT_EQ(editor::DocumentCount(), 2);
     EXPECT_EQ(editor::GetTabDocument(0)->path, Path("r1.monkey"));
     ASSERT_NE(mainwindow::TabDocument(0), nullptr);  // its tab went back too
     EXPECT_EQ(mainwindow::TabDocument(0)->path, Path("r1.monkey"));
-    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(editor::TakeClosedTabPosition(Path("r1.monkey")), 0);  // used once
 }
 
 std::vector<editor::DocumentId> closedDocuments;
