@@ -168,9 +168,7 @@ void StartBuildButton(int launch) { compile::StartBuild(launch != 0); }
 
 // Build and launch from the menu or a shortcut start only when nothing runs; the
 // toolbar buttons also stop a running job of their kind.
-void BuildCommand(int command) {
-    if (compile::GetBuildState() == 0) compile::StartBuild(command == core::SWM_Launch);
-}
+void BuildCommand(int command) { compile::StartBuildCommand(command == core::SWM_Launch); }
 
 // The log commands act on the view whose menu was opened last, while it still exists.
 void LogViewCommand(int command) {

@@ -127,8 +127,11 @@ void RefreshTargetsCommand() {
         ShowWarning(core::Translate("Messages.NoTargets"));
         return;
     }
+    if (Targets().availableCount != before) ShowTargetCountChanged();
+}
+
+void ShowTargetCountChanged() {
     const int now = Targets().availableCount;
-    if (now == before) return;
     const std::string count = std::to_string(now);
     ShowInformation(core::TranslateVariantWithValues("Messages.TargetsChanged", now == 1 ? 0 : 1, {{"N", count}}));
 }
