@@ -6,6 +6,7 @@
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
 #include "core/update_check.h"
+#include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/quick_replace.h"
+#include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 
@@ -59,6 +61,7 @@ void RunIdleTasks() {
     // One tab of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
     idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
+    editor::PollClipboardHistory();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
@@ -69,6 +72,7 @@ long IdlePassCount() { return idlePasses; }
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
+        case mainwindow::kSettingsWindow: settingswindow::HandleSettingsEvent(event); break;
         case mainwindow::kFindReplaceWindow: mainwindow::HandleFindWindowEvent(event); break;
         case mainwindow::kQuickReplaceWindow: mainwindow::HandleQuickReplaceEvent(event); break;
         default: break;  // windows without a handler: dropped

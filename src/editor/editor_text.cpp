@@ -5,6 +5,7 @@
 
 #include "logic/colors.h"
 #include "logic/fold_levels.h"
+#include "logic/text_edits.h"
 
 namespace editor {
 
@@ -262,6 +263,21 @@ void SetEditorCompletionBehaviour(int editor, int rows, char typeSeparator) {
     Send(editor, sci::SCI_AUTOCSETMAXHEIGHT, rows);
     Send(editor, sci::SCI_AUTOCSETCANCELATSTART, 0);
     Send(editor, sci::SCI_AUTOCSETTYPESEPARATOR, static_cast<unsigned char>(typeSeparator));
+}
+
+void ApplyEditorEdit(int editor, const TextEdit& edit) {
+    if (!tk::IsEditorWidget(editor)) return;
+    // The replacement and the selection after it form one step for Undo.
+    BeginEditorUndoStep(editor);
+    if (ChangesText(edit)) {
+        SetEditorTarget(editor, edit.start, edit.end);
+        // An explicit length keeps NUL bytes of the replacement.
+        Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(edit.text.size()),
+             reinterpret_cast<std::intptr_t>(edit.text.data()));
+    }
+    SetEditorSelection(editor, edit.anchor, edit.caret);
+    EndEditorUndoStep(editor);
+    ScrollEditorToCaret(editor);
 }
 
 }  // namespace editor

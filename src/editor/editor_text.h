@@ -17,6 +17,8 @@
 
 namespace editor {
 
+struct TextEdit;
+
 namespace detail {
 inline std::intptr_t Send(int editor, int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0) {
     return tk::SendEditorMessage(editor, static_cast<unsigned>(message), static_cast<std::uintptr_t>(wParam), lParam);
@@ -118,14 +120,17 @@ inline int GetEditorLineCount(int editor) { return detail::SendForInt(editor, sc
 inline int GetEditorLineOfPosition(int editor, int position) {
     return detail::SendForInt(editor, sci::SCI_LINEFROMPOSITION, position);
 }
-inline int GetEditorLineStart(int editor, int line) { return detail::SendForInt(editor, sci::SCI_POSITIONFROMLINE, line); }
-// The position before the line's end.
-inline int GetEditorLineEnd(int editor, int line) {
-    return detail::SendForInt(editor, sci::SCI_GETLINEENDPOSITION, line);
+// The position of the line's start, of the end of its content (before its line end)
+// and of its first character after the leading blanks and tabs (a negative line is
+// line 0).
+inline int GetEditorLineStart(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_POSITIONFROMLINE, line < 0 ? 0 : line);
 }
-// The position after the line's leading blanks and tabs.
+inline int GetEditorLineEnd(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_GETLINEENDPOSITION, line < 0 ? 0 : line);
+}
 inline int GetEditorLineIndentPosition(int editor, int line) {
-    return detail::SendForInt(editor, sci::SCI_GETLINEINDENTPOSITION, line);
+    return detail::SendForInt(editor, sci::SCI_GETLINEINDENTPOSITION, line < 0 ? 0 : line);
 }
 // The column of a position, tabs expanded.
 inline int GetEditorColumn(int editor, int position) { return detail::SendForInt(editor, sci::SCI_GETCOLUMN, position); }
@@ -385,5 +390,14 @@ std::string GetAutoCompleteChoice(int editor);
 // word after the caret, shows at most `rows` rows, stays open when the caret moves
 // before the word's start; `typeSeparator` ends an item's text before its image number.
 void SetEditorCompletionBehaviour(int editor, int rows, char typeSeparator);
+
+// --- One-step edits and paging -------------------------------------------------------
+// Applies the edit as one undo step: its range is replaced (an empty range inserts),
+// then its selection is set and the caret scrolled into view.
+void ApplyEditorEdit(int editor, const TextEdit& edit);
+// One page up (direction below 0) or down.
+inline void PageEditor(int editor, int direction) {
+    if (direction != 0) detail::Send(editor, direction < 0 ? sci::SCI_PAGEUP : sci::SCI_PAGEDOWN);
+}
 
 }  // namespace editor
