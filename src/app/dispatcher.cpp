@@ -23,7 +23,14 @@
 #include "editor/folding.h"
 #include "editor/editor_text.h"
 #include "core/paths.h"
+#include "core/command_ranges.h"
 #include "mainwindow/document_chrome.h"
+#include "mainwindow/explorer_panel.h"
+#include "mainwindow/help_find.h"
+#include "mainwindow/help_view.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/outline_panel.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
@@ -50,7 +57,32 @@ constexpr int kEditorFocusDelayMs = 600;
 bool IsCanvasButton(std::int64_t widget) {
     return (widget >= kFirstToolbarButton && widget <= kLastToolbarButton) ||
            (widget >= kHelpFirstButton && widget <= kHelpLastButton) ||
-           (widget >= kExplorerUpButton && widget <= kExplorerBrowseButton);
+           (widget >= kExplorerUpButton && widget <= kExplorerRefreshButton);
+}
+
+// The sidebar's buttons: the help toolbar and the explorer's.
+void HandleSidebarButton(int button) {
+    if (button >= kHelpFirstButton && button <= kHelpLastButton) mainwindow::HandleHelpButton(button);
+    else if (button == kExplorerUpButton) mainwindow::OpenExplorerParent();
+    else if (button == kExplorerBrowseButton) mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath);
+    else if (button == kExplorerRefreshButton) mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder);
+}
+
+// The sidebar's lists report with their identity as the object.
+bool HandleSidebarListEvent(const tk::ToolkitEvent& event) {
+    const auto list = static_cast<controls::TreeListId>(event.object);
+    if (!list) return false;
+    const int row = static_cast<int>(event.payload);
+    if (list == mainwindow::Projects().list) {
+        mainwindow::HandleProjectsEvent(event.subtype, row);
+    } else if (list == mainwindow::Explorer().list) {
+        mainwindow::HandleExplorerEvent(event.subtype, row);
+    } else if (list == mainwindow::ActiveOutline()) {
+        mainwindow::HandleOutlineEvent(event.subtype, row);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 editor::EditorDocument* TabMenuDocument() { return editor::FindDocument(state.tabMenuDocument); }
@@ -162,6 +194,18 @@ void LogViewCommand(int command) {
     if (command != core::SWM_LogSelectAll) FocusActiveEditor();
 }
 
+// Find while the help tab shows and the keyboard is elsewhere than in the editor or a log
+// finds in the help page.
+void FindCommand(int) {
+    if (!editor::ActiveDocument() || FocusInEditorOrLog()) return;
+    if (!tk::IsWidget(kSidebar) || tk::GetWidgetState(kSidebar) != kSidebarHelpTab) return;
+    mainwindow::OpenHelpFind(kHelpView);
+}
+
+void ToggleOutlineCategory(int command) {
+    mainwindow::ToggleOutlineCategories(mainwindow::GetOutlineCategoryOfCommand(command));
+}
+
 void ToggleWhitespace(int) {
     const bool shown = core::ToggleShowWhitespace();
     for (auto id : editor::DocumentIds()) {
@@ -190,12 +234,14 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_OpenRecent, core::SWM_OpenRecent, [](int) { editor::ReopenClosedFile(); }},
     {core::SWM_RecentFirst, core::SWM_RecentLast, OpenRecentFile},
     {core::SWM_Quit, core::SWM_Quit, [](int) { editor::CloseAllDocuments(true, nullptr); }},
+    {core::SWM_ShowInExplorer, core::SWM_ShowInExplorer, [](int) { mainwindow::ShowActiveFileInExplorer(); }},
     {core::SWM_TabSave, core::SWM_TabSave, [](int) { editor::SaveDocument(TabMenuDocument()); }},
     {core::SWM_TabSaveAs, core::SWM_TabSaveAs, [](int) { editor::SaveDocumentAs(TabMenuDocument()); }},
     {core::SWM_TabClose, core::SWM_TabClose, [](int) { editor::CloseDocument(TabMenuDocument(), false); }},
     {core::SWM_TabCloseOthers, core::SWM_TabCloseOthers, CloseOtherDocuments},
     {core::SWM_TabPin, core::SWM_TabPin, ToggleTabDocumentLock},
     {core::SWM_TabCopyFile, core::SWM_TabCopyFull, CopyTabDocumentPath},
+    {core::SWM_BroMenuFirst, core::SWM_BroMenuLast, mainwindow::RunExplorerCommand},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
     {core::SWM_DeselectAll, core::SWM_DeselectAll,
@@ -206,6 +252,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_Delete, core::SWM_Delete, SendEditorCommand},
     {core::SWM_ToggleFold, core::SWM_ToggleFold, [](int) { editor::ToggleFoldAt(editor::ActiveDocument(), -1, false); }},
     {core::SWM_ToggleFoldAll, core::SWM_ToggleFoldAll, [](int) { editor::ToggleAllFolds(editor::ActiveDocument()); }},
+    {core::SWM_Find, core::SWM_Find, FindCommand},
     {core::SWM_ToggleWS, core::SWM_ToggleWS, ToggleWhitespace},
     {core::SWM_ToggleOT, core::SWM_ToggleOT, SendEditorCommand},
     {core::SWM_ClearClipboard, core::SWM_ClearClipboard, [](int) { core::CopyToClipboard(""); }},
@@ -221,14 +268,28 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
+    {core::SWM_ContextHelp, core::SWM_ContextHelp, [](int) { mainwindow::OpenContextHelp(); }},
+    {core::SWM_ContextHelpExt, core::SWM_ContextHelpExt, [](int) { mainwindow::ToggleHelpPopout(); }},
+    {core::SWM_MenuHelp, core::SWM_MenuHelp, [](int) { mainwindow::OpenMenuHelp(); }},
     {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { compile::OpenCompilerVersions(); }},
+    {core::SWM_Website, core::SWM_Website, [](int) { mainwindow::OpenProgramWebsite(); }},
+    {core::SWM_Versions, core::SWM_Versions, [](int) { mainwindow::OpenVersionsFile(); }},
     {core::SWM_NextPanel, core::SWM_NextPanel, [](int) { mainwindow::NextPanel(); }},
     {core::SWM_PrevPanel, core::SWM_PrevPanel, [](int) { mainwindow::PrevPanel(); }},
     {core::SWM_FullScreen, core::SWM_FullScreen, [](int) { mainwindow::ToggleFullScreen(); }},
+    {core::SWM_FavAdd, core::SWM_FavAdd, [](int) { mainwindow::AddHelpFavorite(); }},
+    {core::SWM_FavDelete, core::SWM_FavDelete, [](int) { mainwindow::RemoveHelpFavorite(""); }},
+    {core::SWM_HelpHome, core::SWM_HelpOpen, mainwindow::RunHelpCommand},
+    {core::SWM_ExplorerBrowse, core::SWM_ExplorerBrowse,
+     [](int) { mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath); }},
     {core::SWM_NextTab, core::SWM_NextTab, [](int) { editor::SwitchTab(1); }},
     {core::SWM_PrevTab, core::SWM_PrevTab, [](int) { editor::SwitchTab(-1); }},
     {core::SWM_ToggleToolbar, core::SWM_ToggleToolbar, [](int) { mainwindow::ToggleToolbarVisibility(); }},
     {core::SWM_ToggleLargeIcons, core::SWM_ToggleLargeIcons, [](int) { mainwindow::ToggleLargeIcons(); }},
+    {core::SWM_TreeClasses, core::SWM_TreeTopBottom, ToggleOutlineCategory},
+    {core::SWM_TreeCompact, core::SWM_TreeCompact, [](int) { mainwindow::ToggleOutlineCompact(); }},
+    {core::SWM_TreeInterfaces, core::SWM_TreeRegions, ToggleOutlineCategory},
+    {core::SWM_ProjectsFirst, core::SWM_ProjectsLast, mainwindow::RunProjectsCommand},
     {core::SWM_ZoomIn, core::SWM_ZoomIn, [](int) { editor::ZoomEditor(1); }},
     {core::SWM_ZoomOut, core::SWM_ZoomOut, [](int) { editor::ZoomEditor(-1); }},
     {core::SWM_ZoomDefault, core::SWM_ZoomDefault, [](int) { editor::ZoomEditor(0); }},
@@ -242,6 +303,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_Switch1, core::SWM_Switch9, [](int command) { editor::ActivateTab(command - core::SWM_Switch1); }},
     {core::SWM_Enter, core::SWM_Enter, [](int) { editor::HandleReturnKey(); }},
     {core::SWM_Escape, core::SWM_Escape, HandleEscape},
+    {core::kHelpFavoriteFirst, core::kHelpFavoriteLast, [](int command) { mainwindow::ShowHelpFavorite(command); }},
 };
 
 const CommandRow* FindCommandRow(int command) {
@@ -339,6 +401,7 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         const int button = static_cast<int>(widget);
         if (controls::HandleCanvasButtonEvent(button) != controls::ButtonResultClicked) return;
         if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, StartBuildButton);
+        else HandleSidebarButton(button);
         controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
     } else if (widget == kTargetBox) {
         compile::UpdateTargetTooltip();
@@ -346,6 +409,8 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         compile::HandleCompilerBoxChoice();
     } else if (active && widget == active->editor && event.subtype == tk::WidgetRightClick) {
         mainwindow::ShowEditorContextMenu();
+    } else {
+        HandleSidebarListEvent(event);
     }
 }
 
@@ -358,6 +423,7 @@ void HandleTimer(int timer) {
             CollapseSelection();
             break;
         case kLexerTimer: editor::ReparsePendingDocuments(); break;
+        case kExplorerRefreshTimer: mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder); break;
         case kTabFocusTimer:
         case kEditorFocusTimer:
             tk::RemoveWindowTimer(kMainWindow, kTabFocusTimer);

@@ -11,6 +11,11 @@
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/help_find.h"
+#include "mainwindow/help_view.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/outline_panel.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
@@ -52,7 +57,12 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    // The help index and the sidebar's lists are made here, after the window's first
+    // paint, not during the start-up.
+    mainwindow::RunHelpIdleStep();
+    mainwindow::RefreshSidebarLists();
     idleWorkLeft = editor::ApplyPendingFoldLevels();
+    idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
@@ -63,6 +73,8 @@ long IdlePassCount() { return idlePasses; }
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
+        case mainwindow::kHelpWindow: mainwindow::HandleHelpWindowEvent(event); break;
+        case mainwindow::kFindInHelpWindow: mainwindow::HandleFindInHelpEvent(event); break;
         default: break;  // windows without a handler: dropped
     }
 }

@@ -8,7 +8,9 @@
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
 #include "core/translations.h"
+#include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_definition.h"
@@ -63,6 +65,9 @@ void FreeResourcesForExit() {
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
+    mainwindow::FreeFileIcons();
+    mainwindow::FreeProjectsList();
+    mainwindow::FreeExplorerList();
     controls::FreePathBar(mainwindow::kExplorerPathBar);
     mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
     core::FreeIconSet();

@@ -23,6 +23,8 @@
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/help_view.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
@@ -44,6 +46,8 @@ void HonourStartupDelay() {
 // Lists and values that the settings file keeps for the subsystems.
 void RegisterSettingsHooks() {
     mainwindow::RegisterLayoutSettingsHooks();
+    mainwindow::RegisterHelpHooks();
+    mainwindow::RegisterProjectsHooks();
     mainwindow::RegisterMenuSettingsHooks();
     mainwindow::RegisterAppearanceHooks();
     auto& hooks = core::SettingsHooksTable();
@@ -159,6 +163,8 @@ int StartProgram(int argc, char** argv) {
 
     mainwindow::UpdateMainWindowGeometry(true);
 
+    // Step 13's help index waits for the first idle pass, after the window's first paint.
+    mainwindow::RequestHelpIndex();
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     compile::InitCompilers();

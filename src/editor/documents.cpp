@@ -14,6 +14,7 @@
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/notifications.h"
+#include "toolkit/file_system.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
 
@@ -243,6 +244,15 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
             return d.get();
     }
     return nullptr;
+}
+
+void RenameDocumentFile(const std::string& oldPath, const std::string& newPath) {
+    EditorDocument* document = FindDocumentByPath(oldPath);
+    if (!document || newPath.empty() || !core::PathsEqual(document->path, oldPath)) return;
+    document->path = newPath;
+    document->name = core::PathFileName(newPath);
+    document->fileDate = tk::ReadFileStamp(newPath);
+    PublishDocumentEvent(DocumentEvent::Renamed, document);
 }
 
 int FreeDocument(EditorDocument* document) {

@@ -96,6 +96,7 @@ enum class DocumentEvent {
     OpenRequested,      // the open requester is about to show; no document
     SaveAsRequested,    // the save requester is about to show for the document
     Quitting,           // the documents are about to be freed for the quit; no document
+    Parsed,             // its outline entries were rebuilt
 };
 
 struct DocumentNotice {
@@ -188,6 +189,9 @@ void ReorderDocuments(const std::vector<DocumentId>& order);
 // Compared by the platform's rules after "." and ".." are resolved; the build copy path
 // matches too. `other` is skipped (Save As looks for a different document).
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other = nullptr);
+// A file was renamed outside the editor: the open document of the old path (if any)
+// takes the new path and name.
+void RenameDocumentFile(const std::string& oldPath, const std::string& newPath);
 int FreeDocument(EditorDocument* document);
 void ReopenClosedFile();
 

@@ -99,6 +99,18 @@ int GetEditorSelection(int editor, int* start, int* end) {
     return e - s;
 }
 
+int GetEditorCaret(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS)); }
+
+int GetEditorLineCount(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETLINECOUNT)); }
+
+void ShowEditorLine(int editor, int line) {
+    if (!tk::IsEditorWidget(editor)) return;
+    Send(editor, sci::SCI_ENSUREVISIBLE, Unsigned(line));
+    Send(editor, sci::SCI_GOTOLINE, Unsigned(line));
+    Send(editor, sci::SCI_VERTICALCENTRECARET);
+    Send(editor, sci::SCI_LINESCROLL, 0, 0);
+}
+
 void SelectEditorLine(int editor, int line, bool fromStart) {
     if (!tk::IsEditorWidget(editor)) return;
     const auto start = fromStart ? Send(editor, sci::SCI_POSITIONFROMLINE, Unsigned(line))

@@ -26,6 +26,13 @@ std::string GetEditorWord(int editor, int position);
 std::string GetEditorSelectionText(int editor);
 // Selection start and end; the result is end - start.
 int GetEditorSelection(int editor, int* start, int* end);
+// The caret's position.
+int GetEditorCaret(int editor);
+// The number of lines (at least 1).
+int GetEditorLineCount(int editor);
+// Moves the caret to the start of the line (0-based), unfolds it and shows it in the
+// middle of the view.
+void ShowEditorLine(int editor, int line);
 // Selects the line from its start (or its indentation) to its end; caret at the start.
 void SelectEditorLine(int editor, int line, bool fromStart);
 // Replaces the bytes [start, end) with the text; nothing unless start is below end.
