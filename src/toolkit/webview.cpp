@@ -15,6 +15,11 @@ std::map<int, NavigationCallback>& Callbacks() {
     return callbacks;
 }
 
+std::map<int, std::string>& LoadedUrls() {
+    static std::map<int, std::string> urls;
+    return urls;
+}
+
 // A text as a script's string literal: quotes, backslashes, control characters and the
 // two line separators that end a script line are escaped.
 std::string QuoteScriptText(const std::string& text) {
@@ -62,9 +67,15 @@ int CreateWebView(int number, const WidgetParent& parent, const Rect& rect) {
         auto it = Callbacks().find(n);
         if (it != Callbacks().end() && it->second && !it->second(n, internal::FromWx(e.GetURL()))) e.Veto();
     });
-    view->Bind(wxEVT_WEBVIEW_LOADED, [n](wxWebViewEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
+    view->Bind(wxEVT_WEBVIEW_LOADED, [n](wxWebViewEvent& e) {
+        LoadedUrls()[n] = internal::FromWx(e.GetURL());
+        internal::DeliverWidgetEvent(n, WidgetChanged);
+    });
     view->Bind(wxEVT_DESTROY, [n, view](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == view) Callbacks().erase(n);
+        if (e.GetEventObject() == view) {
+            Callbacks().erase(n);
+            LoadedUrls().erase(n);
+        }
         e.Skip();
     });
     return n;
@@ -83,6 +94,16 @@ void WebViewSetHtml(int widget, const std::string& html, const std::string& base
 std::string WebViewCurrentUrl(int widget) {
     auto* v = ViewOf(widget);
     return v ? internal::FromWx(v->GetCurrentURL()) : std::string();
+}
+
+bool WebViewIsLoading(int widget) {
+    auto* v = ViewOf(widget);
+    return v && v->IsBusy();
+}
+
+std::string WebViewLoadedUrl(int widget) {
+    const auto found = LoadedUrls().find(widget);
+    return ViewOf(widget) && found != LoadedUrls().end() ? found->second : std::string();
 }
 
 bool WebViewCanGoBack(int widget) {

@@ -13,6 +13,10 @@ bool IsWebView(int widget);
 void WebViewLoadUrl(int widget, const std::string& url);
 void WebViewSetHtml(int widget, const std::string& html, const std::string& baseUrl = "");
 std::string WebViewCurrentUrl(int widget);
+// Whether the view is still loading its page.
+bool WebViewIsLoading(int widget);
+// The address of the page the view finished loading last ("" before the first).
+std::string WebViewLoadedUrl(int widget);
 bool WebViewCanGoBack(int widget);
 bool WebViewCanGoForward(int widget);
 void WebViewGoBack(int widget);
