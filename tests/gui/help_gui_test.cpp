@@ -74,6 +74,13 @@ TEST_F(HelpTest, TheViewIsMadeOnlyWhenTheHelpIsFirstShown) {
     tk::PostMenuChoice(kMainWindow, core::SWM_HelpHome);
     ASSERT_TRUE(RunUntil([] { return Shows(kHelpView, "/home.html"); }));
     EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarHelpTab);
+
+    // Context help on a word of the index shows its page.
+    tk::SetWidgetFocus(editor::ActiveDocument()->editor);
+    ASSERT_TRUE(tk::SimulateText("Print"));
+    tk::PostMenuChoice(kMainWindow, core::SWM_ContextHelp);
+    EXPECT_TRUE(RunUntil([] { return Shows(kHelpView, "/Modules/monkey.lang.html#Print"); }))
+        << tk::WebViewCurrentUrl(kHelpView);
 }
 
 TEST_F(HelpTest, ASourceLinkOpensInTheEditorAndThePageStays) {
