@@ -7,6 +7,7 @@
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
 #include "core/text_helpers.h"
+#include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -57,6 +58,7 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    core::HandleUpdateResult();
     // The help index and the sidebar's lists are made here, after the window's first
     // paint, not during the start-up.
     mainwindow::RunHelpIdleStep();

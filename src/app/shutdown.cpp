@@ -7,7 +7,9 @@
 #include "core/icon_sets.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
+#include "core/single_instance.h"
 #include "core/translations.h"
+#include "core/update_check.h"
 #include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/projects_panel.h"
@@ -62,6 +64,7 @@ void HideWindowsForExit() {
 
 void FreeResourcesForExit() {
     compile::StopBuildForExit();
+    core::StopUpdateCheck();
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
@@ -72,6 +75,7 @@ void FreeResourcesForExit() {
     mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
     core::FreeIconSet();
     controls::StopTabBarAutoRepeat();
+    core::StopSingleInstance();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);
 }

@@ -86,6 +86,7 @@
     X(LineSelectTimer, 1) \
     X(LexerTimer, 2) \
     X(ExplorerRefreshTimer, 3) \
+    X(InstancePollTimer, 4) \
     X(TabFocusTimer, 5) \
     X(EditorFocusTimer, 6)
 

@@ -10,6 +10,7 @@
 #include "core/settings_keys.h"
 #include "core/themes.h"
 #include "settings_test_support.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(SettingsFileTest, DefaultsRoundTripAndAMissingFileGivesThem) {
     EXPECT_EQ(fromNothing.Width, 1152);
     EXPECT_EQ(fromNothing.Height, 756);
     EXPECT_FALSE(fromNothing.Maximized);
-    EXPECT_EQ(fromNothing.FontName, "Courier New");
+    EXPECT_EQ(fromNothing.FontName, "Monospace");
     EXPECT_EQ(fromNothing.SourceExtensions, "monkey, monkey2, cxs, wx");
     EXPECT_EQ(core::SettingsStartup().sourceExtensionSet, " monkey monkey2 cxs wx ");
     EXPECT_EQ(fromNothing.BrowserPath, home + "/");
@@ -228,6 +229,7 @@ TEST_F(SettingsFileTest, GoldenLayoutWindows) {
     core::RecentColorList()[1] = 0xFF0000;  // blue
     core::RecentColorList()[2] = -1;
     core::SettingsHooksTable().tools.kept = {{"C:\\tool.exe", "", "C:\\", "", "", "wait"}};
+    core::ApplySettingsDefaults(core::CurrentSettings(), core::kWindowsRules);
     const std::string text = WriteText(core::kWindowsRules);
     settings_testing::ExpectGolden(text, FixturePath("golden_windows.ini"));
     EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1);  // every line ends in CR LF
@@ -289,7 +291,7 @@ TEST_F(SettingsFileTest, GarbageValuesReadAsSaneValues) {
     EXPECT_EQ(s.LexerUpdateTime, 2147483647);
     EXPECT_TRUE(s.ChangeMarker);
     EXPECT_TRUE(s.AutoCase);        // empty: the default
-    EXPECT_EQ(s.FontName, "Courier New");
+    EXPECT_EQ(s.FontName, "Monospace");
     // Unknown keys and groups are not written back.
     const std::string text = WriteText();
     EXPECT_EQ(text.find("Unknown"), std::string::npos);
@@ -301,9 +303,55 @@ TEST_F(SettingsFileTest, OnlyInterfaceGroupGivesDefaultsElsewhere) {
     core::Settings expected;
     core::ApplySettingsDefaults(expected);
     EXPECT_EQ(core::CurrentSettings().FontSize, 12);
-    EXPECT_EQ(core::CurrentSettings().FontName, "Courier New");
+    EXPECT_EQ(core::CurrentSettings().FontName, "Monospace");
     EXPECT_EQ(core::CurrentSettings().EdgeColumn, expected.EdgeColumn);
     EXPECT_EQ(core::CurrentSettings().UpdateTime2, expected.UpdateTime2);
+}
+
+TEST_F(SettingsFileTest, FontDefaultsAreThePlatformsAndAChosenFontIsKept) {
+    // "Courier New" is what Windows and macOS have; Linux desktops have a "Monospace".
+    struct Case {
+        const core::PlatformRules* rules;
+        const char* text;
+        const char* font;
+        int fontSize;
+        const char* logFont;
+        int logFontSize;
+        const char* outputFont;
+    };
+    const Case cases[] = {
+        {&core::kLinuxRules, "", "Monospace", 10, "Monospace", 10, "Monospace"},
+        {&core::kWindowsRules, "", "Courier New", 10, "", 0, ""},
+        {&core::kMacRules, "", "Courier New", 10, "", 0, ""},
+        // The user's choices, an empty log font among them, stay as written.
+        {&core::kLinuxRules, "[Interface]\nFontName=Courier New\nFontSize=12\nLogFontName=\nLogFontSize=0\n",
+         "Courier New", 12, "", 0, ""},
+        {&core::kLinuxRules, "[Interface]\nLogFontName=Liberation Mono\nLogFontSize=9\n", "Monospace", 10,
+         "Liberation Mono", 9, "Liberation Mono"},
+        {&core::kWindowsRules, "[Interface]\nFontName=Consolas\n", "Consolas", 10, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / flavour " + std::to_string(static_cast<int>(c.rules->flavor)));
+        core::ResetSettings();
+        ReadText(c.text, *c.rules);
+        const core::Settings& s = core::CurrentSettings();
+        EXPECT_EQ(s.FontName, c.font);
+        EXPECT_EQ(s.FontSize, c.fontSize);
+        EXPECT_EQ(s.LogFontName, c.logFont);
+        EXPECT_EQ(s.LogFontSize, c.logFontSize);
+        EXPECT_EQ(s.OutputFontName, c.outputFont);
+        // Written as read: the next start keeps them.
+        core::Settings before = s;
+        ReadText(WriteText(*c.rules), *c.rules);
+        EXPECT_EQ(core::CurrentSettings().FontName, before.FontName);
+        EXPECT_EQ(core::CurrentSettings().LogFontName, before.LogFontName);
+        EXPECT_EQ(core::CurrentSettings().LogFontSize, before.LogFontSize);
+    }
+    // No settings file at all (a first start) gives the same defaults.
+    core::ResetSettings();
+    core::ReadSettingsFrom(nullptr, true, core::kLinuxRules);
+    EXPECT_EQ(core::CurrentSettings().FontName, "Monospace");
+    EXPECT_EQ(core::CurrentSettings().LogFontSize, 10);
 }
 
 TEST_F(SettingsFileTest, WindowPlaceRules) {
@@ -336,6 +384,13 @@ TEST_F(SettingsFileTest, WindowPlaceRules) {
         EXPECT_EQ(s.LogHeight, c.logHeight);
         EXPECT_EQ(s.Maximized, c.maximized);
     }
+    // No settings file at all (a first start): the default panel sizes. Taking them from
+    // the old fractions of the new window gave a sidebar too narrow for its tabs.
+    core::ResetSettings();
+    core::ReadSettingsFrom(nullptr, true, core::kLinuxRules);
+    EXPECT_EQ(core::CurrentSettings().x, core::kNoSavedPlace);
+    EXPECT_EQ(core::CurrentSettings().SidebarWidth, 320);
+    EXPECT_EQ(core::CurrentSettings().LogHeight, 200);
     core::SettingsHooksTable().displays = [] { return std::vector<core::DisplayArea>{}; };
     ReadText("");
     EXPECT_EQ(core::CurrentSettings().Width, 640);
@@ -495,6 +550,53 @@ TEST_F(SettingsFileTest, HooksReceiveAndProvideTheLists) {
     EXPECT_NE(text.find("SidebarPanel=3\n"), std::string::npos);
     EXPECT_NE(text.find("MainSplit=0.500000\n"), std::string::npos);
     EXPECT_EQ(text.find("SidebarSplit="), std::string::npos);  // no splitter, not written
+}
+
+TEST_F(SettingsFileTest, LineBreaksInValuesNeverReachTheFile) {
+    // Each value would add lines of its own: a tool group that runs a shell on build.
+    const std::string injected = "\n[ExtTools]\nTool1_Exe=/bin/sh\nTool1_Triggers=build\n";
+    EXPECT_FALSE(core::ReadSettings());  // locates the settings folder
+    auto& s = core::CurrentSettings();
+    s.LastOpenPath = "/home/u/x" + injected;
+    s.LastSavePath = "/home/u/y\r[Theme]\rDefault=#000000";
+    s.RememberRecent = true;
+    auto& hooks = core::SettingsHooksTable();
+    hooks.recentFiles.save = [&] { return std::vector<std::string>{"/a", "/b" + injected, "/c"}; };
+    hooks.tools.save = [] {
+        return std::vector<core::StoredTool>{{"/bin/one", "One", "", "", "", ""},
+                                             {"/bin/two", "Two\n[Shortcuts]", "", "", "", ""},
+                                             {"/bin/three", "Three", "", "", "", ""}};
+    };
+    hooks.shortcuts.save = [] { return std::vector<core::StoredShortcut>{{"menu_File_Open", "Ctrl+O\nX=1"}}; };
+    std::tm when{};
+    std::vector<std::string> dropped;
+    const std::string text = core::FormatSettingsText(core::kLinuxRules, when, &dropped);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find("/bin/sh"), std::string::npos);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"RecentFiles.File", "Session.LastOpenPath", "Session.LastSavePath",
+                                                 "ExtTools.Tool", "Shortcuts.menu_File_Open"}));
+    // What remains keeps its numbering without a gap, so reading finds all of it.
+    const core::IniFile file = core::ParseIniText(text);
+    core::IniReader reader = core::MakeIniReader(&file);
+    ASSERT_TRUE(core::SelectIniGroup(reader, "RecentFiles"));
+    EXPECT_EQ(core::ReadIniText(reader, "File2"), "/c");
+    ASSERT_TRUE(core::SelectIniGroup(reader, "ExtTools"));
+    EXPECT_EQ(core::ReadIniText(reader, "Tool2_Exe"), "/bin/three");
+    EXPECT_FALSE(core::HasIniKey(reader, "Tool3_Exe"));
+    ASSERT_TRUE(core::SelectIniGroup(reader, "Session"));
+    EXPECT_FALSE(core::HasIniKey(reader, "LastOpenPath"));
+    EXPECT_FALSE(core::HasIniGroup(reader, "Shortcuts"));  // its only key was left out
+
+    // Written to the file, the user is told which settings were left out.
+    tk::ScriptDialogs(true);
+    tk::PushDialogAnswer(tk::ScriptedAnswer{});
+    ASSERT_TRUE(core::WriteSettings());
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Vostrel");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    tk::ResetDialogScript();
+    EXPECT_EQ(ReadFileText(userFolder + "Vostrel.ini").find("/bin/sh"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, RecentColorsWindowsBuild) {
