@@ -66,6 +66,9 @@ void PlaceWidget(int widget, int x, int y, int width, int height) {
 void ShowBar(TreeListGadget& list, int bar, bool show, int x, int y, int width, int height, int maximum, int value,
              int page) {
     if (list.detached || bar < 0) return;
+    // A bar squeezed below the length it can be drawn in (a list not laid out yet) hides.
+    const int length = bar == list.vbar ? height : width;
+    if (show && length < tk::ScrollBarMinimumLength(bar)) show = false;
     if (!show) {
         tk::HideWidget(bar, true);
         return;
