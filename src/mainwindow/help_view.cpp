@@ -333,7 +333,10 @@ void RegisterHelpHooks() {
         }
     };
     favorites.save = [] { return state.favorites; };
-    compile::Builds().hooks.rebuildHelpIndex = [] { BuildHelpIndex(ActiveHelpView()); };
+    // During the start-up the first idle pass builds it for whichever compiler is chosen.
+    compile::Builds().hooks.rebuildHelpIndex = [] {
+        if (!state.indexWanted) BuildHelpIndex(ActiveHelpView());
+    };
 }
 
 }  // namespace mainwindow
