@@ -11,14 +11,17 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/sessions.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/projects_panel.h"
+#include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/quick_replace.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
@@ -50,7 +53,7 @@ void ApplyCaseCorrection(const core::CaseCorrection& c) {
 void RunDeferredJobs() {
     auto& jobs = core::PendingDeferredJobs();
     // Take each list first: opening a file or showing a box may queue more.
-    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles(path, false);
+    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles({path}, false);
     for (auto& text : std::exchange(jobs.warnings, {})) tk::MessageBox("Vostrel", text, tk::MessageWarning);
     for (const auto& c : std::exchange(jobs.caseCorrections, {})) ApplyCaseCorrection(c);
 }
@@ -63,7 +66,9 @@ void RunIdleTasks() {
     // paint, not during the start-up.
     mainwindow::RunHelpIdleStep();
     mainwindow::RefreshSidebarLists();
-    idleWorkLeft = editor::ApplyPendingFoldLevels();
+    // One tab of a session being opened per pass: the window answers in between.
+    const bool sessionLeft = editor::ContinueSessionRestore();
+    idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
     idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
@@ -77,6 +82,8 @@ void DispatchEvent(const tk::ToolkitEvent& event) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
         case mainwindow::kHelpWindow: mainwindow::HandleHelpWindowEvent(event); break;
         case mainwindow::kFindInHelpWindow: mainwindow::HandleFindInHelpEvent(event); break;
+        case mainwindow::kFindReplaceWindow: mainwindow::HandleFindWindowEvent(event); break;
+        case mainwindow::kQuickReplaceWindow: mainwindow::HandleQuickReplaceEvent(event); break;
         default: break;  // windows without a handler: dropped
     }
 }

@@ -7,6 +7,7 @@
 
 #include "compile/compiler_box.h"
 #include "compile/build_state.h"
+#include "compile/target_box.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -18,20 +19,27 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/text_helpers.h"
 #include "core/themes.h"
 #include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/file_requesters.h"
+#include "editor/recent_files.h"
+#include "editor/sessions.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/explorer_panel.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/projects_panel.h"
+#include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/shortcut_dialog.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_system.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -58,6 +66,7 @@ void RegisterSettingsHooks() {
         compile::StoreBuildSettings(settings);
     };
     compile::RegisterBuildHooks();
+    editor::RegisterRecentListSettings();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
@@ -71,7 +80,8 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
     if (notice.event == editor::DocumentEvent::Closed && notice.document) {
         ForgetTabMenuDocument(notice.document->id);
     } else if (notice.event == editor::DocumentEvent::Quitting) {
-        for (int window : {mainwindow::kSettingsWindow, mainwindow::kMainWindow})
+        for (int window : {mainwindow::kQuickReplaceWindow, mainwindow::kFindReplaceWindow, mainwindow::kSettingsWindow,
+                           mainwindow::kMainWindow})
             if (tk::IsWindow(window)) tk::HideWindow(window, true);
         for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
     }
@@ -83,6 +93,17 @@ void RegisterDocumentHooks() {
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
+    hooks.takeSessionSettings = [] {
+        return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(),
+                                       mainwindow::Explorer().folder};
+    };
+    hooks.applySessionSettings = [](const editor::SessionSettings& settings) {
+        compile::SelectTargetById(settings.target);
+        compile::SetDebugBox(settings.debug);
+        // A folder that is gone since leaves the explorer where it is.
+        if (!settings.explorerPath.empty() && tk::ReadFileStamp(settings.explorerPath).folder)
+            mainwindow::ChangeExplorerFolder(settings.explorerPath);
+    };
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
 }
@@ -105,6 +126,14 @@ bool StartLanguages() {
     startup.selectedFile = settings.SelectedFile;
     startup.selectedName = settings.Selected;
     return core::InitLanguages(startup);
+}
+
+// A session file given alone on the command line opens as a session; with other files
+// it was opened as their text.
+void OpenCommandLineSession() {
+    const auto& files = core::SettingsStartup().commandLineFiles;
+    if (files.size() == 1 && core::EqualsNoCase(core::PathExtension(files.front()), editor::kSessionExtension))
+        editor::OpenSession(files.front());
 }
 
 void ShowMainWindow() {
@@ -163,6 +192,7 @@ int StartProgram(int argc, char** argv) {
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
+    if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
 
     mainwindow::UpdateMainWindowGeometry(true);
 
@@ -171,6 +201,7 @@ int StartProgram(int argc, char** argv) {
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     compile::InitCompilers();
+    OpenCommandLineSession();
 
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);

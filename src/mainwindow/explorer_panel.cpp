@@ -90,7 +90,7 @@ void CreateEntry(bool folder) {
         folder ? CreateExplorerFolder(state.folder, name) : CreateExplorerFile(state.folder, name);
     Say(result);
     FillExplorer(state.folder);
-    if (result.done && result.openInEditor) editor::OpenDocumentFiles(result.path, false);
+    if (result.done && result.openInEditor) editor::OpenDocumentFiles({result.path}, false);
 }
 
 void BrowseForExplorerFolder() {
@@ -271,7 +271,7 @@ void RunExplorerCommand(int command) {
     state.menuPath.clear();
     if (path.empty()) return;
     switch (command) {
-        case core::SWM_BroOpenInside: editor::OpenDocumentFiles(path, false); break;
+        case core::SWM_BroOpenInside: editor::OpenDocumentFiles({path}, false); break;
         case core::SWM_BroOpenOutside: platform::OpenWithShell(path, true); break;
         case core::SWM_BroCopyFile: core::CopyToClipboard(core::PathFileName(path)); break;
         case core::SWM_BroCopyFolder: core::CopyToClipboard(core::PathFolder(path)); break;

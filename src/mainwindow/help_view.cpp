@@ -315,7 +315,7 @@ void OpenVersionsFile() {
         const std::string path = core::EnsureTrailingBackslash(folder) + kVersionsFile;
         const tk::FileStamp stamp = tk::ReadFileStamp(path);
         if (stamp.exists && !stamp.folder) {
-            editor::OpenDocumentFiles(path, false);
+            editor::OpenDocumentFiles({path}, false);
             return;
         }
     }

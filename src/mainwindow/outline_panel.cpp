@@ -8,6 +8,7 @@
 #include "core/translations.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/go_to_line.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/menus.h"
@@ -174,10 +175,7 @@ void HandleOutlineEvent(int subtype, int row) {
     const controls::TreeListId list = DocumentOutline(active->id);
     int line = static_cast<int>(controls::GetTreeListRowAttribute(list, row, controls::TreeRowUserData));
     if (line == kOutlineBottomLine) line = editor::GetEditorLineCount(active->editor) - 1;
-    // The jump of the go-to-line command: the line shown in the middle, selected from
-    // its indentation, the keyboard in the editor.
-    editor::ShowEditorLine(active->editor, line);
-    editor::SelectEditorLine(active->editor, line, false);
+    editor::JumpToLine(active->editor, line + 1, true, false);
     tk::SetWidgetFocus(active->editor);
 }
 

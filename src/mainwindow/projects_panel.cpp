@@ -218,7 +218,7 @@ void RunProjectsCommand(int command) {
     const std::string path = state.menuPath;
     if (path.empty()) return;
     switch (command) {
-        case core::SWM_ProjectsOpenInside: editor::OpenDocumentFiles(path, false); break;
+        case core::SWM_ProjectsOpenInside: editor::OpenDocumentFiles({path}, false); break;
         case core::SWM_ProjectsOpenOutside: platform::OpenWithShell(path, true); break;
         case core::SWM_ProjectsCopyFull: core::CopyToClipboard(path); break;
         case core::SWM_ProjectsCopyName: core::CopyToClipboard(core::PathFileName(path)); break;

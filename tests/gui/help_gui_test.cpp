@@ -44,13 +44,13 @@ std::string ActivePath() {
     return active ? active->path : std::string();
 }
 
-class HelpTest : public ProgramTest {
+class HelpTest : public SidebarTest {
 protected:
     // Starts with the fixture's documentation and the sidebar on the tab given.
     void StartWithHelp(int tab) {
         const std::string compiler = MakeHelpInstallation();
         WriteSettings("[Window]\nSidebarPanel=" + std::to_string(tab) + "\n[Compiler]\nPath-Linux=" + compiler + "\n");
-        ASSERT_EQ(Start(), app::kProgramReady);
+        ASSERT_NO_FATAL_FAILURE(Start());
     }
     // Clicks a link of the page the view shows, as the user's click does.
     void ClickLink(int view, int index) {

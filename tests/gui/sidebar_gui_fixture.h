@@ -12,49 +12,30 @@
 #include <vector>
 
 #include "../unit/build_fixture.h"
-#include "app/event_loop.h"
-#include "app/shutdown.h"
-#include "app/startup.h"
 #include "controls/tree_list.h"
 #include "gui_helpers.h"
-#include "mainwindow/window_numbers.h"
+#include "program_gui_fixture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/simulate.h"
-#include "toolkit/toolkit.h"
-#include "toolkit/windows.h"
 
 namespace sidebar_test {
 
 namespace fs = std::filesystem;
 
+// Web pages load in a process of their own, slowly the first time.
 inline constexpr int kWaitMs = 20000;
 // Lets the window system and the program finish what a step started.
 inline constexpr int kSettleMs = 300;
 
-// Runs the program's own loop (events, then the idle tasks) until `done` holds.
 inline bool RunUntil(const std::function<bool()>& done, int limitMs = kWaitMs) {
-    const auto start = tk::ElapsedMs();
-    while (!done()) {
-        if (tk::ElapsedMs() - start > limitMs) return false;
-        app::RunEventLoopPass();
-    }
-    return true;
+    return testing_gui::RunProgramUntil(done, limitMs);
 }
 
 inline void RunFor(int ms) { RunUntil([] { return false; }, ms); }
 
-// Scripted answers of a message box and of the open-file requester.
-inline tk::ScriptedAnswer MessageAnswer(int answer) {
-    tk::ScriptedAnswer scripted;
-    scripted.kind = tk::DialogMessage;
-    scripted.answer = answer;
-    return scripted;
-}
+// A scripted answer of the open-file requester.
 inline tk::ScriptedAnswer OpenFileAnswer(const std::string& path) {
-    tk::ScriptedAnswer scripted;
-    scripted.kind = tk::DialogOpenFile;
-    scripted.paths = {path};
-    return scripted;
+    return program_test::FileAnswer(tk::DialogOpenFile, path);
 }
 
 // The texts of a list's rows, in order.
@@ -84,18 +65,14 @@ inline bool ClickRow(controls::TreeListId list, int row, bool doubleClick = fals
     return tk::SimulateClickWidgetAt(gadget->canvas, x, y, doubleClick);
 }
 
-class ProgramTest : public ::testing::Test {
+// The program started with a settings file written by the test.
+class SidebarTest : public program_test::ProgramTest {
 protected:
     void SetUp() override {
+        ProgramTest::SetUp();
         settings_ = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
         fs::remove_all(settings_);
         fs::create_directories(settings_);
-        tk::ResetDialogScript();
-    }
-    void TearDown() override {
-        if (tk::IsWindow(mainwindow::kMainWindow)) app::ExitProgram(0);
-        EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
-        tk::ResetDialogScript();
     }
 
     // The settings file the program starts with (its groups and keys).
@@ -104,12 +81,10 @@ protected:
     }
     std::string ReadSettings() const { return testfixture::ReadText((settings_ / "Vostrel.ini").string()); }
 
-    int Start(const std::vector<std::string>& files = {}) { return testing_gui::StartProgramWith(files); }
-
     // A copy of the fixture installation with its documentation; the path of its
     // (old-style) compiler.
     std::string MakeHelpInstallation() {
-        const fs::path install = fs::path(folder_.path) / "install";
+        const fs::path install = fs::path(scratch_.path) / "install";
         fs::copy(fs::path(VOSTREL_SOURCE_DIR) / "tests/fixtures/help/install", install, fs::copy_options::recursive);
         fs::create_directories(install / "bin");
         docs_ = (install / "docs" / "Html").string() + "/";
@@ -117,7 +92,8 @@ protected:
     }
 
     fs::path settings_;
-    testfixture::TempFolder folder_;
+    // Outside the home folder, where the start-up looks for installations of its own.
+    testfixture::TempFolder scratch_;
     std::string docs_;
 };
 

@@ -46,16 +46,16 @@ std::string PathBarPath() {
 
 // ---- Explorer ----
 
-class ExplorerTest : public ProgramTest {
+class ExplorerTest : public SidebarTest {
 protected:
     void SetUp() override {
-        ProgramTest::SetUp();
-        root_ = folder_.path + "/explore/";
+        SidebarTest::SetUp();
+        root_ = folder_ + "/explore/";
         testfixture::WriteText(root_ + "a.monkey", "Function Main()\nEnd\n");
         testfixture::WriteText(root_ + "b.txt", "notes\n");
         testfixture::WriteText(root_ + "sub/c.monkey", "\n");
         WriteSettings("[Window]\nSidebarPanel=3\n[Session]\nBrowserPath=" + root_ + "\n");
-        ASSERT_EQ(Start(), app::kProgramReady);
+        ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_TRUE(RunUntil([] { return RowTexts(Explorer().list).size() == 4; }));
         RunFor(kSettleMs);
     }
@@ -71,7 +71,7 @@ protected:
 TEST_F(ExplorerTest, ADoubleClickOpensAFileAndEntersAFolder) {
     const controls::TreeListId list = Explorer().list;
     EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"..", "sub", "a.monkey", "b.txt"}));
-    EXPECT_EQ(PathBarPath(), folder_.path + "/explore");
+    EXPECT_EQ(PathBarPath(), folder_ + "/explore");
 
     ASSERT_TRUE(ClickRow(list, FindRow(list, "a.monkey"), true));
     ASSERT_TRUE(RunUntil([&] { return ActivePath() == root_ + "a.monkey"; })) << ActivePath();
@@ -89,9 +89,9 @@ TEST_F(ExplorerTest, ADoubleClickOpensAFileAndEntersAFolder) {
 }
 
 TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
-    editor::OpenDocumentFiles(root_ + "a.monkey", false);
+    editor::OpenDocumentFiles({root_ + "a.monkey"}, false);
     ASSERT_EQ(ActivePath(), root_ + "a.monkey");
-    tk::PushDialogAnswer(MessageAnswer(tk::AnswerOk));  // "File renamed."
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));  // "File renamed."
     Requesters().onShown = [](const OpenRequester& r) {
         tk::SetWidgetText(r.entry, "renamed.monkey");
         tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
@@ -112,11 +112,11 @@ TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
 
 TEST_F(ExplorerTest, TheTrashAsksFirstAndAFailureIsReported) {
     const std::string file = root_ + "b.txt";
-    tk::PushDialogAnswer(MessageAnswer(tk::AnswerNo));
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerNo));
     RunMenuCommand(file, core::SWM_BroDelete);
     EXPECT_TRUE(Exists(file));
 
-    tk::PushDialogAnswer(MessageAnswer(tk::AnswerYes));
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerYes));
     RunMenuCommand(file, core::SWM_BroDelete);
     EXPECT_FALSE(Exists(file));
     EXPECT_EQ(FindRow(Explorer().list, "b.txt"), -1);
@@ -124,8 +124,8 @@ TEST_F(ExplorerTest, TheTrashAsksFirstAndAFailureIsReported) {
 
     // A file system without a Trash: nothing is deleted for good, and the user hears so.
     const std::string unmovable = "/proc/self/status";
-    tk::PushDialogAnswer(MessageAnswer(tk::AnswerYes));
-    tk::PushDialogAnswer(MessageAnswer(tk::AnswerOk));
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerYes));
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));
     RunMenuCommand(unmovable, core::SWM_BroDelete);
     EXPECT_TRUE(Exists(unmovable));
     const auto shown = tk::TakeShownDialogs();
@@ -137,12 +137,12 @@ TEST_F(ExplorerTest, TheTrashAsksFirstAndAFailureIsReported) {
 
 // ---- Projects ----
 
-TEST_F(ProgramTest, AProjectFolderIsListedWhenItIsExpanded) {
-    const std::string project = folder_.path + "/game/";
+TEST_F(SidebarTest, AProjectFolderIsListedWhenItIsExpanded) {
+    const std::string project = folder_ + "/game/";
     testfixture::WriteText(project + "main.monkey", "Function Main()\nEnd\n");
     testfixture::WriteText(project + "data/level.txt", "1\n");
     WriteSettings("[Window]\nSidebarPanel=2\n[Projects]\nProject1=" + project + "\n");
-    ASSERT_EQ(Start(), app::kProgramReady);
+    ASSERT_NO_FATAL_FAILURE(Start());
     const controls::TreeListId list = Projects().list;
     const std::string add = core::Translate("Sidebar.AddProject");
     // Not read beyond its first entry until expanded: a placeholder row.
@@ -164,13 +164,13 @@ TEST_F(ProgramTest, AProjectFolderIsListedWhenItIsExpanded) {
 
 // ---- Code outline ----
 
-class OutlineTest : public ProgramTest {
+class OutlineTest : public SidebarTest {
 protected:
     void StartWith(const std::string& text, const std::string& interfaceKeys = "") {
-        source_ = folder_.path + "/shapes.monkey";
+        source_ = folder_ + "/shapes.monkey";
         testfixture::WriteText(source_, text);
         WriteSettings("[Window]\nSidebarPanel=1\n[Interface]\nLexerUpdateTime=100\n" + interfaceKeys);
-        ASSERT_EQ(Start({source_}), app::kProgramReady);
+        ASSERT_NO_FATAL_FAILURE(Start({source_}));
         ASSERT_EQ(ActivePath(), source_);
         list_ = ActiveOutline();
     }
