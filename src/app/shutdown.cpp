@@ -10,7 +10,9 @@
 #include "core/single_instance.h"
 #include "core/translations.h"
 #include "core/update_check.h"
+#include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_definition.h"
@@ -66,6 +68,9 @@ void FreeResourcesForExit() {
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
+    mainwindow::FreeFileIcons();
+    mainwindow::FreeProjectsList();
+    mainwindow::FreeExplorerList();
     controls::FreePathBar(mainwindow::kExplorerPathBar);
     mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
     core::FreeIconSet();

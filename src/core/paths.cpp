@@ -65,12 +65,12 @@ std::size_t RootLength(std::string_view path, const PlatformRules& rules) {
     return isSep(0) ? 1 : 0;
 }
 
-std::string HomeFolder() {
+}  // namespace
+
+std::string GetHomeFolder() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) : std::string();
 }
-
-}  // namespace
 
 bool ReadFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries) {
     entries.clear();
@@ -343,7 +343,7 @@ int FindFilesByPattern(std::string_view folder, std::vector<std::string>& list, 
 }
 
 std::string ChooseFolder(const std::string& title, const std::string& startFolder, const PlatformRules& rules) {
-    std::string start = startFolder.empty() ? HomeFolder() : startFolder;
+    std::string start = startFolder.empty() ? GetHomeFolder() : startFolder;
     if (rules.flavor == PlatformFlavor::MacOS && start == "/") start = kMacRootStart;
     const std::string chosen =
         tk::RequestFolder(title.empty() ? std::string(kDefaultFolderTitle) : title, start);

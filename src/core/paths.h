@@ -71,6 +71,8 @@ std::int64_t PathProbe(const std::string& path);
 // separator, an empty base is "temp", a non-empty extension gets a leading ".".
 std::string MakeUniqueFileName(std::string_view folder, std::string_view base, std::string_view extension,
                                const PlatformRules& rules = CurrentPlatformRules());
+// The user's home folder ($HOME), "" when unknown.
+std::string GetHomeFolder();
 // The file or folder `name` in `folder` (with a trailing separator), or else the first
 // entry of the folder, by byte order, whose name equals it ignoring letter case:
 // installations and their documentation are made on systems that ignore case. "" when
