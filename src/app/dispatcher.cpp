@@ -36,13 +36,18 @@
 #include "logic/paths.h"
 #include "logic/search_text.h"
 #include "logic/themes.h"
-#include "mainwindow/context_help_view.h"
 #include "mainwindow/document_chrome.h"
+#include "mainwindow/explorer_panel.h"
 #include "mainwindow/find_window.h"
+#include "mainwindow/help_find.h"
+#include "mainwindow/help_view.h"
+#include "mainwindow/help_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/outline_panel.h"
 #include "mainwindow/output_views.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/quick_replace.h"
 #include "mainwindow/toolbar.h"
 #include "settingswindow/settings_numbers.h"
@@ -67,7 +72,32 @@ constexpr int kEditorFocusDelayMs = 600;
 bool IsCanvasButton(std::int64_t widget) {
     return (widget >= kFirstToolbarButton && widget <= kLastToolbarButton) ||
            (widget >= kHelpFirstButton && widget <= kHelpLastButton) ||
-           (widget >= kExplorerUpButton && widget <= kExplorerBrowseButton);
+           (widget >= kExplorerUpButton && widget <= kExplorerRefreshButton);
+}
+
+// The sidebar's buttons: the help toolbar and the explorer's.
+void HandleSidebarButton(int button) {
+    if (button >= kHelpFirstButton && button <= kHelpLastButton) mainwindow::HandleHelpButton(button);
+    else if (button == kExplorerUpButton) mainwindow::OpenExplorerParent();
+    else if (button == kExplorerBrowseButton) mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath);
+    else if (button == kExplorerRefreshButton) mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder);
+}
+
+// The sidebar's lists report with their identity as the object.
+bool HandleSidebarListEvent(const tk::ToolkitEvent& event) {
+    const auto list = static_cast<controls::TreeListId>(event.object);
+    if (!list) return false;
+    const int row = static_cast<int>(event.payload);
+    if (list == mainwindow::Projects().list) {
+        mainwindow::HandleProjectsEvent(event.subtype, row);
+    } else if (list == mainwindow::Explorer().list) {
+        mainwindow::HandleExplorerEvent(event.subtype, row);
+    } else if (list == mainwindow::ActiveOutline()) {
+        mainwindow::HandleOutlineEvent(event.subtype, row);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 editor::EditorDocument* TabMenuDocument() { return editor::FindDocument(state.tabMenuDocument); }
@@ -186,6 +216,21 @@ void LogViewCommand(int command) {
     if (command != core::SWM_LogSelectAll) FocusActiveEditor();
 }
 
+// Find while the help tab shows and the keyboard is elsewhere than in the editor or a log
+// (and the find window is not up) finds in the help page; otherwise in the document.
+void FindCommand(int) {
+    const bool helpShown = tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab;
+    const bool findShown = tk::IsWindow(kFindReplaceWindow) && !tk::IsWindowHidden(kFindReplaceWindow);
+    if (editor::ActiveDocument() && helpShown && !findShown && !FocusInEditorOrLog())
+        mainwindow::OpenHelpFind(kHelpView);
+    else
+        mainwindow::ShowFindWindow(false);
+}
+
+void ToggleOutlineCategory(int command) {
+    mainwindow::ToggleOutlineCategories(mainwindow::GetOutlineCategoryOfCommand(command));
+}
+
 void ToggleWhitespace(int) {
     const bool shown = core::ToggleShowWhitespace();
     for (auto id : editor::DocumentIds()) {
@@ -234,6 +279,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_RecentFirst, core::SWM_RecentLast, OpenRecentFile},
     {core::SWM_RecentClear, core::SWM_RecentClear, [](int) { editor::ClearRecentFiles(); }},
     {core::SWM_Quit, core::SWM_Quit, [](int) { editor::CloseAllDocuments(true, nullptr); }},
+    {core::SWM_ShowInExplorer, core::SWM_ShowInExplorer, [](int) { mainwindow::ShowActiveFileInExplorer(); }},
     {core::SWM_TabSave, core::SWM_TabSave, [](int) { editor::SaveDocument(TabMenuDocument()); }},
     {core::SWM_TabSaveAs, core::SWM_TabSaveAs, [](int) { editor::SaveDocumentAs(TabMenuDocument()); }},
     {core::SWM_TabClose, core::SWM_TabClose, [](int) { editor::CloseDocument(TabMenuDocument(), false); }},
@@ -250,8 +296,8 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_InsertFile, core::SWM_InsertFile, [](int) { editor::InsertFilePath(Active()); }},
     {core::SWM_JumpUp, core::SWM_JumpDown, JumpCommand},
     {core::SWM_ConvertToSpaces, core::SWM_ConvertToTabs, ConvertIndentationCommand},
-    {core::SWM_ContextHelp, core::SWM_ContextHelp, [](int) { mainwindow::OpenContextHelp(); }},
     {core::kImportMenuFirst, core::kImportMenuLast, [](int command) { editor::InsertImportLine(Active(), command); }},
+    {core::SWM_BroMenuFirst, core::SWM_BroMenuLast, mainwindow::RunExplorerCommand},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
     {core::SWM_DeselectAll, core::SWM_DeselectAll,
@@ -262,7 +308,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_Delete, core::SWM_Delete, SendEditorCommand},
     {core::SWM_ToggleFold, core::SWM_ToggleFold, [](int) { editor::ToggleFoldAt(editor::ActiveDocument(), -1, false); }},
     {core::SWM_ToggleFoldAll, core::SWM_ToggleFoldAll, [](int) { editor::ToggleAllFolds(editor::ActiveDocument()); }},
-    {core::SWM_Find, core::SWM_Find, [](int) { mainwindow::ShowFindWindow(false); }},
+    {core::SWM_Find, core::SWM_Find, FindCommand},
     {core::SWM_Replace, core::SWM_Replace, [](int) { mainwindow::ShowFindWindow(true); }},
     {core::SWM_QuickReplace, core::SWM_QuickReplace, [](int) { mainwindow::StartQuickReplace(); }},
     {core::SWM_GoTo, core::SWM_GoTo, [](int) { mainwindow::AskGoToLine(); }},
@@ -287,14 +333,28 @@ constexpr CommandRow kCommandRows[] = {
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
     {core::SWM_ExportHTML, core::SWM_ExportHTML, [](int) { editor::RunHtmlExport(editor::ActiveDocument()); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
+    {core::SWM_ContextHelp, core::SWM_ContextHelp, [](int) { mainwindow::OpenContextHelp(); }},
+    {core::SWM_ContextHelpExt, core::SWM_ContextHelpExt, [](int) { mainwindow::ToggleHelpPopout(); }},
+    {core::SWM_MenuHelp, core::SWM_MenuHelp, [](int) { mainwindow::OpenMenuHelp(); }},
     {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { compile::OpenCompilerVersions(); }},
+    {core::SWM_Website, core::SWM_Website, [](int) { mainwindow::OpenProgramWebsite(); }},
+    {core::SWM_Versions, core::SWM_Versions, [](int) { mainwindow::OpenVersionsFile(); }},
     {core::SWM_NextPanel, core::SWM_NextPanel, [](int) { mainwindow::NextPanel(); }},
     {core::SWM_PrevPanel, core::SWM_PrevPanel, [](int) { mainwindow::PrevPanel(); }},
     {core::SWM_FullScreen, core::SWM_FullScreen, [](int) { mainwindow::ToggleFullScreen(); }},
+    {core::SWM_FavAdd, core::SWM_FavAdd, [](int) { mainwindow::AddHelpFavorite(); }},
+    {core::SWM_FavDelete, core::SWM_FavDelete, [](int) { mainwindow::RemoveHelpFavorite(""); }},
+    {core::SWM_HelpHome, core::SWM_HelpOpen, mainwindow::RunHelpCommand},
+    {core::SWM_ExplorerBrowse, core::SWM_ExplorerBrowse,
+     [](int) { mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath); }},
     {core::SWM_NextTab, core::SWM_NextTab, [](int) { editor::SwitchTab(1); }},
     {core::SWM_PrevTab, core::SWM_PrevTab, [](int) { editor::SwitchTab(-1); }},
     {core::SWM_ToggleToolbar, core::SWM_ToggleToolbar, [](int) { mainwindow::ToggleToolbarVisibility(); }},
     {core::SWM_ToggleLargeIcons, core::SWM_ToggleLargeIcons, [](int) { mainwindow::ToggleLargeIcons(); }},
+    {core::SWM_TreeClasses, core::SWM_TreeTopBottom, ToggleOutlineCategory},
+    {core::SWM_TreeCompact, core::SWM_TreeCompact, [](int) { mainwindow::ToggleOutlineCompact(); }},
+    {core::SWM_TreeInterfaces, core::SWM_TreeRegions, ToggleOutlineCategory},
+    {core::SWM_ProjectsFirst, core::SWM_ProjectsLast, mainwindow::RunProjectsCommand},
     {core::SWM_ZoomIn, core::SWM_ZoomIn, [](int) { editor::ZoomEditor(1); }},
     {core::SWM_ZoomOut, core::SWM_ZoomOut, [](int) { editor::ZoomEditor(-1); }},
     {core::SWM_ZoomDefault, core::SWM_ZoomDefault, [](int) { editor::ZoomEditor(0); }},
@@ -316,6 +376,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_LogSettings, core::SWM_LogSettings, [](int) { settingswindow::OpenSettings(settingswindow::kSidebarPage); }},
     {core::SWM_ToolbarSettings, core::SWM_ToolbarSettings,
      [](int) { settingswindow::OpenSettings(settingswindow::kToolbarPage); }},
+    {core::kHelpFavoriteFirst, core::kHelpFavoriteLast, [](int command) { mainwindow::ShowHelpFavorite(command); }},
 };
 
 const CommandRow* FindCommandRow(int command) {
@@ -416,6 +477,7 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         const int button = static_cast<int>(widget);
         if (controls::HandleCanvasButtonEvent(button) != controls::ButtonResultClicked) return;
         if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, StartBuildButton);
+        else HandleSidebarButton(button);
         controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
     } else if (widget == kTargetBox) {
         compile::UpdateTargetTooltip();
@@ -423,6 +485,8 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         compile::HandleCompilerBoxChoice();
     } else if (active && widget == active->editor && event.subtype == tk::WidgetRightClick) {
         mainwindow::ShowEditorContextMenu();
+    } else {
+        HandleSidebarListEvent(event);
     }
 }
 
@@ -435,6 +499,7 @@ void HandleTimer(int timer) {
             CollapseSelection();
             break;
         case kLexerTimer: editor::ReparsePendingDocuments(); break;
+        case kExplorerRefreshTimer: mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder); break;
         case kTabFocusTimer:
         case kEditorFocusTimer:
             tk::RemoveWindowTimer(kMainWindow, kTabFocusTimer);

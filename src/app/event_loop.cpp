@@ -15,8 +15,13 @@
 #include "logic/text_helpers.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/find_window.h"
+#include "mainwindow/help_find.h"
+#include "mainwindow/help_view.h"
+#include "mainwindow/help_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/outline_panel.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/quick_replace.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
@@ -58,10 +63,15 @@ void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
     core::HandleUpdateResult();
+    // The help index and the sidebar's lists are made here, after the window's first
+    // paint, not during the start-up.
+    mainwindow::RunHelpIdleStep();
+    mainwindow::RefreshSidebarLists();
     // One tab of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
     idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
     editor::PollClipboardHistory();
+    idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
@@ -73,6 +83,8 @@ void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
         case mainwindow::kSettingsWindow: settingswindow::HandleSettingsEvent(event); break;
+        case mainwindow::kHelpWindow: mainwindow::HandleHelpWindowEvent(event); break;
+        case mainwindow::kFindInHelpWindow: mainwindow::HandleFindInHelpEvent(event); break;
         case mainwindow::kFindReplaceWindow: mainwindow::HandleFindWindowEvent(event); break;
         case mainwindow::kQuickReplaceWindow: mainwindow::HandleQuickReplaceEvent(event); break;
         default: break;  // windows without a handler: dropped

@@ -9,14 +9,16 @@
 #include "core/settings_file.h"
 #include "core/single_instance.h"
 #include "core/update_check.h"
+#include "logic/menu_definition.h"
 #include "logic/translations.h"
+#include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/projects_panel.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
-#include "logic/menu_definition.h"
 
 namespace app {
 namespace {
@@ -66,6 +68,9 @@ void FreeResourcesForExit() {
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
+    mainwindow::FreeFileIcons();
+    mainwindow::FreeProjectsList();
+    mainwindow::FreeExplorerList();
     controls::FreePathBar(mainwindow::kExplorerPathBar);
     mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
     core::FreeIconSet();

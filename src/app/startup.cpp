@@ -32,15 +32,19 @@
 #include "logic/text_helpers.h"
 #include "logic/themes.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/explorer_panel.h"
 #include "mainwindow/find_window.h"
+#include "mainwindow/help_view.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/shortcut_dialog.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
+#include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
 
@@ -56,6 +60,8 @@ void HonourStartupDelay() {
 // Lists and values that the settings file keeps for the subsystems.
 void RegisterSettingsHooks() {
     mainwindow::RegisterLayoutSettingsHooks();
+    mainwindow::RegisterHelpHooks();
+    mainwindow::RegisterProjectsHooks();
     mainwindow::RegisterMenuSettingsHooks();
     mainwindow::RegisterAppearanceHooks();
     auto& hooks = core::SettingsHooksTable();
@@ -93,12 +99,15 @@ void RegisterDocumentHooks() {
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
     hooks.takeSessionSettings = [] {
-        // The explorer panel shows no folder of its own yet: a session keeps none.
-        return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(), {}};
+        return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(),
+                                       mainwindow::Explorer().folder};
     };
     hooks.applySessionSettings = [](const editor::SessionSettings& settings) {
         compile::SelectTargetById(settings.target);
         compile::SetDebugBox(settings.debug);
+        // A folder that is gone since leaves the explorer where it is.
+        if (!settings.explorerPath.empty() && tk::ReadFileStamp(settings.explorerPath).folder)
+            mainwindow::ChangeExplorerFolder(settings.explorerPath);
     };
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
@@ -219,6 +228,8 @@ int StartProgram(int argc, char** argv) {
 
     mainwindow::UpdateMainWindowGeometry(true);
 
+    // Step 13's help index waits for the first idle pass, after the window's first paint.
+    mainwindow::RequestHelpIndex();
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     compile::InitCompilers();

@@ -48,6 +48,9 @@ enum TreeListFlag : std::uint32_t {
     TreeListWidthsChanged = 0x800000,
     TreeListButtonHeld = 0x1000000,
     TreeListMarksShown = 0x2000000,
+    // Rows were added, removed or moved between levels while the redraw was locked:
+    // which rows have children is worked out once the list is laid out again.
+    TreeListParentsStale = 0x4000000,
 };
 
 enum TreeRowFlag : std::uint32_t {
@@ -55,6 +58,8 @@ enum TreeRowFlag : std::uint32_t {
     TreeRowCallerFlags = 0xFFFF,
     TreeRowRedraw = 0x10000,
     TreeRowHasChildren = 0x20000,
+    // The text (or font) changed since the row was last measured.
+    TreeRowWidthStale = 0x40000,
 };
 
 enum TreeRowWhich : int {
@@ -147,6 +152,8 @@ int CountTreeListRows(TreeListId list);
 int BeginTreeListRefill(TreeListId list);
 void PutTreeListRow(TreeListId list, const std::string& text, int image);
 void TrimTreeListRows(TreeListId list);
+// Removes the rows from `count` on.
+void TrimTreeListRowsTo(TreeListId list, int count);
 std::string GetTreeListRowText(TreeListId list, int index, int which);
 void SetTreeListRowText(TreeListId list, int index, int which, const std::string& text);
 std::int64_t GetTreeListRowAttribute(TreeListId list, int index, int which);

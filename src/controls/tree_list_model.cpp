@@ -92,6 +92,13 @@ void Relayout(TreeListGadget& list, bool full) {
     LayoutTreeList(list, true);
 }
 
+// Which rows have children: at once, or (a locked list being refilled) when it is laid
+// out again, so a refill of many rows does not walk the whole list per row.
+void NoteRowsMoved(TreeListGadget& list) {
+    if (list.flags & TreeListRedrawLocked) list.flags |= TreeListParentsStale;
+    else MarkTreeListParents(list);
+}
+
 bool ValidRow(const TreeListGadget& list, int index) { return index >= 0 && index < static_cast<int>(list.rows.size()); }
 
 int ResolveRow(const TreeListGadget& list, int index) {
@@ -214,6 +221,7 @@ void FlattenRowText(std::string& text) {
 }
 
 void MarkTreeListParents(TreeListGadget& list) {
+    list.flags &= ~static_cast<std::uint32_t>(TreeListParentsStale);
     const std::size_t n = list.rows.size();
     for (std::size_t i = 0; i < n; ++i) {
         auto& r = list.rows[i];
@@ -253,7 +261,7 @@ int InsertTreeListRow(TreeListId id, int index, const std::string& text, int ima
     TreeListRow row;
     row.text = text;
     FlattenRowText(row.text);
-    row.flags = flags & TreeRowCallerFlags;
+    row.flags = (flags & TreeRowCallerFlags) | TreeRowWidthStale;
     if (image >= 0 && tk::IsImage(image)) {
         row.image = image;
         const int tall = tk::ImageHeight(image) + 2;
@@ -265,7 +273,7 @@ int InsertTreeListRow(TreeListId id, int index, const std::string& text, int ima
     list->rows.insert(list->rows.begin() + index, std::move(row));
     MarkRowsFrom(*list, static_cast<std::size_t>(index));
     list->flags |= TreeListWidthsChanged;
-    MarkTreeListParents(*list);
+    NoteRowsMoved(*list);
     Relayout(*list, true);
     return index;
 }
@@ -283,7 +291,7 @@ void RemoveTreeListRow(TreeListId id, int index, bool withChildren) {
     list->rows.erase(list->rows.begin() + index, list->rows.begin() + static_cast<std::ptrdiff_t>(end));
     if (list->hoveredRow >= index || list->pressedRow >= index) ResetTreeListHover(*list);
     list->flags |= TreeListWidthsChanged | TreeListImagesChanged;
-    MarkTreeListParents(*list);
+    NoteRowsMoved(*list);
     Relayout(*list, true);
 }
 
@@ -321,8 +329,13 @@ void PutTreeListRow(TreeListId id, const std::string& text, int image) {
 
 void TrimTreeListRows(TreeListId id) {
     TreeListGadget* list = FindTreeList(id);
+    if (list) TrimTreeListRowsTo(id, list->refillCursor);
+}
+
+void TrimTreeListRowsTo(TreeListId id, int count) {
+    TreeListGadget* list = FindTreeList(id);
     if (!list) return;
-    const int keep = std::clamp(list->refillCursor, 0, static_cast<int>(list->rows.size()));
+    const int keep = std::clamp(count, 0, static_cast<int>(list->rows.size()));
     while (static_cast<int>(list->rows.size()) > keep) list->rows.pop_back();
     if (list->hoveredRow >= keep || list->pressedRow >= keep) {
         list->hoveredRow = -1;
@@ -330,7 +343,7 @@ void TrimTreeListRows(TreeListId id) {
         list->pressedRow = -1;
     }
     list->flags |= TreeListImagesChanged | TreeListWidthsChanged;
-    MarkTreeListParents(*list);
+    NoteRowsMoved(*list);
     Relayout(*list, true);
 }
 
@@ -355,7 +368,7 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
         FlattenRowText(flat);
         if (flat == r.text) return;  // a refill with the same rows redraws nothing
         r.text = std::move(flat);
-        r.flags |= TreeRowRedraw;
+        r.flags |= TreeRowRedraw | TreeRowWidthStale;
         list->flags |= TreeListWidthsChanged;
         Relayout(*list, false);
     }
@@ -398,7 +411,7 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             if (value < 0) return 0;
             if (r.level == value) return 1;
             r.level = static_cast<int>(value);
-            MarkTreeListParents(*list);
+            NoteRowsMoved(*list);
             list->flags |= TreeListWidthsChanged;
             Relayout(*list, true);
             return 1;
@@ -417,6 +430,7 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
 void ToggleTreeListRow(TreeListId id, int row, bool post) {
     TreeListGadget* list = FindTreeList(id);
     if (!list || !ValidRow(*list, row)) return;
+    if (list->flags & TreeListParentsStale) MarkTreeListParents(*list);
     auto& r = list->rows[static_cast<std::size_t>(row)];
     if (!(r.flags & TreeRowHasChildren)) return;
     r.flags ^= TreeRowCollapsed;

@@ -44,9 +44,14 @@ void SetTooltip(TreeListGadget& list, const std::string& text) {
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
 }
 
+// Only rows whose text changed are measured again: a refill that keeps most rows (a
+// reparse after a keystroke) measures only the rows it changed.
 void MeasureWidths(TreeListGadget& list) {
     for (auto& r : list.rows) {
-        r.textWidth = MeasureWidth(list.font, r.text) + 1;
+        if (r.flags & TreeRowWidthStale) {
+            r.textWidth = MeasureWidth(list.font, r.text) + 1;
+            r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthStale);
+        }
         r.fullWidth = r.textWidth + 2 * list.padding + ImageWidthOr0(r.image);
     }
 }
@@ -61,6 +66,9 @@ void PlaceWidget(int widget, int x, int y, int width, int height) {
 void ShowBar(TreeListGadget& list, int bar, bool show, int x, int y, int width, int height, int maximum, int value,
              int page) {
     if (list.detached || bar < 0) return;
+    // A bar squeezed below the length it can be drawn in (a list not laid out yet) hides.
+    const int length = bar == list.vbar ? height : width;
+    if (show && length < tk::ScrollBarMinimumLength(bar)) show = false;
     if (!show) {
         tk::HideWidget(bar, true);
         return;
@@ -85,7 +93,9 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         list.textHeight = MeasureHeight(list.font, kRowHeightSample);
         list.measuredFont = list.font;
         list.flags |= TreeListWidthsChanged | TreeListRedrawAll;
+        for (auto& r : list.rows) r.flags |= TreeRowWidthStale;
     }
+    if (list.flags & TreeListParentsStale) MarkTreeListParents(list);
     // Visible rows: a collapsed parent hides the deeper rows that follow it.
     int hideDeeperThan = INT_MAX;
     int visible = 0;

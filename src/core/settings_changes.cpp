@@ -52,6 +52,28 @@ void SetFindEscapeChars(bool on) { CurrentSettings().FindEscapeChars = on; }
 
 void NoteNewStyleWarningShown() { CurrentSettings().MX2Warned = true; }
 
+void SetTreeCategories(int categories) { CurrentSettings().TreeCategories = categories; }
+
+bool ToggleTreeCompact() {
+    Settings& s = CurrentSettings();
+    s.TreeCompact = !s.TreeCompact;
+    return s.TreeCompact;
+}
+
+void SetHelpWindowPlace(int x, int y) {
+    Settings& s = CurrentSettings();
+    s.HelpX = x;
+    s.HelpY = y;
+}
+
+void SetHelpWindowSize(int width, int height) {
+    Settings& s = CurrentSettings();
+    s.HelpWidth = width;
+    s.HelpHeight = height;
+}
+
+void SetHelpWindowMaximized(bool maximized) { CurrentSettings().HelpMaximized = maximized; }
+
 std::string& CompilerPathSetting(Settings& settings) {
     switch (CurrentPlatformRules().flavor) {
         case PlatformFlavor::Windows: return settings.PathWin;

@@ -34,6 +34,14 @@ void SetDebugConfig(bool debug);
 void SetFindEscapeChars(bool on);
 // The warning about new-style compilers has been shown once.
 void NoteNewStyleWarningShown();
+// The code outline's categories (TreeCategories bits) and compact rows.
+void SetTreeCategories(int categories);
+bool ToggleTreeCompact();
+// The pop-out help window's place and size while it is neither maximised nor
+// minimised, and whether it is maximised.
+void SetHelpWindowPlace(int x, int y);
+void SetHelpWindowSize(int width, int height);
+void SetHelpWindowMaximized(bool maximized);
 // The compiler executable of this build's platform (Path-Linux here), in a record or the
 // current one.
 std::string& CompilerPathSetting(Settings& settings);

@@ -289,7 +289,7 @@ void ReadSessionGroup(IniReader& reader, Settings& s) {
     ReadPlainKeys(reader, "Session", s);
     s.LastOpenPath = ReadIniText(reader, "LastOpenPath", s.LastOpenPath);
     s.LastSavePath = ReadIniText(reader, "LastSavePath", s.LastSavePath);
-    s.BrowserPath = ReadIniText(reader, "BrowserPath", EnsureTrailingBackslash(HomeFolder()));
+    s.BrowserPath = ReadIniText(reader, "BrowserPath", EnsureTrailingBackslash(GetHomeFolder()));
     if (s.RememberFiles) {
         std::vector<std::string> files = ReadNumberedTexts(reader, "File");
         auto& startup = SettingsStartup().startupFiles;

@@ -15,6 +15,7 @@
 #include "editor/recent_files.h"
 #include "logic/paths.h"
 #include "logic/translations.h"
+#include "toolkit/file_system.h"
 #include "toolkit/widgets.h"
 
 namespace editor {
@@ -248,6 +249,15 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
         if (open.exists && open.device == asked.device && open.inode == asked.inode) return d.get();
     }
     return nullptr;
+}
+
+void RenameDocumentFile(const std::string& oldPath, const std::string& newPath) {
+    EditorDocument* document = FindDocumentByPath(oldPath);
+    if (!document || newPath.empty() || !core::PathsEqual(document->path, oldPath)) return;
+    document->path = newPath;
+    document->name = core::PathFileName(newPath);
+    document->fileDate = tk::ReadFileStamp(newPath);
+    PublishDocumentEvent(DocumentEvent::Renamed, document);
 }
 
 int FreeDocument(EditorDocument* document) {

@@ -103,6 +103,7 @@ enum class DocumentEvent {
     OpenRequested,      // the open requester is about to show; no document
     SaveAsRequested,    // the save requester is about to show for the document
     Quitting,           // the documents are about to be freed for the quit; no document
+    Parsed,             // its outline entries were rebuilt
     RecentListsChanged, // the recent files or recent sessions changed; no document
     LineSelectedBriefly,  // a jump selected its line only for a moment: collapse it soon
 };
@@ -198,6 +199,9 @@ void ReorderDocuments(const std::vector<DocumentId>& order);
 // matches too; so does any path that reaches the same file (device and inode), such as
 // a symbolic or hard link. `other` is skipped (Save As looks for a different document).
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other = nullptr);
+// A file was renamed outside the editor: the open document of the old path (if any)
+// takes the new path and name.
+void RenameDocumentFile(const std::string& oldPath, const std::string& newPath);
 int FreeDocument(EditorDocument* document);
 void ReopenClosedFile();
 

@@ -244,6 +244,7 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
         document->flags |= DocFoldLevels;
     else
         document->flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
+    PublishDocumentEvent(DocumentEvent::Parsed, document);
 }
 
 }  // namespace

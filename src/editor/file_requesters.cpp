@@ -157,7 +157,7 @@ std::string MakeAbsolutePath(std::string_view path, std::string_view base, const
     if (rules.acceptsForwardSlash)
         for (char& c : p)
             if (c == '/') c = sep;
-    if (!rules.hasDriveLetters && (p == "~" || p.starts_with(std::string("~") + sep))) p = core::HomeFolder() + p.substr(1);
+    if (!rules.hasDriveLetters && (p == "~" || p.starts_with(std::string("~") + sep))) p = core::GetHomeFolder() + p.substr(1);
     if (!core::IsAbsolutePath(p, rules)) {
         std::string folder(base.empty() ? tk::CurrentFolder() : std::string(base));
         if (rules.acceptsForwardSlash)

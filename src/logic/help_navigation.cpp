@@ -147,16 +147,12 @@ std::string DecodePercentText(std::string_view text) {
     return out;
 }
 
-std::string MakeFileUrl(std::string_view path, const core::PlatformRules& rules) {
-    std::string slashed(path);
-    if (rules.hasDriveLetters) std::replace(slashed.begin(), slashed.end(), rules.separator, '/');
-    std::string url = "file://";
-    if (slashed.substr(0, 2) == "//") {
-        slashed.erase(0, 2);  // a network path: its server is the URL's host
-    } else if (slashed.empty() || slashed.front() != '/') {
-        url.push_back('/');
-    }
-    for (char c : slashed) {
+namespace {
+
+// Appends the bytes percent-encoded, letters, digits and "-._~/" as they are (and the
+// drive's ":" where there are drive letters).
+void AppendUrlEncoded(std::string& url, std::string_view text, const core::PlatformRules& rules) {
+    for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                            kUnreservedMarks.find(c) != std::string_view::npos ||
@@ -168,6 +164,30 @@ std::string MakeFileUrl(std::string_view path, const core::PlatformRules& rules)
             url.push_back(kHexDigits[byte >> kHexDigitBits]);
             url.push_back(kHexDigits[byte & kLowNibble]);
         }
+    }
+}
+
+}  // namespace
+
+std::string MakeFileUrl(std::string_view path, const core::PlatformRules& rules) {
+    std::string slashed(path);
+    if (rules.hasDriveLetters) std::replace(slashed.begin(), slashed.end(), rules.separator, '/');
+    std::string url = "file://";
+    if (slashed.substr(0, 2) == "//") {
+        slashed.erase(0, 2);  // a network path: its server is the URL's host
+    } else if (slashed.empty() || slashed.front() != '/') {
+        url.push_back('/');
+    }
+    AppendUrlEncoded(url, slashed, rules);
+    return url;
+}
+
+std::string MakeHelpPageUrl(std::string_view page, const core::PlatformRules& rules) {
+    const std::size_t anchor = page.find('#');
+    std::string url = MakeFileUrl(page.substr(0, anchor), rules);
+    if (anchor != std::string_view::npos) {
+        url.push_back('#');
+        AppendUrlEncoded(url, page.substr(anchor + 1), rules);
     }
     return url;
 }

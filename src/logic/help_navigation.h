@@ -26,6 +26,12 @@ std::string DecodePercentText(std::string_view text);
 std::string MakeFileUrl(std::string_view path,
                         const core::PlatformRules& rules = core::CurrentPlatformRules());
 
+// The URL of a documentation page given as a path with an optional anchor
+// ("…/Modules/x.html#Name"): the path as MakeFileUrl gives it, the anchor encoded the
+// same way after "#".
+std::string MakeHelpPageUrl(std::string_view page,
+                            const core::PlatformRules& rules = core::CurrentPlatformRules());
+
 enum class HelpUrlKind {
     Local,  // a file URL of this machine (or, without a scheme, a path)
     Web,    // http or https

@@ -62,7 +62,7 @@ std::size_t RootLength(std::string_view path, const PlatformRules& rules) {
 
 }  // namespace
 
-std::string HomeFolder() {
+std::string GetHomeFolder() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) : std::string();
 }

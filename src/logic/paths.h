@@ -61,9 +61,6 @@ bool PathsEqual(std::string_view a, std::string_view b, const PlatformRules& rul
 
 // --- The file system ---
 
-// The user's home folder ($HOME) as it is set, "" when it is not.
-std::string HomeFolder();
-
 inline constexpr std::int64_t kPathMissing = -1;
 inline constexpr std::int64_t kPathIsFolder = -2;
 // The file's size, kPathMissing when nothing is there, kPathIsFolder for a folder
@@ -75,6 +72,8 @@ std::int64_t PathProbe(const std::string& path);
 // separator, an empty base is "temp", a non-empty extension gets a leading ".".
 std::string MakeUniqueFileName(std::string_view folder, std::string_view base, std::string_view extension,
                                const PlatformRules& rules = CurrentPlatformRules());
+// The user's home folder ($HOME), "" when unknown.
+std::string GetHomeFolder();
 // The file or folder `name` in `folder` (with a trailing separator), or else the first
 // entry of the folder, by byte order, whose name equals it ignoring letter case:
 // installations and their documentation are made on systems that ignore case. "" when

@@ -11,9 +11,12 @@
 #include "logic/themes.h"
 #include "mainwindow/appearance_rules.h"
 #include "mainwindow/document_chrome.h"
+#include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/outline_panel.h"
 #include "mainwindow/output_views.h"
+#include "mainwindow/projects_panel.h"
 #include "toolkit/fonts.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
@@ -26,7 +29,7 @@ namespace {
 constexpr const char* kMeasureText = "ABC123";
 constexpr int kNoFont = -1;
 
-int RowColor(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color; }
+int RowColor(int row) { return GetThemeRowColor(row); }
 int RowStyle(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)].style; }
 
 int LoadInterfaceFont(const std::string& name, int size, unsigned style) {
@@ -35,7 +38,11 @@ int LoadInterfaceFont(const std::string& name, int size, unsigned style) {
     return font > 0 ? font : 0;
 }
 
-void StyleTreeList(std::int64_t list, int back, int text, int highlight, int font) {
+}  // namespace
+
+int GetThemeRowColor(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color; }
+
+void StyleSidebarList(std::int64_t list, int back, int text, int highlight, int font) {
     if (!list || !controls::FindTreeList(list)) return;
     controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 1);
     controls::SetTreeListOption(list, controls::TreeOptionBackColor, back);
@@ -45,8 +52,10 @@ void StyleTreeList(std::int64_t list, int back, int text, int highlight, int fon
     controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 0);
 }
 
+namespace {
+
 void StyleOutline(std::int64_t outline) {
-    StyleTreeList(outline, RowColor(core::ThemeOutlineBackground), RowColor(core::ThemeOutlineText),
+    StyleSidebarList(outline, RowColor(core::ThemeOutlineBackground), RowColor(core::ThemeOutlineText),
                   RowColor(core::ThemeOutlineHighlight), Appearance().outlineFont.font);
 }
 
@@ -100,6 +109,8 @@ void ApplyFonts(std::int64_t outline) {
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeProjectsText)));
     a.explorerFont.font = LoadInterfaceFont(s.ExplorerFontName, s.ExplorerFontSize,
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeExplorerText)));
+    StyleProjectsList();
+    StyleExplorerList();
     // The lists hold the new fonts now; the old ones can go.
     FreeFontLater(oldProjects, a.projectsFont.font);
     FreeFontLater(oldExplorer, a.explorerFont.font);
@@ -148,9 +159,11 @@ void ApplyAppearance() {
     startup.contentColor = GetContentColor();
     StyleOutputViews();
     ApplyFonts();
+    RequestSidebarRefresh();
     ApplyToolbarColors(false);
     ApplyTabBarColors();
     editor::RestyleAllDocuments();
+    RefillAllOutlines();
 }
 
 void AutoSelectTheme(int color) {

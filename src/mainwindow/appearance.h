@@ -23,6 +23,10 @@ AppearanceState& Appearance();
 void ResetAppearanceState();
 
 int GetButtonFaceColor();
+// The colour of a ThemeTable row.
+int GetThemeRowColor(int row);
+// A sidebar list's colours and font (a font of 0: the list's default).
+void StyleSidebarList(std::int64_t list, int back, int text, int highlight, int font);
 int GetContentColor();
 // `document` 0: every list and the tab bar; otherwise that outline list only.
 void ApplyFonts(std::int64_t outline = 0);

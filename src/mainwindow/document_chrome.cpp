@@ -10,8 +10,10 @@
 #include "editor/document_files.h"
 #include "editor/editor_text.h"
 #include "logic/ids.h"
+#include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/outline_panel.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
@@ -134,6 +136,7 @@ void AddDocument(const EditorDocument& document) {
     controls::SetCurrentTab(kFileTabBar, tab);
     controls::SetTabUserData(kFileTabBar, tab, document.id);
     Chrome().outlines[document.id] = CreateOutlineList();
+    ApplyFonts(Chrome().outlines[document.id]);
     UpdateMainWindowGeometry(true);
     LayoutEditorArea();
     PlaceShownEditor(document);
@@ -168,6 +171,7 @@ void CloseDocument(const EditorDocument& document) {
         if (it->second) controls::FreeTreeList(it->second);
         chrome.outlines.erase(it);
     }
+    ForgetDocumentOutline(document.id);
     if (chrome.placed == document.id) chrome.placed = editor::kNoDocument;
 }
 
@@ -190,7 +194,13 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
     EditorDocument* document = notice.document;
     switch (notice.event) {
         case DocumentEvent::Added:
-            if (document) AddDocument(*document);
+            if (document) {
+                AddDocument(*document);
+                FillCodeOutline(*document);
+            }
+            break;
+        case DocumentEvent::Parsed:
+            if (document) FillCodeOutline(*document);
             break;
         case DocumentEvent::Activated:
             if (const int tab = document ? FindTab(document->id) : -1; tab >= 0) controls::SetCurrentTab(kFileTabBar, tab);

@@ -2,16 +2,20 @@
 
 #include <algorithm>
 
+#include "compile/build_state.h"
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
-#include "compile/build_state.h"
 #include "controls/tree_list.h"
-#include "editor/documents.h"
-#include "core/settings_hooks.h"
 #include "core/settings_changes.h"
+#include "core/settings_hooks.h"
+#include "editor/documents.h"
 #include "mainwindow/document_chrome.h"
+#include "mainwindow/explorer_panel.h"
+#include "mainwindow/help_view.h"
+#include "mainwindow/help_window.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
@@ -201,6 +205,8 @@ void LayoutSidebar() {
     if (tk::IsWidget(kHelpView)) tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
     if (const controls::TreeListId outline = ActiveOutline())
         controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
+    LayoutProjectsList(pageWidth, pageHeight);
+    LayoutExplorerList(pageWidth, pageHeight);
     if (controls::FindPathBar(kExplorerPathBar))
         controls::ResizePathBar(kExplorerPathBar, std::max(0, pageWidth - kPathBarX), kPathBarHeight, kPathBarX, kPathBarY);
 }
@@ -353,15 +359,29 @@ void StorePanelSizes() {
     l.splitterMovedAt = 0;
 }
 
+namespace {
+// What a tab needs once it shows: the help its view, the lists a fresh look at the disk.
+void NoteSidebarTabShown(int tab) {
+    if (tab == kSidebarHelpTab) NoteHelpTabShown();
+    if (tab == kSidebarProjectsTab || tab == kSidebarExplorerTab) RequestSidebarRefresh();
+}
+}  // namespace
+
 void ShowSidebarTab(int tab) {
     if (!tk::IsWidget(kSidebar) || tk::GetWidgetState(kSidebar) == tab) return;
+    // The help shows in its own window while it is popped out.
+    if (tab == kSidebarHelpTab && IsHelpPoppedOut()) return;
     tk::SetWidgetState(kSidebar, tab);
     LayoutSidebar();
+    NoteSidebarTabShown(tab);
 }
 
 void HandleSidebarTabChange(int tab) {
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
+    // Picking the help tab brings popped-out help back.
+    if (tab == kSidebarHelpTab && IsHelpPoppedOut()) ToggleHelpPopout();
     LayoutSidebar();
+    NoteSidebarTabShown(tab);
 }
 
 namespace {
@@ -371,6 +391,7 @@ void StepPanel(int step) {
     tk::SetWidgetState(kSidebar, tab);
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
     LayoutSidebar();
+    NoteSidebarTabShown(tab);
 }
 }  // namespace
 
@@ -455,6 +476,8 @@ void ToggleFullScreen() {
 void StoreLayoutSettings(core::Settings& settings) {
     const auto& l = Layout();
     if (tk::IsWidget(kSidebar)) settings.SidebarPanel = tk::GetWidgetState(kSidebar);
+    if (Explorer().list) settings.BrowserPath = Explorer().folder;
+    settings.ScrollState = ProjectsScrollState();
     if (!tk::IsWindow(kMainWindow)) return;
     settings.Maximized = l.maximized;
     settings.Display = l.display;

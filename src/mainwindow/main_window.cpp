@@ -11,16 +11,20 @@
 #include "mainwindow/appearance.h"
 #include "mainwindow/build_view.h"
 #include "mainwindow/document_chrome.h"
+#include "mainwindow/explorer_panel.h"
+#include "mainwindow/help_find.h"
+#include "mainwindow/help_view.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/outline_panel.h"
 #include "mainwindow/output_views.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/statusbar.h"
-#include "toolkit/webview.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -91,12 +95,11 @@ void CreateLogPanel() {
     tk::SetWidgetResizeCallback(kLogPanel, [](int) { ResizeLogEditors(); });
 }
 
+// The help tab's web view is made when the help is first shown (help_view).
 void CreateHelpPage() {
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarHelpTab};
     for (const HelpButton& b : kHelpButtons)
         controls::CreateCanvasButton(b.widget, page, b.x < 0 ? 0 : b.x, 0, kSmallButton, kSmallButton, Image(b.image));
-    const int row = kSmallButton + 4;
-    tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kInitialPanelSize, kInitialPanelSize});
     const int background = GetContentColor();
     for (int button = kHelpBackButton; button <= kHelpPopOutButton; ++button)
         if (controls::FindCanvasButton(button)) controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, background);
@@ -107,8 +110,9 @@ void CreateExplorerPage() {
     controls::CreateCanvasButton(kExplorerUpButton, page, 0, 0, kSmallButton, kSmallButton, Image(core::SWI_FolderUp));
     controls::CreateCanvasButton(kExplorerBrowseButton, page, kSmallButton, 0, kSmallButton, kSmallButton,
                                  Image(core::SWI_Open));
-    controls::CreatePathBar(kExplorerPathBar, page, kPathBarX, kPathBarY, kPathBarWidth, kPathBarHeight,
-                            core::CurrentSettings().BrowserPath);
+    CreateExplorerList();
+    controls::CreatePathBar(kExplorerPathBar, page, kPathBarX, kPathBarY, kPathBarWidth, kPathBarHeight, "");
+    UpdateExplorerPathBar();
 }
 
 void CreateSidebar() {
@@ -119,6 +123,7 @@ void CreateSidebar() {
     AddTab(kSidebar, "Sidebar.Projects", core::SWI_Open);
     AddTab(kSidebar, "Sidebar.ExplorerWin", core::SWI_Files);
     CreateHelpPage();
+    CreateProjectsList();
     CreateExplorerPage();
     const int panel = core::CurrentSettings().SidebarPanel;
     tk::SetWidgetState(kSidebar, panel >= kSidebarHelpTab && panel <= kSidebarExplorerTab ? panel : kSidebarCodeTab);
@@ -151,6 +156,22 @@ void InstallMainShortcuts() {
 
 }  // namespace
 
+void ResetSidebarPanels() {
+    // The bookmarks, project folders and expanded folders came with the settings.
+    auto& help = HelpView();
+    std::vector<std::string> favorites = std::move(help.favorites);
+    ResetHelpView();
+    help.favorites = std::move(favorites);
+    ResetFindInHelp();
+    auto& projects = Projects();
+    ProjectsPanelState kept;
+    kept.folders = std::move(projects.folders);
+    kept.expanded = std::move(projects.expanded);
+    projects = std::move(kept);
+    ResetExplorerPanel();
+    ResetOutlinePanel();
+}
+
 MainWindowHooks& Hooks() {
     static MainWindowHooks hooks;
     return hooks;
@@ -169,8 +190,10 @@ int CreateMainWindow() {
     const auto& s = core::CurrentSettings();
     ResetLayoutState();
     ResetToolbarState();
+    ResetSidebarPanels();
     if (!OpenMainWindow()) return MainWindowFailed;
     if (!RebuildMenus() || !CreatePopupMenus()) return MainWindowFailed;
+    ToggleOutlineCategories(0);
     tk::SetWindowMinSize(kMainWindow, kMinimumWidth, kMinimumHeight);
     if (!BuildStatusBar()) return MainWindowFailed;
     // The menu bar and status bar took their room from the inner area; give the window

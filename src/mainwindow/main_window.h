@@ -25,6 +25,8 @@ struct MainWindowHooks {
 };
 MainWindowHooks& Hooks();
 
+// The sidebar panels' state back to the start (the lists read from the settings stay).
+void ResetSidebarPanels();
 // Creates window 0 hidden, with every widget, menus, toolbar and status bar.
 int CreateMainWindow();
 // The status bar's three fields; the first shows the welcome text. 1 when it exists.

@@ -35,17 +35,7 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";  // U+2026
 constexpr char kGroupSeparator = '\\';
 constexpr char kShortcutSeparator = '\t';
 
-int Image(int id) {
-    if (id < 0 || id >= core::kImageSlotCount) return -1;
-    const int image = core::ImageTable()[static_cast<std::size_t>(id)];
-    return image > 0 ? image : -1;
-}
-
-// A translation (translation notation, which is the toolkit's notation here) for an
-// item of a fixed popup menu.
-std::string PopupText(const char* key) { return core::Translate(key); }
 std::string PlainText(const char* key) { return EscapeMenuText(core::TranslatePlain(key)); }
-std::string SettingsText() { return core::Translate("Menus.Settings") + kEllipsis; }
 
 // Splits "text<TAB>shortcut" as the plan gives item texts.
 void SplitItemText(const std::string& full, std::string& text, std::string& shortcut) {
@@ -72,11 +62,24 @@ std::string SubmenuTitle(MenuDefinition& definition, const char* key) {
     return BuildingPopup(definition) ? FormatPopupText(text, definition.rules) : FormatMenuTitle(text, definition.rules);
 }
 
-std::string WithValue(const char* key, const std::string& value) {
-    return core::TranslateWithValue("NAME", EscapeMenuText(value), key);
-}
 
 }  // namespace
+
+// A translation (translation notation, which is the toolkit's notation here) for an
+// item of a fixed popup menu.
+std::string TranslatePopupText(std::string_view key) { return core::Translate(key); }
+
+std::string TranslatePopupTextWithName(std::string_view key, const std::string& name) {
+    return core::TranslateWithValue("NAME", EscapeMenuText(name), key);
+}
+
+std::string SettingsMenuText() { return core::Translate("Menus.Settings") + kEllipsis; }
+
+int MenuImage(int imageId) {
+    if (imageId < 0 || imageId >= core::kImageSlotCount) return -1;
+    const int image = core::ImageTable()[static_cast<std::size_t>(imageId)];
+    return image > 0 ? image : -1;
+}
 
 MenuSources& Sources() {
     static MenuSources sources;
@@ -183,7 +186,7 @@ void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue
             definition.buildingMenu = menu;  // a builder may have built another menu
             break;
         case MenuItemKind::Command: {
-            const int handle = Image(item.image);
+            const int handle = MenuImage(item.image);
             if (MenuEntry* entry = FindMenuEntry(&definition, item.textKey); entry && handle >= 0) entry->imageHandle = handle;
             std::string text, shortcut;
             SplitItemText(item.text, text, shortcut);
@@ -202,26 +205,26 @@ bool CreatePopupMenus() {
         if (tk::IsMenu(menu)) return false;
 
     if (!tk::CreatePopupMenu(kTabPopup)) return false;
-    tk::AddMenuItem(kTabPopup, core::SWM_TabSave, kBlankItemText, "", Image(core::SWI_Save));
+    tk::AddMenuItem(kTabPopup, core::SWM_TabSave, kBlankItemText, "", MenuImage(core::SWI_Save));
     tk::AddMenuItem(kTabPopup, core::SWM_TabSaveAs, PlainText("File.SaveAs"));
     tk::AddMenuSeparator(kTabPopup);
-    tk::AddMenuItem(kTabPopup, core::SWM_TabPin, kBlankItemText, "", Image(core::SWI_CleanPinned));
+    tk::AddMenuItem(kTabPopup, core::SWM_TabPin, kBlankItemText, "", MenuImage(core::SWI_CleanPinned));
     tk::AddMenuSeparator(kTabPopup);
-    tk::OpenSubmenu(kTabPopup, PopupText("Sidebar.CopyFile"), Image(core::SWI_Copy));
+    tk::OpenSubmenu(kTabPopup, TranslatePopupText("Sidebar.CopyFile"), MenuImage(core::SWI_Copy));
     tk::AddMenuItem(kTabPopup, core::SWM_TabCopyFile, kBlankItemText);
     tk::AddMenuItem(kTabPopup, core::SWM_TabCopyFolder, kBlankItemText);
     tk::AddMenuItem(kTabPopup, core::SWM_TabCopyFull, kBlankItemText);
     tk::CloseSubmenu(kTabPopup);
     tk::AddMenuSeparator(kTabPopup);
     tk::AddMenuItem(kTabPopup, core::SWM_TabClose, kBlankItemText);
-    tk::AddMenuItem(kTabPopup, core::SWM_TabCloseOthers, PopupText("Editor.CloseOthers"));
+    tk::AddMenuItem(kTabPopup, core::SWM_TabCloseOthers, TranslatePopupText("Editor.CloseOthers"));
     tk::AddMenuItem(kTabPopup, core::SWM_CloseAll, PlainText("File.CloseAll"));
 
     if (!tk::CreatePopupMenu(kToolbarPopup)) return false;
     tk::AddMenuItem(kToolbarPopup, core::SWM_ToggleLargeIcons, kBlankItemText);
     tk::AddMenuItem(kToolbarPopup, core::SWM_ToggleToolbar, kBlankItemText);
     tk::AddMenuSeparator(kToolbarPopup);
-    tk::AddMenuItem(kToolbarPopup, core::SWM_ToolbarSettings, SettingsText());
+    tk::AddMenuItem(kToolbarPopup, core::SWM_ToolbarSettings, SettingsMenuText());
 
     if (!tk::CreatePopupMenu(kOutlinePopup)) return false;
     const std::pair<int, const char*> categories[] = {
@@ -230,23 +233,23 @@ bool CreatePopupMenus() {
         {core::SWM_TreeComments, "'? Comments"}, {core::SWM_TreeRegions, "'#Regions"},
     };
     for (const auto& [command, name] : categories)
-        tk::AddMenuItem(kOutlinePopup, command, WithValue("Sidebar.CodeShow", name), "", -1, true);
-    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeTopBottom, PopupText("Sidebar.CodeShowTB"), "", -1, true);
+        tk::AddMenuItem(kOutlinePopup, command, TranslatePopupTextWithName("Sidebar.CodeShow", name), "", -1, true);
+    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeTopBottom, TranslatePopupText("Sidebar.CodeShowTB"), "", -1, true);
     tk::AddMenuSeparator(kOutlinePopup);
-    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeCompact, PopupText("Sidebar.CodeCompact"), "", -1, true);
+    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeCompact, TranslatePopupText("Sidebar.CodeCompact"), "", -1, true);
     tk::AddMenuSeparator(kOutlinePopup);
     // The outline's settings share the command that opens the sidebar settings.
-    tk::AddMenuItem(kOutlinePopup, core::SWM_ProjectsSettings, SettingsText());
+    tk::AddMenuItem(kOutlinePopup, core::SWM_ProjectsSettings, SettingsMenuText());
 
     if (!tk::CreatePopupMenu(kLogPopup)) return false;
     tk::AddMenuItem(kLogPopup, core::SWM_LogCopy, PlainText("Edit.Copy"));
     tk::AddMenuItem(kLogPopup, core::SWM_LogSelectAll, PlainText("Edit.SelectAll"));
-    tk::AddMenuItem(kLogPopup, core::SWM_LogSave, PopupText("Logs.Save"));
-    tk::AddMenuItem(kLogPopup, core::SWM_LogClear, PopupText("Logs.Clear"));
+    tk::AddMenuItem(kLogPopup, core::SWM_LogSave, TranslatePopupText("Logs.Save"));
+    tk::AddMenuItem(kLogPopup, core::SWM_LogClear, TranslatePopupText("Logs.Clear"));
     tk::AddMenuSeparator(kLogPopup);
-    tk::AddMenuItem(kLogPopup, core::SWM_LogPin, PopupText("Logs.KeepVisible"), "", -1, true);
+    tk::AddMenuItem(kLogPopup, core::SWM_LogPin, TranslatePopupText("Logs.KeepVisible"), "", -1, true);
     tk::AddMenuSeparator(kLogPopup);
-    tk::AddMenuItem(kLogPopup, core::SWM_LogSettings, SettingsText());
+    tk::AddMenuItem(kLogPopup, core::SWM_LogSettings, SettingsMenuText());
     return true;
 }
 
@@ -265,12 +268,12 @@ void ShowTabContextMenu(const TabMenuDocument& document) {
 
 void FillTabContextMenu(const TabMenuDocument& document) {
     if (!tk::IsMenu(kTabPopup)) return;
-    tk::SetMenuItemText(kTabPopup, core::SWM_TabSave, WithValue("Editor.SaveFile", document.displayName));
+    tk::SetMenuItemText(kTabPopup, core::SWM_TabSave, TranslatePopupTextWithName("Editor.SaveFile", document.displayName));
     tk::SetMenuItemText(kTabPopup, core::SWM_TabPin,
                         PlainText(document.isMainBuildFile ? "Compiler.UnlockFile" : "Compiler.LockFile"));
     const bool saved = !document.path.empty();
     if (!saved) {
-        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFile, PopupText("Editor.NotSaved"));
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFile, TranslatePopupText("Editor.NotSaved"));
         tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFolder, kNoEntryText);
         tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFull, kNoEntryText);
     } else {
@@ -280,7 +283,7 @@ void FillTabContextMenu(const TabMenuDocument& document) {
     }
     for (int command : {core::SWM_TabCopyFile, core::SWM_TabCopyFolder, core::SWM_TabCopyFull})
         tk::DisableMenuItem(kTabPopup, command, !saved);
-    tk::SetMenuItemText(kTabPopup, core::SWM_TabClose, WithValue("Editor.CloseFile", document.displayName));
+    tk::SetMenuItemText(kTabPopup, core::SWM_TabClose, TranslatePopupTextWithName("Editor.CloseFile", document.displayName));
 }
 
 void UpdateMenuItemText(std::string_view mmid, std::string_view text) {
@@ -391,7 +394,7 @@ void BuildClipboardSubmenu() {
     if (!definition) return;
     const int menu = definition->buildingMenu;
     if (!core::CurrentSettings().ClipboardHistory) {
-        tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory, PopupText("Clipboard.EnableHistory"));
+        tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory, TranslatePopupText("Clipboard.EnableHistory"));
         return;
     }
     tk::OpenSubmenu(menu, SubmenuTitle(*definition, "Clipboard.History"));
@@ -407,8 +410,8 @@ void BuildClipboardSubmenu() {
             tk::AddMenuItem(menu, core::SWM_ClipboardFirst + static_cast<int>(i), EscapeMenuText(texts[i]));
     }
     tk::AddMenuSeparator(menu);
-    tk::AddMenuItem(menu, core::SWM_ClearClipboardHistory, PopupText("Clipboard.ClearHistory"));
-    tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory, PopupText("Clipboard.DisableHistory"));
+    tk::AddMenuItem(menu, core::SWM_ClearClipboardHistory, TranslatePopupText("Clipboard.ClearHistory"));
+    tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory, TranslatePopupText("Clipboard.DisableHistory"));
     SetClipboardMenuBuilding(false);
     tk::CloseSubmenu(menu);
 }

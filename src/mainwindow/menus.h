@@ -60,6 +60,14 @@ struct MenusState {
 MenusState& Menus();
 void ResetMenusState();
 
+// Item texts of the fixed popup menus: a translation; one whose {NAME} is a text from
+// data (made menu-safe); the settings item ("Menus.Settings" and "…").
+std::string TranslatePopupText(std::string_view key);
+std::string TranslatePopupTextWithName(std::string_view key, const std::string& name);
+std::string SettingsMenuText();
+// The image handle of an image id for a menu item, -1 when it has none.
+int MenuImage(int imageId);
+
 // Builds the menu bar of window 0 (reading the definition on the first call).
 bool LoadMenus();
 bool RebuildMenus();

@@ -68,7 +68,15 @@
 // Widgets of other windows: those the main window keeps in step with its own, the
 // find/replace window's and the quick-replace field's.
 #define VOSTREL_OTHER_WIDGETS(X) \
+    X(HelpWindowView, 19) \
     X(HelpWindowFirstButton, 20) \
+    X(HelpWindowBackButton, 20) \
+    X(HelpWindowForwardButton, 21) \
+    X(HelpWindowHomeButton, 22) \
+    X(HelpWindowOpenButton, 23) \
+    X(HelpWindowBookmarksButton, 24) \
+    X(HelpWindowFindButton, 25) \
+    X(HelpWindowPopInButton, 26) \
     X(HelpWindowLastButton, 26) \
     X(SettingsToolbarBox, 75) \
     X(SettingsLargeIconsBox, 78) \
@@ -89,6 +97,7 @@
     X(BuildPollTimer, 0) \
     X(LineSelectTimer, 1) \
     X(LexerTimer, 2) \
+    X(ExplorerRefreshTimer, 3) \
     X(InstancePollTimer, 4) \
     X(TabFocusTimer, 5) \
     X(EditorFocusTimer, 6)

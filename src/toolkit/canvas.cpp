@@ -322,6 +322,22 @@ int CreateScrollBar(int number, const WidgetParent& parent, const Rect& rect, bo
     return n;
 }
 
+int ScrollBarMinimumLength(int bar) {
+    wxScrollBar* b = FindScrollBar(bar);
+    if (!b) return 0;
+    GtkWidget* native = b->GetHandle();
+    if (!native) return 0;
+    // A hidden widget asks for no room at all: the bar is made visible for the question
+    // only (nothing is drawn before the loop runs again).
+    const bool hidden = !gtk_widget_get_visible(native);
+    if (hidden) gtk_widget_set_visible(native, TRUE);
+    int minimum = 0, natural = 0;
+    if (b->IsVertical()) gtk_widget_get_preferred_height(native, &minimum, &natural);
+    else gtk_widget_get_preferred_width(native, &minimum, &natural);
+    if (hidden) gtk_widget_set_visible(native, FALSE);
+    return minimum;
+}
+
 void SetScrollBarRange(int bar, int maximum, int page) {
     wxScrollBar* b = FindScrollBar(bar);
     if (!b) return;

@@ -68,5 +68,8 @@ void SetScrollBarRange(int bar, int maximum, int page);
 void SetScrollBarValue(int bar, int value);
 int GetScrollBarValue(int bar);
 int GetScrollBarMaximum(int bar);
+// The shortest length the desktop draws a scroll bar in (its arrows and smallest thumb);
+// a bar given less room must stay hidden. 0 when it is no scroll bar.
+int ScrollBarMinimumLength(int bar);
 
 }  // namespace tk

@@ -95,4 +95,16 @@ bool SimulateClickWidget(int widget) {
     return ok;
 }
 
+bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick) {
+    auto* w = internal::FindWidgetRecord(widget);
+    if (!w) return false;
+    const wxPoint at = w->control->ClientToScreen(wxPoint(x, y));
+    wxUIActionSimulator sim;
+    bool ok = sim.MouseMove(at);
+    Settle();
+    ok = ok && (doubleClick ? sim.MouseDblClick() : sim.MouseClick());
+    Settle();
+    return ok;
+}
+
 }  // namespace tk

@@ -14,6 +14,9 @@ bool SimulateText(const std::string& text);
 // Moves the mouse to the centre of a widget / clicks it.
 bool SimulateMouseOverWidget(int widget);
 bool SimulateClickWidget(int widget);
+// Moves the mouse to a point of a widget (in the widget's own coordinates) and clicks
+// there with the left button, once or twice.
+bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick = false);
 // Where a widget is on the screen (x, y, width, height in screen pixels).
 bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 // Moves the mouse to a point of the screen and clicks there: the button pressed, then

@@ -3,6 +3,7 @@
 #include <wx/webview.h>
 
 #include <map>
+#include <string_view>
 
 #include "toolkit/internal.h"
 
@@ -12,6 +13,37 @@ namespace {
 std::map<int, NavigationCallback>& Callbacks() {
     static std::map<int, NavigationCallback> callbacks;
     return callbacks;
+}
+
+std::map<int, std::string>& LoadedUrls() {
+    static std::map<int, std::string> urls;
+    return urls;
+}
+
+// A text as a script's string literal: quotes, backslashes, control characters and the
+// two line separators that end a script line are escaped.
+std::string QuoteScriptText(const std::string& text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr std::string_view kLineSeparator = "\xE2\x80\xA8", kParagraphSeparator = "\xE2\x80\xA9";
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::string_view rest = std::string_view(text).substr(i);
+        if (rest.starts_with(kLineSeparator) || rest.starts_with(kParagraphSeparator)) {
+            quoted += rest.starts_with(kLineSeparator) ? "\\u2028" : "\\u2029";
+            i += kLineSeparator.size() - 1;
+        } else if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7F) {
+            quoted += "\\u00";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 0xF];
+        } else {
+            quoted += static_cast<char>(c);
+        }
+    }
+    return quoted + "\"";
 }
 
 wxWebView* ViewOf(int widget) {
@@ -35,9 +67,15 @@ int CreateWebView(int number, const WidgetParent& parent, const Rect& rect) {
         auto it = Callbacks().find(n);
         if (it != Callbacks().end() && it->second && !it->second(n, internal::FromWx(e.GetURL()))) e.Veto();
     });
-    view->Bind(wxEVT_WEBVIEW_LOADED, [n](wxWebViewEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
+    view->Bind(wxEVT_WEBVIEW_LOADED, [n](wxWebViewEvent& e) {
+        LoadedUrls()[n] = internal::FromWx(e.GetURL());
+        internal::DeliverWidgetEvent(n, WidgetChanged);
+    });
     view->Bind(wxEVT_DESTROY, [n, view](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == view) Callbacks().erase(n);
+        if (e.GetEventObject() == view) {
+            Callbacks().erase(n);
+            LoadedUrls().erase(n);
+        }
         e.Skip();
     });
     return n;
@@ -56,6 +94,16 @@ void WebViewSetHtml(int widget, const std::string& html, const std::string& base
 std::string WebViewCurrentUrl(int widget) {
     auto* v = ViewOf(widget);
     return v ? internal::FromWx(v->GetCurrentURL()) : std::string();
+}
+
+bool WebViewIsLoading(int widget) {
+    auto* v = ViewOf(widget);
+    return v && v->IsBusy();
+}
+
+std::string WebViewLoadedUrl(int widget) {
+    const auto found = LoadedUrls().find(widget);
+    return ViewOf(widget) && found != LoadedUrls().end() ? found->second : std::string();
 }
 
 bool WebViewCanGoBack(int widget) {
@@ -78,6 +126,23 @@ void WebViewGoForward(int widget) {
 
 void WebViewRunScript(int widget, const std::string& script) {
     if (auto* v = ViewOf(widget)) v->RunScriptAsync(internal::ToWx(script));
+}
+
+bool WebViewFind(int widget, const std::string& text, bool forward, bool matchCase, bool wrap) {
+    auto* v = ViewOf(widget);
+    if (!v || text.empty()) return false;
+    // The page's own find selects the match (and scrolls to it) and answers at once.
+    const std::string script = "window.find(" + QuoteScriptText(text) + "," + (matchCase ? "true" : "false") + "," +
+                               (forward ? "false" : "true") + "," + (wrap ? "true" : "false") + ",false,true,false)";
+    wxString result;
+    return v->RunScript(internal::ToWx(script), &result) && result == "true";
+}
+
+std::string WebViewSelectedText(int widget) {
+    auto* v = ViewOf(widget);
+    wxString result;
+    if (!v || !v->RunScript("window.getSelection().toString()", &result)) return {};
+    return internal::FromWx(result);
 }
 
 void SetWebViewNavigationCallback(int widget, NavigationCallback callback) {

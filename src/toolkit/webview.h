@@ -13,12 +13,22 @@ bool IsWebView(int widget);
 void WebViewLoadUrl(int widget, const std::string& url);
 void WebViewSetHtml(int widget, const std::string& html, const std::string& baseUrl = "");
 std::string WebViewCurrentUrl(int widget);
+// Whether the view is still loading its page.
+bool WebViewIsLoading(int widget);
+// The address of the page the view finished loading last ("" before the first).
+std::string WebViewLoadedUrl(int widget);
 bool WebViewCanGoBack(int widget);
 bool WebViewCanGoForward(int widget);
 void WebViewGoBack(int widget);
 void WebViewGoForward(int widget);
 // Runs a script in the page.
 void WebViewRunScript(int widget, const std::string& script);
+// Finds the text in the shown page and selects the match (the page scrolls to it),
+// searching forward or backward from the current selection, wrapping round when asked.
+// False when there is no further match (then the selection stays).
+bool WebViewFind(int widget, const std::string& text, bool forward, bool matchCase, bool wrap);
+// The text selected in the page ("" when none).
+std::string WebViewSelectedText(int widget);
 // Asked before every navigation (links, scripts and the loads above); returning false refuses it. Runs synchronously.
 using NavigationCallback = std::function<bool(int widget, const std::string& url)>;
 void SetWebViewNavigationCallback(int widget, NavigationCallback callback);

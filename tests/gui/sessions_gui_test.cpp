@@ -15,6 +15,7 @@
 #include "editor/recent_files.h"
 #include "logic/ids.h"
 #include "logic/paths.h"
+#include "mainwindow/explorer_panel.h"
 #include "toolkit/menus.h"
 #include "toolkit/process.h"
 
@@ -102,7 +103,8 @@ TEST_F(Sessions, ASavedSessionComesBackAtTheNextStart) {
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, session));
     Command(core::SWM_SessionSave);
     const std::string debug = compile::IsDebugConfig() ? "1" : "0";
-    EXPECT_EQ(ReadBytes(session), kBom + "\n[Config]\nTarget=\nDebug=" + debug + "\nExplorerPath=\n\n[File1]\nPath=" + a +
+    EXPECT_EQ(ReadBytes(session), kBom + "\n[Config]\nTarget=\nDebug=" + debug + "\nExplorerPath=" +
+                                      mainwindow::Explorer().folder + "\n\n[File1]\nPath=" + a +
                                       "\nActive=1\n\n[File2]\nPath=" + b + "\nBuild=1\n\n[File3]\nPath=\nContents=R3LDvMOfZQo=\n");
     EXPECT_EQ(MainMenuItem(core::SWM_SessionFirst), (MenuItem{"1) " + session, true}));
     EXPECT_EQ(MainMenuItem(core::SWM_SessionFirst + 1), kEmptySlot);

@@ -60,6 +60,17 @@ TEST(HelpNavigation, MakesFileUrlsThatReadBack) {
     }
 }
 
+// Context help names pages with an anchor: the anchor stays one, the path is encoded.
+TEST(HelpNavigation, PageUrlsKeepTheirAnchor) {
+    EXPECT_EQ(mainwindow::MakeHelpPageUrl("/docs/Modules/a b.html#Draw Image", kLinuxRules),
+              "file:///docs/Modules/a%20b.html#Draw%20Image");
+    EXPECT_EQ(mainwindow::MakeHelpPageUrl("/docs/Home.html", kLinuxRules), "file:///docs/Home.html");
+    const auto read = mainwindow::ReadHelpUrl(mainwindow::MakeHelpPageUrl("/docs/x.html#KEY_A", kLinuxRules),
+                                              kLinuxRules);
+    EXPECT_EQ(read.path, "/docs/x.html");
+    EXPECT_EQ(read.extension, "html");
+}
+
 // The policy over the fixture documentation folder, on the disk as it is.
 TEST(HelpNavigation, PolicyTable) {
     struct Case {

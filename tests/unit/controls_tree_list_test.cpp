@@ -217,6 +217,31 @@ TEST_F(TreeListTest, RefillKeepsScrollAndHoverAndTrimsTheRest) {
     EXPECT_EQ(BeginTreeListRefill(0), 0);
 }
 
+// A refill of a long list (the outline of a large document after a keystroke) measures
+// only the rows whose text changed; a new font measures every row again.
+TEST_F(TreeListTest, OnlyRowsWithNewTextsAreMeasuredAgain) {
+    std::vector<std::string> measured;
+    Hooks().textWidth = [&](int, const std::string& t) {
+        measured.push_back(t);
+        return kCharWidth * CountCharacters(t);
+    };
+    TreeListId id = Make({0, 1, 1, 0, 1});
+    EXPECT_EQ(measured.size(), 5u);
+    measured.clear();
+    SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+    BeginTreeListRefill(id);
+    for (int i = 0; i < 5; ++i) PutTreeListRow(id, i == 3 ? "wider row3" : "row" + std::to_string(i), -1);
+    PutTreeListRow(id, "added", -1);
+    TrimTreeListRows(id);
+    SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+    EXPECT_EQ(measured, (std::vector<std::string>{"wider row3", "added"}));
+    EXPECT_EQ(FindTreeList(id)->rows[3].textWidth, kCharWidth * 10 + 1);
+    EXPECT_EQ(FindTreeList(id)->contentWidth, FindTreeList(id)->rows[3].fullWidth);
+    measured.clear();
+    SetTreeListOption(id, TreeOptionFont, -1);
+    EXPECT_EQ(measured.size(), 6u);
+}
+
 TEST_F(TreeListTest, OptionsCheckTheirValues) {
     TreeListId id = Make({0, 0, 0, 0, 0, 0, 0, 0, 0, 0});  // 10 rows, 6 per page
     EXPECT_EQ(SetTreeListOption(id, TreeOptionMinRowHeight, 4), 0);

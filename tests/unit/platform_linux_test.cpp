@@ -59,6 +59,7 @@ constexpr int kBusStartLimitMs = 10000;
 constexpr const char* kFileManagerXml =
     "<node><interface name='org.freedesktop.FileManager1'>"
     "<method name='ShowItems'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
+    "<method name='ShowItemProperties'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
     "</interface></node>";
 
 // A bus of our own, so no desktop session is reached.
@@ -107,13 +108,13 @@ private:
     static void HandleCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                            GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
         auto* manager = static_cast<FakeFileManager*>(self);
-        if (g_strcmp0(method, "ShowItems") == 0) {
+        if (g_strcmp0(method, "ShowItems") == 0 || g_strcmp0(method, "ShowItemProperties") == 0) {
             GVariantIter* uris = nullptr;
             const gchar* startupId = nullptr;
             g_variant_get(parameters, "(as&s)", &uris, &startupId);
             const gchar* uri = nullptr;
             std::lock_guard<std::mutex> lock(manager->mutex_);
-            while (g_variant_iter_loop(uris, "&s", &uri)) manager->shown_.push_back(uri);
+            while (g_variant_iter_loop(uris, "&s", &uri)) manager->shown_.push_back(std::string(method) + " " + uri);
             g_variant_iter_free(uris);
         }
         g_dbus_method_invocation_return_value(invocation, nullptr);
@@ -189,7 +190,7 @@ TEST_F(LinuxFileManager, AFileIsShownSelectedByTheFileManager) {
     WaitForAnswer();
     EXPECT_EQ(answers, std::vector<bool>{true});
     gchar* uri = g_filename_to_uri(file.c_str(), nullptr, nullptr);
-    EXPECT_EQ(manager.ShownItems(), Lines{uri});
+    EXPECT_EQ(manager.ShownItems(), Lines{std::string("ShowItems ") + uri});
     EXPECT_NE(std::string(uri).find("a%20b%23c.monkey"), std::string::npos);
     g_free(uri);
     EXPECT_TRUE(openedFolders.empty());
@@ -200,6 +201,50 @@ TEST_F(LinuxFileManager, WithoutAFileManagerTheFilesFolderOpens) {
     WaitForAnswer();
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(openedFolders, Lines{folder.path + "/"});
+}
+
+TEST_F(LinuxFileManager, PropertiesAreShownByTheFileManagerElseTheFolderOpens) {
+    {
+        FakeFileManager manager(bus->address);
+        ASSERT_TRUE(manager.Serving());
+        ASSERT_TRUE(platform::ShowFileProperties(folder.path));
+        WaitForAnswer();
+        gchar* uri = g_filename_to_uri(folder.path.c_str(), nullptr, nullptr);
+        EXPECT_EQ(manager.ShownItems(), Lines{std::string("ShowItemProperties ") + uri});
+        g_free(uri);
+    }
+    // Without a file manager: a file's folder, a folder itself.
+    answers.clear();
+    ASSERT_TRUE(platform::ShowFileProperties(file));
+    WaitForAnswer();
+    answers.clear();
+    ASSERT_TRUE(platform::ShowFileProperties(folder.path));
+    WaitForAnswer();
+    EXPECT_EQ(openedFolders, (Lines{folder.path + "/", folder.path}));
+    EXPECT_FALSE(platform::ShowFileProperties(folder.path + "/missing"));
+}
+
+TEST(LinuxTrash, AFileGoesToTheTrashAndWhatCannotGoStays) {
+    testfixture::TempFolder folder;
+    // The user's Trash on the file's own file system.
+    const std::string home = folder.path + "/home";
+    std::filesystem::create_directories(home);
+    const std::string file = home + "/old notes.txt";
+    testfixture::WriteText(file, "x");
+    const char* savedData = std::getenv("XDG_DATA_HOME");
+    const std::string saved = savedData ? savedData : "";
+    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    const bool moved = platform::MoveToTrash(file);
+    if (savedData) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(moved);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(std::filesystem::exists(home + "/data/Trash/files/old notes.txt"));
+    // Nothing there, or no Trash on its file system: false, and nothing is deleted.
+    EXPECT_FALSE(platform::MoveToTrash(home + "/missing.txt"));
+    EXPECT_FALSE(platform::MoveToTrash(""));
+    EXPECT_FALSE(platform::MoveToTrash("/proc/self/status"));
+    EXPECT_TRUE(std::filesystem::exists("/proc/self/status"));
 }
 
 TEST_F(LinuxFileManager, AFolderOpensAndAMissingPathDoesNothing) {

@@ -19,6 +19,7 @@ constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
 constexpr const char* kFileManagerPath = "/org/freedesktop/FileManager1";
 constexpr const char* kFileManagerInterface = "org.freedesktop.FileManager1";
 constexpr const char* kShowItemsMethod = "ShowItems";
+constexpr const char* kShowPropertiesMethod = "ShowItemProperties";
 // Long enough for a file manager that the bus starts on demand.
 constexpr int kShowItemsTimeoutMs = 20000;
 
@@ -84,27 +85,55 @@ bool OpenWithShell(const std::string& text, bool keep) {
     return !target.empty() && tk::OpenWithSystem(target);
 }
 
-bool ShowInExplorer(const std::string& path) {
-    if (path.empty()) return false;
-    const tk::FileStamp stamp = tk::ReadFileStamp(path);
-    if (!stamp.exists) return false;
-    if (stamp.folder) return OpenFolder(path);
-    const std::string folder = core::PathFolder(path, core::kLinuxRules);
+namespace {
+
+// Asks the file manager to act on one file; its folder opens when the file manager
+// refuses or is not there.
+void CallFileManager(const char* method, const std::string& path, const std::string& folder) {
     const std::string uri = FileUri(path);
     GDBusConnection* bus = uri.empty() ? nullptr : ConnectToBus();
     if (!bus) {
         EndFileRequest(folder, false);
-        return true;
+        return;
     }
     GVariantBuilder uris;
     g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
     g_variant_builder_add(&uris, "s", uri.c_str());
     constexpr const char* kNoStartupId = "";
-    g_dbus_connection_call(bus, kFileManagerName, kFileManagerPath, kFileManagerInterface, kShowItemsMethod,
+    g_dbus_connection_call(bus, kFileManagerName, kFileManagerPath, kFileManagerInterface, method,
                            g_variant_new("(ass)", &uris, kNoStartupId), nullptr, G_DBUS_CALL_FLAGS_NONE,
                            kShowItemsTimeoutMs, nullptr, FinishShowItems, new ShowRequest{folder});
     g_object_unref(bus);
+}
+
+}  // namespace
+
+bool ShowInExplorer(const std::string& path) {
+    if (path.empty()) return false;
+    const tk::FileStamp stamp = tk::ReadFileStamp(path);
+    if (!stamp.exists) return false;
+    if (stamp.folder) return OpenFolder(path);
+    CallFileManager(kShowItemsMethod, path, core::PathFolder(path, core::kLinuxRules));
     return true;
+}
+
+bool ShowFileProperties(const std::string& path) {
+    if (path.empty()) return false;
+    const tk::FileStamp stamp = tk::ReadFileStamp(path);
+    if (!stamp.exists) return false;
+    // A folder's fallback is the folder itself; a file's is the folder that holds it.
+    CallFileManager(kShowPropertiesMethod, path, stamp.folder ? path : core::PathFolder(path, core::kLinuxRules));
+    return true;
+}
+
+bool MoveToTrash(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    GFile* file = g_file_new_for_path(path.c_str());
+    GError* error = nullptr;
+    const bool moved = g_file_trash(file, nullptr, &error) != FALSE;
+    g_clear_error(&error);
+    g_object_unref(file);
+    return moved;
 }
 
 }  // namespace platform

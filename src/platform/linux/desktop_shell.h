@@ -1,6 +1,7 @@
 // The desktop's opener and file manager for the Linux build: documents and addresses go
 // to the desktop's opener; a file is shown in the file manager through the freedesktop
-// FileManager1 interface on the session bus, else its folder is opened.
+// FileManager1 interface on the session bus, else its folder is opened; the file
+// manager shows a file's properties the same way; files go to the Trash through GIO.
 #pragma once
 
 #include <functional>
@@ -28,5 +29,15 @@ bool OpenWithShell(const std::string& text, bool keep);
 // start) and when it is a refusal or none, the file's folder is opened instead.
 // Nothing happens for "" or a path where nothing exists.
 bool ShowInExplorer(const std::string& path);
+
+// The file manager is asked to show the properties of the file or folder (the answer
+// comes later, as for ShowInExplorer); without one, the folder that holds it opens.
+// Nothing happens for "" or a path where nothing exists.
+bool ShowFileProperties(const std::string& path);
+
+// Moves the file or folder to the user's Trash. False when it did not go there (no
+// Trash on its file system, no permission, gone): it is then left where it was, never
+// deleted for good.
+bool MoveToTrash(const std::string& path);
 
 }  // namespace platform

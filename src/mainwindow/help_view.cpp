@@ -1,0 +1,353 @@
+#include "mainwindow/help_view.h"
+
+#include "compile/build_state.h"
+#include "compile/compiler_box.h"
+#include "compile/compilers.h"
+#include "controls/canvas_button.h"
+#include "core/settings.h"
+#include "core/settings_hooks.h"
+#include "core/settings_location.h"
+#include "editor/document_open.h"
+#include "editor/documents.h"
+#include "editor/editor_language.h"
+#include "editor/editor_text.h"
+#include "editor/file_requesters.h"
+#include "logic/context_help.h"
+#include "logic/deferred_jobs.h"
+#include "logic/help_favorites.h"
+#include "logic/help_navigation.h"
+#include "logic/ids.h"
+#include "logic/menu_text.h"
+#include "logic/paths.h"
+#include "logic/translations.h"
+#include "mainwindow/help_find.h"
+#include "mainwindow/help_window.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/menus.h"
+#include "platform/linux/desktop_shell.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/file_system.h"
+#include "toolkit/menus.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/webview.h"
+#include "toolkit/widgets.h"
+
+namespace mainwindow {
+namespace {
+
+constexpr const char* kVersionsFile = "versions.txt";
+// The program has no home page of its own: the website command opens nothing.
+constexpr const char* kProgramHomePage = "";
+constexpr int kHelpRowPadding = 4;
+constexpr int kStartSize = 100;
+
+HelpViewState state;
+
+const std::string& CompilerPath() { return compile::GetCompilerPath(); }
+
+HelpCompiler CurrentHelpCompiler() {
+    HelpCompiler compiler;
+    compiler.path = CompilerPath();
+    if (!compiler.path.empty()) {
+        compiler.newStyle = compile::IsNewStyleCompiler(compiler.path);
+        compiler.cerberus = compile::IsCerberusCompiler(compiler.path);
+    }
+    return compiler;
+}
+
+// The index as context help looks it up.
+editor::HelpSource CurrentHelpSource() {
+    editor::HelpSource source;
+    if (state.help.available) {
+        source.documentationFolder = state.help.docsFolder;
+        source.homePage = state.help.startPage;
+        source.newStyle = state.help.newStyle;
+    } else if (const std::string& compiler = compile::GetCompilerPath(); !compiler.empty()) {
+        // Before the index is first built (it waits for the first idle pass) the
+        // installation's documentation is still found by its compiler.
+        const bool newStyle = compile::IsNewStyleCompiler(compiler);
+        const std::string folder = FindHelpDocsFolder(compiler, newStyle);
+        const std::string home = folder.empty() ? std::string() : FindHelpStartPage(folder, newStyle);
+        if (!home.empty()) {
+            source.documentationFolder = folder;
+            source.homePage = home;
+            source.newStyle = newStyle;
+        }
+    }
+    source.index.findPage = [](std::string_view keyword) {
+        const auto found = state.help.index.find(std::string(keyword));
+        return found == state.help.index.end() ? std::string() : found->second;
+    };
+    return source;
+}
+
+void ShowHelpTabUnlessPoppedOut() {
+    if (!state.poppedOut) ShowSidebarTab(kSidebarHelpTab);
+}
+
+// A button of the bookmarks loses its pressed look before the menu takes the mouse.
+void ReleaseButton(int widget) {
+    if (auto* button = controls::FindCanvasButton(widget)) {
+        button->state = 0;
+        controls::DrawCanvasButton(widget);
+    }
+}
+
+}  // namespace
+
+HelpViewState& HelpView() { return state; }
+
+void ResetHelpView() { state = HelpViewState{}; }
+
+int ActiveHelpView() { return state.poppedOut ? kHelpWindowView : kHelpView; }
+
+bool IsHelpPoppedOut() { return state.poppedOut; }
+
+bool EnsureHelpView() {
+    if (tk::IsWebView(kHelpView)) return true;
+    if (!tk::IsWidget(kSidebar)) return false;
+    const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarHelpTab};
+    const int row = tk::IsWidget(kHelpOpenButton) ? tk::WidgetHeight(kHelpOpenButton) + kHelpRowPadding : 0;
+    if (tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kStartSize, kStartSize}) < 0) return false;
+    WatchHelpView(kHelpView);
+    LayoutSidebar();
+    return true;
+}
+
+void WatchHelpView(int view) {
+    tk::SetWebViewNavigationCallback(view, HandleHelpNavigation);
+    const auto found = state.waiting.find(view);
+    if (found == state.waiting.end()) return;
+    const HelpViewState::Page page = found->second;
+    state.waiting.erase(found);
+    if (!page.url.empty()) tk::WebViewLoadUrl(view, page.url);
+    else if (!page.html.empty()) tk::WebViewSetHtml(view, page.html);
+}
+
+void ShowHelpPage(int view, const std::string& url) {
+    if (url.empty()) return;
+    if (tk::IsWebView(view)) tk::WebViewLoadUrl(view, url);
+    else state.waiting[view] = HelpViewState::Page{url, {}};
+}
+
+void ShowHelpHtml(int view, const std::string& html) {
+    if (tk::IsWebView(view)) tk::WebViewSetHtml(view, html);
+    else state.waiting[view] = HelpViewState::Page{{}, html};
+}
+
+std::string GetHelpViewUrl(int view) {
+    if (tk::IsWebView(view)) return tk::WebViewCurrentUrl(view);
+    const auto found = state.waiting.find(view);
+    return found == state.waiting.end() ? std::string() : found->second.url;
+}
+
+std::string GetHelpStartUrl() {
+    if (!state.help.available) return {};
+    return MakeFileUrl(state.help.docsFolder + state.help.startPage);
+}
+
+void RequestHelpIndex() { state.indexWanted = true; }
+
+void RunHelpIdleStep() {
+    if (state.indexWanted) {
+        state.indexWanted = false;
+        BuildHelpIndex(ActiveHelpView());
+    }
+    if (!state.poppedOut && tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab)
+        EnsureHelpView();
+}
+
+void BuildHelpIndex(int view) {
+    HelpIndexUpdate update = BuildHelpIndex(state.help, CurrentHelpCompiler());
+    if (!update.words.empty()) {
+        auto& tables = editor::Language().tables;
+        for (auto& word : update.words) tables.completionWords.push_back(std::move(word));
+        editor::SortCompletionWords(tables);
+    }
+    if (update.navigateToStart) ShowHelpPage(view, GetHelpStartUrl());
+    if (update.showNotFound) ShowHelpHtml(view, kHelpNotFoundPage);
+}
+
+void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {
+    if (external) {
+        platform::OpenWithShell(url, false);
+        return;
+    }
+    if (state.poppedOut) {
+        ShowHelpPage(kHelpWindowView, url);
+        return;
+    }
+    const bool helpShown = tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab;
+    ShowHelpPage(kHelpView, url);
+    if (!keepTab && !helpShown) {
+        const int current = tk::IsWidget(kSidebar) ? tk::GetWidgetState(kSidebar) : -1;
+        if (current > kSidebarHelpTab) Layout().lastSidebarTab = current;
+        ShowSidebarTab(kSidebarHelpTab);
+    }
+}
+
+void NavigateHelpHome(int) {
+    if (!state.help.available) return;
+    ShowHelpUrl(GetHelpStartUrl(), false, false);
+}
+
+namespace {
+void StepHelpHistory(int view, bool back) {
+    if (!tk::IsWebView(view)) return;
+    // The mark is for the step only: without one to take, no later link may use it.
+    if (back ? tk::WebViewCanGoBack(view) : tk::WebViewCanGoForward(view)) {
+        state.passMark = true;
+        if (back) tk::WebViewGoBack(view);
+        else tk::WebViewGoForward(view);
+    }
+    ShowHelpTabUnlessPoppedOut();
+}
+}  // namespace
+
+void NavigateHelpBack(int view) { StepHelpHistory(view, true); }
+void NavigateHelpForward(int view) { StepHelpHistory(view, false); }
+
+void OpenFileInHelp(int view) {
+    std::string start;
+    const HelpUrl shown = ReadHelpUrl(GetHelpViewUrl(view));
+    if (shown.kind == HelpUrlKind::Local) start = core::PathFolder(shown.path);
+    if (start.empty() || !tk::ReadFileStamp(start).folder) start = state.help.docsFolder;
+    if (start.empty() || !tk::ReadFileStamp(start).folder) start = tk::CurrentFolder();
+    const std::string chosen =
+        editor::RequestOpenFile(core::Translate("Sidebar.HelpOpen"), start, core::TranslateFilter("Filters.AllFiles"), 0,
+                                false);
+    const tk::FileStamp stamp = tk::ReadFileStamp(chosen);
+    if (chosen.empty() || !stamp.exists || stamp.folder || stamp.size == 0) return;
+    if (view == kHelpView) EnsureHelpView();
+    state.passMark = true;
+    ShowHelpPage(view, MakeFileUrl(chosen));
+    ShowHelpTabUnlessPoppedOut();
+}
+
+void RunHelpCommand(int command) {
+    const int view = ActiveHelpView();
+    if (view == kHelpView) EnsureHelpView();
+    switch (command) {
+        case core::SWM_HelpHome: NavigateHelpHome(view); break;
+        case core::SWM_HelpBack: NavigateHelpBack(view); break;
+        case core::SWM_HelpForward: NavigateHelpForward(view); break;
+        case core::SWM_HelpOpen: OpenFileInHelp(view); break;
+        default: break;
+    }
+}
+
+bool HandleHelpNavigation(int, const std::string& url) {
+    const HelpNavigationDecision decision =
+        DecideHelpNavigation(url, state.passMark, core::SettingsStartup().sourceExtensionSet);
+    if (decision.clearPassMark) state.passMark = false;
+    if (decision.action == HelpNavigationAction::OpenInEditor) {
+        // The view is inside its own callback: the editor opens the file once it returned.
+        core::QueueDeferredOpenFile(decision.path);
+    }
+    return DecideNavigationPolicy(decision);
+}
+
+void HandleHelpButton(int button) {
+    EnsureHelpView();
+    switch (button) {
+        case kHelpBackButton: NavigateHelpBack(kHelpView); break;
+        case kHelpForwardButton: NavigateHelpForward(kHelpView); break;
+        case kHelpHomeButton: NavigateHelpHome(kHelpView); break;
+        case kHelpOpenButton: OpenFileInHelp(kHelpView); break;
+        case kHelpBookmarksButton: ShowFavoritesMenu(kHelpView); break;
+        case kHelpFindButton: OpenHelpFind(kHelpView); break;
+        case kHelpPopOutButton: ShowHelpWindow(); break;
+        default: break;
+    }
+}
+
+void NoteHelpTabShown() {
+    if (!state.poppedOut) EnsureHelpView();
+}
+
+void ShowFavoritesMenu(int view) {
+    const FavoritesMenu menu = BuildFavoritesMenu(state.favorites, GetHelpViewUrl(view));
+    ReleaseButton(kHelpBookmarksButton);
+    ReleaseButton(kHelpWindowBookmarksButton);
+    if (!menu.shown) return;
+    if (tk::IsMenu(kBookmarksPopup)) tk::FreeMenu(kBookmarksPopup);
+    if (!tk::CreatePopupMenu(kBookmarksPopup)) return;
+    for (const FavoritesMenuItem& item : menu.bookmarks)
+        tk::AddMenuItem(kBookmarksPopup, item.command, EscapeMenuText(item.text));
+    if (menu.bar) tk::AddMenuSeparator(kBookmarksPopup);
+    tk::AddMenuItem(kBookmarksPopup, menu.actionCommand, TranslatePopupText(menu.actionKey), "",
+                    MenuImage(menu.actionImage));
+    state.bookmarkView = view;
+    tk::ShowPopupMenu(kBookmarksPopup, kMainWindow);
+}
+
+void AddHelpFavorite() { AddHelpFavorite(state.favorites, GetHelpViewUrl(state.bookmarkView)); }
+
+void RemoveHelpFavorite(const std::string& url) {
+    RemoveHelpFavorite(state.favorites, url.empty() ? GetHelpViewUrl(state.bookmarkView) : url);
+}
+
+bool ShowHelpFavorite(int command) {
+    const int index = FavoriteIndexOfCommand(command, state.favorites);
+    if (index < 0) return false;
+    ShowHelpUrl(state.favorites[static_cast<std::size_t>(index)], false, false);
+    return true;
+}
+
+void OpenContextHelp() {
+    if (core::CurrentSettings().PopoutHelp) ShowHelpWindow();
+    const editor::EditorDocument* document = editor::ActiveDocument();
+    if (!document) return;
+    const editor::ContextHelpChoice choice = editor::OpenContextHelp(
+        CurrentHelpSource(), editor::PeekEditorText(document->editor), editor::GetEditorCaret(document->editor));
+    switch (choice.action) {
+        case editor::ContextHelpAction::ShowHelpTab: ShowSidebarTab(kSidebarHelpTab); break;
+        case editor::ContextHelpAction::OpenHomeWithSystem: platform::OpenWithShell(choice.target, true); break;
+        case editor::ContextHelpAction::ShowPage: ShowHelpUrl(MakeHelpPageUrl(choice.target), false, false); break;
+    }
+}
+
+void OpenMenuHelp() {
+    if (state.help.available && state.help.newStyle) {
+        platform::OpenWithShell(state.help.docsFolder + state.help.startPage, true);
+        return;
+    }
+    EnsureHelpView();
+    NavigateHelpHome(kHelpView);
+}
+
+void OpenProgramWebsite() {
+    if (*kProgramHomePage) ShowHelpUrl(kProgramHomePage, true, false);
+}
+
+void OpenVersionsFile() {
+    for (const std::string& folder : {tk::CurrentFolder(), core::SettingsLocation().programFolder}) {
+        if (folder.empty()) continue;
+        const std::string path = core::EnsureTrailingBackslash(folder) + kVersionsFile;
+        const tk::FileStamp stamp = tk::ReadFileStamp(path);
+        if (stamp.exists && !stamp.folder) {
+            editor::OpenDocumentFiles({path}, false);
+            return;
+        }
+    }
+    tk::MessageBox(core::kProductName, core::TranslateWithValue("FILE", kVersionsFile, "Messages.FileNotFound"),
+                   tk::MessageWarning);
+}
+
+void RegisterHelpHooks() {
+    auto& favorites = core::SettingsHooksTable().helpFavorites;
+    favorites.load = [](const std::vector<std::string>& bookmarks) {
+        state.favorites.clear();
+        for (const std::string& url : bookmarks) {
+            if (static_cast<int>(state.favorites.size()) >= kMaxHelpFavorites) break;
+            if (!url.empty() && FindHelpFavorite(state.favorites, url) < 0) state.favorites.push_back(url);
+        }
+    };
+    favorites.save = [] { return state.favorites; };
+    // During the start-up the first idle pass builds it for whichever compiler is chosen.
+    compile::Builds().hooks.rebuildHelpIndex = [] {
+        if (!state.indexWanted) BuildHelpIndex(ActiveHelpView());
+    };
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,182 @@
+#include "mainwindow/outline_panel.h"
+
+#include <chrono>
+
+#include "controls/tree_list.h"
+#include "core/settings.h"
+#include "core/settings_changes.h"
+#include "editor/editor_language.h"
+#include "editor/editor_text.h"
+#include "editor/jump_to_line.h"
+#include "logic/translations.h"
+#include "mainwindow/appearance.h"
+#include "mainwindow/document_chrome.h"
+#include "mainwindow/menus.h"
+#include "mainwindow/window_numbers.h"
+#include "toolkit/menus.h"
+#include "toolkit/widgets.h"
+
+namespace mainwindow {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One part of a fill: at most this long, and at most this many rows that must be
+// measured again (new or changed text); rows that stay as they are cost little.
+constexpr std::chrono::milliseconds kFillStepTime{25};
+constexpr int kChangedRowsPerStep = 400;
+constexpr int kRowsPerClockCheck = 256;
+
+OutlinePanelState state;
+
+OutlineOptions CurrentOptions(const editor::EditorDocument& document) {
+    const auto& s = core::CurrentSettings();
+    OutlineOptions options;
+    options.categories = s.TreeCategories;
+    options.compact = s.TreeCompact;
+    options.expandClasses = s.ExpandClasses;
+    options.expandInterfaces = s.ExpandInterfaces;
+    options.sourceDocument = editor::HasFlag(document, editor::DocSource);
+    return options;
+}
+
+// The collapsed state of each row the list stands for now: rows already written as the
+// list shows them, rows still waiting as they will be written.
+std::vector<bool> ShownCollapsedStates(const controls::TreeListGadget& list, const OutlineFill* fill) {
+    std::vector<bool> states;
+    const std::size_t shown = list.rows.size();
+    const std::size_t count = fill ? fill->rows.size() : shown;
+    states.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fill && (i >= fill->next || i >= shown)) states.push_back(fill->rows[i].collapsed);
+        else states.push_back((list.rows[i].flags & controls::TreeRowCollapsed) != 0);
+    }
+    return states;
+}
+
+// Writes one row; true when its text or look changed (it is measured again).
+bool WriteOutlineRow(controls::TreeListId id, int index, const OutlineRow& row) {
+    using namespace controls;
+    const std::string tooltip = row.tooltipKey.empty() ? row.tooltip : core::Translate(row.tooltipKey);
+    const int image = MenuImage(row.image);
+    const std::int64_t color = GetThemeRowColor(row.colorRole);
+    TreeListGadget* list = FindTreeList(id);
+    if (!list) return false;
+    if (index >= static_cast<int>(list->rows.size())) {
+        InsertTreeListRow(id, -1, row.text, image, row.collapsed ? std::uint32_t{TreeRowCollapsed} : 0u);
+        SetTreeListRowAttribute(id, index, TreeRowLevel, row.level);
+        SetTreeListRowAttribute(id, index, TreeRowColor, color);
+        SetTreeListRowAttribute(id, index, TreeRowUserData, row.line);
+        SetTreeListRowText(id, index, TreeRowTooltip, tooltip);
+        return true;
+    }
+    const TreeListRow& shown = list->rows[static_cast<std::size_t>(index)];
+    const bool changed = shown.text != row.text || shown.image != image || shown.level != row.level;
+    if (shown.text != row.text) SetTreeListRowText(id, index, TreeRowText, row.text);
+    if (shown.image != image && image >= 0) SetTreeListRowAttribute(id, index, TreeRowImage, image);
+    if (shown.level != row.level) SetTreeListRowAttribute(id, index, TreeRowLevel, row.level);
+    if (((shown.flags & TreeRowCollapsed) != 0) != row.collapsed)
+        SetTreeListRowAttribute(id, index, TreeRowCollapsedState, row.collapsed ? 1 : 0);
+    if (shown.color != color) SetTreeListRowAttribute(id, index, TreeRowColor, color);
+    if (shown.tooltip != tooltip) SetTreeListRowText(id, index, TreeRowTooltip, tooltip);
+    if (shown.userData != row.line) SetTreeListRowAttribute(id, index, TreeRowUserData, row.line);
+    return changed;
+}
+
+// Writes the next part of the document's waiting rows; true when all are written.
+bool WriteOutlinePart(editor::DocumentId document, OutlineFill& fill, Clock::time_point deadline) {
+    const controls::TreeListId list = DocumentOutline(document);
+    if (!controls::FindTreeList(list)) return true;
+    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 1);
+    int changed = 0;
+    for (int sinceCheck = 0; fill.next < fill.rows.size(); ++sinceCheck) {
+        if (sinceCheck >= kRowsPerClockCheck) {
+            if (Clock::now() >= deadline) break;
+            sinceCheck = 0;
+        }
+        if (changed >= kChangedRowsPerStep) break;
+        const int index = static_cast<int>(fill.next);
+        if (WriteOutlineRow(list, index, fill.rows[fill.next])) ++changed;
+        ++fill.next;
+    }
+    const bool done = fill.next >= fill.rows.size();
+    if (done) controls::TrimTreeListRowsTo(list, static_cast<int>(fill.rows.size()));
+    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 0);
+    return done;
+}
+
+}  // namespace
+
+void RefillAllOutlines() {
+    for (editor::DocumentId id : editor::DocumentIds())
+        if (editor::EditorDocument* document = editor::FindDocument(id)) FillCodeOutline(*document);
+}
+
+OutlinePanelState& OutlinePanel() { return state; }
+
+void ResetOutlinePanel() { state = OutlinePanelState{}; }
+
+void FillCodeOutline(editor::EditorDocument& document) {
+    const controls::TreeListId list = DocumentOutline(document.id);
+    const controls::TreeListGadget* gadget = controls::FindTreeList(list);
+    if (!gadget) return;
+    const auto waiting = state.fills.find(document.id);
+    const std::vector<bool> collapsed =
+        ShownCollapsedStates(*gadget, waiting == state.fills.end() ? nullptr : &waiting->second);
+    OutlineFill fill;
+    fill.rows = ChooseOutlineRows(editor::OutlineEntries(), static_cast<int>(document.id),
+                                  editor::PeekEditorText(document.editor), CurrentOptions(document), collapsed,
+                                  state.memory);
+    if (WriteOutlinePart(document.id, fill, Clock::now() + kFillStepTime)) state.fills.erase(document.id);
+    else state.fills[document.id] = std::move(fill);
+}
+
+bool StepOutlineFills() {
+    const Clock::time_point deadline = Clock::now() + kFillStepTime;
+    for (auto it = state.fills.begin(); it != state.fills.end();) {
+        if (Clock::now() >= deadline) break;
+        if (WriteOutlinePart(it->first, it->second, deadline)) it = state.fills.erase(it);
+        else ++it;
+    }
+    return !state.fills.empty();
+}
+
+bool IsOutlineFilling(editor::DocumentId id) { return state.fills.count(id) != 0; }
+
+void ForgetDocumentOutline(editor::DocumentId id) {
+    state.fills.erase(id);
+    ForgetOutlineExpansion(state.memory, static_cast<int>(id));
+}
+
+void ToggleOutlineCategories(int bits) {
+    const auto& s = core::CurrentSettings();
+    core::SetTreeCategories(ToggleOutlineCategories(s.TreeCategories, bits));
+    if (tk::IsMenu(kOutlinePopup))
+        for (const OutlineMenuTick& tick : GetOutlineMenuTicks(s.TreeCategories, s.TreeCompact))
+            tk::SetMenuItemChecked(kOutlinePopup, tick.command, tick.checked);
+    if (bits != 0) RefillAllOutlines();
+}
+
+void ToggleOutlineCompact() {
+    core::ToggleTreeCompact();
+    ToggleOutlineCategories(0);
+    for (editor::DocumentId id : editor::DocumentIds()) editor::ParseSourceOutline(editor::FindDocument(id));
+}
+
+void HandleOutlineEvent(int subtype, int row) {
+    const editor::EditorDocument* active = editor::ActiveDocument();
+    if (!active) return;
+    if (subtype == controls::TreeListRightClick) {
+        ToggleOutlineCategories(0);
+        tk::ShowPopupMenu(kOutlinePopup, kMainWindow);
+        return;
+    }
+    if (subtype != controls::TreeListLeftPress || row < 0) return;
+    const controls::TreeListId list = DocumentOutline(active->id);
+    int line = static_cast<int>(controls::GetTreeListRowAttribute(list, row, controls::TreeRowUserData));
+    if (line == kOutlineBottomLine) line = editor::GetEditorLineCount(active->editor) - 1;
+    editor::JumpToLine(active->editor, line + 1, true, false);
+    tk::SetWidgetFocus(active->editor);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,274 @@
+// The sidebar's lists in the started program: the explorer, the projects and the code
+// outline, driven by real clicks and keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "controls/control_support.h"
+#include "controls/path_bar.h"
+#include "controls/tab_bar.h"
+#include "editor/document_open.h"
+#include "editor/documents.h"
+#include "editor/editor_language.h"
+#include "editor/editor_text.h"
+#include "logic/ids.h"
+#include "logic/translations.h"
+#include "mainwindow/document_chrome.h"
+#include "mainwindow/explorer_panel.h"
+#include "mainwindow/outline_panel.h"
+#include "mainwindow/projects_panel.h"
+#include "mainwindow/requesters.h"
+#include "sidebar_gui_fixture.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
+#include "toolkit/fonts.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/widgets.h"
+
+namespace {
+
+using namespace sidebar_test;
+using namespace mainwindow;
+
+std::string ActivePath() {
+    const editor::EditorDocument* active = editor::ActiveDocument();
+    return active ? active->path : std::string();
+}
+
+bool Exists(const std::string& path) { return fs::exists(path); }
+
+// The whole path the explorer's path bar holds (it may show less when narrow).
+std::string PathBarPath() {
+    const controls::PathBar* bar = controls::FindPathBar(kExplorerPathBar);
+    return bar ? bar->fullText : std::string();
+}
+
+// ---- Explorer ----
+
+class ExplorerTest : public SidebarTest {
+protected:
+    void SetUp() override {
+        SidebarTest::SetUp();
+        root_ = folder_ + "/explore/";
+        testfixture::WriteText(root_ + "a.monkey", "Function Main()\nEnd\n");
+        testfixture::WriteText(root_ + "b.txt", "notes\n");
+        testfixture::WriteText(root_ + "sub/c.monkey", "\n");
+        WriteSettings("[Window]\nSidebarPanel=3\n[Session]\nBrowserPath=" + root_ + "\n");
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_TRUE(RunUntil([] { return RowTexts(Explorer().list).size() == 4; }));
+        RunFor(kSettleMs);
+    }
+    // Runs a command of the explorer's menu for a path, as the menu leaves it.
+    void RunMenuCommand(const std::string& path, int command) {
+        Explorer().menuPath = path;
+        tk::PostMenuChoice(kMainWindow, command);
+        RunFor(kSettleMs);
+    }
+    std::string root_;
+};
+
+TEST_F(ExplorerTest, ADoubleClickOpensAFileAndEntersAFolder) {
+    const controls::TreeListId list = Explorer().list;
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"..", "sub", "a.monkey", "b.txt"}));
+    EXPECT_EQ(PathBarPath(), folder_ + "/explore");
+
+    ASSERT_TRUE(ClickRow(list, FindRow(list, "a.monkey"), true));
+    ASSERT_TRUE(RunUntil([&] { return ActivePath() == root_ + "a.monkey"; })) << ActivePath();
+
+    ASSERT_TRUE(ClickRow(list, FindRow(list, "sub"), true));
+    ASSERT_TRUE(RunUntil([&] { return Explorer().folder == root_ + "sub/"; })) << Explorer().folder;
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"..", "c.monkey"}));
+    EXPECT_EQ(PathBarPath(), root_ + "sub");
+
+    // The folder-up button leads back; the folder is kept for the next start.
+    ASSERT_TRUE(tk::SimulateClickWidget(kExplorerUpButton));
+    ASSERT_TRUE(RunUntil([&] { return Explorer().folder == root_; }));
+    app::ExitProgram(0);
+    EXPECT_NE(ReadSettings().find("BrowserPath=" + root_), std::string::npos);
+}
+
+TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
+    editor::OpenDocumentFiles({root_ + "a.monkey"}, false);
+    ASSERT_EQ(ActivePath(), root_ + "a.monkey");
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));  // "File renamed."
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "renamed.monkey");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    RunMenuCommand(root_ + "a.monkey", core::SWM_BroRename);
+    Requesters().onShown = nullptr;
+    EXPECT_TRUE(Exists(root_ + "renamed.monkey"));
+    EXPECT_FALSE(Exists(root_ + "a.monkey"));
+    EXPECT_EQ(ActivePath(), root_ + "renamed.monkey");
+    EXPECT_EQ(editor::ActiveDocument()->name, "renamed.monkey");
+    EXPECT_EQ(controls::GetTabText(kFileTabBar, controls::GetSelectedTabIndex(kFileTabBar)), "renamed.monkey");
+    EXPECT_GE(FindRow(Explorer().list, "renamed.monkey"), 0);
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, "File renamed.");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+TEST_F(ExplorerTest, TheTrashAsksFirstAndAFailureIsReported) {
+    const std::string file = root_ + "b.txt";
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerNo));
+    RunMenuCommand(file, core::SWM_BroDelete);
+    EXPECT_TRUE(Exists(file));
+
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerYes));
+    RunMenuCommand(file, core::SWM_BroDelete);
+    EXPECT_FALSE(Exists(file));
+    EXPECT_EQ(FindRow(Explorer().list, "b.txt"), -1);
+    tk::TakeShownDialogs();
+
+    // A file system without a Trash: nothing is deleted for good, and the user hears so.
+    const std::string unmovable = "/proc/self/status";
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerYes));
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));
+    RunMenuCommand(unmovable, core::SWM_BroDelete);
+    EXPECT_TRUE(Exists(unmovable));
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "Do you really want to delete the file 'status'?");
+    EXPECT_EQ(shown[1].text, "Could not delete file!");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// ---- Projects ----
+
+TEST_F(SidebarTest, AProjectFolderIsListedWhenItIsExpanded) {
+    const std::string project = folder_ + "/game/";
+    testfixture::WriteText(project + "main.monkey", "Function Main()\nEnd\n");
+    testfixture::WriteText(project + "data/level.txt", "1\n");
+    WriteSettings("[Window]\nSidebarPanel=2\n[Projects]\nProject1=" + project + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const controls::TreeListId list = Projects().list;
+    const std::string add = core::Translate("Sidebar.AddProject");
+    // Not read beyond its first entry until expanded: a placeholder row.
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list).size() == 3; }));
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"game", "\xE2\x80\xA6", add}));
+    RunFor(kSettleMs);
+
+    ASSERT_TRUE(ClickRow(list, 0, false, true));
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list).size() == 5; })) << RowTexts(list).size();
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"game", "data", "\xE2\x80\xA6", "main.monkey", add}));
+
+    ASSERT_TRUE(ClickRow(list, FindRow(list, "main.monkey"), true));
+    ASSERT_TRUE(RunUntil([&] { return ActivePath() == project + "main.monkey"; })) << ActivePath();
+
+    // The expanded folder is remembered for the next start.
+    app::ExitProgram(0);
+    EXPECT_NE(ReadSettings().find("Expand1=" + project + "|" + project), std::string::npos) << ReadSettings();
+}
+
+// ---- Code outline ----
+
+class OutlineTest : public SidebarTest {
+protected:
+    void StartWith(const std::string& text, const std::string& interfaceKeys = "") {
+        source_ = folder_ + "/shapes.monkey";
+        testfixture::WriteText(source_, text);
+        WriteSettings("[Window]\nSidebarPanel=1\n[Interface]\nLexerUpdateTime=100\n" + interfaceKeys);
+        ASSERT_NO_FATAL_FAILURE(Start({source_}));
+        ASSERT_EQ(ActivePath(), source_);
+        list_ = ActiveOutline();
+    }
+    std::int64_t RowLine(int row) const {
+        return controls::GetTreeListRowAttribute(list_, row, controls::TreeRowUserData);
+    }
+    bool Collapsed(int row) const {
+        return controls::GetTreeListRowAttribute(list_, row, controls::TreeRowCollapsedState) != 0;
+    }
+    int CaretLine() const {
+        const int editor = editor::ActiveDocument()->editor;
+        std::string before = editor::GetEditorRange(editor, 0, editor::GetEditorCaret(editor));
+        return static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+    }
+    std::string source_;
+    controls::TreeListId list_ = 0;
+};
+
+constexpr const char* kShapes =
+    "Strict\n"
+    "\n"
+    "Class Shape\n"
+    "\tField x:Int\n"
+    "\tMethod Draw:Void()\n"
+    "\tEnd\n"
+    "End\n"
+    "\n"
+    "Function Main()\n"
+    "End\n";
+
+TEST_F(OutlineTest, ShowsClassesAndFunctionsAndAClickJumpsToTheLine) {
+    StartWith(kShapes, "TreeCompact=0\n");
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == 5; })) << RowTexts(list_).size();
+    EXPECT_EQ(RowTexts(list_), (std::vector<std::string>{"", "Shape", "Draw : Void()", "Main ()", ""}));
+    EXPECT_EQ(controls::GetTreeListRowAttribute(list_, 2, controls::TreeRowLevel), 1);
+    EXPECT_EQ(RowLine(3), 8);
+    RunFor(kSettleMs);
+
+    ASSERT_TRUE(ClickRow(list_, FindRow(list_, "Main ()")));
+    ASSERT_TRUE(RunUntil([&] { return CaretLine() == 8; })) << CaretLine();
+    EXPECT_EQ(tk::FocusedWidget(), editor::ActiveDocument()->editor);
+    ASSERT_TRUE(ClickRow(list_, 4));  // the bottom row: the last line
+    ASSERT_TRUE(RunUntil([&] { return CaretLine() == 10; })) << CaretLine();
+
+    // Compact rows: the name, with the line as the tooltip.
+    tk::PostMenuChoice(kMainWindow, core::SWM_TreeCompact);
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Draw") == 2; }));
+    EXPECT_EQ(controls::GetTreeListRowText(list_, 2, controls::TreeRowTooltip), "Method Draw:Void()");
+    // Functions switched off by their category.
+    tk::PostMenuChoice(kMainWindow, core::SWM_TreeFunctions);
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Main") < 0; }));
+    EXPECT_EQ(RowTexts(list_), (std::vector<std::string>{"", "Shape", "Draw", ""}));
+}
+
+TEST_F(OutlineTest, ACollapsedClassStaysCollapsedWhenALineIsInsertedAboveIt) {
+    StartWith(kShapes);
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Shape") == 1 && RowTexts(list_).size() == 5; }));
+    RunFor(kSettleMs);
+    ASSERT_FALSE(Collapsed(1));
+    ASSERT_TRUE(ClickRow(list_, 1, false, true));
+    ASSERT_TRUE(RunUntil([&] { return Collapsed(1); }));
+
+    // A line typed above the class: the outline is parsed again and the class moves down.
+    tk::SetWidgetFocus(editor::ActiveDocument()->editor);
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyHome | tk::kShortcutCtrl));
+    ASSERT_TRUE(tk::SimulateText("Import mojo"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    ASSERT_TRUE(RunUntil([&] { return RowLine(FindRow(list_, "Shape")) == 3; })) << RowLine(1);
+    EXPECT_TRUE(Collapsed(FindRow(list_, "Shape")));
+    EXPECT_EQ(RowLine(FindRow(list_, "Main")), 9);
+}
+
+TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRows) {
+    constexpr int kClasses = 3000;
+    std::string text = "Strict\n";
+    for (int i = 0; i < kClasses; ++i)
+        text += "Class C" + std::to_string(i) + "\n\tMethod M:Void()\n\tEnd\nEnd\n";
+    StartWith(text);
+    const std::size_t rows = 2 + 2 * kClasses;
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(editor::ActiveDocument()->id); }));
+    EXPECT_EQ(RowTexts(list_)[rows - 3], "C2999");
+    EXPECT_EQ(RowLine(static_cast<int>(rows - 2)), 4 * (kClasses - 1) + 2);
+
+    // One class renamed in the middle: the refill measures only that row's text again.
+    int measured = 0;
+    controls::Hooks().textWidth = [&](int font, const std::string& t) {
+        const bool outlineRow = t == "M" || t == "Renamed" || (t.size() > 1 && t[0] == 'C' && std::isdigit(t[1]));
+        if (outlineRow) ++measured;
+        return tk::MeasureTextWidth(font, t);
+    };
+    editor::EditorDocument* document = editor::ActiveDocument();
+    const int at = static_cast<int>(text.find("Class C1500\n")) + 6;
+    editor::ReplaceEditorRange(document->editor, at, at + 5, "Renamed");
+    editor::ParseSourceOutline(document);
+    ASSERT_TRUE(RunUntil([&] { return !IsOutlineFilling(document->id); }));
+    controls::ResetControlHooks();
+    EXPECT_EQ(RowTexts(list_)[1 + 2 * 1500], "Renamed");
+    EXPECT_EQ(measured, 1);
+}
+
+}  // namespace
