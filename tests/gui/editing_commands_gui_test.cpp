@@ -416,8 +416,10 @@ TEST_F(ContextHelpInProgram, NewStyleDocumentationOpensItsHomePageWithTheDesktop
 
 TEST_F(ContextHelpInProgram, OlderDocumentationShowsItsHomePageInTheHelpView) {
     Start("transcc_linux", "docs/html/Home.html");
-    if (!tk::IsWebView(mainwindow::kHelpView)) GTEST_SKIP() << "no web view backend on this machine";
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_ContextHelp);
+    // The help view is made when help is first shown.
+    if (!RunUntil([] { return tk::IsWebView(mainwindow::kHelpView); }))
+        GTEST_SKIP() << "no web view backend on this machine";
     EXPECT_TRUE(RunUntil([] { return tk::GetWidgetState(mainwindow::kSidebar) == mainwindow::kSidebarHelpTab; }));
     EXPECT_TRUE(RunUntil([] {
         return tk::WebViewCurrentUrl(mainwindow::kHelpView).ends_with("/Lang/docs/html/Home.html");
