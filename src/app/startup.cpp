@@ -6,6 +6,7 @@
 
 #include "compile/compiler_box.h"
 #include "compile/build_state.h"
+#include "compile/tool_run.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -52,6 +53,7 @@ void RegisterSettingsHooks() {
         compile::StoreBuildSettings(settings);
     };
     compile::RegisterBuildHooks();
+    compile::RegisterToolHooks();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
@@ -77,12 +79,15 @@ void RegisterDocumentHooks() {
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
+    hooks.passToolTrigger = compile::PassToolTrigger;
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
 }
 
-// What the main window's dialogs take from the language.
+// What the main window's dialogs take from the language; what the build asks of the
+// main window.
 void RegisterMainWindowHooks() {
+    compile::Builds().hooks.rebuildMenus = [] { mainwindow::RebuildMenus(); };
     // The capture dialog's buttons speak the language loaded last.
     core::LanguageFiles().languagePrepared = [] {
         mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),
@@ -158,6 +163,8 @@ int StartProgram(int argc, char** argv) {
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
     mainwindow::UpdateMainWindowGeometry(true);
+    // A start-up tool may veto the start: the program then ends as if quit.
+    if (!compile::PassToolTrigger(compile::TrigStartup, nullptr)) return ExitProgram(0);
 
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();

@@ -8,6 +8,7 @@
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
 #include "compile/output_recognition.h"
+#include "compile/tool_run.h"
 #include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -176,6 +177,7 @@ void RestoreButtonLooks() {
 }  // namespace
 
 void PollBuildOutput() {
+    SweepEndedTools();
     BuildState& state = Builds();
     BuildJob& job = state.job;
     if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
@@ -228,6 +230,7 @@ void FinishBuild() {
     ShowStatus(result);
     if (job.context.errorKept) ReportBuildError(job);
     RestoreButtonLooks();
+    PassToolTrigger(launch ? TrigLaunchPost : TrigBuildPost, editor::ActiveDocument());
     job.state = BuildIdle;
 }
 

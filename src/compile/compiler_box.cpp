@@ -6,6 +6,7 @@
 #include "compile/build_rules.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
+#include "compile/installation_commands.h"
 #include "compile/target_box.h"
 #include "compile/targets.h"
 #include "core/lifecycle.h"
@@ -40,6 +41,12 @@ std::string CurrentFolder() {
 
 void RebuildHelpIndex() {
     if (Builds().hooks.rebuildHelpIndex) Builds().hooks.rebuildHelpIndex();
+}
+
+// The help and the examples menu follow the compiler the user chose.
+void FollowCompilerChoice() {
+    RebuildHelpIndex();
+    ScanInstallationExamples();
 }
 
 std::vector<std::string>& StoredCompilerPaths() { return Builds().storedCompilerPaths; }
@@ -99,7 +106,7 @@ void SelectCompilerByPath(const std::string& path) {
         TrustCompilerPath(path);
         SetCompilerPath(state.list[static_cast<std::size_t>(index)].path);
         RefreshTargets(false);
-        RebuildHelpIndex();
+        FollowCompilerChoice();
         return;
     }
 }
@@ -116,7 +123,7 @@ void HandleCompilerBoxChoice() {
             TrustCompilerPath(path);  // chosen by the user
             SetCompilerPath(path);
             RefreshTargets(false);
-            RebuildHelpIndex();
+            FollowCompilerChoice();
         }
     }
     FocusActiveEditor();
@@ -140,7 +147,7 @@ int BrowseForCompiler(int field) {
     } else {
         SetCompilerPath(path);
         AddCompilerToBox(path, CompilerOrigin::ChosenByUser);
-        RebuildHelpIndex();
+        FollowCompilerChoice();
     }
     RefreshTargets(true);
     return 1;
@@ -197,6 +204,7 @@ void InitCompilers() {
     }
     // Filled after the choice above, so the box shows the compiler in use.
     FillCompilerCombo();
+    ScanInstallationExamples();
     RefreshTargets(true);
 }
 

@@ -65,12 +65,12 @@ std::size_t RootLength(std::string_view path, const PlatformRules& rules) {
     return isSep(0) ? 1 : 0;
 }
 
+}  // namespace
+
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) : std::string();
 }
-
-}  // namespace
 
 bool ReadFolderEntries(const std::string& folder, std::vector<FolderEntry>& entries) {
     entries.clear();

@@ -123,11 +123,6 @@ void WarnNotSaved(const std::string& path) {
     tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
 }
 
-bool PassTrigger(int trigger, EditorDocument* document) {
-    const auto& hooks = Documents().hooks;
-    return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
-}
-
 }  // namespace
 
 const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
@@ -261,6 +256,7 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
     PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (document == ActiveDocument()) ShowActiveDocument(true);
     ShowDocumentStatus(DocumentStatusText("Messages.Saved", document->name));
+    FireToolTrigger(core::TrigSavePost, document);
     if (Documents().hooks.documentSaved) Documents().hooks.documentSaved(path);
     return true;
 }
@@ -268,7 +264,7 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
 int SaveDocument(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
     if (document->path.empty()) return SaveDocumentAs(document);
-    if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
+    if (!FireToolTrigger(core::TrigSavePre, document)) return kDocumentCancelled;
     if (WriteDocumentFile(document, document->path)) return kDocumentDone;
     WarnNotSaved(document->path);
     return kDocumentFailed;
@@ -276,7 +272,7 @@ int SaveDocument(EditorDocument* document) {
 
 int SaveDocumentAs(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
-    if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
+    if (!FireToolTrigger(core::TrigSavePre, document)) return kDocumentCancelled;
     const auto& s = core::CurrentSettings();
     std::string suggested = document->path.empty() ? s.LastSavePath : document->path;
     PublishDocumentEvent(DocumentEvent::SaveAsRequested, document);

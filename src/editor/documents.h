@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/tool_triggers.h"
 #include "editor/fold_levels.h"
 #include "editor/lexer.h"
 #include "toolkit/editor_widget.h"
@@ -68,8 +69,8 @@ struct EditorDocument {
 // positions). Each is optional: an unset hook does nothing (or the plain default named
 // beside it).
 struct DocumentHooks {
-    // External tools: asked before a document is saved or closed and before the quit
-    // (false: vetoed).
+    // External tools: run on the documents' triggers (core/tool_triggers.h); false when
+    // a tool vetoed what fired it (before a save, a close or the quit).
     std::function<bool(int trigger, EditorDocument*)> passToolTrigger;
     // File positions: kept when a file is closed; the stored tab index + 1 of a file's
     // position entry, which is then set to 0.
@@ -105,17 +106,6 @@ struct DocumentNotice {
 };
 
 using DocumentObserver = void (*)(const DocumentNotice& notice);
-
-// External tool triggers the documents run.
-enum ToolTrigger : int {
-    TriggerNew = 0,
-    TriggerOpen = 1,
-    TriggerPreSave = 2,
-    TriggerSave = 3,
-    TriggerPreClose = 4,
-    TriggerClose = 5,
-    TriggerQuit = 11,
-};
 
 struct DocumentState {
     std::vector<std::unique_ptr<EditorDocument>> list;  // creation order
@@ -171,6 +161,7 @@ bool IsDocumentUntouched(const EditorDocument& document);
 bool DocumentNeedsSaving(const EditorDocument& document);
 
 EditorDocument* NewDocument(bool show, const std::string& name);
+// A new untitled document for the user (the "new" tools run for it).
 EditorDocument* NewUntitledDocument();
 std::string MakeNewDocumentName();
 void ShowActiveDocument(bool focus);
@@ -201,5 +192,9 @@ std::vector<std::string> ListRecentFiles();
 
 // A message for the user about the documents (StatusMessage).
 void ShowDocumentStatus(const std::string& text);
+
+// Runs the external tools of a trigger for the document (none: without one); false when
+// one of them vetoed. True when no tools are wired in.
+bool FireToolTrigger(int trigger, EditorDocument* document);
 
 }  // namespace editor

@@ -122,6 +122,12 @@ std::intptr_t AddEditorText(int editor, const std::string& text, int length) {
     return Send(editor, sci::SCI_ADDTEXT, count, reinterpret_cast<std::intptr_t>(text.data()));
 }
 
+std::intptr_t GetEditorCaret(int editor) { return Send(editor, sci::SCI_GETCURRENTPOS); }
+
+int GetEditorLineAt(int editor, std::intptr_t position) {
+    return static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position)));
+}
+
 std::string GetEditorCaretLine(int editor) {
     if (!tk::IsEditorWidget(editor)) return {};
     // Without a buffer SCI_GETCURLINE counts the NUL; with one it copies size - 1 bytes.

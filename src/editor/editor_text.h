@@ -32,6 +32,9 @@ void SelectEditorLine(int editor, int line, bool fromStart);
 void ReplaceEditorRange(int editor, int start, int end, const std::string& text);
 // Inserts at the caret; length -1 takes the whole text.
 std::intptr_t AddEditorText(int editor, const std::string& text, int length = -1);
+// The caret's position, and the line (from 0) a position lies on.
+std::intptr_t GetEditorCaret(int editor);
+int GetEditorLineAt(int editor, std::intptr_t position);
 // The text of the caret's line.
 std::string GetEditorCaretLine(int editor);
 std::string GetEditorWordChars(int editor);

@@ -59,6 +59,8 @@ struct ChildOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // Give the child a pipe on standard input (WriteChildInput); else /dev/null.
     bool pipeInput = false;
+    // Standard output and error go to /dev/null: nothing is read, no reader runs.
+    bool discardOutput = false;
     // The reader threads add 1 here when they start and subtract 1 as their last step,
     // so an orderly exit can wait for them. May be null.
     std::atomic<int>* workerCount = nullptr;
@@ -73,6 +75,12 @@ inline constexpr ChildProcess kNoChild = 0;
 // executable, no working folder). A program without "/" is looked up in PATH.
 ChildProcess StartChildProcess(const std::string& program, const std::vector<std::string>& args,
                                const ChildOptions& options = {});
+
+// Windows: runs a command line of the command interpreter, the cmd.exe of the system
+// folder (named by its absolute path, so no cmd.exe on the search path or in the working
+// folder is taken), handed over exactly as given. The other systems have no such
+// interpreter: kNoChild.
+ChildProcess StartCommandInterpreter(const std::string& commandLine, const ChildOptions& options = {});
 
 bool IsChildValid(ChildProcess child);
 int GetChildProcessId(ChildProcess child);  // 0 for an invalid handle
@@ -100,6 +108,9 @@ void StopChildProcess(ChildProcess child);
 // Releases the handle: a child still running is stopped first (nobody reads its output
 // any more), the reader threads are joined, the process is reaped.
 void CloseChildProcess(ChildProcess child);
+// Lets go of the child without stopping it: it runs on by itself (a program the user
+// started that outlives us); its output is no longer read.
+void ReleaseChildProcess(ChildProcess child);
 // Closes every child still held (shut-down; tests between cases).
 void CloseAllChildProcesses();
 
