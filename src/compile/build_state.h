@@ -1,6 +1,7 @@
 // The build subsystem's live state: the build state value every other subsystem asks
 // about, the record of the current (or last) build or launch, the temporary folders of
-// launched untitled documents, and the hooks to the parts of the program above it.
+// launched untitled documents, the external tools and the runs nobody waits for, the
+// installation's examples, and the hooks to the parts of the program above it.
 #pragma once
 
 #include <functional>
