@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/hand_over.h"
+
 #include "compile/build_run.h"
 #include "compile/build_state.h"
 #include "compile/compiler_box.h"
@@ -16,7 +18,9 @@
 #include "core/lifecycle.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
+#include "core/single_instance.h"
 #include "core/themes.h"
+#include "core/update_check.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
@@ -226,6 +230,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_AddonFirstSC, core::SWM_AddonLastSC, compile::RunShortcutTools},
     {core::kToolMenuFirst, core::kToolMenuLast, compile::RunMenuTool},
     {core::kExampleMenuFirst, core::kExampleMenuLast, compile::OpenExample},
+    {core::SWM_CheckForUpdates, core::SWM_CheckForUpdates, [](int) { core::StartUpdateCheck(false); }},
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
@@ -317,7 +322,11 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             FocusActiveEditor();
             break;
         case tk::WidgetRightClick: {
-            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            // The tab under this click's mouse: the bar's other events (redraws the
+            // program asked for) may have come between the release and now.
+            const tk::InputSnapshot& input = tk::EventInput();
+            auto* d = mainwindow::TabDocument(
+                static_cast<int>(controls::GetTabIndexAt(kFileTabBar, input.mouseX, input.mouseY)));
             if (!d) break;
             state.tabMenuDocument = d->id;
             mainwindow::ShowTabContextMenu({d->name, d->path, d == editor::MainBuildDocument()});
@@ -408,6 +417,7 @@ void HandleMainWindowEvent(const tk::ToolkitEvent& event) {
         case tk::WindowMoveEvent: mainwindow::UpdateMainWindowGeometry(false); break;
         case tk::WindowResizeEvent: mainwindow::UpdateMainWindowGeometry(true); break;
         case tk::CloseRequestEvent: HandleCloseRequest(); break;
+        case core::kHandOverEvent: ReceiveHandOver(); break;
         default: break;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
 #include "core/text_helpers.h"
+#include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -52,6 +53,7 @@ void RunDeferredJobs() {
 void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
+    core::HandleUpdateResult();
     idleWorkLeft = editor::ApplyPendingFoldLevels();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);

@@ -9,7 +9,9 @@
 #include "core/icon_sets.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
+#include "core/single_instance.h"
 #include "core/translations.h"
+#include "core/update_check.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
@@ -62,6 +64,7 @@ void HideWindowsForExit() {
 
 void FreeResourcesForExit() {
     compile::StopBuildForExit();
+    core::StopUpdateCheck();
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
@@ -69,6 +72,7 @@ void FreeResourcesForExit() {
     mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
     core::FreeIconSet();
     controls::StopTabBarAutoRepeat();
+    core::StopSingleInstance();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);
     // The language's test servers are found by their window titles; this build looks for

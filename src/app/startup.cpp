@@ -2,6 +2,7 @@
 
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
+#include "app/hand_over.h"
 #include "app/shutdown.h"
 
 #include "compile/compiler_box.h"
@@ -19,6 +20,7 @@
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "core/themes.h"
+#include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
@@ -160,6 +162,7 @@ int StartProgram(int argc, char** argv) {
     editor::BuildKeywordMaps();
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
 
     mainwindow::UpdateMainWindowGeometry(true);
@@ -173,6 +176,7 @@ int StartProgram(int argc, char** argv) {
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);
     ShowMainWindow();
+    core::StartDueUpdateCheck();
     return kProgramReady;
 }
 

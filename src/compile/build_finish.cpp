@@ -53,6 +53,28 @@ void KeepFirstError(BuildJob& job, const OutputLineRecord& record) {
         record.failure == FailureReason::CompilerError ? record.errorMessage : FailureMessage(record.failure);
 }
 
+// From here on the output is the built program's: it goes to the program output view and
+// is no longer read as the compiler's.
+void StartProgramOutput(BuildJob& job) {
+    job.programRunning = true;
+    Output().showView(ProgramOutputView);
+}
+
+// The Linux targets print no line when the built program starts (the desktop target
+// only echoes its make commands): the program runs once a process of the compiler's
+// group runs an executable from the target's build folder. Looked at before the tick's
+// lines are taken, so the program's first lines already go to its view.
+void NoteProgramStart(BuildJob& job) {
+    if (job.state != BuildLaunching || job.programRunning || job.context.errorKept || job.programFolder.empty())
+        return;
+    for (const std::string& executable : tk::ListChildGroupExecutables(job.process)) {
+        if (IsPathInsideFolder(executable, job.programFolder)) {
+            StartProgramOutput(job);
+            return;
+        }
+    }
+}
+
 void HandleOutputLine(const std::string& raw) {
     BuildJob& job = Builds().job;
     job.context.programRunning = job.programRunning;
@@ -77,10 +99,7 @@ void HandleOutputLine(const std::string& raw) {
         case OutputLineKind::BuildLog:
             Output().appendLine(BuildLogView, record.text, record.style);
             if (record.buildSucceeded && job.state == BuildBuilding) job.success = true;
-            if (record.programStarts && job.state == BuildLaunching) {
-                job.programRunning = true;
-                Output().showView(ProgramOutputView);
-            }
+            if (record.programStarts && job.state == BuildLaunching) StartProgramOutput(job);
             KeepFirstError(job, record);
             break;
     }
@@ -181,6 +200,7 @@ void PollBuildOutput() {
     BuildState& state = Builds();
     BuildJob& job = state.job;
     if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
+    NoteProgramStart(job);
     const std::int64_t deadline = tk::ElapsedMs() + state.pollTimeLimitMs;
     for (int taken = 0; taken < state.pollLineLimit && job.process != tk::kNoChild && tk::ElapsedMs() < deadline;
          ++taken) {

@@ -128,6 +128,10 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     tk::ChildOptions options;
     options.workingFolder = job.workingFolder;
     options.workerCount = Compilers().workerCount;
+    // One pipe for both streams: a program's message on standard output must stay
+    // before the debug-stop marker it writes to standard error next, and a linker's
+    // errors after the command line that ran it.
+    options.mergeErrorOutput = true;
     const tk::ChildProcess process = tk::StartChildProcess(compiler, args, options);
     if (process == tk::kNoChild) {
         ShowWarning(core::Translate("Build.CompilerFailed"));
@@ -144,6 +148,7 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.context.wake = request.isWake;
     job.context.launching = launch;
     job.context.buildFile = buildFile;
+    job.programFolder = launch ? RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())) : "";
 
     BuildOutput& output = Output();
     output.clearViews();

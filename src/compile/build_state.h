@@ -50,6 +50,9 @@ struct BuildJob {
     std::string buildFile;
     tk::ChildProcess process = tk::kNoChild;
     std::string workingFolder;  // the installation root
+    // Launch: the target's build folder (links resolved), where the built program's
+    // executable lies; "" for a plain build.
+    std::string programFolder;
     bool success = false;
     bool programRunning = false;
     std::string errorMessage;

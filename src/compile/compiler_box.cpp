@@ -12,6 +12,7 @@
 #include "core/lifecycle.h"
 #include "core/paths.h"
 #include "core/settings_changes.h"
+#include "core/settings_location.h"
 #include "core/settings_hooks.h"
 #include "core/translations.h"
 #include "editor/document_open.h"
@@ -192,7 +193,9 @@ void InitCompilers() {
     if (state.compilerPath.empty()) state.compilerPath = core::CompilerPathSetting(core::CurrentSettings());
     TrustCompilerPath(state.compilerPath);  // the user's own setting
     AddStoredCompilers();
-    SearchDefaultCompilerFolders(EnvironmentFolder("HOME"), EnvironmentFolder("XDG_DOWNLOAD_DIR"));
+    const std::string home = EnvironmentFolder("HOME");
+    const std::string configFolder = core::LinuxConfigFolder(EnvironmentFolder("XDG_CONFIG_HOME"), home);
+    SearchDefaultCompilerFolders(MakeCompilerSearchRoots(home, configFolder, EnvironmentFolder("XDG_DOWNLOAD_DIR")));
     if (state.compilerPath.empty() && state.count > 0) {
         for (auto it = state.list.rbegin(); it != state.list.rend(); ++it) {
             if (it->kind != kCompilerKindOffered) continue;

@@ -255,35 +255,100 @@ void SearchCompilerFolder(const std::string& folder) {
     SearchFolder(core::EnsureTrailingBackslash(folder), 0, visited);
 }
 
-std::vector<std::string> DefaultCompilerSearchFolders(const std::string& home, const std::string& downloads,
+std::vector<std::string> DefaultCompilerSearchFolders(const CompilerSearchRoots& roots,
                                                       const core::PlatformRules& rules) {
-    std::string homeFolder = home.empty() ? "" : core::EnsureTrailingBackslash(home, rules);
+    const std::string homeFolder = roots.home.empty() ? "" : core::EnsureTrailingBackslash(roots.home, rules);
+    const std::string downloads = roots.downloads.empty() ? "" : core::EnsureTrailingBackslash(roots.downloads, rules);
     std::vector<std::string> folders;
+    auto add = [&](const std::string& folder) {
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    };
     if (rules.flavor == core::PlatformFlavor::Windows) {
         std::string drive = homeFolder.substr(0, homeFolder.find('\\'));
-        if (!drive.empty()) folders.push_back(drive + "\\");
-        if (!downloads.empty()) folders.push_back(downloads);
+        if (!drive.empty()) add(drive + "\\");
+        add(downloads);
         if (!homeFolder.empty()) {
             for (const char* sub : {"Downloads\\", "My Downloads\\", "Documents\\Downloads\\",
                                     "Documents\\My Downloads\\", "My Documents\\Downloads\\",
                                     "My Documents\\My Downloads\\"})
-                folders.push_back(homeFolder + sub);
+                add(homeFolder + sub);
         }
         return folders;
     }
-    folders.push_back("/");
-    if (!downloads.empty()) folders.push_back(downloads);
+    add(roots.systemRoot);
+    if (rules.flavor == core::PlatformFlavor::Linux) {
+        // Installations come as archives that users unpack into their home folder or /opt.
+        add(roots.optFolder.empty() ? "" : core::EnsureTrailingBackslash(roots.optFolder, rules));
+        add(homeFolder);
+    }
+    add(downloads);
     if (!homeFolder.empty()) {
-        folders.push_back(homeFolder + "Download/");
-        folders.push_back(homeFolder + "Downloads/");
+        add(homeFolder + "Download/");
+        add(homeFolder + "Downloads/");
     }
     return folders;
 }
 
-int SearchDefaultCompilerFolders(const std::string& home, const std::string& downloads) {
-    for (const auto& folder : DefaultCompilerSearchFolders(home, downloads)) SearchCompilerFolder(folder);
+int SearchDefaultCompilerFolders(const CompilerSearchRoots& roots) {
+    for (const auto& folder : DefaultCompilerSearchFolders(roots)) SearchCompilerFolder(folder);
     AddCompiler(Compilers().compilerPath, CompilerOrigin::Configured);
     return Compilers().count;
+}
+
+std::string ParseUserDownloadsFolder(const std::string& userDirsText, const std::string& home) {
+    static constexpr std::string_view kKey = "XDG_DOWNLOAD_DIR=";
+    static constexpr std::string_view kHomeVariable = "$HOME";
+    std::string folder;
+    for (const std::string& rawLine : core::SplitText(userDirsText, '\n')) {
+        const std::string_view line = core::TrimBlanks(rawLine);
+        if (line.substr(0, kKey.size()) != kKey) continue;
+        std::string_view value = line.substr(kKey.size());
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') {
+            folder.clear();
+            continue;
+        }
+        value = value.substr(1, value.size() - 2);
+        // The file is written for a shell: inside double quotes a backslash keeps the
+        // next "$", "`", '"' or backslash as it is.
+        static constexpr std::string_view kEscaped = "$`\"\\";
+        std::string path;
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            if (value[i] == '\\' && i + 1 < value.size() && kEscaped.find(value[i + 1]) != std::string_view::npos) ++i;
+            path += value[i];
+        }
+        if (path.compare(0, kHomeVariable.size(), kHomeVariable) == 0 &&
+            (path.size() == kHomeVariable.size() || path[kHomeVariable.size()] == '/')) {
+            if (home.empty()) {
+                path.clear();
+            } else {
+                std::string base = home;
+                while (base.size() > 1 && base.back() == '/') base.pop_back();
+                path = base + path.substr(kHomeVariable.size());
+            }
+        } else if (path.empty() || path.front() != '/') {
+            path.clear();  // only paths below home or absolute ones are meant
+        }
+        folder = path;  // the last line that sets it counts, as in a shell
+    }
+    return folder.empty() ? folder : core::EnsureTrailingBackslash(folder, core::kLinuxRules);
+}
+
+CompilerSearchRoots MakeCompilerSearchRoots(const std::string& home, const std::string& configFolder,
+                                            const std::string& downloadsVariable) {
+    static constexpr std::uint64_t kMaxUserDirsBytes = 64 * 1024;
+    CompilerSearchRoots roots;
+    roots.home = home;
+    roots.systemRoot = Compilers().searchSystemRoot;
+    roots.optFolder = Compilers().searchOptFolder;
+    if (!downloadsVariable.empty() && downloadsVariable.front() == '/') {
+        roots.downloads = downloadsVariable;
+    } else if (!configFolder.empty()) {
+        const std::string file = core::EnsureTrailingBackslash(configFolder, core::kLinuxRules) + "user-dirs.dirs";
+        if (auto bytes = tk::ReadWholeFile(file, kMaxUserDirsBytes))
+            roots.downloads = ParseUserDownloadsFolder(std::string(bytes->begin(), bytes->end()), home);
+    }
+    return roots;
 }
 
 std::string ResolveChosenCompiler(const std::string& chosen) {

@@ -31,6 +31,9 @@ inline constexpr const char* kVersionsFileName = "VERSIONS.TXT";
 inline constexpr int kCompilerQueryTimeoutMs = 10000;
 // How deep the folder search goes below each start folder.
 inline constexpr int kMaxCompilerSearchDepth = 8;
+// Linux and macOS: the file system's root; Linux: where add-on software is unpacked.
+inline constexpr const char* kSystemSearchRoot = "/";
+inline constexpr const char* kOptSearchFolder = "/opt/";
 
 // Kind of a CompilerInstall: found or confirmed on disk and offered in the compiler box.
 inline constexpr int kCompilerKindOffered = 1;
@@ -65,6 +68,9 @@ struct CompilerState {
     // The reader threads of compiler runs count themselves here (the exit waits for
     // them); the application sets it to the lifecycle's worker counter.
     std::atomic<int>* workerCount = nullptr;
+    // The system folders of the start-up search (tests point them at fixtures).
+    std::string searchSystemRoot = kSystemSearchRoot;
+    std::string searchOptFolder = kOptSearchFolder;
 };
 
 CompilerState& Compilers();
@@ -111,14 +117,33 @@ int FindCompiler(const std::string& path);
 // its sub-folders named like an installation, recursively. Symbolic links are never
 // followed, each folder is visited once and the depth is capped.
 void SearchCompilerFolder(const std::string& folder);
-// The folders the start-up search looks in (Linux and macOS: "/", the downloads folder,
-// home + "Download/" and "Downloads/"; Windows: the home drive's root, downloads and
-// the usual download folders below home).
-std::vector<std::string> DefaultCompilerSearchFolders(const std::string& home, const std::string& downloads,
+// Where the start-up search begins.
+struct CompilerSearchRoots {
+    std::string home;       // the user's home folder, "" when unknown
+    std::string downloads;  // the user's downloads folder, "" when unknown
+    std::string systemRoot = kSystemSearchRoot;
+    std::string optFolder = kOptSearchFolder;
+};
+
+// The folders the start-up search looks in, each once. Linux: the system root, the opt
+// folder, home, the downloads folder, home + "Download/" and "Downloads/"; macOS: the
+// same without the opt folder and home; Windows: the home drive's root, downloads and
+// the usual download folders below home.
+std::vector<std::string> DefaultCompilerSearchFolders(const CompilerSearchRoots& roots,
                                                       const core::PlatformRules& rules = core::CurrentPlatformRules());
 // Searches every folder of DefaultCompilerSearchFolders, then adds the current
 // compiler. Returns CompilerCount.
-int SearchDefaultCompilerFolders(const std::string& home, const std::string& downloads);
+int SearchDefaultCompilerFolders(const CompilerSearchRoots& roots);
+
+// The downloads folder a user-dirs.dirs text names in its XDG_DOWNLOAD_DIR line
+// ("$HOME/..." or an absolute path, in double quotes, shell escapes allowed), with a
+// trailing "/"; "" when it names none or something else.
+std::string ParseUserDownloadsFolder(const std::string& userDirsText, const std::string& home);
+// The roots of the user's session: home, the downloads folder from $XDG_DOWNLOAD_DIR
+// when that is an absolute path, else from the user-dirs.dirs file in the configuration
+// folder (which desktops keep but do not export), and the state's system folders.
+CompilerSearchRoots MakeCompilerSearchRoots(const std::string& home, const std::string& configFolder,
+                                            const std::string& downloadsVariable);
 
 // The requester's substitution: the first existing non-empty file, trying for each
 // name from the newest family to the oldest the chosen file's folder + name, then that

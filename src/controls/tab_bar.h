@@ -249,6 +249,8 @@ void MoveTab(int widget, TabIndex from, TabIndex to);
 void SetCurrentTab(int widget, TabIndex index);
 int GetSelectedTabIndex(int widget);
 TabIndex GetTabIndex(int widget, TabIndex index);
+// The index of the tab at a point of the bar's canvas (as hovering finds it), or kNoTab.
+TabIndex GetTabIndexAt(int widget, int x, int y);
 TabItem* GetTabItem(int widget, TabIndex index);
 // The identity of the tab at the index (0 when it names none).
 TabItemId GetTabItemId(int widget, TabIndex index);

@@ -41,11 +41,19 @@ void ScrollStep(TabBarGadget& bar, std::uint32_t arrow) {
     if (arrow == TabButtonForward && bar.scrollPosition < bar.scrollMaximum) ++bar.scrollPosition;
 }
 
+// The visible tab at the bar's mouse position (the last one in list order), or 0.
+TabItemId TabUnderMouse(const TabBarGadget& bar) {
+    TabItemId found = 0;
+    for (const auto& t : bar.tabs) {
+        if (t.visible && IsPointInTabRect(bar, t.rect.x, t.rect.y, t.rect.width - 1, t.rect.height - 1))
+            found = t.id;
+    }
+    return found;
+}
+
 void HoverTabs(TabBarGadget& bar) {
     if (bar.dragged) return;
-    for (auto& t : bar.tabs) {
-        if (t.visible && IsPointInTabRect(bar, t.rect.x, t.rect.y, t.rect.width - 1, t.rect.height - 1)) bar.hovered = t.id;
-    }
+    if (const TabItemId tab = TabUnderMouse(bar)) bar.hovered = tab;
     const TabItem& item = bar.newTabItem;
     if ((bar.attributes & TabBarNewTabItem) && item.visible &&
         IsPointInTabRect(bar, item.rect.x, item.rect.y, item.rect.width - 1, item.rect.height - 1))
@@ -274,6 +282,18 @@ void HandleTabBarInput(TabBarGadget& bar, int subtype, const tk::InputSnapshot& 
         bar.tooltipShown = bar.tooltipCandidate;
         if (!bar.detached) tk::SetWidgetTooltip(bar.canvas, bar.tooltipShown);
     }
+}
+
+TabIndex GetTabIndexAt(int widget, int x, int y) {
+    TabBarGadget* bar = FindTabBar(widget);
+    if (!bar) return kNoTab;
+    const int keepX = bar->mouseX, keepY = bar->mouseY;
+    bar->mouseX = x;
+    bar->mouseY = y;
+    const TabItemId tab = TabUnderMouse(*bar);
+    bar->mouseX = keepX;
+    bar->mouseY = keepY;
+    return tab ? IndexOfTab(*bar, tab) : kNoTab;
 }
 
 bool DispatchTabBarEvent(int widget, const tk::ToolkitEvent& event, const tk::InputSnapshot& input) {

@@ -127,6 +127,7 @@ struct Settings {
     bool AutoCase{};
     bool CheckForUpdates{};
     int LastAutoUpdate{};
+    std::string UpdateAddress{};
     bool AutoComplete{};
     bool AutoCompleteHelp{};
     bool ContextComplete{};

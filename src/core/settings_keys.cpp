@@ -152,6 +152,7 @@ constexpr std::array kTable = {
     Bool("Interface", "AutoCase", &S::AutoCase, true),
     Bool("Interface", "CheckForUpdates", &S::CheckForUpdates, false),
     Int("Interface", "LastAutoUpdate", &S::LastAutoUpdate, 0),
+    Text("Interface", "UpdateAddress", &S::UpdateAddress, "https://www.vostrel.org/updates.ini"),
     Bool("Interface", "AutoComplete", &S::AutoComplete, true),
     Bool("Interface", "AutoCompleteHelp", &S::AutoCompleteHelp, false),
     Bool("Interface", "ContextComplete", &S::ContextComplete, true),
@@ -202,7 +203,7 @@ const SettingsKey* FindSettingsKey(const char* group, const char* key) {
     return nullptr;
 }
 
-void ApplySettingsDefaults(Settings& settings) {
+void ApplySettingsDefaults(Settings& settings, const PlatformRules& rules) {
     for (const SettingsKey& row : kTable) {
         switch (row.type) {
             case SettingType::Bool: settings.*row.boolMember = row.boolDefault; break;
@@ -212,6 +213,10 @@ void ApplySettingsDefaults(Settings& settings) {
             case SettingType::List: break;
         }
     }
+    settings.FontName = rules.editorFontName;
+    settings.FontSize = rules.editorFontSize;
+    settings.LogFontName = settings.OutputFontName = rules.logFontName;
+    settings.LogFontSize = settings.OutputFontSize = rules.logFontSize;
 }
 
 }  // namespace core

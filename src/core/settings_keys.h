@@ -6,6 +6,7 @@
 
 #include <span>
 
+#include "core/platform_rules.h"
 #include "core/settings.h"
 
 namespace core {
@@ -57,7 +58,9 @@ std::span<const SettingsKey> SettingsKeyTable();
 // The row of group + key (matched ignoring case), or nullptr.
 const SettingsKey* FindSettingsKey(const char* group, const char* key);
 
-// Every member to its table default.
-void ApplySettingsDefaults(Settings& settings);
+// Every member to its default: the table's, then the fonts the platform has (the
+// editor font and the log views' fonts, whose table defaults are the Windows and macOS
+// ones).
+void ApplySettingsDefaults(Settings& settings, const PlatformRules& rules = CurrentPlatformRules());
 
 }  // namespace core

@@ -130,12 +130,16 @@ std::string MacUserDataFolder(const std::string& home, const std::string& produc
     return folder + "Library/Containers/" + bundleId + "/Data/Library/Application Support/" + CleanFileName(product) + "/";
 }
 
-std::string LinuxUserDataFolder(const std::string& xdgConfigHome, const std::string& home, const std::string& product,
-                                const std::string& company) {
+std::string LinuxConfigFolder(const std::string& xdgConfigHome, const std::string& home) {
     std::string base;
     if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/') base = xdgConfigHome;
     else if (!home.empty()) base = EnsureTrailingBackslash(home, kLinuxRules) + ".config";
-    std::string folder = base.empty() ? std::string() : EnsureTrailingBackslash(base, kLinuxRules);
+    return base.empty() ? std::string() : EnsureTrailingBackslash(base, kLinuxRules);
+}
+
+std::string LinuxUserDataFolder(const std::string& xdgConfigHome, const std::string& home, const std::string& product,
+                                const std::string& company) {
+    std::string folder = LinuxConfigFolder(xdgConfigHome, home);
     if (!company.empty()) folder += CleanFileName(company) + "/";
     return folder + CleanFileName(product) + "/";
 }

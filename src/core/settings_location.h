@@ -50,8 +50,10 @@ std::string WindowsUserDataFolder(const std::string& localAppData, const std::st
 // later the application container folder.
 std::string MacUserDataFolder(const std::string& home, const std::string& product, const std::string& company,
                               bool containerSystem);
-// Linux: $XDG_CONFIG_HOME (when absolute) else home + "/.config", then the company and
-// product folders.
+// Linux: the user's configuration folder, $XDG_CONFIG_HOME (when absolute) else home +
+// "/.config", with a trailing "/"; "" when neither is known.
+std::string LinuxConfigFolder(const std::string& xdgConfigHome, const std::string& home);
+// Linux: LinuxConfigFolder, then the company and product folders.
 std::string LinuxUserDataFolder(const std::string& xdgConfigHome, const std::string& home,
                                 const std::string& product, const std::string& company);
 

@@ -83,15 +83,24 @@ std::vector<DisplayArea> KnownDisplays() {
     return displays;
 }
 
-// Plain rows of the group: every row without its own reading code.
+// Plain rows of the group: every row without its own reading code. A missing key keeps
+// the value `s` has, which is its default (the platform's, where it has one).
 void ReadPlainKeys(const IniReader& reader, const char* group, Settings& s) {
     for (const SettingsKey& row : SettingsKeyTable()) {
         if (!EqualsNoCase(row.group, group) || (row.flags & (kReadSpecial | kNotRead))) continue;
         switch (row.type) {
-            case SettingType::Bool: s.*row.boolMember = ReadIniBool(reader, row.key, row.boolDefault); break;
-            case SettingType::Int: s.*row.intMember = ReadIniInt(reader, row.key, row.intDefault); break;
-            case SettingType::Float: s.*row.floatMember = ReadIniFloat(reader, row.key, row.floatDefault); break;
-            case SettingType::Text: s.*row.textMember = ReadIniText(reader, row.key, row.textDefault); break;
+            case SettingType::Bool:
+                s.*row.boolMember = ReadIniBool(reader, row.key, s.*row.boolMember);
+                break;
+            case SettingType::Int:
+                s.*row.intMember = ReadIniInt(reader, row.key, s.*row.intMember);
+                break;
+            case SettingType::Float:
+                s.*row.floatMember = ReadIniFloat(reader, row.key, s.*row.floatMember);
+                break;
+            case SettingType::Text:
+                s.*row.textMember = ReadIniText(reader, row.key, s.*row.textMember);
+                break;
             case SettingType::List: break;
         }
     }
@@ -136,7 +145,9 @@ void ReadWindowGroup(IniReader& reader, Settings& s) {
     s.LogPosition = ReadIniInt(reader, "LogPosition", 0);
     if (s.LogPosition < 0 || s.LogPosition >= kLogPositionCount) s.LogPosition = 0;
     if (s.SidebarPanel != 0) startup.lastSidebarPanel = s.SidebarPanel;
-    if (HasIniValue(reader, "LogHeight")) {
+    // Without a settings file there are no old splitter fractions either: a first
+    // start gets the default panel sizes.
+    if (!reader.file || HasIniValue(reader, "LogHeight")) {
         s.SidebarWidth = ReadIniInt(reader, "SidebarWidth", 320);
         s.LogHeight = ReadIniInt(reader, "LogHeight", 200);
     } else {
@@ -373,7 +384,7 @@ void ReadSettingsFrom(const IniFile* file, bool full, const PlatformRules& rules
     startup.startupFiles.clear();
     // Every key starts from its default; the two dialog folders default to their current values.
     const std::string lastOpen = s.LastOpenPath, lastSave = s.LastSavePath;
-    ApplySettingsDefaults(s);
+    ApplySettingsDefaults(s, rules);
     s.LastOpenPath = lastOpen;
     s.LastSavePath = lastSave;
 

@@ -3,6 +3,7 @@
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "controls/tree_list.h"
+#include "core/platform_rules.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/themes.h"
@@ -137,6 +138,10 @@ void ApplyTabBarColors() {
 }
 
 void ApplyAppearance() {
+    // The window chrome darkens with a dark theme (first: the system colours read
+    // below are those of the chrome).
+    if (core::CurrentPlatformRules().darkChromeWithDarkTheme)
+        tk::SetDarkWindowChrome(WantsDarkTheme(RowColor(core::ThemeEditorBackground)));
     auto& startup = core::SettingsStartup();
     startup.faceColor = GetButtonFaceColor();
     startup.contentColor = GetContentColor();

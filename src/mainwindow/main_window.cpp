@@ -176,8 +176,10 @@ int CreateMainWindow() {
     tk::SetWindowMinSize(kMainWindow, kMinimumWidth, kMinimumHeight);
     if (!BuildStatusBar()) return MainWindowFailed;
     // The menu bar and status bar took their room from the inner area; give the window
-    // its stored inner size back, or it would shrink by them at every start.
-    if (!s.Maximized) tk::ResizeWindow(kMainWindow, -1, -1, s.Width, s.Height);
+    // its stored inner size back, or it would shrink by them at every start. A window
+    // to be maximised needs it too: it is still hidden, and this is the size it is
+    // restored to.
+    tk::ResizeWindow(kMainWindow, -1, -1, s.Width, s.Height);
     BuildToolbar();
     SetToolbarSpace(s.ShowToolbar);
     CreateLogPanel();

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/translations.h"
+#include "editor/documents.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_layout.h"
 #include "mainwindow/menu_text.h"
@@ -49,6 +50,14 @@ void SplitItemText(const std::string& full, std::string& text, std::string& shor
     text = full.substr(0, tab);
     shortcut = tab == std::string::npos ? std::string() : full.substr(tab + 1);
 }
+
+// Main-menu commands shown with a check mark: the line ending of the active document.
+bool ShowsCheckMark(int command) {
+    return command >= core::SWM_ConvertToLF && command <= core::SWM_ConvertToCR;
+}
+
+constexpr const char* kLockMmid = "Compiler.LockFile";
+constexpr const char* kUnlockKey = "Compiler.UnlockFile";
 
 bool BuildingPopup(MenuDefinition& definition) {
     return TrackPopupMenuId(&definition, definition.buildingMenu, -1) != 0;
@@ -102,7 +111,27 @@ bool LoadMenus() {
             if (info.command == command) shortcut = info.shortcutText;
         tk::SetMenuItemText(kMainMenu, command, text, shortcut);
     }
+    tk::SetMenuOpeningCallback(kMainMenu, ShowMainMenuStates);
+    ShowMainMenuStates();
     return true;
+}
+
+void ShowMainMenuStates() {
+    if (!tk::IsMenu(kMainMenu)) return;
+    const editor::EditorDocument* active = editor::ActiveDocument();
+    const int ending = active ? active->lineEnding : -1;
+    for (int command = core::SWM_ConvertToLF; command <= core::SWM_ConvertToCR; ++command)
+        tk::SetMenuItemChecked(kMainMenu, command, command - core::SWM_ConvertToLF == ending);
+    MenuDefinition* definition = ProgramMenuDefinition();
+    const MenuEntry* lock = definition ? FindMenuEntry(definition, kLockMmid) : nullptr;
+    if (lock) {
+        // The command unlocks the active document when it is the build file.
+        MenuEntry shown = *lock;
+        if (active && active == editor::MainBuildDocument()) shown.displayText = TranslateMenuText(kUnlockKey);
+        std::string text, shortcut;
+        SplitItemText(FormatMenuItemText(shown, true, definition->rules), text, shortcut);
+        tk::SetMenuItemText(kMainMenu, lock->command, text, shortcut);
+    }
 }
 
 bool RebuildMenus() { return LoadMenus(); }
@@ -152,7 +181,7 @@ void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue
             // Numbered entries (recent files, sessions) have no text until their list
             // fills them; the toolkit needs a label.
             if (text.empty()) text = kBlankItemText;
-            tk::AddMenuItem(menu, item.command, text, shortcut, handle);
+            tk::AddMenuItem(menu, item.command, text, shortcut, handle, ShowsCheckMark(item.command));
             break;
         }
         }

@@ -58,6 +58,9 @@ void ShowTabContextMenu(const TabMenuDocument& document);
 void FillTabContextMenu(const TabMenuDocument& document);
 // The display text of a command (definition notation) and its main-menu item.
 void UpdateMenuItemText(std::string_view mmid, std::string_view text);
+// The states main-menu items show: the check mark of the active document's line
+// ending, and Lock or Unlock for the build file lock. Runs as a menu of the bar opens.
+void ShowMainMenuStates();
 
 // The run-time submenus, called through the layout's "call:" names.
 void BuildImportSubmenu();

@@ -27,7 +27,7 @@ tk::Rect ToRect(const RequesterRect& r) { return tk::Rect{r.x, r.y, r.width, r.h
 
 int OpenRequesterWindow(const std::string& title, int width, int height, int parent, bool onTop) {
     const bool hasParent = parent >= 0 && tk::IsWindow(parent);
-    unsigned flags = tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible;
+    unsigned flags = tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowDialog | tk::WindowInvisible;
     flags |= hasParent ? tk::WindowParentCentered : tk::WindowScreenCentered;
     const int window = tk::OpenWindow(tk::AnyNumber, 0, 0, width, height, title, flags, hasParent ? parent : -1);
     if (window >= 0 && onTop) tk::SetWindowStayOnTop(window, true);

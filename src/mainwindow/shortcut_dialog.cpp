@@ -30,7 +30,7 @@ void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove,
 int AskForShortcut(const std::string& title, const std::string& text, int current, int cancelResult, int parentWindow) {
     int result = cancelResult;
     const bool hasParent = parentWindow >= 0 && tk::IsWindow(parentWindow);
-    unsigned flags = tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible;
+    unsigned flags = tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowDialog | tk::WindowInvisible;
     flags |= hasParent ? tk::WindowParentCentered : tk::WindowScreenCentered;
     ShortcutDialogLayout l = LayoutShortcutDialog(0, 0);
     const int window = tk::OpenWindow(tk::AnyNumber, 0, 0, l.width, l.height, title, flags, hasParent ? parentWindow : -1);

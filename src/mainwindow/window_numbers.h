@@ -77,6 +77,7 @@
     X(BuildPollTimer, 0) \
     X(LineSelectTimer, 1) \
     X(LexerTimer, 2) \
+    X(InstancePollTimer, 4) \
     X(TabFocusTimer, 5) \
     X(EditorFocusTimer, 6)
 

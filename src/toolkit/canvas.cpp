@@ -1,5 +1,6 @@
 #include "toolkit/canvas.h"
 
+#include <gtk/gtk.h>
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
 
@@ -11,6 +12,18 @@
 
 namespace tk {
 namespace {
+
+// The mouse relative to the window now. A top-level window that the window system has
+// not placed yet (widgets get sizes, focus and events while the program builds its
+// windows hidden) has no place on the screen to measure from: false.
+bool MouseInWindow(const wxWindow& window, wxPoint& at) {
+    const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(&window));
+    if (!top || !top->IsShown()) return false;
+    GtkWidget* area = top->m_wxwindow ? top->m_wxwindow : top->m_widget;
+    if (!area || !gtk_widget_get_window(area)) return false;
+    at = window.ScreenToClient(wxGetMousePosition());
+    return true;
+}
 
 class CanvasWindow : public wxWindow {
 public:
@@ -90,7 +103,8 @@ private:
 
     InputSnapshot CurrentSnapshot() const {
         InputSnapshot s;
-        wxPoint p = ScreenToClient(wxGetMousePosition());
+        wxPoint p(0, 0);
+        MouseInWindow(*this, p);
         s.mouseX = p.x;
         s.mouseY = p.y;
         s.buttons = buttons_;
@@ -120,7 +134,13 @@ private:
         if (!(buttons_ & button)) return;  // a release whose press went elsewhere
         buttons_ &= ~button;
         if (buttons_ == 0 && HasCapture()) ReleaseMouse();
-        Deliver(subtype, 0, SnapshotOf(e));
+        const InputSnapshot s = SnapshotOf(e);
+        Deliver(subtype, 0, s);
+        // A right button pressed and released over the canvas is a right click, the
+        // moment to open a context menu (one opened on the press would close on the
+        // release).
+        if (button == InputRightButton && GetClientRect().Contains(e.GetPosition()))
+            Deliver(WidgetRightClick, 0, s);
     }
 
     // A capture taken away (a popup, another program) ends every held button, so the
@@ -242,8 +262,8 @@ void SetCanvasCursor(int canvas, int shape) {
 
 bool GetCanvasMousePosition(int canvas, int* x, int* y) {
     CanvasWindow* c = FindCanvas(canvas);
-    if (!c) return false;
-    wxPoint p = c->ScreenToClient(wxGetMousePosition());
+    wxPoint p;
+    if (!c || !MouseInWindow(*c, p)) return false;
     if (x) *x = p.x;
     if (y) *y = p.y;
     return true;

@@ -42,7 +42,8 @@ int CreateCanvas(int number, const WidgetParent& parent, const Rect& rect, unsig
 // Asks the canvas to show its picture again (its owner draws with BeginCanvasPaint).
 void RedrawCanvas(int canvas);
 void SetCanvasCursor(int canvas, int shape);
-// The mouse position relative to the canvas now (not of an event).
+// The mouse position relative to the canvas now (not of an event); false while its
+// window is not shown.
 bool GetCanvasMousePosition(int canvas, int* x, int* y);
 // Whether the left mouse button is held now (false without a display).
 bool IsLeftButtonHeld();

@@ -1,5 +1,6 @@
 #include "toolkit/dialogs.h"
 
+#include <gtk/gtk.h>
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
@@ -61,6 +62,20 @@ void SplitInitialPath(const std::string& path, wxString& folder, wxString& name)
 
 wxWindow* ActiveTopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
 
+// A message box belongs to its window: no minimise or maximise button of its own. GTK
+// makes the box inside wx's modal loop, so its window gets that as it is realized.
+gboolean OnWidgetRealized(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+    auto* object = static_cast<GObject*>(g_value_get_object(&params[0]));
+    if (GTK_IS_MESSAGE_DIALOG(object)) {
+        if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(object))) {
+            gdk_window_set_decorations(
+                window, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU));
+            gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
+        }
+    }
+    return TRUE;  // stays installed until removed
+}
+
 }  // namespace
 
 namespace internal {
@@ -79,7 +94,11 @@ int MessageBox(const std::string& title, const std::string& text, int style, int
              : style == MessageQuestion ? wxICON_QUESTION
                                         : wxICON_INFORMATION;
     wxMessageDialog dialog(ActiveTopWindow(), internal::ToWx(text), internal::ToWx(title), flags);
-    switch (dialog.ShowModal()) {
+    const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
+    const gulong hook = g_signal_add_emission_hook(realize, 0, OnWidgetRealized, nullptr, nullptr);
+    const int answer = dialog.ShowModal();
+    g_signal_remove_emission_hook(realize, hook);
+    switch (answer) {
         case wxID_YES: return AnswerYes;
         case wxID_NO: return AnswerNo;
         case wxID_CANCEL: return AnswerCancel;

@@ -2,6 +2,8 @@
 
 #include <wx/stc/stc.h>
 
+#include <memory>
+
 #include "toolkit/internal.h"
 #include "toolkit/scintilla_ids.h"
 
@@ -89,9 +91,26 @@ void BindNotifications(int number, wxStyledTextCtrl* stc) {
             e.Skip();
         });
     }
-    // The editor's context menu is the program's: report the right click instead.
+    // The editor's context menu is the program's: report the right click instead. It is
+    // reported when the button is released over the editor (the native context-menu
+    // event comes with the press): a menu opened while the button is still down takes
+    // the release for a choice made outside it and closes at once.
     stc->UsePopUp(wxSTC_POPUP_NEVER);
-    stc->Bind(wxEVT_CONTEXT_MENU, [number](wxContextMenuEvent&) { internal::DeliverWidgetEvent(number, WidgetRightClick); });
+    auto rightPressed = std::make_shared<bool>(false);
+    stc->Bind(wxEVT_RIGHT_DOWN, [rightPressed](wxMouseEvent& e) {
+        *rightPressed = true;
+        e.Skip();
+    });
+    stc->Bind(wxEVT_RIGHT_UP, [number, rightPressed, stc](wxMouseEvent& e) {
+        const bool click = *rightPressed && stc->GetClientRect().Contains(e.GetPosition());
+        *rightPressed = false;
+        if (click) internal::DeliverWidgetEvent(number, WidgetRightClick);
+        e.Skip();
+    });
+    stc->Bind(wxEVT_CONTEXT_MENU, [number](wxContextMenuEvent& e) {
+        // The menu key and Shift+F10 ask for the menu without a mouse button.
+        if (e.GetPosition() == wxDefaultPosition) internal::DeliverWidgetEvent(number, WidgetRightClick);
+    });
     stc->Bind(wxEVT_SET_FOCUS, [number](wxFocusEvent& e) {
         internal::DeliverWidgetEvent(number, WidgetFocus);
         e.Skip();

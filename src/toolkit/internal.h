@@ -32,6 +32,9 @@ struct WidgetRecord {
     std::vector<wxWindow*> pages;
 };
 
+// The style class of combo boxes whose padding shrinks to fit the height they are given.
+inline constexpr const char* kCompactBoxClass = "vostrel-compact-box";
+
 WindowRecord* FindWindowRecord(int window);
 WidgetRecord* FindWidgetRecord(int widget);
 // The window record whose frame is `frame`, or nullptr.

@@ -4,8 +4,11 @@
 // (toolkit/shortcuts.h), so a key the editing component needs is never taken by a menu.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "toolkit/widgets.h"
 
 namespace tk {
 
@@ -30,10 +33,24 @@ bool IsMenuItemDisabled(int menu, int command);
 void SetMenuItemText(int menu, int command, const std::string& text, const std::string& shortcutText = "");
 std::string GetMenuItemText(int menu, int command);
 
-// Shows a popup menu at the mouse for the window; the choice arrives as an event.
+// Shows a popup menu at the mouse for the window and returns at once; a chosen item
+// arrives as the window's MenuChoiceEvent. Show it for a completed click (the button
+// released): a press still held would be taken for a choice outside the menu.
 void ShowPopupMenu(int menu, int window);
 void HideMenuBar(int window, bool hide);
+// A menu bar's callback that runs as one of its menus opens, before it is drawn: the
+// moment to show the states its items reflect.
+void SetMenuOpeningCallback(int menu, std::function<void()> callback);
 int MenuBarHeight(int window);
+
+// Seams for tests: the popup menu on the screen now (-1: none); where an item of an
+// open menu is on the screen (false while its menu or submenu is closed), where the
+// entry is that opens the submenu holding an item, and where the n-th title of a menu
+// bar is.
+int ShownPopupMenu();
+bool GetMenuItemScreenRect(int menu, int command, Rect& rect);
+bool GetSubmenuEntryScreenRect(int menu, int command, Rect& rect);
+bool GetMenuTitleScreenRect(int menu, int title, Rect& rect);
 
 // A seam for tests: the items of a menu in order, nested ones with their depth.
 struct MenuItemInfo {

@@ -2,6 +2,7 @@
 // pipes, two reader threads per child that queue lines for the caller.
 #include "toolkit/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -88,10 +90,31 @@ constexpr int kReapLimitMs = 2000;
 constexpr int kInputWriteLimitMs = 2000;
 constexpr int kSignalExitBase = 128;
 constexpr const char* kNullDevice = "/dev/null";
+constexpr const char* kProcFolder = "/proc";
+// A /proc/<pid>/stat text is a few hundred bytes.
+constexpr std::size_t kStatReadBytes = 1024;
+
+std::string ReadSmallFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buffer[kStatReadBytes];
+    ssize_t got;
+    do got = read(fd, buffer, sizeof buffer);
+    while (got < 0 && errno == EINTR);
+    close(fd);
+    return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
+}
+
+// A line waiting to be taken, numbered in the order the readers queued it across both
+// streams.
+struct QueuedLine {
+    std::uint64_t sequence = 0;
+    std::string text;
+};
 
 struct StreamState {
     int fd = -1;
-    std::deque<std::string> lines;
+    std::deque<QueuedLine> lines;
     bool ended = false;
     std::thread reader;
 };
@@ -106,6 +129,7 @@ struct Child {
     std::mutex mutex;  // guards everything below
     std::condition_variable changed;
     StreamState streams[2];  // 0 standard output, 1 standard error
+    std::uint64_t nextSequence = 0;
     bool closing = false;
     bool reaped = false;
     int exitCode = 0;
@@ -142,7 +166,7 @@ void QueueLine(Child& child, int index, std::string&& line) {
         return child.closing || child.streams[index].lines.size() < kMaxQueuedLines;
     });
     if (child.closing) return;
-    child.streams[index].lines.push_back(std::move(line));
+    child.streams[index].lines.push_back({child.nextSequence++, std::move(line)});
     child.changed.notify_all();
 }
 
@@ -236,6 +260,10 @@ void StopChild(Child& child) {
 
 void StartReaders(const std::shared_ptr<Child>& child) {
     for (int index = 0; index < 2; ++index) {
+        if (child->streams[index].fd < 0) {
+            child->streams[index].ended = true;  // merged into the other stream
+            continue;
+        }
         if (child->workerCount) child->workerCount->fetch_add(1);
         try {
             child->streams[index].reader = std::thread(ReadStream, child.get(), index);
@@ -269,7 +297,8 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
     const bool capture = !options.discardOutput;
     SpawnPipes pipes;
     if (pipe2(pipes.wake, O_CLOEXEC) != 0) return kNoChild;
-    if (capture && (pipe2(pipes.output, O_CLOEXEC) != 0 || pipe2(pipes.error, O_CLOEXEC) != 0)) return kNoChild;
+    if (capture && pipe2(pipes.output, O_CLOEXEC) != 0) return kNoChild;
+    if (capture && !options.mergeErrorOutput && pipe2(pipes.error, O_CLOEXEC) != 0) return kNoChild;
     if (options.pipeInput && pipe2(pipes.input, O_CLOEXEC) != 0) return kNoChild;
 
     posix_spawn_file_actions_t actions;
@@ -280,8 +309,10 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, kNullDevice, O_RDONLY, 0);
     if (capture) {
         posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, pipes.error[1], STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, options.mergeErrorOutput ? pipes.output[1] : pipes.error[1],
+                                         STDERR_FILENO);
     } else {
+        // Nothing reads them: no stream ends up with a reader (StartReaders).
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kNullDevice, O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kNullDevice, O_WRONLY, 0);
     }
@@ -329,11 +360,7 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
         child->inputFd = std::exchange(pipes.input[1], -1);
         fcntl(child->inputFd, F_SETFL, fcntl(child->inputFd, F_GETFL) | O_NONBLOCK);
     }
-    if (capture) {
-        StartReaders(child);
-    } else {
-        child->streams[0].ended = child->streams[1].ended = true;
-    }
+    StartReaders(child);
 
     auto& state = Processes();
     std::lock_guard lock(state.mutex);
@@ -362,17 +389,17 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     auto child = FindChild(handle);
     if (!child) return std::nullopt;
     std::lock_guard lock(child->mutex);
-    // Standard error first: it carries the messages that explain what follows.
-    for (int index : {1, 0}) {
-        auto& lines = child->streams[index].lines;
-        if (lines.empty()) continue;
-        OutputLine line{index == 1 ? OutputStream::Error : OutputStream::Output,
-                        std::move(lines.front())};
-        lines.pop_front();
-        child->changed.notify_all();
-        return line;
-    }
-    return std::nullopt;
+    // The older of the two first lines: a program's message on one stream stays before
+    // what it wrote on the other afterwards.
+    auto& output = child->streams[0].lines;
+    auto& error = child->streams[1].lines;
+    if (output.empty() && error.empty()) return std::nullopt;
+    const bool fromError = output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
+    auto& lines = fromError ? error : output;
+    OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
+    lines.pop_front();
+    child->changed.notify_all();
+    return line;
 }
 
 bool WaitChildLine(ChildProcess handle, int timeoutMs) {
@@ -502,6 +529,26 @@ void CloseAllChildProcesses() {
         for (const auto& entry : state.children) handles.push_back(entry.first);
     }
     for (ChildProcess handle : handles) CloseChildProcess(handle);
+}
+
+std::vector<std::string> ListChildGroupExecutables(ChildProcess handle) {
+    std::vector<std::string> executables;
+    const int group = GetChildProcessId(handle);  // the child leads its own group
+    if (group <= 0) return executables;
+    DIR* processes = opendir(kProcFolder);
+    if (!processes) return executables;
+    while (const dirent* entry = readdir(processes)) {
+        const std::string_view name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        const std::string folder = std::string(kProcFolder) + "/" + entry->d_name;
+        if (ParseStatProcessGroup(ReadSmallFile(folder + "/stat")) != group) continue;
+        // Fails for a process that has just ended: it runs nothing any more.
+        char target[PATH_MAX];
+        const ssize_t length = readlink((folder + "/exe").c_str(), target, sizeof target - 1);
+        if (length > 0) executables.emplace_back(target, static_cast<std::size_t>(length));
+    }
+    closedir(processes);
+    return executables;
 }
 
 

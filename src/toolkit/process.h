@@ -1,12 +1,13 @@
 // Child processes, started from an argument vector (never a shell string).
 //
 // A captured child runs in its own process group with its own environment and working
-// folder; standard input comes from /dev/null unless a pipe is asked for. Two reader
-// threads split standard output and standard error into lines (CR, LF and NUL end a
-// line, empty lines are dropped, a line keeps at most kMaxOutputLineBytes bytes) and
-// queue them for the caller, who takes them on its own thread. Every blocking wait has a
-// time limit and drains both streams, so a child that floods one stream or waits on its
-// input cannot freeze the caller. Stopping a child ends its whole process group.
+// folder; standard input comes from /dev/null unless a pipe is asked for. Reader threads
+// split standard output and standard error into lines (CR, LF and NUL end a line, empty
+// lines are dropped, a line keeps at most kMaxOutputLineBytes bytes) and queue them for
+// the caller, who takes them on its own thread in the order they were read. Every
+// blocking wait has a time limit and drains both streams, so a child that floods one
+// stream or waits on its input cannot freeze the caller. Stopping a child ends its whole
+// process group.
 #pragma once
 
 #include <atomic>
@@ -15,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,11 @@ struct ChildOptions {
     bool pipeInput = false;
     // Standard output and error go to /dev/null: nothing is read, no reader runs.
     bool discardOutput = false;
+    // Standard error goes into the pipe of standard output, as on a terminal: the lines
+    // keep exactly the order the child (and what it started) wrote them, across both
+    // streams, and all come as OutputStream::Output. Two separate pipes can only keep
+    // the order in which their lines happened to be read.
+    bool mergeErrorOutput = false;
     // The reader threads add 1 here when they start and subtract 1 as their last step,
     // so an orderly exit can wait for them. May be null.
     std::atomic<int>* workerCount = nullptr;
@@ -87,7 +94,8 @@ int GetChildProcessId(ChildProcess child);  // 0 for an invalid handle
 
 // A line is waiting on either stream.
 bool IsChildLineReady(ChildProcess child);
-// Takes the next line, standard error before standard output; nothing when none waits.
+// Takes the next line in the order the lines were read across both streams; nothing
+// when none waits.
 std::optional<OutputLine> TakeChildLine(ChildProcess child);
 // Waits at most timeoutMs for a line or for both streams to end. True when a line waits.
 bool WaitChildLine(ChildProcess child, int timeoutMs);
@@ -113,6 +121,11 @@ void CloseChildProcess(ChildProcess child);
 void ReleaseChildProcess(ChildProcess child);
 // Closes every child still held (shut-down; tests between cases).
 void CloseAllChildProcesses();
+
+// The executables (absolute, links resolved) that the processes of the child's process
+// group run at this moment: the child and whatever it started that stayed in its group.
+// Empty for an invalid handle, and where the system does not tell (the Windows form).
+std::vector<std::string> ListChildGroupExecutables(ChildProcess child);
 
 struct CollectedOutput {
     bool started = false;
@@ -140,6 +153,10 @@ void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size,
                    const LineSink& emit);
 // Hands over a non-empty partial line when the stream ends.
 void FlushLineBytes(LineSplitter& splitter, const LineSink& emit);
+
+// The process group field of a Linux /proc/<pid>/stat text ("pid (name) state ppid
+// pgrp ..."; the name may hold blanks and ")"); nothing when the text has no such field.
+std::optional<int> ParseStatProcessGroup(std::string_view statText);
 
 // The processes below `target` in a snapshot of process id -> parent id: every process
 // whose parent chain reaches `target` (a chain with a loop or a missing link stops).

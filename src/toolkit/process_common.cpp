@@ -1,6 +1,7 @@
 // Platform-neutral pieces of the child-process layer: line splitting, the process-tree
 // walk and Windows command-line quoting. The POSIX and Win32 implementations share them.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <set>
 
@@ -42,6 +43,28 @@ void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size,
 }
 
 void FlushLineBytes(LineSplitter& splitter, const LineSink& emit) { EmitLine(splitter, emit); }
+
+std::optional<int> ParseStatProcessGroup(std::string_view statText) {
+    // The name stands between the first "(" and the last ")"; after it come the state,
+    // the parent's id and the group's id.
+    const std::size_t close = statText.rfind(')');
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view rest = statText.substr(close + 1);
+    constexpr int kGroupField = 3;
+    for (int field = 1;; ++field) {
+        const std::size_t start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(start);
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (field == kGroupField) {
+            int group = 0;
+            const auto [last, error] = std::from_chars(rest.data(), rest.data() + end, group);
+            if (error != std::errc() || last != rest.data() + end) return std::nullopt;
+            return group;
+        }
+        rest.remove_prefix(end);
+    }
+}
 
 std::vector<std::uint32_t> FindProcessDescendants(
     const std::map<std::uint32_t, std::uint32_t>& parentOf, std::uint32_t target) {

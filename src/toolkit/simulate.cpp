@@ -64,6 +64,29 @@ bool SimulateMouseOverWidget(int widget) {
     return ok;
 }
 
+bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height) {
+    auto* w = internal::FindWidgetRecord(widget);
+    if (!w) return false;
+    const wxRect r = w->control->GetScreenRect();
+    x = r.x;
+    y = r.y;
+    width = r.width;
+    height = r.height;
+    return true;
+}
+
+bool SimulateClickAt(int screenX, int screenY, SimulatedButton button) {
+    wxUIActionSimulator sim;
+    const int native = button == SimulateRightButton ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT;
+    bool ok = sim.MouseMove(screenX, screenY);
+    Settle();
+    ok = sim.MouseDown(native) && ok;
+    Settle();
+    ok = sim.MouseUp(native) && ok;
+    Settle();
+    return ok;
+}
+
 bool SimulateClickWidget(int widget) {
     if (!SimulateMouseOverWidget(widget)) return false;
     wxUIActionSimulator sim;

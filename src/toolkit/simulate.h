@@ -14,5 +14,11 @@ bool SimulateText(const std::string& text);
 // Moves the mouse to the centre of a widget / clicks it.
 bool SimulateMouseOverWidget(int widget);
 bool SimulateClickWidget(int widget);
+// Where a widget is on the screen (x, y, width, height in screen pixels).
+bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
+// Moves the mouse to a point of the screen and clicks there: the button pressed, then
+// released.
+enum SimulatedButton { SimulateLeftButton, SimulateRightButton };
+bool SimulateClickAt(int screenX, int screenY, SimulatedButton button);
 
 }  // namespace tk

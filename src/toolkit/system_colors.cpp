@@ -1,8 +1,10 @@
 #include "toolkit/system_colors.h"
 
+#include <gtk/gtk.h>
 #include <wx/settings.h>
 
 #include <map>
+#include <optional>
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
@@ -12,7 +14,11 @@ namespace {
 
 struct SystemValueState {
     std::map<int, std::uint32_t> colorOverrides;
+    // The desktop's own wish for dark chrome, kept when the program first changes it.
+    std::optional<bool> desktopPrefersDark;
 };
+
+constexpr const char* kPreferDarkSetting = "gtk-application-prefer-dark-theme";
 
 SystemValueState& State() {
     static SystemValueState state;
@@ -60,6 +66,29 @@ std::uint32_t SystemColor(int kind) {
     if (!c.IsOk()) return FallbackColor(kind);
     return 0xFF000000u | static_cast<std::uint32_t>(c.Red()) | (static_cast<std::uint32_t>(c.Green()) << 8) |
            (static_cast<std::uint32_t>(c.Blue()) << 16);
+}
+
+void SetDarkWindowChrome(bool dark) {
+    if (!IsToolkitStarted()) return;
+    GtkSettings* settings = gtk_settings_get_default();
+    if (!settings) return;
+    gboolean current = FALSE;
+    g_object_get(settings, kPreferDarkSetting, &current, nullptr);
+    auto& desktop = State().desktopPrefersDark;
+    if (!desktop) desktop = current != FALSE;
+    const gboolean wanted = dark || *desktop;
+    if (wanted == current) return;
+    g_object_set(settings, kPreferDarkSetting, wanted, nullptr);
+    // wx keeps the system colours it read until the theme's name changes: tell it (and,
+    // through it, every window) that the theme did.
+    g_object_notify(G_OBJECT(settings), "gtk-theme-name");
+}
+
+bool IsDarkWindowChrome() {
+    GtkSettings* settings = IsToolkitStarted() ? gtk_settings_get_default() : nullptr;
+    gboolean dark = FALSE;
+    if (settings) g_object_get(settings, kPreferDarkSetting, &dark, nullptr);
+    return dark != FALSE;
 }
 
 int SystemMetric(int kind) {

@@ -24,6 +24,12 @@ enum SystemMetricKind : int {
 };
 int SystemMetric(int kind);
 
+// Asks the desktop theme for its dark variant for the program's windows (menus,
+// toolbar, panels: the window chrome), or gives back what was asked before the first
+// call. The system colours follow, and the windows are told that they changed.
+void SetDarkWindowChrome(bool dark);
+bool IsDarkWindowChrome();
+
 // Replaces the system's answers (tests); an empty function restores them.
 void SetSystemColorForTests(int kind, std::int64_t colour);  // -1 restores
 void ResetSystemValuesForTests();

@@ -39,13 +39,17 @@ ToolkitState& State() {
 }
 
 // Tabbed panels in the sidebar and the log panel hold four and two tabs in a few hundred
-// pixels; GTK's default tab padding would push them behind scroll arrows.
-constexpr const char* kCompactTabsCss =
-    "notebook tab { padding: 2px 4px; min-height: 0; min-width: 0; } notebook header tabs { margin: 0; }";
-
-void ApplyCompactTabs() {
+// pixels; GTK's default tab padding would push them behind scroll arrows. Image combo
+// boxes sit in a toolbar row lower than GTK's own combo box: with its padding the text
+// is cut at the bottom, which hides underscores ("transcc_linux" read "transcc linux").
+// Without a transition the box has its compact size from the start.
+void ApplyCompactWidgets() {
+    const std::string css =
+        "notebook tab { padding: 2px 4px; min-height: 0; min-width: 0; } notebook header tabs { margin: 0; } "
+        "combobox." + std::string(internal::kCompactBoxClass) +
+        " button { padding-top: 0; padding-bottom: 0; min-height: 0; transition: none; }";
     GtkCssProvider* provider = gtk_css_provider_new();
-    if (gtk_css_provider_load_from_data(provider, kCompactTabsCss, -1, nullptr))
+    if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr))
         gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
                                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     g_object_unref(provider);
@@ -80,7 +84,7 @@ bool StartToolkit(int argc, char** argv) {
         return false;
     }
     wxInitAllImageHandlers();
-    ApplyCompactTabs();
+    ApplyCompactWidgets();
     s.loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(s.loop);
     s.started = true;

@@ -118,6 +118,7 @@ int CreateImageComboBox(int number, const WidgetParent& parent, const Rect& rect
     if (!host) return -1;
     auto* box = new wxBitmapComboBox(host, wxID_ANY, "", wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height), 0,
                                      nullptr, wxCB_READONLY);
+    gtk_style_context_add_class(gtk_widget_get_style_context(box->GetHandle()), internal::kCompactBoxClass);
     const int n = internal::RegisterWidget(number, box, ComboBoxWidget, window);
     if (n >= 0) box->Bind(wxEVT_COMBOBOX, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
     return n;
@@ -327,6 +328,18 @@ int WidgetBestHeight(int widget) {
 
 namespace tk {
 
+namespace {
+
+bool SaveScreenArea(int x, int y, int width, int height, const std::string& path) {
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), x, y, width, height);
+    if (!shot) return false;
+    const bool saved = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
+    g_object_unref(shot);
+    return saved;
+}
+
+}  // namespace
+
 bool SaveWindowScreenshot(int window, const std::string& path) {
     auto* record = internal::FindWindowRecord(window);
     if (!record || !record->frame) return false;
@@ -334,11 +347,12 @@ bool SaveWindowScreenshot(int window, const std::string& path) {
     if (r.width <= 0 || r.height <= 0) return false;
     // Read from the screen itself each time: a copy through the toolkit's screen device
     // context kept showing the picture of its first use in the process.
-    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), r.x, r.y, r.width, r.height);
-    if (!shot) return false;
-    const bool saved = gdk_pixbuf_save(shot, path.c_str(), "png", nullptr, nullptr);
-    g_object_unref(shot);
-    return saved;
+    return SaveScreenArea(r.x, r.y, r.width, r.height, path);
+}
+
+bool SaveScreenScreenshot(const std::string& path) {
+    GdkWindow* root = gdk_get_default_root_window();
+    return SaveScreenArea(0, 0, gdk_window_get_width(root), gdk_window_get_height(root), path);
 }
 
 }  // namespace tk

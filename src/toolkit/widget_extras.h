@@ -95,6 +95,8 @@ namespace tk {
 
 // Saves what the screen shows of the window (its outer rectangle) as a PNG file.
 bool SaveWindowScreenshot(int window, const std::string& path);
+// The whole screen (with menus open over windows) as a PNG file.
+bool SaveScreenScreenshot(const std::string& path);
 
 }  // namespace tk
 

@@ -92,6 +92,13 @@ private:
         e.Skip();
     }
     void OnCharHook(wxKeyEvent& e) {
+        // An open menu of the menu bar takes the keys (Escape, Return, arrows), not the
+        // window's shortcuts.
+        GtkWidget* grab = gtk_grab_get_current();
+        if (grab && GTK_IS_MENU_SHELL(grab)) {
+            e.Skip();
+            return;
+        }
         if (internal::DispatchWindowShortcut(number_, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown()))
             return;  // consumed: the focused widget never sees the key
         e.Skip();
@@ -147,6 +154,8 @@ int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const 
     auto* frame = new ToolkitFrame(number, parent, internal::ToWx(title), wxPoint(x, y), style);
     record->frame = frame;
     record->content = new wxPanel(frame, wxID_ANY);
+    if (flags & WindowDialog)
+        gtk_window_set_type_hint(GTK_WINDOW(frame->GetHandle()), GDK_WINDOW_TYPE_HINT_DIALOG);
     s.windows[number] = std::move(record);
     frame->SetClientSize(innerWidth, innerHeight);
     if (flags & WindowScreenCentered) frame->CentreOnScreen();

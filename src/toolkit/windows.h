@@ -17,7 +17,11 @@ enum WindowFlag : unsigned {
     WindowScreenCentered = 1u << 7,
     WindowParentCentered = 1u << 8,
     WindowToolWindow = 1u << 9,
-    WindowNormalFlags = WindowTitleBar | WindowSystemMenu | WindowSizeable | WindowMinimizeBox | WindowMaximizeBox,
+    // A dialog: the window manager treats it as one (kept with its parent, no
+    // minimise or maximise button when those boxes are not asked for).
+    WindowDialog = 1u << 10,
+    WindowNormalFlags =
+        WindowTitleBar | WindowSystemMenu | WindowSizeable | WindowMinimizeBox | WindowMaximizeBox,
 };
 
 enum WindowState : int { WindowStateNormal = 0, WindowStateMinimized = 1, WindowStateMaximized = 2 };

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -34,6 +35,12 @@ constexpr int kHangSeconds = 60;
 constexpr int kLongLineBytes = 5000;
 constexpr int kFloodLines = 50000;
 constexpr int kPauseMs = 100;
+// Lines per stream of the modes that write to both streams in turn.
+constexpr int kInterleavedLines = 2000;
+constexpr int kLinkerErrors = 1500;
+// Lines a launched program prints before its run-time error.
+constexpr int kProgramLines = 40;
+constexpr int kFilePollMs = 10;
 
 std::string ExecutableFolder() {
     char buffer[4096];
@@ -98,6 +105,18 @@ void Err(const std::string& text) {
 }
 
 void Pause(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+
+// Waits (bounded) until the test creates the file: the step after it happens only once
+// the test has seen what came before.
+void WaitForFile(const std::string& path) {
+    for (int waited = 0; waited < kHangSeconds * 1000 && access(path.c_str(), F_OK) != 0; waited += kFilePollMs)
+        Pause(kFilePollMs);
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
 
 bool IsNewStyle(const std::string& name) {
     return name.rfind("mx2cc_", 0) == 0 || name.rfind("wake", 0) == 0;
@@ -167,6 +186,29 @@ int RunGrandchild() {
     return 0;
 }
 
+// Like a compiler that runs the program it built from the target's build folder: the
+// executable (a copy of this one, mode "game") goes to <build file's folder>/<folder>/.
+// It is started only once the file "go-launch" beside the compiler exists.
+int LaunchFromBuildFolder(const std::string& file, const std::string& folder) {
+    Out("TRANS monkey compiler V1.86\nParsing...\nSemanting...\nTranslating...\nBuilding...\n");
+    WaitForFile(ExecutableFolder() + "/go-launch");
+    const std::string target = FolderOf(file) + "/" + folder;
+    const std::string program = target + "/MonkeyGame";
+    std::error_code error;
+    std::filesystem::create_directories(target, error);
+    std::filesystem::copy_file("/proc/self/exe", program, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return 1;
+    std::ofstream(target + "/fake_mode") << "game\n";
+    pid_t child = fork();
+    if (child == 0) {
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 int Build(const std::string& name, const std::string& mode, const std::vector<std::string>& args) {
     bool launch = HasArg(args, "-run");
     std::string file = BuildFile(args);
@@ -216,6 +258,28 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         waitpid(program, nullptr, 0);
         return 0;
     }
+    if (mode.rfind("program-in:", 0) == 0 && launch) return LaunchFromBuildFolder(file, mode.substr(11));
+    if (mode == "runtime-error" && launch) {
+        // A program built in debug mode: its error and call stack on standard output,
+        // flushed, then the debug-stop marker on standard error; then it waits, stopped.
+        Out("TRANS monkey compiler V1.86\nParsing...\nSemanting...\nTranslating...\nBuilding...\n");
+        for (int i = 0; i < kProgramLines; ++i) Out("frame " + std::to_string(i) + "\n");
+        Out("Monkey Runtime Error : Array index out of range\n\nCall stack:\n  Main " + file + "<5>\n");
+        Err("{{~~" + file + "<5>~~}}\n");
+        sleep(kHangSeconds);
+        return 0;
+    }
+    if (mode == "linker-flood") {
+        // make echoes each command on standard output; the linker complains on standard
+        // error right after it.
+        for (int i = 0; i < kLinkerErrors; ++i) {
+            Out("g++ -o MonkeyGame main_" + std::to_string(i) + ".o\n");
+            Err("main_" + std::to_string(i) + ".o: undefined reference to `bb_" + std::to_string(i) + "'\n");
+        }
+        Err("collect2: error: ld returned 1 exit status\n");
+        Out("make: *** [Makefile:12: MonkeyGame] Error 1\n");
+        return 1;
+    }
     if (mode == "debugstop") {
         Out("Running: main\n{{~~" + file + "<5>~~}}\n");
         return 0;
@@ -243,9 +307,20 @@ int RunShape(const std::string& mode) {
         Out("one\r\ntwo\r\n\r\nthree");
     } else if (mode == "nul") {
         Out(std::string("a\0b\0\0c\n", 7));
-    } else if (mode == "stderr-first") {
+    } else if (mode.rfind("out-then-err:", 0) == 0) {
+        // The second line, on the other stream, is written once the test saw the first.
         Out("out line\n");
+        WaitForFile(mode.substr(13));
         Err("err line\n");
+    } else if (mode == "interleave") {
+        for (int i = 0; i < kInterleavedLines; ++i) {
+            Out("out " + std::to_string(i) + "\n");
+            Err("err " + std::to_string(i) + "\n");
+        }
+    } else if (mode == "game") {
+        // The launched program: prints once the test saw that it runs.
+        WaitForFile(ExecutableFolder() + "/go-print");
+        Out("Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
     } else if (mode == "flood") {
         std::string line(100, 'e');
         line += '\n';

@@ -2,6 +2,8 @@
 // fixture installations of the fake compiler.
 #include "build_gui_fixture.h"
 
+#include "core/settings_location.h"
+
 namespace {
 
 using namespace build_test;
@@ -46,6 +48,32 @@ TEST_F(BuildCompilersTest, FoundInstallationsAreShownWithTheCompilerInUseSelecte
     EXPECT_EQ(compile::GetCompilerPath(), older);
     EXPECT_EQ(tk::GetWidgetItemText(targets, 0), "Android");
     EXPECT_EQ(Status(), "Refreshing targets" + kDots + " done.");
+}
+
+// Installations unpacked into home, into the downloads folder that only the desktop's
+// user-dirs.dirs names, and into the opt folder are found at start-up.
+TEST_F(BuildCompilersTest, StartUpFindsInstallationsInHomeOptAndTheDesktopsDownloads) {
+    REQUIRE_FAKE_COMPILER();
+    MakeInstallation(home_ + "/MonkeyXPro87a", {"transcc_linux"});
+    testfixture::WriteText(home_ + "/MonkeyXPro87a/VERSIONS.TXT", "***** v87a *****\n");
+    MakeInstallation(home_ + "/Telechargements/MonkeyX86", {"transcc_linux"});
+    testfixture::WriteText(home_ + "/Telechargements/MonkeyX86/VERSIONS.TXT", "***** v86 *****\n");
+    const std::string config = core::LinuxConfigFolder(std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "", home_);
+    testfixture::WriteText(config + "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Telechargements\"\n");
+    MakeInstallation(compile::Compilers().searchOptFolder + "cerberus-x", {"transcc_linux"});
+    testfixture::WriteText(compile::Compilers().searchOptFolder + "cerberus-x/VERSIONS.TXT", "Cerberus\n** V2018-08-09 **\n");
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));  // run the compilers that were found
+
+    compile::InitCompilers();
+
+    EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);
+
+    const int box = mainwindow::kCompilerBox;
+    ASSERT_EQ(tk::CountWidgetItems(box), 4);
+    EXPECT_EQ(tk::GetWidgetItemText(box, 0), "Cerberus V2018-08-09");
+    EXPECT_EQ(tk::GetWidgetItemText(box, 1), "Monkey V86");
+    EXPECT_EQ(tk::GetWidgetItemText(box, 2), "Monkey V87a");
+    EXPECT_EQ(compile::GetCompilerPath(), home_ + "/MonkeyXPro87a/bin/transcc_linux");
 }
 
 TEST_F(BuildCompilersTest, DeclinedFoundCompilersAreListedButNeverRun) {

@@ -94,6 +94,9 @@ protected:
         compile::ResetTargetState();
         core::ResetSettingsHooks();
         compile::RegisterBuildHooks();
+        // The start-up search stays inside the fixture, whatever the machine holds.
+        compile::Compilers().searchSystemRoot = folder_ + "/system-root/";
+        compile::Compilers().searchOptFolder = folder_ + "/opt/";
         home_ = folder_ + "/home";
         fs::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);

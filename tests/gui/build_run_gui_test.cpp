@@ -304,6 +304,88 @@ TEST_F(BuildRunTest, ADebugStopEndsTheLaunchAtTheReportedPlace) {
     EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Ended at DebugStop."), compile::kOutputStyleError);
 }
 
+// A debug build's run-time error: the message and call stack on standard output, then
+// the debug-stop marker on standard error. Everything the program wrote before the
+// marker is shown, in its order, before the stop ends the job.
+TEST_F(BuildRunTest, ARunTimeErrorShowsItsMessageBeforeTheDebugStopEndsTheLaunch) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle("runtime-error");
+    editor::EditorDocument* main = OpenBuildFile("main.monkey", SourceOfLines(8));
+    compile::Builds().pollLineLimit = 7;  // the lines before the marker take several ticks
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    ASSERT_EQ(compile::StartBuild(true), 1);
+    const int pid = tk::GetChildProcessId(compile::Builds().job.process);
+    ASSERT_TRUE(WaitForJobEnd());
+
+    std::string expected = "Translating...\nBuilding...\n";
+    for (int i = 0; i < 40; ++i) expected += "frame " + std::to_string(i) + "\n";
+    expected += "Monkey Runtime Error : Array index out of range\nCall stack:\n  Main " + Path("main.monkey") +
+                "<5>\nEnded at DebugStop.\n";
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(log.substr(log.size() - expected.size()), expected) << log;
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("Error on Line 5 of 'main.monkey'"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(CaretLine(main), 4);
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
+    EXPECT_FALSE(IsProcessAlive(pid));  // the stopped program was ended
+}
+
+// make echoes a link command on standard output and the linker complains on standard
+// error; over thousands of lines each complaint stays right below its command.
+TEST_F(BuildRunTest, ALinkersErrorsStayBelowTheCommandsThatRanIt) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle("linker-flood");
+    OpenBuildFile("main.monkey", kSource);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the failed build
+    ASSERT_EQ(compile::StartBuild(false), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+    std::string expected;
+    for (int i = 0; i < 1500; ++i) {
+        const std::string n = std::to_string(i);
+        expected += "g++ -o MonkeyGame main_" + n + ".o\nmain_" + n + ".o: undefined reference to `bb_" + n + "'\n";
+    }
+    expected += "collect2: error: ld returned 1 exit status\nmake: *** [Makefile:12: MonkeyGame] Error 1\n";
+    EXPECT_EQ(ViewText(mainwindow::kBuildLog), expected);
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " error!");
+    EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);
+}
+
+// The Linux targets print nothing when the program starts: it runs once a process of
+// the compiler's group runs an executable from the target's build folder. From then on
+// its lines go to the program output view and are never read as compiler errors.
+TEST_F(BuildRunTest, AProgramStartedFromTheTargetBuildFolderWritesToTheProgramOutput) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string programFolder = "main.buildv86/html5/gcc_linux/Debug";
+    const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "program-in:" + programFolder);
+    testfixture::WriteText(Path("MonkeyX/VERSIONS.TXT"), "***** v86 *****\n");
+    compile::RememberTargetSetting("html5");
+    UseCompiler(compiler);
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(compile::StartBuild(true), 1);
+
+    // The compiler itself runs from its installation: that is no program start.
+    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("Building...") != std::string::npos; }));
+    testing_gui::PumpFor(3 * compile::kBuildPollIntervalMs, HandleEvent);
+    EXPECT_FALSE(compile::Builds().job.programRunning);
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kBuildLogTab);
+
+    testfixture::WriteText(Path("MonkeyX/bin/go-launch"), "");
+    ASSERT_TRUE(PumpUntil([] { return tk::GetWidgetState(mainwindow::kLogPanel) == mainwindow::kProgramOutputTab; }));
+    EXPECT_TRUE(compile::Builds().job.programRunning);
+    testfixture::WriteText(Path(programFolder + "/go-print"), "");
+    ASSERT_TRUE(WaitForJobEnd());
+
+    EXPECT_EQ(ViewText(mainwindow::kProgramOutput),
+              "Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    EXPECT_EQ(log.find("Hello"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the program's own text"), std::string::npos) << log;
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " done.");
+}
+
 TEST_F(BuildRunTest, BuildIsRefusedWithoutACompilerOrTargets) {
     OpenBuildFile("main.monkey", kSource);
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));

@@ -1,7 +1,8 @@
 // Display tests: each test runs in its own process (ctest runs them one by one) with a
-// started toolkit, a private HOME and settings folder, and scripted dialogs so that no
-// test can wait on a box.
+// started toolkit, a private HOME, settings folder and runtime folder, and scripted
+// dialogs so that no test can wait on a box.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     if (mkdtemp(home)) {
         setenv("HOME", home, 1);
         setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+        // The single-instance hand-over file lives here: tests running side by side must
+        // not find each other's program as the instance to hand over to.
+        const std::string runtime = std::string(home) + "/run";
+        if (mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
     char* toolkitArgv[] = {argv[0], nullptr};
     if (!tk::StartToolkit(1, toolkitArgv)) {

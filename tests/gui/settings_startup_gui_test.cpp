@@ -89,7 +89,7 @@ TEST(SettingsStartupGui, GarbageSettingsStartWithSaneValuesAndAreWrittenClean) {
     EXPECT_TRUE(s.ChangeMarker);
     EXPECT_TRUE(s.AutoCase);        // empty: the default
     EXPECT_EQ(s.FontSize, 10);      // only in an unknown group: the default
-    EXPECT_EQ(s.FontName, "Courier New");
+    EXPECT_EQ(s.FontName, "Monospace");
     const auto& theme = core::CurrentThemeTable();
     EXPECT_EQ(theme[core::ThemeEditorBackground].color, theme[core::ThemeEditorBackground].defaultColor);
     EXPECT_EQ(theme[core::ThemeCodeKeyword].color, 0x0000FF);

@@ -8,6 +8,7 @@
 
 #include "gui_helpers.h"
 #include "toolkit/editor_widget.h"
+#include "toolkit/images.h"
 #include "toolkit/menus.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
@@ -15,6 +16,7 @@
 #include "toolkit/splitter.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/webview.h"
+#include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
@@ -90,6 +92,23 @@ TEST_F(ToolkitWidgets, AShortcutShownInAMenuIsNotBoundByIt) {
     EXPECT_TRUE(commands.empty());
     // The editing component handled Ctrl+Z itself: the typing was undone.
     EXPECT_EQ(tk::SendEditorMessage(kEditor, sci::SCI_GETLENGTH), 0);
+}
+
+// An image combo box as low as a toolbar row shows its text uncut: with GTK's own
+// padding it needs more height, and the cut-off bottom hid underscores.
+TEST_F(ToolkitWidgets, AnImageComboBoxFitsItsTextIntoTheHeightItIsGiven) {
+    constexpr int kBox = 50;
+    constexpr int kRowHeight = 26;
+    constexpr int kImageSize = 16;
+    ASSERT_EQ(tk::CreateImageComboBox(kBox, tk::WidgetParent{kWindow}, tk::Rect{10, 10, 160, kRowHeight}), kBox);
+    const int image = tk::CreateImage(tk::AnyNumber, kImageSize, kImageSize, 0xFF2040C0);
+    tk::AddWidgetItem(kBox, -1, "transcc_linux");
+    tk::SetComboItemImage(kBox, 0, image);
+    tk::SetWidgetState(kBox, 0);
+    testing_gui::PumpFor(50);
+    EXPECT_EQ(tk::GetWidgetItemText(kBox, 0), "transcc_linux");
+    EXPECT_LE(tk::WidgetBestHeight(kBox), kRowHeight);
+    tk::FreeImage(image);
 }
 
 TEST_F(ToolkitWidgets, StatusFieldsKeepTheirTexts) {

@@ -167,13 +167,84 @@ TEST_F(BuildCompilers, SearchDepthIsCapped) {
 }
 
 TEST_F(BuildCompilers, DefaultSearchFolders) {
-    EXPECT_EQ(compile::DefaultCompilerSearchFolders("/home/u", "/home/u/Dl/", core::kLinuxRules),
+    compile::CompilerSearchRoots roots;
+    roots.home = "/home/u";
+    roots.downloads = "/home/u/Dl";
+    EXPECT_EQ(compile::DefaultCompilerSearchFolders(roots, core::kLinuxRules),
+              (std::vector<std::string>{"/", "/opt/", "/home/u/", "/home/u/Dl/", "/home/u/Download/",
+                                        "/home/u/Downloads/"}));
+    EXPECT_EQ(compile::DefaultCompilerSearchFolders(roots, core::kMacRules),
               (std::vector<std::string>{"/", "/home/u/Dl/", "/home/u/Download/", "/home/u/Downloads/"}));
-    auto windows = compile::DefaultCompilerSearchFolders("C:\\Users\\u", "D:\\Dl\\", core::kWindowsRules);
+    // A downloads folder that is one of the others is searched once.
+    roots.downloads = "/home/u/Downloads/";
+    EXPECT_EQ(compile::DefaultCompilerSearchFolders(roots, core::kLinuxRules).size(), 5u);
+    roots.home = "C:\\Users\\u";
+    roots.downloads = "D:\\Dl\\";
+    auto windows = compile::DefaultCompilerSearchFolders(roots, core::kWindowsRules);
     ASSERT_EQ(windows.size(), 8u);
     EXPECT_EQ(windows[0], "C:\\");
     EXPECT_EQ(windows[1], "D:\\Dl\\");
     EXPECT_EQ(windows[7], "C:\\Users\\u\\My Documents\\My Downloads\\");
+}
+
+TEST_F(BuildCompilers, DownloadsFolderFromUserDirsFile) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", "/home/u/Downloads/"},
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_DOWNLOAD_DIR=\"$HOME/T\xC3\xA9l\xC3\xA9" "chargements\"\n",
+         "/home/u/T\xC3\xA9l\xC3\xA9" "chargements/"},
+        {"XDG_DOWNLOAD_DIR=\"/data/incoming/\"", "/data/incoming/"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/My \\\"Files\\\" \\\\ \\x\"\n", "/home/u/My \"Files\" \\ \\x/"},
+        {"XDG_DOWNLOAD_DIR=\"$HOME\"\n", "/home/u/"},  // "disabled": home itself
+        {"  XDG_DOWNLOAD_DIR=\"$HOME/a\"\nXDG_DOWNLOAD_DIR=\"$HOME/b\"\n", "/home/u/b/"},  // the last wins
+        {"XDG_DOWNLOAD_DIR=\"relative/dl\"\n", ""},
+        {"XDG_DOWNLOAD_DIR=\"$HOMEWORK/dl\"\n", ""},
+        {"XDG_DOWNLOAD_DIR=$HOME/unquoted\n", ""},
+        {"#XDG_DOWNLOAD_DIR=\"$HOME/commented\"\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(compile::ParseUserDownloadsFolder(c.text, "/home/u/"), c.expected) << c.text;
+    EXPECT_EQ(compile::ParseUserDownloadsFolder("XDG_DOWNLOAD_DIR=\"$HOME/dl\"", ""), "");
+}
+
+// A fixture home: an installation unpacked straight into it, one in the downloads
+// folder that only user-dirs.dirs names, one in an /opt-like folder, and one where the
+// folder names do not lead.
+TEST_F(BuildCompilers, StartUpSearchLooksInHomeOptAndTheUserDirsDownloads) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder top;
+    const std::string home = top.path + "/home/user";
+    MakeInstallation(home + "/MonkeyXPro87a", {"transcc_linux"});
+    MakeInstallation(home + "/Stuff/Games/Monkey", {"trans_linux"});  // "Stuff" does not match
+    MakeInstallation(home + "/Hentede filer/cerberus-x", {"transcc_linux"});
+    WriteText(home + "/.config/user-dirs.dirs",
+              "# This file is written by xdg-user-dirs-update\n"
+              "XDG_DESKTOP_DIR=\"$HOME/Skrivebord\"\n"
+              "XDG_DOWNLOAD_DIR=\"$HOME/Hentede filer\"\n");
+    MakeInstallation(top.path + "/opt/MonkeyX", {"mx2cc_linux"});
+    fs::create_directories(top.path + "/root");
+    compile::Compilers().searchSystemRoot = top.path + "/root/";
+    compile::Compilers().searchOptFolder = top.path + "/opt";
+
+    const compile::CompilerSearchRoots roots = compile::MakeCompilerSearchRoots(home, home + "/.config", "");
+    EXPECT_EQ(roots.downloads, home + "/Hentede filer/");
+    EXPECT_EQ(compile::SearchDefaultCompilerFolders(roots), 3);
+    std::vector<std::string> paths;
+    for (const auto& entry : compile::Compilers().list) paths.push_back(entry.path);
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{home + "/Hentede filer/cerberus-x/bin/transcc_linux",
+                                               home + "/MonkeyXPro87a/bin/transcc_linux",
+                                               top.path + "/opt/MonkeyX/bin/mx2cc_linux"}));
+
+    // An exported XDG_DOWNLOAD_DIR wins over the file; a relative one does not count.
+    EXPECT_EQ(compile::MakeCompilerSearchRoots(home, home + "/.config", "/srv/dl").downloads, "/srv/dl");
+    EXPECT_EQ(compile::MakeCompilerSearchRoots(home, home + "/.config", "dl").downloads, home + "/Hentede filer/");
+    EXPECT_EQ(compile::MakeCompilerSearchRoots(home, top.path + "/no-config", "").downloads, "");
 }
 
 TEST_F(BuildCompilers, ChosenFileIsReplacedByTheNewestCompilerBesideIt) {

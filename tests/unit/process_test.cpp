@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -89,6 +92,23 @@ TEST(ProcessTree, FindsDescendantsAndSurvivesLoops) {
     EXPECT_EQ(tk::FindProcessDescendants(parentOf, 30), std::vector<std::uint32_t>{31});
 }
 
+TEST(ProcessTree, GroupOfAProcStatLine) {
+    struct Case {
+        const char* text;
+        std::optional<int> group;
+    };
+    const std::vector<Case> cases = {
+        {"1234 (bash) S 1 1234 1234 34816 1234 4194560 3", 1234},
+        {"77 (odd) name) ) R 5 42 42 0 -1", 42},  // the name holds blanks and ")"
+        {"77 (x) S 1", std::nullopt},
+        {"77 (x) S 1 4x2 5", std::nullopt},
+        {"no name at all", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tk::ParseStatProcessGroup(c.text), c.group) << c.text;
+    EXPECT_EQ(tk::ParseStatProcessGroup(testfixture::ReadText("/proc/self/stat")), static_cast<int>(getpgrp()));
+}
+
 TEST(ProcessCommandLine, WindowsQuotingKeepsEveryArgumentWhole) {
     struct Case {
         std::vector<std::string> args;
@@ -159,22 +179,59 @@ TEST(ProcessRun, RealOutputIsSplitAndCut) {
               (std::vector<std::string>{std::string(tk::kMaxOutputLineBytes, 'x'), "after"}));
 }
 
-TEST(ProcessRun, StandardErrorIsTakenFirst) {
+// Lines are handed out in the order they were read, whichever stream they came on.
+TEST(ProcessRun, LinesOfBothStreamsComeInTheOrderTheyWereRead) {
     REQUIRE_FAKE_COMPILER();
-    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, ModeOptions("stderr-first"));
+    TempFolder folder;
+    const std::string go = folder.path + "/go";
+    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, ModeOptions("out-then-err:" + go));
     ASSERT_NE(child, tk::kNoChild);
+    ASSERT_TRUE(tk::WaitChildLine(child, kTestLimitMs));  // "out line" is queued, not taken
+    testfixture::WriteText(go, "");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
     while (tk::IsChildRunning(child) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     auto first = tk::TakeChildLine(child);
     auto second = tk::TakeChildLine(child);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->stream, tk::OutputStream::Error);
-    EXPECT_EQ(first->text, "err line");
-    EXPECT_EQ(second->stream, tk::OutputStream::Output);
-    EXPECT_EQ(second->text, "out line");
+    EXPECT_EQ(first->stream, tk::OutputStream::Output);
+    EXPECT_EQ(first->text, "out line");
+    EXPECT_EQ(second->stream, tk::OutputStream::Error);
+    EXPECT_EQ(second->text, "err line");
     EXPECT_FALSE(tk::TakeChildLine(child));
     tk::CloseChildProcess(child);
+}
+
+// Merged, both streams share one pipe: every line keeps the place the child wrote it
+// at, however far the reader falls behind, and one reader thread does the work.
+TEST(ProcessRun, MergedStreamsKeepTheOrderTheChildWroteIn) {
+    REQUIRE_FAKE_COMPILER();
+    std::atomic<int> workers{0};
+    tk::ChildOptions options = ModeOptions("interleave");
+    options.mergeErrorOutput = true;
+    options.workerCount = &workers;
+    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, options);
+    ASSERT_NE(child, tk::kNoChild);
+    EXPECT_EQ(workers.load(), 1);
+    std::vector<std::string> lines;
+    bool allOutput = true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
+    while ((tk::IsChildRunning(child) || tk::IsChildLineReady(child)) && std::chrono::steady_clock::now() < deadline) {
+        tk::WaitChildLine(child, 50);
+        while (auto line = tk::TakeChildLine(child)) {
+            allOutput = allOutput && line->stream == tk::OutputStream::Output;
+            lines.push_back(line->text);
+        }
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 2000; ++i) {
+        expected.push_back("out " + std::to_string(i));
+        expected.push_back("err " + std::to_string(i));
+    }
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(allOutput);
+    tk::CloseChildProcess(child);
+    EXPECT_EQ(workers.load(), 0);
 }
 
 TEST(ProcessRun, FloodOnStandardErrorDoesNotBlock) {
@@ -286,6 +343,33 @@ TEST(ProcessRun, DiscardedOutputIsNeverWaitedOnAndAReleasedChildRunsOn) {
     kill(pid, SIGKILL);
     // Only the Windows build has a command interpreter to run.
     EXPECT_EQ(tk::StartCommandInterpreter("cmd.exe /c \"exit\""), tk::kNoChild);
+}
+
+// What the processes of a child's group run: the compiler, then the program it started
+// from another folder.
+TEST(ProcessRun, ExecutablesOfTheChildsGroup) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder folder;
+    const std::string root = std::filesystem::canonical(folder.path).string();
+    const std::string bin = testfixture::MakeInstallation(root + "/inst", {"transcc_linux"}, "program-in:game.build/x");
+    testfixture::WriteText(root + "/game.monkey", "");
+    tk::ChildProcess child = tk::StartChildProcess(bin + "transcc_linux", {"-run", root + "/game.monkey"});
+    ASSERT_NE(child, tk::kNoChild);
+    EXPECT_EQ(tk::ListChildGroupExecutables(child), std::vector<std::string>{bin + "transcc_linux"});
+
+    testfixture::WriteText(bin + "go-launch", "");
+    const std::string program = root + "/game.build/x/MonkeyGame";
+    auto runsProgram = [&] {
+        const auto running = tk::ListChildGroupExecutables(child);
+        return std::find(running.begin(), running.end(), program) != running.end();
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
+    while (!runsProgram() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(runsProgram());
+    testfixture::WriteText(root + "/game.build/x/go-print", "");
+    tk::CloseChildProcess(child);
+    EXPECT_TRUE(tk::ListChildGroupExecutables(child).empty());
 }
 
 TEST(ProcessRun, ExitCodesAndStartFailures) {

@@ -209,7 +209,7 @@ TEST_F(SettingsFileTest, DefaultsRoundTripAndAMissingFileGivesThem) {
     EXPECT_EQ(fromNothing.Width, 1152);
     EXPECT_EQ(fromNothing.Height, 756);
     EXPECT_FALSE(fromNothing.Maximized);
-    EXPECT_EQ(fromNothing.FontName, "Courier New");
+    EXPECT_EQ(fromNothing.FontName, "Monospace");
     EXPECT_EQ(fromNothing.SourceExtensions, "monkey, monkey2, cxs, wx");
     EXPECT_EQ(core::SettingsStartup().sourceExtensionSet, " monkey monkey2 cxs wx ");
     EXPECT_EQ(fromNothing.BrowserPath, home + "/");
@@ -228,6 +228,7 @@ TEST_F(SettingsFileTest, GoldenLayoutWindows) {
     core::RecentColorList()[1] = 0xFF0000;  // blue
     core::RecentColorList()[2] = -1;
     core::SettingsHooksTable().tools.kept = {{"C:\\tool.exe", "", "C:\\", "", "", "wait"}};
+    core::ApplySettingsDefaults(core::CurrentSettings(), core::kWindowsRules);
     const std::string text = WriteText(core::kWindowsRules);
     settings_testing::ExpectGolden(text, FixturePath("golden_windows.ini"));
     EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1);  // every line ends in CR LF
@@ -289,7 +290,7 @@ TEST_F(SettingsFileTest, GarbageValuesReadAsSaneValues) {
     EXPECT_EQ(s.LexerUpdateTime, 2147483647);
     EXPECT_TRUE(s.ChangeMarker);
     EXPECT_TRUE(s.AutoCase);        // empty: the default
-    EXPECT_EQ(s.FontName, "Courier New");
+    EXPECT_EQ(s.FontName, "Monospace");
     // Unknown keys and groups are not written back.
     const std::string text = WriteText();
     EXPECT_EQ(text.find("Unknown"), std::string::npos);
@@ -301,9 +302,55 @@ TEST_F(SettingsFileTest, OnlyInterfaceGroupGivesDefaultsElsewhere) {
     core::Settings expected;
     core::ApplySettingsDefaults(expected);
     EXPECT_EQ(core::CurrentSettings().FontSize, 12);
-    EXPECT_EQ(core::CurrentSettings().FontName, "Courier New");
+    EXPECT_EQ(core::CurrentSettings().FontName, "Monospace");
     EXPECT_EQ(core::CurrentSettings().EdgeColumn, expected.EdgeColumn);
     EXPECT_EQ(core::CurrentSettings().UpdateTime2, expected.UpdateTime2);
+}
+
+TEST_F(SettingsFileTest, FontDefaultsAreThePlatformsAndAChosenFontIsKept) {
+    // "Courier New" is what Windows and macOS have; Linux desktops have a "Monospace".
+    struct Case {
+        const core::PlatformRules* rules;
+        const char* text;
+        const char* font;
+        int fontSize;
+        const char* logFont;
+        int logFontSize;
+        const char* outputFont;
+    };
+    const Case cases[] = {
+        {&core::kLinuxRules, "", "Monospace", 10, "Monospace", 10, "Monospace"},
+        {&core::kWindowsRules, "", "Courier New", 10, "", 0, ""},
+        {&core::kMacRules, "", "Courier New", 10, "", 0, ""},
+        // The user's choices, an empty log font among them, stay as written.
+        {&core::kLinuxRules, "[Interface]\nFontName=Courier New\nFontSize=12\nLogFontName=\nLogFontSize=0\n",
+         "Courier New", 12, "", 0, ""},
+        {&core::kLinuxRules, "[Interface]\nLogFontName=Liberation Mono\nLogFontSize=9\n", "Monospace", 10,
+         "Liberation Mono", 9, "Liberation Mono"},
+        {&core::kWindowsRules, "[Interface]\nFontName=Consolas\n", "Consolas", 10, "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / flavour " + std::to_string(static_cast<int>(c.rules->flavor)));
+        core::ResetSettings();
+        ReadText(c.text, *c.rules);
+        const core::Settings& s = core::CurrentSettings();
+        EXPECT_EQ(s.FontName, c.font);
+        EXPECT_EQ(s.FontSize, c.fontSize);
+        EXPECT_EQ(s.LogFontName, c.logFont);
+        EXPECT_EQ(s.LogFontSize, c.logFontSize);
+        EXPECT_EQ(s.OutputFontName, c.outputFont);
+        // Written as read: the next start keeps them.
+        core::Settings before = s;
+        ReadText(WriteText(*c.rules), *c.rules);
+        EXPECT_EQ(core::CurrentSettings().FontName, before.FontName);
+        EXPECT_EQ(core::CurrentSettings().LogFontName, before.LogFontName);
+        EXPECT_EQ(core::CurrentSettings().LogFontSize, before.LogFontSize);
+    }
+    // No settings file at all (a first start) gives the same defaults.
+    core::ResetSettings();
+    core::ReadSettingsFrom(nullptr, true, core::kLinuxRules);
+    EXPECT_EQ(core::CurrentSettings().FontName, "Monospace");
+    EXPECT_EQ(core::CurrentSettings().LogFontSize, 10);
 }
 
 TEST_F(SettingsFileTest, WindowPlaceRules) {
@@ -336,6 +383,13 @@ TEST_F(SettingsFileTest, WindowPlaceRules) {
         EXPECT_EQ(s.LogHeight, c.logHeight);
         EXPECT_EQ(s.Maximized, c.maximized);
     }
+    // No settings file at all (a first start): the default panel sizes. Taking them from
+    // the old fractions of the new window gave a sidebar too narrow for its tabs.
+    core::ResetSettings();
+    core::ReadSettingsFrom(nullptr, true, core::kLinuxRules);
+    EXPECT_EQ(core::CurrentSettings().x, core::kNoSavedPlace);
+    EXPECT_EQ(core::CurrentSettings().SidebarWidth, 320);
+    EXPECT_EQ(core::CurrentSettings().LogHeight, 200);
     core::SettingsHooksTable().displays = [] { return std::vector<core::DisplayArea>{}; };
     ReadText("");
     EXPECT_EQ(core::CurrentSettings().Width, 640);

@@ -34,12 +34,19 @@ private:
 
 struct Child;
 
+// A line waiting to be taken, numbered in the order the readers queued it across both
+// streams.
+struct QueuedLine {
+    std::uint64_t sequence = 0;
+    std::string text;
+};
+
 struct StreamState {
     Child* child = nullptr;
     int index = 0;
     winos::Handle pipe = nullptr;  // our read end
     winos::Handle thread = nullptr;
-    std::deque<std::string> lines;  // guarded by the child's lock
+    std::deque<QueuedLine> lines;  // guarded by the child's lock
     std::atomic<bool> ended{false};
 };
 
@@ -51,6 +58,7 @@ struct Child {
     std::atomic<int>* workerCount = nullptr;
     std::atomic<bool> closing{false};
     StreamState streams[2];  // 0 standard output, 1 standard error
+    std::uint64_t nextSequence = 0;  // guarded by the lock
 };
 
 struct ProcessState {
@@ -81,7 +89,7 @@ void QueueLine(StreamState& stream, std::string&& line) {
     while (!child.closing && QueuedLines(child, stream.index) >= kMaxQueuedLines) winos::SleepMs(kPollMs);
     if (child.closing) return;
     LockGuard guard(child.lock);
-    stream.lines.push_back(std::move(line));
+    stream.lines.push_back({child.nextSequence++, std::move(line)});
 }
 
 void ReadPipeLines(void* argument) {
@@ -160,14 +168,15 @@ ChildProcess StartWithCommandLine(const std::string& application, const std::str
     winos::Handle childOutput = nullptr, childError = nullptr;
     if (capture) {
         if (!winos::CreateChildPipe(output, winos::ChildEnd::Write) ||
-            !winos::CreateChildPipe(error, winos::ChildEnd::Write)) {
+            (!options.mergeErrorOutput && !winos::CreateChildPipe(error, winos::ChildEnd::Write))) {
             winos::CloseOsHandle(output.read);
             winos::CloseOsHandle(output.write);
             return kNoChild;
         }
         childOutput = output.write;
-        childError = error.write;
+        childError = options.mergeErrorOutput ? output.write : error.write;
     } else {
+        // Nothing reads them: no stream gets a reader.
         childOutput = winos::OpenNullOutput();
         childError = winos::OpenNullOutput();
     }
@@ -187,12 +196,18 @@ ChildProcess StartWithCommandLine(const std::string& application, const std::str
     request.output = childOutput;
     request.error = childError;
     auto* child = new Child;
-    bool started = childInput && childOutput && childError && winos::StartProcess(request, child->process, child->processId);
+    bool started =
+        childInput && childOutput && childError && winos::StartProcess(request, child->process, child->processId);
 
     // The child's ends belong to the child now (or to nobody).
     winos::CloseOsHandle(childInput);
-    winos::CloseOsHandle(childOutput);
-    winos::CloseOsHandle(childError);
+    if (capture) {
+        winos::CloseOsHandle(output.write);
+        winos::CloseOsHandle(error.write);
+    } else {
+        winos::CloseOsHandle(childOutput);
+        winos::CloseOsHandle(childError);
+    }
     if (!started) {
         winos::CloseOsHandle(output.read);
         winos::CloseOsHandle(error.read);
@@ -208,8 +223,8 @@ ChildProcess StartWithCommandLine(const std::string& application, const std::str
         StreamState& stream = child->streams[index];
         stream.child = child;
         stream.index = index;
-        if (!capture) {
-            stream.ended = true;
+        if (!stream.pipe) {
+            stream.ended = true;  // merged into the other stream, or discarded
             continue;
         }
         if (child->workerCount) child->workerCount->fetch_add(1);
@@ -286,14 +301,14 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     Child* child = FindChild(handle);
     if (!child) return std::nullopt;
     LockGuard guard(child->lock);
-    for (int index : {1, 0}) {
-        auto& lines = child->streams[index].lines;
-        if (lines.empty()) continue;
-        OutputLine line{index == 1 ? OutputStream::Error : OutputStream::Output, std::move(lines.front())};
-        lines.pop_front();
-        return line;
-    }
-    return std::nullopt;
+    auto& output = child->streams[0].lines;
+    auto& error = child->streams[1].lines;
+    if (output.empty() && error.empty()) return std::nullopt;
+    const bool fromError = output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
+    auto& lines = fromError ? error : output;
+    OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
+    lines.pop_front();
+    return line;
 }
 
 bool WaitChildLine(ChildProcess handle, int timeoutMs) {
@@ -356,6 +371,10 @@ void CloseAllChildProcesses() {
     }
     for (ChildProcess handle : handles) CloseChildProcess(handle);
 }
+
+// The Windows compilers print a line when the program they built starts, so the build
+// never needs to look at the processes there.
+std::vector<std::string> ListChildGroupExecutables(ChildProcess) { return {}; }
 
 
 }  // namespace tk

@@ -109,7 +109,11 @@ bool StartProcess(const StartRequest& request, Handle& process, std::uint32_t& p
     DWORD creation = CREATE_UNICODE_ENVIRONMENT | CREATE_NEW_PROCESS_GROUP;
     BOOL inherit = FALSE;
     std::vector<char> attributeStorage;
-    HANDLE inherited[3] = {request.input, request.output, request.error};
+    // Each handle once: standard error may share the pipe of standard output, and the
+    // list refuses a handle named twice.
+    HANDLE inherited[3] = {request.input, request.output, nullptr};
+    DWORD inheritedCount = 2;
+    if (request.error != request.output) inherited[inheritedCount++] = request.error;
     if (request.detached) {
         creation |= DETACHED_PROCESS;
     } else {
@@ -126,7 +130,7 @@ bool StartProcess(const StartRequest& request, Handle& process, std::uint32_t& p
         auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributeStorage.data());
         if (!InitializeProcThreadAttributeList(list, 1, 0, &size)) return false;
         if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                       sizeof inherited, nullptr, nullptr)) {
+                                       inheritedCount * sizeof inherited[0], nullptr, nullptr)) {
             DeleteProcThreadAttributeList(list);
             return false;
         }

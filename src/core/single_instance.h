@@ -1,0 +1,96 @@
+// One running instance per user: the first process keeps a hand-over file in a per-user
+// folder and watches it; a program started later writes its parameters into that file
+// and ends, and the first one opens them. The file's modification time is the first
+// instance's heartbeat: a file older than the stale limit belongs to a process that no
+// longer runs.
+//
+// The hand-over text is one line feed before each parameter (a lone line feed for none),
+// UTF-8. Hand-overs that arrive before the first instance took the last one are
+// appended, so none is lost; every one taken is queued for its own event.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "toolkit/own_file.h"
+
+namespace core {
+
+inline constexpr int kHandOverEvent = 65543;
+inline constexpr int kHandOverPollMs = 2000;
+inline constexpr std::int64_t kHandOverStaleMs = 9000;
+// Bigger hand-overs are not read (the file is only ever written by our own processes).
+inline constexpr std::size_t kMaxHandOverBytes = std::size_t{1} << 20;
+
+enum class InstanceRole {
+    First,       // this process watches the file
+    HandedOver,  // another instance has this process's parameters: end without writing settings
+    Alone,       // no usable hand-over file: run on without the watch
+};
+
+// --- The file part, without windows ---
+
+// $XDG_RUNTIME_DIR when it is an absolute folder of the user's that nobody else may
+// write, else the per-user settings folder under the same condition (made when
+// missing); with a trailing separator, "" when neither will do.
+std::string FindHandOverFolder();
+// folder + "." + name; "" for an empty folder.
+std::string HandOverFilePath(const std::string& folder, const std::string& name);
+
+// The text a second instance hands over; parameters that name an existing path relative
+// to `currentFolder` are made absolute, since the first instance runs elsewhere.
+std::string FormatHandOverText(const std::vector<std::string>& args, const std::string& currentFolder);
+
+struct HandOverClaim {
+    InstanceRole role = InstanceRole::Alone;
+    tk::OwnFileHandle file = tk::kNoOwnFile;  // open for the first instance only
+};
+// Becomes the first instance (a new file), hands `text` over to a live one, or gives
+// up (Alone) when the name is taken by anything that is not the user's own private
+// file. A stale file is removed first.
+HandOverClaim ClaimHandOverFile(const std::string& path, const std::string& text);
+// The poll's file work: takes the pending text (without its leading line feed),
+// empties the file and renews the heartbeat. Nothing when no hand-over waits; an empty
+// text when one waited but could not be read.
+std::optional<std::string> TakeHandOverFromFile(tk::OwnFileHandle file);
+
+// --- The watch of the first instance ---
+
+struct SingleInstanceWatch {
+    bool active = false;
+    int window = -1;
+    int eventKind = 0;
+    int timer = -1;
+    int binding = -1;
+    std::string path;
+    tk::OwnFileHandle file = tk::kNoOwnFile;
+    std::deque<std::string> texts;  // taken, not yet handled, oldest first
+    // The heartbeat runs on its own thread, so a long modal loop or a blocking wait on
+    // the GUI thread never lets the file go stale while this process lives.
+    std::thread heartbeat;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopHeartbeat = false;
+    ~SingleInstanceWatch();
+};
+
+SingleInstanceWatch& InstanceWatch();
+
+// Refuses (Alone) an active watch, a missing window, a blank name, an event kind not
+// above 65535 or a negative timer. As the first instance: the timer runs every 2000 ms
+// on the window and each tick polls the file.
+InstanceRole StartSingleInstance(int window, const std::string& name, int eventKind, int timer);
+// Takes a waiting hand-over and posts the watch's event to its window for it.
+void PollHandOverFile();
+// Ends the watch and removes the file; true when one was active.
+bool StopSingleInstance();
+// The oldest hand-over not yet handled: the parameters separated by line feeds.
+std::optional<std::string> TakeHandOverText();
+
+}  // namespace core

@@ -1,0 +1,169 @@
+// One running instance: a later start of the real program hands its files to the one
+// already running and ends; names planted where the hand-over file goes are refused
+// without stopping the program; the heartbeat does not depend on the GUI thread.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/shutdown.h"
+#include "core/single_instance.h"
+#include "gui_helpers.h"
+#include "real_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path RuntimeFolder() {
+    return fs::path(std::getenv("XDG_RUNTIME_DIR"));
+}
+fs::path HandOverPath() {
+    return RuntimeFolder() / ".Vostrel";
+}
+fs::path SettingsFile() {
+    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel" / "Vostrel.ini";
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Settings of a user who keeps one instance and has no files remembered.
+void WriteSettings() {
+    fs::create_directories(SettingsFile().parent_path());
+    std::ofstream(SettingsFile(), std::ios::binary) << "\xEF\xBB\xBF\n[Interface]\nSingleInstance=1\n";
+}
+
+bool WaitFor(const std::function<bool()>& done, int limitMs = real_program::kWaitLimitMs) {
+    for (int waited = 0; waited < limitMs; waited += real_program::kPollMs) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kPollMs));
+    }
+    return done();
+}
+
+class RealInstances : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        ASSERT_TRUE(getenv("XDG_RUNTIME_DIR"));
+        WriteSettings();
+    }
+    void TearDown() override {
+        for (pid_t pid : started) real_program::KillProgram(pid);
+        if (display) XCloseDisplay(display);
+    }
+    // Starts the program and waits for its window.
+    Window Start(const std::vector<std::string>& args, pid_t& pid) {
+        pid = real_program::StartProgram(args);
+        started.push_back(pid);
+        return real_program::WaitForWindowOfProcess(display, pid);
+    }
+    int CloseAndWait(Window window, pid_t pid) {
+        real_program::SendCloseRequest(display, window);
+        const int code = real_program::WaitForExit(pid);
+        std::erase(started, pid);
+        return code;
+    }
+    Display* display = nullptr;
+    std::vector<pid_t> started;
+};
+
+TEST_F(RealInstances, ASecondStartHandsItsFileToTheFirstAndEndsWithoutWritingSettings) {
+    pid_t first = 0;
+    const Window window = Start({}, first);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(fs::exists(HandOverPath()));
+    EXPECT_EQ(fs::status(HandOverPath()).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // The file is named relative to the second start's own folder.
+    const fs::path work = RuntimeFolder().parent_path() / "work";
+    fs::create_directories(work);
+    std::ofstream(work / "handed.monkey") << "Function Main()\nEnd\n";
+    const std::string settingsBefore = ReadText(SettingsFile());
+    const auto settingsTimeBefore = fs::last_write_time(SettingsFile());
+
+    const pid_t second = real_program::StartProgram({"handed.monkey"}, {}, work.string());
+    EXPECT_EQ(real_program::WaitForExit(second), 0);
+    EXPECT_EQ(ReadText(SettingsFile()), settingsBefore);
+    EXPECT_EQ(fs::last_write_time(SettingsFile()), settingsTimeBefore);
+
+    // The first instance opens it: its document becomes the window's title.
+    EXPECT_TRUE(WaitFor([&] {
+        return real_program::WindowTitle(display, window).find("handed.monkey") != std::string::npos;
+    })) << real_program::WindowTitle(display, window);
+
+    EXPECT_EQ(CloseAndWait(window, first), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(HandOverPath())));
+    // Quitting wrote the settings, with the handed-over file among the open ones.
+    EXPECT_NE(ReadText(SettingsFile()).find((work / "handed.monkey").string()), std::string::npos);
+}
+
+TEST_F(RealInstances, NamesPlantedWhereTheHandOverFileGoesAreRefusedAndTheProgramStarts) {
+    const fs::path target = RuntimeFolder() / "target.txt";
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;
+    };
+    const Case cases[] = {
+        {"a link",
+         [&] {
+             std::ofstream(target) << "keep";
+             fs::create_symlink(target, HandOverPath());
+             return true;
+         }},
+        {"a file of another user",
+         [&] {
+             std::ofstream(HandOverPath()) << "\n/etc/shadow";
+             fs::permissions(HandOverPath(), fs::perms::owner_read | fs::perms::owner_write);
+             return chown(HandOverPath().c_str(), 65534, 65534) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove(HandOverPath());
+        fs::remove(target);
+        if (!c.plant()) {
+            if (getuid() == 0) ADD_FAILURE() << "could not plant " << c.name;
+            continue;
+        }
+        const auto before = ReadText(HandOverPath());
+        ASSERT_FALSE(before.empty()) << c.name;
+        pid_t pid = 0;
+        const Window window = Start({}, pid);
+        ASSERT_NE(window, 0u) << c.name;
+        EXPECT_EQ(CloseAndWait(window, pid), 0) << c.name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(HandOverPath()))) << c.name;
+        EXPECT_EQ(ReadText(HandOverPath()), before) << c.name;  // through the link: its target
+    }
+}
+
+TEST(InstanceWatch, TheHeartbeatGoesOnWhileTheGuiThreadIsBusyAndTheFileGoesAtExit) {
+    WriteSettings();
+    ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
+    ASSERT_TRUE(core::InstanceWatch().active);
+    const fs::path path = HandOverPath();
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+
+    // The GUI thread neither pumps nor polls here, as in a long blocking wait; a file
+    // that looked stale must become fresh again all the same.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(path, old);
+    EXPECT_TRUE(WaitFor([&] { return fs::last_write_time(path) > old + std::chrono::minutes(59); }));
+    // A start at this moment hands over instead of becoming a second first instance.
+    EXPECT_EQ(core::ClaimHandOverFile(path.string(), "\n").role, core::InstanceRole::HandedOver);
+
+    EXPECT_EQ(app::ExitProgram(0), 0);
+    EXPECT_FALSE(core::InstanceWatch().active);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+}
+
+}  // namespace

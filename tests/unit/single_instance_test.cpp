@@ -1,0 +1,219 @@
+// The hand-over file between a first instance and later starts, on real files: who
+// becomes the first instance, what a later start leaves there, what the first one takes,
+// and which names in the folder are refused.
+#include "core/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::ClaimHandOverFile;
+using core::InstanceRole;
+using core::TakeHandOverFromFile;
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class HandOverFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vostrel-handover-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        path = (folder / ".Vostrel").string();
+    }
+    void TearDown() override {
+        for (auto file : opened) tk::CloseOwnFile(file);
+        fs::remove_all(folder);
+    }
+    core::HandOverClaim Claim(const std::string& text) {
+        auto claim = ClaimHandOverFile(path, text);
+        if (claim.file != tk::kNoOwnFile) opened.push_back(claim.file);
+        return claim;
+    }
+    void MakeFile(const std::string& content,
+                  fs::perms perms = fs::perms::owner_read | fs::perms::owner_write) {
+        std::ofstream(path, std::ios::binary) << content;
+        fs::permissions(path, perms);
+    }
+    fs::path folder;
+    std::string path;
+    std::vector<tk::OwnFileHandle> opened;
+};
+
+TEST_F(HandOverFile, TheFirstStartWatchesAndALaterOneHandsItsParametersOver) {
+    const auto first = Claim("\nignored");
+    ASSERT_EQ(first.role, InstanceRole::First);
+    struct stat info {};
+    ASSERT_EQ(lstat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadText(path), "");
+    EXPECT_FALSE(TakeHandOverFromFile(first.file));  // nothing waits
+
+    const auto second = Claim("\na\nb");
+    EXPECT_EQ(second.role, InstanceRole::HandedOver);
+    EXPECT_EQ(second.file, tk::kNoOwnFile);
+    EXPECT_EQ(TakeHandOverFromFile(first.file), "a\nb");
+    EXPECT_EQ(ReadText(path), "");
+    EXPECT_FALSE(TakeHandOverFromFile(first.file));
+
+    // A start without parameters still reaches the first instance (its window comes up).
+    EXPECT_EQ(Claim("\n").role, InstanceRole::HandedOver);
+    EXPECT_EQ(TakeHandOverFromFile(first.file), "");
+}
+
+TEST_F(HandOverFile, HandOversThatArriveBeforeThePollAreAllKept) {
+    const auto first = Claim("\n");
+    ASSERT_EQ(first.role, InstanceRole::First);
+    EXPECT_EQ(Claim("\na").role, InstanceRole::HandedOver);
+    EXPECT_EQ(Claim("\nb\nc").role, InstanceRole::HandedOver);
+    EXPECT_EQ(TakeHandOverFromFile(first.file), "a\nb\nc");
+}
+
+TEST_F(HandOverFile, AFileLeftByACrashedInstanceIsReplaced) {
+    MakeFile("\nfor the dead one");
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const auto claim = Claim("\nmine");
+    ASSERT_EQ(claim.role, InstanceRole::First);
+    EXPECT_EQ(ReadText(path), "");
+    // Its heartbeat is fresh again, so the next start hands over to it.
+    EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
+}
+
+TEST_F(HandOverFile, TheHeartbeatOfAPollKeepsTheFileFresh) {
+    const auto first = Claim("\n");
+    ASSERT_EQ(first.role, InstanceRole::First);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    TakeHandOverFromFile(first.file);  // nothing waits, but the poll renews the date
+    EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
+}
+
+TEST_F(HandOverFile, NamesThatAreNotOurPrivateFileAreRefusedAndLeftAlone) {
+    const fs::path target = folder / "target.txt";
+    struct Case {
+        const char* name;
+        std::function<bool()> plant;  // false: cannot be set up here
+    };
+    const Case cases[] = {
+        {"a link to a file",
+         [&] {
+             std::ofstream(target) << "keep";
+             fs::create_symlink(target, path);
+             return true;
+         }},
+        {"a dangling link",
+         [&] {
+             fs::create_symlink(folder / "nowhere", path);
+             return true;
+         }},
+        {"a file others may write",
+         [&] {
+             MakeFile("", fs::perms::owner_all | fs::perms::others_write);
+             return true;
+         }},
+        {"a file others may read",
+         [&] {
+             MakeFile("", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+             return true;
+         }},
+        {"a folder", [&] { return fs::create_directory(path); }},
+        {"a pipe", [&] { return mkfifo(path.c_str(), 0600) == 0; }},
+        {"a file of another user",
+         [&] {
+             MakeFile("");
+             return chown(path.c_str(), 65534, 65534) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(path);
+        fs::remove(target);
+        if (!c.plant()) {
+            // Only the superuser may give a file away.
+            if (getuid() == 0) ADD_FAILURE() << "could not plant " << c.name;
+            continue;
+        }
+        std::error_code error;
+        const auto before = fs::symlink_status(path).type();
+        EXPECT_EQ(Claim("\n/etc/shadow").role, InstanceRole::Alone) << c.name;
+        EXPECT_EQ(fs::symlink_status(path, error).type(), before) << c.name;
+        if (fs::exists(target)) {
+            EXPECT_EQ(ReadText(target), "keep") << c.name;
+        }
+        EXPECT_FALSE(fs::exists(folder / "nowhere")) << c.name;
+    }
+}
+
+TEST(HandOverText, ParametersFollowALineFeedEachAndRelativeFilesBecomeAbsolute) {
+    char pattern[] = "/tmp/vostrel-cwd-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string cwd = pattern;
+    std::ofstream(cwd + "/here.monkey") << "x";
+    EXPECT_EQ(core::FormatHandOverText({}, cwd), "\n");
+    EXPECT_EQ(core::FormatHandOverText({"a", "b"}, cwd), "\na\nb");
+    EXPECT_EQ(core::FormatHandOverText({"here.monkey", "/abs/x.txt", "--restarted"}, cwd),
+              "\n" + cwd + "/here.monkey\n/abs/x.txt\n--restarted");
+    fs::remove_all(cwd);
+}
+
+class HandOverFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vostrel-folders-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        base = pattern;
+        for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
+            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("XDG_CONFIG_HOME");
+        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        fs::remove_all(base);
+    }
+    fs::path base;
+    std::vector<std::pair<std::string, std::string>> saved;
+};
+
+TEST_F(HandOverFolder, TheRuntimeFolderIsUsedOnlyWhenItIsPrivate) {
+    const fs::path runtime = base / "run";
+    const std::string settingsFolder = (base / "config" / "Vostrel").string() + "/";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    EXPECT_EQ(core::FindHandOverFolder(), runtime.string() + "/");
+
+    // Open to others, a link, relative or unset: the per-user settings folder (made).
+    fs::permissions(runtime, fs::perms::owner_all | fs::perms::others_all);
+    EXPECT_EQ(core::FindHandOverFolder(), settingsFolder);
+    fs::permissions(runtime, fs::perms::owner_all);
+    fs::create_directory_symlink(runtime, base / "link");
+    setenv("XDG_RUNTIME_DIR", (base / "link").c_str(), 1);
+    EXPECT_EQ(core::FindHandOverFolder(), settingsFolder);
+    setenv("XDG_RUNTIME_DIR", "run", 1);
+    EXPECT_EQ(core::FindHandOverFolder(), settingsFolder);
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(core::FindHandOverFolder(), settingsFolder);
+    EXPECT_TRUE(fs::is_directory(settingsFolder));
+
+    // A settings folder others may write is no place for it either.
+    fs::permissions(settingsFolder, fs::perms::owner_all | fs::perms::group_write);
+    EXPECT_EQ(core::FindHandOverFolder(), "");
+    EXPECT_EQ(core::HandOverFilePath("", "Vostrel"), "");
+    EXPECT_EQ(core::HandOverFilePath(runtime.string(), "Vostrel"), runtime.string() + "/.Vostrel");
+}
+
+}  // namespace
