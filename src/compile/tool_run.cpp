@@ -184,9 +184,9 @@ bool HasEnded(tk::ChildProcess child) { return !tk::IsChildRunning(child); }
 }  // namespace
 
 bool PassToolTrigger(int trigger, editor::EditorDocument* document) {
+    if (SelectTriggerTools(Builds().tools, trigger).empty()) return true;
     // The tools of this run, as they were when it began.
     const ToolList tools = Builds().tools;
-    if (SelectTriggerTools(tools, trigger).empty()) return true;
     TriggerRun run = StartTriggerRun(trigger, document);
     return RunTriggerTools(tools, trigger, [&](int index) { return RunTool(tools[static_cast<std::size_t>(index)], run); });
 }

@@ -210,6 +210,9 @@ TEST_F(ExternalToolsTest, ASaveToolGetsTheFileAsOneArgumentAndItsVariablesInItsO
     EXPECT_EQ(run.Variable("Vostrel_Target"), "html5");
     EXPECT_EQ(run.Variable("Vostrel_Compiler"), bin_ + "transcc_linux");
     EXPECT_EQ(run.Variable("Vostrel_TempFile"), "");
+    // The main window's id in the window system, for tools that address it.
+    EXPECT_NE(run.Variable("Vostrel_Window"), "0");
+    EXPECT_EQ(run.Variable("Vostrel_Window"), std::to_string(tk::NativeWindowId(kMainWindow)));
     // The variables went to the tool only.
     EXPECT_EQ(std::getenv("Vostrel_File"), nullptr);
     EXPECT_EQ(Status(), "Running 'Copier'" + kDots + " done.");
