@@ -1,9 +1,6 @@
 #include "core/custom_colors.h"
 
-#include <cstdlib>
-
 #include "core/paths.h"
-#include "core/settings_location.h"
 #include "toolkit/file_io.h"
 #include "toolkit/toolkit.h"
 
@@ -20,14 +17,6 @@ int HexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// The file sits at a fixed name; a shared temporary folder would let another user
-// plant a link there, so the per-user runtime folder (else the settings folder) is used.
-std::string PrivateFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/') return runtime;
-    return GetSettingsFolder(true);
 }
 
 }  // namespace
@@ -57,7 +46,12 @@ std::string CustomColorsPathFor(const std::string& folder, const std::string& pr
 
 std::string GetCustomColorsPath() {
     CustomColorsState& s = CustomColors();
-    if (s.path.empty()) s.path = CustomColorsPathFor(PrivateFolder(), PathFileName(tk::ProgramPath()));
+    // The file sits at a fixed name, so it goes only into the user's own closed folder:
+    // in a folder others can write, someone could put a link there first.
+    if (s.path.empty()) {
+        const std::string folder = tk::PrivateRuntimeFolder();
+        if (!folder.empty()) s.path = CustomColorsPathFor(folder, PathFileName(tk::ProgramPath()));
+    }
     return s.path;
 }
 
@@ -97,11 +91,16 @@ void ParseCustomColors(std::string_view text, RecentColors& list) {
 }
 
 void ReadCustomColors() {
-    auto data = tk::ReadWholeFile(GetCustomColorsPath(), kMaxColorsFileBytes);
+    const std::string path = GetCustomColorsPath();
+    if (path.empty()) return;
+    auto data = tk::ReadWholeFile(path, kMaxColorsFileBytes);
     if (!data) return;
     ParseCustomColors(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), RecentColorList());
 }
 
-bool WriteCustomColors() { return tk::WriteFileAtomically(GetCustomColorsPath(), FormatCustomColors(RecentColorList())); }
+bool WriteCustomColors() {
+    const std::string path = GetCustomColorsPath();
+    return !path.empty() && tk::WriteFileAtomically(path, FormatCustomColors(RecentColorList()));
+}
 
 }  // namespace core

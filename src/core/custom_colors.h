@@ -23,6 +23,7 @@ void ResetCustomColors();
 
 // folder (with separator added when missing) + program file name + ".colors".
 std::string CustomColorsPathFor(const std::string& folder, const std::string& programFileName);
+// The file in the private runtime folder; "" when there is no such folder.
 std::string GetCustomColorsPath();
 
 // 16 lines "$BBGGRR" with CR LF.

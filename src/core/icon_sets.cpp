@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "core/packed/packed_data.h"
@@ -218,8 +219,12 @@ std::optional<std::map<std::string, std::optional<std::vector<std::uint8_t>>>> R
     archive* a = archive_read_new();
     if (!a) return std::nullopt;
     archive_read_support_format_zip(a);
-    if (archive_read_open_filename(a, archivePath.c_str(), kArchiveBlockSize) != ARCHIVE_OK) {
+    // Opened as every whole-file read is: a pipe or a device named as the icon set must
+    // not hold up the start-up.
+    std::FILE* file = tk::OpenRegularFile(archivePath);
+    if (!file || archive_read_open_FILE(a, file) != ARCHIVE_OK) {
         archive_read_free(a);
+        if (file) std::fclose(file);
         return std::nullopt;
     }
     std::map<std::string, std::optional<std::vector<std::uint8_t>>> found;
@@ -237,6 +242,7 @@ std::optional<std::map<std::string, std::optional<std::vector<std::uint8_t>>>> R
         if (wanted) found[name] = ReadEntry(a, entry);
     }
     archive_read_free(a);
+    std::fclose(file);
     return found;
 }
 

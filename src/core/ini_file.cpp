@@ -228,9 +228,19 @@ IniWriter BeginIniText(const PlatformRules& rules) {
     return writer;
 }
 
+bool IsIniStorable(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+void NoteDroppedIniEntry(IniWriter& writer, std::string_view key) {
+    writer.dropped.push_back(writer.pendingGroup.empty() ? std::string(key) : writer.pendingGroup + "." + std::string(key));
+}
+
 void WriteIniComment(IniWriter& writer, std::string_view comment) {
     FlushGroup(writer);
-    AppendLine(writer, "; " + std::string(comment));
+    std::string line = "; " + std::string(comment);
+    for (char& c : line) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    AppendLine(writer, line);
 }
 
 void WriteIniGroup(IniWriter& writer, std::string_view name) {
@@ -238,12 +248,17 @@ void WriteIniGroup(IniWriter& writer, std::string_view name) {
     writer.groupPending = true;
 }
 
-void WriteIniText(IniWriter& writer, std::string_view key, std::string_view value) {
+bool WriteIniText(IniWriter& writer, std::string_view key, std::string_view value) {
+    if (!IsIniStorable(key) || !IsIniStorable(value)) {
+        NoteDroppedIniEntry(writer, key);
+        return false;
+    }
     FlushGroup(writer);
     std::string line(key);
     line += '=';
     line.append(value);
     AppendLine(writer, line);
+    return true;
 }
 
 void WriteIniInt(IniWriter& writer, std::string_view key, std::int64_t value) {

@@ -63,17 +63,27 @@ std::string FormatIniFloat(double value);
 // Writing: the file starts with a byte-order mark and a line end; a group line is put
 // out only when the group gets a key or a comment; every group but the first is
 // preceded by an empty line; keys are "name=value".
+// A line break inside a value would end its line and let the rest of the value stand as
+// lines of their own (a group, keys of another group): an entry whose key or value holds
+// a CR or LF is left out and noted in `dropped` as "Group.Key"; the line breaks of a
+// comment become blanks.
 struct IniWriter {
     std::string text;
     std::string lineEnd = "\n";
     std::string pendingGroup;
     bool groupPending = false;
     bool anyGroupWritten = false;
+    std::vector<std::string> dropped;
 };
 IniWriter BeginIniText(const PlatformRules& rules);
+// True when the text can stand inside one INI line: it holds no CR and no LF.
+bool IsIniStorable(std::string_view text);
+// Notes an entry the caller left out because it could not be stored.
+void NoteDroppedIniEntry(IniWriter& writer, std::string_view key);
 void WriteIniComment(IniWriter& writer, std::string_view comment);
 void WriteIniGroup(IniWriter& writer, std::string_view name);
-void WriteIniText(IniWriter& writer, std::string_view key, std::string_view value);
+// False (and nothing written) when the key or the value holds a line break.
+bool WriteIniText(IniWriter& writer, std::string_view key, std::string_view value);
 void WriteIniInt(IniWriter& writer, std::string_view key, std::int64_t value);
 void WriteIniFloat(IniWriter& writer, std::string_view key, double value);
 void WriteIniBool(IniWriter& writer, std::string_view key, bool value);

@@ -14,6 +14,7 @@
 #include "core/text_file.h"
 #include "core/text_helpers.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/file_io.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
 
@@ -35,6 +36,10 @@ constexpr const char* kExplorerNameKey = "Sidebar.ExplorerWin";
 constexpr const char* kSoftwarePlaceholder = "SOFTWARE";
 constexpr const char* kExplorerPlaceholder = "EXPLORER";
 constexpr const char* kLanguageFileExtension = "ini";
+// A folder scan looks at no file larger than this: language files are a few hundred
+// kilobytes, and whatever else is called "*.ini" there need not be read at all.
+constexpr std::uint64_t kMaxScannedLanguageFileBytes = std::uint64_t{4} << 20;
+constexpr std::size_t kLongestByteOrderMark = 4;
 
 bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -68,6 +73,50 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
         text.replace(pos, from.size(), to);
         pos = text.find(from, pos + to.size());
     }
+}
+
+// The resolved "Language.Name" of a file, read only as far as its first occurrence.
+std::string ReadLanguageName(const std::string& path, std::uint64_t maxBytes) {
+    IniDocument document;
+    bool haveGroup = false;
+    bool markRead = false;
+    std::string group, pending;
+    const std::string wanted = NormaliseTranslationKey(kLanguageNameKey);
+    // A byte-order mark is consumed as a whole read of the file consumes it.
+    auto readMark = [&] {
+        markRead = true;
+        const ByteOrderMark mark =
+            DetectByteOrderMark(reinterpret_cast<const std::uint8_t*>(pending.data()), pending.size());
+        pending.erase(0, mark.length);
+    };
+    auto parseLine = [&](const std::string& line) {
+        const std::size_t before = document.entries.size();
+        ParseLanguageLine(line, haveGroup, group, document);
+        return document.entries.size() > before && document.entries.back().key == wanted;
+    };
+    bool found = false;
+    tk::ReadFileInPieces(path, maxBytes, [&](std::string_view piece) {
+        pending.append(piece);
+        if (!markRead) {
+            if (pending.size() < kLongestByteOrderMark) return true;
+            readMark();
+        }
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find_first_of("\r\n", start)) != std::string::npos; start = end + 1) {
+            if ((found = parseLine(pending.substr(start, end - start)))) return false;
+        }
+        pending.erase(0, start);
+        document.entries.clear();
+        return true;
+    });
+    if (!found) {
+        if (!markRead) readMark();
+        // What is left is the last line, without a line end.
+        found = !pending.empty() && parseLine(pending);
+    }
+    if (!found) return {};
+    ExpandPlaceholders(&document, &document.entries.back());
+    return document.entries.back().resolved;
 }
 
 bool IsExistingFile(const std::string& path) { return !path.empty() && PathProbe(path) >= 0; }
@@ -121,6 +170,13 @@ std::string FormatDate(int dateYmd) {
     char text[16];
     std::snprintf(text, sizeof text, "%08d", dateYmd);
     return text;
+}
+
+const LanguageFileEntry* AddLanguageEntry(const std::string& path, const std::string& name) {
+    auto& list = LanguageFiles().list;
+    list.push_back({path, name});
+    SortLanguageList(list);
+    return FindLanguageFile(path);
 }
 
 void CallFillLanguageCombo(const LanguageFileEntry* entry) {
@@ -197,9 +253,9 @@ void ScanLanguageFolder(const std::string& folder) {
     std::vector<std::string> files;
     if (ListFolder(EnsureTrailingBackslash(folder), "", files, "", 0) < 0) return;
     for (const auto& file : files) {
-        if (!EqualsNoCase(PathExtension(file), kLanguageFileExtension)) continue;
-        if (ReadLanguageKey(file, kLanguageNameKey).empty()) continue;
-        AddLanguageFile(file);
+        if (!EqualsNoCase(PathExtension(file), kLanguageFileExtension) || FindLanguageFile(file)) continue;
+        const std::string name = ReadLanguageName(file, kMaxScannedLanguageFileBytes);
+        if (!name.empty()) AddLanguageEntry(file, name);
     }
 }
 
@@ -213,12 +269,8 @@ const LanguageFileEntry* FindLanguageFile(const std::string& path, const Platfor
 const LanguageFileEntry* AddLanguageFile(const std::string& path) {
     if (!IsExistingFile(path)) return nullptr;
     if (const LanguageFileEntry* known = FindLanguageFile(path)) return known;
-    auto& list = LanguageFiles().list;
-    LanguageFileEntry entry{path, ReadLanguageKey(path, kLanguageNameKey)};
-    if (entry.name.empty()) entry.name = PathFileName(path);
-    list.push_back(entry);
-    SortLanguageList(list);
-    return FindLanguageFile(path);
+    const std::string name = ReadLanguageName(path, tk::kMaxWholeFileBytes);
+    return AddLanguageEntry(path, name.empty() ? PathFileName(path) : name);
 }
 
 void PrepareLanguageDocument(IniDocument* document) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/ini_file.h"
 #include "core/platform_rules.h"
@@ -23,9 +24,13 @@ void ReadSettingsFrom(const IniFile* file, bool full, const PlatformRules& rules
 
 // Writes the settings file (an empty path), or only the header text and [Theme] into
 // the given file. Nothing is written while the lifecycle says to skip it. True when written.
+// Settings whose values hold a line break cannot be kept in the file: they are left out
+// and a warning names them.
 bool WriteSettings(const std::string& path = {}, const std::string& header = {});
-// The complete settings text as it is written, for the given rules and time.
-std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now);
+// The complete settings text as it is written, for the given rules and time; the
+// entries left out go to `dropped` ("Group.Key").
+std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now,
+                               std::vector<std::string>* dropped = nullptr);
 // "12 Dec 2024, 14:59" with the translated month.
 std::string FormatSettingsDate(const std::tm& now);
 

@@ -15,6 +15,7 @@
 #include "core/text_helpers.h"
 #include "core/themes.h"
 #include "core/translations.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/file_io.h"
 
 namespace core {
@@ -25,6 +26,7 @@ constexpr const char* kHeaderNote = "Note: Vostrel will overwrite this file each
 constexpr int kMinLexerUpdateTime = 10;
 constexpr int kRecentFileCount = 20;
 constexpr int kRecentSessionCount = 5;
+constexpr const char* kDroppedSettingsKey = "Messages.SettingsNotStored";
 
 template <typename T>
 std::vector<T> SaveList(const SettingsListSlot<T>& slot) {
@@ -38,12 +40,24 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+// Numbered keys are read up to the first missing number, so an entry that cannot be
+// stored is left out before it gets a number.
+bool KeepStorable(IniWriter& w, std::string_view stem, std::initializer_list<std::string_view> values) {
+    for (std::string_view v : values) {
+        if (!IsIniStorable(v)) {
+            NoteDroppedIniEntry(w, stem);
+            return false;
+        }
+    }
+    return true;
+}
+
 void WriteTexts(IniWriter& w, std::string_view stem, const std::vector<std::string>& values, int limit = 0) {
     int n = 0;
     for (const std::string& v : values) {
         if (v.empty()) break;
         if (limit > 0 && n >= limit) break;
-        WriteIniText(w, Numbered(stem, ++n), v);
+        if (KeepStorable(w, stem, {v})) WriteIniText(w, Numbered(stem, ++n), v);
     }
 }
 
@@ -60,7 +74,7 @@ void WriteFilePositions(IniWriter& w, const Settings& s) {
     if (!s.RememberPositions && !s.RememberFolding) return;
     int n = 0;
     for (const StoredFilePosition& e : SaveList(SettingsHooksTable().filePositions)) {
-        if (!FileExists(e.path)) continue;
+        if (!FileExists(e.path) || !KeepStorable(w, "File", {e.path, e.foldAt})) continue;
         ++n;
         WriteIniText(w, Numbered("File", n), e.path);
         WriteIniInt(w, Numbered("ModDate", n), e.modDate);
@@ -76,6 +90,7 @@ void WriteCompilers(IniWriter& w, const Settings& s, const PlatformRules& rules)
     for (const StoredCompiler& c : SaveList(SettingsHooksTable().compilers)) {
         if (c.kind == 0) continue;
         if (c.givesNoTargets && !EqualsNoCase(c.path, current)) continue;
+        if (!KeepStorable(w, "Compiler", {c.path, c.version})) continue;
         WriteIniText(w, Numbered("Compiler", ++n), c.path + "|" + c.version + "|" + std::to_string(c.kind));
     }
 }
@@ -83,7 +98,7 @@ void WriteCompilers(IniWriter& w, const Settings& s, const PlatformRules& rules)
 void WriteProjectFolders(IniWriter& w) {
     int n = 0;
     for (const std::string& folder : SaveList(SettingsHooksTable().projectFolders))
-        if (!folder.empty()) WriteIniText(w, Numbered("Project", ++n), folder);
+        if (!folder.empty() && KeepStorable(w, "Project", {folder})) WriteIniText(w, Numbered("Project", ++n), folder);
 }
 
 void WriteRecentColors(IniWriter& w) {
@@ -169,6 +184,7 @@ void WriteToolsGroup(IniWriter& w) {
     if (hooks.toolFlagWords) WriteIniText(w, "Flags", hooks.toolFlagWords());
     int n = 0;
     for (const StoredTool& t : tools) {
+        if (!KeepStorable(w, "Tool", {t.exe, t.name, t.dir, t.params, t.triggers, t.flags})) continue;
         const std::string stem = "Tool" + std::to_string(++n) + "_";
         WriteIniComment(w, "");
         WriteIniText(w, stem + "Exe", t.exe);
@@ -182,6 +198,19 @@ void WriteToolsGroup(IniWriter& w) {
 void WriteShortcutsGroup(IniWriter& w) {
     WriteIniGroup(w, "Shortcuts");
     for (const StoredShortcut& line : SaveList(SettingsHooksTable().shortcuts)) WriteIniText(w, line.name, line.value);
+}
+
+// The values came from the user (a folder chosen, a file opened, a tool's fields), who
+// is told which of them the file could not keep.
+void ReportDroppedSettings(const std::vector<std::string>& dropped) {
+    std::vector<std::string> named;
+    std::string list;
+    for (const std::string& key : dropped) {
+        if (std::find(named.begin(), named.end(), key) != named.end()) continue;
+        named.push_back(key);
+        list += (list.empty() ? "" : "\n") + key;
+    }
+    tk::MessageBox(kProductName, TranslateWithValue("LIST", list, kDroppedSettingsKey), tk::MessageWarning);
 }
 
 std::tm LocalNow() {
@@ -200,7 +229,7 @@ std::string FormatSettingsDate(const std::tm& now) {
     return day + TranslateMonth(now.tm_mon) + rest;
 }
 
-std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now) {
+std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now, std::vector<std::string>* dropped) {
     Settings& s = CurrentSettings();
     SettingsHooks& hooks = SettingsHooksTable();
     if (hooks.beforeWrite) hooks.beforeWrite(s);
@@ -224,6 +253,7 @@ std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now) {
     WriteIniGroup(w, "Theme");
     WriteThemeEntries(w, false, true);
     if (s.LexerUpdateTime < kMinLexerUpdateTime) s.LexerUpdateTime = kMinLexerUpdateTime;
+    if (dropped) *dropped = std::move(w.dropped);
     return w.text;
 }
 
@@ -239,9 +269,14 @@ bool WriteSettings(const std::string& path, const std::string& header) {
         return SaveIniFile(w, path);
     }
     SetUseProgramFolder(CurrentSettings().SaveLocalSettings);
-    const std::string file = GetSettingsFolder(true) + kSettingsFileName;
-    const bool written = tk::WriteFileAtomically(file, FormatSettingsText(rules, LocalNow()));
+    const std::string folder = GetSettingsFolder(true);
+    // Before the settings were located there is no folder: never the current one.
+    if (folder.empty()) return false;
+    const std::string file = folder + kSettingsFileName;
+    std::vector<std::string> dropped;
+    const bool written = tk::WriteFileAtomically(file, FormatSettingsText(rules, LocalNow(), &dropped));
     BackupSettings();
+    if (!dropped.empty()) ReportDroppedSettings(dropped);
     return written;
 }
 

@@ -15,23 +15,38 @@ constexpr std::array<const char*, kMonthCount> kMonthKeys = {
     "Months.Jul", "Months.Aug", "Months.Sep", "Months.Oct", "Months.Nov", "Months.Dec",
 };
 
-// Replaces every "{name}" (any letter case) by the value. The scan goes on after each
-// inserted value, so a value that contains its own placeholder does not loop.
-void ReplacePlaceholder(std::string& text, const std::string& name, const std::string& value) {
-    const std::string token = "{" + name + "}";
-    std::size_t pos = FindTextNoCase(text, token, 0);
-    while (pos != std::string::npos) {
-        text.replace(pos, token.size(), value);
-        pos = FindTextNoCase(text, token, pos + value.size());
-    }
-}
-
+// One pass over the raw text: each "{name}" whose name (in any letter case) is a
+// placeholder of the document gives way to its value, and each "|" to a line feed (also
+// one that a value brings in). Values are not scanned again, so a value that holds a
+// placeholder name stays as it is, and a text full of placeholders costs no more than
+// its length.
 void ResolveEntry(const IniDocument& document, IniEntry& entry) {
-    entry.resolved = entry.raw;
-    if (entry.resolved.find('{') != std::string::npos) {
-        for (const auto& [name, value] : document.placeholders) ReplacePlaceholder(entry.resolved, name, value);
+    const std::string& raw = entry.raw;
+    std::string& out = entry.resolved;
+    out.clear();
+    out.reserve(raw.size());
+    std::size_t pos = 0;
+    while (pos < raw.size()) {
+        const std::size_t open = document.placeholders.empty() ? std::string::npos : raw.find('{', pos);
+        out.append(raw, pos, open == std::string::npos ? std::string::npos : open - pos);
+        if (open == std::string::npos) break;
+        const std::size_t close = raw.find_first_of("{}", open + 1);
+        if (close == std::string::npos || raw[close] == '{') {
+            // No name here; a later "{" may still start one.
+            out += '{';
+            pos = open + 1;
+            continue;
+        }
+        const auto found =
+            document.placeholders.find(ToLowerText(std::string_view(raw).substr(open + 1, close - open - 1)));
+        if (found != document.placeholders.end()) {
+            out += found->second;
+        } else {
+            out.append(raw, open, close - open + 1);
+        }
+        pos = close + 1;
     }
-    for (char& c : entry.resolved) {
+    for (char& c : out) {
         if (c == kLineBreakMark) c = '\n';
     }
 }

@@ -1,5 +1,6 @@
 #include "editor/document_files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -84,17 +85,21 @@ bool ReadRest(std::FILE* file, std::vector<std::uint8_t>& bytes) {
 
 // Reads the file into the editor: bytes as they are, or converted text for a file
 // marked as UTF-16 or UTF-32. False when reading failed.
-bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor) {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, std::string* reason) {
+    FileHandle file(tk::OpenRegularFile(path, tk::kMaxWholeFileBytes, reason));
     if (!file) return false;
+    auto fail = [reason](int error) {
+        if (reason) *reason = tk::DescribeFileError(error);
+        return false;
+    };
     std::vector<std::uint8_t> chunk(kReadChunkBytes);
     std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    if (std::ferror(file.get())) return false;
+    if (std::ferror(file.get())) return fail(errno);
     chunk.resize(got);
     const DecodedDocument head = DecodeDocumentBytes(chunk.data(), chunk.size());
     if (head.encoding != core::kEncodingUtf8) {
         // Marked wide text: the whole file is decoded at once.
-        if (!ReadRest(file.get(), chunk)) return false;
+        if (!ReadRest(file.get(), chunk)) return fail(errno);
         const DecodedDocument whole = DecodeDocumentBytes(chunk.data(), chunk.size());
         chunk = {};
         BeginBulkText(editor, whole.text.size());
@@ -108,8 +113,9 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor) 
         chunk.resize(kReadChunkBytes);
         got = std::fread(chunk.data(), 1, chunk.size(), file.get());
         total += got;
+        if (std::ferror(file.get())) return fail(errno);
         // A file that keeps growing while it is read is not taken past the limit.
-        if (std::ferror(file.get()) || total > tk::kMaxWholeFileBytes) return false;
+        if (total > tk::kMaxWholeFileBytes) return fail(EFBIG);
         AppendBulkText(editor, chunk.data(), got);
     }
     return true;
@@ -119,13 +125,18 @@ std::string DocumentStatusText(std::string_view key, const std::string& name) {
     return core::TranslateWithValue("NAME", name, key);
 }
 
-void WarnNotSaved(const std::string& path) {
-    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
+void WarnNotSaved(const std::string& path, const std::string& reason) {
+    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
+                   tk::MessageWarning);
 }
 
 }  // namespace
 
 const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
+
+std::string DescribeFileFailure(const std::string& path, const std::string& reason) {
+    return reason.empty() ? path : path + ": " + reason;
+}
 
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) {
     DecodedDocument decoded;
@@ -154,17 +165,16 @@ int DetectLineEnding(std::string_view text) {
     return (at + 1 < text.size() && text[at + 1] == '\n') ? LineEndingCRLF : LineEndingCR;
 }
 
-EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document) {
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason) {
     const std::string absolute = MakeAbsolutePath(path);
-    const tk::FileStamp stamp = tk::ReadFileStamp(absolute);
+    if (document && !IsOpenDocument(document)) return nullptr;
     // Only plain files: a pipe or a device would block or never end, and the editing
     // component counts its text in 32-bit positions.
-    if (!stamp.regular || static_cast<std::uint64_t>(stamp.size) > tk::kMaxWholeFileBytes) return nullptr;
-    if (document && !IsOpenDocument(document)) return nullptr;
     {
-        FileHandle probe(std::fopen(absolute.c_str(), "rb"));
+        FileHandle probe(tk::OpenRegularFile(absolute, tk::kMaxWholeFileBytes, reason));
         if (!probe) return nullptr;
     }
+    const tk::FileStamp stamp = tk::ReadFileStamp(absolute);
     controls::LockTabBarUpdates(true);
     const bool reload = document != nullptr;
     const DocumentId previous = ActiveDocument() ? ActiveDocument()->id : kNoDocument;
@@ -185,7 +195,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     // A reload reads the whole file before the old text goes, so a failed read keeps it.
     bool read = false;
     if (reload) {
-        if (auto bytes = tk::ReadWholeFile(absolute)) {
+        if (auto bytes = tk::ReadWholeFile(absolute, tk::kMaxWholeFileBytes, reason)) {
             DecodedDocument decoded = DecodeDocumentBytes(bytes->data(), bytes->size());
             if (!decoded.converted) {
                 BeginBulkText(editor, bytes->size());
@@ -198,7 +208,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
             read = true;
         }
     } else {
-        read = ReadFileIntoEditor(absolute, stamp.size, editor);
+        read = ReadFileIntoEditor(absolute, stamp.size, editor, reason);
     }
     if (!read) {
         EndBulkText(editor);
@@ -216,13 +226,14 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     document->fileDate = stamp;
     document->pendingParse = PendingParseRange{};
     PublishDocumentEvent(DocumentEvent::Renamed, document);
+    // A reload takes the file's line endings as a load does: keeping the old mode would
+    // convert the new text, and the unmodified buffer would differ from the file.
+    SetLineEnding(document, DetectLineEnding(PeekEditorText(editor)));
     if (reload) {
-        SetLineEnding(document, document->lineEnding);
         Send(editor, sci::SCI_SETCURRENTPOS, static_cast<std::uintptr_t>(caret));
         Send(editor, sci::SCI_SETANCHOR, static_cast<std::uintptr_t>(anchor));
         Send(editor, sci::SCI_SETFIRSTVISIBLELINE, static_cast<std::uintptr_t>(firstLine));
-    } else {
-        SetLineEnding(document, DetectLineEnding(PeekEditorText(editor)));
+        if (document == ActiveDocument()) PublishDocumentEvent(DocumentEvent::LineEndingChanged, document);
     }
     Send(editor, sci::SCI_SETSAVEPOINT);
     Send(editor, sci::SCI_EMPTYUNDOBUFFER);
@@ -241,13 +252,16 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     return document;
 }
 
-bool WriteDocumentFile(EditorDocument* document, const std::string& path) {
+bool WriteDocumentFile(EditorDocument* document, const std::string& path, std::string* reason) {
     if (!document || path.empty() || !IsOpenDocument(document)) return false;
     const tk::FileStamp target = tk::ReadFileStamp(path);
     // A folder or a file the user may not write is never replaced behind their back.
-    if (target.folder || (target.exists && target.readOnly)) return false;
+    if (target.folder || (target.exists && target.readOnly)) {
+        if (reason) *reason = tk::DescribeFileError(target.folder ? EISDIR : EACCES);
+        return false;
+    }
     const std::string_view text = PeekEditorText(document->editor);
-    if (!tk::WriteFileAtomically(path, text.data(), text.size())) return false;
+    if (!tk::WriteFileAtomically(path, text.data(), text.size(), reason)) return false;
     document->path = path;
     document->name = core::PathFileName(path);
     document->fileDate = tk::ReadFileStamp(path);
@@ -265,8 +279,9 @@ int SaveDocument(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
     if (document->path.empty()) return SaveDocumentAs(document);
     if (!FireToolTrigger(core::TrigSavePre, document)) return kDocumentCancelled;
-    if (WriteDocumentFile(document, document->path)) return kDocumentDone;
-    WarnNotSaved(document->path);
+    std::string reason;
+    if (WriteDocumentFile(document, document->path, &reason)) return kDocumentDone;
+    WarnNotSaved(document->path, reason);
     return kDocumentFailed;
 }
 
@@ -303,8 +318,9 @@ int SaveDocumentAs(EditorDocument* document) {
     }
     core::RememberSaveFolder(core::PathFolder(chosen));
     Documents().savePatternIndex = GetDialogFilterIndex();
-    if (!WriteDocumentFile(document, chosen)) {
-        WarnNotSaved(chosen);
+    std::string reason;
+    if (!WriteDocumentFile(document, chosen, &reason)) {
+        WarnNotSaved(chosen, reason);
         return kDocumentFailed;
     }
     NoteRecentFile(chosen);

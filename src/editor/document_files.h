@@ -38,11 +38,14 @@ DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size);
 int DetectLineEnding(std::string_view text);
 
 // Reads a file into the document (or a new one); null when it cannot be read (a folder
-// is refused). Tab bar updates are locked meanwhile.
-EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document);
-// Writes the document's whole text to the path through the checked writer; false when
-// the target is read-only, a folder, or the write fails (the file is then untouched).
-bool WriteDocumentFile(EditorDocument* document, const std::string& path);
+// is refused), with the system's reason in `reason`. Tab bar updates are locked meanwhile.
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason = nullptr);
+// Writes the document's whole text to the path through the checked writer; false (with
+// the reason) when the target is read-only, a folder, or the write fails (the file is
+// then untouched).
+bool WriteDocumentFile(EditorDocument* document, const std::string& path, std::string* reason = nullptr);
+// A path as failure messages name it: followed by the reason when there is one.
+std::string DescribeFileFailure(const std::string& path, const std::string& reason);
 int SaveDocument(EditorDocument* document);
 int SaveDocumentAs(EditorDocument* document);
 int SaveAllDocuments();

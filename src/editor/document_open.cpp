@@ -129,7 +129,8 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         }
         // A folder (or anything else that is no plain file) fails like an unreadable
         // file and is named in the warning.
-        EditorDocument* document = LoadDocumentFile(path, nullptr);
+        std::string reason;
+        EditorDocument* document = LoadDocumentFile(path, nullptr, &reason);
         result = document;
         if (document) {
             lastLoaded = document;
@@ -137,7 +138,7 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
             FireToolTrigger(core::TrigOpen, document);
         } else {
             ForgetRecentFile(path);
-            failures += "\n" + path;
+            failures += "\n" + DescribeFileFailure(path, reason);
             ++failed;
         }
     }

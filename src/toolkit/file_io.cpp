@@ -1,3 +1,5 @@
+// Reading files, error texts and the private runtime folder. The checked writer is in
+// file_io_writer.cpp.
 #include "toolkit/file_io.h"
 
 #include <fcntl.h>
@@ -6,112 +8,166 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace tk {
 namespace {
 
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
-constexpr int kMaxLinkHops = 40;
+constexpr std::size_t kReadPieceBytes = 65536;
+constexpr mode_t kPrivateFolderMode = 0700;
+constexpr mode_t kGroupOtherAccess = 077;
+constexpr mode_t kGroupOtherWrite = 022;
+constexpr const char* kDefaultTemporaryFolder = "/tmp";
+constexpr const char* kNotRegularReason = "Not a regular file";
 
-// Resolves a chain of symbolic links so that saving through a link replaces the file
-// it points to rather than the link itself.
-std::string ResolveLinkTarget(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st {};
-        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::string target(PATH_MAX, '\0');
-        ssize_t n = readlink(current.c_str(), target.data(), target.size() - 1);
-        if (n <= 0) return current;
-        target.resize(static_cast<std::size_t>(n));
-        if (target.front() != '/') {
-            auto slash = current.rfind('/');
-            target = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + target;
-        }
-        current = target;
-    }
-    return current;
+void SetReason(std::string* reason, const std::string& text) {
+    if (reason) *reason = text;
 }
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, bytes, size);
+// A descriptor of the regular file at the path, opened without waiting for a writer or
+// a device, or -1. The size is checked before anything is read.
+int OpenRegularDescriptor(const std::string& path, std::uint64_t maxBytes, std::uint64_t* size, std::string* reason) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        SetReason(reason, DescribeFileError(errno));
+        return -1;
+    }
+    struct stat st {};
+    std::string why;
+    if (fstat(fd, &st) != 0) why = DescribeFileError(errno);
+    else if (S_ISDIR(st.st_mode)) why = DescribeFileError(EISDIR);
+    else if (!S_ISREG(st.st_mode)) why = kNotRegularReason;
+    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) why = DescribeFileError(EFBIG);
+    if (!why.empty()) {
+        close(fd);
+        SetReason(reason, why);
+        return -1;
+    }
+    // Regular files never block; reads go on as usual.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (size) *size = static_cast<std::uint64_t>(st.st_size);
+    return fd;
+}
+
+bool ReadPieces(int fd, std::uint64_t maxBytes, const std::function<bool(std::string_view piece)>& consume,
+                std::string* reason) {
+    char buffer[kReadPieceBytes];
+    std::uint64_t total = 0;
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            SetReason(reason, DescribeFileError(errno));
             return false;
         }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
+        if (n == 0) return true;
+        total += static_cast<std::uint64_t>(n);
+        // A file that grows while it is read is not taken past the limit.
+        if (total > maxBytes) {
+            SetReason(reason, DescribeFileError(EFBIG));
+            return false;
+        }
+        if (!consume(std::string_view(buffer, static_cast<std::size_t>(n)))) return true;
     }
-    return true;
+}
+
+std::string ProgramFileName() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+    if (n <= 0) return "vostrel";
+    path.resize(static_cast<std::size_t>(n));
+    return path.substr(path.rfind('/') + 1);
+}
+
+// $XDG_RUNTIME_DIR when it names a folder of this user's that only they may enter.
+std::string OwnRuntimeDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || runtime[0] != '/') return {};
+    struct stat st {};
+    if (lstat(runtime, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & kGroupOtherAccess) != 0)
+        return {};
+    return runtime;
 }
 
 }  // namespace
 
-std::optional<ByteBuffer> ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string DescribeFileError(int error) { return std::strerror(error); }
+
+std::optional<ByteBuffer> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string* reason) {
+    std::uint64_t size = 0;
+    const int fd = OpenRegularDescriptor(path, maxBytes, &size, reason);
     if (fd < 0) return std::nullopt;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        close(fd);
-        return std::nullopt;
-    }
     ByteBuffer data;
-    data.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t chunk[65536];
-    for (;;) {
-        ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
-            close(fd);
-            return std::nullopt;
-        }
-        data.insert(data.end(), chunk, chunk + n);
-    }
+    data.reserve(static_cast<std::size_t>(size));
+    const bool read = ReadPieces(
+        fd, maxBytes,
+        [&data](std::string_view piece) {
+            data.insert(data.end(), piece.begin(), piece.end());
+            return true;
+        },
+        reason);
     close(fd);
+    if (!read) return std::nullopt;
     return data;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
-    if (path.empty()) return false;
-    const std::string target = ResolveLinkTarget(path);
-    auto slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string tempPath = folder + (folder.back() == '/' ? "" : "/") + "." + name + ".XXXXXX";
-    std::vector<char> pattern(tempPath.begin(), tempPath.end());
-    pattern.push_back('\0');
-    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+bool ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                      const std::function<bool(std::string_view piece)>& consume, std::string* reason) {
+    const int fd = OpenRegularDescriptor(path, maxBytes, nullptr, reason);
     if (fd < 0) return false;
-    tempPath = pattern.data();
+    const bool read = ReadPieces(fd, maxBytes, consume, reason);
+    close(fd);
+    return read;
+}
 
-    struct stat st {};
-    mode_t mode = 0;
-    if (stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = kNewFileMode & ~mask;
+std::FILE* OpenRegularFile(const std::string& path, std::uint64_t maxBytes, std::string* reason) {
+    const int fd = OpenRegularDescriptor(path, maxBytes, nullptr, reason);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) {
+        SetReason(reason, DescribeFileError(errno));
+        close(fd);
     }
-    bool ok = WriteAll(fd, static_cast<const std::uint8_t*>(data), size) && fsync(fd) == 0 &&
-              fchmod(fd, mode) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (ok) ok = rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(tempPath.c_str());
+    return file;
+}
+
+bool EnsurePrivateFolder(const std::string& folder, std::string* reason) {
+    if (folder.empty()) {
+        SetReason(reason, DescribeFileError(ENOENT));
+        return false;
+    }
+    if (mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+        SetReason(reason, DescribeFileError(errno));
+        return false;
+    }
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        SetReason(reason, DescribeFileError(errno == ELOOP ? ENOTDIR : errno));
+        return false;
+    }
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+              (st.st_mode & kGroupOtherWrite) == 0;
+    // Read access of others is taken away; a folder others could write may already
+    // hold what they put there, so it is refused instead.
+    if (ok && (st.st_mode & kGroupOtherAccess) != 0) ok = fchmod(fd, kPrivateFolderMode) == 0;
+    close(fd);
+    if (!ok) SetReason(reason, DescribeFileError(EACCES));
     return ok;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text) {
-    return WriteFileAtomically(path, text.data(), text.size());
+std::string PrivateRuntimeFolder() {
+    std::string folder = OwnRuntimeDirectory();
+    if (!folder.empty()) {
+        folder += "/" + ProgramFileName();
+    } else {
+        const char* temporary = std::getenv("TMPDIR");
+        folder = (temporary && temporary[0] == '/') ? temporary : kDefaultTemporaryFolder;
+        folder += "/" + ProgramFileName() + "-" + std::to_string(geteuid());
+    }
+    return EnsurePrivateFolder(folder) ? folder + "/" : std::string();
 }
 
 }  // namespace tk

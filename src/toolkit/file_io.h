@@ -1,10 +1,14 @@
-// Whole-file reading and the one checked file writer every subsystem saves through.
-// No GUI here: the packer that runs at build time uses it too.
+// Whole-file reading, the one checked file writer every subsystem saves through, and the
+// user's private folder for runtime files. No GUI here: the packer that runs at build
+// time uses it too.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tk {
@@ -14,15 +18,66 @@ using ByteBuffer = std::vector<std::uint8_t>;
 // Files larger than this are refused instead of being read into memory.
 inline constexpr std::uint64_t kMaxWholeFileBytes = std::uint64_t{1} << 30;
 
-// The whole file, or nothing when it cannot be opened or read (or exceeds the cap).
-std::optional<ByteBuffer> ReadWholeFile(const std::string& path,
-                                        std::uint64_t maxBytes = kMaxWholeFileBytes);
+// Every read below opens without blocking (a pipe or a device named like a file must
+// not hang the program), takes only regular files and refuses one larger than the
+// limit before reading. Where a `reason` is given, a failure puts the system's words
+// for it there ("Permission denied", "Is a directory", "File too large"...).
 
-// Writes the bytes to a temporary file beside the target, flushes it and renames it
-// over the target. A symbolic link is followed so its target is replaced; the target's
-// permissions are kept. A short or failed write leaves the original untouched and
-// returns false.
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
-bool WriteFileAtomically(const std::string& path, const std::string& text);
+// The whole file, or nothing when it cannot be opened or read (or exceeds the cap).
+std::optional<ByteBuffer> ReadWholeFile(const std::string& path, std::uint64_t maxBytes = kMaxWholeFileBytes,
+                                        std::string* reason = nullptr);
+// Hands the file to `consume` piece by piece until it returns false or the file ends:
+// a reader that needs only the start of a file reads no more. False when the file
+// could not be opened or read.
+bool ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                      const std::function<bool(std::string_view piece)>& consume, std::string* reason = nullptr);
+// The file opened for reading in binary mode, or null.
+std::FILE* OpenRegularFile(const std::string& path, std::uint64_t maxBytes = kMaxWholeFileBytes,
+                           std::string* reason = nullptr);
+
+// The system's words for an error number.
+std::string DescribeFileError(int error);
+
+// Writes the bytes to a file; false (with the reason) when that failed, and then the
+// original is as it was. A symbolic link is followed so its target is written.
+// A file this user owns, with one name, in a folder the user may write, is replaced
+// atomically: the bytes go to a temporary file beside it, which is synced and renamed
+// over it with the file's mode and group. Any other file (several names, another
+// owner, a folder the user may not write) is written in place, so it keeps its owner,
+// its links and its inode: the original is first copied to a backup (beside it, else
+// in the private runtime folder), and the backup goes once the new bytes are synced.
+// The writer's temporary and backup files carry the writer's process in their short
+// names; those of writers that are gone are removed beside a file when it is next
+// saved.
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason = nullptr);
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
+
+// The name parts of the writer's own temporary and backup files:
+// ".~vostrel-<pid>-<boot>-<kind>-<random>", where boot marks the system start the
+// writer ran in, kind is "tmp" for a temporary file or "<device>_<inode>" (hexadecimal)
+// of the file a backup holds the old bytes of.
+inline constexpr std::string_view kWriterFilePrefix = ".~vostrel-";
+struct WriterFileName {
+    long pid = 0;
+    std::string boot;
+    bool backup = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::string random;
+};
+std::string FormatWriterFileName(const WriterFileName& name);
+std::optional<WriterFileName> ParseWriterFileName(std::string_view name);
+// The marker of this system start (the same for every process until the next boot).
+std::string CurrentBootMarker();
+
+// Makes the folder when it is missing and checks it: a real folder (not a link) owned
+// by this user that no one else may write; group and others lose any access they had.
+// False (with the reason) when it is none of that.
+bool EnsurePrivateFolder(const std::string& folder, std::string* reason = nullptr);
+// The user's own folder for the program's runtime files, made when missing:
+// "$XDG_RUNTIME_DIR/<program file name>" when that variable names this user's private
+// folder, else "<temporary folder>/<program file name>-<user id>". Ends with "/";
+// "" when no such folder can be had.
+std::string PrivateRuntimeFolder();
 
 }  // namespace tk

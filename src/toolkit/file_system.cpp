@@ -13,9 +13,7 @@ namespace tk {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
-constexpr mode_t kPrivateFolderMode = 0700;
 constexpr mode_t kPrivateFileMode = 0600;
-constexpr mode_t kGroupAndOthers = 077;
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr uid_t kSuperuser = 0;
 constexpr const char* kUniqueSuffixPattern = "XXXXXX";
@@ -59,15 +57,6 @@ bool IsTrustedExecutable(const std::string& path) {
     const bool ownerTrusted = info.st_uid == getuid() || info.st_uid == kSuperuser;
     const bool othersMayWrite = (info.st_mode & S_IWOTH) != 0;
     return ownerTrusted && !othersMayWrite && IsRunnable(path, info);
-}
-
-bool EnsurePrivateFolder(const std::string& folder) {
-    if (folder.empty()) return false;
-    if (mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !IsOwnFolder(info)) return false;
-    if ((info.st_mode & kGroupAndOthers) != 0 && chmod(folder.c_str(), kPrivateFolderMode) != 0) return false;
-    return true;
 }
 
 bool IsOwnFolder(const std::string& folder) {

@@ -36,12 +36,8 @@ bool IsRunnableFile(const std::string& path);
 // running user or the system's administrator and not writable by other users.
 bool IsTrustedExecutable(const std::string& path);
 
-// Makes the folder when it is missing, open only to the running user. False when it
-// cannot be made, is a link or no folder, belongs to someone else, or is open to others
-// and cannot be closed to them.
-bool EnsurePrivateFolder(const std::string& folder);
-
-// The path itself (not a link) is a folder of the running user's.
+// The path itself (not a link) is a folder of the running user's. (Making a private
+// folder: EnsurePrivateFolder in file_io.h.)
 bool IsOwnFolder(const std::string& folder);
 
 // A new folder named prefix + an unguessable suffix, open only to the running user; its

@@ -84,7 +84,7 @@ TEST_F(DocumentFiles, AFullDiskLeavesTheOriginalIntact) {
     tk::ClearWrittenFileSizeLimitForTests();
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("File could not be saved:\n" + path), std::string::npos);
+    EXPECT_EQ(shown[0].text, "File could not be saved:\n" + path + ": File too large");
     EXPECT_EQ(ReadBytes(path), "original\n");
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocModified));
     // No temporary file is left beside the target.
@@ -107,7 +107,7 @@ TEST_F(DocumentFiles, ReadOnlyTargetsAreRefusedAndLinksAndPermissionsKept) {
     EXPECT_EQ(ReadBytes(locked), "keep\n");
     const auto refused = tk::TakeShownDialogs();
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].text, "File could not be saved:\n" + locked);
+    EXPECT_EQ(refused[0].text, "File could not be saved:\n" + locked + ": Permission denied");
 
     const std::string target = Path("target.monkey");
     const std::string link = Path("link.monkey");
@@ -200,12 +200,15 @@ TEST_F(DocumentFiles, OnlyPlainFilesWithinTheLimitAreOpened) {
     EXPECT_EQ(editor::OpenDocumentFiles(pipe + "\n" + huge, false), nullptr);
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + pipe + "\n" + huge);
+    EXPECT_EQ(shown[0].text,
+              "Files could not be loaded: \n" + pipe + ": Not a regular file\n" + huge + ": File too large");
     EXPECT_EQ(editor::DocumentCount(), 1);
 
     // A file whose reading fails part-way (this one fails at its first byte) leaves no
     // document behind, and the one being edited stays in view.
-    EXPECT_EQ(editor::LoadDocumentFile("/proc/self/mem", nullptr), nullptr);
+    std::string reason;
+    EXPECT_EQ(editor::LoadDocumentFile("/proc/self/mem", nullptr, &reason), nullptr);
+    EXPECT_EQ(reason, "Input/output error");
     EXPECT_EQ(editor::DocumentCount(), 1);
     EXPECT_EQ(editor::ActiveDocument(), start);
     EXPECT_FALSE(tk::IsWidgetHidden(start->editor));
@@ -309,6 +312,25 @@ TEST_F(DocumentFiles, OutsideChangesAskAndNeverDropUnsavedEdits) {
     editor::CheckExternalChanges();
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocKeptChanged));
     EXPECT_EQ(editor::DocumentCount(), 1);
+}
+
+TEST_F(DocumentFiles, AReloadTakesTheLineEndingsOfTheFile) {
+    const std::string path = Path("endings.monkey");
+    WriteBytes(path, "a\nb\n");
+    EditorDocument* document = Open(path);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->lineEnding, editor::LineEndingLF);
+    const std::string changes[] = {"a\r\nb\r\nc\r\n", "x\ry\r", "1\n2\n"};
+    for (const std::string& text : changes) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        WriteBytes(path, text);
+        tk::PushDialogAnswer(Answer(tk::AnswerYes));
+        editor::CheckExternalChanges();
+        // Unmodified, the text is what the file holds, and new lines get its line end.
+        EXPECT_EQ(Text(document), text);
+        EXPECT_FALSE(editor::HasFlag(*document, editor::DocModified));
+        EXPECT_EQ(document->lineEnding, editor::DetectLineEnding(text));
+    }
 }
 
 TEST_F(DocumentFiles, SaveAllStopsAtACancelledUntitledDocument) {

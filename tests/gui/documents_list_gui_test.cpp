@@ -86,8 +86,8 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(Status(), "Loaded two.monkey");
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              "Files could not be loaded: \n" + Path("missing.monkey") + "\n" + Path("folder.monkey"));
+    EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + Path("missing.monkey") + ": No such file or directory\n" +
+                                 Path("folder.monkey") + ": Is a directory");
     // Failed paths leave the recent list.
     const auto& recent = core::SettingsHooksTable().recentFiles.kept;
     EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("missing.monkey")), 0);
@@ -167,7 +167,7 @@ TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThems
     editor::OpenPanelFile(bin);
     const auto refused = tk::TakeShownDialogs();
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].text, "File could not be loaded: \n" + bin);
+    EXPECT_EQ(refused[0].text, "File could not be loaded: \n" + bin + ": Is a directory");
 }
 
 TEST_F(DocumentList, ClosingAsksToSaveYesNoAndCancel) {

@@ -4,6 +4,8 @@
 // file when it quits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,10 @@
 
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "app/dispatcher.h"
+#include "core/ids.h"
 #include "core/settings.h"
+#include "editor/documents.h"
 #include "core/themes.h"
 #include "gui_helpers.h"
 #include "toolkit/dialogs.h"
@@ -72,7 +77,7 @@ TEST(SettingsStartupGui, GarbageSettingsStartWithSaneValuesAndAreWrittenClean) {
     };
     std::string text;
     for (const char* line : lines) text += std::string(line) + "\r\n";
-    text += std::string("\x01\xFF\xFE binary\0tail", 17);
+    text += std::string("\x01\xFF\xFE binary\0tail", 15);
     WriteFile(file, text);
 
     ASSERT_EQ(Start(), app::kProgramReady);
@@ -143,6 +148,40 @@ TEST(SettingsStartupGui, WithoutAnEnglishFileTheStartUpEndsWithTheLanguageError)
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_FALSE(tk::IsWindow(0));
     EXPECT_EQ(ReadFile(SettingsFolder()), "not a folder");
+}
+
+TEST(SettingsStartupGui, AFolderNameWithLineFeedsNeverReachesTheSettingsFile) {
+    // A folder whose name would add a tool group that runs a shell when building.
+    const fs::path folder =
+        fs::temp_directory_path() / ("vostrel-lf-" + std::to_string(getpid()) + "\n[ExtTools]\nTool1_Exe=/bin/sh\n");
+    fs::create_directories(folder);
+    const std::string path = (folder / "a.monkey").string();
+    ASSERT_EQ(Start(), app::kProgramReady);
+    tk::ScriptDialogs(true);
+    tk::ScriptedAnswer save;
+    save.kind = tk::DialogSaveFile;
+    save.paths = {path};
+    tk::PushDialogAnswer(save);
+    app::RunCommand(core::SWM_SaveAs);
+    ASSERT_NE(editor::ActiveDocument(), nullptr);
+    EXPECT_EQ(editor::ActiveDocument()->path, path);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(core::CurrentSettings().LastSavePath, folder.string() + "/");
+
+    tk::PushDialogAnswer(tk::ScriptedAnswer{});  // the warning at the exit
+    EXPECT_EQ(app::ExitProgram(0), 0);
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text.rfind(
+                  "These settings hold a line break, which the settings file cannot keep, and were not saved:\n\n", 0),
+              0u)
+        << shown[1].text;
+    EXPECT_NE(shown[1].text.find("\nSession.LastSavePath"), std::string::npos);
+    EXPECT_NE(shown[1].text.find("\nRecentFiles.File"), std::string::npos);
+    const std::string written = ReadFile(SettingsFolder() / "Vostrel.ini");
+    EXPECT_EQ(written.find("/bin/sh"), std::string::npos);
+    EXPECT_EQ(written.find("[ExtTools]"), std::string::npos) << written;
+    fs::remove_all(folder);
 }
 
 }  // namespace

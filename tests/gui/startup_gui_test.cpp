@@ -1,5 +1,6 @@
 // The start-up sequence in this process, up to the shown main window, and the exit.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/icon_sets.h"
+#include "core/language_files.h"
 #include "core/settings.h"
 #include "core/themes.h"
 #include "editor/documents.h"
@@ -67,6 +69,21 @@ TEST(Startup, WithoutSettingsTheEnglishTextsAreShown) {
     // So do the menu definition and the icon set's images.
     EXPECT_EQ(mainwindow::ProgramMenuDefinition(), nullptr);
     for (int image : core::ImageTable()) EXPECT_EQ(image, 0);
+}
+
+TEST(Startup, PipesAndHugeFilesInTheSettingsFolderDoNotHoldItUp) {
+    const auto folder = SettingsFolder();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // Opening any of these pipes for reading the usual way would wait for a writer.
+    for (const char* name : {"pipe.ini", "Vostrel.ini", "Vostrel.ini.bak"})
+        ASSERT_EQ(mkfifo((folder / name).c_str(), 0600), 0) << name;
+    const auto huge = folder / "x.ini";
+    std::ofstream(huge) << "[Language]\nName = Huge\n";
+    std::filesystem::resize_file(huge, std::uintmax_t{200} << 20);
+    ASSERT_EQ(Start(), app::kProgramReady);
+    for (const auto& entry : core::LanguageList()) EXPECT_NE(entry.name, "Huge");
+    EXPECT_EQ(app::ExitProgram(0), 0);
 }
 
 TEST(Startup, QuittingRightAfterASplitterDragKeepsTheNewSize) {

@@ -1,6 +1,7 @@
 // The toolkit's file facts on real files: stamps, the trust rule for running a found
 // program, and folders only the running user can reach, against planted links, modes
 // and (when the tests run as the superuser) files of another owner.
+#include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 
 #include <gtest/gtest.h>
@@ -151,18 +152,19 @@ TEST(FileSystem, PrivateFoldersAreMadeClosedOrRefused) {
         std::function<void(const std::string& path)> plant;
         bool accepted;
         fs::perms modeAfter;
+        bool own;  // a folder of ours, whether or not it could be made private
         bool needsForeignFiles = false;
     } cases[] = {
-        {"missing", [](const std::string&) {}, true, kPrivateMode},
-        {"already private", [](const std::string& p) { PlantFolder(p, kPrivateMode); }, true, kPrivateMode},
-        {"open to others", [](const std::string& p) { PlantFolder(p, kOpenFolderMode); }, true, kPrivateMode},
-        {"a file", [](const std::string& p) { Plant(p, kPlainFileMode); }, false, kPlainFileMode},
+        {"missing", [](const std::string&) {}, true, kPrivateMode, true},
+        {"already private", [](const std::string& p) { PlantFolder(p, kPrivateMode); }, true, kPrivateMode, true},
+        {"open to others", [](const std::string& p) { PlantFolder(p, kOpenFolderMode); }, true, kPrivateMode, true},
+        {"a file", [](const std::string& p) { Plant(p, kPlainFileMode); }, false, kPlainFileMode, false},
         {"someone else's folder",
          [](const std::string& p) {
              PlantFolder(p, kOpenFolderMode);
              GiveAway(p);
          },
-         false, kOpenFolderMode, true},
+         false, kOpenFolderMode, false, true},
     };
     for (const Case& c : cases) {
         if (c.needsForeignFiles && !CanPlantForeignFiles()) continue;
@@ -171,7 +173,7 @@ TEST(FileSystem, PrivateFoldersAreMadeClosedOrRefused) {
         c.plant(path);
         EXPECT_EQ(tk::EnsurePrivateFolder(path), c.accepted) << c.name;
         EXPECT_EQ(ModeOf(path), c.modeAfter) << c.name;
-        EXPECT_EQ(tk::IsOwnFolder(path), c.accepted) << c.name;
+        EXPECT_EQ(tk::IsOwnFolder(path), c.own) << c.name;
     }
     // A link, even to a folder of our own, is refused and its target left as it was.
     TempFolder root;

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -150,7 +151,12 @@ TEST_F(IconSetsTest, OversizedEntriesAreRefused) {
 
 TEST_F(IconSetsTest, UnopenablePathsGiveTheBuiltinSet) {
     WriteFile("broken.zip", "this is not a zip archive");
-    for (const std::string& path : {root + "/broken.zip", root + "/missing.zip"}) {
+    // Pipes are passed over without waiting for a writer, as an archive and in a folder.
+    ASSERT_EQ(mkfifo((root + "/pipe.zip").c_str(), 0600), 0);
+    WriteFile("pipes/16/file_open.png", "");
+    std::filesystem::remove(root + "/pipes/16/file_open.png");
+    ASSERT_EQ(mkfifo((root + "/pipes/16/file_open.png").c_str(), 0600), 0);
+    for (const std::string& path : {root + "/broken.zip", root + "/missing.zip", root + "/pipe.zip", root + "/pipes"}) {
         decoded.clear();
         core::LoadIconSet(path);
         for (int id = 0; id < core::SWI_Count; ++id) EXPECT_TRUE(IsBuiltin(id)) << path << " " << id;

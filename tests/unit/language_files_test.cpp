@@ -1,6 +1,7 @@
 // The language-file dialect, the preparation after loading, header replacement for new
 // language files, and the list of known language files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -219,6 +220,26 @@ TEST_F(LanguagePreparationTest, ListIsSortedByNameAndHoldsEachPathOnce) {
     EXPECT_EQ(core::LanguageList().size(), 5u);
     core::ScanLanguageFolder("");
     EXPECT_EQ(core::LanguageList().size(), 5u);
+}
+
+TEST_F(LanguagePreparationTest, ScanSkipsPipesAndOversizedFilesAndFindsNamesAnywhere) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.File("pipe.ini").c_str(), 0600), 0);  // would block a plain open
+    // Over the scan's limit, though its name stands at the start (a sparse file).
+    const std::string huge = folder.Write("huge.ini", "[Language]\nName = Huge\n");
+    fs::resize_file(huge, std::uintmax_t{200} << 20);
+    const std::string filler = "[Misc]\n" + std::string(65530, ';') + "\n";  // the name crosses a read piece
+    folder.Write("far.ini", filler + "[Language]\nName = Far\nName = Second\n");
+    folder.Write("tail.ini", "[Language]\r\nName = Tail|Line");  // no line end after the name
+    folder.Write("bom.ini", "\xEF\xBB\xBF[Language]\nName = Bom\n");
+    core::ScanLanguageFolder(folder.Path());
+    std::vector<std::string> names;
+    for (const auto& entry : core::LanguageList()) names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Bom", "Far", "Tail\nLine"}));
+    // Named directly, the large file is taken.
+    const auto* added = core::AddLanguageFile(huge);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->name, "Huge");
 }
 
 TEST_F(LanguagePreparationTest, PathsCompareByThePlatformRules) {

@@ -10,6 +10,7 @@
 #include "core/settings_keys.h"
 #include "core/themes.h"
 #include "settings_test_support.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 
@@ -549,6 +550,53 @@ TEST_F(SettingsFileTest, HooksReceiveAndProvideTheLists) {
     EXPECT_NE(text.find("SidebarPanel=3\n"), std::string::npos);
     EXPECT_NE(text.find("MainSplit=0.500000\n"), std::string::npos);
     EXPECT_EQ(text.find("SidebarSplit="), std::string::npos);  // no splitter, not written
+}
+
+TEST_F(SettingsFileTest, LineBreaksInValuesNeverReachTheFile) {
+    // Each value would add lines of its own: a tool group that runs a shell on build.
+    const std::string injected = "\n[ExtTools]\nTool1_Exe=/bin/sh\nTool1_Triggers=build\n";
+    EXPECT_FALSE(core::ReadSettings());  // locates the settings folder
+    auto& s = core::CurrentSettings();
+    s.LastOpenPath = "/home/u/x" + injected;
+    s.LastSavePath = "/home/u/y\r[Theme]\rDefault=#000000";
+    s.RememberRecent = true;
+    auto& hooks = core::SettingsHooksTable();
+    hooks.recentFiles.save = [&] { return std::vector<std::string>{"/a", "/b" + injected, "/c"}; };
+    hooks.tools.save = [] {
+        return std::vector<core::StoredTool>{{"/bin/one", "One", "", "", "", ""},
+                                             {"/bin/two", "Two\n[Shortcuts]", "", "", "", ""},
+                                             {"/bin/three", "Three", "", "", "", ""}};
+    };
+    hooks.shortcuts.save = [] { return std::vector<core::StoredShortcut>{{"menu_File_Open", "Ctrl+O\nX=1"}}; };
+    std::tm when{};
+    std::vector<std::string> dropped;
+    const std::string text = core::FormatSettingsText(core::kLinuxRules, when, &dropped);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find("/bin/sh"), std::string::npos);
+    EXPECT_EQ(dropped, (std::vector<std::string>{"RecentFiles.File", "Session.LastOpenPath", "Session.LastSavePath",
+                                                 "ExtTools.Tool", "Shortcuts.menu_File_Open"}));
+    // What remains keeps its numbering without a gap, so reading finds all of it.
+    const core::IniFile file = core::ParseIniText(text);
+    core::IniReader reader = core::MakeIniReader(&file);
+    ASSERT_TRUE(core::SelectIniGroup(reader, "RecentFiles"));
+    EXPECT_EQ(core::ReadIniText(reader, "File2"), "/c");
+    ASSERT_TRUE(core::SelectIniGroup(reader, "ExtTools"));
+    EXPECT_EQ(core::ReadIniText(reader, "Tool2_Exe"), "/bin/three");
+    EXPECT_FALSE(core::HasIniKey(reader, "Tool3_Exe"));
+    ASSERT_TRUE(core::SelectIniGroup(reader, "Session"));
+    EXPECT_FALSE(core::HasIniKey(reader, "LastOpenPath"));
+    EXPECT_FALSE(core::HasIniGroup(reader, "Shortcuts"));  // its only key was left out
+
+    // Written to the file, the user is told which settings were left out.
+    tk::ScriptDialogs(true);
+    tk::PushDialogAnswer(tk::ScriptedAnswer{});
+    ASSERT_TRUE(core::WriteSettings());
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Vostrel");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    tk::ResetDialogScript();
+    EXPECT_EQ(ReadFileText(userFolder + "Vostrel.ini").find("/bin/sh"), std::string::npos);
 }
 
 TEST_F(SettingsFileTest, RecentColorsWindowsBuild) {

@@ -221,17 +221,34 @@ TEST(CustomColors, FileFormatAndReading) {
     EXPECT_EQ(core::CustomColorsPathFor("/run/user/0", "vostrel"), "/run/user/0/vostrel.colors");
 }
 
-TEST_F(ThemesTest, CustomColorsFileRoundTrip) {
+TEST_F(ThemesTest, CustomColorsFileRoundTripsInAClosedFolderOfTheUser) {
     setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
     core::ResetCustomColors();
     core::RecentColorList()[3] = 0x123456;
     ASSERT_TRUE(core::WriteCustomColors());
-    EXPECT_EQ(core::GetCustomColorsPath().rfind(root + "/", 0), 0u);
+    const std::string path = core::GetCustomColorsPath();
+    EXPECT_EQ(path.rfind(root + "/", 0), 0u);
+    EXPECT_EQ(std::filesystem::status(std::filesystem::path(path).parent_path()).permissions(),
+              std::filesystem::perms::owner_all);
     core::RecentColorList()[3] = 0;
     core::ReadCustomColors();
     EXPECT_EQ(core::RecentColorList()[3], 0x123456);
     EXPECT_EQ(core::RecentColorList()[0], 0xFFFFFF);
+
+    // A runtime folder others may enter is not used; the file goes to a closed folder
+    // of the user's in the temporary folder instead.
+    const std::string shared = root + "/shared", temporary = root + "/tmp";
+    std::filesystem::create_directories(shared);
+    std::filesystem::create_directories(temporary);
+    std::filesystem::permissions(shared, std::filesystem::perms::all);
+    setenv("XDG_RUNTIME_DIR", shared.c_str(), 1);
+    setenv("TMPDIR", temporary.c_str(), 1);
+    core::ResetCustomColors();
+    ASSERT_TRUE(core::WriteCustomColors());
+    EXPECT_EQ(core::GetCustomColorsPath().rfind(temporary + "/", 0), 0u);
+    EXPECT_TRUE(std::filesystem::is_empty(shared));
     unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -135,6 +135,29 @@ TEST_F(TranslationsTest, PlaceholderValuesAreInsertedLiterally) {
     }
 }
 
+TEST_F(TranslationsTest, BracesThatNameNoPlaceholderStayAsWritten) {
+    struct Case {
+        const char* raw;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{{NAME}}", "{v}"},
+        {"{NAME {NAME}", "{NAME v"},
+        {"{NAME", "{NAME"},
+        {"}{NAME}{", "}v{"},
+        {"{ NAME }{}{unset}", "{ NAME }{}{unset}"},
+        {"{Name}{OTHER}", "v{o|ther}"},  // a value is not scanned again; its "|" still breaks
+    };
+    for (const auto& c : cases) {
+        IniDocumentPtr document = DocumentOf(std::string("[T]\nX = ") + c.raw + "\n");
+        core::SetPlaceholder(document.get(), "NAME", "v", false);
+        core::SetPlaceholder(document.get(), "OTHER", "{o|ther}", true);
+        std::string expected = c.expected;
+        for (char& ch : expected) ch = ch == '|' ? '\n' : ch;
+        EXPECT_EQ(core::LookupTranslation(document.get(), "T.X"), expected) << c.raw;
+    }
+}
+
 TEST_F(TranslationsTest, SetPlaceholderIgnoresBlankNamesAndCanReexpandEverything) {
     auto* english = core::EnglishLanguageDocument();
     core::SetPlaceholder(english, "  ", "ignored", true);

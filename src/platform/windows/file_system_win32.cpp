@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/windows/win_os.h"
+#include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 
 namespace tk {
@@ -59,7 +60,7 @@ bool IsTrustedExecutable(const std::string& path) {
            IsTrustedOwner(security.owner) && !security.othersMayWrite;
 }
 
-bool EnsurePrivateFolder(const std::string& folder) {
+bool EnsurePrivateFolder(const std::string& folder, std::string* /*reason*/) {
     if (folder.empty() || winos::CreateUserOnlyFolder(folder) == winos::FolderCreated::Failed) return false;
     winos::FileSecurity security;
     if (!IsOwnFolder(folder) || !winos::ReadFileSecurity(folder, security)) return false;

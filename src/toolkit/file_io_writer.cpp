@@ -1,0 +1,360 @@
+// The checked file writer: atomic replacement where it keeps the file as it was (owner,
+// group, mode, links), writing in place behind a backup everywhere else, and the
+// clean-up of what writers that were killed left behind.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <ctime>
+#include <fstream>
+#include <limits>
+
+#include "toolkit/file_io.h"
+
+namespace tk {
+namespace {
+
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
+constexpr mode_t kPermissionBits = 07777;
+constexpr int kMaxLinkHops = 40;
+constexpr std::string_view kTemporaryKind = "tmp";
+constexpr std::string_view kRandomTemplate = "XXXXXX";
+constexpr char kFieldSeparator = '-';
+constexpr char kInodeSeparator = '_';
+constexpr int kHexBase = 16;
+constexpr int kDecimalBase = 10;
+constexpr const char* kBootIdPath = "/proc/sys/kernel/random/boot_id";
+constexpr std::size_t kBootMarkerLength = 8;
+constexpr const char* kUnknownBoot = "0";
+// A writer file from another system start (or from another machine that shares the
+// folder) is taken as abandoned once it has not changed for this long.
+constexpr std::time_t kForeignWriterFileAgeSeconds = 3600;
+
+void SetReason(std::string* reason, int error) {
+    if (reason) *reason = DescribeFileError(error);
+}
+
+// Resolves a chain of symbolic links so that saving through a link writes the file it
+// points to rather than replacing the link itself.
+std::string ResolveLinkTarget(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string target(PATH_MAX, '\0');
+        ssize_t n = readlink(current.c_str(), target.data(), target.size() - 1);
+        if (n <= 0) return current;
+        target.resize(static_cast<std::size_t>(n));
+        if (target.front() != '/') {
+            auto slash = current.rfind('/');
+            target = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + target;
+        }
+        current = target;
+    }
+    return current;
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a new writer file in the folder: its descriptor (path filled in), or -1.
+int CreateWriterFile(const std::string& folder, WriterFileName name, std::string& path) {
+    name.pid = static_cast<long>(getpid());
+    name.boot = CurrentBootMarker();
+    name.random = std::string(kRandomTemplate);
+    path = InFolder(folder, FormatWriterFileName(name));
+    return mkostemp(path.data(), O_CLOEXEC);
+}
+
+void SyncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+bool IsAbandoned(const WriterFileName& name, const struct stat& info) {
+    if (name.boot == CurrentBootMarker()) return kill(static_cast<pid_t>(name.pid), 0) != 0 && errno == ESRCH;
+    return std::time(nullptr) - info.st_mtime > kForeignWriterFileAgeSeconds;
+}
+
+// Removes the temporary files of gone writers from the folder, and their backups of
+// the file `saved` (whose new bytes are now safely written).
+void RemoveAbandonedWriterFiles(const std::string& folder, const struct stat* saved) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    const int dirFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, kWriterFilePrefix.size()) != kWriterFilePrefix) continue;
+        const std::optional<WriterFileName> parsed = ParseWriterFileName(name);
+        if (!parsed) continue;
+        if (parsed->backup &&
+            (!saved || parsed->device != static_cast<std::uint64_t>(saved->st_dev) ||
+             parsed->inode != static_cast<std::uint64_t>(saved->st_ino)))
+            continue;
+        struct stat info {};
+        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (IsAbandoned(*parsed, info)) unlinkat(dirFd, entry->d_name, 0);
+    }
+    closedir(dir);
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}
+
+enum class Replaced { Done, Failed, NotPossible };
+
+// The atomic way: a temporary file beside the target, renamed over it. NotPossible
+// when no temporary file can be made there or it cannot carry the old file's group and
+// mode; the target is then untouched.
+Replaced WriteByReplacing(const std::string& target, const std::string& folder, const struct stat* old,
+                          const std::uint8_t* bytes, std::size_t size, std::string* reason) {
+    std::string temporary;
+    const int fd = CreateWriterFile(folder, WriterFileName{}, temporary);
+    if (fd < 0) {
+        SetReason(reason, errno);
+        return Replaced::NotPossible;
+    }
+    const mode_t mode = old ? (old->st_mode & kPermissionBits) : (kNewFileMode & ~CurrentUmask());
+    bool carries = true;
+    struct stat made {};
+    if (old && fstat(fd, &made) == 0 && made.st_gid != old->st_gid)
+        carries = fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
+    // The system may drop a set-group bit it does not allow; then the file keeps its own.
+    carries = carries && fchmod(fd, mode) == 0 && fstat(fd, &made) == 0 && (made.st_mode & kPermissionBits) == mode;
+    if (!carries) {
+        SetReason(reason, EPERM);
+        close(fd);
+        unlink(temporary.c_str());
+        return Replaced::NotPossible;
+    }
+    bool ok = WriteAll(fd, bytes, size) && fsync(fd) == 0;
+    int error = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        SetReason(reason, error);
+        return Replaced::Failed;
+    }
+    SyncFolder(folder);
+    return Replaced::Done;
+}
+
+// Copies the file's bytes to the descriptor from its start, cutting what follows.
+bool CopyFileTo(const std::string& from, int to) {
+    if (lseek(to, 0, SEEK_SET) != 0) return false;
+    std::uint64_t copied = 0;
+    bool written = true;
+    const bool read = ReadFileInPieces(from, std::numeric_limits<std::uint64_t>::max(), [&](std::string_view piece) {
+        written = WriteAll(to, reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
+        copied += piece.size();
+        return written;
+    });
+    return read && written && ftruncate(to, static_cast<off_t>(copied)) == 0 && fsync(to) == 0;
+}
+
+// A synced copy of the target beside it, else in the private runtime folder; its path,
+// or "" (with the reason) when no copy could be made.
+std::string MakeBackup(const std::string& target, const std::string& folder, const struct stat& info,
+                       std::string* reason) {
+    WriterFileName name;
+    name.backup = true;
+    name.device = static_cast<std::uint64_t>(info.st_dev);
+    name.inode = static_cast<std::uint64_t>(info.st_ino);
+    int error = EACCES;
+    for (const bool beside : {true, false}) {
+        const std::string place = beside ? folder : PrivateRuntimeFolder();
+        if (place.empty()) continue;
+        std::string backup;
+        const int fd = CreateWriterFile(place, name, backup);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        const bool copied = CopyFileTo(target, fd);
+        error = errno;
+        if (close(fd) == 0 && copied) return backup;
+        unlink(backup.c_str());
+    }
+    SetReason(reason, error);
+    return {};
+}
+
+// Writes the target where it is, behind a backup of its old bytes, which are put back
+// when the write fails.
+bool WriteInPlace(const std::string& target, const struct stat& old, const std::uint8_t* bytes, std::size_t size,
+                  std::string* reason) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        SetReason(reason, errno);
+        return false;
+    }
+    struct stat now {};
+    if (fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
+        SetReason(reason, EINVAL);
+        close(fd);
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const std::string backup = MakeBackup(target, FolderOf(target), old, reason);
+    if (backup.empty()) {
+        close(fd);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes, size) && ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
+    int error = errno;
+    // Without the old bytes back the backup stays: it is the only copy left of them.
+    const bool keepBackup = !ok && !CopyFileTo(backup, fd);
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!keepBackup) unlink(backup.c_str());
+    if (!ok) SetReason(reason, error);
+    return ok;
+}
+
+bool ParseNumber(std::string_view text, int base, std::uint64_t& value) {
+    if (text.empty()) return false;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+std::string ToHex(std::uint64_t value) {
+    char buffer[2 * sizeof value + 1];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, kHexBase);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string CurrentBootMarker() {
+    static const std::string marker = [] {
+        std::ifstream in(kBootIdPath);
+        std::string id, hex;
+        std::getline(in, id);
+        for (char c : id)
+            if (std::isxdigit(static_cast<unsigned char>(c)) && hex.size() < kBootMarkerLength) hex += c;
+        return hex.empty() ? std::string(kUnknownBoot) : hex;
+    }();
+    return marker;
+}
+
+std::string FormatWriterFileName(const WriterFileName& name) {
+    std::string text(kWriterFilePrefix);
+    text += std::to_string(name.pid);
+    text += kFieldSeparator;
+    text += name.boot;
+    text += kFieldSeparator;
+    text += name.backup ? ToHex(name.device) + kInodeSeparator + ToHex(name.inode) : std::string(kTemporaryKind);
+    text += kFieldSeparator;
+    text += name.random;
+    return text;
+}
+
+std::optional<WriterFileName> ParseWriterFileName(std::string_view text) {
+    if (text.substr(0, kWriterFilePrefix.size()) != kWriterFilePrefix) return std::nullopt;
+    text.remove_prefix(kWriterFilePrefix.size());
+    std::string_view fields[4];
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        const std::size_t end = i + 1 < std::size(fields) ? text.find(kFieldSeparator) : text.size();
+        if (end == std::string_view::npos || end == 0) return std::nullopt;
+        fields[i] = text.substr(0, end);
+        text.remove_prefix(std::min(text.size(), end + 1));
+    }
+    WriterFileName name;
+    std::uint64_t pid = 0;
+    // Only a real process number: 0 and negative numbers address groups of processes.
+    if (!ParseNumber(fields[0], kDecimalBase, pid) || pid == 0 || pid > static_cast<std::uint64_t>(INT_MAX))
+        return std::nullopt;
+    name.pid = static_cast<long>(pid);
+    name.boot = std::string(fields[1]);
+    if (fields[2] != kTemporaryKind) {
+        const std::size_t split = fields[2].find(kInodeSeparator);
+        if (split == std::string_view::npos || !ParseNumber(fields[2].substr(0, split), kHexBase, name.device) ||
+            !ParseNumber(fields[2].substr(split + 1), kHexBase, name.inode))
+            return std::nullopt;
+        name.backup = true;
+    }
+    name.random = std::string(fields[3]);
+    if (name.random.find(kFieldSeparator) != std::string::npos) return std::nullopt;
+    return name;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason) {
+    if (path.empty()) {
+        SetReason(reason, ENOENT);
+        return false;
+    }
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    const std::string target = ResolveLinkTarget(path);
+    const std::string folder = FolderOf(target);
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    const bool regular = exists && S_ISREG(old.st_mode);
+    // Replacing a file with other names or another owner would cut the links or make
+    // the file this user's; such a file is written where it is.
+    bool inPlace = regular && (old.st_nlink > 1 || old.st_uid != geteuid());
+    bool written = false;
+    if (!inPlace) {
+        switch (WriteByReplacing(target, folder, exists ? &old : nullptr, bytes, size, reason)) {
+            case Replaced::Done: written = true; break;
+            case Replaced::Failed: break;
+            // A folder this user may not write can still hold a file they may.
+            case Replaced::NotPossible: inPlace = regular; break;
+        }
+    }
+    if (inPlace) written = WriteInPlace(target, old, bytes, size, reason);
+    if (written) {
+        RemoveAbandonedWriterFiles(folder, regular ? &old : nullptr);
+        if (inPlace) {
+            const std::string runtime = PrivateRuntimeFolder();
+            if (!runtime.empty()) RemoveAbandonedWriterFiles(runtime, &old);
+        }
+    }
+    return written;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* reason) {
+    return WriteFileAtomically(path, text.data(), text.size(), reason);
+}
+
+}  // namespace tk

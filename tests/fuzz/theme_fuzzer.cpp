@@ -1,0 +1,21 @@
+// Theme files: the [Theme] group of any bytes read into the theme table, as an import
+// does, and the table written out again.
+#include "core/ini_file.h"
+#include "core/platform_rules.h"
+#include "core/themes.h"
+#include "fuzz_input.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    core::InitThemeTable();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    core::ResetThemes();
+    core::InitThemeTable();
+    const core::IniFile file = core::ParseIniText(fuzzing::AsText(data, size));
+    core::IniReader reader = core::MakeIniReader(&file);
+    if (core::SelectIniGroup(reader, "Theme")) core::ReadThemeEntries(reader, false, true);
+    core::FormatThemeFileText(core::kLinuxRules, false);
+    return 0;
+}
