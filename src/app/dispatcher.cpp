@@ -28,13 +28,19 @@
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/folding.h"
+#include "editor/html_export_command.h"
+#include "editor/recent_files.h"
+#include "editor/search_text.h"
+#include "editor/sessions.h"
 #include "editor/editor_text.h"
 #include "core/paths.h"
 #include "mainwindow/document_chrome.h"
+#include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/output_views.h"
+#include "mainwindow/quick_replace.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/menus.h"
 #include "toolkit/editor_widget.h"
@@ -77,9 +83,13 @@ void SwitchThemeCommand(int command) {
 }
 
 void OpenRecentFile(int command) {
-    const auto recent = editor::ListRecentFiles();
-    const auto index = static_cast<std::size_t>(command - core::SWM_RecentFirst);
-    if (index < recent.size() && !recent[index].empty()) editor::OpenDocumentFiles(recent[index], false);
+    const std::string path = editor::RecentFileAt(command - core::SWM_RecentFirst);
+    if (!path.empty()) editor::OpenDocumentFiles({path}, false);
+}
+
+void OpenRecentSession(int command) {
+    const std::string path = editor::RecentSessionAt(command - core::SWM_SessionFirst);
+    if (!path.empty()) editor::OpenSession(path);
 }
 
 // "Close others" keeps the document of the tab menu; without one it must not close all.
@@ -188,14 +198,19 @@ struct CommandRow {
 // Command numbers and the operations they run. A command without a row does nothing.
 constexpr CommandRow kCommandRows[] = {
     {core::SWM_New, core::SWM_NewAlt, [](int) { editor::NewUntitledDocument(); }},
-    {core::SWM_Open, core::SWM_Open, [](int) { editor::OpenDocumentFiles("", false); }},
+    {core::SWM_Open, core::SWM_Open, [](int) { editor::OpenDocumentFiles({}, false); }},
     {core::SWM_Save, core::SWM_Save, [](int) { editor::SaveDocument(editor::ActiveDocument()); }},
     {core::SWM_SaveAs, core::SWM_SaveAs, [](int) { editor::SaveDocumentAs(editor::ActiveDocument()); }},
     {core::SWM_SaveAll, core::SWM_SaveAll, [](int) { editor::SaveAllDocuments(); }},
     {core::SWM_Close, core::SWM_Close, [](int) { editor::CloseDocument(editor::ActiveDocument(), false); }},
     {core::SWM_CloseAll, core::SWM_CloseAll, [](int) { editor::CloseAllDocuments(false, nullptr); }},
+    {core::SWM_SessionOpen, core::SWM_SessionOpen, [](int) { editor::OpenSession(""); }},
+    {core::SWM_SessionSave, core::SWM_SessionSave, [](int) { editor::SaveSession(); }},
+    {core::SWM_SessionFirst, core::SWM_SessionLast, OpenRecentSession},
+    {core::SWM_SessionClear, core::SWM_SessionClear, [](int) { editor::ClearRecentSessions(); }},
     {core::SWM_OpenRecent, core::SWM_OpenRecent, [](int) { editor::ReopenClosedFile(); }},
     {core::SWM_RecentFirst, core::SWM_RecentLast, OpenRecentFile},
+    {core::SWM_RecentClear, core::SWM_RecentClear, [](int) { editor::ClearRecentFiles(); }},
     {core::SWM_Quit, core::SWM_Quit, [](int) { editor::CloseAllDocuments(true, nullptr); }},
     {core::SWM_TabSave, core::SWM_TabSave, [](int) { editor::SaveDocument(TabMenuDocument()); }},
     {core::SWM_TabSaveAs, core::SWM_TabSaveAs, [](int) { editor::SaveDocumentAs(TabMenuDocument()); }},
@@ -213,6 +228,14 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_Delete, core::SWM_Delete, SendEditorCommand},
     {core::SWM_ToggleFold, core::SWM_ToggleFold, [](int) { editor::ToggleFoldAt(editor::ActiveDocument(), -1, false); }},
     {core::SWM_ToggleFoldAll, core::SWM_ToggleFoldAll, [](int) { editor::ToggleAllFolds(editor::ActiveDocument()); }},
+    {core::SWM_Find, core::SWM_Find, [](int) { mainwindow::ShowFindWindow(false); }},
+    {core::SWM_Replace, core::SWM_Replace, [](int) { mainwindow::ShowFindWindow(true); }},
+    {core::SWM_QuickReplace, core::SWM_QuickReplace, [](int) { mainwindow::StartQuickReplace(); }},
+    {core::SWM_GoTo, core::SWM_GoTo, [](int) { mainwindow::AskGoToLine(); }},
+    {core::SWM_FindNext, core::SWM_FindNext,
+     [](int) { mainwindow::RunFindCommand(false, editor::kSearchForward, false); }},
+    {core::SWM_FindPrev, core::SWM_FindPrev,
+     [](int) { mainwindow::RunFindCommand(false, editor::kSearchBackward, false); }},
     {core::SWM_ToggleWS, core::SWM_ToggleWS, ToggleWhitespace},
     {core::SWM_ToggleOT, core::SWM_ToggleOT, SendEditorCommand},
     {core::SWM_ClearClipboard, core::SWM_ClearClipboard, [](int) { core::CopyToClipboard(""); }},
@@ -233,6 +256,7 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_CheckForUpdates, core::SWM_CheckForUpdates, [](int) { core::StartUpdateCheck(false); }},
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
+    {core::SWM_ExportHTML, core::SWM_ExportHTML, [](int) { editor::RunHtmlExport(editor::ActiveDocument()); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
     {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { compile::OpenCompilerVersions(); }},
     {core::SWM_NextPanel, core::SWM_NextPanel, [](int) { mainwindow::NextPanel(); }},
@@ -271,10 +295,9 @@ void HandleCloseRequest() {
 }
 
 void OpenDroppedFiles() {
-    std::string list;
-    for (const auto& path : tk::EventDroppedFiles()) list += (list.empty() ? "" : "\n") + path;
-    if (list.empty()) return;
-    editor::OpenDocumentFiles(list, false);
+    const std::vector<std::string> paths = tk::EventDroppedFiles();
+    if (paths.empty()) return;
+    editor::OpenDocumentFiles(paths, false);
     tk::SetActiveWindow(kMainWindow);
 }
 

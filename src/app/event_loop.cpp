@@ -11,9 +11,12 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/sessions.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/quick_replace.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
@@ -45,7 +48,7 @@ void ApplyCaseCorrection(const core::CaseCorrection& c) {
 void RunDeferredJobs() {
     auto& jobs = core::PendingDeferredJobs();
     // Take each list first: opening a file or showing a box may queue more.
-    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles(path, false);
+    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles({path}, false);
     for (auto& text : std::exchange(jobs.warnings, {})) tk::MessageBox("Vostrel", text, tk::MessageWarning);
     for (const auto& c : std::exchange(jobs.caseCorrections, {})) ApplyCaseCorrection(c);
 }
@@ -54,7 +57,9 @@ void RunIdleTasks() {
     ++idlePasses;
     RunDeferredJobs();
     core::HandleUpdateResult();
-    idleWorkLeft = editor::ApplyPendingFoldLevels();
+    // One tab of a session being opened per pass: the window answers in between.
+    const bool sessionLeft = editor::ContinueSessionRestore();
+    idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
@@ -65,6 +70,8 @@ long IdlePassCount() { return idlePasses; }
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
+        case mainwindow::kFindReplaceWindow: mainwindow::HandleFindWindowEvent(event); break;
+        case mainwindow::kQuickReplaceWindow: mainwindow::HandleQuickReplaceEvent(event); break;
         default: break;  // windows without a handler: dropped
     }
 }

@@ -23,16 +23,16 @@ bool StartHandOverWatch() {
 }
 
 void ReceiveHandOver() {
-    const auto text = core::TakeHandOverText();
-    if (!text) return;
+    const auto parameters = core::TakeHandOverParameters();
+    if (!parameters) return;
     const int main = mainwindow::kMainWindow;
     const auto& settings = core::CurrentSettings();
     if (tk::GetWindowState(main) == tk::WindowStateMinimized)
         tk::SetWindowState(main, settings.Maximized ? tk::WindowStateMaximized : tk::WindowStateNormal);
     tk::SetWindowStayOnTop(main, true);
     tk::SetActiveWindow(main);
-    for (const auto& path : core::SplitText(*text, '\n'))
-        if (tk::ReadFileStamp(path).regular) editor::OpenDocumentFiles(path, false);
+    for (const auto& path : *parameters)
+        if (tk::ReadFileStamp(path).regular) editor::OpenDocumentFiles({path}, false);
     tk::SetWindowStayOnTop(main, settings.AlwaysOnTop);
 }
 

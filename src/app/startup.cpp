@@ -8,6 +8,7 @@
 #include "compile/compiler_box.h"
 #include "compile/build_state.h"
 #include "compile/tool_run.h"
+#include "compile/target_box.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -19,13 +20,18 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/text_helpers.h"
 #include "core/themes.h"
 #include "core/update_check.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/file_requesters.h"
+#include "editor/recent_files.h"
+#include "editor/sessions.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
@@ -56,6 +62,7 @@ void RegisterSettingsHooks() {
     };
     compile::RegisterBuildHooks();
     compile::RegisterToolHooks();
+    editor::RegisterRecentListSettings();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
@@ -69,7 +76,8 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
     if (notice.event == editor::DocumentEvent::Closed && notice.document) {
         ForgetTabMenuDocument(notice.document->id);
     } else if (notice.event == editor::DocumentEvent::Quitting) {
-        for (int window : {mainwindow::kSettingsWindow, mainwindow::kMainWindow})
+        for (int window : {mainwindow::kQuickReplaceWindow, mainwindow::kFindReplaceWindow, mainwindow::kSettingsWindow,
+                           mainwindow::kMainWindow})
             if (tk::IsWindow(window)) tk::HideWindow(window, true);
         for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
     }
@@ -82,6 +90,14 @@ void RegisterDocumentHooks() {
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
     hooks.passToolTrigger = compile::PassToolTrigger;
+    hooks.takeSessionSettings = [] {
+        // The explorer panel shows no folder of its own yet: a session keeps none.
+        return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(), {}};
+    };
+    hooks.applySessionSettings = [](const editor::SessionSettings& settings) {
+        compile::SelectTargetById(settings.target);
+        compile::SetDebugBox(settings.debug);
+    };
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
 }
@@ -106,6 +122,14 @@ bool StartLanguages() {
     startup.selectedFile = settings.SelectedFile;
     startup.selectedName = settings.Selected;
     return core::InitLanguages(startup);
+}
+
+// A session file given alone on the command line opens as a session; with other files
+// it was opened as their text.
+void OpenCommandLineSession() {
+    const auto& files = core::SettingsStartup().commandLineFiles;
+    if (files.size() == 1 && core::EqualsNoCase(core::PathExtension(files.front()), editor::kSessionExtension))
+        editor::OpenSession(files.front());
 }
 
 void ShowMainWindow() {
@@ -164,6 +188,7 @@ int StartProgram(int argc, char** argv) {
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
     if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
+    if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
 
     mainwindow::UpdateMainWindowGeometry(true);
     // A start-up tool may veto the start: the program then ends as if quit.
@@ -172,6 +197,7 @@ int StartProgram(int argc, char** argv) {
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     compile::InitCompilers();
+    OpenCommandLineSession();
 
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);

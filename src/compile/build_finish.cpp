@@ -15,11 +15,10 @@
 #include "core/text_helpers.h"
 #include "core/translations.h"
 #include "editor/document_open.h"
+#include "editor/go_to_line.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
-#include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
-#include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 
@@ -125,16 +124,7 @@ void EndBuildProcess(BuildJob& job) {
     job.process = tk::kNoChild;
 }
 
-void JumpToErrorLine(EditorDocument& document, int line) {
-    const int editorWidget = document.editor;
-    if (!tk::IsEditorWidget(editorWidget)) return;
-    const int lineCount = static_cast<int>(tk::SendEditorMessage(editorWidget, sci::SCI_GETLINECOUNT));
-    const int index = std::min(line, lineCount) - 1;
-    if (index < 0) return;
-    tk::SendEditorMessage(editorWidget, sci::SCI_ENSUREVISIBLE, static_cast<std::uintptr_t>(index));
-    tk::SendEditorMessage(editorWidget, sci::SCI_GOTOLINE, static_cast<std::uintptr_t>(index));
-    editor::SelectEditorLine(editorWidget, index, true);
-}
+void JumpToErrorLine(EditorDocument& document, int line) { editor::JumpToLine(document.editor, line, true, false); }
 
 // Only a regular file is opened: a compiler's line may name a pipe or a device, whose
 // reading would block or never end.
@@ -152,7 +142,7 @@ EditorDocument* ErrorDocument(const std::string& file) {
     std::vector<std::string> before;
     for (editor::DocumentId id : editor::DocumentIds())
         if (const EditorDocument* document = editor::FindDocument(id)) before.push_back(document->path);
-    EditorDocument* opened = editor::OpenDocumentFiles(file, true);
+    EditorDocument* opened = editor::OpenDocumentFiles({file}, true);
     if (opened && core::CurrentSettings().LogErrorFiles) {
         for (const std::string& path : before)
             Output().appendLine(BuildLogView, "Open: \"" + path + "\"", kOutputStyleDefault);

@@ -59,7 +59,7 @@ std::string WriteTemporaryCopy(const EditorDocument& document) {
 }
 
 EditorDocument* BrowseForBuildFile() {
-    EditorDocument* document = editor::OpenDocumentFiles("", false);
+    EditorDocument* document = editor::OpenDocumentFiles({}, false);
     if (document) ToggleBuildFileLock(document);
     return document;
 }

@@ -165,7 +165,7 @@ void OpenCompilerConfig() {
         ShowWarning(TranslateWith("Messages.FileNotFound", "FILE", config));
         return;
     }
-    editor::OpenDocumentFiles(config, false);
+    editor::OpenDocumentFiles({config}, false);
 }
 
 void OpenCompilerVersions() {
@@ -176,7 +176,7 @@ void OpenCompilerVersions() {
         ShowWarning(TranslateWith("Messages.FileNotFound", "FILE", versions));
         return;
     }
-    editor::OpenDocumentFiles(versions, false);
+    editor::OpenDocumentFiles({versions}, false);
 }
 
 void NoteDocumentSaved(const std::string& path) {

@@ -118,7 +118,7 @@ int ScanInstallationExamples() {
 void OpenExample(int command) {
     const ExampleList& examples = Builds().examples;
     const int index = FindExampleByCommand(examples, command);
-    if (index >= 0) editor::OpenDocumentFiles(examples[static_cast<std::size_t>(index)].path, false);
+    if (index >= 0) editor::OpenDocumentFiles({examples[static_cast<std::size_t>(index)].path}, false);
 }
 
 void OpenTargetConfig() {
@@ -140,7 +140,7 @@ void OpenTargetConfig() {
     const TargetConfigDecision decision = DecideTargetConfig(request);
     switch (decision.action) {
         case TargetConfigAction::Nothing: return;
-        case TargetConfigAction::Open: editor::OpenDocumentFiles(decision.path, false); return;
+        case TargetConfigAction::Open: editor::OpenDocumentFiles({decision.path}, false); return;
         case TargetConfigAction::NotYetSaved:
         case TargetConfigAction::NoTarget:
         case TargetConfigAction::NoConfigFile:

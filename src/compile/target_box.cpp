@@ -182,6 +182,25 @@ bool IsDebugConfig() {
     return core::CurrentSettings().Debug;
 }
 
+std::string SelectedTargetId() {
+    if (Targets().availableCount == 0) return {};
+    const int row = GetSelectedTarget();
+    const auto& table = Targets().table;
+    return row >= 0 && row < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(row)].reportedName
+                                                           : std::string();
+}
+
+bool SelectTargetById(const std::string& id) {
+    if (id.empty() || Targets().availableCount == 0) return false;
+    const int row = FindTargetById(id);
+    return row >= 0 && SelectTarget(row);
+}
+
+void SetDebugBox(bool debug) {
+    if (Output().hasBox(DebugBox)) Output().selectBoxRow(DebugBox, debug ? 1 : 0);
+    core::SetDebugConfig(debug);
+}
+
 int ToggleDebugConfig() {
     const bool debug = !IsDebugConfig();
     if (Output().hasBox(DebugBox)) Output().selectBoxRow(DebugBox, debug ? 1 : 0);

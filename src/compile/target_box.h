@@ -2,6 +2,8 @@
 // the commands that refresh and step through them and switch the configuration.
 #pragma once
 
+#include <string>
+
 namespace compile {
 
 // Asks the current compiler for its targets (with a time limit) and fills the target
@@ -21,6 +23,13 @@ bool SelectTarget(int tableRow);
 void UpdateTargetTooltip();
 // Next (+1) or previous (-1) target, wrapping; the table row now selected, or -1.
 int StepTarget(int direction);
+// The id of the selected target as the compiler reported it; "" when none is offered.
+std::string SelectedTargetId();
+// Selects the target of the id when the compiler offers it; false (the box unchanged)
+// when the id names no target on offer.
+bool SelectTargetById(const std::string& id);
+// Sets the Debug box (and the setting) without a message.
+void SetDebugBox(bool debug);
 // Switches the Debug box; the new state (0 Release, 1 Debug).
 int ToggleDebugConfig();
 // The Debug box's state (the Debug setting without a box).

@@ -46,9 +46,9 @@ ToolDocument DescribeDocument(const editor::EditorDocument& document) {
     described.path = document.path;
     described.displayName = document.name;
     described.tabPosition = editor::GetDocumentTab(&document) + 1;
-    const std::intptr_t caret = editor::GetEditorCaret(document.editor);
+    const int caret = editor::GetEditorCaret(document.editor);
     described.caretOffset = caret;
-    described.caretLine = editor::GetEditorLineAt(document.editor, caret) + 1;
+    described.caretLine = editor::GetEditorLineOfPosition(document.editor, caret) + 1;
     described.word = editor::GetEditorWord(document.editor, -1);
     described.editorHandle = tk::NativeWidgetId(document.editor);
     return described;

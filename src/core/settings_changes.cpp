@@ -42,6 +42,8 @@ void SetLargeIcons(bool large) { CurrentSettings().LargeIcons = large; }
 
 void SetDebugConfig(bool debug) { CurrentSettings().Debug = debug; }
 
+void SetFindEscapeChars(bool on) { CurrentSettings().FindEscapeChars = on; }
+
 void NoteNewStyleWarningShown() { CurrentSettings().MX2Warned = true; }
 
 std::string& CompilerPathSetting(Settings& settings) {

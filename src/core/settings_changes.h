@@ -28,6 +28,8 @@ void SetShowToolbar(bool shown);
 void SetLargeIcons(bool large);
 // The build configuration (Debug box).
 void SetDebugConfig(bool debug);
+// Whether the find window reads escape sequences in its texts.
+void SetFindEscapeChars(bool on);
 // The warning about new-style compilers has been shown once.
 void NoteNewStyleWarningShown();
 // The compiler executable of this build's platform (Path-Linux here), in a record or the

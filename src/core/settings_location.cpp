@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kMessageTitle = "Vostrel";
 constexpr const char* kTranslocationMark = "/AppTranslocation/";
 constexpr const char* kQuarantineCommand = "xattr -dr com.apple.quarantine ";
-constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -40,9 +39,7 @@ std::string LowerWithoutBlanks(const std::string& text) {
 // them); 0 for a missing file.
 std::int64_t FileDate(const std::string& path) {
     const tk::FileStamp stamp = tk::ReadFileStamp(path);
-    if (!stamp.regular) return 0;
-    const std::int64_t seconds = stamp.modifiedNs / kNanosecondsPerSecond;
-    return stamp.modifiedNs % kNanosecondsPerSecond < 0 ? seconds - 1 : seconds;
+    return stamp.regular ? tk::ModifiedSeconds(stamp) : 0;
 }
 
 std::int64_t FileSize(const std::string& path) {

@@ -16,7 +16,9 @@ namespace core {
 namespace {
 
 constexpr const char* kRuntimeFolderVariable = "XDG_RUNTIME_DIR";
-constexpr char kParameterSeparator = '\n';
+// No parameter can hold a NUL (an argument ends at one), while a file name may hold a
+// line feed.
+constexpr char kParameterSeparator = '\0';
 constexpr std::int64_t kNanosecondsPerMs = 1000000;
 // Each round meets a file that changed under it (made, removed or replaced by another
 // start at the same moment); a few rounds settle any honest race.
@@ -190,12 +192,24 @@ bool StopSingleInstance() {
     return true;
 }
 
-std::optional<std::string> TakeHandOverText() {
+std::vector<std::string> SplitHandOverText(const std::string& text) {
+    std::vector<std::string> parameters;
+    if (text.empty()) return parameters;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(kParameterSeparator, start);
+        parameters.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return parameters;
+        start = end + 1;
+    }
+}
+
+std::optional<std::vector<std::string>> TakeHandOverParameters() {
     auto& texts = InstanceWatch().texts;
     if (texts.empty()) return std::nullopt;
     std::string text = std::move(texts.front());
     texts.pop_front();
-    return text;
+    return SplitHandOverText(text);
 }
 
 }  // namespace core

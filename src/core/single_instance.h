@@ -4,8 +4,8 @@
 // instance's heartbeat: a file older than the stale limit belongs to a process that no
 // longer runs.
 //
-// The hand-over text is one line feed before each parameter (a lone line feed for none),
-// UTF-8. Hand-overs that arrive before the first instance took the last one are
+// The hand-over text is one NUL character before each parameter (a lone NUL for none),
+// UTF-8: parameters, file names among them, may hold line feeds but never a NUL. Hand-overs that arrive before the first instance took the last one are
 // appended, so none is lost; every one taken is queued for its own event.
 #pragma once
 
@@ -90,7 +90,9 @@ InstanceRole StartSingleInstance(int window, const std::string& name, int eventK
 void PollHandOverFile();
 // Ends the watch and removes the file; true when one was active.
 bool StopSingleInstance();
-// The oldest hand-over not yet handled: the parameters separated by line feeds.
-std::optional<std::string> TakeHandOverText();
+// The parameters of a taken hand-over text (without its leading separator); none for "".
+std::vector<std::string> SplitHandOverText(const std::string& text);
+// The parameters of the oldest hand-over not yet handled.
+std::optional<std::vector<std::string>> TakeHandOverParameters();
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "editor/document_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -17,12 +18,14 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/recent_files.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
 
 namespace editor {
 namespace {
@@ -83,9 +86,29 @@ bool ReadRest(std::FILE* file, std::vector<std::uint8_t>& bytes) {
     }
 }
 
+// The longest line of a text handed over in pieces, measured as the pieces pass.
+struct LineMeter {
+    std::size_t current = 0;
+    std::size_t longest = 0;
+    void Measure(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (bytes[i] == '\n' || bytes[i] == '\r') {
+                longest = std::max(longest, current);
+                current = 0;
+            } else {
+                ++current;
+            }
+        }
+        longest = std::max(longest, current);
+    }
+};
+
 // Reads the file into the editor: bytes as they are, or converted text for a file
-// marked as UTF-16 or UTF-32. False when reading failed.
-bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, std::string* reason) {
+// marked as UTF-16 or UTF-32, measuring its longest line meanwhile. False when reading
+// failed.
+bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, LineMeter& meter,
+                        std::string* reason) {
     FileHandle file(tk::OpenRegularFile(path, tk::kMaxWholeFileBytes, reason));
     if (!file) return false;
     auto fail = [reason](int error) {
@@ -103,10 +126,12 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, 
         const DecodedDocument whole = DecodeDocumentBytes(chunk.data(), chunk.size());
         chunk = {};
         BeginBulkText(editor, whole.text.size());
+        meter.Measure(whole.text.data(), whole.text.size());
         AppendBulkText(editor, whole.text.data(), whole.text.size());
         return true;
     }
     BeginBulkText(editor, size > 0 ? static_cast<std::size_t>(size) : chunk.size());
+    meter.Measure(chunk.data() + head.markLength, chunk.size() - head.markLength);
     AppendBulkText(editor, chunk.data() + head.markLength, chunk.size() - head.markLength);
     std::uint64_t total = got;
     while (got == kReadChunkBytes) {
@@ -116,6 +141,7 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, 
         if (std::ferror(file.get())) return fail(errno);
         // A file that keeps growing while it is read is not taken past the limit.
         if (total > tk::kMaxWholeFileBytes) return fail(EFBIG);
+        meter.Measure(chunk.data(), got);
         AppendBulkText(editor, chunk.data(), got);
     }
     return true;
@@ -125,9 +151,20 @@ std::string DocumentStatusText(std::string_view key, const std::string& name) {
     return core::TranslateWithValue("NAME", name, key);
 }
 
-void WarnNotSaved(const std::string& path, const std::string& reason) {
-    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
-                   tk::MessageWarning);
+// The file at the document's path is still the one it last read or wrote (same file,
+// same modification time and size), or the user agrees to save over what changed. A
+// file that is gone, or one the document never had, is simply written.
+bool ConfirmSaveOverOutsideChanges(EditorDocument& document) {
+    const tk::FileStamp& known = document.fileDate;
+    if (!known.exists) return true;
+    const tk::FileStamp now = tk::ReadFileStamp(document.path);
+    if (!now.exists) return true;
+    if (now.modifiedNs == known.modifiedNs && now.size == known.size && now.device == known.device &&
+        now.inode == known.inode)
+        return true;
+    ActivateDocument(&document);
+    return tk::MessageBox(kProgramTitle, DocumentStatusText("Messages.ChangedBeforeSave", document.name),
+                          tk::MessageQuestion, tk::MessageYesNoDefaultNo) == tk::AnswerYes;
 }
 
 }  // namespace
@@ -136,6 +173,17 @@ const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
 
 std::string DescribeFileFailure(const std::string& path, const std::string& reason) {
     return reason.empty() ? path : path + ": " + reason;
+}
+
+void WarnFileNotSaved(const std::string& path, const std::string& reason) {
+    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
+                   tk::MessageWarning);
+}
+
+bool ConfirmReplacingFile(const std::string& path) {
+    if (core::PathProbe(path) == core::kPathMissing) return true;
+    return tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.FileExists"),
+                          tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
 }
 
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) {
@@ -165,7 +213,8 @@ int DetectLineEnding(std::string_view text) {
     return (at + 1 < text.size() && text[at + 1] == '\n') ? LineEndingCRLF : LineEndingCR;
 }
 
-EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason) {
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason,
+                                 bool* declined) {
     const std::string absolute = MakeAbsolutePath(path);
     if (document && !IsOpenDocument(document)) return nullptr;
     // Only plain files: a pipe or a device would block or never end, and the editing
@@ -208,7 +257,21 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
             read = true;
         }
     } else {
-        read = ReadFileIntoEditor(absolute, stamp.size, editor, reason);
+        LineMeter meter;
+        read = ReadFileIntoEditor(absolute, stamp.size, editor, meter, reason);
+        // The editing component lays out a whole line each time it paints, so a line
+        // of megabytes stops the window for seconds or for good: the user decides
+        // before the text is ever shown.
+        if (read && meter.longest > kLongLineBytes) {
+            tk::HideWidget(editor, true);
+            const int answer =
+                tk::MessageBox(kProgramTitle, DocumentStatusText("Messages.LongLine", core::PathFileName(absolute)),
+                               tk::MessageQuestion, tk::MessageYesNoDefaultNo);
+            if (answer != tk::AnswerYes) {
+                read = false;
+                if (declined) *declined = true;
+            }
+        }
     }
     if (!read) {
         EndBulkText(editor);
@@ -246,9 +309,10 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     }
     SetEditorBackground(document);
     document->flags &= ~static_cast<std::uint32_t>(DocLoading);
+    if (!reload) RestoreFilePosition(*document);
     ShowActiveDocument(true);
     controls::LockTabBarUpdates(false);
-    NoteRecentFile(absolute);
+    AddRecentFile(absolute);
     return document;
 }
 
@@ -279,9 +343,10 @@ int SaveDocument(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
     if (document->path.empty()) return SaveDocumentAs(document);
     if (!FireToolTrigger(core::TrigSavePre, document)) return kDocumentCancelled;
+    if (!ConfirmSaveOverOutsideChanges(*document)) return kDocumentCancelled;
     std::string reason;
     if (WriteDocumentFile(document, document->path, &reason)) return kDocumentDone;
-    WarnNotSaved(document->path, reason);
+    WarnFileNotSaved(document->path, reason);
     return kDocumentFailed;
 }
 
@@ -304,7 +369,9 @@ int SaveDocumentAs(EditorDocument* document) {
                                     core::TranslateWithValue("NAME", core::PathFileName(chosen), "Messages.SaveOverOpenFile"),
                                     tk::MessageQuestion, tk::MessageYesNoCancel);
             if (answer == tk::AnswerYes) replaced = other->id;
-        } else if (core::PathProbe(chosen) != core::kPathMissing && !core::PathsEqual(chosen, document->path)) {
+        } else if (core::PathsEqual(chosen, document->path)) {
+            answer = ConfirmSaveOverOutsideChanges(*document) ? tk::AnswerYes : tk::AnswerCancel;
+        } else if (core::PathProbe(chosen) != core::kPathMissing) {
             // The requester does not ask before replacing a file, and an extension added
             // after it may name one the user never saw.
             answer = tk::MessageBox(
@@ -320,10 +387,10 @@ int SaveDocumentAs(EditorDocument* document) {
     Documents().savePatternIndex = GetDialogFilterIndex();
     std::string reason;
     if (!WriteDocumentFile(document, chosen, &reason)) {
-        WarnNotSaved(chosen, reason);
+        WarnFileNotSaved(chosen, reason);
         return kDocumentFailed;
     }
-    NoteRecentFile(chosen);
+    AddRecentFile(chosen);
     // The other tab of this file goes only now that the file holds this text.
     if (EditorDocument* other = FindDocument(replaced); other && other != document) {
         FreeDocument(other);
@@ -418,9 +485,13 @@ void CheckExternalChanges() {
         const bool silent = s.SilentReload && !DocumentNeedsSaving(*document);
         if (!silent) {
             ActivateDocument(document);
-            const int answer =
-                tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.FileModified"),
-                               tk::MessageQuestion, tk::MessageYesNo);
+            // Reloading throws unsaved edits away: the question says so and leans to No.
+            const bool edited = DocumentNeedsSaving(*document);
+            const int answer = tk::MessageBox(
+                kProgramTitle,
+                core::TranslateWithValue("NAME", document->name,
+                                         edited ? "Messages.ReloadOverEdits" : "Messages.FileModified"),
+                tk::MessageQuestion, edited ? tk::MessageYesNoDefaultNo : tk::MessageYesNo);
             if (answer != tk::AnswerYes) {
                 document->flags |= DocModified | DocKeptChanged;
                 PublishDocumentEvent(DocumentEvent::StateChanged, document);

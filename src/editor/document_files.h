@@ -39,7 +39,10 @@ int DetectLineEnding(std::string_view text);
 
 // Reads a file into the document (or a new one); null when it cannot be read (a folder
 // is refused), with the system's reason in `reason`. Tab bar updates are locked meanwhile.
-EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason = nullptr);
+// A new document whose longest line is over kLongLineBytes is loaded only when the user
+// agrees; `declined` tells that they did not.
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason = nullptr,
+                                 bool* declined = nullptr);
 // Writes the document's whole text to the path through the checked writer; false (with
 // the reason) when the target is read-only, a folder, or the write fails (the file is
 // then untouched).
@@ -49,9 +52,19 @@ std::string DescribeFileFailure(const std::string& path, const std::string& reas
 int SaveDocument(EditorDocument* document);
 int SaveDocumentAs(EditorDocument* document);
 int SaveAllDocuments();
+// The warning that the file could not be saved (and why, when the reason is known).
+void WarnFileNotSaved(const std::string& path, const std::string& reason = {});
+// Whether a file chosen in a save requester may be written: true when there is none
+// there, else the user's answer to the question whether to replace it (the requester
+// does not ask, and an extension it adds may name a file the user never saw).
+bool ConfirmReplacingFile(const std::string& path);
 void SetLineEnding(EditorDocument* document, int index);
 void ConvertLineEndings(EditorDocument* document, int index);
 void CheckExternalChanges();
+
+// Longer lines make the editing component slow to paint (it lays out a whole line at a
+// time): a file with one is opened only when the user agrees.
+inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 20;
 
 // Pause before a silent reload, so a program still writing the file can finish.
 inline constexpr int kSilentReloadPauseMs = 50;

@@ -17,6 +17,8 @@
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
 #include "editor/file_requesters.h"
+#include "editor/recent_files.h"
+#include "editor/sessions.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/process.h"
@@ -26,17 +28,6 @@ namespace editor {
 namespace {
 
 constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
-
-std::vector<std::string> SplitLines(const std::string& list) {
-    std::vector<std::string> entries;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = list.find('\n', start);
-        entries.push_back(list.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return entries;
-        start = end + 1;
-    }
-}
 
 // The variant n (from 0) of a message with its placeholder set.
 std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value, int n) {
@@ -84,24 +75,23 @@ std::string FormatFilesNotLoaded(int count, const std::string& list) {
     return text;
 }
 
-EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
+EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent, SessionFileChoice sessions) {
     const auto& s = core::CurrentSettings();
     auto& state = Documents();
-    std::string list = givenList;
+    // Paths travel as a list, never joined into one text: a file name may hold a line feed.
+    std::vector<std::string> entries = paths;
     EditorDocument* active = ActiveDocument();
     const std::string startFolder = (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
-    if (list.empty()) {
+    if (entries.empty()) {
         PublishDocumentEvent(DocumentEvent::OpenRequested);
         const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder, BuildOpenFilter(),
                                                   state.openPatternIndex, true);
         if (!first.empty()) {
             core::RememberOpenFolder(core::PathFolder(first));
             state.openPatternIndex = GetDialogFilterIndex();
-            list = JoinSelectedFiles("\n");
+            entries = Dialogs().chosenPaths;
         }
     }
-    std::vector<std::string> entries = SplitLines(list);
-    if (entries.front().empty()) entries.clear();
 
     EditorDocument* result = nullptr;
     EditorDocument* lastLoaded = nullptr;
@@ -112,7 +102,8 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
     for (const std::string& entry : entries) {
         if (entry.empty()) continue;
         const std::string path = MakeAbsolutePath(entry);
-        if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent) {
+        if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent &&
+            sessions == SessionFileChoice::Ask) {
             const int answer = tk::MessageBox(
                 kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.OpenAsSession"),
                 tk::MessageQuestion, tk::MessageYesNoCancel);
@@ -130,22 +121,24 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
         // A folder (or anything else that is no plain file) fails like an unreadable
         // file and is named in the warning.
         std::string reason;
-        EditorDocument* document = LoadDocumentFile(path, nullptr, &reason);
+        bool declined = false;
+        EditorDocument* document = LoadDocumentFile(path, nullptr, &reason, &declined);
         result = document;
         if (document) {
             lastLoaded = document;
             ++loaded;
             FireToolTrigger(core::TrigOpen, document);
-        } else {
-            ForgetRecentFile(path);
+        } else if (!declined) {
+            ForgetRecentPath(path);
             failures += "\n" + DescribeFileFailure(path, reason);
             ++failed;
         }
     }
     if (!session.empty()) {
-        // No session can be opened yet: the file is named among those not loaded.
-        failures += "\n" + session;
-        ++failed;
+        if (OpenSession(session) == kDocumentFailed) {
+            failures += "\n" + session;
+            ++failed;
+        }
         result = nullptr;
     } else if (!silent) {
         if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready)) ActivateDocument(lastAlready);
@@ -163,12 +156,8 @@ EditorDocument* OpenDocumentFiles(const std::string& givenList, bool silent) {
 }
 
 void OpenStartupFiles() {
-    std::string joined;
-    for (const std::string& path : core::SettingsStartup().startupFiles) {
-        if (!joined.empty()) joined += '\n';
-        joined += path;
-    }
-    if (!joined.empty()) OpenDocumentFiles(joined, true);
+    const std::vector<std::string>& paths = core::SettingsStartup().startupFiles;
+    if (!paths.empty()) OpenDocumentFiles(paths, true);
 }
 
 void ActivateStartupDocuments() {
@@ -209,7 +198,7 @@ void OpenPanelFile(const std::string& path) {
         }
     }
     if (inEditor) {
-        OpenDocumentFiles(path, false);
+        OpenDocumentFiles({path}, false);
         return;
     }
     // The file is handed to its application as one argument, never run itself.
@@ -296,6 +285,7 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
         return kDocumentDone;
     }
     if (!FireToolTrigger(core::TrigQuit, nullptr)) return kDocumentCancelled;
+    DropSessionRestore();
     // The windows go and the events already queued are handled before the documents are freed.
     PublishDocumentEvent(DocumentEvent::Quitting);
     HandOverSessionFiles();

@@ -5,7 +5,6 @@
 #include "controls/tab_bar.h"
 #include "core/paths.h"
 #include "core/settings.h"
-#include "core/settings_hooks.h"
 #include "core/translations.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
@@ -14,6 +13,7 @@
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/notifications.h"
+#include "editor/recent_files.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/widgets.h"
 
@@ -21,8 +21,6 @@ namespace editor {
 namespace {
 
 DocumentState state;
-
-constexpr std::size_t kRecentFileCount = 20;
 
 void RemoveRecord(EditorDocument* document) {
     const DocumentId id = document->id;
@@ -36,8 +34,6 @@ int OrderIndex(const EditorDocument* document) {
     const auto it = std::find(state.order.begin(), state.order.end(), document->id);
     return it == state.order.end() ? -1 : static_cast<int>(it - state.order.begin());
 }
-
-std::vector<std::string>& KeptRecentFiles() { return core::SettingsHooksTable().recentFiles.kept; }
 
 }  // namespace
 
@@ -248,14 +244,23 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
             (!d->buildCopyPath.empty() && core::PathsEqual(d->buildCopyPath, path)))
             return d.get();
     }
+    // A symbolic link or another hard link names the same file by another path: the
+    // file is told by its device and inode, so it never gets a second tab.
+    const tk::FileStamp asked = tk::ReadFileStamp(path);
+    if (!asked.exists || asked.folder) return nullptr;
+    for (auto& d : state.list) {
+        if (d.get() == other || d->path.empty()) continue;
+        const tk::FileStamp open = tk::ReadFileStamp(d->path);
+        if (open.exists && open.device == asked.device && open.inode == asked.inode) return d.get();
+    }
     return nullptr;
 }
 
 int FreeDocument(EditorDocument* document) {
     if (!document || !FindDocument(document->id)) return kDocumentCancelled;
     if (!document->path.empty()) {
-        NoteRecentFile(document->path);
-        if (state.hooks.rememberFilePosition) state.hooks.rememberFilePosition(*document);
+        AddRecentFile(document->path);
+        RememberFilePosition(*document);
     }
     ForgetDocumentLanguage(*document);
     PublishDocumentEvent(DocumentEvent::Closed, document);
@@ -281,14 +286,13 @@ int FreeDocument(EditorDocument* document) {
 
 void ReopenClosedFile() {
     controls::LockTabBarUpdates(true);
-    const std::vector<std::string> recent = ListRecentFiles();
-    for (std::size_t i = 0; i < recent.size() && i < kRecentFileCount; ++i) {
-        const std::string& path = recent[i];
-        if (path.empty()) break;
+    // A copy: opening a file moves it to the front of the list.
+    const std::vector<std::string> recent = RecentLists().files.paths;
+    for (const std::string& path : recent) {
         if (FindDocumentByPath(path)) continue;
-        EditorDocument* document = OpenDocumentFiles(path, true);
+        EditorDocument* document = OpenDocumentFiles({path}, true);
         if (!document) continue;
-        const int stored = state.hooks.takeStoredTabPosition ? state.hooks.takeStoredTabPosition(document->path) : 0;
+        const int stored = TakeClosedTabPosition(document->path);
         if (stored >= 1 && stored < DocumentCount()) MoveDocument(document, stored - 1);
         break;
     }
@@ -302,22 +306,6 @@ void NoteDocumentSavePoint(EditorDocument& document, bool left) {
     else if (!HasFlag(document, DocKeptChanged)) document.flags &= ~static_cast<std::uint32_t>(DocModified);
     if (before == document.flags) return;
     PublishDocumentEvent(DocumentEvent::StateChanged, &document);
-}
-
-void NoteRecentFile(const std::string& path) {
-    if (path.empty()) return;
-    auto& list = KeptRecentFiles();
-    std::erase_if(list, [&](const std::string& p) { return core::PathsEqual(p, path); });
-    list.insert(list.begin(), path);
-    if (list.size() > kRecentFileCount) list.resize(kRecentFileCount);
-}
-
-void ForgetRecentFile(const std::string& path) {
-    std::erase_if(KeptRecentFiles(), [&](const std::string& p) { return core::PathsEqual(p, path); });
-}
-
-std::vector<std::string> ListRecentFiles() {
-    return KeptRecentFiles();
 }
 
 }  // namespace editor

@@ -65,19 +65,26 @@ struct EditorDocument {
     std::vector<int> foldLevels;
 };
 
-// What the documents need from the subsystems above them (build, tools, file
-// positions). Each is optional: an unset hook does nothing (or the plain default named
-// beside it).
+// The build settings a session file keeps beside its documents, which the layers above
+// the documents own.
+struct SessionSettings {
+    std::string target;  // the selected target's id as the compiler reports it; "" for none
+    bool debug = true;
+    std::string explorerPath;
+};
+
+// What the documents need from the subsystems above them (build, tools). Each is
+// optional: an unset hook does nothing (or the plain default named beside it).
 struct DocumentHooks {
     // External tools: run on the documents' triggers (core/tool_triggers.h); false when
     // a tool vetoed what fired it (before a save, a close or the quit).
     std::function<bool(int trigger, EditorDocument*)> passToolTrigger;
-    // File positions: kept when a file is closed; the stored tab index + 1 of a file's
-    // position entry, which is then set to 0.
-    std::function<void(EditorDocument&)> rememberFilePosition;
-    std::function<int(const std::string& path)> takeStoredTabPosition;
     // After every successful write (the compiler configuration refresh).
     std::function<void(const std::string& path)> documentSaved;
+    // Sessions: the build settings to save with the documents (default: none, debug on),
+    // and those of a session being opened (a target "" leaves the target as it is).
+    std::function<SessionSettings()> takeSessionSettings;
+    std::function<void(const SessionSettings&)> applySessionSettings;
 };
 
 // What happens to the documents, told to their observers (the main window shows the
@@ -97,6 +104,8 @@ enum class DocumentEvent {
     OpenRequested,      // the open requester is about to show; no document
     SaveAsRequested,    // the save requester is about to show for the document
     Quitting,           // the documents are about to be freed for the quit; no document
+    RecentListsChanged, // the recent files or recent sessions changed; no document
+    LineSelectedBriefly,  // a jump selected its line only for a moment: collapse it soon
 };
 
 struct DocumentNotice {
@@ -177,18 +186,14 @@ void MoveDocument(EditorDocument* document, int index);
 // the list leaves out keep their order after it.
 void ReorderDocuments(const std::vector<DocumentId>& order);
 // Compared by the platform's rules after "." and ".." are resolved; the build copy path
-// matches too. `other` is skipped (Save As looks for a different document).
+// matches too; so does any path that reaches the same file (device and inode), such as
+// a symbolic or hard link. `other` is skipped (Save As looks for a different document).
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other = nullptr);
 int FreeDocument(EditorDocument* document);
 void ReopenClosedFile();
 
 // The editing component left (true) or reached (false) its save point.
 void NoteDocumentSavePoint(EditorDocument& document, bool left);
-
-// Recent files: the list the settings file keeps.
-void NoteRecentFile(const std::string& path);
-void ForgetRecentFile(const std::string& path);
-std::vector<std::string> ListRecentFiles();
 
 // A message for the user about the documents (StatusMessage).
 void ShowDocumentStatus(const std::string& text);

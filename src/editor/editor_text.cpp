@@ -122,12 +122,6 @@ std::intptr_t AddEditorText(int editor, const std::string& text, int length) {
     return Send(editor, sci::SCI_ADDTEXT, count, reinterpret_cast<std::intptr_t>(text.data()));
 }
 
-std::intptr_t GetEditorCaret(int editor) { return Send(editor, sci::SCI_GETCURRENTPOS); }
-
-int GetEditorLineAt(int editor, std::intptr_t position) {
-    return static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(position)));
-}
-
 std::string GetEditorCaretLine(int editor) {
     if (!tk::IsEditorWidget(editor)) return {};
     // Without a buffer SCI_GETCURLINE counts the NUL; with one it copies size - 1 bytes.
@@ -162,6 +156,81 @@ bool IsEditorLineVisible(int editor, int line) {
 std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length) {
     const std::size_t count = length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
     return Send(editor, sci::SCI_SEARCHINTARGET, count, reinterpret_cast<std::intptr_t>(text.data()));
+}
+
+int GetEditorCaret(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETCURRENTPOS)); }
+
+void SetEditorSelection(int editor, int anchor, int caret) {
+    Send(editor, sci::SCI_SETSEL, Unsigned(anchor), caret);
+}
+
+int GetEditorLineCount(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETLINECOUNT)); }
+
+int GetEditorLineOfPosition(int editor, int position) {
+    return static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, Unsigned(position)));
+}
+
+int GetEditorFirstVisibleLine(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE)); }
+
+void SetEditorFirstVisibleLine(int editor, int line) { Send(editor, sci::SCI_SETFIRSTVISIBLELINE, Unsigned(line)); }
+
+void SetEditorText(int editor, const std::string& text) {
+    if (!tk::IsEditorWidget(editor)) return;
+    // Through the target with an explicit length, so NUL bytes of the text are kept.
+    Send(editor, sci::SCI_SETTARGETSTART, 0);
+    Send(editor, sci::SCI_SETTARGETEND, Unsigned(GetEditorLength(editor)));
+    Send(editor, sci::SCI_REPLACETARGET, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+}
+
+void ReplaceEditorSelection(int editor, const std::string& text) {
+    if (!tk::IsEditorWidget(editor)) return;
+    int start = 0, end = 0;
+    GetEditorSelection(editor, &start, &end);
+    Send(editor, sci::SCI_SETTARGETSTART, Unsigned(start));
+    Send(editor, sci::SCI_SETTARGETEND, Unsigned(end));
+    Send(editor, sci::SCI_REPLACETARGET, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+    const int after = start + static_cast<int>(text.size());
+    Send(editor, sci::SCI_SETSEL, Unsigned(after), after);
+}
+
+void BeginEditorUndoStep(int editor) { Send(editor, sci::SCI_BEGINUNDOACTION); }
+void EndEditorUndoStep(int editor) { Send(editor, sci::SCI_ENDUNDOACTION); }
+void EmptyEditorUndoHistory(int editor) { Send(editor, sci::SCI_EMPTYUNDOBUFFER); }
+
+void ScrollEditorToCaret(int editor) { Send(editor, sci::SCI_SCROLLCARET); }
+
+void ScrollEditorToRange(int editor, int end, int start) {
+    Send(editor, sci::SCI_SCROLLRANGE, Unsigned(end), start);
+}
+
+void RevealEditorLine(int editor, int line) { Send(editor, sci::SCI_ENSUREVISIBLE, Unsigned(line)); }
+
+void MoveEditorCaretToLine(int editor, int line) { Send(editor, sci::SCI_GOTOLINE, Unsigned(line)); }
+
+void CentreEditorCaret(int editor) {
+    Send(editor, sci::SCI_VERTICALCENTRECARET);
+    Send(editor, sci::SCI_LINESCROLL, 0, 0);
+}
+
+void GetEditorPointOfPosition(int editor, int position, int* x, int* y) {
+    if (x) *x = static_cast<int>(Send(editor, sci::SCI_POINTXFROMPOSITION, 0, position));
+    if (y) *y = static_cast<int>(Send(editor, sci::SCI_POINTYFROMPOSITION, 0, position));
+}
+
+int GetEditorTextHeight(int editor) { return static_cast<int>(Send(editor, sci::SCI_TEXTHEIGHT, 0)); }
+
+std::vector<std::uint8_t> GetEditorStyles(int editor) {
+    std::vector<std::uint8_t> styles;
+    if (!tk::IsEditorWidget(editor)) return styles;
+    const int length = GetEditorLength(editor);
+    if (length <= 0) return styles;
+    // SCI_GETSTYLEDTEXT fills text and style bytes in turn, and two NULs after them.
+    std::vector<char> cells(static_cast<std::size_t>(length) * 2 + 2, '\0');
+    TextRange range{0, length, cells.data()};
+    Send(editor, sci::SCI_GETSTYLEDTEXT, 0, reinterpret_cast<std::intptr_t>(&range));
+    styles.resize(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < styles.size(); ++i) styles[i] = static_cast<std::uint8_t>(cells[i * 2 + 1]);
+    return styles;
 }
 
 void SendToActiveEditor(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace editor {
 
@@ -32,9 +33,6 @@ void SelectEditorLine(int editor, int line, bool fromStart);
 void ReplaceEditorRange(int editor, int start, int end, const std::string& text);
 // Inserts at the caret; length -1 takes the whole text.
 std::intptr_t AddEditorText(int editor, const std::string& text, int length = -1);
-// The caret's position, and the line (from 0) a position lies on.
-std::intptr_t GetEditorCaret(int editor);
-int GetEditorLineAt(int editor, std::intptr_t position);
 // The text of the caret's line.
 std::string GetEditorCaretLine(int editor);
 std::string GetEditorWordChars(int editor);
@@ -44,6 +42,36 @@ std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length
 // Whether the component has an edit to undo or to redo.
 bool CanUndoEdit(int editor);
 bool CanRedoEdit(int editor);
+// The caret's byte position, and the selection set with its anchor and caret.
+int GetEditorCaret(int editor);
+void SetEditorSelection(int editor, int anchor, int caret);
+int GetEditorLineCount(int editor);
+int GetEditorLineOfPosition(int editor, int position);
+// The first line shown at the top (0-based, in document lines) and scrolling to it.
+int GetEditorFirstVisibleLine(int editor);
+void SetEditorFirstVisibleLine(int editor, int line);
+// Replaces the whole text (an undoable edit, leaving the save point).
+void SetEditorText(int editor, const std::string& text);
+// Replaces the selection with the text (NUL bytes kept).
+void ReplaceEditorSelection(int editor, const std::string& text);
+// Edits between these two undo as one step.
+void BeginEditorUndoStep(int editor);
+void EndEditorUndoStep(int editor);
+void EmptyEditorUndoHistory(int editor);
+// Scrolls the caret into view; scrolls so that [start, end) is shown, `end` first.
+void ScrollEditorToCaret(int editor);
+void ScrollEditorToRange(int editor, int end, int start);
+// Jumping to a line (0-based): unfolds what hides it, moves the caret to its start,
+// and shows the caret's line in the middle of the view.
+void RevealEditorLine(int editor, int line);
+void MoveEditorCaretToLine(int editor, int line);
+void CentreEditorCaret(int editor);
+// Where the character at the position is drawn, in pixels from the component's
+// top-left corner; the height of a line of text.
+void GetEditorPointOfPosition(int editor, int position, int* x, int* y);
+int GetEditorTextHeight(int editor);
+// One style byte per text byte, as the lexer left them.
+std::vector<std::uint8_t> GetEditorStyles(int editor);
 // A message to the active document's editor (nothing without one).
 void SendToActiveEditor(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 

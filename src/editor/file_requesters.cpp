@@ -228,15 +228,6 @@ std::string RequestSaveFile(const std::string& title, const std::string& startPa
     return AddPatternExtension(path, request.filter, chosen, &state.extensionAppended);
 }
 
-std::string JoinSelectedFiles(std::string_view separator) {
-    std::string joined;
-    for (const auto& path : state.chosenPaths) {
-        if (!joined.empty()) joined += separator;
-        joined += path;
-    }
-    return joined;
-}
-
 int GetDialogFilterIndex() { return state.patternIndex; }
 
 }  // namespace editor

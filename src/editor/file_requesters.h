@@ -16,7 +16,7 @@ namespace editor {
 
 struct DialogState {
     int patternIndex = 0;
-    std::vector<std::string> chosenPaths;  // of the last open requester
+    std::vector<std::string> chosenPaths;  // all paths of the last open requester
     std::string folder;                    // of the last chosen file
     bool extensionAppended = false;        // the last save requester added an extension
 };
@@ -48,7 +48,6 @@ std::string RequestOpenFile(const std::string& title, const std::string& startPa
                             int patternIndex, bool multiple);
 std::string RequestSaveFile(const std::string& title, const std::string& startPath, const std::string& filter,
                             int patternIndex);
-std::string JoinSelectedFiles(std::string_view separator);
 int GetDialogFilterIndex();
 
 }  // namespace editor

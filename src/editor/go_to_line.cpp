@@ -4,7 +4,10 @@
 #include <limits>
 
 #include "core/text_helpers.h"
+#include "editor/documents.h"
+#include "editor/editor_text.h"
 #include "editor/source_text.h"
+#include "toolkit/editor_widget.h"
 
 namespace editor {
 
@@ -22,6 +25,18 @@ std::optional<int> ParseGoToLine(std::string_view text, int lineCount) {
     }
     if (digits == 0 || number < 1 || number > lineCount) return std::nullopt;
     return static_cast<int>(number);
+}
+
+void JumpToLine(int editor, int line, bool select, bool temporary) {
+    if (!tk::IsEditorWidget(editor) || line < 1) return;
+    const int index = std::min(line, GetEditorLineCount(editor)) - 1;
+    // Unfolded before the caret moves and the view is centred: a line inside a folded
+    // block has no place on screen to centre.
+    RevealEditorLine(editor, index);
+    MoveEditorCaretToLine(editor, index);
+    if (select) SelectEditorLine(editor, index, false);
+    CentreEditorCaret(editor);
+    if (select && temporary) PublishDocumentEvent(DocumentEvent::LineSelectedBriefly, FindEditorDocument(editor));
 }
 
 }  // namespace editor

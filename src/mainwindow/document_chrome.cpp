@@ -11,8 +11,10 @@
 #include "editor/document_files.h"
 #include "editor/editor_text.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/menus.h"
+#include "toolkit/events.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -26,6 +28,8 @@ using editor::EditorDocument;
 constexpr int kOutlineMinRowHeight = 18;
 constexpr int kOutlineStartSize = 30;
 constexpr const char* kTitleSuffix = " - Vostrel";
+// How long a line a jump selected stays selected.
+constexpr int kLineSelectMs = 400;
 
 struct ChromeState {
     std::unordered_map<editor::DocumentId, controls::TreeListId> outlines;
@@ -213,6 +217,13 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
         case DocumentEvent::OpenRequested: LeaveButtonHover(kOpenButton); break;
         case DocumentEvent::SaveAsRequested: LeaveButtonHover(kSaveButton); break;
         case DocumentEvent::Quitting: break;
+        case DocumentEvent::RecentListsChanged:
+            BuildRecentFilesMenu();
+            BuildRecentSessionsMenu();
+            break;
+        case DocumentEvent::LineSelectedBriefly:
+            if (tk::IsWindow(kMainWindow)) tk::AddWindowTimer(kMainWindow, kLineSelectTimer, kLineSelectMs);
+            break;
     }
 }
 

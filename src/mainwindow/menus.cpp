@@ -13,6 +13,7 @@
 #include "core/settings_hooks.h"
 #include "core/translations.h"
 #include "editor/documents.h"
+#include "editor/recent_files.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menu_layout.h"
 #include "mainwindow/menu_text.h"
@@ -113,6 +114,8 @@ bool LoadMenus() {
     }
     tk::SetMenuOpeningCallback(kMainMenu, ShowMainMenuStates);
     ShowMainMenuStates();
+    BuildRecentFilesMenu();
+    BuildRecentSessionsMenu();
     return true;
 }
 
@@ -281,6 +284,24 @@ void UpdateMenuItemText(std::string_view mmid, std::string_view text) {
     std::string itemText, shortcut;
     SplitItemText(FormatMenuItemText(*entry, true, definition->rules), itemText, shortcut);
     tk::SetMenuItemText(kMainMenu, entry->command, itemText, shortcut);
+}
+
+namespace {
+
+void ShowRecentMenuItems(const std::vector<editor::RecentMenuItem>& items) {
+    if (!tk::IsMenu(kMainMenu)) return;
+    for (const editor::RecentMenuItem& item : items) {
+        UpdateMenuItemText(item.key, item.text);
+        tk::DisableMenuItem(kMainMenu, item.command, !item.enabled);
+    }
+}
+
+}  // namespace
+
+void BuildRecentFilesMenu() { ShowRecentMenuItems(editor::BuildRecentFilesMenuItems(editor::RecentLists().files)); }
+
+void BuildRecentSessionsMenu() {
+    ShowRecentMenuItems(editor::BuildRecentSessionsMenuItems(editor::RecentLists().sessions));
 }
 
 void BuildImportSubmenu() {

@@ -62,6 +62,12 @@ void UpdateMenuItemText(std::string_view mmid, std::string_view text);
 // ending, and Lock or Unlock for the build file lock. Runs as a menu of the bar opens.
 void ShowMainMenuStates();
 
+// The ten recent-file and five recent-session items of the File menu from the recent
+// lists (an empty slot shows a disabled "--------"); the menu bar calls them whenever
+// it is built, the documents' observer whenever a list changes.
+void BuildRecentFilesMenu();
+void BuildRecentSessionsMenu();
+
 // The run-time submenus, called through the layout's "call:" names.
 void BuildImportSubmenu();
 void BuildAddonsMenu();

@@ -65,12 +65,24 @@
     X(DebugBox, 49) \
     X(CompilerBox, 50)
 
-// Widgets of other windows that the main window keeps in step with its own.
+// Widgets of other windows: those the main window keeps in step with its own, the
+// find/replace window's and the quick-replace field's.
 #define VOSTREL_OTHER_WIDGETS(X) \
     X(HelpWindowFirstButton, 20) \
     X(HelpWindowLastButton, 26) \
     X(SettingsToolbarBox, 75) \
-    X(SettingsLargeIconsBox, 78)
+    X(SettingsLargeIconsBox, 78) \
+    X(FindTextEntry, 195) \
+    X(FindNextButton, 196) \
+    X(FindPreviousButton, 197) \
+    X(MatchCaseBox, 198) \
+    X(WholeWordBox, 199) \
+    X(ReplaceTextEntry, 200) \
+    X(ReplaceButton, 201) \
+    X(ReplaceAllButton, 202) \
+    X(InSelectionBox, 203) \
+    X(EscapeCharsBox, 204) \
+    X(QuickReplaceEntry, 205)
 
 // Timers of the main window (repeating; some are removed at their first tick).
 #define VOSTREL_MAIN_TIMERS(X) \

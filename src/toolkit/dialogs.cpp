@@ -29,9 +29,10 @@ DialogScript& Script() {
 
 // Takes the scripted answer for a prompt; nullopt (counted as unexpected) when none of
 // that kind is next.
-std::optional<ScriptedAnswer> TakeAnswer(int kind, const std::string& title, const std::string& text) {
+std::optional<ScriptedAnswer> TakeAnswer(int kind, const std::string& title, const std::string& text,
+                                        int buttons = MessageOk) {
     auto& s = Script();
-    s.shown.push_back(ShownDialog{kind, title, text});
+    s.shown.push_back(ShownDialog{kind, title, text, buttons});
     if (s.answers.empty() || s.answers.front().kind != kind) {
         ++s.unexpected;
         return std::nullopt;
@@ -84,11 +85,14 @@ bool DialogsScripted() { return Script().on; }
 
 int MessageBox(const std::string& title, const std::string& text, int style, int buttons) {
     if (Script().on) {
-        auto a = TakeAnswer(DialogMessage, title, text);
+        auto a = TakeAnswer(DialogMessage, title, text, buttons);
         if (a) return a->answer;
-        return buttons == MessageOk ? AnswerOk : buttons == MessageYesNo ? AnswerNo : AnswerCancel;
+        return buttons == MessageOk ? AnswerOk : buttons == MessageYesNoCancel ? AnswerCancel : AnswerNo;
     }
-    long flags = buttons == MessageYesNo ? wxYES_NO : buttons == MessageYesNoCancel ? wxYES_NO | wxCANCEL : wxOK;
+    long flags = buttons == MessageYesNo            ? wxYES_NO
+                 : buttons == MessageYesNoDefaultNo ? wxYES_NO | wxNO_DEFAULT
+                 : buttons == MessageYesNoCancel    ? wxYES_NO | wxCANCEL
+                                                    : wxOK;
     flags |= style == MessageWarning ? wxICON_WARNING
              : style == MessageError ? wxICON_ERROR
              : style == MessageQuestion ? wxICON_QUESTION

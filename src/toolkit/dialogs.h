@@ -18,6 +18,7 @@ enum MessageButtons : int {
     MessageOk = 0,
     MessageYesNo = 1,
     MessageYesNoCancel = 2,
+    MessageYesNoDefaultNo = 3,  // Yes/No with No as the default (for questions that lose data)
 };
 // Answers, numbered as the program's document operations report them.
 enum MessageAnswer : int {
@@ -73,6 +74,7 @@ struct ShownDialog {
     int kind = 0;
     std::string title;
     std::string text;
+    int buttons = MessageOk;  // message boxes: the MessageButtons shown
 };
 void ScriptDialogs(bool on);
 bool AreDialogsScripted();

@@ -46,6 +46,11 @@ FileStamp ReadFileStamp(const std::string& path) {
     return stamp;
 }
 
+std::int64_t ModifiedSeconds(const FileStamp& stamp) {
+    const std::int64_t seconds = stamp.modifiedNs / kNanosecondsPerSecond;
+    return stamp.modifiedNs % kNanosecondsPerSecond < 0 ? seconds - 1 : seconds;
+}
+
 bool IsRunnableFile(const std::string& path) {
     struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0 && IsRunnable(path, info);

@@ -28,6 +28,8 @@ struct FileStamp {
 
 // Nothing exists for an empty path or one that cannot be looked at.
 FileStamp ReadFileStamp(const std::string& path);
+// Whole seconds of the stamp's modification time, rounded down as the system keeps them.
+std::int64_t ModifiedSeconds(const FileStamp& stamp);
 
 // A regular file the running user may execute (links followed).
 bool IsRunnableFile(const std::string& path);

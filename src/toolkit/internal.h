@@ -16,9 +16,14 @@ namespace tk::internal {
 
 struct WindowRecord {
     int number = -1;
-    wxFrame* frame = nullptr;
+    wxFrame* frame = nullptr;  // null for an overlay window
     wxPanel* content = nullptr;
     std::map<int, int> shortcuts;
+    // An overlay window is the panel `content` laid over the client area of window
+    // `overlayParent`.
+    int overlayParent = -1;
+    // The frame reports its overlays' loss of the keyboard focus (bound once).
+    bool watchesOverlays = false;
 };
 
 struct WidgetRecord {

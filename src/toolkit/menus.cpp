@@ -59,7 +59,7 @@ GdkEvent* NewPointerEvent(GdkWindow* window) {
 // the program's own shortcut tables decide which keys are commands.
 void StripAccelerators(int window) {
     auto* w = internal::FindWindowRecord(window);
-    if (!w) return;
+    if (!w || !w->frame) return;
     GObject* object = G_OBJECT(w->frame->GetHandle());
     std::vector<GtkAccelGroup*> groups;
     for (GSList* g = gtk_accel_groups_from_object(object); g; g = g->next)
@@ -158,7 +158,7 @@ void CollectItems(const wxMenu* menu, int depth, std::vector<MenuItemInfo>& out)
 
 bool CreateMenuBar(int menu, int window) {
     auto* w = internal::FindWindowRecord(window);
-    if (!w) return false;
+    if (!w || !w->frame) return false;
     FreeMenu(menu);
     auto* bar = new wxMenuBar;
     bar->Bind(wxEVT_MENU_OPEN, [menu](wxMenuEvent& e) {
@@ -202,7 +202,7 @@ void FreeMenu(int menu) {
     auto it = menus.find(menu);
     if (it == menus.end()) return;
     if (it->second.bar) {
-        if (auto* w = internal::FindWindowRecord(it->second.window)) w->frame->SetMenuBar(nullptr);
+        if (auto* w = internal::FindWindowRecord(it->second.window); w && w->frame) w->frame->SetMenuBar(nullptr);
         delete it->second.bar;
     }
     if (it->second.popup) {
@@ -305,7 +305,7 @@ std::string GetMenuItemText(int menu, int command) {
 void ShowPopupMenu(int menu, int window) {
     auto* r = Find(menu);
     auto* w = internal::FindWindowRecord(window);
-    if (!r || !r->popup || !w) return;
+    if (!r || !r->popup || !w || !w->frame) return;
     GdkWindow* anchor = gtk_widget_get_window(w->frame->GetHandle());
     if (!anchor) return;  // a window that is not shown
     if (State().shownPopup >= 0)
@@ -370,14 +370,14 @@ bool GetMenuTitleScreenRect(int menu, int title, Rect& rect) {
 
 void HideMenuBar(int window, bool hide) {
     auto* w = internal::FindWindowRecord(window);
-    if (!w || !w->frame->GetMenuBar()) return;
+    if (!w || !w->frame || !w->frame->GetMenuBar()) return;
     w->frame->GetMenuBar()->Show(!hide);
     w->frame->SendSizeEvent();
 }
 
 int MenuBarHeight(int window) {
     auto* w = internal::FindWindowRecord(window);
-    if (!w || !w->frame->GetMenuBar() || !w->frame->GetMenuBar()->IsShown()) return 0;
+    if (!w || !w->frame || !w->frame->GetMenuBar() || !w->frame->GetMenuBar()->IsShown()) return 0;
     return w->frame->GetMenuBar()->GetSize().y;
 }
 

@@ -7,14 +7,14 @@ namespace {
 
 wxStatusBar* BarOf(int window) {
     auto* w = internal::FindWindowRecord(window);
-    return w ? w->frame->GetStatusBar() : nullptr;
+    return w && w->frame ? w->frame->GetStatusBar() : nullptr;
 }
 
 }  // namespace
 
 bool CreateStatusBar(int window, const std::vector<int>& widths) {
     auto* w = internal::FindWindowRecord(window);
-    if (!w || widths.empty()) return false;
+    if (!w || !w->frame || widths.empty()) return false;
     FreeStatusBar(window);
     wxStatusBar* bar = w->frame->CreateStatusBar(static_cast<int>(widths.size()));
     if (!bar) return false;
@@ -24,7 +24,7 @@ bool CreateStatusBar(int window, const std::vector<int>& widths) {
 
 void FreeStatusBar(int window) {
     auto* w = internal::FindWindowRecord(window);
-    if (!w || !w->frame->GetStatusBar()) return;
+    if (!w || !w->frame || !w->frame->GetStatusBar()) return;
     wxStatusBar* bar = w->frame->GetStatusBar();
     w->frame->SetStatusBar(nullptr);
     bar->Destroy();

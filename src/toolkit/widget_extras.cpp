@@ -4,6 +4,7 @@
 #include <wx/bmpcbox.h>
 #include <wx/bookctrl.h>
 #include <wx/checklst.h>
+#include <wx/statbox.h>
 #include <wx/treelist.h>
 #include <wx/valtext.h>
 
@@ -362,6 +363,33 @@ namespace tk {
 bool IsWindowDisabled(int window) {
     auto* record = internal::FindWindowRecord(window);
     return record && record->frame && !record->frame->IsEnabled();
+}
+
+}  // namespace tk
+
+namespace tk {
+
+bool GetWidgetWindowPosition(int widget, int* x, int* y) {
+    auto* record = internal::FindWidgetRecord(widget);
+    auto* window = record ? internal::FindWindowRecord(record->window) : nullptr;
+    if (!window || !window->content) return false;
+    const wxPoint at = window->content->ScreenToClient(record->control->GetScreenPosition());
+    if (x) *x = at.x;
+    if (y) *y = at.y;
+    return true;
+}
+
+}  // namespace tk
+
+namespace tk {
+
+int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const std::string& text) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* box = new wxStaticBox(host, wxID_ANY, internal::ToWx(text), wxPoint(rect.x, rect.y),
+                                wxSize(rect.width, rect.height));
+    return internal::RegisterWidget(number, box, FrameWidget, window);
 }
 
 }  // namespace tk

@@ -106,3 +106,20 @@ namespace tk {
 bool IsWindowDisabled(int window);
 
 }  // namespace tk
+
+namespace tk {
+
+// Where the widget lies in its window's inner area (the coordinates an overlay window
+// is placed in); false when there is no such widget.
+bool GetWidgetWindowPosition(int widget, int* x, int* y);
+
+}  // namespace tk
+
+namespace tk {
+
+// A titled frame drawn around widgets created after it in the same parent (it holds
+// none itself).
+inline constexpr int FrameWidget = 66;  // widget kind
+int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const std::string& text);
+
+}  // namespace tk

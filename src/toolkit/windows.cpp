@@ -44,6 +44,8 @@ private:
     int window_;
 };
 
+bool FocusInOverlayOf(int parent);
+
 class ToolkitFrame : public wxFrame {
 public:
     ToolkitFrame(int number, wxWindow* parent, const wxString& title, const wxPoint& pos, long style)
@@ -92,10 +94,11 @@ private:
         e.Skip();
     }
     void OnCharHook(wxKeyEvent& e) {
-        // An open menu of the menu bar takes the keys (Escape, Return, arrows), not the
-        // window's shortcuts.
+        // A key typed into an overlay was its own table's (and went no further when it
+        // was there), and an open menu of the menu bar takes the keys (Escape, Return,
+        // arrows): the window's shortcuts must not act on either.
         GtkWidget* grab = gtk_grab_get_current();
-        if (grab && GTK_IS_MENU_SHELL(grab)) {
+        if (FocusInOverlayOf(number_) || (grab && GTK_IS_MENU_SHELL(grab))) {
             e.Skip();
             return;
         }
@@ -109,6 +112,59 @@ private:
 wxFrame* FrameOf(int window) {
     auto* w = internal::FindWindowRecord(window);
     return w ? w->frame : nullptr;
+}
+
+// The panel of an overlay window, null for a top-level one.
+wxPanel* OverlayOf(int window) {
+    auto* w = internal::FindWindowRecord(window);
+    return w && !w->frame ? w->content : nullptr;
+}
+
+bool HoldsFocus(const wxWindow* overlay) {
+    for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent())
+        if (w == overlay) return true;
+    return false;
+}
+
+bool FocusInOverlayOf(int parent) {
+    for (auto& [n, w] : State().windows)
+        if (!w->frame && w->overlayParent == parent && w->content->IsShown() && HoldsFocus(w->content)) return true;
+    return false;
+}
+
+// Every shown overlay of the window that no longer holds the keyboard focus reports
+// that it was left, as a top-level window reports its deactivation.
+void ReportOverlaysLeft(int parent, const wxWindow* focused) {
+    std::vector<int> left;
+    for (auto& [n, w] : State().windows) {
+        if (w->frame || w->overlayParent != parent || !w->content->IsShown()) continue;
+        bool inside = false;
+        for (const wxWindow* p = focused; p && !inside; p = p->GetParent()) inside = p == w->content;
+        if (!inside) left.push_back(n);
+    }
+    for (int n : left) DeliverEvent(ToolkitEvent{WindowDeactivateEvent, n, -1, 0, 0});
+}
+
+void WatchOverlayFocus(internal::WindowRecord& parent) {
+    if (parent.watchesOverlays || !parent.frame) return;
+    parent.watchesOverlays = true;
+    const int number = parent.number;
+    parent.frame->Bind(wxEVT_CHILD_FOCUS, [number](wxChildFocusEvent& e) {
+        ReportOverlaysLeft(number, e.GetWindow());
+        e.Skip();
+    });
+    parent.frame->Bind(wxEVT_ACTIVATE, [number](wxActivateEvent& e) {
+        if (!e.GetActive()) ReportOverlaysLeft(number, nullptr);
+        e.Skip();
+    });
+}
+
+// A key pressed inside an overlay is looked up in the overlay's own table only: the
+// parent window's shortcuts (Delete, Ctrl+A, Return...) must not act on the parent's
+// widgets while the user types into the overlay (the parent lets such keys pass).
+void HandleOverlayKey(int number, wxKeyEvent& e) {
+    if (internal::DispatchWindowShortcut(number, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown())) return;
+    e.Skip();
 }
 
 }  // namespace
@@ -165,15 +221,43 @@ int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const 
     return number;
 }
 
+int OpenOverlayWindow(int number, int parentWindow, int x, int y, int width, int height) {
+    auto* parent = internal::FindWindowRecord(parentWindow);
+    if (!IsToolkitStarted() || !parent || !parent->frame) return -1;
+    auto& s = State();
+    if (number == AnyNumber) {
+        number = s.nextDynamic++;
+    } else if (number < 0 || number == parentWindow) {
+        return -1;
+    } else if (IsWindow(number)) {
+        CloseWindow(number);
+    }
+    auto record = std::make_unique<internal::WindowRecord>();
+    record->number = number;
+    record->overlayParent = parentWindow;
+    record->content = new wxPanel(parent->content, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
+    record->content->Hide();
+    record->content->Bind(wxEVT_CHAR_HOOK, [number](wxKeyEvent& e) { HandleOverlayKey(number, e); });
+    s.windows[number] = std::move(record);
+    WatchOverlayFocus(*parent);
+    return number;
+}
+
 void CloseWindow(int window) {
     auto& windows = State().windows;
     auto it = windows.find(window);
     if (it == windows.end()) return;
+    // Overlays go with the window they lie on.
+    std::vector<int> overlays;
+    for (auto& [n, w] : windows)
+        if (w->overlayParent == window) overlays.push_back(n);
+    for (int n : overlays) CloseWindow(n);
+    it = windows.find(window);
     internal::RemoveTimersOfWindow(window);
     internal::ForgetWidgetsOfWindow(window);
-    wxFrame* frame = it->second->frame;
+    wxWindow* top = it->second->frame ? static_cast<wxWindow*>(it->second->frame) : it->second->content;
     windows.erase(it);
-    frame->Destroy();
+    top->Destroy();
 }
 
 bool IsWindow(int window) { return internal::FindWindowRecord(window) != nullptr; }
@@ -203,6 +287,7 @@ std::uint64_t NativeWidgetId(int widget) {
     const auto* record = internal::FindWidgetRecord(widget);
     return record ? NativeIdOf(record->control) : 0;
 }
+bool IsOverlayWindow(int window) { return OverlayOf(window) != nullptr; }
 
 void CloseAllWindowsForTests() {
     std::vector<int> numbers;
@@ -211,9 +296,15 @@ void CloseAllWindowsForTests() {
 }
 
 void HideWindow(int window, bool hide) {
-    if (auto* f = FrameOf(window)) f->Show(!hide);
+    if (auto* f = FrameOf(window)) {
+        f->Show(!hide);
+    } else if (auto* o = OverlayOf(window)) {
+        if (!hide) o->Raise();
+        o->Show(!hide);
+    }
 }
 bool IsWindowHidden(int window) {
+    if (auto* o = OverlayOf(window)) return !o->IsShown();
     auto* f = FrameOf(window);
     return !f || !f->IsShown();
 }
@@ -221,11 +312,18 @@ void SetActiveWindow(int window) {
     if (auto* f = FrameOf(window)) {
         f->Raise();
         f->SetFocus();
+    } else if (auto* o = OverlayOf(window)) {
+        if (!HoldsFocus(o)) o->SetFocus();
     }
 }
 int GetActiveWindow() {
+    // An overlay holding the focus is the active window of its active parent.
     for (auto& [n, w] : State().windows)
-        if (w->frame->IsActive()) return n;
+        if (!w->frame && w->content->IsShown() && HoldsFocus(w->content) && FrameOf(w->overlayParent) &&
+            FrameOf(w->overlayParent)->IsActive())
+            return n;
+    for (auto& [n, w] : State().windows)
+        if (w->frame && w->frame->IsActive()) return n;
     return -1;
 }
 void DisableWindow(int window, bool disable) {
@@ -275,18 +373,22 @@ bool IsWindowFullScreen(int window) {
 }
 
 int WindowX(int window) {
+    if (auto* o = OverlayOf(window)) return o->GetPosition().x;
     auto* f = FrameOf(window);
     return f ? f->GetPosition().x : 0;
 }
 int WindowY(int window) {
+    if (auto* o = OverlayOf(window)) return o->GetPosition().y;
     auto* f = FrameOf(window);
     return f ? f->GetPosition().y : 0;
 }
 int WindowInnerWidth(int window) {
+    if (auto* o = OverlayOf(window)) return o->GetClientSize().x;
     auto* f = FrameOf(window);
     return f ? f->GetClientSize().x : 0;
 }
 int WindowInnerHeight(int window) {
+    if (auto* o = OverlayOf(window)) return o->GetClientSize().y;
     auto* f = FrameOf(window);
     return f ? f->GetClientSize().y : 0;
 }
@@ -302,6 +404,12 @@ void SetWindowMinSize(int window, int innerWidth, int innerHeight) {
     if (auto* f = FrameOf(window)) f->SetMinClientSize(wxSize(innerWidth, innerHeight));
 }
 void ResizeWindow(int window, int x, int y, int innerWidth, int innerHeight) {
+    if (auto* o = OverlayOf(window)) {
+        const wxRect r = o->GetRect();
+        o->SetSize(x == -1 ? r.x : x, y == -1 ? r.y : y, innerWidth == -1 ? r.width : innerWidth,
+                   innerHeight == -1 ? r.height : innerHeight);
+        return;
+    }
     auto* f = FrameOf(window);
     if (!f) return;
     wxPoint pos = f->GetPosition();

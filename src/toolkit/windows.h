@@ -30,8 +30,18 @@ enum WindowState : int { WindowStateNormal = 0, WindowStateMinimized = 1, Window
 // (the one given, or a new one for AnyNumber), or -1 on failure.
 int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const std::string& title,
                unsigned flags, int parentWindow = -1);
+// Opens a window laid over the inner area of another window, at the position and size
+// given in that area, without border or title, hidden until shown. A child of its
+// parent, it is placed exactly where asked on every window manager (a top-level window
+// may be moved by it). It is numbered and used like any window: its widgets, shortcuts
+// (a key pressed inside it goes to its own table only, never to the parent's) and
+// events are its own; it reports WindowDeactivateEvent when the keyboard focus moves to
+// a widget outside it or its parent is deactivated, and it closes with its parent.
+// Returns its number, or -1 (no such parent, or the parent is itself an overlay).
+int OpenOverlayWindow(int number, int parentWindow, int x, int y, int width, int height);
 void CloseWindow(int window);
 bool IsWindow(int window);
+bool IsOverlayWindow(int window);
 void CloseAllWindowsForTests();
 
 void HideWindow(int window, bool hide);

@@ -35,14 +35,8 @@ namespace fs = std::filesystem;
 constexpr int kJobLimitMs = 15000;
 const std::string kDots = "\xE2\x80\xA6";
 
-// Runs the program's own loop passes until the condition holds or the time is up.
 bool RunUntil(const std::function<bool()>& done, int limitMs = kJobLimitMs) {
-    const auto start = tk::ElapsedMs();
-    while (!done()) {
-        if (tk::ElapsedMs() - start > limitMs) return false;
-        app::RunEventLoopPass();
-    }
-    return true;
+    return testing_gui::RunProgramUntil(done, limitMs);
 }
 
 std::string LogText() { return editor::GetEditorText(mainwindow::kBuildLog); }

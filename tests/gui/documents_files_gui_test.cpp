@@ -197,7 +197,7 @@ TEST_F(DocumentFiles, OnlyPlainFilesWithinTheLimitAreOpened) {
     WriteBytes(huge, "");
     std::filesystem::resize_file(huge, tk::kMaxWholeFileBytes + 1);
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
-    EXPECT_EQ(editor::OpenDocumentFiles(pipe + "\n" + huge, false), nullptr);
+    EXPECT_EQ(editor::OpenDocumentFiles({pipe, huge}, false), nullptr);
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text,
@@ -297,7 +297,9 @@ TEST_F(DocumentFiles, OutsideChangesAskAndNeverDropUnsavedEdits) {
     WriteBytes(path, "theirs again\n");
     editor::CheckExternalChanges();  // kept: not asked again
 
-    // Without edits the silent setting reloads without a question.
+    // Without edits the silent setting reloads without a question. (The save is asked
+    // about: the file changed again since the user chose to keep their edits.)
+    tk::PushDialogAnswer(Answer(tk::AnswerYes));
     ASSERT_EQ(editor::SaveDocument(document), editor::kDocumentDone);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     WriteBytes(path, "silent\n");

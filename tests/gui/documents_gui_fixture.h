@@ -27,6 +27,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
+#include "editor/recent_files.h"
 #include "gui_helpers.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
@@ -88,7 +89,7 @@ protected:
         editor::ResetDocuments();
         editor::ResetDialogState();
         editor::ResetEditorSetup();
-        core::SettingsHooksTable().recentFiles.kept.clear();
+        editor::ResetRecentLists();
         ASSERT_EQ(tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWidth, kHeight, "", tk::WindowNormalFlags),
                   mainwindow::kMainWindow);
         ASSERT_TRUE(tk::CreateStatusBar(mainwindow::kMainWindow, {-1}));
@@ -114,7 +115,7 @@ protected:
 
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
-    editor::EditorDocument* Open(const std::string& path) { return editor::OpenDocumentFiles(path, true); }
+    editor::EditorDocument* Open(const std::string& path) { return editor::OpenDocumentFiles({path}, true); }
 
     // Types at the caret, as a user would: the component leaves its save point.
     static void Type(editor::EditorDocument* document, const std::string& text) {

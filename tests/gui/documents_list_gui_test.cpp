@@ -56,8 +56,8 @@ TEST_F(DocumentList, PathsAreComparedAfterDotsAreResolved) {
     WriteBytes(Path("new"), "named new\n");
     EditorDocument* document = Open(Path("new"));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(editor::OpenDocumentFiles(Path("sub/../new"), false), document);
-    EXPECT_EQ(editor::OpenDocumentFiles(Path("./new"), false), document);
+    EXPECT_EQ(editor::OpenDocumentFiles({Path("sub/../new")}, false), document);
+    EXPECT_EQ(editor::OpenDocumentFiles({Path("./new")}, false), document);
     EXPECT_EQ(editor::DocumentCount(), 1);
     EXPECT_EQ(Status(), "File already loaded.");
     EXPECT_EQ(editor::FindDocumentByPath(Path("NEW")), nullptr);  // exactly, on this system
@@ -75,11 +75,11 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     ASSERT_NE(Open(Path("one.monkey")), nullptr);
     // The untouched start document gave way to the first file.
     EXPECT_EQ(editor::DocumentCount(), 1);
-    core::SettingsHooksTable().recentFiles.kept = {Path("missing.monkey"), Path("one.monkey")};
+    editor::FillRecentList(editor::RecentLists().files, {Path("missing.monkey"), Path("one.monkey")});
 
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
-    const std::string list = Path("one.monkey") + "\n" + Path("two.monkey") + "\n" + Path("missing.monkey") + "\n" +
-                             Path("folder.monkey");
+    const std::vector<std::string> list = {Path("one.monkey"), Path("two.monkey"), Path("missing.monkey"),
+                                           Path("folder.monkey")};
     EditorDocument* last = editor::OpenDocumentFiles(list, false);
     EXPECT_EQ(last, nullptr);
     EXPECT_EQ(editor::DocumentCount(), 2);
@@ -89,40 +89,29 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + Path("missing.monkey") + ": No such file or directory\n" +
                                  Path("folder.monkey") + ": Is a directory");
     // Failed paths leave the recent list.
-    const auto& recent = core::SettingsHooksTable().recentFiles.kept;
+    const auto& recent = editor::RecentLists().files.paths;
     EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("missing.monkey")), 0);
 
     // A cancelled open requester loads nothing.
     tk::ScriptedAnswer cancel;
     cancel.kind = tk::DialogOpenFile;
     tk::PushDialogAnswer(cancel);
-    EXPECT_EQ(editor::OpenDocumentFiles("", false), nullptr);
+    EXPECT_EQ(editor::OpenDocumentFiles({}, false), nullptr);
     EXPECT_EQ(Status(), "Loaded 0 files.");
 
     // A session file is asked about; Cancel ignores the rest of the list.
     WriteBytes(Path("s.vsesh"), "[Config]\n");
     tk::PushDialogAnswer(Answer(tk::AnswerCancel));
-    EXPECT_EQ(editor::OpenDocumentFiles(Path("s.vsesh") + "\n" + Path("three.monkey"), false), nullptr);
+    EXPECT_EQ(editor::OpenDocumentFiles({Path("s.vsesh"), Path("three.monkey")}, false), nullptr);
     EXPECT_EQ(editor::DocumentCount(), 2);
 }
-
-// PATH set to one folder for the length of a test.
-class ScopedSearchPath {
-public:
-    explicit ScopedSearchPath(const std::string& folder) {
-        if (const char* old = std::getenv("PATH")) saved_ = old;
-        setenv("PATH", folder.c_str(), 1);
-    }
-    ~ScopedSearchPath() { setenv("PATH", saved_.c_str(), 1); }
-
-private:
-    std::string saved_;
-};
 
 void WriteScript(const std::string& path, const std::string& text) {
     WriteBytes(path, text);
     chmod(path.c_str(), 0755);
 }
+
+constexpr std::size_t kShortLine = 1023;
 
 TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThemselves) {
     // A stand-in for the system opener on PATH records its arguments; one of the same
@@ -135,13 +124,19 @@ TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThems
     WriteScript(bin + "/xdg-open",
                 shell + "printf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'\n");
     WriteScript(Path("xdg-open"), shell + "touch '" + decoyRan + "'\n");
-    ScopedSearchPath searchPath(bin);
+    testing_gui::ScopedSearchPath searchPath(bin);
 
     // Unknown files up to the limit open in the editor without a question.
     const std::string exact = Path("exact.dat");
     const std::string larger = Path("larger data.dat");
-    WriteBytes(exact, std::string(static_cast<std::size_t>(editor::kLargeFileBytes), 'x'));
-    WriteBytes(larger, std::string(static_cast<std::size_t>(editor::kLargeFileBytes) + 1, 'x'));
+    // Short lines: the question about a very long line is not this one.
+    const auto lines = [](std::size_t size) {
+        std::string text(size, 'x');
+        for (std::size_t i = kShortLine; i < size; i += kShortLine + 1) text[i] = '\n';
+        return text;
+    };
+    WriteBytes(exact, lines(static_cast<std::size_t>(editor::kLargeFileBytes)));
+    WriteBytes(larger, lines(static_cast<std::size_t>(editor::kLargeFileBytes) + 1));
     editor::OpenPanelFile(exact);
     EXPECT_NE(editor::FindDocumentByPath(exact), nullptr);
     EXPECT_EQ(tk::TakeShownDialogs().size(), 0u);
@@ -294,18 +289,15 @@ TEST_F(DocumentList, ReopensTheLastClosedFileAtItsTab) {
     EditorDocument* one = Open(Path("r1.monkey"));
     Open(Path("r2.monkey"));
     ASSERT_NE(one, nullptr);
-    int stored = 0;
-    editor::Documents().hooks.rememberFilePosition = [&](EditorDocument& d) { stored = editor::GetDocumentTab(&d) + 1; };
-    editor::Documents().hooks.takeStoredTabPosition = [&](const std::string&) { return std::exchange(stored, 0); };
     EXPECT_EQ(editor::CloseDocument(one, false), editor::kDocumentDone);
     ASSERT_EQ(editor::DocumentCount(), 1);
-    EXPECT_EQ(editor::ListRecentFiles().front(), Path("r1.monkey"));
+    EXPECT_EQ(editor::RecentFileAt(0), Path("r1.monkey"));
     editor::ReopenClosedFile();
     ASSERT_EQ(editor::DocumentCount(), 2);
     EXPECT_EQ(editor::GetTabDocument(0)->path, Path("r1.monkey"));
     ASSERT_NE(mainwindow::TabDocument(0), nullptr);  // its tab went back too
     EXPECT_EQ(mainwindow::TabDocument(0)->path, Path("r1.monkey"));
-    EXPECT_EQ(stored, 0);
+    EXPECT_EQ(editor::TakeClosedTabPosition(Path("r1.monkey")), 0);  // used once
 }
 
 std::vector<editor::DocumentId> closedDocuments;

@@ -1,10 +1,12 @@
 // Helpers for display tests: pumping the event queue until a condition holds.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/event_loop.h"
 #include "app/startup.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
@@ -33,6 +35,32 @@ inline void PumpFor(int ms, const std::function<void(const tk::ToolkitEvent&)>& 
         tk::ToolkitEvent e = tk::EventWait(5);
         if (e.kind != tk::NoEvent && handle) handle(e);
     }
+}
+
+// PATH set to one folder for the length of a test (a stand-in for a system program).
+class ScopedSearchPath {
+public:
+    explicit ScopedSearchPath(const std::string& folder) {
+        if (const char* old = std::getenv("PATH")) saved_ = old;
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~ScopedSearchPath() { setenv("PATH", saved_.c_str(), 1); }
+    ScopedSearchPath(const ScopedSearchPath&) = delete;
+    ScopedSearchPath& operator=(const ScopedSearchPath&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// Runs the program's own loop passes (its events, then its idle tasks) until `done`
+// holds or the time is up. Returns whether `done` held.
+inline bool RunProgramUntil(const std::function<bool()>& done, int limitMs = kDefaultWaitMs) {
+    const auto start = tk::ElapsedMs();
+    while (!done()) {
+        if (tk::ElapsedMs() - start > limitMs) return false;
+        app::RunEventLoopPass();
+    }
+    return true;
 }
 
 // Runs the program's start-up in this process as if started with these arguments;

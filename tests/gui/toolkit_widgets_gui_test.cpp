@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "gui_helpers.h"
 #include "toolkit/editor_widget.h"
@@ -15,6 +17,7 @@
 #include "toolkit/simulate.h"
 #include "toolkit/splitter.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/webview.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
@@ -213,6 +216,58 @@ TEST_F(ToolkitWidgets, TheWebViewAsksBeforeEachNavigationOfThePage) {
     tk::WebViewRunScript(view, "document.getElementById('yes').click();");
     EXPECT_TRUE(testing_gui::PumpUntil([&] { return loaded && showing("allowed"); }, 20000, watchLoad));
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kOverlay = 3;
+
+// The commands the windows' shortcuts gave, by window.
+std::map<int, std::vector<std::int64_t>> TakeCommands() {
+    std::map<int, std::vector<std::int64_t>> commands;
+    testing_gui::PumpFor(100, [&](const tk::ToolkitEvent& e) {
+        if (e.kind == tk::MenuChoiceEvent) commands[e.window].push_back(e.object);
+    });
+    return commands;
+}
+
+// Keys typed into an overlay go to its own shortcuts, then to its widgets; never to the
+// shortcuts of the window it lies on.
+TEST_F(ToolkitWidgets, AnOverlayWindowTakesItsKeysAndLeavesWithItsFocus) {
+    const int field = tk::CreateEntry(tk::AnyNumber, tk::WidgetParent{kWindow}, tk::Rect{10, 10, 200, 30}, "");
+    tk::AddWindowShortcut(kWindow, tk::kShortcutCtrl | 'A', kUndoCommand);
+    tk::AddWindowShortcut(kWindow, tk::KeyReturn, kSaveCommand);
+    ASSERT_EQ(tk::OpenOverlayWindow(kOverlay, kWindow, 50, 60, 120, 30), kOverlay);
+    const int entry = tk::CreateEntry(tk::AnyNumber, tk::WidgetParent{kOverlay}, tk::Rect{0, 0, 120, 30}, "word");
+    tk::AddWindowShortcut(kOverlay, tk::KeyReturn, kSaveCommand);
+    EXPECT_TRUE(tk::IsWindowHidden(kOverlay));
+    tk::HideWindow(kOverlay, false);
+    tk::SetActiveWindow(kWindow);
+    tk::SetWidgetFocus(entry);
+    testing_gui::PumpFor(50);
+    EXPECT_EQ(tk::WindowX(kOverlay), 50);
+    EXPECT_EQ(tk::WindowY(kOverlay), 60);
+    ASSERT_EQ(tk::GetActiveWindow(), kOverlay);
+
+    ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'A'));  // the entry's select-all
+    ASSERT_TRUE(tk::SimulateText("new"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    EXPECT_EQ(TakeCommands(), (std::map<int, std::vector<std::int64_t>>{{kOverlay, {kSaveCommand}}}));
+    EXPECT_EQ(tk::GetWidgetText(entry), "new");
+
+    // Moving the focus out of it is its deactivation; it closes with its window.
+    tk::SetWidgetFocus(field);
+    bool left = false;
+    testing_gui::PumpFor(100, [&](const tk::ToolkitEvent& e) {
+        left = left || (e.window == kOverlay && e.kind == tk::WindowDeactivateEvent);
+    });
+    EXPECT_TRUE(left);
+    tk::CloseWindow(kWindow);
+    EXPECT_FALSE(tk::IsWindow(kOverlay));
+    EXPECT_FALSE(tk::IsWidget(entry));
+    ASSERT_EQ(tk::OpenWindow(kWindow, 40, 40, 600, 400, "widgets", tk::WindowNormalFlags), kWindow);
 }
 
 }  // namespace

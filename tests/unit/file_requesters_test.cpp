@@ -131,16 +131,16 @@ TEST(FileRequesters, RequestersStartInTheNearestFolderAndRememberTheChoice) {
     tk::PushDialogAnswer(open);
     EXPECT_EQ(editor::RequestOpenFile("Open", "", kOpenFilter, 2, true), base + "/a/one.txt");
     EXPECT_EQ(editor::GetDialogFilterIndex(), 2);
-    EXPECT_EQ(editor::JoinSelectedFiles("\n"), base + "/a/one.txt\n" + base + "/a/two.txt");
+    EXPECT_EQ(editor::Dialogs().chosenPaths, open.paths);
     shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, base + "/a/");
 
-    // Cancelled: nothing chosen, nothing to join.
+    // Cancelled: nothing chosen.
     open.paths.clear();
     tk::PushDialogAnswer(open);
     EXPECT_EQ(editor::RequestOpenFile("Open", "", kOpenFilter, -1, true), "");
-    EXPECT_EQ(editor::JoinSelectedFiles("\n"), "");
+    EXPECT_TRUE(editor::Dialogs().chosenPaths.empty());
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     tk::ResetDialogScript();
     tk::ScriptDialogs(false);

@@ -13,9 +13,9 @@ protected:
 };
 
 TEST_F(RuntimeNames, HoldsEveryNameOnce) {
-    // 288 command, image and style numbers, 79 window numbers and the four submenu
+    // 288 command, image and style numbers, 90 window numbers and the four submenu
     // builders.
-    EXPECT_EQ(core::CountRuntimeNames(), 371);
+    EXPECT_EQ(core::CountRuntimeNames(), 382);
 }
 
 TEST_F(RuntimeNames, LooksUpIgnoringCase) {
@@ -60,7 +60,7 @@ TEST_F(RuntimeNames, CallsABoundProcedureAndReplacesValues) {
     EXPECT_EQ(calls, 1);
     core::RegisterRuntimeName("#SWM_New", 42);
     EXPECT_EQ(core::GetRuntimeValue("#swm_new"), 42);
-    EXPECT_EQ(core::CountRuntimeNames(), 371);
+    EXPECT_EQ(core::CountRuntimeNames(), 382);
 }
 
 TEST(FixedIds, ConstantsMatchTheirNames) {

@@ -156,15 +156,22 @@ TEST_F(HandOverFile, NamesThatAreNotOurPrivateFileAreRefusedAndLeftAlone) {
     }
 }
 
-TEST(HandOverText, ParametersFollowALineFeedEachAndRelativeFilesBecomeAbsolute) {
+TEST(HandOverText, ParametersFollowANulEachAndRelativeFilesBecomeAbsolute) {
+    using namespace std::string_literals;
     char pattern[] = "/tmp/vostrel-cwd-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string cwd = pattern;
     std::ofstream(cwd + "/here.monkey") << "x";
-    EXPECT_EQ(core::FormatHandOverText({}, cwd), "\n");
-    EXPECT_EQ(core::FormatHandOverText({"a", "b"}, cwd), "\na\nb");
+    std::ofstream(cwd + "/two\nlines.txt") << "x";
+    EXPECT_EQ(core::FormatHandOverText({}, cwd), "\0"s);
+    EXPECT_EQ(core::FormatHandOverText({"a", "b"}, cwd), "\0a\0b"s);
     EXPECT_EQ(core::FormatHandOverText({"here.monkey", "/abs/x.txt", "--restarted"}, cwd),
-              "\n" + cwd + "/here.monkey\n/abs/x.txt\n--restarted");
+              "\0"s + cwd + "/here.monkey\0/abs/x.txt\0--restarted"s);
+    // A file name with a line feed stays one parameter all the way through.
+    const std::string text = core::FormatHandOverText({"two\nlines.txt", "b"}, cwd);
+    EXPECT_EQ(core::SplitHandOverText(text.substr(1)),
+              (std::vector<std::string>{cwd + "/two\nlines.txt", "b"}));
+    EXPECT_TRUE(core::SplitHandOverText("").empty());
     fs::remove_all(cwd);
 }
 

@@ -1,0 +1,60 @@
+// Find and replace in a document's editing component: Find Next and Find Previous with
+// one wrap round the text, Replace (the selected match, then the next one), Replace All
+// as one undo step, with the find window's options and escape sequences, the histories
+// of the texts used and the messages that report the outcome. The find/replace window
+// (the main window's) hands over its texts and options; quick replace uses
+// ReplaceAllMatches.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/documents.h"
+#include "editor/search_text.h"
+
+namespace editor {
+
+struct FindReplaceState {
+    bool selectionPresent = false;  // the active editor had a selection when last asked
+    std::vector<std::string> findHistory;     // newest first
+    std::vector<std::string> replaceHistory;  // newest first
+};
+FindReplaceState& FindReplace();
+void ResetFindReplace();
+
+// What the find window holds: the texts as typed and its options.
+struct FindRequest {
+    std::string findText;
+    std::string replaceText;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool inSelection = false;  // Replace All within the selection (when there is one)
+    bool escapes = false;      // \n \r \t \\ \xHHHH in both texts
+};
+
+enum class FindResult {
+    Nothing,           // no document or no find text
+    Done,              // found, replaced or replaced all (the count was shown)
+    NotFound,          // the miss was shown
+    FindTextError,     // the find text's escapes are broken (shown)
+    ReplaceTextError,  // the replacement's escapes are broken (shown)
+    DocumentEmpty,     // shown
+};
+
+// The first line of the active document's selection ("" without a document or a
+// selection); notes whether there is a selection.
+std::string TakeSelectionForFind();
+
+// One Find (replace false), Replace (replace, not all) or Replace All on the document,
+// in the direction (kSearchForward, kSearchBackward). Find and Replace select the match
+// they reach, going round the end of the text once.
+FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, bool replace, int direction,
+                          bool all);
+
+// Replaces every match in the selection (inSelection, when there is one) or in the whole
+// text as one undo step and selects the last replacement; the number of replacements.
+int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const std::string& replacement,
+                      const FindOptions& options, bool inSelection);
+
+}  // namespace editor

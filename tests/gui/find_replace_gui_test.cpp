@@ -1,0 +1,251 @@
+// Find and replace in the running program: the find/replace window driven by its keys
+// and buttons, Find Next and Find Previous from the main window, quick replace and go
+// to line.
+#include "program_gui_fixture.h"
+
+#include "core/ids.h"
+#include "core/settings.h"
+#include "editor/document_open.h"
+#include "editor/editor_language.h"
+#include "editor/find_replace.h"
+#include "mainwindow/find_window.h"
+#include "mainwindow/requesters.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/simulate.h"
+#include "toolkit/widget_extras.h"
+#include "toolkit/widgets.h"
+
+namespace {
+
+using namespace mainwindow;
+using program_test::Answer;
+
+class FindReplace : public program_test::ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        Start();
+    }
+
+    // Keys typed and pressed reach the focused window; the program handles them.
+    static void Type(const std::string& text) {
+        ASSERT_TRUE(tk::SimulateText(text));
+        RunQueued();
+    }
+    static void Press(int shortcut) {
+        ASSERT_TRUE(tk::SimulateShortcut(shortcut));
+        RunQueued();
+    }
+    static void Click(int widget) {
+        ASSERT_TRUE(tk::SimulateClickWidget(widget));
+        RunQueued();
+    }
+    // Replaces the text of the focused entry as a user does: all selected, then typed.
+    static void Retype(int entry, const std::string& text) {
+        Click(entry);
+        Press(tk::kShortcutCtrl | 'A');
+        Type(text);
+        ASSERT_EQ(tk::GetWidgetText(entry), text);
+    }
+    static std::vector<std::string> TakeShownTexts() {
+        std::vector<std::string> texts;
+        for (const auto& shown : tk::TakeShownDialogs()) texts.push_back(shown.text);
+        return texts;
+    }
+};
+
+TEST_F(FindReplace, FindNextAndPreviousGoRoundTheTextOnce) {
+    SetText("alpha beta\nbeta gamma\nbeta");
+    Command(core::SWM_Find);
+    ASSERT_TRUE(IsFindWindowShown());
+    ASSERT_EQ(tk::FocusedWidget(), kFindTextEntry);
+    Type("beta");
+    // Each match is selected with the caret at its start.
+    Press(tk::KeyReturn);
+    EXPECT_EQ(CurrentSelection(), (Selection{10, 6}));
+    Press(tk::KeyReturn);
+    EXPECT_EQ(CurrentSelection(), (Selection{15, 11}));
+    Press(tk::KeyF1 + 2);  // F3 in the find window
+    EXPECT_EQ(CurrentSelection(), (Selection{26, 22}));
+    Press(tk::KeyReturn);  // past the last match: round to the first, without a word
+    EXPECT_EQ(CurrentSelection(), (Selection{10, 6}));
+    Press(tk::kShortcutShift | tk::KeyReturn);  // back from the first: round to the last
+    EXPECT_EQ(CurrentSelection(), (Selection{26, 22}));
+    // The main window's Find Previous searches with the window's text too.
+    Command(core::SWM_FindPrev);
+    EXPECT_EQ(CurrentSelection(), (Selection{15, 11}));
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+
+    // A miss is told, with a note on the option that may be the reason.
+    Click(kMatchCaseBox);
+    Retype(kFindTextEntry, "BETA");
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Press(tk::KeyReturn);
+    EXPECT_EQ(TakeShownTexts(),
+              std::vector<std::string>{"Search text not found.\n\nNote: 'Match case' is enabled."});
+    EXPECT_EQ(CurrentSelection(), (Selection{15, 11}));
+
+    // Up and Down step through the texts searched for, newest first.
+    Click(kFindTextEntry);
+    Press(tk::KeyDown);
+    EXPECT_EQ(tk::GetWidgetText(kFindTextEntry), "beta");
+    Press(tk::KeyDown);  // the oldest: nothing further
+    EXPECT_EQ(tk::GetWidgetText(kFindTextEntry), "beta");
+    Press(tk::KeyUp);
+    EXPECT_EQ(tk::GetWidgetText(kFindTextEntry), "BETA");
+
+    // Escape hides the window and the editor has the keyboard again.
+    Press(tk::KeyEscape);
+    EXPECT_FALSE(IsFindWindowShown());
+    EXPECT_TRUE(tk::IsWindowHidden(kFindReplaceWindow));
+}
+
+TEST_F(FindReplace, EscapesInTheFindTextAreDecodedAndBrokenOnesReported) {
+    SetText("x\tA0 y");
+    Command(core::SWM_Find);
+    Click(kEscapeCharsBox);
+    EXPECT_TRUE(core::CurrentSettings().FindEscapeChars);
+    Retype(kFindTextEntry, "\\t\\x00410");  // a tab, then A and the digit 0 (four hex digits at most)
+    Press(tk::KeyReturn);
+    EXPECT_EQ(CurrentSelection(), (Selection{4, 1}));
+    Retype(kFindTextEntry, "y\\");
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Press(tk::KeyReturn);
+    EXPECT_EQ(TakeShownTexts(), std::vector<std::string>{"Unfinished escape character: \\"});
+    EXPECT_EQ(CurrentSelection(), (Selection{4, 1}));
+    EXPECT_EQ(tk::FocusedWidget(), kFindTextEntry);
+}
+
+TEST_F(FindReplace, ReplaceTakesTheMatchThenGoesOnAfterTheReplacement) {
+    SetText("cat dog cat");
+    Command(core::SWM_Replace);
+    Type("cat");
+    Click(kReplaceTextEntry);
+    Type("cats");
+    // Nothing selected yet: the first press only finds.
+    Click(kReplaceButton);
+    EXPECT_EQ(Text(), "cat dog cat");
+    EXPECT_EQ(CurrentSelection(), (Selection{3, 0}));
+    // The replacement holds the find text: the next search starts after it, not in it.
+    Click(kReplaceButton);
+    EXPECT_EQ(Text(), "cats dog cat");
+    EXPECT_EQ(CurrentSelection(), (Selection{12, 9}));
+    Click(kReplaceTextEntry);
+    Press(tk::KeyReturn);  // Return in the replace entry replaces too
+    EXPECT_EQ(Text(), "cats dog cats");
+    EXPECT_EQ(CurrentSelection(), (Selection{3, 0}));
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+}
+
+TEST_F(FindReplace, ReplaceAllWithinTheSelectionIsOneUndoStep) {
+    const std::string text = "one two one\none two one\none";
+    SetText(text);
+    editor::SetEditorSelection(Editor(), 12, 23);  // the second line
+    Command(core::SWM_Replace);
+    EXPECT_EQ(tk::GetWidgetText(kFindTextEntry), "one two one");  // the selection offered
+    ASSERT_FALSE(tk::IsWidgetDisabled(kInSelectionBox));
+    Retype(kFindTextEntry, "one");
+    Click(kReplaceTextEntry);
+    Type("1");
+    Click(kInSelectionBox);
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Click(kReplaceAllButton);
+    EXPECT_EQ(TakeShownTexts(), std::vector<std::string>{"Replaced 2 occurrences."});
+    EXPECT_EQ(Text(), "one two one\n1 two 1\none");
+    EXPECT_EQ(CurrentSelection(), (Selection{18, 19}));  // the last replacement
+
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Retype(kFindTextEntry, "three");
+    editor::SetEditorSelection(Editor(), 0, static_cast<int>(text.size()));
+    Click(kReplaceAllButton);
+    EXPECT_EQ(TakeShownTexts(), std::vector<std::string>{"Search text not found."});
+
+    Command(core::SWM_Undo);
+    EXPECT_EQ(Text(), text);
+    EXPECT_FALSE(editor::CanUndoEdit(Editor()));
+}
+
+TEST_F(FindReplace, QuickReplaceRenamesTheWholeWordIgnoringCase) {
+    SetText("count = counter + Count\nprint count");
+    editor::SetEditorSelection(Editor(), 32, 32);  // inside the last "count"
+    tk::SetActiveWindow(kMainWindow);
+    tk::SetWidgetFocus(Editor());
+    RunQueued();
+    Command(core::SWM_QuickReplace);
+    ASSERT_TRUE(tk::IsWindow(kQuickReplaceWindow));
+    EXPECT_TRUE(tk::IsOverlayWindow(kQuickReplaceWindow));
+    EXPECT_EQ(tk::GetWidgetText(kQuickReplaceEntry), "count");
+    EXPECT_EQ(editor::GetEditorSelectionText(Editor()), "count");  // the word was selected
+    ASSERT_EQ(tk::FocusedWidget(), kQuickReplaceEntry);
+    // The field lies below the word's line.
+    int editorX = 0, editorY = 0, wordX = 0, wordY = 0;
+    tk::GetWidgetWindowPosition(Editor(), &editorX, &editorY);
+    editor::GetEditorPointOfPosition(Editor(), 30, &wordX, &wordY);
+    EXPECT_GE(tk::WindowY(kQuickReplaceWindow), editorY + wordY + editor::GetEditorTextHeight(Editor()));
+
+    Press(tk::kShortcutCtrl | 'A');  // Ctrl+A selects the field's text, not the editor's
+    Type("total");
+    Press(tk::KeyReturn);
+    EXPECT_FALSE(tk::IsWindow(kQuickReplaceWindow));
+    EXPECT_EQ(Text(), "total = counter + total\nprint total");
+    EXPECT_EQ(Status(), "Replaced 3 occurrences.");
+    EXPECT_EQ(tk::FocusedWidget(), Editor());
+
+    // Escape and a click elsewhere close the field and change nothing.
+    Command(core::SWM_QuickReplace);
+    ASSERT_TRUE(tk::IsWindow(kQuickReplaceWindow));
+    Type("x");
+    Press(tk::KeyEscape);
+    EXPECT_FALSE(tk::IsWindow(kQuickReplaceWindow));
+    Command(core::SWM_QuickReplace);
+    ASSERT_TRUE(tk::IsWindow(kQuickReplaceWindow));
+    Type("y");
+    Click(Editor());
+    EXPECT_FALSE(tk::IsWindow(kQuickReplaceWindow));
+    EXPECT_EQ(Text(), "total = counter + total\nprint total");
+
+    // No word at the caret: nothing opens.
+    editor::SetEditorSelection(Editor(), 6, 6);  // on "="
+    Command(core::SWM_QuickReplace);
+    EXPECT_FALSE(tk::IsWindow(kQuickReplaceWindow));
+}
+
+TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
+    const std::string path = Path("folded.monkey");
+    program_test::WriteBytes(path, "Strict\nFunction Main()\n\tLocal a:Int = 1\n\tLocal b:Int = 2\nEnd\n");
+    ASSERT_NE(editor::OpenDocumentFiles({path}, true), nullptr);
+    editor::CompletePendingFoldLevels(*Active());
+    editor::SetEditorSelection(Editor(), 8, 8);
+    Command(core::SWM_ToggleFold);  // folds Function Main
+    const auto lineShown = [](int line) { return tk::SendEditorMessage(Editor(), sci::SCI_GETLINEVISIBLE, line) != 0; };
+    ASSERT_FALSE(lineShown(3));
+
+    std::string asked;
+    Requesters().onShown = [&](const OpenRequester& r) {
+        asked = tk::GetWidgetText(r.entry);
+        tk::SetWidgetText(r.entry, "4");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    Command(core::SWM_GoTo);
+    Requesters().onShown = nullptr;
+    EXPECT_EQ(asked, "2");  // the caret's line
+    EXPECT_TRUE(lineShown(3));
+    // From its indentation to its end, the caret at the indentation.
+    EXPECT_EQ(CurrentSelection(), (Selection{56, 41}));
+    EXPECT_EQ(tk::FocusedWidget(), Editor());
+    ASSERT_TRUE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
+    EXPECT_EQ(CurrentSelection(), (Selection{41, 41}));
+
+    // A line that is not there only gives the editor the keyboard back.
+    Requesters().onShown = [&](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "99");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    Command(core::SWM_GoTo);
+    Requesters().onShown = nullptr;
+    EXPECT_EQ(CurrentSelection(), (Selection{41, 41}));
+    EXPECT_FALSE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
+}
+
+}  // namespace
