@@ -25,6 +25,8 @@
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/auto_complete.h"
+#include "editor/clipboard_commands.h"
+#include "editor/editing_commands.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/folding.h"
@@ -33,7 +35,9 @@
 #include "editor/search_text.h"
 #include "editor/sessions.h"
 #include "editor/editor_text.h"
+#include "editor/text_commands.h"
 #include "core/paths.h"
+#include "mainwindow/context_help_view.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/find_window.h"
 #include "mainwindow/layout.h"
@@ -42,6 +46,8 @@
 #include "mainwindow/output_views.h"
 #include "mainwindow/quick_replace.h"
 #include "mainwindow/toolbar.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
 #include "toolkit/menus.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -142,10 +148,12 @@ bool FocusInEditorOrLog() {
 // Escape: closes the settings window over the main window, cancels a completion list,
 // toggles the log panel when asked to, or brings the keyboard back to the editor.
 void HandleEscape(int) {
+    if (settingswindow::IsSettingsOpen()) {
+        settingswindow::CloseSettings(false);
+        return;
+    }
     auto* d = editor::ActiveDocument();
     if (!d) return;
-    if (tk::IsWindow(kSettingsWindow) && !tk::IsWindowHidden(kSettingsWindow) && tk::GetActiveWindow() == kMainWindow)
-        return;  // the settings window closes itself on Escape once it exists
     if (!FocusInEditorOrLog()) {
         FocusActiveEditor();
         return;
@@ -162,9 +170,7 @@ void StartBuildButton(int launch) { compile::StartBuild(launch != 0); }
 
 // Build and launch from the menu or a shortcut start only when nothing runs; the
 // toolbar buttons also stop a running job of their kind.
-void BuildCommand(int command) {
-    if (compile::GetBuildState() == 0) compile::StartBuild(command == core::SWM_Launch);
-}
+void BuildCommand(int command) { compile::StartBuildCommand(command == core::SWM_Launch); }
 
 // The log commands act on the view whose menu was opened last, while it still exists.
 void LogViewCommand(int command) {
@@ -187,6 +193,24 @@ void ToggleWhitespace(int) {
             tk::SendEditorMessage(d->editor, sci::SCI_SETVIEWEOL, shown ? 1 : 0);
         }
     }
+}
+
+editor::EditorDocument* Active() { return editor::ActiveDocument(); }
+
+void PasteClipboardEntry(int command) {
+    editor::PasteClipboardHistoryItem(Active(), command - core::SWM_ClipboardFirst);
+}
+
+void ToggleClipboardHistory(int) { editor::EnableClipboardHistory(core::ToggleClipboardHistorySetting()); }
+
+void CommentCommand(int command) { editor::CommentLines(Active(), command == core::SWM_Comment); }
+
+void JumpCommand(int command) {
+    editor::JumpToDefinition(Active(), command == core::SWM_JumpUp ? editor::kJumpUp : editor::kJumpDown);
+}
+
+void ConvertIndentationCommand(int command) {
+    editor::ConvertIndentation(Active(), command == core::SWM_ConvertToTabs);
 }
 
 struct CommandRow {
@@ -218,6 +242,18 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_TabCloseOthers, core::SWM_TabCloseOthers, CloseOtherDocuments},
     {core::SWM_TabPin, core::SWM_TabPin, ToggleTabDocumentLock},
     {core::SWM_TabCopyFile, core::SWM_TabCopyFull, CopyTabDocumentPath},
+    {core::SWM_ClipboardFirst, core::SWM_ClipboardLast, PasteClipboardEntry},
+    {core::SWM_ToggleClipboardHistory, core::SWM_ToggleClipboardHistory, ToggleClipboardHistory},
+    {core::SWM_ClearClipboardHistory, core::SWM_ClearClipboardHistory, [](int) { editor::EmptyClipboardHistory(); }},
+    {core::SWM_PasteComment, core::SWM_PasteComment, [](int) { editor::PasteClipboardAsComment(Active()); }},
+    {core::SWM_Parentheses, core::SWM_Parentheses, [](int) { editor::WrapInParentheses(Active()); }},
+    {core::SWM_Comment, core::SWM_Uncomment, CommentCommand},
+    {core::SWM_CommentToggle, core::SWM_CommentToggle, [](int) { editor::ToggleLineComments(Active()); }},
+    {core::SWM_InsertFile, core::SWM_InsertFile, [](int) { editor::InsertFilePath(Active()); }},
+    {core::SWM_JumpUp, core::SWM_JumpDown, JumpCommand},
+    {core::SWM_ConvertToSpaces, core::SWM_ConvertToTabs, ConvertIndentationCommand},
+    {core::SWM_ContextHelp, core::SWM_ContextHelp, [](int) { mainwindow::OpenContextHelp(); }},
+    {core::kImportMenuFirst, core::kImportMenuLast, [](int command) { editor::InsertImportLine(Active(), command); }},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
     {core::SWM_DeselectAll, core::SWM_DeselectAll,
@@ -279,6 +315,14 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_Switch1, core::SWM_Switch9, [](int command) { editor::ActivateTab(command - core::SWM_Switch1); }},
     {core::SWM_Enter, core::SWM_Enter, [](int) { editor::HandleReturnKey(); }},
     {core::SWM_Escape, core::SWM_Escape, HandleEscape},
+    {core::SWM_Preferences, core::SWM_Preferences, [](int) { settingswindow::OpenSettings(-1); }},
+    {core::SWM_PrefsFirst, core::SWM_PrefsLast,
+     [](int command) { settingswindow::OpenSettings(command - core::SWM_PrefsFirst); }},
+    {core::SWM_Shortcuts, core::SWM_Shortcuts, [](int) { settingswindow::OpenSettings(settingswindow::kShortcutsPage); }},
+    {core::SWM_About, core::SWM_About, [](int) { settingswindow::OpenSettings(settingswindow::kAboutPage); }},
+    {core::SWM_LogSettings, core::SWM_LogSettings, [](int) { settingswindow::OpenSettings(settingswindow::kSidebarPage); }},
+    {core::SWM_ToolbarSettings, core::SWM_ToolbarSettings,
+     [](int) { settingswindow::OpenSettings(settingswindow::kToolbarPage); }},
 };
 
 const CommandRow* FindCommandRow(int command) {

@@ -8,6 +8,7 @@
 #include "core/settings_location.h"
 #include "core/text_helpers.h"
 #include "core/update_check.h"
+#include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -17,6 +18,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/quick_replace.h"
+#include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
@@ -60,6 +62,7 @@ void RunIdleTasks() {
     // One tab of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
     idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
+    editor::PollClipboardHistory();
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
@@ -70,6 +73,7 @@ long IdlePassCount() { return idlePasses; }
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
+        case mainwindow::kSettingsWindow: settingswindow::HandleSettingsEvent(event); break;
         case mainwindow::kFindReplaceWindow: mainwindow::HandleFindWindowEvent(event); break;
         case mainwindow::kQuickReplaceWindow: mainwindow::HandleQuickReplaceEvent(event); break;
         default: break;  // windows without a handler: dropped

@@ -23,10 +23,12 @@
 #include "core/text_helpers.h"
 #include "core/themes.h"
 #include "core/update_check.h"
+#include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/text_commands.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
 #include "editor/sessions.h"
@@ -36,6 +38,8 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/shortcut_dialog.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
@@ -67,6 +71,7 @@ void RegisterSettingsHooks() {
         for (const auto& path : paths) core::AddLanguageFile(path);
     };
     hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
+    hooks.enableClipboardHistory = [](bool on) { editor::EnableClipboardHistory(on); };
 }
 
 // What the application itself does when the documents tell it something: a freed
@@ -100,6 +105,27 @@ void RegisterDocumentHooks() {
     };
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };
+}
+
+// The context menu's run-time submenus list the documents' clipboard history and the
+// current compiler's modules.
+void FillMenuSources() {
+    auto& sources = mainwindow::Sources();
+    sources.clipboardMenuTexts = editor::TakeClipboardMenuTexts;
+    sources.setClipboardMenuBuilding = editor::PauseClipboardHistory;
+    sources.importModules = [] {
+        std::vector<mainwindow::ImportMenuEntry> entries;
+        const auto& rules = core::CurrentPlatformRules();
+        for (const editor::ImportModuleEntry& module : editor::ImportModules()) {
+            // The submenu groups by the text before "\"; the entry's path is the
+            // module's folder, the separator and its file name.
+            const std::string folder = core::PathFolder(module.relativePath, rules);
+            const std::string group = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+            const std::string file = core::PathFileName(module.relativePath, false, rules);
+            entries.push_back({group.empty() ? file : group + "\\" + file, module.menuId});
+        }
+        return entries;
+    };
 }
 
 // What the main window's dialogs take from the language; what the build asks of the
@@ -148,10 +174,13 @@ void ShowMainWindow() {
 }  // namespace
 
 void CreateGlobalTables() {
+    editor::ResetClipboardHistoryState();
+    editor::ResetImportModules();
     core::ClearRuntimeNames();
     mainwindow::RegisterSubmenuBuilders();
     core::RegisterFixedRuntimeNames();
     mainwindow::RegisterWindowNumberNames();
+    settingswindow::RegisterSettingsWidgetNames();
     controls::SetupTabBarDefaults();
 }
 
@@ -179,6 +208,8 @@ int StartProgram(int argc, char** argv) {
     RegisterSettingsHooks();
     RegisterDocumentHooks();
     RegisterMainWindowHooks();
+    settingswindow::RegisterSettingsWindowHooks();
+    FillMenuSources();
     HonourStartupDelay();
     core::ReadSettings();
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
@@ -186,6 +217,7 @@ int StartProgram(int argc, char** argv) {
     editor::BuildKeywordMaps();
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    if (!settingswindow::CreateSettingsWindow()) return ExitWithError(kSettingsWindowFailedText);
     if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
     if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);

@@ -39,6 +39,61 @@ using editor::EditorDocument;
 
 constexpr const char* kTemporaryFolderName = "VostrelTemp";
 constexpr const char* kFolderInUseKey = "Messages.FolderInUse";
+// Why a build command did not start; the status bar says it.
+constexpr const char* kBusyKey = "Build.Busy";
+constexpr const char* kNoBuildFileKey = "Build.NoBuildFile";
+constexpr const char* kSaveFirstKey = "Build.SaveFirst";
+constexpr const char* kCopyFailedKey = "Build.CopyFailed";
+constexpr const char* kToolVetoedKey = "Build.ToolVetoed";
+
+int RefuseWithStatus(const char* key) {
+    ShowStatus(core::Translate(key));
+    return 0;
+}
+
+void ShowNoTargets() { ShowWarning(core::Translate("Messages.NoTargets")); }
+
+// The compiler checks of a build command: true when the current compiler may run and
+// offers targets. Every refusal is a question or a message. Without a current compiler
+// the one the compiler box shows is the one the user builds with (a found compiler that
+// was refused is shown but never current): it is asked about first.
+bool CheckCompiler() {
+    std::string compiler = GetCompilerPath();
+    if (compiler.empty()) {
+        const std::string shown = ShownCompilerEntry();
+        if (shown.empty() || core::PathProbe(shown) <= 0) {
+            if (AskYesNo(core::Translate("Build.NoneBrowse"))) BrowseForCompiler(0);
+            return false;
+        }
+        if (!ChooseCompiler(shown)) return false;
+        compiler = GetCompilerPath();
+    }
+    const std::int64_t probe = core::PathProbe(compiler);
+    if (probe < 0) {
+        if (AskYesNo(core::Translate("Build.MissingBrowse"))) BrowseForCompiler(0);
+        return false;
+    }
+    if (probe == 0) {
+        ShowNoTargets();
+        return false;
+    }
+    if (!IsTrustedCompilerPath(compiler)) {
+        // Asked before the targets are looked at: a compiler that was not allowed to run
+        // was never asked for them.
+        if (!ConfirmCompilerRun(compiler)) {
+            // One that others may have planted (not the user's or root's, or writable by
+            // others) is never run.
+            if (!tk::IsTrustedExecutable(compiler)) ShowWarning(core::Translate("Build.CompilerFailed"));
+            return false;
+        }
+        RefreshTargets(false);
+    }
+    if (Targets().availableCount <= 0) {
+        ShowNoTargets();
+        return false;
+    }
+    return true;
+}
 
 // The copy of an untitled document that is launched; "" on any failure.
 std::string WriteTemporaryCopy(const EditorDocument& document) {
@@ -98,7 +153,10 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     const std::string compiler = GetCompilerPath();
     const int target = GetSelectedTarget();
     const auto& table = Targets().table;
-    if (target < 0 || target >= static_cast<int>(table.size())) return 0;
+    if (target < 0 || target >= static_cast<int>(table.size())) {
+        ShowNoTargets();
+        return 0;
+    }
     job.buildFile = buildFile;
     job.target = target;
     Targets().rememberedTarget = target;
@@ -122,7 +180,8 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     request.buildFile = buildFile;
     const std::vector<std::string> args = BuildCompilerArguments(request);
 
-    if (!PassToolTrigger(launch ? TrigLaunchPre : TrigBuildPre, editor::FindDocument(activeId))) return 0;
+    if (!PassToolTrigger(launch ? TrigLaunchPre : TrigBuildPre, editor::FindDocument(activeId)))
+        return RefuseWithStatus(kToolVetoedKey);
 
     job.workingFolder = core::EnsureTrailingBackslash(GetInstallationRoot(compiler));
     tk::ChildOptions options;
@@ -188,7 +247,7 @@ int StartBuild(bool launch) {
     auto& state = Builds();
     switch (ActionForBuildCommand(state.job.state, launch)) {
         case BusyAction::Stop: FinishBuild(); return 0;
-        case BusyAction::Ignore: return 0;
+        case BusyAction::Ignore: ShowStatus(core::Translate(kBusyKey)); return 0;
         case BusyAction::Start: break;
     }
     Output().leaveButton(BuildJobButton);
@@ -196,35 +255,14 @@ int StartBuild(bool launch) {
     EditorDocument* active = editor::ActiveDocument();
     const editor::DocumentId activeId = active ? active->id : editor::kNoDocument;
 
-    const std::string compiler = GetCompilerPath();
-    if (compiler.empty()) {
-        if (AskYesNo(core::Translate("Build.NoneBrowse"))) BrowseForCompiler(0);
-        return 0;
-    }
-    const std::int64_t probe = core::PathProbe(compiler);
-    if (probe < 0) {
-        if (AskYesNo(core::Translate("Build.MissingBrowse"))) BrowseForCompiler(0);
-        return 0;
-    }
-    if (probe == 0 || Targets().availableCount <= 0) return 0;
-    if (!MayRunCompiler(compiler)) {
-        // A compiler the search found, not yet allowed to run: building with it is the
-        // user's explicit wish, so this one is asked about; one that others may have
-        // planted (not the user's or root's, or writable by others) is never run.
-        if (!tk::IsTrustedExecutable(compiler)) {
-            ShowWarning(core::Translate("Build.CompilerFailed"));
-            return 0;
-        }
-        if (!AskRunFoundCompiler(compiler)) return 0;
-        TrustCompilerPath(compiler);
-    }
+    if (!CheckCompiler()) return 0;
 
     if (active && IsSourceDocument(*active) && !editor::HasFlag(*active, editor::DocHasMain) &&
         editor::HasPendingParse(active->pendingParse))
         editor::ParseSourceOutline(active);
 
     EditorDocument* chosen = ChooseBuildFile();
-    if (!chosen) return 0;
+    if (!chosen) return RefuseWithStatus(kNoBuildFileKey);
     const editor::DocumentId chosenId = chosen->id;
     const bool autoSave = core::CurrentSettings().AutoSave;
     for (editor::DocumentId id : editor::DocumentIds()) {
@@ -234,7 +272,7 @@ int StartBuild(bool launch) {
         if (document == editor::ActiveDocument() || autoSave) editor::SaveDocument(document);
     }
     chosen = editor::FindDocument(chosenId);
-    if (!chosen) return 0;
+    if (!chosen) return RefuseWithStatus(kNoBuildFileKey);
     chosen->buildCopyPath.clear();
 
     std::string buildFile;
@@ -242,22 +280,28 @@ int StartBuild(bool launch) {
         if (chosen->path.empty()) {
             // An untitled document is saved under a name first; the next Build builds it.
             editor::SaveDocument(chosen);
-            return 0;
+            return RefuseWithStatus(kSaveFirstKey);
         }
         if (editor::HasFlag(*chosen, editor::DocModified) && editor::SaveDocument(chosen) != editor::kDocumentDone)
-            return 0;
+            return RefuseWithStatus(kSaveFirstKey);
         buildFile = chosen->path;
     } else {
         buildFile = WriteTemporaryCopy(*chosen);
-        if (buildFile.empty()) return 0;
+        if (buildFile.empty()) return RefuseWithStatus(kCopyFailedKey);
         chosen->buildCopyPath = buildFile;
     }
     return LaunchCompiler(launch, buildFile, activeId);
 }
 
+int StartBuildCommand(bool launch) {
+    if (GetBuildState() != BuildIdle) return RefuseWithStatus(kBusyKey);
+    return StartBuild(launch);
+}
+
 EditorDocument* ChooseBuildFile() {
     if (EditorDocument* locked = editor::MainBuildDocument()) return locked;
     EditorDocument* active = editor::ActiveDocument();
+    if (!active) return nullptr;  // no document open: nothing to build
     if (active && editor::HasFlag(*active, editor::DocHasMain)) return active;
 
     std::vector<ChoiceRow> rows;

@@ -13,6 +13,9 @@ namespace compile {
 // Build (launch = false) or Build and Launch. While a job of the same kind runs it is
 // stopped instead. 1 when the compiler was started, else 0.
 int StartBuild(bool launch);
+// The menu's and shortcuts' Build and Build and Launch: they start only when nothing
+// runs (the status bar says why otherwise). 1 when the compiler was started.
+int StartBuildCommand(bool launch);
 // The document to build: the locked one, the active one with a Main function, else the
 // user's choice (which is then locked). Null when cancelled.
 editor::EditorDocument* ChooseBuildFile();

@@ -27,6 +27,8 @@ namespace {
 // Texts a language file may lack: the question about found compilers is this program's
 // own addition.
 constexpr const char* kRunFoundKey = "Build.RunFoundCompiler";
+constexpr const char* kRunChosenKey = "Build.RunChosenCompiler";
+constexpr const char* kNotACompilerKey = "Build.NotACompiler";
 
 bool NamesFile(const std::string& path) { return core::PathProbe(path) >= 0; }
 
@@ -112,6 +114,34 @@ void SelectCompilerByPath(const std::string& path) {
     }
 }
 
+std::string ShownCompilerEntry() {
+    const BuildOutput& output = Output();
+    const int row = output.hasBox(CompilerBox) ? output.boxSelection(CompilerBox) : -1;
+    if (row < 0) return "";
+    const int index = CompilerIndexOfRow(output.boxRowData(CompilerBox, row), Compilers().list);
+    return index >= 0 ? Compilers().list[static_cast<std::size_t>(index)].path : std::string();
+}
+
+bool ChooseCompiler(const std::string& path) {
+    if (!IsTrustedCompilerPath(path) && core::PathProbe(path) <= 0) {
+        // A found one that vanished: nothing to ask about, and a file planted there later
+        // must not run as the user's own choice.
+        ShowWarning(TranslateWith("Messages.FileNotFound", "FILE", path));
+        SelectCurrentCompiler();
+        return false;
+    }
+    if (!ConfirmCompilerRun(path)) {
+        // Refused (or one that others may change): it never becomes the current one.
+        if (!tk::IsTrustedExecutable(path)) ShowWarning(core::Translate("Build.CompilerFailed"));
+        SelectCurrentCompiler();
+        return false;
+    }
+    SetCompilerPath(path);
+    RefreshTargets(false);
+    FollowCompilerChoice();
+    return true;
+}
+
 void HandleCompilerBoxChoice() {
     const BuildOutput& output = Output();
     const int row = output.hasBox(CompilerBox) ? output.boxSelection(CompilerBox) : -1;
@@ -119,12 +149,8 @@ void HandleCompilerBoxChoice() {
         const std::int64_t data = output.boxRowData(CompilerBox, row);
         if (data == kCompilerRowBrowse) {
             if (!BrowseForCompiler(0)) SelectCurrentCompiler();
-        } else if (int index = CompilerIndexOfRow(data, Compilers().list); index >= 0) {
-            const std::string path = Compilers().list[static_cast<std::size_t>(index)].path;
-            TrustCompilerPath(path);  // chosen by the user
-            SetCompilerPath(path);
-            RefreshTargets(false);
-            FollowCompilerChoice();
+        } else if (const std::string path = ShownCompilerEntry(); !path.empty()) {
+            ChooseCompiler(path);
         }
     }
     FocusActiveEditor();
@@ -143,6 +169,11 @@ int BrowseForCompiler(int field) {
     const std::string chosen = editor::RequestOpenFile(core::Translate("Build.ChooseCompiler"), start, filter, 0, false);
     if (chosen.empty()) return 0;
     const std::string path = ResolveChosenCompiler(chosen);
+    if (!IsCompilerFile(path)) {
+        // Anything else would become the compiler every build then tries to run.
+        ShowWarning(TranslateWith(kNotACompilerKey, "FILE", chosen));
+        return 0;
+    }
     if (field != 0) {
         if (tk::IsWidget(field)) tk::SetWidgetText(field, path);
     } else {
@@ -181,11 +212,18 @@ void OpenCompilerVersions() {
 
 void NoteDocumentSaved(const std::string& path) {
     const std::string config = GetCompilerConfigPath(GetCompilerPath());
-    if (!config.empty() && core::PathsEqual(path, config)) RefreshTargets(true);
+    if (config.empty() || !core::PathsEqual(path, config)) return;
+    const int before = Targets().availableCount;
+    RefreshTargets(true);
+    if (Targets().availableCount != before) ShowTargetCountChanged();
 }
 
 bool AskRunFoundCompiler(const std::string& path) {
     return AskYesNo(TranslateWith(kRunFoundKey, "FILE", path));
+}
+
+bool AskRunChosenCompiler(const std::string& path) {
+    return AskYesNo(TranslateWith(kRunChosenKey, "FILE", path));
 }
 
 void InitCompilers() {
@@ -199,6 +237,10 @@ void InitCompilers() {
     if (state.compilerPath.empty() && state.count > 0) {
         for (auto it = state.list.rbegin(); it != state.list.rend(); ++it) {
             if (it->kind != kCompilerKindOffered) continue;
+            // Only one the user allowed becomes current (and so is stored and trusted at
+            // the next start); a refused one is asked about when the user picks it.
+            if (!MayRunCompiler(it->path)) break;
+            TrustCompilerPath(it->path);
             SetCompilerPath(it->path);
             RebuildHelpIndex();
             ShowStatus(TranslateWith("Build.FoundCompiler", "NAME", it->versionText));
@@ -234,6 +276,7 @@ void RegisterBuildHooks() {
     hooks.rememberTarget = [](const std::string& id) { RememberTargetSetting(id); };
     Compilers().workerCount = &core::Lifecycle().activeWorkerCount;
     Compilers().confirmRunFound = AskRunFoundCompiler;
+    Compilers().confirmRunChosen = AskRunChosenCompiler;
 }
 
 void StoreBuildSettings(core::Settings& settings) {

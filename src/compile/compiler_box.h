@@ -31,6 +31,13 @@ void SelectCurrentCompiler();
 void SelectCompilerByPath(const std::string& path);
 // The user chose a row of the compiler box.
 void HandleCompilerBoxChoice();
+// The installation the compiler box shows ("" for the Browse or "No Compilers" row).
+// Without a current compiler it is the one a build would use.
+std::string ShownCompilerEntry();
+// Makes the installation current when it may run (asking about a found one): the
+// targets are refreshed and the help follows. False when it was refused; the box then
+// shows the current compiler again.
+bool ChooseCompiler(const std::string& path);
 // File requester for a compiler: field = a settings-window entry to fill, 0 for the
 // current compiler. 1 chosen, 0 cancelled.
 int BrowseForCompiler(int field);
@@ -44,6 +51,8 @@ void NoteDocumentSaved(const std::string& path);
 
 // The question asked once before a compiler that the search found by itself is run.
 bool AskRunFoundCompiler(const std::string& path);
+// The question about one found compiler the user picked or builds with.
+bool AskRunChosenCompiler(const std::string& path);
 
 // Start-up, before the settings are read: the settings hooks of the compiler list, the
 // current compiler and the remembered target; the worker counter and the question above.

@@ -212,6 +212,21 @@ void TrustCompilerPath(const std::string& path) {
     if (!path.empty()) Compilers().trustedPaths.insert(PathKey(path));
 }
 
+bool IsTrustedCompilerPath(const std::string& path) {
+    return !path.empty() && Compilers().trustedPaths.count(PathKey(path)) > 0;
+}
+
+bool ConfirmCompilerRun(const std::string& path) {
+    auto& state = Compilers();
+    if (path.empty()) return false;
+    if (IsTrustedCompilerPath(path)) return true;
+    if (!tk::IsTrustedExecutable(path)) return false;
+    const bool allowed = (state.runFoundAsked && state.runFoundAllowed) ||
+                         (state.confirmRunChosen && state.confirmRunChosen(path));
+    if (allowed) TrustCompilerPath(path);
+    return allowed;
+}
+
 bool MayRunCompiler(const std::string& path) {
     auto& state = Compilers();
     if (path.empty()) return false;
@@ -359,6 +374,14 @@ std::string ResolveChosenCompiler(const std::string& chosen) {
             if (core::PathProbe(candidate) > 0) return candidate;
     }
     return chosen;
+}
+
+bool IsCompilerFile(const std::string& path) {
+    if (core::PathProbe(path) <= 0) return false;
+    const std::string name = core::PathFileName(path);
+    for (const std::string& exeName : CompilerExeNames())
+        if (core::PathsEqual(name, exeName)) return true;
+    return false;
 }
 
 std::string GetCompilerConfigPath(const std::string& compilerPath) {

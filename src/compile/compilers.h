@@ -54,6 +54,9 @@ enum class CompilerOrigin { Configured, ChosenByUser, Found };
 // The question asked once before the first automatically found compiler is run:
 // true allows running found compilers for the rest of the session.
 using ConfirmRunFoundHook = std::function<bool(const std::string& path)>;
+// The question asked when the user picks or builds with one found compiler that was
+// not allowed to run: true allows that one.
+using ConfirmRunChosenHook = std::function<bool(const std::string& path)>;
 
 struct CompilerState {
     std::vector<CompilerInstall> list;  // CompilerList, sorted by version text
@@ -62,6 +65,7 @@ struct CompilerState {
     // Paths the user configured or chose: run without asking.
     std::set<std::string> trustedPaths;
     ConfirmRunFoundHook confirmRunFound;
+    ConfirmRunChosenHook confirmRunChosen;
     bool runFoundAsked = false;
     bool runFoundAllowed = false;
     int queryTimeoutMs = kCompilerQueryTimeoutMs;
@@ -106,6 +110,12 @@ std::string GetCompilerVersion(const std::string& path);
 // a hook found compilers are not run.
 bool MayRunCompiler(const std::string& path);
 void TrustCompilerPath(const std::string& path);
+bool IsTrustedCompilerPath(const std::string& path);
+// The user's explicit wish to use a compiler (choosing it, building with it): true when
+// it may run, and it is then trusted for the session. A found compiler that was not
+// allowed yet is asked about (confirmRunChosen), also after the session's question was
+// answered No; one that others may change is never allowed.
+bool ConfirmCompilerRun(const std::string& path);
 
 // Adds an installation unless one with the same path exists (compared by the platform's
 // path rules); re-sorts the list by version text ignoring letter case, stably. Returns
@@ -149,6 +159,9 @@ CompilerSearchRoots MakeCompilerSearchRoots(const std::string& home, const std::
 // name from the newest family to the oldest the chosen file's folder + name, then that
 // folder + "bin/" + name; else the chosen file itself.
 std::string ResolveChosenCompiler(const std::string& chosen);
+// Whether the path names a non-empty file under one of the platform's compiler names:
+// what a requester's answer must come to after ResolveChosenCompiler.
+bool IsCompilerFile(const std::string& path);
 
 // The compiler's configuration file ("" without a compiler) and VERSIONS.TXT in the
 // installation root (the parent of the compiler's folder).

@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "core/translations.h"
+#include "editor/text_commands.h"
 #include "toolkit/process.h"
 
 namespace compile {
@@ -113,6 +114,8 @@ int RefreshTargets(bool silent) {
         }
         UpdateTargetTooltip();
         NoteCompilerTargets();
+        // The Import submenu lists the modules of the compiler in use.
+        editor::ScanImportModules(compiler);
         job.state = BuildIdle;
     }
     return result;
@@ -124,8 +127,11 @@ void RefreshTargetsCommand() {
         ShowWarning(core::Translate("Messages.NoTargets"));
         return;
     }
+    if (Targets().availableCount != before) ShowTargetCountChanged();
+}
+
+void ShowTargetCountChanged() {
     const int now = Targets().availableCount;
-    if (now == before) return;
     const std::string count = std::to_string(now);
     ShowInformation(core::TranslateVariantWithValues("Messages.TargetsChanged", now == 1 ? 0 : 1, {{"N", count}}));
 }

@@ -13,6 +13,8 @@ int RefreshTargets(bool silent);
 // Command Refresh Targets: refreshes and says when nothing or a different number of
 // targets is available.
 void RefreshTargetsCommand();
+// Tells the number of targets now available (after a refresh changed it).
+void ShowTargetCountChanged();
 
 // The table row of the box's selection; -1 without a box, rows or selection.
 int GetSelectedTarget();

@@ -22,6 +22,12 @@ bool ToggleShowWhitespace() {
     return s.ShowWhitespace;
 }
 
+bool ToggleClipboardHistorySetting() {
+    Settings& s = CurrentSettings();
+    s.ClipboardHistory = !s.ClipboardHistory;
+    return s.ClipboardHistory;
+}
+
 void SetPanelSizes(int logHeight, int sidebarWidth) {
     Settings& s = CurrentSettings();
     s.LogHeight = logHeight;

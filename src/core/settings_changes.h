@@ -19,6 +19,8 @@ void RememberSessionDocuments(const std::string& active, const std::string& main
 void SetMatchZoomLevel(int level);
 // Shows or hides white space and line ends; the new state.
 bool ToggleShowWhitespace();
+// Switches the clipboard history setting; the new state.
+bool ToggleClipboardHistorySetting();
 // The sizes of the log panel and the sidebar the user dragged them to.
 void SetPanelSizes(int logHeight, int sidebarWidth);
 // The main window's inner size while it is neither maximised nor minimised.

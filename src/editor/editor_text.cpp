@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/documents.h"
+#include "editor/text_edits.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 
@@ -240,5 +241,39 @@ void SendToActiveEditor(unsigned message, std::uintptr_t wParam, std::intptr_t l
 bool CanUndoEdit(int editor) { return tk::SendEditorMessage(editor, sci::SCI_CANUNDO) != 0; }
 
 bool CanRedoEdit(int editor) { return tk::SendEditorMessage(editor, sci::SCI_CANREDO) != 0; }
+
+int GetEditorLineStart(int editor, int line) {
+    return static_cast<int>(Send(editor, sci::SCI_POSITIONFROMLINE, Unsigned(std::max(line, 0))));
+}
+
+int GetEditorLineEnd(int editor, int line) {
+    return static_cast<int>(Send(editor, sci::SCI_GETLINEENDPOSITION, Unsigned(std::max(line, 0))));
+}
+
+int GetEditorLineIndentPosition(int editor, int line) {
+    return static_cast<int>(Send(editor, sci::SCI_GETLINEINDENTPOSITION, Unsigned(std::max(line, 0))));
+}
+
+int GetEditorAnchor(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETANCHOR)); }
+
+void ApplyEditorEdit(int editor, const TextEdit& edit) {
+    if (!tk::IsEditorWidget(editor)) return;
+    // The replacement and the selection after it form one step for Undo.
+    BeginEditorUndoStep(editor);
+    if (ChangesText(edit)) {
+        Send(editor, sci::SCI_SETTARGETSTART, Unsigned(edit.start));
+        Send(editor, sci::SCI_SETTARGETEND, Unsigned(edit.end));
+        // An explicit length keeps NUL bytes of the replacement.
+        Send(editor, sci::SCI_REPLACETARGET, edit.text.size(), reinterpret_cast<std::intptr_t>(edit.text.data()));
+    }
+    SetEditorSelection(editor, edit.anchor, edit.caret);
+    EndEditorUndoStep(editor);
+    ScrollEditorToCaret(editor);
+}
+
+void PageEditor(int editor, int direction) {
+    if (!tk::IsEditorWidget(editor) || direction == 0) return;
+    Send(editor, direction < 0 ? sci::SCI_PAGEUP : sci::SCI_PAGEDOWN);
+}
 
 }  // namespace editor

@@ -11,6 +11,8 @@
 
 namespace editor {
 
+struct TextEdit;
+
 int GetEditorLength(int editor);
 // The whole text.
 std::string GetEditorText(int editor);
@@ -74,5 +76,18 @@ int GetEditorTextHeight(int editor);
 std::vector<std::uint8_t> GetEditorStyles(int editor);
 // A message to the active document's editor (nothing without one).
 void SendToActiveEditor(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+
+// --- Lines, the selection and one-step edits ---
+// The position of the line's start, of the end of its content (before its line end)
+// and of its first character after the leading blanks and tabs.
+int GetEditorLineStart(int editor, int line);
+int GetEditorLineEnd(int editor, int line);
+int GetEditorLineIndentPosition(int editor, int line);
+int GetEditorAnchor(int editor);
+// Applies the edit as one undo step: its range is replaced (an empty range inserts),
+// then its selection is set and the caret scrolled into view.
+void ApplyEditorEdit(int editor, const TextEdit& edit);
+// One page up (direction below 0) or down.
+void PageEditor(int editor, int direction);
 
 }  // namespace editor

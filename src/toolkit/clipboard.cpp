@@ -1,10 +1,44 @@
 #include "toolkit/clipboard.h"
 
+#include <gtk/gtk.h>
 #include <wx/clipbrd.h>
 
 #include "toolkit/internal.h"
 
 namespace tk {
+
+namespace {
+
+struct ClipboardWatchState {
+    bool on = false;
+    gulong ownerChangeHandler = 0;
+    // Each request carries the number it was made with; an answer to an older request
+    // (the owner changed again meanwhile, or the watch was stopped) is dropped.
+    guint request = 0;
+    bool changed = false;
+    std::string text;
+};
+
+ClipboardWatchState watch;
+
+GtkClipboard* SystemClipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
+
+void ReceiveClipboardText(GtkClipboard*, const gchar* text, gpointer data) {
+    if (!watch.on || GPOINTER_TO_UINT(data) != watch.request) return;
+    watch.text = text ? text : "";
+    watch.changed = true;
+}
+
+void RequestClipboardText(GtkClipboard* clipboard) {
+    ++watch.request;
+    gtk_clipboard_request_text(clipboard, ReceiveClipboardText, GUINT_TO_POINTER(watch.request));
+}
+
+void NoteOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer) {
+    if (watch.on) RequestClipboardText(clipboard);
+}
+
+}  // namespace
 
 bool SetClipboardText(const std::string& text) {
     wxClipboardLocker lock;
@@ -22,6 +56,33 @@ std::string GetClipboardText() {
     wxTextDataObject data;
     if (!wxTheClipboard->GetData(data)) return {};
     return internal::FromWx(data.GetText());
+}
+
+void WatchClipboard(bool on) {
+    if (on == watch.on) return;
+    GtkClipboard* clipboard = SystemClipboard();
+    watch.on = on;
+    watch.changed = false;
+    watch.text.clear();
+    ++watch.request;  // answers still on their way belong to the watch before
+    if (!clipboard) return;
+    if (on) {
+        watch.ownerChangeHandler = g_signal_connect(clipboard, "owner-change", G_CALLBACK(NoteOwnerChange), nullptr);
+        RequestClipboardText(clipboard);
+    } else if (watch.ownerChangeHandler != 0) {
+        g_signal_handler_disconnect(clipboard, watch.ownerChangeHandler);
+        watch.ownerChangeHandler = 0;
+    }
+}
+
+bool IsClipboardWatched() { return watch.on; }
+
+bool TakeClipboardChange(std::string& text) {
+    if (!watch.changed) return false;
+    watch.changed = false;
+    text = std::move(watch.text);
+    watch.text.clear();
+    return true;
 }
 
 }  // namespace tk

@@ -350,9 +350,10 @@ bool GetMenuItemScreenRect(int menu, int command, Rect& rect) {
     return item && ShownItemRect(item->GetMenuItem(), rect);
 }
 
-bool GetSubmenuEntryScreenRect(int menu, int command, Rect& rect) {
+bool GetSubmenuEntryScreenRect(int menu, int command, Rect& rect, int level) {
     const wxMenuItem* item = FindItem(menu, command);
     const wxMenu* submenu = item ? item->GetMenu() : nullptr;
+    for (int up = 1; submenu && up < level; ++up) submenu = submenu->GetParent();
     const wxMenu* parent = submenu ? submenu->GetParent() : nullptr;
     if (!parent) return false;
     for (const wxMenuItem* entry : parent->GetMenuItems())

@@ -45,11 +45,12 @@ int MenuBarHeight(int window);
 
 // Seams for tests: the popup menu on the screen now (-1: none); where an item of an
 // open menu is on the screen (false while its menu or submenu is closed), where the
-// entry is that opens the submenu holding an item, and where the n-th title of a menu
+// entry is that opens the submenu holding an item (level 1; level 2 is the entry that
+// opens the submenu holding that entry, and so on), and where the n-th title of a menu
 // bar is.
 int ShownPopupMenu();
 bool GetMenuItemScreenRect(int menu, int command, Rect& rect);
-bool GetSubmenuEntryScreenRect(int menu, int command, Rect& rect);
+bool GetSubmenuEntryScreenRect(int menu, int command, Rect& rect, int level = 1);
 bool GetMenuTitleScreenRect(int menu, int title, Rect& rect);
 
 // A seam for tests: the items of a menu in order, nested ones with their depth.

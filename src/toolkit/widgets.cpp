@@ -267,6 +267,7 @@ void SetWidgetState(int widget, int state) {
     auto* w = Find(widget);
     if (!w) return;
     if (auto* c = dynamic_cast<wxCheckBox*>(w->control)) c->SetValue(state != 0);
+    else if (auto* r = dynamic_cast<wxRadioButton*>(w->control)) r->SetValue(state != 0);
     else if (auto* ch = dynamic_cast<wxItemContainer*>(w->control)) ch->SetSelection(state);
     else if (auto* nb = dynamic_cast<wxNotebook*>(w->control)) nb->ChangeSelection(static_cast<std::size_t>(state));
 }
@@ -274,6 +275,7 @@ int GetWidgetState(int widget) {
     auto* w = Find(widget);
     if (!w) return -1;
     if (auto* c = dynamic_cast<wxCheckBox*>(w->control)) return c->GetValue() ? 1 : 0;
+    if (auto* r = dynamic_cast<wxRadioButton*>(w->control)) return r->GetValue() ? 1 : 0;
     if (auto* ch = dynamic_cast<wxItemContainer*>(w->control)) return ch->GetSelection();
     if (auto* nb = dynamic_cast<wxNotebook*>(w->control)) return nb->GetSelection();
     return -1;

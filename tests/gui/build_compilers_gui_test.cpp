@@ -2,13 +2,96 @@
 // fixture installations of the fake compiler.
 #include "build_gui_fixture.h"
 
+#include "core/settings_file.h"
 #include "core/settings_location.h"
 
 namespace {
 
 using namespace build_test;
 
-class BuildCompilersTest : public BuildTest {};
+class BuildCompilersTest : public BuildTest {
+protected:
+    // The settings as the program writes them at its exit.
+    static std::string WrittenSettings() {
+        core::SettingsHooksTable().beforeWrite = compile::StoreBuildSettings;
+        return core::FormatSettingsText(core::CurrentPlatformRules(), std::tm{});
+    }
+
+    // The next start of the program: nothing of this run is left but the settings file,
+    // which is read again before the compilers are looked for.
+    void Restart(const std::string& settingsText) {
+        const std::string file = Path("Vostrel.ini");
+        testfixture::WriteText(file, settingsText);
+        compile::ResetBuildState();
+        compile::ResetCompilers();
+        compile::ResetTargetState();
+        core::ResetSettings();
+        core::ResetSettingsHooks();
+        compile::RegisterBuildHooks();
+        compile::Compilers().searchSystemRoot = folder_ + "/system-root/";
+        compile::Compilers().searchOptFolder = folder_ + "/opt/";
+        tk::ClearWidgetItems(mainwindow::kCompilerBox);
+        tk::ClearWidgetItems(mainwindow::kTargetBox);
+        ASSERT_TRUE(core::ReadSettings(file));
+    }
+};
+
+// A found compiler the user refused is listed but never becomes current: the settings
+// do not keep it as the user's own, so the next start asks again; picking it in the box
+// or building with it asks first, before its targets are needed.
+TEST_F(BuildCompilersTest, ARefusedFoundCompilerIsNeverCurrentAndIsAskedAboutAgain) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string root = home_ + "/Downloads/MonkeyX";
+    const std::string transcc = MakeInstallation(root, {"transcc_linux"});
+    testfixture::WriteText(root + "/VERSIONS.TXT", "***** v86 *****\n");
+    const std::string log = root + "/bin/fake_log.txt";
+    const int box = mainwindow::kCompilerBox;
+
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    compile::InitCompilers();
+    ASSERT_EQ(tk::TakeShownDialogs().size(), 1u);
+    EXPECT_EQ(compile::GetCompilerPath(), "");
+    EXPECT_EQ(tk::GetWidgetItemText(box, tk::GetWidgetState(box)), "Monkey V86");  // listed
+    EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kTargetBox, 0), "No Targets");
+    EXPECT_FALSE(fs::exists(log));
+    std::string written = WrittenSettings();
+    EXPECT_NE(written.find("\nPath-Linux=\n"), std::string::npos) << written;
+
+    Restart(written);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    compile::InitCompilers();
+    auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);  // asked again, once
+    EXPECT_NE(shown[0].text.find(transcc), std::string::npos) << shown[0].text;
+    EXPECT_EQ(compile::GetCompilerPath(), "");
+    EXPECT_FALSE(fs::exists(log));
+
+    // Picked in the box and refused again: still not current.
+    tk::SetWidgetState(box, 0);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    compile::HandleCompilerBoxChoice();
+    shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("not chosen by you"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(compile::GetCompilerPath(), "");
+    EXPECT_EQ(compile::Targets().availableCount, 0);
+
+    // Build with the compiler the box shows: asked before the missing targets stop it;
+    // allowed, it becomes current, is asked for its targets and builds.
+    OpenBuildFile("main.monkey", "Function Main()\nEnd\n");
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
+    EXPECT_EQ(compile::StartBuild(false), 1);
+    shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(transcc), std::string::npos) << shown[0].text;
+    EXPECT_EQ(compile::GetCompilerPath(), transcc);
+    EXPECT_EQ(compile::Targets().availableCount, 3);
+    EXPECT_TRUE(WaitForJobEnd());
+    EXPECT_TRUE(fs::exists(log));
+    // Allowed by the user, it is the user's own compiler from now on.
+    written = WrittenSettings();
+    EXPECT_NE(written.find("\nPath-Linux=" + transcc + "\n"), std::string::npos) << written;
+}
 
 TEST_F(BuildCompilersTest, FoundInstallationsAreShownWithTheCompilerInUseSelected) {
     REQUIRE_FAKE_COMPILER();
@@ -122,16 +205,58 @@ TEST_F(BuildCompilersTest, NoInstallationOffersBrowseAndNoTargets) {
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kCompilerBox), 0);
 }
 
-TEST_F(BuildCompilersTest, BrowsingToAnInstallationRootTakesItsCompiler) {
+// A found compiler that vanished is not made current: a file planted there later would
+// otherwise run as the user's own choice.
+TEST_F(BuildCompilersTest, AVanishedFoundCompilerIsNotTaken) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string transcc = MakeInstallation(home_ + "/Downloads/MonkeyX", {"transcc_linux"});
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerNo));
+    compile::InitCompilers();
+    ASSERT_EQ(tk::TakeShownDialogs().size(), 1u);
+    fs::remove(transcc);
+    compile::FillCompilerCombo();
+    ASSERT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, 0), "Missing Compiler");
+    tk::SetWidgetState(mainwindow::kCompilerBox, 0);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+    compile::HandleCompilerBoxChoice();
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "File not found:\n\n" + transcc);
+    EXPECT_EQ(compile::GetCompilerPath(), "");
+}
+
+TEST_F(BuildCompilersTest, BrowseTakesOnlyACompiler) {
     REQUIRE_FAKE_COMPILER();
     const std::string root = Path("Cerberus");
     const std::string compiler = MakeInstallation(root, {"trans_linux", "transcc_linux"});
     testfixture::WriteText(root + "/README.txt", "read me");
+    compile::InitCompilers();
+    const int box = mainwindow::kCompilerBox;
     tk::ScriptedAnswer chosen;
     chosen.kind = tk::DialogOpenFile;
+
+    // A source file chosen by mistake, or an empty file under a compiler's name, is
+    // refused and changes nothing.
+    const std::string source = Path("game/main.monkey");
+    testfixture::WriteText(source, "Function Main()\nEnd\n");
+    testfixture::WriteText(Path("empty/bin/wake"), "");
+    for (const std::string& path : {source, Path("empty/bin/wake")}) {
+        tk::SetWidgetState(box, tk::CountWidgetItems(box) - 1);  // Browse...
+        chosen.paths = {path};
+        tk::PushDialogAnswer(chosen);
+        tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+        compile::HandleCompilerBoxChoice();
+        const auto shown = tk::TakeShownDialogs();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1].text.rfind("This is not a compiler:\n\n" + path + "\n", 0), 0u) << shown[1].text;
+        EXPECT_EQ(compile::GetCompilerPath(), "");
+        EXPECT_EQ(core::CurrentSettings().PathLinux, "");
+        EXPECT_EQ(tk::GetWidgetItemText(box, tk::GetWidgetState(box)), "No Compilers");
+    }
+
+    // Any file in an installation's root leads to its compiler.
     chosen.paths = {root + "/README.txt"};
     tk::PushDialogAnswer(chosen);
-
     EXPECT_EQ(compile::BrowseForCompiler(0), 1);
     EXPECT_EQ(compile::GetCompilerPath(), compiler);  // bin/ + the newest name present
     EXPECT_EQ(tk::GetWidgetItemText(mainwindow::kCompilerBox, tk::GetWidgetState(mainwindow::kCompilerBox)),
@@ -226,8 +351,13 @@ TEST_F(BuildCompilersTest, SettingsCarryTheInstallationsAcrossRuns) {
     ASSERT_EQ(tk::CountWidgetItems(mainwindow::kCompilerBox), 3);
     EXPECT_EQ(compile::GetCompilerPath(), first);
 
+    // Listed by the settings but not the user's setting: choosing it asks first.
     tk::SetWidgetState(mainwindow::kCompilerBox, tk::GetWidgetState(mainwindow::kCompilerBox) == 0 ? 1 : 0);
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));
     compile::HandleCompilerBoxChoice();
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find(second), std::string::npos) << shown[0].text;
     EXPECT_EQ(compile::GetCompilerPath(), second);
     // ...and marked so that it is written only while it is the current compiler.
     bool sawSecond = false, sawKept = false;

@@ -21,6 +21,7 @@
 #include "editor/editor_text.h"
 #include "gui_helpers.h"
 #include "mainwindow/main_window.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/simulate.h"
 #include "toolkit/statusbar.h"
@@ -116,6 +117,39 @@ TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
     EXPECT_NE(kill(pid, 0), 0);  // ended and reaped
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
 
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// Saving the compiler's configuration file through the program asks the compiler for
+// its targets again and tells when their number changed.
+TEST_F(BuildProgramTest, SavingTheCompilerConfigurationTellsTheNewNumberOfTargets) {
+    SetMode("no-targets");
+    const std::string config = root_ + "/bin/config.linux.txt";
+    testfixture::WriteText(config, "HTML_PLAYER=\n");
+    ASSERT_EQ(Start(), app::kProgramReady);
+    EXPECT_EQ(SelectedText(mainwindow::kTargetBox), "No Targets");
+
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_EditTrans);
+    ASSERT_TRUE(RunUntil([&] { return editor::ActiveDocument() && editor::ActiveDocument()->path == config; }));
+    SetMode("default");
+    ASSERT_TRUE(tk::SimulateText("x"));
+    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(editor::ActiveDocument()->editor).find('x') != std::string::npos; }));
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Save);
+    ASSERT_TRUE(RunUntil([] { return SelectedText(mainwindow::kTargetBox) == "GLFW (PC)"; }));
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "There are now 3 targets available.");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+
+    // Saved again with the same targets: nothing to tell.
+    ASSERT_TRUE(tk::SimulateText("y"));
+    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(editor::ActiveDocument()->editor).find('y') != std::string::npos; }));
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Save);
+    ASSERT_TRUE(RunUntil([&] { return testfixture::ReadText(config).find('y') != std::string::npos; }));
+    RunUntil([] { return false; }, 100);
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 

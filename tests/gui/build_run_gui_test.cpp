@@ -403,6 +403,87 @@ TEST_F(BuildRunTest, BuildIsRefusedWithoutACompilerOrTargets) {
     EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
 }
 
+// Every build command that does not start says why: in a box where the user must act,
+// else in the status bar.
+TEST_F(BuildRunTest, EveryRefusalToBuildSaysWhy) {
+    REQUIRE_FAKE_COMPILER();
+    const std::string noTargets = "No targets available (or specified compiler is invalid).";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;  // after an old-style compiler is in use
+        bool launch;
+        std::string dialog;  // the box shown, or "" for none
+        std::string status;  // the status text, or "" when a box tells
+    };
+    const std::vector<Case> cases = {
+        {"no targets", [this] {
+             testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "no-targets\n");
+             compile::RefreshTargets(true);
+             OpenBuildFile("main.monkey", kSource);
+         }, false, noTargets, ""},
+        {"an empty compiler file", [this] {
+             testfixture::WriteText(Path("MonkeyX/bin/transcc_linux"), "");
+             OpenBuildFile("main.monkey", kSource);
+         }, false, noTargets, ""},
+        {"no main file", [this] {
+             documents_test::WriteBytes(Path("notes.monkey"), "' notes\n");
+             Open(Path("notes.monkey"));
+             tk::PushDialogAnswer(documents_test::Answer(tk::AnswerCancel));
+         }, false, "File 'notes.monkey' has no Main() function.\n\nWould you like to browse for a main Build File instead?",
+         "Not built: no main file was chosen."},
+        {"no document", [] {}, true, "", "Not built: no main file was chosen."},
+        {"an untitled file not saved", [this] {
+             editor::EditorDocument* untitled = editor::NewUntitledDocument();
+             Type(untitled, kSource);
+             untitled->flags |= editor::DocHasMain;
+             tk::PushDialogAnswer(documents_test::SaveAnswer(""));  // the name is not given
+         }, false, "", "Not built: the file has to be saved first."},
+        {"a tool's veto", [this] {
+             OpenBuildFile("main.monkey", kSource);
+             editor::Documents().hooks.passToolTrigger = [](int, editor::EditorDocument*) { return false; };
+         }, true, "", "Not started: an external tool refused it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor::ResetDocuments(true);  // the documents' window stays
+        editor::Documents().hooks.passToolTrigger = nullptr;
+        UseOldStyle("default");
+        tk::SetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField, "");
+        c.arrange();
+        if (!c.dialog.empty() && c.status.empty()) tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+        EXPECT_EQ(compile::StartBuild(c.launch), 0);
+        const auto shown = tk::TakeShownDialogs();
+        if (c.dialog.empty()) {
+            EXPECT_TRUE(shown.empty() || shown[0].kind != tk::DialogMessage);
+        } else {
+            ASSERT_FALSE(shown.empty());
+            EXPECT_EQ(shown[0].text, c.dialog);
+        }
+        EXPECT_EQ(Status(), c.status);
+        EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
+        EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    }
+    editor::Documents().hooks.passToolTrigger = nullptr;
+
+    // A running build: the menu's commands and Build and Launch leave it running and say so.
+    editor::ResetDocuments(true);  // the documents' window stays
+    UseOldStyle("default");
+    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "hang\n");
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(compile::StartBuild(false), 1);
+    for (bool launch : {false, true}) {
+        tk::SetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField, "");
+        EXPECT_EQ(compile::StartBuildCommand(launch), 0);
+        EXPECT_EQ(Status(), "Not started: a build, launch or target refresh is running.");
+        EXPECT_EQ(compile::GetBuildState(), compile::BuildBuilding);
+    }
+    tk::SetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField, "");
+    EXPECT_EQ(compile::StartBuild(true), 0);
+    EXPECT_EQ(Status(), "Not started: a build, launch or target refresh is running.");
+    EXPECT_EQ(compile::StartBuild(false), 0);  // the toolbar's Build stops it
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
+}
+
 TEST_F(BuildRunTest, DeleteBuildFolderAsksWithTheWholePathAndSparesOpenDocuments) {
     REQUIRE_FAKE_COMPILER();
     UseOldStyle();
@@ -568,8 +649,17 @@ TEST_F(BuildChoiceTest, SavingTheCompilerConfigurationRefreshesTheTargets) {
     testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "default\n");
     compile::NoteDocumentSaved(Path("MonkeyX/bin/other.txt"));
     EXPECT_EQ(compile::Targets().availableCount, 0);
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+    // The number changed: the information box tells the new one.
+    tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
     compile::NoteDocumentSaved(Path("MonkeyX/bin/config.linux.txt"));
     EXPECT_EQ(compile::Targets().availableCount, 3);
+    auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "There are now 3 targets available.");
+    // Unchanged: nothing to tell.
+    compile::NoteDocumentSaved(Path("MonkeyX/bin/config.linux.txt"));
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
 }
 
 }  // namespace

@@ -260,6 +260,7 @@ TEST_F(ExternalToolsTest, ACancelToolThatFailsBeforeABuildStopsIt) {
     Command(core::SWM_Build);
 
     EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
+    EXPECT_EQ(Status(), "Not started: an external tool refused it.");
     const auto checks = ToolRuns("vetoer");
     ASSERT_EQ(checks.size(), 1u);
     EXPECT_EQ(checks[0].args, std::vector<std::string>{file});

@@ -13,9 +13,9 @@ protected:
 };
 
 TEST_F(RuntimeNames, HoldsEveryNameOnce) {
-    // 288 command, image and style numbers, 90 window numbers and the four submenu
-    // builders.
-    EXPECT_EQ(core::CountRuntimeNames(), 382);
+    // 288 command, image and style numbers, 90 window numbers, the four submenu
+    // builders and the settings window's 122 widget numbers.
+    EXPECT_EQ(core::CountRuntimeNames(), 504);
 }
 
 TEST_F(RuntimeNames, LooksUpIgnoringCase) {
@@ -60,7 +60,7 @@ TEST_F(RuntimeNames, CallsABoundProcedureAndReplacesValues) {
     EXPECT_EQ(calls, 1);
     core::RegisterRuntimeName("#SWM_New", 42);
     EXPECT_EQ(core::GetRuntimeValue("#swm_new"), 42);
-    EXPECT_EQ(core::CountRuntimeNames(), 382);
+    EXPECT_EQ(core::CountRuntimeNames(), 504);
 }
 
 TEST(FixedIds, ConstantsMatchTheirNames) {

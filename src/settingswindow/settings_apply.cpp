@@ -1,0 +1,269 @@
+#include "settingswindow/settings_apply.h"
+
+#include "compile/build_state.h"
+#include "core/lifecycle.h"
+#include "core/paths.h"
+#include "core/settings_changes.h"
+#include "core/settings_file.h"
+#include "core/settings_hooks.h"
+#include "core/themes.h"
+#include "core/translations.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/window_numbers.h"
+#include "settingswindow/colors_page.h"
+#include "settingswindow/field_map.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace settingswindow {
+namespace {
+
+ApplyActions actions;
+
+constexpr const char* kMessageTitle = "Vostrel";
+
+struct FontCheck {
+    int field;
+    const char* captionKey;
+    int page;
+};
+
+constexpr FontCheck kPanelFonts[] = {
+    {kOutlineFontField, "Preferences.OutlineFont", kSidebarPage},
+    {kProjectsFontField, "Preferences.ProjectsFont", kSidebarPage},
+    {kExplorerFontField, "Preferences.ExplorerFont", kSidebarPage},
+    {kLogFontField, "Preferences.LogFont", kSidebarPage},
+    {kOutputFontField, "Preferences.OutputFont", kSidebarPage},
+    {kTabFontField, "Preferences.FileTabFont", kFileTabsPage},
+};
+
+// The message keys of a number field's three failing outcomes.
+struct NumberMessages {
+    const char* missing;
+    const char* invalid;
+    const char* atLeast1;
+};
+
+constexpr NumberMessages kFontSizeMessages{"Messages.FontSizeMissing", "Messages.FontSizeInvalid",
+                                           "Messages.FontSizeAtLeast1"};
+constexpr NumberMessages kTabWidthMessages{"Messages.TabWidthMissing", "Messages.TabWidthInvalid",
+                                           "Messages.TabWidthAtLeast1"};
+constexpr NumberMessages kCodeEdgeMessages{"Messages.CodeEdgeMissing", "Messages.CodeEdgeInvalid",
+                                           "Messages.CodeEdgeAtLeast1"};
+constexpr NumberMessages kFoldLinesMessages{"Messages.FoldLinesMissing", "Messages.FoldLinesInvalid",
+                                            "Messages.FoldLinesAtLeast1"};
+
+std::string OutcomeKey(const NumberMessages& messages, NumberCheck outcome) {
+    switch (outcome) {
+        case NumberCheck::Missing: return messages.missing;
+        case NumberCheck::Invalid: return messages.invalid;
+        case NumberCheck::AtLeast1: return messages.atLeast1;
+        case NumberCheck::Valid: break;
+    }
+    return {};
+}
+
+ValidationResult Failure(const std::string& key, const std::string& font, int page, int focus) {
+    ValidationResult r;
+    r.ok = false;
+    r.messageKey = key;
+    r.fontKey = font;
+    r.page = page;
+    r.focus = focus;
+    return r;
+}
+
+template <typename F>
+void Call(const F& f) {
+    if (f) f();
+}
+
+bool WidgetChecked(int widget) { return tk::GetWidgetState(widget) == 1; }
+
+CompilerPathState ProbeCompilerPath(const std::string& path) {
+    if (path.empty()) return CompilerPathState::Empty;
+    // PathProbe: the size of a file, -2 for a folder, -1 when nothing is there.
+    return core::PathProbe(path) >= 0 ? CompilerPathState::Exists : CompilerPathState::Missing;
+}
+
+void ShowValidation(const ValidationResult& r) {
+    if (r.page >= 0) ShowSettingsPage(r.page);
+    if (!r.messageKey.empty()) {
+        std::string text;
+        if (r.warning) text = core::Translate("Misc.BeAware") + "\n" + core::Translate(r.messageKey);
+        else if (r.fontKey.empty()) text = core::Translate(r.messageKey);
+        else text = core::TranslateWithValues(r.messageKey, {{"FONT", core::Translate(r.fontKey)}});
+        tk::MessageBox(kMessageTitle, text, tk::MessageWarning);
+    }
+    if (r.focus >= 0) tk::SetWidgetFocus(r.focus);
+}
+
+}  // namespace
+
+NumberCheck CheckNumberText(const std::string& text, int maximum, int* value) {
+    if (text.empty()) return NumberCheck::Missing;
+    long long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return NumberCheck::Invalid;
+        n = n * 10 + (c - '0');
+        if (n > maximum) return NumberCheck::Invalid;
+    }
+    if (n < 1) return NumberCheck::AtLeast1;
+    if (value) *value = static_cast<int>(n);
+    return NumberCheck::Valid;
+}
+
+ValidationResult CheckSettingsFields(const FieldReader& fields, bool buildRunning, CompilerPathState compiler,
+                                     std::array<bool, 2>& warnings) {
+    for (const FontCheck& font : kPanelFonts) {
+        const std::string text = fields.text(font.field);
+        if (GetFontNameFromText(text).empty()) continue;
+        const NumberCheck outcome = CheckNumberText(GetFontSizeFromText(text), kMaxFontSize);
+        if (outcome != NumberCheck::Valid)
+            return Failure(OutcomeKey(kFontSizeMessages, outcome), font.captionKey, font.page, font.field);
+    }
+    const std::string editorFont = fields.text(kEditorFontField);
+    if (GetFontNameFromText(editorFont).empty())
+        return Failure("Messages.FontRequired", "Preferences.EditorFont", kEditorPage, kEditorFontField);
+    if (auto outcome = CheckNumberText(GetFontSizeFromText(editorFont), kMaxFontSize); outcome != NumberCheck::Valid)
+        return Failure(OutcomeKey(kFontSizeMessages, outcome), "Preferences.EditorFont", kEditorPage,
+                       kEditorFontField);
+    if (auto outcome = CheckNumberText(fields.text(kTabWidthEntry), kMaxTabWidth); outcome != NumberCheck::Valid)
+        return Failure(OutcomeKey(kTabWidthMessages, outcome), "", kEditorPage, kTabWidthEntry);
+    {
+        const std::string text = fields.text(kEdgeColumnEntry);
+        const NumberCheck outcome = CheckNumberText(text, kMaxNumber);
+        const bool counts = !text.empty() || fields.checked(kEdgeLineBox);
+        if (outcome != NumberCheck::Valid && counts)
+            return Failure(OutcomeKey(kCodeEdgeMessages, outcome), "", kEditorPage, kEdgeColumnEntry);
+    }
+    {
+        const std::string text = fields.text(kFoldMinLinesEntry);
+        const NumberCheck outcome = CheckNumberText(text, kMaxNumber);
+        const bool counts = !text.empty() || (fields.checked(kFoldingBox) && fields.checked(kFoldMinimumBox));
+        if (outcome != NumberCheck::Valid && counts)
+            return Failure(OutcomeKey(kFoldLinesMessages, outcome), "", kFoldingPage, kFoldMinLinesEntry);
+    }
+    if (buildRunning) return Failure("Messages.WaitForCompiler", "", -1, -1);
+
+    ValidationResult r;
+    const int row = compiler == CompilerPathState::Empty ? 0 : compiler == CompilerPathState::Missing ? 1 : -1;
+    if (row < 0) {
+        warnings = {false, false};
+    } else {
+        warnings[static_cast<std::size_t>(1 - row)] = false;
+        if (!warnings[static_cast<std::size_t>(row)]) {
+            warnings[static_cast<std::size_t>(row)] = true;
+            r.messageKey = row == 0 ? "Preferences.NoCompiler" : "Preferences.CompilerMissing";
+            r.warning = true;
+            r.page = kCompilerPage;
+        }
+    }
+    return r;
+}
+
+bool ValidateSettings() {
+    FieldReader reader{[](int widget) { return tk::GetWidgetText(widget); }, WidgetChecked};
+    auto& warnings = SettingsWindow().compilerWarnings;
+    std::array<bool, 2> shown{warnings[0].shown, warnings[1].shown};
+    const ValidationResult r = CheckSettingsFields(reader, compile::GetBuildState() != 0,
+                                                   ProbeCompilerPath(tk::GetWidgetText(kCompilerPathEntry)), shown);
+    warnings[0].shown = shown[0];
+    warnings[1].shown = shown[1];
+    ShowValidation(r);
+    return r.ok;
+}
+
+ApplyActions& ApplyHooks() { return actions; }
+
+bool ApplySettings() {
+    auto& window = SettingsWindow();
+    window.iconRestartPending = false;
+    if (!ValidateSettings()) return false;
+    const int focused = tk::FocusedWidget();
+
+    core::Settings& settings = core::CurrentSettings();
+    const core::Settings before = settings;
+    core::Settings next = before;
+    for (const Field& field : FieldMap()) TakeField(field, next);
+
+    // Single instance: the change only counts at the next start.
+    if (next.SingleInstance != before.SingleInstance &&
+        next.SingleInstance != core::SettingsStartup().singleInstanceAtStart)
+        tk::MessageBox(kMessageTitle, core::Translate("Messages.InstanceRestart"), tk::MessageInfo);
+
+    if (before.LogAutoShow && !next.LogAutoShow && actions.isLogCollapsed && actions.isLogCollapsed())
+        Call(actions.showLogPanel);
+
+    // The icon set only changes with a restart; Cancel keeps the old one.
+    if (next.IconArchive != before.IconArchive) {
+        const int answer = actions.ask ? actions.ask(core::Translate("Messages.IconRestart"), tk::MessageYesNoCancel)
+                                       : tk::AnswerCancel;
+        if (answer == tk::AnswerYes) window.iconRestartPending = true;
+        else if (answer != tk::AnswerNo) next.IconArchive = before.IconArchive;
+    }
+
+    // The compiler path: a typed path that names no file is skipped (the warning told
+    // so); it never becomes a compiler entry. An empty path is taken.
+    const std::string newPath = core::CompilerPathSetting(next);
+    const std::string oldPath = core::CompilerPathSetting(const_cast<core::Settings&>(before));
+    const CompilerPathState newPathState = ProbeCompilerPath(newPath);
+    if (newPathState == CompilerPathState::Missing) core::CompilerPathSetting(next) = oldPath;
+    settings = next;
+    if (next.ExpandClasses != before.ExpandClasses) Call(actions.forgetOutlineExpansion);
+    if (next.ShowHiddenFiles != before.ShowHiddenFiles || next.BrowserShowHidden != before.BrowserShowHidden)
+        Call(actions.refreshFileLists);
+    if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing && actions.useCompiler)
+        actions.useCompiler(newPath);
+
+    for (int i = 0; i < core::kThemeRowCount; ++i) {
+        auto& row = core::CurrentThemeTable()[static_cast<std::size_t>(i)];
+        if (!row.swatch) continue;
+        row.color = GetSwatchColor(row.swatch);
+        row.style = StyleFlagsFromBoxes(i);
+    }
+    Call(actions.updateIdentifierStyling);
+
+    bool restartForLanguage = false;
+    if (actions.languageChanged && actions.languageChanged()) {
+        const int answer = actions.ask ? actions.ask(core::Translate("Messages.LanguageRestart"), tk::MessageYesNoCancel)
+                                       : tk::AnswerCancel;
+        if (answer == tk::AnswerYes || answer == tk::AnswerNo) {
+            if (actions.applyLanguage) actions.applyLanguage(answer == tk::AnswerYes);
+            restartForLanguage = answer == tk::AnswerYes;
+        }
+    }
+    Call(actions.commitTools);
+    core::NormalizeSourceExtensions();
+    const bool shortcutsChanged = actions.commitShortcuts && actions.commitShortcuts();
+
+    Call(actions.updateTabBar);
+    Call(actions.arrangeSplitters);
+    if (next.LargeIcons != before.LargeIcons) Call(actions.rebuildToolbar);
+    if (next.CustomKeywords != before.CustomKeywords || next.CustomTypes != before.CustomTypes)
+        Call(actions.rebuildKeywords);
+    if (actions.setToolbarVisible) actions.setToolbarVisible(tk::GetWidgetState(kToolbarBox) == 1);
+    Call(actions.applyAppearance);
+    if (!next.RememberRecent) Call(actions.clearRecentLists);
+    Call(actions.refreshDocuments);
+    if (window.toolsChanged || shortcutsChanged) Call(actions.reloadMenus);
+    window.toolsChanged = false;
+    // Showing the documents again may hand them the keyboard: the window and its field
+    // take it back.
+    if (tk::IsWindow(mainwindow::kSettingsWindow) && !tk::IsWindowHidden(mainwindow::kSettingsWindow)) {
+        tk::SetActiveWindow(mainwindow::kSettingsWindow);
+        if (focused >= 0 && tk::IsWidget(focused) && tk::GetWidgetWindow(focused) == mainwindow::kSettingsWindow)
+            tk::SetWidgetFocus(focused);
+    }
+
+    core::Themes().unsavedColors = window.unsavedColors;
+    Call(actions.writeSettings);
+    if ((window.iconRestartPending || restartForLanguage) && actions.closeForRestart && actions.closeForRestart())
+        core::Lifecycle().restartDelay = core::kRestartDelayMs;
+    return true;
+}
+
+}  // namespace settingswindow

@@ -1,0 +1,13 @@
+#include "settingswindow/settings_numbers.h"
+
+#include "core/runtime_names.h"
+
+namespace settingswindow {
+
+void RegisterSettingsWidgetNames() {
+#define VOSTREL_REGISTER_WIDGET(name, value) core::RegisterRuntimeName("#SWG_Settings" #name, value);
+    VOSTREL_SETTINGS_WIDGETS(VOSTREL_REGISTER_WIDGET)
+#undef VOSTREL_REGISTER_WIDGET
+}
+
+}  // namespace settingswindow

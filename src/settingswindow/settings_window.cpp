@@ -1,0 +1,624 @@
+#include "settingswindow/settings_window.h"
+
+#include <string>
+
+#include "core/ids.h"
+#include "core/settings_location.h"
+#include "core/settings_file.h"
+#include "core/settings_hooks.h"
+#include "core/themes.h"
+#include "core/translations.h"
+#include "editor/document_open.h"
+#include "editor/documents.h"
+#include "mainwindow/layout.h"
+#include "mainwindow/layout_desktops.h"
+#include "mainwindow/menu_definition.h"
+#include "mainwindow/window_numbers.h"
+#include "mainwindow/window_shortcuts.h"
+#include "settingswindow/colors_page.h"
+#include "settingswindow/field_map.h"
+#include "settingswindow/settings_apply.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/shortcuts_page.h"
+#include "toolkit/canvas.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/form_widgets.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/system_colors.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widget_extras.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace settingswindow {
+namespace {
+
+SettingsWindowState state;
+
+using mainwindow::kMainWindow;
+using mainwindow::kSettingsWindow;
+
+constexpr int kAnyNumber = -1;
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 505;
+constexpr int kListX = 10;
+constexpr int kListWidth = 150;
+constexpr int kPageX = 170;
+constexpr int kBottomMargin = 60;
+constexpr int kButtonWidth = 80;
+constexpr int kButtonHeight = 25;
+constexpr int kRowHeight = 20;
+constexpr int kLabelHeight = 17;
+constexpr int kSmallButtonHeight = 22;
+constexpr int kBrowseWidth = 30;
+constexpr int kDigitsWidth = 40;
+constexpr const char* kBrowseText = "\xE2\x80\xA6";  // "…"
+
+constexpr const char* kPageKeys[kPageCount] = {
+    "Settings.UserInterface", "Settings.Language",     "Settings.Toolbar",     "Settings.Sidebar",
+    "Settings.FileTabs",      "Settings.Compiler",     "Settings.CodeEditor",  "Settings.Shortcuts",
+    "Settings.Folding",       "Settings.AutoFeatures", "Settings.ColorStyles", "Settings.PreviewTheme",
+    "Settings.ExtTools",      "Settings.Compatibility", "Settings.ImportExport", "Settings.About",
+};
+
+// The page being built: its container and inner width.
+struct Page {
+    int container = -1;
+    int width = 0;
+    int height = 0;
+    bool newGroup = true;  // the next option button starts a group
+};
+
+tk::WidgetParent In(const Page& page) { return {kSettingsWindow, page.container, -1}; }
+
+// A check box at x, narrowed to what its caption needs.
+void AddCheck(Page& page, int widget, int top, const char* key, int x = 10) {
+    tk::CreateCheckBox(widget, In(page), {x, top, page.width - 2 * x, kRowHeight}, core::Translate(key));
+    const int best = tk::WidgetBestWidth(widget);
+    if (best > 0 && best < page.width - 2 * x) tk::ResizeWidget(widget, -1, -1, best, -1);
+    page.newGroup = true;
+}
+
+void RememberClickTime(int widget);
+
+void AddOption(Page& page, int widget, int x, int top, int width, const std::string& caption) {
+    tk::CreateRadioButton(widget, In(page), {x, top, width, kRowHeight}, caption, page.newGroup);
+    page.newGroup = false;
+    tk::BindWidgetEvent(widget, [widget](const tk::ToolkitEvent&) {
+        RememberClickTime(widget);
+        return false;
+    });
+}
+
+void EndOptionGroup(Page& page) { page.newGroup = true; }
+
+void AddLabel(const Page& page, int x, int top, int width, const std::string& text) {
+    tk::CreateLabel(kAnyNumber, In(page), {x, top, width, kLabelHeight}, text);
+}
+
+void AddEntry(const Page& page, int widget, int x, int top, int width) {
+    tk::CreateEntry(widget, In(page), {x, top, width, kRowHeight}, "");
+}
+
+void AddDigits(const Page& page, int widget, int x, int top) {
+    AddEntry(page, widget, x, top, kDigitsWidth);
+    tk::SetEntryFlags(widget, tk::EntryDigitsOnly);
+}
+
+void AddButton(const Page& page, int widget, int x, int top, int width, int height, const std::string& text) {
+    tk::CreateButton(widget, In(page), {x, top, width, height}, text);
+}
+
+void AddBrowse(const Page& page, int widget, int top) {
+    AddButton(page, widget, page.width - 40, top, kBrowseWidth, kRowHeight, kBrowseText);
+}
+
+// A font field: caption, entry and "…" button in one row.
+void AddFontField(const Page& page, int field, int top, const char* captionKey) {
+    AddLabel(page, 27, top + 3, 105, core::Translate(captionKey) + ":");
+    AddEntry(page, field, 132, top, page.width - 172);
+    AddBrowse(page, field + 1, top);
+}
+
+void BuildInterfacePage(Page& p) {
+    AddCheck(p, kFullTitleBox, 20, "Preferences.FullFileTitle");
+    AddCheck(p, kKeepOnTopBox, 40, "Preferences.KeepOnTop");
+    AddCheck(p, kSilentReloadBox, 60, "Preferences.SilentReload");
+    AddCheck(p, kSingleInstanceBox, 80, "Preferences.SingleInstance");
+    AddCheck(p, kMatchZoomBox, 100, "Preferences.SingleZoomLevel");
+    AddCheck(p, kRememberFilesBox, 130, "Preferences.RememberFiles");
+    AddCheck(p, kRememberPositionsBox, 150, "Preferences.RememberPositions");
+    AddCheck(p, kRememberRecentBox, 170, "Preferences.SaveRecentFiles");
+    AddOption(p, kUserFolderOption, 10, 200, p.width - 20,
+              core::TranslateWithValues("Preferences.SaveInUserFolder", {{"USER", tk::UserName()}}));
+    AddOption(p, kProgramFolderOption, 10, 220, p.width - 20, core::Translate("Preferences.SaveInProgramPath"));
+    EndOptionGroup(p);
+    AddButton(p, kShowSettingsFileButton, 27, 240, 180, kSmallButtonHeight,
+              core::Translate("Preferences.ShowSettingsFile"));
+}
+
+void BuildLanguagePage(Page& p) {
+    AddLabel(p, 10, 23, 100, core::Translate("Preferences.SelectLanguage"));
+    tk::CreateComboBox(kLanguageBox, In(p), {110, 20, p.width - 120, kRowHeight + 4});
+    const int comboHeight = tk::WidgetBestHeight(kLanguageBox);
+    if (comboHeight > 0) tk::ResizeWidget(kLanguageBox, -1, -1, -1, comboHeight);
+    for (int i = 0; i < 3; ++i)
+        tk::CreateLabel(kLanguageFileLabel + i, In(p), {118, 53 + 20 * i, p.width - 128, kLabelHeight}, "");
+    AddButton(p, kNewLanguageButton, 110, 120, p.width - 120, kSmallButtonHeight,
+              core::Translate("Preferences.NewLanguage"));
+}
+
+void BuildToolbarPage(Page& p) {
+    AddCheck(p, kToolbarBox, 20, "Preferences.ShowToolbar");
+    AddCheck(p, kThemeIconsBox, 40, "Preferences.ShowThemeIcons");
+    AddButton(p, kEditThemesButton, 27, 60, 160, kSmallButtonHeight, core::Translate("Preferences.EditThemes"));
+    const int below = 60 + kSmallButtonHeight;
+    AddCheck(p, kLargeIconsBox, below + 10, "Preferences.LargeIcons");
+    AddLabel(p, 27, below + 43, p.width - 37, core::Translate("Preferences.ImportIcons"));
+    AddEntry(p, kIconArchiveEntry, 27, below + 60, p.width - 67);
+    AddBrowse(p, kIconArchiveButton, below + 60);
+}
+
+void BuildSidebarPage(Page& p) {
+    const int half = (p.width - 172) / 2;
+    AddLabel(p, 27, 23, 105, core::Translate("Preferences.ShowSidebar"));
+    AddOption(p, kSidebarLeftOption, 132, 20, half, core::Translate("Preferences.OnLeft"));
+    AddOption(p, kSidebarRightOption, 132 + half, 20, half, core::Translate("Preferences.OnRight"));
+    EndOptionGroup(p);
+    AddCheck(p, kPopOutHelpBox, 50, "Preferences.PopOutHelp");
+    AddCheck(p, kCompactOutlineBox, 70, "Preferences.CompactCodePanel");
+    AddCheck(p, kExpandClassesBox, 90, "Preferences.ExpandCodeClasses");
+    AddCheck(p, kSaveExpandedBox, 110, "Preferences.ExpandedProjects");
+    AddCheck(p, kProjectsHiddenBox, 130, "Preferences.ProjectsHidden");
+    AddCheck(p, kExplorerFollowsBox, 150, "Preferences.ExplorerFollows");
+    AddCheck(p, kExplorerHiddenBox, 170, "Preferences.ExplorerHidden");
+    AddLabel(p, 27, 203, 105, core::Translate("Preferences.ShowLogPanel"));
+    AddOption(p, kLogBelowSidebarOption, 132, 200, p.width - 172, core::Translate("Preferences.BelowSidebar"));
+    AddOption(p, kLogBelowCodeOption, 132, 220, p.width - 172, core::Translate("Preferences.BelowCode"));
+    AddOption(p, kLogBelowBothOption, 132, 240, p.width - 172, core::Translate("Preferences.BelowBoth"));
+    EndOptionGroup(p);
+    AddCheck(p, kLogAutoShowBox, 260, "Preferences.AutoShowLog");
+    AddCheck(p, kLogAutoHideBox, 280, "Preferences.AutoHideLog");
+    AddCheck(p, kLogEscapeBox, 300, "Preferences.LogEscapeToggle");
+    AddFontField(p, kOutlineFontField, 330, "Preferences.OutlineFont");
+    AddFontField(p, kProjectsFontField, 350, "Preferences.ProjectsFont");
+    AddFontField(p, kExplorerFontField, 370, "Preferences.ExplorerFont");
+    AddFontField(p, kLogFontField, 390, "Preferences.LogFont");
+    AddFontField(p, kOutputFontField, 410, "Preferences.OutputFont");
+}
+
+void BuildFileTabsPage(Page& p) {
+    AddFontField(p, kTabFontField, 20, "Preferences.FileTabFont");
+    AddCheck(p, kCloseButtonsBox, 50, "Preferences.TabCloseButtons");
+    AddCheck(p, kChangeMarkerBox, 70, "Preferences.ModifiedFileMark");
+    AddCheck(p, kMiddleCloseBox, 90, "Preferences.MiddleClickClose");
+    AddCheck(p, kMiddleNewBox, 110, "Preferences.MiddleClickCreate");
+    AddLabel(p, 27, 143, p.width - 37, core::Translate("Preferences.MouseWheelTabBar"));
+    AddOption(p, kWheelScrollsOption, 27, 160, p.width - 37, core::Translate("Preferences.ScrollTabFile"));
+    AddOption(p, kWheelChangesOption, 27, 180, p.width - 37, core::Translate("Preferences.ChangeTabFile"));
+    AddOption(p, kWheelNothingOption, 27, 200, p.width - 37, core::Translate("Preferences.NoTabAction"));
+    EndOptionGroup(p);
+    AddCheck(p, kWheelInvertBox, 220, "Preferences.InvertTabScroll", 27);
+}
+
+void BuildCompilerPage(Page& p) {
+    AddLabel(p, 27, 23, p.width - 37, core::Translate("Preferences.CompilerPath"));
+    AddEntry(p, kCompilerPathEntry, 27, 40, p.width - 67);
+    AddBrowse(p, kCompilerPathButton, 40);
+    AddLabel(p, 27, 73, p.width - 37, core::Translate("Preferences.BuildCommand"));
+    AddEntry(p, kBuildCommandEntry, 27, 90, p.width - 37);
+    AddLabel(p, 27, 113, p.width - 37, core::Translate("Preferences.LaunchCommand"));
+    AddEntry(p, kLaunchCommandEntry, 27, 130, p.width - 37);
+    AddCheck(p, kBuildErrorPopupBox, 180, "Preferences.BuildErrorPopup");
+    AddCheck(p, kLogCompilerCommandBox, 200, "Preferences.LogCompilerCommand");
+}
+
+void BuildEditorPage(Page& p) {
+    AddFontField(p, kEditorFontField, 20, "Preferences.EditorFont");
+    AddCheck(p, kRealTabsBox, 50, "Preferences.UseRealTabs");
+    AddLabel(p, 27, 73, 110, core::Translate("Preferences.TabWidth"));
+    AddDigits(p, kTabWidthEntry, 137, 70);
+    AddCheck(p, kWordWrapBox, 90, "Preferences.WordWrap");
+    AddCheck(p, kHighlightingBox, 120, "Preferences.Highlighting");
+    AddCheck(p, kLineNumbersBox, 140, "Preferences.LineNumbers");
+    AddCheck(p, kEdgeLineBox, 160, "Preferences.CodeEdgeLine");
+    AddLabel(p, 27, 183, 110, core::Translate("Preferences.CodeEdgeColumn"));
+    AddDigits(p, kEdgeColumnEntry, 137, 180);
+    AddCheck(p, kFirstColumnZeroBox, 200, "Preferences.FirstColumnZero");
+    AddCheck(p, kHighlightWordsBox, 230, "Preferences.HighlightText");
+    AddCheck(p, kHighlightWholeBox, 250, "Preferences.HighlightWhole");
+    AddCheck(p, kHighlightCaseBox, 270, "Preferences.HighlightCase");
+    // Kept hidden: it still carries its setting through opening and applying.
+    tk::HideWidget(kHighlightCaseBox, true);
+    AddLabel(p, 27, 283, 105, core::Translate("Preferences.CustomKeywords"));
+    AddEntry(p, kCustomKeywordsEntry, 132, 280, p.width - 142);
+    AddLabel(p, 27, 303, 105, core::Translate("Preferences.CustomTypes"));
+    AddEntry(p, kCustomTypesEntry, 132, 300, p.width - 142);
+}
+
+void BuildShortcutsPage(Page& p) {
+    constexpr int kListHeight = 362;
+    tk::CreateColumnList(kShortcutList, In(p), {10, 20, p.width - 20, kListHeight}, false);
+    tk::AddListColumn(kShortcutList, core::Translate("Shortcuts.Action"), 175);
+    tk::AddListColumn(kShortcutList, core::Translate("Shortcuts.Shortcut"), 120);
+    tk::CreateCenteredLabel(kAnyNumber, In(p), {10, kListHeight + 28, p.width - 20, kLabelHeight},
+                            core::Translate("Shortcuts.DoubleClick"));
+    AddButton(p, kShortcutDefaultsButton, (p.width - 120) / 2, kListHeight + 45, 120, kSmallButtonHeight,
+              core::TranslateVariant("Misc.Defaults", 1));
+}
+
+void BuildFoldingPage(Page& p) {
+    AddCheck(p, kFoldingBox, 20, "Preferences.EnableFolding");
+    tk::CreateCheckBox(kFoldMinimumBox, In(p), {10, 40, p.width - 20, kRowHeight},
+                       core::TranslateVariant("Preferences.FoldingMinimum", 0));
+    int boxWidth = tk::WidgetBestWidth(kFoldMinimumBox);
+    if (boxWidth <= 0 || boxWidth > p.width - 120) boxWidth = p.width - 120;
+    tk::ResizeWidget(kFoldMinimumBox, -1, -1, boxWidth, -1);
+    AddDigits(p, kFoldMinLinesEntry, boxWidth + 10, 40);
+    AddLabel(p, boxWidth + 10 + kDigitsWidth + 5, 43, p.width - boxWidth - kDigitsWidth - 25,
+             core::TranslateVariant("Preferences.FoldingMinimum", 1));
+    AddCheck(p, kRememberFoldingBox, 60, "Preferences.RememberFolding");
+}
+
+void BuildAutoPage(Page& p) {
+    AddCheck(p, kAutoIndentBox, 20, "Preferences.AutoIndent");
+    AddCheck(p, kAutoCaseBox, 40, "Preferences.AutoCase");
+    AddCheck(p, kAutoSaveBox, 60, "Preferences.AutoSave");
+    AddCheck(p, kUpdateCheckBox, 80, "Preferences.AutoUpdateCheck");
+    AddCheck(p, kAutoCompleteBox, 120, "Preferences.AutoComplete");
+    AddCheck(p, kContextCompleteBox, 140, "Preferences.ScanOpenFiles");
+    AddCheck(p, kCompleteHelpBox, 160, "Preferences.AutoCompleteHelp");
+    AddLabel(p, 27, 188, p.width - 37, core::Translate("Preferences.AutoCompleteOpen"));
+    AddOption(p, kEnterCompletesOption, 27, 205, p.width - 37, core::Translate("Preferences.EnterCompletes"));
+    AddOption(p, kEnterAddsLineOption, 27, 225, p.width - 37, core::Translate("Preferences.EnterAddsLine"));
+    AddOption(p, kEnterDoesBothOption, 27, 245, p.width - 37, core::Translate("Preferences.EnterDoesBoth"));
+    EndOptionGroup(p);
+    AddLabel(p, 27, 268, p.width - 37, core::Translate("Preferences.TabCompletes"));
+}
+
+void BuildPreviewPage(Page& p) {
+    tk::CreateEditorWidget(kPreviewEditor, In(p), {10, 20, p.width - 20, 380});
+    AddButton(p, kShowColorsButton, (p.width - 120) / 2, 410, 120, kSmallButtonHeight,
+              core::TranslatePlain(kPageKeys[kColorsPage]));
+}
+
+void BuildToolsPage(Page& p) {
+    constexpr int kListHeight = 382;
+    tk::CreateColumnList(kToolList, In(p), {10, 20, p.width - 20, kListHeight}, true);
+    tk::AddListColumn(kToolList, core::Translate("ExtTools.Name"), 130);
+    tk::AddListColumn(kToolList, core::Translate("ExtTools.Triggers"), 190);
+    const int step = (p.width - 20) / 5;
+    constexpr const char* kKeys[] = {"ExtTools.New", "ExtTools.Edit", "ExtTools.Delete", "ExtTools.Up",
+                                     "ExtTools.Down"};
+    for (int i = 0; i < 5; ++i)
+        AddButton(p, kNewToolButton + i, 10 + i * step, kListHeight + 20, step, kSmallButtonHeight,
+                  core::Translate(kKeys[i]));
+}
+
+void BuildCompatibilityPage(Page& p) {
+    AddLabel(p, 32, 28, p.width - 47, core::Translate("Preferences.CustomWebsite"));
+    AddEntry(p, kCustomWebsiteEntry, 32, 45, p.width - 47);
+    AddLabel(p, 32, 68, p.width - 47, core::Translate("Preferences.CustomForums"));
+    AddEntry(p, kCustomForumsEntry, 32, 85, p.width - 47);
+    AddLabel(p, 32, 128, p.width - 47, core::Translate("Preferences.CustomExtensions"));
+    AddEntry(p, kSourceExtensionsEntry, 32, 145, p.width - 47);
+}
+
+void BuildImportExportPage(Page& p) {
+    tk::CreateFrame(kAnyNumber, In(p), {15, 25, p.width - 30, 190}, core::TranslatePlain(kPageKeys[kColorsPage]));
+    const int b = (p.width - 70) / 3;
+    AddButton(p, kImportThemeButton, 25, 46, b, kSmallButtonHeight, core::Translate("Misc.Import"));
+    AddButton(p, kExportThemeButton, (p.width - b) / 2, 46, b, kSmallButtonHeight, core::Translate("Misc.Export"));
+    AddButton(p, kThemeDefaultsButton, p.width - b - 25, 46, b, kSmallButtonHeight,
+              core::TranslateVariant("Misc.Defaults", 1));
+    const int h = tk::WidgetHeight(kThemeDefaultsButton);
+    AddOption(p, kLightDefaultOption, 25, h + 66, p.width - 50, core::Translate("Preferences.UseLightDefaults"));
+    AddOption(p, kLightFileOption, 25, h + 86, 70, core::Translate("Preferences.UseFile"));
+    EndOptionGroup(p);
+    AddEntry(p, kLightThemeEntry, 95, h + 86, p.width - 150);
+    AddButton(p, kLightThemeButton, p.width - 55, h + 86, kBrowseWidth, kRowHeight, kBrowseText);
+    AddOption(p, kDarkDefaultOption, 25, h + 116, p.width - 50, core::Translate("Preferences.UseDarkDefaults"));
+    AddOption(p, kDarkFileOption, 25, h + 136, 70, core::Translate("Preferences.UseFile"));
+    EndOptionGroup(p);
+    AddEntry(p, kDarkThemeEntry, 95, h + 136, p.width - 150);
+    AddButton(p, kDarkThemeButton, p.width - 55, h + 136, kBrowseWidth, kRowHeight, kBrowseText);
+    AddCheck(p, kAutoAdjustBox, h + 166, "Preferences.AutoAdjustTheme", 25);
+}
+
+void BuildAboutPage(Page& p) {
+    const std::string text =
+        "Vostrel 1.95\n\n"
+        "Vostrel by the Vostrel developers\nhttps://www.vostrel.org\n\n- - - - -\n\n"
+        "Scintilla editing component\nhttps://www.scintilla.org\n\n"
+        "Tab bar component\nhttps://www.vostrel.org/tabbar\n\n"
+        "Icon set\nhttps://www.vostrel.org/icons";
+    tk::CreateCenteredLabel(kAnyNumber, In(p), {10, 25, p.width - 20, p.height - 35}, text);
+}
+
+void BuildPage(int index, Page& page) {
+    switch (index) {
+        case kInterfacePage: BuildInterfacePage(page); break;
+        case kLanguagePage: BuildLanguagePage(page); break;
+        case kToolbarPage: BuildToolbarPage(page); break;
+        case kSidebarPage: BuildSidebarPage(page); break;
+        case kFileTabsPage: BuildFileTabsPage(page); break;
+        case kCompilerPage: BuildCompilerPage(page); break;
+        case kEditorPage: BuildEditorPage(page); break;
+        case kShortcutsPage: BuildShortcutsPage(page); break;
+        case kFoldingPage: BuildFoldingPage(page); break;
+        case kAutoPage: BuildAutoPage(page); break;
+        case kColorsPage: BuildColorsPage(page.container, page.width); break;
+        case kPreviewPage: BuildPreviewPage(page); break;
+        case kToolsPage: BuildToolsPage(page); break;
+        case kCompatibilityPage: BuildCompatibilityPage(page); break;
+        case kImportExportPage: BuildImportExportPage(page); break;
+        case kAboutPage: BuildAboutPage(page); break;
+        default: break;
+    }
+}
+
+void BindWindowKeys() {
+    struct Binding {
+        int key;
+        int command;
+    };
+    constexpr Binding kBindings[] = {
+        {tk::KeyReturn, core::SWM_Enter},
+        {tk::KeyReturn | tk::kShortcutCtrl, core::SWM_CtrlEnter},
+        {tk::KeyEscape, core::SWM_Escape},
+        {tk::KeyPageDown, core::SWM_NextTab},
+        {tk::KeyTab | tk::kShortcutCtrl, core::SWM_NextTab},
+        {tk::KeyPageUp, core::SWM_PrevTab},
+        {tk::KeyTab | tk::kShortcutCtrl | tk::kShortcutShift, core::SWM_PrevTab},
+        {(tk::KeyPad0 + 5) | tk::kShortcutCtrl, core::SWM_CtrlNum5},
+    };
+    for (const auto& b : kBindings) tk::AddWindowShortcut(kSettingsWindow, b.key, b.command);
+    if (auto* definition = mainwindow::ProgramMenuDefinition())
+        mainwindow::InstallWindowShortcuts(*definition, kSettingsWindow);
+}
+
+void BindDeleteKeys(bool bind) {
+    if (bind == state.deleteKeysBound) return;
+    if (bind) {
+        tk::AddWindowShortcut(kSettingsWindow, tk::KeyDelete, core::SWM_Delete);
+        tk::AddWindowShortcut(kSettingsWindow, tk::KeyDelete | tk::kShortcutShift, core::SWM_Backspace);
+    } else {
+        tk::RemoveWindowShortcut(kSettingsWindow, tk::KeyDelete);
+        tk::RemoveWindowShortcut(kSettingsWindow, tk::KeyDelete | tk::kShortcutShift);
+    }
+    state.deleteKeysBound = bind;
+}
+
+// Each option button keeps the time of its last click as its own integer.
+void RememberClickTime(int widget) {
+    const std::int64_t now = tk::ElapsedMs();
+    if (IsOptionDoubleClick(tk::GetWidgetTag(widget), now, DoubleClickTimeMs())) {
+        tk::SetWidgetTag(widget, 0);
+        tk::PostMenuChoice(kSettingsWindow, core::SWM_Enter);
+    } else {
+        tk::SetWidgetTag(widget, now == 0 ? 1 : now);
+    }
+}
+
+void FocusPageField(int page) {
+    switch (page) {
+        case kLanguagePage: tk::SetWidgetFocus(kLanguageBox); break;
+        case kFileTabsPage: tk::SetWidgetFocus(kTabFontField); break;
+        case kCompilerPage: tk::SetWidgetFocus(kCompilerPathEntry); break;
+        case kEditorPage: tk::SetWidgetFocus(kEditorFontField); break;
+        case kCompatibilityPage: tk::SetWidgetFocus(kCustomWebsiteEntry); break;
+        case kShortcutsPage:
+            tk::SelectListRow(kShortcutList, -1);
+            tk::SetWidgetFocus(kShortcutList);
+            break;
+        case kToolsPage:
+            tk::SelectListRow(kToolList, -1);
+            tk::SetWidgetFocus(kToolList);
+            break;
+        default: break;
+    }
+}
+
+void SetMainToolbarBoxesDisabled(bool disabled) {
+    for (int box : {mainwindow::kTargetBox, mainwindow::kDebugBox, mainwindow::kCompilerBox})
+        if (tk::IsWidget(box)) tk::DisableWidget(box, disabled);
+}
+
+void HandleWidget(const tk::ToolkitEvent& event) {
+    const int widget = static_cast<int>(event.object);
+    switch (widget) {
+        case kPageList:
+            if (event.subtype == tk::WidgetChanged) ShowSettingsPage(tk::GetWidgetState(kPageList));
+            return;
+        case kShowSettingsFileButton: ShowSettingsFile(); return;
+        case kEditThemesButton: ShowSettingsPage(kImportExportPage); return;
+        case kShowPreviewButton: ShowSettingsPage(kPreviewPage); return;
+        case kShowColorsButton: ShowSettingsPage(kColorsPage); return;
+        case kColorDefaultsButton:
+        case kThemeDefaultsButton:
+            ResetSwatchesToDefaults();
+            state.unsavedColors = false;
+            ShowSettingsPage(kColorsPage);
+            return;
+        case kImportThemeButton: ImportThemeIntoWindow(); return;
+        case kExportThemeButton: core::ExportTheme(true); return;
+        case kOkButton: CloseSettings(true); return;
+        case kCancelButton: CloseSettings(false); return;
+        case kApplyButton: ApplySettings(); return;
+        default: break;
+    }
+    if (HandleColorsPageEvent(event)) state.unsavedColors = true;
+}
+
+void HandleMenuChoice(int command) {
+    switch (command) {
+        case core::SWM_Quit: editor::CloseAllDocuments(true, nullptr); break;
+        case core::SWM_FullScreen:
+            mainwindow::ToggleFullScreen();
+            tk::SetActiveWindow(kSettingsWindow);
+            break;
+        case core::SWM_NextTab:
+            if (state.page < kPageCount - 1) {
+                tk::SetWidgetFocus(kPageList);
+                ShowSettingsPage(state.page + 1);
+            }
+            break;
+        case core::SWM_PrevTab:
+            if (state.page > 0) {
+                tk::SetWidgetFocus(kPageList);
+                ShowSettingsPage(state.page - 1);
+            }
+            break;
+        case core::SWM_Enter: tk::EventPost({tk::WidgetEvent, kSettingsWindow, kOkButton, tk::WidgetLeftClick, 0}); break;
+        case core::SWM_Escape:
+            tk::EventPost({tk::WidgetEvent, kSettingsWindow, kCancelButton, tk::WidgetLeftClick, 0});
+            break;
+        case core::SWM_CtrlEnter:
+            tk::EventPost({tk::WidgetEvent, kSettingsWindow, kApplyButton, tk::WidgetLeftClick, 0});
+            break;
+        case core::SWM_CtrlNum5: {
+            constexpr std::size_t kMaxDiagnostic = 24;
+            state.diagnosticTitle = ("Page " + std::to_string(state.page) + " of " + std::to_string(kPageCount))
+                                        .substr(0, kMaxDiagnostic);
+            tk::SetWindowTitle(kSettingsWindow, state.diagnosticTitle);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+SettingsWindowState& SettingsWindow() { return state; }
+
+int PageOfField(int widget) {
+    const auto it = state.fieldPages.find(widget);
+    return it == state.fieldPages.end() ? -1 : it->second;
+}
+bool IsSettingsOpen() { return state.open; }
+
+int DoubleClickTimeMs() { return tk::SystemMetric(tk::MetricDoubleClickTime); }
+
+bool IsOptionDoubleClick(std::int64_t lastClickMs, std::int64_t nowMs, int doubleClickMs) {
+    return lastClickMs != 0 && nowMs - lastClickMs < doubleClickMs;
+}
+
+void RegisterSettingsWindowHooks() {
+    RegisterThemeWindowHooks();
+    RegisterApplyActions();
+}
+
+bool CreateSettingsWindow() {
+    state.compilerWarnings[0] = {core::Translate("Preferences.NoCompiler"), false};
+    state.compilerWarnings[1] = {core::Translate("Preferences.CompilerMissing"), false};
+    tk::InstallCompactStyle();
+    if (tk::OpenWindow(kSettingsWindow, 0, 0, kWindowWidth, kWindowHeight, core::Translate("Preferences.Title"),
+                       tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible | tk::WindowDialog,
+                       kMainWindow) < 0)
+        return false;
+    const int inner = kWindowHeight - kBottomMargin;
+    tk::CreateListBox(kPageList, {kSettingsWindow, -1, -1}, {kListX, 10, kListWidth, inner});
+    const int pageWidth = kWindowWidth - 180;
+    for (int i = 0; i < kPageCount; ++i) {
+        tk::AddWidgetItem(kPageList, -1, core::TranslatePlain(kPageKeys[i]));
+        Page page;
+        page.container = tk::CreateContainer(kAnyNumber, {kSettingsWindow, -1, -1}, {kPageX, 10, pageWidth, inner});
+        page.width = pageWidth;
+        page.height = inner;
+        state.pageContainers[static_cast<std::size_t>(i)] = page.container;
+        tk::CreateFrame(kAnyNumber, In(page), {0, 0, pageWidth, inner}, core::TranslatePlain(kPageKeys[i]));
+        BuildPage(i, page);
+        for (const Field& field : FieldMap())
+            if (tk::IsWidget(field.widget) && !state.fieldPages.count(field.widget)) state.fieldPages[field.widget] = i;
+        tk::HideWidget(page.container, i != 0);
+    }
+    tk::SetWidgetState(kPageList, 0);
+    const int y = kWindowHeight - 40;
+    tk::CreateButton(kCancelButton, {kSettingsWindow, -1, -1}, {kWindowWidth - 270, y, kButtonWidth, kButtonHeight},
+                     core::Translate("Misc.Cancel"));
+    tk::CreateButton(kApplyButton, {kSettingsWindow, -1, -1}, {kWindowWidth - 180, y, kButtonWidth, kButtonHeight},
+                     core::Translate("Misc.Apply"));
+    tk::CreateButton(kOkButton, {kSettingsWindow, -1, -1}, {kWindowWidth - 90, y, kButtonWidth, kButtonHeight},
+                     core::Translate("Misc.OK"), true);
+    BindWindowKeys();
+    FillShortcutList();
+    state.page = 0;
+    state.open = false;
+    state.created = true;
+    return true;
+}
+
+void ShowSettingsPage(int page) {
+    if (page < 0 || page >= kPageCount || !state.created) return;
+    if (page == kPreviewPage) UpdatePreview();
+    tk::SetWidgetState(kPageList, page);
+    for (int i = 0; i < kPageCount; ++i) tk::HideWidget(state.pageContainers[static_cast<std::size_t>(i)], i != page);
+    state.page = page;
+    BindDeleteKeys(page == kShortcutsPage || page == kToolsPage);
+}
+
+void LoadSettingsFields() {
+    const core::Settings& settings = core::CurrentSettings();
+    for (const Field& field : FieldMap()) LoadField(field, settings);
+    if (mainwindow::IsFullScreen())
+        tk::SetWidgetState(kToolbarBox, core::SettingsStartup().toolbarBeforeFullscreen ? 1 : 0);
+    LoadSwatches();
+    ShowShortcutTexts();
+}
+
+int OpenSettings(int page) {
+    if (!state.created) return 0;
+    if (state.open) {
+        if (page >= 0) ShowSettingsPage(page);
+        tk::SetActiveWindow(kSettingsWindow);
+        return 0;
+    }
+    SetMainToolbarBoxesDisabled(true);
+    LoadSettingsFields();
+    if (page >= 0) ShowSettingsPage(page);
+    if (state.page == kPreviewPage) UpdatePreview();
+    if (state.firstOpening) {
+        if (tk::IsWindow(kMainWindow)) {
+            const int x = tk::WindowX(kMainWindow) + (tk::WindowOuterWidth(kMainWindow) - tk::WindowOuterWidth(kSettingsWindow)) / 2;
+            const int y = tk::WindowY(kMainWindow) + (tk::WindowOuterHeight(kMainWindow) - tk::WindowOuterHeight(kSettingsWindow)) / 2;
+            tk::ResizeWindow(kSettingsWindow, x, y, -1, -1);
+        }
+        state.firstOpening = false;
+    } else if (tk::IsWindow(kMainWindow)) {
+        mainwindow::CenterOnParentDisplay(kSettingsWindow, kMainWindow);
+    }
+    tk::HideWindow(kSettingsWindow, false);
+    tk::SetWidgetFocus(kPageList);
+    FocusPageField(state.page);
+    tk::SetActiveWindow(kSettingsWindow);
+    state.unsavedColors = core::Themes().unsavedColors;
+    state.open = true;
+    return 0;
+}
+
+int CloseSettings(bool apply) {
+    if (!state.open) return 0;
+    if (apply) {
+        if (!ApplySettings()) return 0;
+        core::SetUseProgramFolder(core::CurrentSettings().SaveLocalSettings);
+        core::WriteSettings();
+    }
+    tk::HideWindow(kSettingsWindow, true);
+    SetMainToolbarBoxesDisabled(false);
+    state.open = false;
+    if (tk::IsWindow(kMainWindow)) tk::SetActiveWindow(kMainWindow);
+    if (auto* d = editor::ActiveDocument()) tk::SetWidgetFocus(d->editor);
+    return 0;
+}
+
+int HandleSettingsEvent(const tk::ToolkitEvent& event) {
+    switch (event.kind) {
+        case tk::CloseRequestEvent: CloseSettings(false); break;
+        case tk::WidgetEvent: HandleWidget(event); break;
+        case tk::MenuChoiceEvent: HandleMenuChoice(static_cast<int>(event.object)); break;
+        default: break;
+    }
+    return 0;
+}
+
+}  // namespace settingswindow

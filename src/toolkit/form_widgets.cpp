@@ -1,0 +1,171 @@
+#include "toolkit/form_widgets.h"
+
+#include <gtk/gtk.h>
+#include <wx/listctrl.h>
+#include <wx/scrolwin.h>
+
+#include "toolkit/internal.h"
+
+namespace tk {
+namespace {
+
+wxListCtrl* ListOf(int widget) {
+    auto* w = internal::FindWidgetRecord(widget);
+    return w ? dynamic_cast<wxListCtrl*>(w->control) : nullptr;
+}
+
+bool ValidRow(wxListCtrl* list, int row) { return list && row >= 0 && row < list->GetItemCount(); }
+
+// Lowers the padding GTK's default theme gives its controls; the forms are laid out in
+// rows of 20 to 25 pixels.
+constexpr const char* kCompactCss =
+    "button { padding: 0px 6px; min-height: 18px; }\n"
+    "entry { padding-top: 0px; padding-bottom: 0px; min-height: 18px; }\n"
+    "combobox button, combobox entry { padding-top: 0px; padding-bottom: 0px; min-height: 18px; }\n"
+    "checkbutton, radiobutton { padding-top: 0px; padding-bottom: 0px; min-height: 16px; }\n"
+    "check, radio { min-height: 14px; min-width: 14px; }\n"
+    "treeview.view header button { padding-top: 0px; padding-bottom: 0px; }\n";
+
+}  // namespace
+
+int CreateRadioButton(int number, const WidgetParent& parent, const Rect& rect, const std::string& text,
+                      bool startsGroup) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* button = new wxRadioButton(host, wxID_ANY, internal::ToWx(text), wxPoint(rect.x, rect.y),
+                                     wxSize(rect.width, rect.height), startsGroup ? wxRB_GROUP : 0);
+    const int n = internal::RegisterWidget(number, button, RadioButtonWidget, window);
+    if (n >= 0)
+        button->Bind(wxEVT_RADIOBUTTON, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
+    return n;
+}
+
+int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, int innerWidth, int innerHeight,
+                     int step) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* area = new wxScrolledWindow(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
+                                      wxVSCROLL | wxBORDER_SUNKEN);
+    const int unit = step > 0 ? step : 1;
+    area->SetScrollbars(unit, unit, (innerWidth + unit - 1) / unit, (innerHeight + unit - 1) / unit);
+    area->SetVirtualSize(innerWidth, innerHeight);
+    return internal::RegisterWidget(number, area, ScrollAreaWidget, window);
+}
+
+int ScrollAreaPosition(int widget) {
+    auto* w = internal::FindWidgetRecord(widget);
+    auto* area = w ? dynamic_cast<wxScrolledWindow*>(w->control) : nullptr;
+    if (!area) return 0;
+    int x = 0, y = 0;
+    area->CalcUnscrolledPosition(0, 0, &x, &y);
+    return y;
+}
+
+int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, bool checkRows) {
+    int window = -1;
+    wxWindow* host = internal::ResolveParent(parent, &window);
+    if (!host) return -1;
+    auto* list = new wxListCtrl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
+                                wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    if (checkRows) list->EnableCheckBoxes(true);
+    const int n = internal::RegisterWidget(number, list, ColumnListWidget, window);
+    if (n < 0) return -1;
+    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [n](wxListEvent& e) {
+        internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick, e.GetIndex());
+    });
+    list->Bind(wxEVT_LIST_ITEM_SELECTED,
+               [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetLeftClick, e.GetIndex()); });
+    list->Bind(wxEVT_LIST_ITEM_CHECKED,
+               [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
+    list->Bind(wxEVT_LIST_ITEM_UNCHECKED,
+               [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
+    return n;
+}
+
+void AddListColumn(int widget, const std::string& title, int width) {
+    if (auto* list = ListOf(widget)) list->AppendColumn(internal::ToWx(title), wxLIST_FORMAT_LEFT, width);
+}
+
+int AddListRow(int widget, const std::string& text) {
+    auto* list = ListOf(widget);
+    if (!list) return -1;
+    return static_cast<int>(list->InsertItem(list->GetItemCount(), internal::ToWx(text)));
+}
+
+void InsertListRow(int widget, int row, const std::string& text) {
+    if (auto* list = ListOf(widget)) list->InsertItem(row, internal::ToWx(text));
+}
+
+void RemoveListRow(int widget, int row) {
+    if (auto* list = ListOf(widget); ValidRow(list, row)) list->DeleteItem(row);
+}
+
+void ClearListRows(int widget) {
+    if (auto* list = ListOf(widget)) list->DeleteAllItems();
+}
+
+int CountListRows(int widget) {
+    auto* list = ListOf(widget);
+    return list ? list->GetItemCount() : 0;
+}
+
+void SetListCell(int widget, int row, int column, const std::string& text) {
+    if (auto* list = ListOf(widget); ValidRow(list, row)) list->SetItem(row, column, internal::ToWx(text));
+}
+
+std::string GetListCell(int widget, int row, int column) {
+    auto* list = ListOf(widget);
+    if (!ValidRow(list, row)) return {};
+    return internal::FromWx(list->GetItemText(row, column));
+}
+
+void SetListRowData(int widget, int row, std::int64_t data) {
+    if (auto* list = ListOf(widget); ValidRow(list, row)) list->SetItemPtrData(row, static_cast<wxUIntPtr>(data));
+}
+
+std::int64_t GetListRowData(int widget, int row) {
+    auto* list = ListOf(widget);
+    return ValidRow(list, row) ? static_cast<std::int64_t>(list->GetItemData(row)) : 0;
+}
+
+void SetListRowChecked(int widget, int row, bool checked) {
+    if (auto* list = ListOf(widget); ValidRow(list, row)) list->CheckItem(row, checked);
+}
+
+bool IsListRowChecked(int widget, int row) {
+    auto* list = ListOf(widget);
+    return ValidRow(list, row) && list->IsItemChecked(row);
+}
+
+void SelectListRow(int widget, int row) {
+    auto* list = ListOf(widget);
+    if (!list) return;
+    const long current = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (current >= 0 && current != row) list->SetItemState(current, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (!ValidRow(list, row)) return;
+    list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    list->EnsureVisible(row);
+}
+
+int SelectedListRow(int widget) {
+    auto* list = ListOf(widget);
+    return list ? static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) : -1;
+}
+
+void InstallCompactStyle() {
+    static bool installed = false;
+    if (installed) return;
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen) return;
+    GtkCssProvider* provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, kCompactCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(provider);
+    installed = true;
+}
+
+}  // namespace tk
