@@ -8,6 +8,7 @@
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
 #include "compile/output_recognition.h"
+#include "compile/tool_run.h"
 #include "core/ids.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -185,6 +186,7 @@ void RestoreButtonLooks() {
 }  // namespace
 
 void PollBuildOutput() {
+    SweepEndedTools();
     BuildState& state = Builds();
     BuildJob& job = state.job;
     if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
@@ -238,6 +240,7 @@ void FinishBuild() {
     ShowStatus(result);
     if (job.context.errorKept) ReportBuildError(job);
     RestoreButtonLooks();
+    PassToolTrigger(launch ? TrigLaunchPost : TrigBuildPost, editor::ActiveDocument());
     job.state = BuildIdle;
 }
 
