@@ -23,6 +23,7 @@
 #include "editor/documents.h"
 #include "editor/editor_text.h"
 #include "gui_helpers.h"
+#include "mainwindow/help_view.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/dialogs.h"
@@ -129,8 +130,9 @@ protected:
         return ReadToolLog((root_ / "tools" / folder / "fake_log.txt").string());
     }
 
-    void WriteSettings(const std::vector<ToolSpec>& tools) const {
-        std::string text = "\xEF\xBB\xBF\n[Compiler]\nPath-Linux=" + bin_ + "transcc_linux\nTarget=html5\n\n[ExtTools]\n";
+    void WriteSettings(const std::vector<ToolSpec>& tools, const std::string& groups = "") const {
+        std::string text = "\xEF\xBB\xBF\n" + groups + "[Compiler]\nPath-Linux=" + bin_ +
+                           "transcc_linux\nTarget=html5\n\n[ExtTools]\n";
         int n = 0;
         for (const ToolSpec& tool : tools) {
             const std::string stem = "Tool" + std::to_string(++n) + "_";
@@ -350,15 +352,23 @@ TEST_F(ExternalToolsTest, MenuToolsRunFromTheToolsMenuAndTheToolShortcuts) {
     EXPECT_TRUE(ToolRuns("off").empty());
 }
 
-TEST_F(ExternalToolsTest, RebuildHelpRunsTheBuilderInItsFolder) {
-    WriteSettings({});
+TEST_F(ExternalToolsTest, RebuildHelpRunsTheBuilderInItsFolderThenShowsTheHelpHome) {
+    fs::copy(fs::path(VOSTREL_SOURCE_DIR) / "tests/fixtures/help/install/docs", root_ / "MonkeyX" / "docs",
+             fs::copy_options::recursive);
+    WriteSettings({}, "[Window]\nSidebarPanel=" + std::to_string(mainwindow::kSidebarCodeTab) + "\n");
     Start();
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return mainwindow::HelpView().help.available; }));
+    ASSERT_EQ(tk::GetWidgetState(mainwindow::kSidebar), mainwindow::kSidebarCodeTab);
     Command(core::SWM_RunMakedocs);
     const auto runs = ReadToolLog(bin_ + "fake_log.txt");
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back().cwd + "/", bin_);
     EXPECT_TRUE(runs.back().args.empty());
     EXPECT_EQ(Status(), "Rebuilding help" + kDots + " done.");
+    // The help comes forward with the documentation's home page.
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kSidebar), mainwindow::kSidebarHelpTab);
+    const std::string shown = mainwindow::GetHelpViewUrl(mainwindow::ActiveHelpView());
+    EXPECT_TRUE(shown.size() > 10 && shown.substr(shown.size() - 10) == "/home.html") << shown;
 
     fs::remove(bin_ + "makedocs_linux");
     tk::PushDialogAnswer(tk::ScriptedAnswer{});
