@@ -7,7 +7,9 @@
 #include "compile/build_run.h"
 #include "compile/build_state.h"
 #include "compile/compiler_box.h"
+#include "compile/installation_commands.h"
 #include "compile/target_box.h"
+#include "compile/tool_run.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/clipboard_text.h"
@@ -328,6 +330,11 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ToggleDebug, core::SWM_ToggleDebug, [](int) { compile::ToggleDebugConfig(); }},
     {core::SWM_EditTrans, core::SWM_EditTrans, [](int) { compile::OpenCompilerConfig(); }},
     {core::SWM_DeleteBuild, core::SWM_DeleteBuild, [](int) { compile::DeleteBuildFolder(); }},
+    {core::SWM_EditConfig, core::SWM_EditConfig, [](int) { compile::OpenTargetConfig(); }},
+    {core::SWM_RunMakedocs, core::SWM_RunMakedocs, [](int) { compile::RebuildHelpDocs(); }},
+    {core::SWM_AddonFirstSC, core::SWM_AddonLastSC, compile::RunShortcutTools},
+    {core::kToolMenuFirst, core::kToolMenuLast, compile::RunMenuTool},
+    {core::kExampleMenuFirst, core::kExampleMenuLast, compile::OpenExample},
     {core::SWM_CheckForUpdates, core::SWM_CheckForUpdates, [](int) { core::StartUpdateCheck(false); }},
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
      [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},

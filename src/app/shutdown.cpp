@@ -1,6 +1,7 @@
 #include "app/shutdown.h"
 
 #include "compile/build_run.h"
+#include "compile/tool_run.h"
 #include "controls/canvas_button.h"
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
@@ -10,6 +11,7 @@
 #include "core/single_instance.h"
 #include "core/update_check.h"
 #include "logic/menu_definition.h"
+#include "logic/test_servers.h"
 #include "logic/translations.h"
 #include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
@@ -78,6 +80,9 @@ void FreeResourcesForExit() {
     core::StopSingleInstance();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);
+    // The language's test servers are found by their window titles; this build looks for
+    // no windows of other programs, so its finder is empty and nothing is asked.
+    compile::CloseTestServers(compile::WindowFinder{});
 }
 
 int ExitProgram(int exitCode) {
@@ -86,6 +91,7 @@ int ExitProgram(int exitCode) {
     HideWindowsForExit();
     core::WriteSettings();  // does nothing for a second instance that handed over
     FreeResourcesForExit();
+    compile::ReleaseToolsForExit();  // tools the user started run on
     tk::CloseAllChildProcesses();
     core::WaitForWorkers();
     core::FreeLanguageDocuments();

@@ -8,6 +8,7 @@
 #include "compile/build_state.h"
 #include "compile/compiler_box.h"
 #include "compile/target_box.h"
+#include "compile/tool_run.h"
 #include "controls/tab_bar.h"
 #include "core/command_line.h"
 #include "core/icon_sets.h"
@@ -70,6 +71,7 @@ void RegisterSettingsHooks() {
         compile::StoreBuildSettings(settings);
     };
     compile::RegisterBuildHooks();
+    compile::RegisterToolHooks();
     editor::RegisterRecentListSettings();
     hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
         for (const auto& path : paths) core::AddLanguageFile(path);
@@ -98,6 +100,7 @@ void RegisterDocumentHooks() {
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
+    hooks.passToolTrigger = compile::PassToolTrigger;
     hooks.takeSessionSettings = [] {
         return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(),
                                        mainwindow::Explorer().folder};
@@ -134,8 +137,10 @@ void FillMenuSources() {
     };
 }
 
-// What the main window's dialogs take from the language.
+// What the main window's dialogs take from the language; what the build asks of the
+// main window.
 void RegisterMainWindowHooks() {
+    compile::Builds().hooks.rebuildMenus = [] { mainwindow::RebuildMenus(); };
     // The capture dialog's buttons speak the language loaded last.
     core::LanguageFiles().languagePrepared = [] {
         mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),
@@ -227,6 +232,8 @@ int StartProgram(int argc, char** argv) {
     if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
 
     mainwindow::UpdateMainWindowGeometry(true);
+    // A start-up tool may veto the start: the program then ends as if quit.
+    if (!compile::PassToolTrigger(compile::TrigStartup, nullptr)) return ExitProgram(0);
 
     // Step 13's help index waits for the first idle pass, after the window's first paint.
     mainwindow::RequestHelpIndex();

@@ -7,6 +7,7 @@
 #include "compile/build_run.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
+#include "compile/tool_run.h"
 #include "core/settings.h"
 #include "editor/document_open.h"
 #include "editor/editor_text.h"
@@ -186,6 +187,7 @@ void RestoreButtonLooks() {
 }  // namespace
 
 void PollBuildOutput() {
+    SweepEndedTools();
     BuildState& state = Builds();
     BuildJob& job = state.job;
     if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
@@ -239,6 +241,7 @@ void FinishBuild() {
     ShowStatus(result);
     if (job.context.errorKept) ReportBuildError(job);
     RestoreButtonLooks();
+    PassToolTrigger(launch ? TrigLaunchPost : TrigBuildPost, editor::ActiveDocument());
     job.state = BuildIdle;
 }
 

@@ -1,11 +1,13 @@
 // How the build presents itself: the two log views, the status bar, the choice of a
-// build file, the toolbar's build buttons and choice boxes, and the poll of a running
-// job. The build says what to show; the main window, which holds the widgets, fills
-// this record when it is created (until then each part does nothing and reads as
-// absent). The build names none of the main window's widgets, windows or timers.
+// build file, the toolbar's build buttons and choice boxes, the poll of a running job
+// and the wait for a tool. The build says what to show; the main window, which holds
+// the widgets, fills this record when it is created (until then each part does nothing
+// and reads as absent, and a wait just waits). The build names none of the main
+// window's widgets, windows or timers.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ struct ChoiceRow {
     int imageId = 0;
 };
 
+// The wait without a window: asks `ended` every few milliseconds until it holds.
+bool WaitWithoutWindow(const std::string& text, const std::function<bool()>& ended);
+
 struct BuildOutput {
     // Both views emptied; a line appended to a view and scrolled to, in a style
     // (kOutputStyleDefault: as it is); the log panel's tab of a view brought up; the log
@@ -36,6 +41,8 @@ struct BuildOutput {
     void (*showView)(OutputView view) = [](OutputView) {};
     void (*revealLog)() = [] {};
     void (*focusView)(OutputView view) = [](OutputView) {};
+    // The main window's id in the window system (0: none), for the tools' macros.
+    std::uint64_t (*windowId)() = [] { return std::uint64_t{0}; };
     // The message field of the status bar.
     void (*showStatus)(const std::string& text) = [](const std::string&) {};
     // The choice requester over the main window: the row chosen (-1 or below: none).
@@ -62,6 +69,10 @@ struct BuildOutput {
     void (*setBoxTooltip)(BuildBox box, const std::string& text) = [](BuildBox, const std::string&) {};
     // Starts (again) the tick that runs PollBuildOutput every interval.
     void (*startPolling)(int intervalMs) = [](int) {};
+    // A wait that keeps the window answering: a requester over the main window shows
+    // the text and a Stop button until `ended` holds (asked every few milliseconds);
+    // nothing else of the program runs meanwhile. False when the user stopped it.
+    bool (*waitWithStop)(const std::string& text, const std::function<bool()>& ended) = WaitWithoutWindow;
 };
 
 BuildOutput& Output();

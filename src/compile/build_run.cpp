@@ -10,6 +10,7 @@
 #include "compile/compiler_box.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
+#include "compile/tool_run.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "core/settings_location.h"
@@ -179,9 +180,7 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     request.buildFile = buildFile;
     const std::vector<std::string> args = BuildCompilerArguments(request);
 
-    const auto& docHooks = editor::Documents().hooks;
-    if (docHooks.passToolTrigger &&
-        !docHooks.passToolTrigger(launch ? kTriggerPreLaunch : kTriggerPreBuild, editor::FindDocument(activeId)))
+    if (!PassToolTrigger(launch ? TrigLaunchPre : TrigBuildPre, editor::FindDocument(activeId)))
         return RefuseWithStatus(kToolVetoedKey);
 
     job.workingFolder = core::EnsureTrailingBackslash(GetInstallationRoot(compiler));
@@ -228,6 +227,10 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
 }
 
 }  // namespace
+
+std::string CurrentTargetBuildFolder(const std::string& documentPath) {
+    return GetTargetBuildFolder(documentPath, GetSelectedTarget(), CurrentCompilerVersionText());
+}
 
 std::string TemporaryCopyRoot() {
     std::string base = Builds().tempRootOverride;
@@ -354,7 +357,7 @@ void DeleteBuildFolder() {
         ShowInformation(core::Translate("Messages.NotYetSaved"));
         return;
     }
-    const std::string folder = GetTargetBuildFolder(document->path, GetSelectedTarget(), CurrentCompilerVersionText());
+    const std::string folder = CurrentTargetBuildFolder(document->path);
     if (folder.empty()) return;
     if (core::PathProbe(folder) != core::kPathIsFolder) {
         ShowInformation(TranslateWith("Messages.NoBuildFolder", "PATH", folder));

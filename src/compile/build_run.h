@@ -21,14 +21,19 @@ int StartBuildCommand(bool launch);
 editor::EditorDocument* ChooseBuildFile();
 // Locks the document (null: the active one) as the build file, or unlocks it.
 void ToggleBuildFileLock(editor::EditorDocument* document);
+// The build folder of the document for the selected target and the current compiler
+// (with a trailing separator; "" without a path).
+std::string CurrentTargetBuildFolder(const std::string& documentPath);
 // Command Delete Build Folder for the locked or active document.
 void DeleteBuildFolder();
 
 // Timer 0 of the main window: takes a bounded amount of the output, presents it, and
-// finishes the job when the compiler has ended.
+// finishes the job when the compiler has ended. It also closes the tools that ran on by
+// themselves once they have ended.
 void PollBuildOutput();
 // Ends the running build or launch (also the user's Stop): stops the compiler and what
-// it started, reports the result and opens the first error at its line.
+// it started, reports the result, opens the first error at its line and runs the tools
+// of the "build" or "launch" trigger.
 void FinishBuild();
 // Stops a running compiler with every process it started.
 void StopBuildProcess();

@@ -12,6 +12,7 @@ BuildState& Builds() {
 void ResetBuildState(bool keepHooks) {
     BuildState& state = Builds();
     if (state.job.process != tk::kNoChild) tk::CloseChildProcess(state.job.process);
+    for (const ToolRun& run : state.toolRuns) tk::CloseChildProcess(run.process);
     BuildHooks hooks = keepHooks ? std::move(state.hooks) : BuildHooks{};
     state = BuildState{};
     state.hooks = std::move(hooks);

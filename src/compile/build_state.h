@@ -1,6 +1,7 @@
 // The build subsystem's live state: the build state value every other subsystem asks
 // about, the record of the current (or last) build or launch, the temporary folders of
-// launched untitled documents, and the hooks to the parts of the program above it.
+// launched untitled documents, the external tools and the runs nobody waits for, the
+// installation's examples, and the hooks to the parts of the program above it.
 #pragma once
 
 #include <functional>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "editor/documents.h"
+#include "logic/examples.h"
+#include "logic/external_tools.h"
 #include "logic/output_recognition.h"
 #include "toolkit/process.h"
 
@@ -31,11 +34,11 @@ inline constexpr int kPollTimeLimitMs = 500;
 inline constexpr int kFinishDrainLimitMs = 300;
 inline constexpr int kFinishDrainLineLimit = 20000;
 
-// External tool triggers of builds and launches.
-inline constexpr int kTriggerPreBuild = 6;
-inline constexpr int kTriggerBuild = 7;
-inline constexpr int kTriggerPreLaunch = 8;
-inline constexpr int kTriggerLaunch = 9;
+// How long the program waits for a tool with the Wait or Cancel option, and for the
+// documentation builder, before it stops waiting (the program then goes on without
+// them; the user can stop them sooner).
+inline constexpr int kToolWaitLimitMs = 120000;
+inline constexpr int kHelpBuilderWaitLimitMs = 600000;
 
 // The current or last build.
 struct BuildJob {
@@ -62,6 +65,17 @@ struct BuildJob {
 struct BuildHooks {
     // The current compiler changed: the help index follows it.
     std::function<void()> rebuildHelpIndex;
+    // The examples list changed: the menus show it.
+    std::function<void()> rebuildMenus;
+    // The documentation was rebuilt: the help shows its home page.
+    std::function<void()> showHelpHome;
+};
+
+// A started tool (or documentation builder) nobody waits for any more: closed, and its
+// temporary copy removed, once it has ended.
+struct ToolRun {
+    tk::ChildProcess process = tk::kNoChild;
+    std::string tempFile;  // "" when it has none
 };
 
 struct BuildState {
@@ -76,12 +90,19 @@ struct BuildState {
     std::vector<std::string> storedCompilerPaths;
     int pollLineLimit = kPollLineLimit;
     int pollTimeLimitMs = kPollTimeLimitMs;
+    // The external tools, in the user's order (the settings window edits a copy).
+    ToolList tools;
+    std::vector<ToolRun> toolRuns;
+    int toolWaitLimitMs = kToolWaitLimitMs;
+    int helpBuilderWaitLimitMs = kHelpBuilderWaitLimitMs;
+    // The example programs of the current compiler's installation.
+    ExampleList examples;
     BuildHooks hooks;
 };
 
 BuildState& Builds();
-// Back to idle with nothing remembered; a held process is closed. Keeps the hooks only
-// when asked.
+// Back to idle with nothing remembered; held processes (the build's, tools') are closed.
+// Keeps the hooks only when asked.
 void ResetBuildState(bool keepHooks = false);
 
 // The build state value (BuildStateValue).

@@ -6,6 +6,7 @@
 #include "compile/build_rules.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
+#include "compile/installation_commands.h"
 #include "compile/target_box.h"
 #include "core/lifecycle.h"
 #include "core/settings_changes.h"
@@ -43,6 +44,12 @@ std::string CurrentFolder() {
 
 void RebuildHelpIndex() {
     if (Builds().hooks.rebuildHelpIndex) Builds().hooks.rebuildHelpIndex();
+}
+
+// The help and the examples menu follow the compiler the user chose.
+void FollowCompilerChoice() {
+    RebuildHelpIndex();
+    ScanInstallationExamples();
 }
 
 std::vector<std::string>& StoredCompilerPaths() { return Builds().storedCompilerPaths; }
@@ -102,7 +109,7 @@ void SelectCompilerByPath(const std::string& path) {
         TrustCompilerPath(path);
         SetCompilerPath(state.list[static_cast<std::size_t>(index)].path);
         RefreshTargets(false);
-        RebuildHelpIndex();
+        FollowCompilerChoice();
         return;
     }
 }
@@ -131,7 +138,7 @@ bool ChooseCompiler(const std::string& path) {
     }
     SetCompilerPath(path);
     RefreshTargets(false);
-    RebuildHelpIndex();
+    FollowCompilerChoice();
     return true;
 }
 
@@ -172,7 +179,7 @@ int BrowseForCompiler(int field) {
     } else {
         SetCompilerPath(path);
         AddCompilerToBox(path, CompilerOrigin::ChosenByUser);
-        RebuildHelpIndex();
+        FollowCompilerChoice();
     }
     RefreshTargets(true);
     return 1;
@@ -242,6 +249,7 @@ void InitCompilers() {
     }
     // Filled after the choice above, so the box shows the compiler in use.
     FillCompilerCombo();
+    ScanInstallationExamples();
     RefreshTargets(true);
 }
 

@@ -12,7 +12,8 @@ namespace compile {
 
 // Start-up, after the settings are read and the main window exists: searches the usual
 // folders, fills the compiler box, takes the newest installation when none is current
-// (and says so in the status bar), then refreshes the targets silently.
+// (and says so in the status bar), reads its examples, then refreshes the targets
+// silently.
 void InitCompilers();
 
 // The current compiler; setting it also sets the settings value of this build.

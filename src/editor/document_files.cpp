@@ -146,11 +146,6 @@ std::string DocumentStatusText(std::string_view key, const std::string& name) {
     return core::TranslateWithValue("NAME", name, key);
 }
 
-bool PassTrigger(int trigger, EditorDocument* document) {
-    const auto& hooks = Documents().hooks;
-    return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
-}
-
 // The file at the document's path is still the one it last read or wrote (same file,
 // same modification time and size), or the user agrees to save over what changed. A
 // file that is gone, or one the document never had, is simply written.
@@ -334,6 +329,7 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path, std::s
     PublishDocumentEvent(DocumentEvent::Renamed, document);
     if (document == ActiveDocument()) ShowActiveDocument(true);
     ShowDocumentStatus(DocumentStatusText("Messages.Saved", document->name));
+    FireToolTrigger(core::TrigSavePost, document);
     if (Documents().hooks.documentSaved) Documents().hooks.documentSaved(path);
     return true;
 }
@@ -341,7 +337,7 @@ bool WriteDocumentFile(EditorDocument* document, const std::string& path, std::s
 int SaveDocument(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
     if (document->path.empty()) return SaveDocumentAs(document);
-    if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
+    if (!FireToolTrigger(core::TrigSavePre, document)) return kDocumentCancelled;
     if (!ConfirmSaveOverOutsideChanges(*document)) return kDocumentCancelled;
     std::string reason;
     if (WriteDocumentFile(document, document->path, &reason)) return kDocumentDone;
@@ -351,7 +347,7 @@ int SaveDocument(EditorDocument* document) {
 
 int SaveDocumentAs(EditorDocument* document) {
     if (!IsOpenDocument(document)) return kDocumentCancelled;
-    if (!PassTrigger(TriggerPreSave, document)) return kDocumentCancelled;
+    if (!FireToolTrigger(core::TrigSavePre, document)) return kDocumentCancelled;
     const auto& s = core::CurrentSettings();
     std::string suggested = document->path.empty() ? s.LastSavePath : document->path;
     PublishDocumentEvent(DocumentEvent::SaveAsRequested, document);

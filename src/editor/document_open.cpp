@@ -34,11 +34,6 @@ std::string TranslateVariantWithValue(std::string_view key, std::string_view nam
     return core::TranslateVariantWithValues(key, n, {{name, value}});
 }
 
-bool PassTrigger(int trigger, EditorDocument* document) {
-    const auto& hooks = Documents().hooks;
-    return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
-}
-
 // 1 for the editor, -1 for a type it does not know: by IsSourceFile and "txt".
 int ClassifyFile(const std::string& path) {
     const std::string extension = core::PathExtension(path);
@@ -132,6 +127,7 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
         if (document) {
             lastLoaded = document;
             ++loaded;
+            FireToolTrigger(core::TrigOpen, document);
         } else if (!declined) {
             ForgetRecentPath(path);
             failures += "\n" + DescribeFileFailure(path, reason);
@@ -239,7 +235,9 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
     }
     if (result != kDocumentDone || askOnly) return result;
     if (!IsOpenDocument(document)) return kDocumentDone;
-    if (!PassTrigger(TriggerPreClose, document)) return kDocumentCancelled;
+    if (!FireToolTrigger(core::TrigClosePre, document)) return kDocumentCancelled;
+    FireToolTrigger(core::TrigClosePost, document);
+    if (!IsOpenDocument(document)) return kDocumentDone;
     if (MainBuildDocument() == document) SetMainBuildDocument(nullptr);
     const int tab = GetDocumentTab(document);
     controls::LockTabBarUpdates(true);
@@ -286,7 +284,7 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
         controls::LockTabBarUpdates(false);
         return kDocumentDone;
     }
-    if (!PassTrigger(TriggerQuit, nullptr)) return kDocumentCancelled;
+    if (!FireToolTrigger(core::TrigQuit, nullptr)) return kDocumentCancelled;
     DropSessionRestore();
     // The windows go and the events already queued are handled before the documents are freed.
     PublishDocumentEvent(DocumentEvent::Quitting);

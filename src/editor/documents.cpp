@@ -152,10 +152,16 @@ EditorDocument* NewUntitledDocument() {
     EditorDocument* document = NewDocument(true, "");
     SetEditorBackground(document);
     controls::LockTabBarUpdates(false);
+    if (document) FireToolTrigger(core::TrigNew, document);
     return document;
 }
 
 void ShowDocumentStatus(const std::string& text) { PublishDocumentEvent(DocumentEvent::StatusMessage, nullptr, text); }
+
+bool FireToolTrigger(int trigger, EditorDocument* document) {
+    const auto& hooks = state.hooks;
+    return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
+}
 
 void ShowActiveDocument(bool focus) {
     EditorDocument* active = state.active;

@@ -19,6 +19,7 @@
 
 #include "logic/fold_levels.h"
 #include "logic/lexer.h"
+#include "logic/tool_triggers.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_system.h"
 #include "toolkit/widgets.h"
@@ -75,8 +76,8 @@ struct SessionSettings {
 // What the documents need from the subsystems above them (build, tools). Each is
 // optional: an unset hook does nothing (or the plain default named beside it).
 struct DocumentHooks {
-    // External tools: asked before a document is saved or closed and before the quit
-    // (false: vetoed).
+    // External tools: run on the documents' triggers (logic/tool_triggers.h); false when
+    // a tool vetoed what fired it (before a save, a close or the quit).
     std::function<bool(int trigger, EditorDocument*)> passToolTrigger;
     // After every successful write (the compiler configuration refresh).
     std::function<void(const std::string& path)> documentSaved;
@@ -115,17 +116,6 @@ struct DocumentNotice {
 };
 
 using DocumentObserver = void (*)(const DocumentNotice& notice);
-
-// External tool triggers the documents run.
-enum ToolTrigger : int {
-    TriggerNew = 0,
-    TriggerOpen = 1,
-    TriggerPreSave = 2,
-    TriggerSave = 3,
-    TriggerPreClose = 4,
-    TriggerClose = 5,
-    TriggerQuit = 11,
-};
 
 struct DocumentState {
     std::vector<std::unique_ptr<EditorDocument>> list;  // creation order
@@ -181,6 +171,7 @@ bool IsDocumentUntouched(const EditorDocument& document);
 bool DocumentNeedsSaving(const EditorDocument& document);
 
 EditorDocument* NewDocument(bool show, const std::string& name);
+// A new untitled document for the user (the "new" tools run for it).
 EditorDocument* NewUntitledDocument();
 std::string MakeNewDocumentName();
 void ShowActiveDocument(bool focus);
@@ -210,5 +201,9 @@ void NoteDocumentSavePoint(EditorDocument& document, bool left);
 
 // A message for the user about the documents (StatusMessage).
 void ShowDocumentStatus(const std::string& text);
+
+// Runs the external tools of a trigger for the document (none: without one); false when
+// one of them vetoed. True when no tools are wired in.
+bool FireToolTrigger(int trigger, EditorDocument* document);
 
 }  // namespace editor

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "logic/settings_record.h"
+#include "logic/tool_triggers.h"
 
 namespace compile {
 
@@ -26,30 +27,11 @@ struct ExternalTool {
 };
 using ToolList = std::vector<ExternalTool>;
 
-// The trigger rows; bit n of a tool's trigger mask is row n.
-enum ToolTrigger : int {
-    TrigNew = 0,
-    TrigOpen,
-    TrigSavePre,
-    TrigSavePost,
-    TrigClosePre,
-    TrigClosePost,
-    TrigBuildPre,
-    TrigBuildPost,
-    TrigLaunchPre,
-    TrigLaunchPost,
-    TrigStartup,
-    TrigQuit,
-    TrigMenu,
-    TrigShortcut1,
-    TrigShortcut2,
-    TrigShortcut3,
-    TrigShortcut4,
-    TrigShortcut5,
-};
-inline constexpr int kToolTriggerCount = 18;
-inline constexpr int kToolShortcutCount = 5;
-static_assert(TrigShortcut5 + 1 == kToolTriggerCount);
+// The trigger rows (logic/tool_triggers.h); bit n of a tool's trigger mask is row n.
+using core::ToolTrigger;
+using enum core::ToolTrigger;
+using core::kToolTriggerCount;
+using core::kToolShortcutCount;
 
 struct ToolTriggerRow {
     const char* key;   // translation key after "ExtTools."; nullptr for the shortcut rows

@@ -61,6 +61,8 @@ bool PathsEqual(std::string_view a, std::string_view b, const PlatformRules& rul
 
 // --- The file system ---
 
+// The user's home folder ($HOME), "" when it is not set.
+
 inline constexpr std::int64_t kPathMissing = -1;
 inline constexpr std::int64_t kPathIsFolder = -2;
 // The file's size, kPathMissing when nothing is there, kPathIsFolder for a folder

@@ -15,6 +15,7 @@ constexpr char kBackslash = '\\';
 constexpr const char* kFilePlaceholder = "FILE";
 constexpr const char* kNamePlaceholder = "NAME";
 constexpr const char* kDoneKey = "Misc.Done";
+constexpr const char* kStoppedKey = "Misc.Stopped";
 
 // Extensions Windows hands to cmd.exe whatever program is asked for.
 constexpr std::string_view kBatchExtensions[] = {"bat", "cmd"};
@@ -255,6 +256,15 @@ ToolRunOutcome JudgeToolRun(const ExternalTool& tool, bool started, std::optiona
     return outcome;
 }
 
+ToolRunOutcome JudgeToolWait(const ExternalTool& tool, ToolWaitEnd end, std::optional<int> exitCode) {
+    switch (end) {
+        case ToolWaitEnd::Ended: return JudgeToolRun(tool, true, exitCode);
+        case ToolWaitEnd::Stopped: return ToolRunOutcome{};
+        case ToolWaitEnd::TimedOut: return ToolRunOutcome{true, kWaitTimedOutKey, tool.executable};
+    }
+    return ToolRunOutcome{};
+}
+
 std::string ToolWarningText(const ToolRunOutcome& outcome) {
     if (!outcome.warningKey) return "";
     return core::TranslateWithValue(kFilePlaceholder, outcome.warningFile, outcome.warningKey);
@@ -266,6 +276,10 @@ std::string ToolRunningStatus(const ExternalTool& tool) {
 
 std::string ToolDoneStatus(const ExternalTool& tool) {
     return ToolRunningStatus(tool) + " " + core::Translate(kDoneKey);
+}
+
+std::string ToolStoppedStatus(const ExternalTool& tool) {
+    return ToolRunningStatus(tool) + " " + core::Translate(kStoppedKey);
 }
 
 }  // namespace compile

@@ -113,6 +113,7 @@ ToolLaunch MakeToolLaunch(const ExternalTool& tool, const ToolMacroValues& value
 inline constexpr const char* kToolMissingKey = "Messages.ToolMissing";
 inline constexpr const char* kToolFailedKey = "Messages.ToolFailed";
 inline constexpr const char* kToolRunningKey = "Messages.RunningTool";
+inline constexpr const char* kWaitTimedOutKey = "Messages.WaitTimedOut";
 
 // A run's result and the warning to show (none with NoWarn).
 struct ToolRunOutcome {
@@ -124,10 +125,22 @@ ToolRunOutcome JudgeMissingTool(const ExternalTool& tool);
 // Started: with Cancel ok only for exit code 0 (no code counts as failure), else ok.
 // Not started: the failed-start warning.
 ToolRunOutcome JudgeToolRun(const ExternalTool& tool, bool started, std::optional<int> exitCode);
+// How the wait for a Wait or Cancel tool ended.
+enum class ToolWaitEnd {
+    Ended,     // the tool ended by itself
+    Stopped,   // the user stopped it
+    TimedOut,  // the time limit passed; the tool runs on without us
+};
+// Ended: as JudgeToolRun. Stopped: a failed run without a warning (a Cancel tool
+// vetoes). Timed out: no veto, with the warning that the program stopped waiting, even
+// with NoWarn (which is about missing programs).
+ToolRunOutcome JudgeToolWait(const ExternalTool& tool, ToolWaitEnd end, std::optional<int> exitCode);
 // The translated warning ("" when there is none).
 std::string ToolWarningText(const ToolRunOutcome& outcome);
 // The status texts around a waited-for run: "Running 'NAME'..." and the same + " done.".
 std::string ToolRunningStatus(const ExternalTool& tool);
 std::string ToolDoneStatus(const ExternalTool& tool);
+// The status after the user stopped a waited-for run: "Running 'NAME'... stopped.".
+std::string ToolStoppedStatus(const ExternalTool& tool);
 
 }  // namespace compile

@@ -1,10 +1,12 @@
 #include "mainwindow/build_view.h"
 
 #include "compile/build_output.h"
+#include "compile/build_ui.h"
 #include "controls/canvas_button.h"
 #include "core/icon_sets.h"
 #include "core/settings.h"
 #include "logic/output_recognition.h"
+#include "logic/translations.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/output_views.h"
 #include "mainwindow/requesters.h"
@@ -20,6 +22,8 @@ namespace {
 using compile::BuildBox;
 using compile::JobButton;
 using compile::OutputView;
+
+constexpr const char* kStopKey = "Misc.Stop";
 
 // The toolkit image of an image id; -1 for none.
 int ImageOf(int imageId) {
@@ -103,6 +107,7 @@ void InstallBuildOutput() {
     output.focusView = [](OutputView view) {
         if (tk::IsWidget(ViewWidget(view))) tk::SetWidgetFocus(ViewWidget(view));
     };
+    output.windowId = [] { return tk::NativeWindowId(kMainWindow); };
     output.showStatus = ShowStatus;
     output.askChoice = AskChoice;
     output.setButtonLook = SetButtonLook;
@@ -116,6 +121,9 @@ void InstallBuildOutput() {
     output.boxRowText = [](BuildBox box, int row) { return tk::GetWidgetItemText(BoxWidget(box), row); };
     output.setBoxTooltip = [](BuildBox box, const std::string& text) { tk::SetWidgetTooltip(BoxWidget(box), text); };
     output.startPolling = [](int intervalMs) { tk::AddWindowTimer(kMainWindow, kBuildPollTimer, intervalMs); };
+    output.waitWithStop = [](const std::string& text, const std::function<bool()>& ended) {
+        return WaitWithStop(compile::kMessageTitle, text, core::Translate(kStopKey), ended, kMainWindow);
+    };
 }
 
 }  // namespace mainwindow

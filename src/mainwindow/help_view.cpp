@@ -348,6 +348,8 @@ void RegisterHelpHooks() {
     compile::Builds().hooks.rebuildHelpIndex = [] {
         if (!state.indexWanted) BuildHelpIndex(ActiveHelpView());
     };
+    // The documentation builder ran: its home page is shown.
+    compile::Builds().hooks.showHelpHome = [] { NavigateHelpHome(ActiveHelpView()); };
 }
 
 }  // namespace mainwindow

@@ -92,7 +92,8 @@ void OpenMenuHelp();
 void OpenProgramWebsite();
 void OpenVersionsFile();
 
-// The bookmarks list of the settings file and the compiler's "help follows" hook.
+// The bookmarks list of the settings file, the compiler's "help follows" hook and the
+// documentation builder's "show the home page" hook.
 void RegisterHelpHooks();
 
 }  // namespace mainwindow

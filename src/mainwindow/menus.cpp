@@ -1,7 +1,6 @@
 #include "mainwindow/menus.h"
 
-#include "editor/documents.h"
-
+#include "compile/build_state.h"
 #include "core/icon_sets.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
@@ -10,6 +9,7 @@
 #include "editor/documents.h"
 #include "editor/recent_files.h"
 #include "logic/command_ranges.h"
+#include "logic/external_tools.h"
 #include "logic/ids.h"
 #include "logic/menu_layout.h"
 #include "logic/menu_text.h"
@@ -110,7 +110,6 @@ bool LoadMenus() {
         SetProgramMenuDefinition(std::move(parsed));
         definition = ProgramMenuDefinition();
     }
-    if (Sources().refreshToolTables) Sources().refreshToolTables();
     if (!CreateWindowMenu(*definition, kMainMenuLayout, kMainWindow, kMainMenu)) return false;
     const std::string lf = "&LF (" + core::TranslateVariant("Misc.Defaults", 0) + ")";
     const std::pair<int, std::string> endings[] = {
@@ -340,10 +339,10 @@ void BuildImportSubmenu() {
 
 void BuildAddonsMenu() {
     MenuDefinition* definition = ProgramMenuDefinition();
-    if (!definition || !Sources().menuTools) return;
+    if (!definition) return;
     const int menu = definition->buildingMenu;
     bool first = true;
-    for (const ToolMenuEntry& tool : Sources().menuTools()) {
+    for (const compile::ToolMenuRow& tool : compile::MakeToolMenuRows(compile::Builds().tools)) {
         if (first) tk::AddMenuSeparator(menu);
         first = false;
         std::string shortcut;
@@ -360,25 +359,22 @@ void BuildAddonsMenu() {
 
 void BuildExamplesSubmenu() {
     MenuDefinition* definition = ProgramMenuDefinition();
-    if (!definition || !Sources().examples) return;
-    const std::vector<ExampleMenuEntry> examples = Sources().examples();
+    if (!definition) return;
+    const compile::ExampleList& examples = compile::Builds().examples;
     if (examples.empty()) return;
     const int menu = definition->buildingMenu;
     tk::OpenSubmenu(menu, SubmenuTitle(*definition, "File.Examples"));
     bool groupOpen = false;
     std::string previousGroup;
-    for (std::size_t i = 0; i < examples.size(); ++i) {
-        const ExampleMenuEntry& example = examples[i];
+    for (const compile::ExampleEntry& example : examples) {
+        if (example.command == 0) break;  // past the examples' number range
         if (!groupOpen || example.group != previousGroup) {
             if (groupOpen) tk::CloseSubmenu(menu);
             tk::OpenSubmenu(menu, EscapeMenuText(example.group));
             groupOpen = true;
             previousGroup = example.group;
         }
-        const int command = core::kExampleMenuFirst + static_cast<int>(i);
-        if (command > core::kExampleMenuLast) break;  // never into the numbers after the family
-        if (Sources().setExampleCommand) Sources().setExampleCommand(static_cast<int>(i), command);
-        tk::AddMenuItem(menu, command, EscapeMenuText(core::PathFileName(example.path)));
+        tk::AddMenuItem(menu, example.command, EscapeMenuText(example.fileName));
     }
     if (groupOpen) tk::CloseSubmenu(menu);
     tk::CloseSubmenu(menu);

@@ -1,6 +1,7 @@
 // The real menus of the program: the main menu bar and the editor's context menu built
 // from the menu definition's layouts, the fixed popup menus, and the four submenus that
-// are filled at run time (imports, external tools, examples, clipboard history).
+// are filled at run time (imports, external tools, examples, clipboard history). The
+// tools and examples come from the build's state; the other lists from their owners.
 #pragma once
 
 #include <functional>
@@ -16,33 +17,17 @@ namespace mainwindow {
 
 inline constexpr int kMaxClipboardMenuEntries = 15;
 
-// What the run-time submenus list, supplied by the subsystems that own the lists.
+// What the run-time submenus of the editor's lists show, supplied by their owners.
 struct ImportMenuEntry {
     std::string name;  // group "\" name, or a name without group
     int command = 0;   // 1500 + list index
 };
-struct ToolMenuEntry {
-    std::string name;
-    int command = 0;              // 1000 + list index
-    std::vector<int> shortcuts;   // the tool's shortcut triggers 1..5 it has, in order
-};
-struct ExampleMenuEntry {
-    std::string group;
-    std::string path;
-};
 struct MenuSources {
     std::function<std::vector<ImportMenuEntry>()> importModules;
-    // Tools that are enabled and have the menu trigger.
-    std::function<std::vector<ToolMenuEntry>()> menuTools;
-    std::function<std::vector<ExampleMenuEntry>()> examples;
-    // Gives example `index` (list order) its command number.
-    std::function<void(int index, int command)> setExampleCommand;
     // The shown texts of the first entries of the clipboard history (the owner keeps the
     // snapshot the commands paste from).
     std::function<std::vector<std::string>(int maxEntries)> clipboardMenuTexts;
     std::function<void(bool building)> setClipboardMenuBuilding;
-    // Translates the tool tables again before the menu bar is rebuilt.
-    std::function<void()> refreshToolTables;
 };
 MenuSources& Sources();
 

@@ -13,12 +13,15 @@ namespace mainwindow {
 namespace {
 
 constexpr int kWaitSliceMs = 100;
+// How often a wait asks whether what it waits for has ended.
+constexpr int kEndCheckMs = 20;
 // Window shortcuts of the requesters deliver these as menu-choice commands.
 constexpr int kTextAccept = 0;
 constexpr int kTextCancel = 1;
 constexpr int kChoiceAccept = 1;
 constexpr int kChoiceCancel = 2;
 constexpr int kChoiceCheckAll = 4;
+constexpr int kWaitStop = 1;
 
 tk::Rect ToRect(const RequesterRect& r) { return tk::Rect{r.x, r.y, r.width, r.height}; }
 
@@ -68,6 +71,45 @@ ToolkitEventView WaitRequesterEvent(int window) {
         if (e.kind != tk::NoEvent) return ToolkitEventView{e.kind, e.object, e.subtype, e.payload};
         if (!tk::IsWindow(window)) return ToolkitEventView{tk::CloseRequestEvent, -1, 0, 0};
     }
+}
+
+bool WaitWithStop(const std::string& title, const std::string& text, const std::string& stopCaption,
+                  const std::function<bool()>& ended, int parentWindow) {
+    if (ended()) return true;
+    const int window = OpenRequesterWindow(title, 300, 80, parentWindow, false);
+    if (window < 0) {
+        // Without a window the wait still ends; it only cannot be stopped.
+        while (!ended()) tk::SleepMs(kEndCheckMs);
+        return true;
+    }
+    const WaitRequesterLayout l = LayoutWaitRequester(NaturalHeight(window, true));
+    tk::ResizeWindow(window, -1, -1, l.width, l.height);
+    if (parentWindow >= 0 && tk::IsWindow(parentWindow)) CenterWindowOn(window, parentWindow);
+    const tk::WidgetParent parent{window, -1, -1};
+    tk::CreateCenteredLabel(tk::AnyNumber, parent, ToRect(l.label), text);
+    OpenRequester open;
+    open.window = window;
+    open.cancel = tk::CreateButton(tk::AnyNumber, parent, ToRect(l.stop), stopCaption, true);
+    tk::AddWindowShortcut(window, tk::KeyEscape, kWaitStop);
+    DisableParent(parentWindow, true);
+    ShowRequester(window, open.cancel, open);
+
+    bool stopped = false;
+    while (!stopped && !ended()) {
+        const tk::ToolkitEvent e = tk::EventWait(kEndCheckMs, window);
+        if (e.kind == tk::CloseRequestEvent || (e.kind == tk::MenuChoiceEvent && e.object == kWaitStop) ||
+            (e.kind == tk::WidgetEvent && e.subtype == tk::WidgetLeftClick && e.object == open.cancel))
+            stopped = true;
+        else if (e.kind == tk::NoEvent && !tk::IsWindow(window))
+            stopped = true;
+    }
+    if (tk::IsWindow(window)) {
+        tk::HideWindow(window, true);
+        tk::CloseWindow(window);
+    }
+    DisableParent(parentWindow, false);
+    if (parentWindow >= 0 && tk::IsWindow(parentWindow)) tk::SetActiveWindow(parentWindow);
+    return !stopped;
 }
 
 int AskForText(const std::string& title, const std::string& message, const std::string& defaultText,

@@ -61,6 +61,13 @@ int AskForChoice(const std::string& title, const std::string& message, std::vect
 inline int ChooseText(bool flag, int a, int b) { return flag ? a : b; }
 inline std::string ChooseText(bool flag, const std::string& a, const std::string& b) { return flag ? a : b; }
 
+// A wait that keeps the program answering without letting anything else of it run: the
+// text and a Stop button (Escape and the close box stop too) over the disabled parent
+// until `ended` holds, asked every few milliseconds. True when it ended, false when the
+// user stopped it. The requester's Stop button is OpenRequester::cancel.
+bool WaitWithStop(const std::string& title, const std::string& text, const std::string& stopCaption,
+                  const std::function<bool()>& ended, int parentWindow);
+
 // Shared by the requesters: waits for the next event of `window` (others stay queued).
 struct ToolkitEventView {
     int kind = 0;

@@ -21,6 +21,8 @@ constexpr int kShortcutWidth = 360;
 constexpr int kShortcutHeight = 120;
 constexpr int kShortcutButtonWidth = 100;
 constexpr int kShortcutFieldHeight = 22;
+constexpr int kWaitWidth = 320;
+constexpr int kWaitHeight = 80;
 
 int CodePoints(std::string_view text) {
     int count = 0;
@@ -72,6 +74,17 @@ TextRequesterLayout LayoutTextRequester(int entryHeight, int buttonHeight) {
     const int y = l.height - kButtonBottom - buttonGrow;
     l.ok = {50, y, kButtonWidth, kButtonHeight + buttonGrow};
     l.cancel = {l.width - 130, y, kButtonWidth, kButtonHeight + buttonGrow};
+    return l;
+}
+
+WaitRequesterLayout LayoutWaitRequester(int buttonHeight) {
+    WaitRequesterLayout l;
+    const int buttonGrow = std::max(0, buttonHeight - kButtonHeight);
+    l.width = kWaitWidth;
+    l.height = kWaitHeight + buttonGrow;
+    l.label = {5, 10, l.width - 10, 20};
+    l.stop = {(l.width - kButtonWidth) / 2, l.height - kButtonBottom - buttonGrow, kButtonWidth,
+              kButtonHeight + buttonGrow};
     return l;
 }
 

@@ -31,6 +31,14 @@ struct TextRequesterLayout {
 // wants them taller than the compact layout; the window grows with them.
 TextRequesterLayout LayoutTextRequester(int entryHeight, int buttonHeight);
 
+struct WaitRequesterLayout {
+    int width = 0, height = 0;
+    RequesterRect label, stop;
+};
+// The wait requester: one line of text over a centred Stop button, which grows to the
+// theme's button height.
+WaitRequesterLayout LayoutWaitRequester(int buttonHeight);
+
 struct ShortcutDialogLayout {
     int width = 0, height = 0;
     RequesterRect label, field, ok, remove, cancel;

@@ -1,6 +1,8 @@
 // POSIX forms of the file facts (toolkit/file_system.h).
 #include "toolkit/file_system.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@ namespace tk {
 namespace {
 
 constexpr std::int64_t kNanosecondsPerSecond = 1000000000;
+constexpr mode_t kPrivateFileMode = 0600;
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr uid_t kSuperuser = 0;
 constexpr const char* kUniqueSuffixPattern = "XXXXXX";
@@ -70,6 +73,42 @@ std::string MakePrivateFolder(const std::string& prefix) {
     std::string pattern = prefix + kUniqueSuffixPattern;
     // mkdtemp makes the folder open to its owner only.
     return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+NewFileResult CreatePrivateFile(const std::string& path, const void* data, std::size_t size) {
+    if (path.empty()) return NewFileResult::Failed;
+    // O_EXCL with O_CREAT never follows a link and fails on anything already there.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kPrivateFileMode);
+    if (fd < 0) return errno == EEXIST ? NewFileResult::Exists : NewFileResult::Failed;
+    const auto* bytes = static_cast<const char*>(data);
+    bool written = true;
+    while (size > 0) {
+        const ssize_t put = write(fd, bytes, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            written = false;
+            break;
+        }
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    written = close(fd) == 0 && written;
+    if (written) return NewFileResult::Created;
+    unlink(path.c_str());
+    return NewFileResult::Failed;
+}
+
+std::optional<std::uint64_t> DrawRandomBits() {
+    std::uint64_t bits = 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(&bits);
+    std::size_t got = 0;
+    while (got < sizeof bits) {
+        const ssize_t n = getrandom(bytes + got, sizeof bits - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        got += static_cast<std::size_t>(n);
+    }
+    return bits;
 }
 
 }  // namespace tk

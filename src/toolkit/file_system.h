@@ -4,7 +4,9 @@
 // platform/windows/file_system_win32.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tk {
@@ -43,5 +45,15 @@ bool IsOwnFolder(const std::string& folder);
 // A new folder named prefix + an unguessable suffix, open only to the running user; its
 // path without a trailing separator, or "" when it could not be made.
 std::string MakePrivateFolder(const std::string& prefix);
+
+enum class NewFileResult { Created, Exists, Failed };
+// A new file holding the bytes, open only to the running user. Whatever is already at
+// the path (a file, a folder, a link, even a dangling one) is never opened: the result
+// is then Exists. A failed write removes the file again.
+NewFileResult CreatePrivateFile(const std::string& path, const void* data, std::size_t size);
+
+// 64 bits from the system's random source, fit for names others must not guess;
+// nothing when the system gave none.
+std::optional<std::uint64_t> DrawRandomBits();
 
 }  // namespace tk

@@ -89,6 +89,7 @@ constexpr int kReapPollMs = 5;
 constexpr int kReapLimitMs = 2000;
 constexpr int kInputWriteLimitMs = 2000;
 constexpr int kSignalExitBase = 128;
+constexpr const char* kNullDevice = "/dev/null";
 constexpr const char* kProcFolder = "/proc";
 // A /proc/<pid>/stat text is a few hundred bytes.
 constexpr std::size_t kStatReadBytes = 1024;
@@ -293,9 +294,11 @@ struct SpawnPipes {
 ChildProcess StartChildProcess(const std::string& program, const std::vector<std::string>& args,
                                const ChildOptions& options) {
     if (program.empty()) return kNoChild;
+    const bool capture = !options.discardOutput;
     SpawnPipes pipes;
-    if (pipe2(pipes.output, O_CLOEXEC) != 0 || pipe2(pipes.wake, O_CLOEXEC) != 0) return kNoChild;
-    if (!options.mergeErrorOutput && pipe2(pipes.error, O_CLOEXEC) != 0) return kNoChild;
+    if (pipe2(pipes.wake, O_CLOEXEC) != 0) return kNoChild;
+    if (capture && pipe2(pipes.output, O_CLOEXEC) != 0) return kNoChild;
+    if (capture && !options.mergeErrorOutput && pipe2(pipes.error, O_CLOEXEC) != 0) return kNoChild;
     if (options.pipeInput && pipe2(pipes.input, O_CLOEXEC) != 0) return kNoChild;
 
     posix_spawn_file_actions_t actions;
@@ -303,10 +306,16 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
     if (options.pipeInput)
         posix_spawn_file_actions_adddup2(&actions, pipes.input[0], STDIN_FILENO);
     else
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, options.mergeErrorOutput ? pipes.output[1] : pipes.error[1],
-                                     STDERR_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, kNullDevice, O_RDONLY, 0);
+    if (capture) {
+        posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, options.mergeErrorOutput ? pipes.output[1] : pipes.error[1],
+                                         STDERR_FILENO);
+    } else {
+        // Nothing reads them: no stream ends up with a reader (StartReaders).
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kNullDevice, O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, kNullDevice, O_WRONLY, 0);
+    }
     if (!options.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
 
@@ -359,6 +368,8 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
     state.children[handle] = child;
     return handle;
 }
+
+ChildProcess StartCommandInterpreter(const std::string&, const ChildOptions&) { return kNoChild; }
 
 bool IsChildValid(ChildProcess handle) { return FindChild(handle) != nullptr; }
 
@@ -465,33 +476,49 @@ void StopChildProcess(ChildProcess handle) {
     if (child) StopChild(*child);
 }
 
-void CloseChildProcess(ChildProcess handle) {
-    std::shared_ptr<Child> child;
+namespace {
+
+std::shared_ptr<Child> TakeChild(ChildProcess handle) {
+    auto& state = Processes();
+    std::lock_guard lock(state.mutex);
+    auto it = state.children.find(handle);
+    if (it == state.children.end()) return nullptr;
+    std::shared_ptr<Child> child = it->second;
+    state.children.erase(it);
+    return child;
+}
+
+// Ends the readers and closes our ends of the pipes.
+void DropPipes(Child& child) {
     {
-        auto& state = Processes();
-        std::lock_guard lock(state.mutex);
-        auto it = state.children.find(handle);
-        if (it == state.children.end()) return;
-        child = it->second;
-        state.children.erase(it);
-    }
-    if (!Reap(*child) || !StreamsEnded(*child)) StopChild(*child);
-    {
-        std::lock_guard lock(child->mutex);
-        child->closing = true;
-        child->changed.notify_all();
+        std::lock_guard lock(child.mutex);
+        child.closing = true;
+        child.changed.notify_all();
     }
     // Wakes readers that still wait on a pipe some outside process holds open.
     char wake = 1;
-    [[maybe_unused]] ssize_t ignored = write(child->wakeWrite, &wake, 1);
-    for (auto& stream : child->streams) {
+    [[maybe_unused]] ssize_t ignored = write(child.wakeWrite, &wake, 1);
+    for (auto& stream : child.streams) {
         if (stream.reader.joinable()) stream.reader.join();
         CloseFd(stream.fd);
     }
+    CloseFd(child.inputFd);
+    CloseFd(child.wakeRead);
+    CloseFd(child.wakeWrite);
+}
+
+}  // namespace
+
+void CloseChildProcess(ChildProcess handle) {
+    std::shared_ptr<Child> child = TakeChild(handle);
+    if (!child) return;
+    if (!Reap(*child) || !StreamsEnded(*child)) StopChild(*child);
+    DropPipes(*child);
     WaitReaped(*child, kReapLimitMs);
-    CloseFd(child->inputFd);
-    CloseFd(child->wakeRead);
-    CloseFd(child->wakeWrite);
+}
+
+void ReleaseChildProcess(ChildProcess handle) {
+    if (std::shared_ptr<Child> child = TakeChild(handle)) DropPipes(*child);
 }
 
 void CloseAllChildProcesses() {

@@ -61,6 +61,8 @@ struct ChildOptions {
     std::vector<std::pair<std::string, std::string>> environment;
     // Give the child a pipe on standard input (WriteChildInput); else /dev/null.
     bool pipeInput = false;
+    // Standard output and error go to /dev/null: nothing is read, no reader runs.
+    bool discardOutput = false;
     // Standard error goes into the pipe of standard output, as on a terminal: the lines
     // keep exactly the order the child (and what it started) wrote them, across both
     // streams, and all come as OutputStream::Output. Two separate pipes can only keep
@@ -80,6 +82,12 @@ inline constexpr ChildProcess kNoChild = 0;
 // executable, no working folder). A program without "/" is looked up in PATH.
 ChildProcess StartChildProcess(const std::string& program, const std::vector<std::string>& args,
                                const ChildOptions& options = {});
+
+// Windows: runs a command line of the command interpreter, the cmd.exe of the system
+// folder (named by its absolute path, so no cmd.exe on the search path or in the working
+// folder is taken), handed over exactly as given. The other systems have no such
+// interpreter: kNoChild.
+ChildProcess StartCommandInterpreter(const std::string& commandLine, const ChildOptions& options = {});
 
 bool IsChildValid(ChildProcess child);
 int GetChildProcessId(ChildProcess child);  // 0 for an invalid handle
@@ -108,6 +116,9 @@ void StopChildProcess(ChildProcess child);
 // Releases the handle: a child still running is stopped first (nobody reads its output
 // any more), the reader threads are joined, the process is reaped.
 void CloseChildProcess(ChildProcess child);
+// Lets go of the child without stopping it: it runs on by itself (a program the user
+// started that outlives us); its output is no longer read.
+void ReleaseChildProcess(ChildProcess child);
 // Closes every child still held (shut-down; tests between cases).
 void CloseAllChildProcesses();
 

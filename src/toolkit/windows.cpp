@@ -1,6 +1,9 @@
 #include "toolkit/windows.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <wx/display.h>
 #include <wx/dnd.h>
 
@@ -259,6 +262,31 @@ void CloseWindow(int window) {
 
 bool IsWindow(int window) { return internal::FindWindowRecord(window) != nullptr; }
 
+namespace {
+
+std::uint64_t NativeIdOf(wxWindow* control) {
+    GtkWidget* widget = control ? control->GetHandle() : nullptr;
+    GdkWindow* native = widget ? gtk_widget_get_window(widget) : nullptr;
+#ifdef GDK_WINDOWING_X11
+    // Asking a window without its own native window for an id would make it one.
+    if (native && GDK_IS_X11_WINDOW(native) && gdk_window_has_native(native))
+        return static_cast<std::uint64_t>(gdk_x11_window_get_xid(native));
+#endif
+    (void)native;
+    return 0;
+}
+
+}  // namespace
+
+std::uint64_t NativeWindowId(int window) {
+    const auto* record = internal::FindWindowRecord(window);
+    return record ? NativeIdOf(record->frame) : 0;
+}
+
+std::uint64_t NativeWidgetId(int widget) {
+    const auto* record = internal::FindWidgetRecord(widget);
+    return record ? NativeIdOf(record->control) : 0;
+}
 bool IsOverlayWindow(int window) { return OverlayOf(window) != nullptr; }
 
 void CloseAllWindowsForTests() {

@@ -1,6 +1,7 @@
 // Numbered top-level windows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tk {
@@ -45,6 +46,11 @@ void CloseAllWindowsForTests();
 
 void HideWindow(int window, bool hide);
 bool IsWindowHidden(int window);
+// The window system's own number of a window, or of a widget that has a native window
+// of its own (the X11 window id on an X11 display); 0 where there is none. Programs the
+// user starts may address the window by it.
+std::uint64_t NativeWindowId(int window);
+std::uint64_t NativeWidgetId(int widget);
 void SetActiveWindow(int window);
 int GetActiveWindow();  // -1 when none of ours is active
 void DisableWindow(int window, bool disable);

@@ -1,13 +1,17 @@
 // A stand-in for the language compilers in tests. Copied into fixture installations
 // under the compiler names (trans_linux, transcc_linux, mx2cc_linux, wake,
-// makedocs_linux), it answers by its own name and a mode:
+// makedocs_linux), or as an external tool under a name beginning "tool", it answers by
+// its own name and a mode:
 //   - the mode comes from VOSTREL_FAKE_MODE, else from the first line of the file
 //     "fake_mode" beside the executable, else "default";
 //   - every run appends what it was given (arguments, working folder, environment) to
 //     VOSTREL_FAKE_LOG, else to "fake_log.txt" beside the executable (not when run as
 //     the build's own vostrel_fakecompiler without a log variable).
-// Log format, one record per run: "run" then lines "name=", "arg=", "cwd=", "env="
-// (values with "\" and line ends escaped as \\, \n, \r), then "end".
+// Log format, one record per run: "run" then lines "name=", "arg=", "cwd=", "env=",
+// "temp=" (the contents of the file the Vostrel_TempFile variable names, when it can be
+// read) (values with "\" and line ends escaped as \\, \n, \r), then "end".
+// A tool ends with exit code 0 unless its mode is "exit:N" (code N) or "hang" (it waits,
+// until its parent is gone, at most a minute).
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +87,10 @@ void WriteLog(const std::string& folder, const std::string& name, int argc, char
     char cwd[4096];
     log << "cwd=" << Escape(getcwd(cwd, sizeof cwd) ? cwd : "") << "\n";
     for (char** e = environ; e && *e; ++e) log << "env=" << Escape(*e) << "\n";
+    if (const char* temp = std::getenv("Vostrel_TempFile"); temp && *temp) {
+        std::ifstream copy(temp, std::ios::binary);
+        if (copy) log << "temp=" << Escape(std::string(std::istreambuf_iterator<char>(copy), {})) << "\n";
+    }
     log << "end\n";
 }
 
@@ -321,7 +330,9 @@ int RunShape(const std::string& mode) {
         return RunGrandchild();
     } else if (mode == "hang") {
         Out("hanging\n");
-        sleep(kHangSeconds);
+        // A hanging tool that the program let go of ends once the program is gone.
+        const pid_t parent = getppid();
+        for (int second = 0; second < kHangSeconds && getppid() == parent; ++second) sleep(1);
     } else if (mode == "stdin") {
         std::string all;
         char buffer[4096];
@@ -358,6 +369,7 @@ int main(int argc, char** argv) {
         Out(std::string("cwd:") + (getcwd(cwd, sizeof cwd) ? cwd : "") + "\n");
         return 0;
     }
+    if (name.rfind("tool", 0) == 0) return 0;
     if (name.rfind("makedocs", 0) == 0) {
         Out("Making docs...\nDone.\n");
         return 0;

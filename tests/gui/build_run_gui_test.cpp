@@ -440,13 +440,18 @@ TEST_F(BuildRunTest, EveryRefusalToBuildSaysWhy) {
          }, false, "", "Not built: the file has to be saved first."},
         {"a tool's veto", [this] {
              OpenBuildFile("main.monkey", kSource);
-             editor::Documents().hooks.passToolTrigger = [](int, editor::EditorDocument*) { return false; };
+             // A Cancel tool that cannot run (and says nothing about it) vetoes.
+             compile::ExternalTool tool;
+             tool.executable = Path("missing-tool");
+             tool.triggers = compile::TriggerBit(compile::TrigLaunchPre);
+             tool.flags = compile::ToolCancel | compile::ToolNoWarn;
+             compile::Builds().tools = {tool};
          }, true, "", "Not started: an external tool refused it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         editor::ResetDocuments(true);  // the documents' window stays
-        editor::Documents().hooks.passToolTrigger = nullptr;
+        compile::Builds().tools.clear();
         UseOldStyle("default");
         tk::SetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField, "");
         c.arrange();
@@ -463,7 +468,7 @@ TEST_F(BuildRunTest, EveryRefusalToBuildSaysWhy) {
         EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
         EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     }
-    editor::Documents().hooks.passToolTrigger = nullptr;
+    compile::Builds().tools.clear();
 
     // A running build: the menu's commands and Build and Launch leave it running and say so.
     editor::ResetDocuments(true);  // the documents' window stays

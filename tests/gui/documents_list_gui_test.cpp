@@ -261,7 +261,7 @@ TEST_F(DocumentList, CloseAllAndQuitWithModifiedAndUntitledDocuments) {
     tk::PushDialogAnswer(Answer(tk::AnswerNo));
     bool vetoAsked = false;
     editor::Documents().hooks.passToolTrigger = [&](int trigger, EditorDocument*) {
-        vetoAsked = vetoAsked || trigger == editor::TriggerQuit;
+        vetoAsked = vetoAsked || trigger == core::TrigQuit;
         return true;
     };
     EXPECT_EQ(editor::CloseAllDocuments(true, nullptr), editor::kDocumentDone);
@@ -276,7 +276,7 @@ TEST_F(DocumentList, AVetoedQuitClosesNothing) {
     EditorDocument* document = editor::NewUntitledDocument();
     ASSERT_NE(document, nullptr);
     editor::Documents().hooks.passToolTrigger = [](int trigger, EditorDocument*) {
-        return trigger != editor::TriggerQuit;
+        return trigger != core::TrigQuit;
     };
     EXPECT_EQ(editor::CloseAllDocuments(true, nullptr), editor::kDocumentCancelled);
     EXPECT_EQ(editor::DocumentCount(), 1);

@@ -268,6 +268,33 @@ TEST(ToolLaunchPlan, StartAndEndAreJudgedByTheOptions) {
     }
 }
 
+TEST(ToolLaunchPlan, AWaitEndsByTheToolTheUserOrTheTimeLimit) {
+    ExternalTool tool;
+    tool.executable = "/opt/lint";
+    struct Case {
+        std::uint32_t flags;
+        ToolWaitEnd end;
+        std::optional<int> exitCode;
+        bool ok;
+        const char* warningKey;
+    } cases[] = {
+        {ToolCancel, ToolWaitEnd::Ended, 0, true, nullptr},
+        {ToolCancel, ToolWaitEnd::Ended, 1, false, nullptr},
+        // Stopped by the user: a Cancel tool vetoes, quietly; a Wait tool has no say.
+        {ToolCancel, ToolWaitEnd::Stopped, std::nullopt, false, nullptr},
+        {ToolWait, ToolWaitEnd::Stopped, std::nullopt, false, nullptr},
+        // Past the limit: no veto, but the user learns that the program went on.
+        {ToolCancel, ToolWaitEnd::TimedOut, std::nullopt, true, kWaitTimedOutKey},
+        {ToolWait | ToolNoWarn, ToolWaitEnd::TimedOut, std::nullopt, true, kWaitTimedOutKey},
+    };
+    for (const Case& c : cases) {
+        tool.flags = c.flags;
+        const ToolRunOutcome outcome = JudgeToolWait(tool, c.end, c.exitCode);
+        EXPECT_EQ(outcome.ok, c.ok) << c.flags << " " << static_cast<int>(c.end);
+        EXPECT_EQ(outcome.warningKey, c.warningKey) << c.flags << " " << static_cast<int>(c.end);
+    }
+}
+
 TEST(ToolLaunchPlan, MessagesReadInEnglish) {
     test::UseBuiltInEnglish();
     ExternalTool tool;
@@ -278,6 +305,8 @@ TEST(ToolLaunchPlan, MessagesReadInEnglish) {
     EXPECT_EQ(ToolWarningText(JudgeToolRun(tool, true, 0)), "");
     EXPECT_EQ(ToolRunningStatus(tool), "Running 'Formatter'...");
     EXPECT_EQ(ToolDoneStatus(tool), "Running 'Formatter'... done.");
+    EXPECT_EQ(ToolStoppedStatus(tool), "Running 'Formatter'... stopped.");
+    EXPECT_EQ(ToolWarningText(JudgeToolWait(tool, ToolWaitEnd::TimedOut, std::nullopt)), "Stopped waiting for:\n/opt/fmt");
     core::ResetTranslations();
 }
 

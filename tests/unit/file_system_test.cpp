@@ -202,4 +202,33 @@ TEST(FileSystem, UniquePrivateFoldersKeepTheirPrefixAndNeverRepeat) {
     EXPECT_EQ(tk::MakePrivateFolder(root.path + "/no/parent/copy-"), "");
 }
 
+TEST(FileSystem, PrivateFilesAreNewOrNotMadeAtAll) {
+    TempFolder root;
+    const std::string fresh = root.path + "/copy.monkey";
+    const std::string text = std::string("Print \"a\"\0\n", 12);
+    ASSERT_EQ(tk::CreatePrivateFile(fresh, text.data(), text.size()), tk::NewFileResult::Created);
+    EXPECT_EQ(testfixture::ReadText(fresh), text);
+    EXPECT_EQ(ModeOf(fresh), fs::perms::owner_read | fs::perms::owner_write);
+
+    // Anything already at the path is left as it is: a file, a folder, a link (to a file
+    // of the user's or to nothing yet).
+    const std::string other = Plant(root.path + "/other", kPlainFileMode, "other");
+    fs::create_symlink(other, root.path + "/link");
+    fs::create_symlink(root.path + "/not-yet", root.path + "/dangling");
+    for (const std::string& taken : {fresh, other, root.path + "/link", root.path + "/dangling", root.path}) {
+        EXPECT_EQ(tk::CreatePrivateFile(taken, "x", 1), tk::NewFileResult::Exists) << taken;
+    }
+    EXPECT_EQ(testfixture::ReadText(other), "other");
+    EXPECT_FALSE(fs::exists(root.path + "/not-yet"));
+    EXPECT_EQ(tk::CreatePrivateFile(root.path + "/no/parent", "x", 1), tk::NewFileResult::Failed);
+    EXPECT_EQ(tk::CreatePrivateFile("", "x", 1), tk::NewFileResult::Failed);
+}
+
+TEST(FileSystem, RandomBitsDiffer) {
+    const std::optional<std::uint64_t> a = tk::DrawRandomBits();
+    const std::optional<std::uint64_t> b = tk::DrawRandomBits();
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*a, *b);
+}
+
 }  // namespace

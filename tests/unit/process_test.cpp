@@ -314,6 +314,37 @@ TEST(ProcessRun, ReaderThreadsAreCountedAndHandlesGoStale) {
     tk::CloseChildProcess(child);  // a second close is harmless
 }
 
+TEST(ProcessRun, DiscardedOutputIsNeverWaitedOnAndAReleasedChildRunsOn) {
+    REQUIRE_FAKE_COMPILER();
+    std::atomic<int> workers{0};
+    tk::ChildOptions options = ModeOptions("flood");
+    options.discardOutput = true;
+    options.workerCount = &workers;
+    // A child that floods its streams ends although nobody reads them.
+    tk::ChildProcess flood = tk::StartChildProcess(FakeCompilerPath(), {}, options);
+    ASSERT_NE(flood, tk::kNoChild);
+    EXPECT_EQ(workers.load(), 0);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
+    while (tk::IsChildRunning(flood) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(tk::IsChildRunning(flood));
+    EXPECT_EQ(tk::GetChildExitCode(flood), 0);
+    EXPECT_FALSE(tk::TakeChildLine(flood));
+    tk::CloseChildProcess(flood);
+
+    options = ModeOptions("hang");
+    options.discardOutput = true;
+    tk::ChildProcess hang = tk::StartChildProcess(FakeCompilerPath(), {}, options);
+    ASSERT_NE(hang, tk::kNoChild);
+    const int pid = tk::GetChildProcessId(hang);
+    tk::ReleaseChildProcess(hang);
+    EXPECT_FALSE(tk::IsChildValid(hang));
+    EXPECT_FALSE(ProcessGone(pid));
+    kill(pid, SIGKILL);
+    // Only the Windows build has a command interpreter to run.
+    EXPECT_EQ(tk::StartCommandInterpreter("cmd.exe /c \"exit\""), tk::kNoChild);
+}
+
 // What the processes of a child's group run: the compiler, then the program it started
 // from another folder.
 TEST(ProcessRun, ExecutablesOfTheChildsGroup) {

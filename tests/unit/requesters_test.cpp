@@ -48,6 +48,16 @@ TEST(RequesterSizes, TextRequesterGrowsWithTallWidgets) {
     EXPECT_GE(tall.ok.y, tall.entry.y + tall.entry.height);
 }
 
+TEST(RequesterSizes, WaitRequesterKeepsItsStopButtonInsideWhenItGrows) {
+    for (int buttonHeight : {25, 40}) {
+        const WaitRequesterLayout l = LayoutWaitRequester(buttonHeight);
+        EXPECT_EQ(l.stop.height, buttonHeight);
+        EXPECT_EQ(l.stop.x * 2 + l.stop.width, l.width);  // centred
+        EXPECT_GE(l.stop.y, l.label.y + l.label.height);
+        EXPECT_EQ(l.stop.y + l.stop.height, l.height - 10);
+    }
+}
+
 TEST(RequesterSizes, ShortcutDialog) {
     const ShortcutDialogLayout l = LayoutShortcutDialog(22, 25);
     EXPECT_EQ(l.width, 360);

@@ -91,4 +91,20 @@ std::string MakePrivateFolder(const std::string& prefix) {
     return {};
 }
 
+NewFileResult CreatePrivateFile(const std::string& path, const void* data, std::size_t size) {
+    if (path.empty()) return NewFileResult::Failed;
+    switch (winos::CreateNewFile(path, data, size)) {
+        case winos::NewFileResult::Created: return NewFileResult::Created;
+        case winos::NewFileResult::Exists: return NewFileResult::Exists;
+        case winos::NewFileResult::Failed: break;
+    }
+    return NewFileResult::Failed;
+}
+
+std::optional<std::uint64_t> DrawRandomBits() {
+    std::uint64_t bits = 0;
+    if (!winos::FillRandomBytes(&bits, sizeof bits)) return std::nullopt;
+    return bits;
+}
+
 }  // namespace tk

@@ -155,15 +155,30 @@ bool StartDetachedProcess(const std::string& program, const std::vector<std::str
     return true;
 }
 
-ChildProcess StartChildProcess(const std::string& program, const std::vector<std::string>& args,
-                               const ChildOptions& options) {
-    if (program.empty()) return kNoChild;
+namespace {
+
+constexpr const char* kCommandInterpreter = "\\cmd.exe";
+
+// Starts the application (empty: the command line's first word) with the command line
+// and the options; the captured child's handle or kNoChild.
+ChildProcess StartWithCommandLine(const std::string& application, const std::string& commandLine,
+                                  const ChildOptions& options) {
+    const bool capture = !options.discardOutput;
     winos::PipeEnds output, error, input;
-    if (!winos::CreateChildPipe(output, winos::ChildEnd::Write) ||
-        (!options.mergeErrorOutput && !winos::CreateChildPipe(error, winos::ChildEnd::Write))) {
-        winos::CloseOsHandle(output.read);
-        winos::CloseOsHandle(output.write);
-        return kNoChild;
+    winos::Handle childOutput = nullptr, childError = nullptr;
+    if (capture) {
+        if (!winos::CreateChildPipe(output, winos::ChildEnd::Write) ||
+            (!options.mergeErrorOutput && !winos::CreateChildPipe(error, winos::ChildEnd::Write))) {
+            winos::CloseOsHandle(output.read);
+            winos::CloseOsHandle(output.write);
+            return kNoChild;
+        }
+        childOutput = output.write;
+        childError = options.mergeErrorOutput ? output.write : error.write;
+    } else {
+        // Nothing reads them: no stream gets a reader.
+        childOutput = winos::OpenNullOutput();
+        childError = winos::OpenNullOutput();
     }
     winos::Handle childInput = nullptr;
     if (options.pipeInput) {
@@ -173,19 +188,26 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
     }
 
     winos::StartRequest request;
-    request.commandLine = BuildWindowsCommandLine(program, args);
+    request.application = application;
+    request.commandLine = commandLine;
     request.workingFolder = options.workingFolder;
     request.environment = ChildEnvironment(options);
     request.input = childInput;
-    request.output = output.write;
-    request.error = options.mergeErrorOutput ? output.write : error.write;
+    request.output = childOutput;
+    request.error = childError;
     auto* child = new Child;
-    bool started = childInput && winos::StartProcess(request, child->process, child->processId);
+    bool started =
+        childInput && childOutput && childError && winos::StartProcess(request, child->process, child->processId);
 
     // The child's ends belong to the child now (or to nobody).
     winos::CloseOsHandle(childInput);
-    winos::CloseOsHandle(output.write);
-    winos::CloseOsHandle(error.write);
+    if (capture) {
+        winos::CloseOsHandle(output.write);
+        winos::CloseOsHandle(error.write);
+    } else {
+        winos::CloseOsHandle(childOutput);
+        winos::CloseOsHandle(childError);
+    }
     if (!started) {
         winos::CloseOsHandle(output.read);
         winos::CloseOsHandle(error.read);
@@ -202,7 +224,7 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
         stream.child = child;
         stream.index = index;
         if (!stream.pipe) {
-            stream.ended = true;  // merged into the other stream
+            stream.ended = true;  // merged into the other stream, or discarded
             continue;
         }
         if (child->workerCount) child->workerCount->fetch_add(1);
@@ -217,6 +239,48 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
     ChildProcess handle = state.nextHandle++;
     state.children[handle] = child;
     return handle;
+}
+
+Child* TakeChild(ChildProcess handle) {
+    auto& state = Processes();
+    LockGuard guard(state.lock);
+    auto it = state.children.find(handle);
+    if (it == state.children.end()) return nullptr;
+    Child* child = it->second;
+    state.children.erase(it);
+    return child;
+}
+
+// Ends the readers and closes our handles; the record goes unless a reader is stuck.
+void DropChild(Child* child) {
+    child->closing = true;
+    bool joined = true;
+    for (auto& stream : child->streams) {
+        if (!stream.thread) continue;
+        // A process outside the tree may still hold the pipe: cancel the read.
+        winos::CancelThreadRead(stream.thread);
+        joined = winos::WaitThread(stream.thread, kThreadJoinLimitMs) && joined;
+        winos::CloseOsHandle(stream.thread);
+    }
+    for (auto& stream : child->streams) winos::CloseOsHandle(stream.pipe);
+    winos::CloseOsHandle(child->input);
+    winos::CloseOsHandle(child->process);
+    // A reader that did not end in time still points at the record: keep it.
+    if (joined) delete child;
+}
+
+}  // namespace
+
+ChildProcess StartChildProcess(const std::string& program, const std::vector<std::string>& args,
+                               const ChildOptions& options) {
+    if (program.empty()) return kNoChild;
+    return StartWithCommandLine("", BuildWindowsCommandLine(program, args), options);
+}
+
+ChildProcess StartCommandInterpreter(const std::string& commandLine, const ChildOptions& options) {
+    const std::string system = winos::SystemFolder();
+    if (system.empty() || commandLine.empty()) return kNoChild;
+    return StartWithCommandLine(system + kCommandInterpreter, commandLine, options);
 }
 
 bool IsChildValid(ChildProcess handle) { return FindChild(handle) != nullptr; }
@@ -287,31 +351,15 @@ void StopChildProcess(ChildProcess handle) {
 }
 
 void CloseChildProcess(ChildProcess handle) {
-    Child* child = nullptr;
-    {
-        auto& state = Processes();
-        LockGuard guard(state.lock);
-        auto it = state.children.find(handle);
-        if (it == state.children.end()) return;
-        child = it->second;
-        state.children.erase(it);
-    }
+    Child* child = TakeChild(handle);
+    if (!child) return;
     if (ProcessRunning(*child) || !child->streams[0].ended || !child->streams[1].ended)
         KillProcessTree(*child);
-    child->closing = true;
-    bool joined = true;
-    for (auto& stream : child->streams) {
-        if (!stream.thread) continue;
-        // A process outside the tree may still hold the pipe: cancel the read.
-        winos::CancelThreadRead(stream.thread);
-        joined = winos::WaitThread(stream.thread, kThreadJoinLimitMs) && joined;
-        winos::CloseOsHandle(stream.thread);
-    }
-    for (auto& stream : child->streams) winos::CloseOsHandle(stream.pipe);
-    winos::CloseOsHandle(child->input);
-    winos::CloseOsHandle(child->process);
-    // A reader that did not end in time still points at the record: keep it.
-    if (joined) delete child;
+    DropChild(child);
+}
+
+void ReleaseChildProcess(ChildProcess handle) {
+    if (Child* child = TakeChild(handle)) DropChild(child);
 }
 
 void CloseAllChildProcesses() {

@@ -86,12 +86,20 @@ Handle OpenNullInput() {
     return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
+Handle OpenNullOutput() {
+    SECURITY_ATTRIBUTES attributes = Inheritable();
+    HANDLE handle = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &attributes,
+                                OPEN_EXISTING, 0, nullptr);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+}
+
 void CloseOsHandle(Handle& handle) {
     if (handle) CloseHandle(handle);
     handle = nullptr;
 }
 
 bool StartProcess(const StartRequest& request, Handle& process, std::uint32_t& processId) {
+    std::wstring application = Wide(request.application);
     std::wstring commandLine = Wide(request.commandLine);
     std::wstring folder = Wide(request.workingFolder);
     std::wstring environment = EnvironmentBlock(request.environment);
@@ -130,7 +138,8 @@ bool StartProcess(const StartRequest& request, Handle& process, std::uint32_t& p
         inherit = TRUE;
     }
     PROCESS_INFORMATION info{};
-    BOOL created = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, inherit, creation,
+    BOOL created = CreateProcessW(application.empty() ? nullptr : application.c_str(), commandLine.data(), nullptr,
+                                  nullptr, inherit, creation,
                                   environment.data(), folder.empty() ? nullptr : folder.c_str(),
                                   &startup.StartupInfo, &info);
     if (startup.lpAttributeList) DeleteProcThreadAttributeList(startup.lpAttributeList);
@@ -414,6 +423,44 @@ bool RestrictToUser(const std::string& path) {
 bool FillRandomBytes(void* bytes, std::size_t size) {
     return BCryptGenRandom(nullptr, static_cast<PUCHAR>(bytes), static_cast<ULONG>(size),
                            BCRYPT_USE_SYSTEM_PREFERRED_RNG) >= 0;
+}
+
+std::string SystemFolder() {
+    wchar_t buffer[MAX_PATH];
+    UINT length = GetSystemDirectoryW(buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    return Narrow(buffer, length);
+}
+
+NewFileResult CreateNewFile(const std::string& path, const void* data, std::size_t size) {
+    std::vector<unsigned char> acl;
+    SECURITY_DESCRIPTOR descriptor{};
+    if (!MakeUserOnlyAcl(acl) || !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<PACL>(acl.data()), FALSE) ||
+        !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+        return NewFileResult::Failed;
+    SECURITY_ATTRIBUTES attributes{};
+    attributes.nLength = sizeof attributes;
+    attributes.lpSecurityDescriptor = &descriptor;
+    attributes.bInheritHandle = FALSE;
+    std::wstring wide = Wide(path);
+    // CREATE_NEW fails on anything already there, a link included.
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_EXISTS ? NewFileResult::Exists : NewFileResult::Failed;
+    const auto* bytes = static_cast<const char*>(data);
+    bool written = true;
+    while (size > 0 && written) {
+        DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+        DWORD put = 0;
+        written = WriteFile(file, bytes, chunk, &put, nullptr) && put > 0;
+        bytes += put;
+        size -= put;
+    }
+    CloseHandle(file);
+    if (written) return NewFileResult::Created;
+    DeleteFileW(wide.c_str());
+    return NewFileResult::Failed;
 }
 
 }  // namespace winos

@@ -23,9 +23,14 @@ enum class ChildEnd { Read, Write };
 bool CreateChildPipe(PipeEnds& ends, ChildEnd childEnd);
 // The null device opened for reading, inheritable: standard input at its end.
 Handle OpenNullInput();
+// The null device opened for writing, inheritable: output nobody reads.
+Handle OpenNullOutput();
 void CloseOsHandle(Handle& handle);
 
 struct StartRequest {
+    // The program file by its absolute path; empty: the first word of the command line,
+    // looked up by the system's search rules.
+    std::string application;
     std::string commandLine;               // UTF-8, already quoted
     std::string workingFolder;             // empty: ours
     std::vector<std::string> environment;  // "NAME=value" entries, complete
@@ -106,5 +111,13 @@ bool RestrictToUser(const std::string& path);
 
 // Bytes from the system's random generator, fit for names others must not guess.
 bool FillRandomBytes(void* bytes, std::size_t size);
+
+// The system folder (where cmd.exe lives), without a trailing separator; "" on failure.
+std::string SystemFolder();
+
+enum class NewFileResult { Created, Exists, Failed };
+// A new file with the bytes that admits the running user only, never an existing file
+// or link opened instead. A failed write removes it again.
+NewFileResult CreateNewFile(const std::string& path, const void* data, std::size_t size);
 
 }  // namespace winos
