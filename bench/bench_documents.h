@@ -37,9 +37,11 @@ inline bool PrepareDocumentWindow() {
             core::InitThemeTable();
         }
         if (tk::IsWindow(mainwindow::kMainWindow)) return true;
-        if (tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench", tk::WindowNormalFlags) < 0)
+        if (tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench",
+                           tk::WindowNormalFlags) < 0)
             return false;
-        controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWindowWidth, kTabBarHeight, 0, mainwindow::kMainWindow);
+        controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWindowWidth, kTabBarHeight, 0,
+                               mainwindow::kMainWindow);
         if (tk::CreateContainer(mainwindow::kEditorArea, tk::WidgetParent{mainwindow::kMainWindow},
                                 tk::Rect{0, 0, kWindowWidth, kWindowHeight}) < 0)
             return false;

@@ -5,8 +5,8 @@
 // part of the load and whose identifiers are styled.
 #include <benchmark/benchmark.h>
 
-#include "bench_documents.h"
 #include <unistd.h>
+#include "bench_documents.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,12 +82,14 @@ void BM_OpenDocument(benchmark::State& state) {
         const long peak = StatusKilobytes("VmHWM:");
         // Freed memory may stay with the process, so later rounds reuse it: the largest
         // rise (the first round) is the one that counts.
-        peakPerByte = std::max(peakPerByte, static_cast<double>(peak - rest) * 1024.0 / static_cast<double>(kSourceBytes));
+        peakPerByte = std::max(peakPerByte,
+                               static_cast<double>(peak - rest) * 1024.0 / static_cast<double>(kSourceBytes));
         editor::FreeDocument(document);
         state.ResumeTiming();
     }
     state.counters["peak_bytes_per_file_byte"] = peakPerByte;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSourceBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kSourceBytes));
 }
 BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -113,12 +115,14 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
         }
         // The paint is seen on its way to the documents' own handler (nothing is painted
         // before the events are pumped).
-        tk::SetEditorNotifyCallback(document->editor, [&painted](int widget, const tk::EditorNotification& n) {
-            if (n.code == sci::SCN_PAINTED) painted = widget;
-            editor::HandleEditorNotification(widget, n);
-        });
+        tk::SetEditorNotifyCallback(document->editor,
+                                    [&painted](int widget, const tk::EditorNotification& n) {
+                                        if (n.code == sci::SCN_PAINTED) painted = widget;
+                                        editor::HandleEditorNotification(widget, n);
+                                    });
         const auto start = tk::ElapsedMs();
-        while (painted != document->editor && tk::ElapsedMs() - start < kPaintWaitLimitMs) tk::EventWait(kPumpStepMs);
+        while (painted != document->editor && tk::ElapsedMs() - start < kPaintWaitLimitMs)
+            tk::EventWait(kPumpStepMs);
         state.PauseTiming();
         const bool shown = painted == document->editor;
         // The first paint styles the lines shown, which with the language builds the
@@ -126,7 +130,8 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
         // its own: memory an earlier benchmark freed stays with the process and hides
         // the rise.
         const long peak = StatusKilobytes("VmHWM:");
-        peakPerByte = std::max(peakPerByte, static_cast<double>(peak - rest) * 1024.0 / static_cast<double>(kSourceBytes));
+        peakPerByte = std::max(peakPerByte,
+                               static_cast<double>(peak - rest) * 1024.0 / static_cast<double>(kSourceBytes));
         editor::FreeDocument(document);
         state.ResumeTiming();
         if (!shown) {
@@ -152,7 +157,8 @@ void BM_SaveDocument(benchmark::State& state) {
     const std::string target = path + ".saved";
     for (auto _ : state)
         if (!editor::WriteDocumentFile(document, target)) state.SkipWithError("the save failed");
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSourceBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kSourceBytes));
     editor::FreeDocument(document);
     std::remove(target.c_str());
 }

@@ -39,7 +39,9 @@ namespace {
 using bench::MakeLargeSource;
 constexpr std::size_t kLargeBytes = bench::kLargeSourceBytes;
 
-bool PrepareWindow() { return bench::PrepareDocumentWindow(); }
+bool PrepareWindow() {
+    return bench::PrepareDocumentWindow();
+}
 
 // Whether the notifications of the bench document reach the language's handler.
 bool notifyLanguage = true;
@@ -155,7 +157,8 @@ void BM_FirstKeystrokeAfterParse(benchmark::State& state) {
     editor::RestyleWholeDocument(*document);
     const auto middle = Send(editor, sci::SCI_GETLINECOUNT) / 2;
     Send(editor, sci::SCI_GOTOPOS,
-         static_cast<std::uintptr_t>(Send(editor, sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(middle))));
+         static_cast<std::uintptr_t>(
+             Send(editor, sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(middle))));
     const auto linesOnScreen = Send(editor, sci::SCI_LINESONSCREEN);
     const std::string typed = " ";
     for (auto _ : state) {

@@ -23,7 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Counters: open_ms (read, parse and the first part of the rows), fill_steps and
 // longest_step_ms (the idle steps that write the rest), all_rows_ms (the steps' work),
@@ -62,7 +64,8 @@ void BM_OutlineOfLargeDocument(benchmark::State& state) {
         }
         rows = controls::CountTreeListRows(mainwindow::DocumentOutline(document->id));
         const auto typed = Clock::now();
-        editor::ReplaceEditorRange(document->editor, static_cast<int>(middle), static_cast<int>(middle) + 1, "X");
+        editor::ReplaceEditorRange(document->editor, static_cast<int>(middle), static_cast<int>(middle) + 1,
+                                   "X");
         editor::ReparsePendingDocuments();
         while (mainwindow::StepOutlineFills()) {
         }

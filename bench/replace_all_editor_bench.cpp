@@ -26,7 +26,8 @@ void BM_ReplaceAllInEditor(benchmark::State& state) {
         editor::SetEditorText(document->editor, source);
         editor::EmptyEditorUndoHistory(document->editor);
         state.ResumeTiming();
-        count = editor::ReplaceAllMatches(*document, "Float", "Double", editor::FindOptions{false, true}, false);
+        count =
+            editor::ReplaceAllMatches(*document, "Float", "Double", editor::FindOptions{false, true}, false);
     }
     state.counters["replacements"] = count;
     editor::FreeDocument(document);

@@ -95,8 +95,8 @@ bool LeavePositions() {
         for (int folded = 0; folded < kFoldedClasses; ++folded) {
             at = text.find(kClassStart, at + 1);
             if (at == std::string_view::npos) break;
-            editor::ToggleFoldAt(document, editor::GetEditorLineOfPosition(document->editor, static_cast<int>(at)) + 1,
-                                 true);
+            editor::ToggleFoldAt(
+                document, editor::GetEditorLineOfPosition(document->editor, static_cast<int>(at)) + 1, true);
         }
         const int caret = static_cast<int>(text.size() / 2);
         editor::SetEditorSelection(document->editor, caret, caret);

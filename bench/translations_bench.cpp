@@ -23,6 +23,10 @@ void BM_ExpandManyPlaceholders(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ExpandManyPlaceholders)->RangeMultiplier(3)->Range(1000, 30000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ExpandManyPlaceholders)
+    ->RangeMultiplier(3)
+    ->Range(1000, 30000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace

@@ -108,8 +108,10 @@ bool ReadRules(const std::string& document, Rules& rules) {
         FolderRule rule;
         for (auto& folder : CodeWords(row[1])) rule.folders.insert(folder);
         for (auto& header : CodeWords(row[2])) {
-            if (header == kAnyLibrary) rule.anyHeader = true;
-            else rule.headers.push_back(header);
+            if (header == kAnyLibrary)
+                rule.anyHeader = true;
+            else
+                rule.headers.push_back(header);
         }
         rules.folders[names[0]] = rule;
     }
@@ -152,16 +154,23 @@ std::string CodeOnly(const std::string& text) {
                     i = BlankRawString(out, i + 1);
                     continue;
                 }
-                if (c == '/' && next == '/') state = LineComment;
-                else if (c == '/' && next == '*') state = BlockComment;
-                else if (c == '"') state = String;
-                else if (c == '\'') state = Char;
-                else continue;
+                if (c == '/' && next == '/')
+                    state = LineComment;
+                else if (c == '/' && next == '*')
+                    state = BlockComment;
+                else if (c == '"')
+                    state = String;
+                else if (c == '\'')
+                    state = Char;
+                else
+                    continue;
                 if (state == LineComment || state == BlockComment) out[i] = ' ';
                 break;
             case LineComment:
-                if (c == '\n') state = Code;
-                else out[i] = ' ';
+                if (c == '\n')
+                    state = Code;
+                else
+                    out[i] = ' ';
                 break;
             case BlockComment:
                 if (c == '*' && next == '/') {
@@ -191,7 +200,9 @@ std::string CodeOnly(const std::string& text) {
 }
 
 // A standard library header: a name without a dot or a slash (<vector>, <cstdio>).
-bool IsStandardHeader(std::string_view name) { return name.find_first_of("./") == std::string_view::npos; }
+bool IsStandardHeader(std::string_view name) {
+    return name.find_first_of("./") == std::string_view::npos;
+}
 
 bool MatchesPlace(std::string_view path, std::string_view place) {
     return place.back() == '/' ? path.rfind(place, 0) == 0 : path == place;
@@ -269,7 +280,9 @@ struct Checker {
                             if (!mayUseMessages) {
                                 for (const auto& word : rules.messageWords)
                                     if (name == word)
-                                        Report(path, line, "includes " + name + " outside the typed editing-component layer");
+                                        Report(path, line,
+                                               "includes " + name +
+                                                   " outside the typed editing-component layer");
                             }
                         }
                     }

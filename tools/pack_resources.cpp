@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUTPUT.cpp NAME FILE [NAME FILE]...\n", argv[0]);
         return 2;
     }
-    std::string out = "// Generated at build time by vostrel_pack. Do not edit.\n"
-                      "#include \"core/packed/packed_resources.h\"\n\nnamespace core {\nnamespace {\n";
+    std::string out =
+        "// Generated at build time by vostrel_pack. Do not edit.\n"
+        "#include \"core/packed/packed_resources.h\"\n\nnamespace core {\nnamespace {\n";
     std::string functions;
     for (int i = 2; i + 1 < argc; i += 2) {
         const std::string name = argv[i];

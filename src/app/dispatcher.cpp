@@ -79,10 +79,14 @@ bool IsCanvasButton(std::int64_t widget) {
 
 // The sidebar's buttons: the help toolbar and the explorer's.
 void HandleSidebarButton(int button) {
-    if (button >= kHelpFirstButton && button <= kHelpLastButton) mainwindow::HandleHelpButton(button);
-    else if (button == kExplorerUpButton) mainwindow::OpenExplorerParent();
-    else if (button == kExplorerBrowseButton) mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath);
-    else if (button == kExplorerRefreshButton) mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder);
+    if (button >= kHelpFirstButton && button <= kHelpLastButton)
+        mainwindow::HandleHelpButton(button);
+    else if (button == kExplorerUpButton)
+        mainwindow::OpenExplorerParent();
+    else if (button == kExplorerBrowseButton)
+        mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath);
+    else if (button == kExplorerRefreshButton)
+        mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder);
 }
 
 // The sidebar's lists report with their identity as the object.
@@ -102,7 +106,9 @@ bool HandleSidebarListEvent(const tk::ToolkitEvent& event) {
     return true;
 }
 
-editor::EditorDocument* TabMenuDocument() { return editor::FindDocument(state.tabMenuDocument); }
+editor::EditorDocument* TabMenuDocument() {
+    return editor::FindDocument(state.tabMenuDocument);
+}
 
 void FocusActiveEditor() {
     if (auto* d = editor::ActiveDocument()) tk::SetWidgetFocus(d->editor);
@@ -146,9 +152,9 @@ void SendEditorCommand(int command) {
         EditorCommand editorCommand;
     };
     static constexpr Pair kCommands[] = {
-        {core::SWM_Undo, EditorCommand::Undo},   {core::SWM_Redo, EditorCommand::Redo},
-        {core::SWM_Cut, EditorCommand::Cut},     {core::SWM_Copy, EditorCommand::Copy},
-        {core::SWM_Paste, EditorCommand::Paste}, {core::SWM_SelectAll, EditorCommand::SelectAll},
+        {core::SWM_Undo, EditorCommand::Undo},    {core::SWM_Redo, EditorCommand::Redo},
+        {core::SWM_Cut, EditorCommand::Cut},      {core::SWM_Copy, EditorCommand::Copy},
+        {core::SWM_Paste, EditorCommand::Paste},  {core::SWM_SelectAll, EditorCommand::SelectAll},
         {core::SWM_Delete, EditorCommand::Clear}, {core::SWM_ToggleOT, EditorCommand::ToggleOvertype},
     };
     auto* d = editor::ActiveDocument();
@@ -167,9 +173,12 @@ void CollapseSelection() {
 void CopyTabDocumentPath(int command) {
     auto* d = TabMenuDocument();
     if (!d || d->path.empty()) return;
-    if (command == core::SWM_TabCopyFile) core::CopyToClipboard(core::PathFileName(d->path));
-    else if (command == core::SWM_TabCopyFolder) core::CopyToClipboard(core::PathFolder(d->path));
-    else core::CopyToClipboard(d->path);
+    if (command == core::SWM_TabCopyFile)
+        core::CopyToClipboard(core::PathFileName(d->path));
+    else if (command == core::SWM_TabCopyFolder)
+        core::CopyToClipboard(core::PathFolder(d->path));
+    else
+        core::CopyToClipboard(d->path);
 }
 
 bool FocusInEditorOrLog() {
@@ -199,21 +208,33 @@ void HandleEscape(int) {
     }
 }
 
-void StartBuildButton(int launch) { compile::StartBuild(launch != 0); }
+void StartBuildButton(int launch) {
+    compile::StartBuild(launch != 0);
+}
 
 // Build and launch from the menu or a shortcut start only when nothing runs; the
 // toolbar buttons also stop a running job of their kind.
-void BuildCommand(int command) { compile::StartBuildCommand(command == core::SWM_Launch); }
+void BuildCommand(int command) {
+    compile::StartBuildCommand(command == core::SWM_Launch);
+}
 
 // The log commands act on the view whose menu was opened last, while it still exists.
 void LogViewCommand(int command) {
     const int view = state.logMenuEditor;
     if ((view != kBuildLog && view != kProgramOutput) || !tk::IsEditorWidget(view)) return;
     switch (command) {
-        case core::SWM_LogCopy: mainwindow::CopyLogSelection(view); break;
-        case core::SWM_LogSelectAll: mainwindow::SelectAllLog(view); break;
-        case core::SWM_LogSave: mainwindow::SaveLogCommand(view); break;
-        default: mainwindow::ClearLogCommand(view); break;
+        case core::SWM_LogCopy:
+            mainwindow::CopyLogSelection(view);
+            break;
+        case core::SWM_LogSelectAll:
+            mainwindow::SelectAllLog(view);
+            break;
+        case core::SWM_LogSave:
+            mainwindow::SaveLogCommand(view);
+            break;
+        default:
+            mainwindow::ClearLogCommand(view);
+            break;
     }
     if (command != core::SWM_LogSelectAll) FocusActiveEditor();
 }
@@ -240,15 +261,21 @@ void ToggleWhitespace(int) {
     }
 }
 
-editor::EditorDocument* Active() { return editor::ActiveDocument(); }
+editor::EditorDocument* Active() {
+    return editor::ActiveDocument();
+}
 
 void PasteClipboardEntry(int command) {
     editor::PasteClipboardHistoryItem(Active(), command - core::SWM_ClipboardFirst);
 }
 
-void ToggleClipboardHistory(int) { editor::EnableClipboardHistory(core::ToggleClipboardHistorySetting()); }
+void ToggleClipboardHistory(int) {
+    editor::EnableClipboardHistory(core::ToggleClipboardHistorySetting());
+}
 
-void CommentCommand(int command) { editor::CommentLines(Active(), command == core::SWM_Comment); }
+void CommentCommand(int command) {
+    editor::CommentLines(Active(), command == core::SWM_Comment);
+}
 
 void JumpCommand(int command) {
     editor::JumpToDefinition(Active(), command == core::SWM_JumpUp ? editor::kJumpUp : editor::kJumpDown);
@@ -290,7 +317,8 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_TabCopyFile, core::SWM_TabCopyFull, CopyTabDocumentPath},
     {core::SWM_ClipboardFirst, core::SWM_ClipboardLast, PasteClipboardEntry},
     {core::SWM_ToggleClipboardHistory, core::SWM_ToggleClipboardHistory, ToggleClipboardHistory},
-    {core::SWM_ClearClipboardHistory, core::SWM_ClearClipboardHistory, [](int) { editor::EmptyClipboardHistory(); }},
+    {core::SWM_ClearClipboardHistory, core::SWM_ClearClipboardHistory,
+     [](int) { editor::EmptyClipboardHistory(); }},
     {core::SWM_PasteComment, core::SWM_PasteComment, [](int) { editor::PasteClipboardAsComment(Active()); }},
     {core::SWM_Parentheses, core::SWM_Parentheses, [](int) { editor::WrapInParentheses(Active()); }},
     {core::SWM_Comment, core::SWM_Uncomment, CommentCommand},
@@ -298,7 +326,8 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_InsertFile, core::SWM_InsertFile, [](int) { editor::InsertFilePath(Active()); }},
     {core::SWM_JumpUp, core::SWM_JumpDown, JumpCommand},
     {core::SWM_ConvertToSpaces, core::SWM_ConvertToTabs, ConvertIndentationCommand},
-    {core::kImportMenuFirst, core::kImportMenuLast, [](int command) { editor::InsertImportLine(Active(), command); }},
+    {core::kImportMenuFirst, core::kImportMenuLast,
+     [](int command) { editor::InsertImportLine(Active(), command); }},
     {core::SWM_BroMenuFirst, core::SWM_BroMenuLast, mainwindow::RunExplorerCommand},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
@@ -308,8 +337,10 @@ constexpr CommandRow kCommandRows[] = {
          FocusActiveEditor();
      }},
     {core::SWM_Delete, core::SWM_Delete, SendEditorCommand},
-    {core::SWM_ToggleFold, core::SWM_ToggleFold, [](int) { editor::ToggleFoldAt(editor::ActiveDocument(), -1, false); }},
-    {core::SWM_ToggleFoldAll, core::SWM_ToggleFoldAll, [](int) { editor::ToggleAllFolds(editor::ActiveDocument()); }},
+    {core::SWM_ToggleFold, core::SWM_ToggleFold,
+     [](int) { editor::ToggleFoldAt(editor::ActiveDocument(), -1, false); }},
+    {core::SWM_ToggleFoldAll, core::SWM_ToggleFoldAll,
+     [](int) { editor::ToggleAllFolds(editor::ActiveDocument()); }},
     {core::SWM_Find, core::SWM_Find, FindCommand},
     {core::SWM_Replace, core::SWM_Replace, [](int) { mainwindow::ShowFindWindow(true); }},
     {core::SWM_QuickReplace, core::SWM_QuickReplace, [](int) { mainwindow::StartQuickReplace(); }},
@@ -337,8 +368,11 @@ constexpr CommandRow kCommandRows[] = {
     {core::kExampleMenuFirst, core::kExampleMenuLast, compile::OpenExample},
     {core::SWM_CheckForUpdates, core::SWM_CheckForUpdates, [](int) { core::StartUpdateCheck(false); }},
     {core::SWM_ConvertToLF, core::SWM_ConvertToCR,
-     [](int command) { editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF); }},
-    {core::SWM_ExportHTML, core::SWM_ExportHTML, [](int) { editor::RunHtmlExport(editor::ActiveDocument()); }},
+     [](int command) {
+         editor::ConvertLineEndings(editor::ActiveDocument(), command - core::SWM_ConvertToLF);
+     }},
+    {core::SWM_ExportHTML, core::SWM_ExportHTML,
+     [](int) { editor::RunHtmlExport(editor::ActiveDocument()); }},
     {core::SWM_LightOn, core::SWM_LightOff, SwitchThemeCommand},
     {core::SWM_ContextHelp, core::SWM_ContextHelp, [](int) { mainwindow::OpenContextHelp(); }},
     {core::SWM_ContextHelpExt, core::SWM_ContextHelpExt, [](int) { mainwindow::ToggleHelpPopout(); }},
@@ -372,18 +406,22 @@ constexpr CommandRow kCommandRows[] = {
          FocusActiveEditor();
      }},
     {core::SWM_LogToggle, core::SWM_LogToggle, [](int) { mainwindow::ToggleLogPanel(); }},
-    {core::SWM_Switch1, core::SWM_Switch9, [](int command) { editor::ActivateTab(command - core::SWM_Switch1); }},
+    {core::SWM_Switch1, core::SWM_Switch9,
+     [](int command) { editor::ActivateTab(command - core::SWM_Switch1); }},
     {core::SWM_Enter, core::SWM_Enter, [](int) { editor::HandleReturnKey(); }},
     {core::SWM_Escape, core::SWM_Escape, HandleEscape},
     {core::SWM_Preferences, core::SWM_Preferences, [](int) { settingswindow::OpenSettings(-1); }},
     {core::SWM_PrefsFirst, core::SWM_PrefsLast,
      [](int command) { settingswindow::OpenSettings(command - core::SWM_PrefsFirst); }},
-    {core::SWM_Shortcuts, core::SWM_Shortcuts, [](int) { settingswindow::OpenSettings(settingswindow::kShortcutsPage); }},
+    {core::SWM_Shortcuts, core::SWM_Shortcuts,
+     [](int) { settingswindow::OpenSettings(settingswindow::kShortcutsPage); }},
     {core::SWM_About, core::SWM_About, [](int) { settingswindow::OpenSettings(settingswindow::kAboutPage); }},
-    {core::SWM_LogSettings, core::SWM_LogSettings, [](int) { settingswindow::OpenSettings(settingswindow::kSidebarPage); }},
+    {core::SWM_LogSettings, core::SWM_LogSettings,
+     [](int) { settingswindow::OpenSettings(settingswindow::kSidebarPage); }},
     {core::SWM_ToolbarSettings, core::SWM_ToolbarSettings,
      [](int) { settingswindow::OpenSettings(settingswindow::kToolbarPage); }},
-    {core::kHelpFavoriteFirst, core::kHelpFavoriteLast, [](int command) { mainwindow::ShowHelpFavorite(command); }},
+    {core::kHelpFavoriteFirst, core::kHelpFavoriteLast,
+     [](int command) { mainwindow::ShowHelpFavorite(command); }},
 };
 
 const CommandRow* FindCommandRow(int command) {
@@ -396,7 +434,8 @@ void HandleCloseRequest() {
     // Only a close request that the window system just delivered quits; a stale one
     // (posted long after, or without any native request) is ignored.
     if (state.closeRequestTime == 0) return;
-    if (tk::ElapsedMs() - state.closeRequestTime <= kCloseRequestWindowMs) editor::CloseAllDocuments(true, nullptr);
+    if (tk::ElapsedMs() - state.closeRequestTime <= kCloseRequestWindowMs)
+        editor::CloseAllDocuments(true, nullptr);
 }
 
 void OpenDroppedFiles() {
@@ -411,7 +450,8 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
     const int tab = static_cast<int>(event.payload);
     switch (event.subtype) {
         case tk::CanvasMouseEnter:
-            if (settings.TabScrollAction != 0) tk::AddWindowTimer(kMainWindow, kTabFocusTimer, kTabFocusDelayMs);
+            if (settings.TabScrollAction != 0)
+                tk::AddWindowTimer(kMainWindow, kTabFocusTimer, kTabFocusDelayMs);
             break;
         case tk::CanvasMouseLeave:
             tk::RemoveWindowTimer(kMainWindow, kTabFocusTimer);
@@ -419,23 +459,31 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             if (tk::FocusedWidget() == kFileTabBar) FocusActiveEditor();
             break;
         case tk::CanvasMiddleDown: {
-            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            auto* d = mainwindow::TabDocument(
+                static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
             state.tabMenuDocument = d ? d->id : 0;
             break;
         }
         case tk::CanvasMiddleUp: {
-            auto* d = mainwindow::TabDocument(static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
-            if (d && settings.MiddleClickClose && d->id == state.tabMenuDocument) editor::CloseDocument(d, false);
-            else if (!d && settings.MiddleClickNew && state.tabMenuDocument == 0) editor::NewUntitledDocument();
+            auto* d = mainwindow::TabDocument(
+                static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
+            if (d && settings.MiddleClickClose && d->id == state.tabMenuDocument)
+                editor::CloseDocument(d, false);
+            else if (!d && settings.MiddleClickNew && state.tabMenuDocument == 0)
+                editor::NewUntitledDocument();
             break;
         }
-        case tk::CanvasWheel: tk::RemoveWindowTimer(kMainWindow, kEditorFocusTimer); break;
+        case tk::CanvasWheel:
+            tk::RemoveWindowTimer(kMainWindow, kEditorFocusTimer);
+            break;
         case controls::TabEventSelect:
             editor::ActivateDocument(mainwindow::TabDocument(tab));
             tk::SetWidgetFocus(kFileTabBar);
             tk::AddWindowTimer(kMainWindow, kEditorFocusTimer, kEditorFocusDelayMs);
             break;
-        case controls::TabEventClose: editor::CloseDocument(mainwindow::TabDocument(tab), false); break;
+        case controls::TabEventClose:
+            editor::CloseDocument(mainwindow::TabDocument(tab), false);
+            break;
         case controls::TabEventMoved:
             mainwindow::TakeTabOrder();
             FocusActiveEditor();
@@ -460,7 +508,8 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             mainwindow::ShowTabContextMenu({d->name, d->path, d == editor::MainBuildDocument()});
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -483,8 +532,10 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         // The button follows the mouse itself; a completed click runs its command.
         const int button = static_cast<int>(widget);
         if (controls::HandleCanvasButtonEvent(button) != controls::ButtonResultClicked) return;
-        if (button >= kFirstToolbarButton) mainwindow::HandleToolbarClick(button, StartBuildButton);
-        else HandleSidebarButton(button);
+        if (button >= kFirstToolbarButton)
+            mainwindow::HandleToolbarClick(button, StartBuildButton);
+        else
+            HandleSidebarButton(button);
         controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
     } else if (widget == kTargetBox) {
         compile::UpdateTargetTooltip();
@@ -499,29 +550,42 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
 
 void HandleTimer(int timer) {
     switch (timer) {
-        case kBuildPollTimer: compile::PollBuildOutput(); break;
+        case kBuildPollTimer:
+            compile::PollBuildOutput();
+            break;
         case kLineSelectTimer:
             // Runs once: the line a jump selected becomes a plain caret again.
             tk::RemoveWindowTimer(kMainWindow, kLineSelectTimer);
             CollapseSelection();
             break;
-        case kLexerTimer: editor::ReparsePendingDocuments(); break;
-        case kExplorerRefreshTimer: mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder); break;
+        case kLexerTimer:
+            editor::ReparsePendingDocuments();
+            break;
+        case kExplorerRefreshTimer:
+            mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder);
+            break;
         case kTabFocusTimer:
         case kEditorFocusTimer:
             tk::RemoveWindowTimer(kMainWindow, kTabFocusTimer);
             tk::RemoveWindowTimer(kMainWindow, kEditorFocusTimer);
-            if (timer == kTabFocusTimer) tk::SetWidgetFocus(kFileTabBar);
-            else FocusActiveEditor();
+            if (timer == kTabFocusTimer)
+                tk::SetWidgetFocus(kFileTabBar);
+            else
+                FocusActiveEditor();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-DispatcherState& Dispatcher() { return state; }
-void ResetDispatcher() { state = DispatcherState{}; }
+DispatcherState& Dispatcher() {
+    return state;
+}
+void ResetDispatcher() {
+    state = DispatcherState{};
+}
 
 void NoteCloseRequest() {
     state.closeRequestTime = tk::ElapsedMs();
@@ -533,7 +597,9 @@ void ForgetTabMenuDocument(std::int64_t document) {
     if (state.tabMenuDocument == document) state.tabMenuDocument = 0;
 }
 
-bool IsCommandBound(int command) { return FindCommandRow(command) != nullptr; }
+bool IsCommandBound(int command) {
+    return FindCommandRow(command) != nullptr;
+}
 
 void RunCommand(int command) {
     if (const auto* row = FindCommandRow(command)) row->run(command);
@@ -541,16 +607,35 @@ void RunCommand(int command) {
 
 void HandleMainWindowEvent(const tk::ToolkitEvent& event) {
     switch (event.kind) {
-        case tk::MenuChoiceEvent: RunCommand(static_cast<int>(event.object)); break;
-        case tk::WidgetEvent: HandleWidgetEvent(event); break;
-        case tk::WindowActivateEvent: editor::CheckExternalChanges(); break;
-        case tk::WidgetDropEvent: OpenDroppedFiles(); break;
-        case tk::TimerTickEvent: HandleTimer(static_cast<int>(event.object)); break;
-        case tk::WindowMoveEvent: mainwindow::UpdateMainWindowGeometry(false); break;
-        case tk::WindowResizeEvent: mainwindow::UpdateMainWindowGeometry(true); break;
-        case tk::CloseRequestEvent: HandleCloseRequest(); break;
-        case core::kHandOverEvent: ReceiveHandOver(); break;
-        default: break;
+        case tk::MenuChoiceEvent:
+            RunCommand(static_cast<int>(event.object));
+            break;
+        case tk::WidgetEvent:
+            HandleWidgetEvent(event);
+            break;
+        case tk::WindowActivateEvent:
+            editor::CheckExternalChanges();
+            break;
+        case tk::WidgetDropEvent:
+            OpenDroppedFiles();
+            break;
+        case tk::TimerTickEvent:
+            HandleTimer(static_cast<int>(event.object));
+            break;
+        case tk::WindowMoveEvent:
+            mainwindow::UpdateMainWindowGeometry(false);
+            break;
+        case tk::WindowResizeEvent:
+            mainwindow::UpdateMainWindowGeometry(true);
+            break;
+        case tk::CloseRequestEvent:
+            HandleCloseRequest();
+            break;
+        case core::kHandOverEvent:
+            ReceiveHandOver();
+            break;
+        default:
+            break;
     }
 }
 

@@ -77,17 +77,32 @@ void RunIdleTasks() {
     core::CheckSettingsFolder();
 }
 
-long IdlePassCount() { return idlePasses; }
+long IdlePassCount() {
+    return idlePasses;
+}
 
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
-        case mainwindow::kMainWindow: HandleMainWindowEvent(event); break;
-        case mainwindow::kSettingsWindow: settingswindow::HandleSettingsEvent(event); break;
-        case mainwindow::kHelpWindow: mainwindow::HandleHelpWindowEvent(event); break;
-        case mainwindow::kFindInHelpWindow: mainwindow::HandleFindInHelpEvent(event); break;
-        case mainwindow::kFindReplaceWindow: mainwindow::HandleFindWindowEvent(event); break;
-        case mainwindow::kQuickReplaceWindow: mainwindow::HandleQuickReplaceEvent(event); break;
-        default: break;  // windows without a handler: dropped
+        case mainwindow::kMainWindow:
+            HandleMainWindowEvent(event);
+            break;
+        case mainwindow::kSettingsWindow:
+            settingswindow::HandleSettingsEvent(event);
+            break;
+        case mainwindow::kHelpWindow:
+            mainwindow::HandleHelpWindowEvent(event);
+            break;
+        case mainwindow::kFindInHelpWindow:
+            mainwindow::HandleFindInHelpEvent(event);
+            break;
+        case mainwindow::kFindReplaceWindow:
+            mainwindow::HandleFindWindowEvent(event);
+            break;
+        case mainwindow::kQuickReplaceWindow:
+            mainwindow::HandleQuickReplaceEvent(event);
+            break;
+        default:
+            break;  // windows without a handler: dropped
     }
 }
 

@@ -28,10 +28,10 @@ namespace {
 using namespace mainwindow;  // the windows' numbers
 
 // Windows are hidden in this order, then closed in the second order.
-constexpr int kHideOrder[] = {kFindInHelpWindow, kHelpWindow,        kSettingsWindow,  kFindReplaceWindow,
+constexpr int kHideOrder[] = {kFindInHelpWindow,   kHelpWindow,       kSettingsWindow, kFindReplaceWindow,
                               kQuickReplaceWindow, kToolEditorWindow, kMainWindow};
-constexpr int kCloseOrder[] = {kFindInHelpWindow,  kHelpWindow,       kFindReplaceWindow, kQuickReplaceWindow,
-                               kToolEditorWindow, kSettingsWindow,    kMainWindow};
+constexpr int kCloseOrder[] = {kFindInHelpWindow, kHelpWindow,     kFindReplaceWindow, kQuickReplaceWindow,
+                               kToolEditorWindow, kSettingsWindow, kMainWindow};
 
 // The canvas buttons freed before the windows close: toolbar, help panel, pop-out help
 // window and explorer, each range first to last.
@@ -58,7 +58,8 @@ void StorePanelSizesNow() {
 
 void HideWindowsForExit() {
     const int mainWindow = mainwindow::kMainWindow;
-    const bool storeSizes = tk::IsWindow(mainWindow) && tk::GetWindowState(mainWindow) != tk::WindowStateMinimized;
+    const bool storeSizes =
+        tk::IsWindow(mainWindow) && tk::GetWindowState(mainWindow) != tk::WindowStateMinimized;
     for (int window : kHideOrder)
         if (tk::IsWindow(window)) tk::HideWindow(window, true);
     if (storeSizes) StorePanelSizesNow();
@@ -97,7 +98,8 @@ int ExitProgram(int exitCode) {
     core::FreeLanguageDocuments();
     const int restartDelay = core::Lifecycle().restartDelay;
     if (restartDelay >= 0)
-        tk::StartDetachedProcess(tk::ProgramPath(), core::RestartArguments(restartDelay), tk::CurrentFolder());
+        tk::StartDetachedProcess(tk::ProgramPath(), core::RestartArguments(restartDelay),
+                                 tk::CurrentFolder());
     tk::StopToolkit();
     return exitCode;
 }

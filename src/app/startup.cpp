@@ -87,10 +87,11 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
     if (notice.event == editor::DocumentEvent::Closed && notice.document) {
         ForgetTabMenuDocument(notice.document->id);
     } else if (notice.event == editor::DocumentEvent::Quitting) {
-        for (int window : {mainwindow::kQuickReplaceWindow, mainwindow::kFindReplaceWindow, mainwindow::kSettingsWindow,
-                           mainwindow::kMainWindow})
+        for (int window : {mainwindow::kQuickReplaceWindow, mainwindow::kFindReplaceWindow,
+                           mainwindow::kSettingsWindow, mainwindow::kMainWindow})
             if (tk::IsWindow(window)) tk::HideWindow(window, true);
-        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
+        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0))
+            DispatchEvent(e);
     }
 }
 
@@ -163,7 +164,8 @@ bool StartLanguages() {
 // it was opened as their text.
 void OpenCommandLineSession() {
     const auto& files = core::SettingsStartup().commandLineFiles;
-    if (files.size() == 1 && core::EqualsNoCase(core::PathExtension(files.front()), editor::kSessionExtension))
+    if (files.size() == 1 &&
+        core::EqualsNoCase(core::PathExtension(files.front()), editor::kSessionExtension))
         editor::OpenSession(files.front());
 }
 
@@ -225,10 +227,12 @@ int StartProgram(int argc, char** argv) {
     core::LoadIconSet(core::CurrentSettings().IconArchive);
     editor::BuildKeywordMaps();
 
-    if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated) return ExitWithError(kMainWindowFailedText);
+    if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated)
+        return ExitWithError(kMainWindowFailedText);
     if (!settingswindow::CreateSettingsWindow()) return ExitWithError(kSettingsWindowFailedText);
     if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
-    tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent, [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
+    tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent,
+                        [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
     if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
 
     mainwindow::UpdateMainWindowGeometry(true);

@@ -31,15 +31,19 @@ using editor::EditorDocument;
 
 constexpr const char* kMacPrivatePrefix = "/private/";
 
-bool IsRunningJob(const BuildJob& job) { return job.state == BuildBuilding || job.state == BuildLaunching; }
+bool IsRunningJob(const BuildJob& job) {
+    return job.state == BuildBuilding || job.state == BuildLaunching;
+}
 
 // The translated message of a recognised failure other than the compiler's own text.
 std::string FailureMessage(FailureReason reason) {
     const FailureText text = FailureMessageKeys(reason);
     std::string message;
     for (std::size_t i = 0; i < text.keys.size(); ++i) {
-        if (i == 1) message += "\n\n";
-        else if (i > 1) message += "\n";
+        if (i == 1)
+            message += "\n\n";
+        else if (i > 1)
+            message += "\n";
         message += core::Translate(text.keys[i]);
     }
     return message;
@@ -65,7 +69,8 @@ void StartProgramOutput(BuildJob& job) {
 // group runs an executable from the target's build folder. Looked at before the tick's
 // lines are taken, so the program's first lines already go to its view.
 void NoteProgramStart(BuildJob& job) {
-    if (job.state != BuildLaunching || job.programRunning || job.context.errorKept || job.programFolder.empty())
+    if (job.state != BuildLaunching || job.programRunning || job.context.errorKept ||
+        job.programFolder.empty())
         return;
     for (const std::string& executable : tk::ListChildGroupExecutables(job.process)) {
         if (IsPathInsideFolder(executable, job.programFolder)) {
@@ -80,7 +85,8 @@ void HandleOutputLine(const std::string& raw) {
     job.context.programRunning = job.programRunning;
     const OutputLineRecord record = RecognizeOutputLine(raw, job.context);
     switch (record.kind) {
-        case OutputLineKind::Dropped: break;
+        case OutputLineKind::Dropped:
+            break;
         case OutputLineKind::DebugStop:
         case OutputLineKind::ReturnCodeStop:
             // The debug stop's place replaces any error kept before.
@@ -125,7 +131,9 @@ void EndBuildProcess(BuildJob& job) {
     job.process = tk::kNoChild;
 }
 
-void JumpToErrorLine(EditorDocument& document, int line) { editor::JumpToLine(document.editor, line, true, false); }
+void JumpToErrorLine(EditorDocument& document, int line) {
+    editor::JumpToLine(document.editor, line, true, false);
+}
 
 // Only a regular file is opened: a compiler's line may name a pipe or a device, whose
 // reading would block or never end.
@@ -154,10 +162,12 @@ EditorDocument* ErrorDocument(const std::string& file) {
 
 void ReportBuildError(const BuildJob& job) {
     std::string file = job.errorFile;
-    if (core::CurrentPlatformRules().flavor == core::PlatformFlavor::MacOS && core::FindTextNoCase(file, kMacPrivatePrefix) == 0)
+    if (core::CurrentPlatformRules().flavor == core::PlatformFlavor::MacOS &&
+        core::FindTextNoCase(file, kMacPrivatePrefix) == 0)
         file.erase(0, std::string_view("/private").size());
     // A relative name is the compiler's, which runs in the installation root.
-    if (!file.empty() && !core::IsAbsolutePath(file)) file = editor::MakeAbsolutePath(file, job.workingFolder);
+    if (!file.empty() && !core::IsAbsolutePath(file))
+        file = editor::MakeAbsolutePath(file, job.workingFolder);
     if (EditorDocument* document = ErrorDocument(file)) {
         const int line = std::atoi(job.errorLine.c_str());
         if (line > 0) JumpToErrorLine(*document, line);
@@ -193,8 +203,8 @@ void PollBuildOutput() {
     if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
     NoteProgramStart(job);
     const std::int64_t deadline = tk::ElapsedMs() + state.pollTimeLimitMs;
-    for (int taken = 0; taken < state.pollLineLimit && job.process != tk::kNoChild && tk::ElapsedMs() < deadline;
-         ++taken) {
+    for (int taken = 0;
+         taken < state.pollLineLimit && job.process != tk::kNoChild && tk::ElapsedMs() < deadline; ++taken) {
         std::optional<tk::OutputLine> line = tk::TakeChildLine(job.process);
         if (!line) break;
         HandleOutputLine(line->text);
@@ -209,14 +219,15 @@ void FinishBuild() {
     BuildJob& job = Builds().job;
     if (!IsRunningJob(job)) return;
     const bool launch = job.state == BuildLaunching;
-    std::string result =
-        TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(job.buildFile));
+    std::string result = TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME",
+                                       core::PathFileName(job.buildFile));
     if (job.process != tk::kNoChild) {
         // A job that ended by itself is judged by what it printed and its exit code; a
         // compiler that failed without a recognised line is an error, not "done.".
         if (!tk::IsChildRunning(job.process) && !job.context.errorKept) {
             const std::optional<int> exitCode = tk::GetChildExitCode(job.process);
-            if (JobEndedWell(launch, job.programRunning, job.success, exitCode.has_value(), exitCode.value_or(-1))) {
+            if (JobEndedWell(launch, job.programRunning, job.success, exitCode.has_value(),
+                             exitCode.value_or(-1))) {
                 job.success = true;
             } else {
                 job.context.errorKept = true;
@@ -232,7 +243,8 @@ void FinishBuild() {
         } else {
             result += " " + core::Translate("Misc.Stopped");
             Output().appendLine(BuildLogView, "", kOutputStyleDefault);
-            Output().appendLine(BuildLogView, core::Translate(launch ? "Build.LaunchStopped" : "Build.BuildStopped"),
+            Output().appendLine(BuildLogView,
+                                core::Translate(launch ? "Build.LaunchStopped" : "Build.BuildStopped"),
                                 kOutputStyleResult);
         }
         job.state = BuildFinishing;

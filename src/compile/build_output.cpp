@@ -18,6 +18,8 @@ BuildOutput& Output() {
     return output;
 }
 
-void ResetBuildOutput() { Output() = BuildOutput{}; }
+void ResetBuildOutput() {
+    Output() = BuildOutput{};
+}
 
 }  // namespace compile

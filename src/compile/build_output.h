@@ -37,7 +37,8 @@ struct BuildOutput {
     // (kOutputStyleDefault: as it is); the log panel's tab of a view brought up; the log
     // panel shown when it hides itself; the keyboard to a view.
     void (*clearViews)() = [] {};
-    void (*appendLine)(OutputView view, const std::string& text, int style) = [](OutputView, const std::string&, int) {};
+    void (*appendLine)(OutputView view, const std::string& text, int style) = [](OutputView,
+                                                                                 const std::string&, int) {};
     void (*showView)(OutputView view) = [](OutputView) {};
     void (*revealLog)() = [] {};
     void (*focusView)(OutputView view) = [](OutputView) {};
@@ -47,20 +48,19 @@ struct BuildOutput {
     void (*showStatus)(const std::string& text) = [](const std::string&) {};
     // The choice requester over the main window: the row chosen (-1 or below: none).
     int (*askChoice)(const std::string& title, const std::string& text, const std::vector<ChoiceRow>& rows,
-                     int defaultRow) = [](const std::string&, const std::string&, const std::vector<ChoiceRow>&, int) {
-        return -1;
-    };
+                     int defaultRow) = [](const std::string&, const std::string&,
+                                          const std::vector<ChoiceRow>&, int) { return -1; };
     // A job's button: its image (the large or small one by the icon setting) and tooltip;
     // the hover look dropped before a requester takes the mouse.
-    void (*setButtonLook)(JobButton button, int largeImageId, int smallImageId, const std::string& tooltip) =
-        [](JobButton, int, int, const std::string&) {};
+    void (*setButtonLook)(JobButton button, int largeImageId, int smallImageId,
+                          const std::string& tooltip) = [](JobButton, int, int, const std::string&) {};
     void (*leaveButton)(JobButton button) = [](JobButton) {};
     // The boxes: whether the box is there; its rows replaced and one selected (-1: none);
     // the number of rows; the selected row (the Debug box: its state 0 or 1); a row
     // selected (the Debug box: its state set); a row's data and text; the tooltip.
     bool (*hasBox)(BuildBox box) = [](BuildBox) { return false; };
-    void (*fillBox)(BuildBox box, const std::vector<BoxRow>& rows, int selectRow) =
-        [](BuildBox, const std::vector<BoxRow>&, int) {};
+    void (*fillBox)(BuildBox box, const std::vector<BoxRow>& rows,
+                    int selectRow) = [](BuildBox, const std::vector<BoxRow>&, int) {};
     int (*countBoxRows)(BuildBox box) = [](BuildBox) { return 0; };
     int (*boxSelection)(BuildBox box) = [](BuildBox) { return -1; };
     void (*selectBoxRow)(BuildBox box, int row) = [](BuildBox, int) {};

@@ -36,7 +36,8 @@ std::vector<BoxRow> MakeCompilerBoxRows(const std::vector<CompilerInstall>& list
         else
             rows.push_back({core::Translate("Build.MissingCompiler"), core::SWI_Error, data});
     }
-    if (rows.empty()) rows.push_back({core::Translate("Build.NoCompilers"), core::SWI_Error, kCompilerRowNone});
+    if (rows.empty())
+        rows.push_back({core::Translate("Build.NoCompilers"), core::SWI_Error, kCompilerRowNone});
     rows.push_back({core::Translate("Misc.Browse"), 0, kCompilerRowBrowse});
     return rows;
 }
@@ -71,7 +72,8 @@ std::vector<BoxRow> MakeTargetBoxRows() {
 
 BusyAction ActionForBuildCommand(int buildState, bool launch) {
     if (buildState == BuildIdle) return BusyAction::Start;
-    if ((launch && buildState == BuildLaunching) || (!launch && buildState == BuildBuilding)) return BusyAction::Stop;
+    if ((launch && buildState == BuildLaunching) || (!launch && buildState == BuildBuilding))
+        return BusyAction::Stop;
     return BusyAction::Ignore;
 }
 

@@ -51,7 +51,9 @@ int RefuseWithStatus(const char* key) {
     return 0;
 }
 
-void ShowNoTargets() { ShowWarning(core::Translate("Messages.NoTargets")); }
+void ShowNoTargets() {
+    ShowWarning(core::Translate("Messages.NoTargets"));
+}
 
 // The compiler checks of a build command: true when the current compiler may run and
 // offers targets. Every refusal is a question or a message. Without a current compiler
@@ -119,7 +121,9 @@ EditorDocument* BrowseForBuildFile() {
     return document;
 }
 
-bool IsSourceDocument(const EditorDocument& document) { return editor::HasFlag(document, editor::DocSource); }
+bool IsSourceDocument(const EditorDocument& document) {
+    return editor::HasFlag(document, editor::DocSource);
+}
 
 // The compiler's version text as the compiler box shows it.
 std::string CurrentCompilerVersionText() {
@@ -137,7 +141,9 @@ std::string RealPath(const std::string& path) {
 // Whether deleting the folder would take the build file or an open document with it.
 bool FolderHoldsOpenFiles(const std::string& folder) {
     const std::string realFolder = RealPath(folder);
-    auto inside = [&](const std::string& path) { return !path.empty() && IsPathInsideFolder(RealPath(path), realFolder); };
+    auto inside = [&](const std::string& path) {
+        return !path.empty() && IsPathInsideFolder(RealPath(path), realFolder);
+    };
     if (inside(Builds().job.buildFile) && Builds().job.state != BuildIdle) return true;
     for (editor::DocumentId id : editor::DocumentIds()) {
         const EditorDocument* document = editor::FindDocument(id);
@@ -207,7 +213,8 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.context.wake = request.isWake;
     job.context.launching = launch;
     job.context.buildFile = buildFile;
-    job.programFolder = launch ? RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())) : "";
+    job.programFolder =
+        launch ? RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())) : "";
 
     BuildOutput& output = Output();
     output.clearViews();
@@ -221,7 +228,8 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.state = launch ? BuildLaunching : BuildBuilding;
     output.setButtonLook(launch ? LaunchJobButton : BuildJobButton, core::SWI_ToolStop, core::SWI_Stop,
                          core::Translate(launch ? "Build.StopLaunch" : "Build.StopBuild"));
-    ShowStatus(TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(buildFile)));
+    ShowStatus(
+        TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(buildFile)));
     output.startPolling(kBuildPollIntervalMs);
     return 1;
 }
@@ -246,9 +254,14 @@ std::string TemporaryCopyRoot() {
 int StartBuild(bool launch) {
     auto& state = Builds();
     switch (ActionForBuildCommand(state.job.state, launch)) {
-        case BusyAction::Stop: FinishBuild(); return 0;
-        case BusyAction::Ignore: ShowStatus(core::Translate(kBusyKey)); return 0;
-        case BusyAction::Start: break;
+        case BusyAction::Stop:
+            FinishBuild();
+            return 0;
+        case BusyAction::Ignore:
+            ShowStatus(core::Translate(kBusyKey));
+            return 0;
+        case BusyAction::Start:
+            break;
     }
     Output().leaveButton(BuildJobButton);
     Output().leaveButton(LaunchJobButton);
@@ -267,7 +280,8 @@ int StartBuild(bool launch) {
     const bool autoSave = core::CurrentSettings().AutoSave;
     for (editor::DocumentId id : editor::DocumentIds()) {
         EditorDocument* document = editor::FindDocument(id);
-        if (!document || id == chosenId || document->path.empty() || !editor::HasFlag(*document, editor::DocModified))
+        if (!document || id == chosenId || document->path.empty() ||
+            !editor::HasFlag(*document, editor::DocModified))
             continue;
         if (document == editor::ActiveDocument() || autoSave) editor::SaveDocument(document);
     }
@@ -282,7 +296,8 @@ int StartBuild(bool launch) {
             editor::SaveDocument(chosen);
             return RefuseWithStatus(kSaveFirstKey);
         }
-        if (editor::HasFlag(*chosen, editor::DocModified) && editor::SaveDocument(chosen) != editor::kDocumentDone)
+        if (editor::HasFlag(*chosen, editor::DocModified) &&
+            editor::SaveDocument(chosen) != editor::kDocumentDone)
             return RefuseWithStatus(kSaveFirstKey);
         buildFile = chosen->path;
     } else {
@@ -309,7 +324,8 @@ EditorDocument* ChooseBuildFile() {
     for (bool withMain : {true, false}) {
         for (int tab = 0; tab < editor::DocumentCount(); ++tab) {
             EditorDocument* document = editor::GetTabDocument(tab);
-            if (!document || document == active || document->path.empty() || !IsSourceDocument(*document)) continue;
+            if (!document || document == active || document->path.empty() || !IsSourceDocument(*document))
+                continue;
             if (editor::HasFlag(*document, editor::DocHasMain) != withMain) continue;
             rows.push_back({document->name, withMain ? core::SWI_CleanPinned : core::SWI_New});
             rowDocuments.push_back(document->id);
@@ -317,8 +333,9 @@ EditorDocument* ChooseBuildFile() {
     }
     const std::string activeName = active ? active->name : std::string();
     if (rows.empty()) {
-        const int answer = tk::MessageBox(kMessageTitle, TranslateWith("Build.NoMainFunction", "NAME", activeName),
-                                          tk::MessageQuestion, tk::MessageYesNoCancel);
+        const int answer =
+            tk::MessageBox(kMessageTitle, TranslateWith("Build.NoMainFunction", "NAME", activeName),
+                           tk::MessageQuestion, tk::MessageYesNoCancel);
         if (answer == tk::AnswerYes) return BrowseForBuildFile();
         if (answer == tk::AnswerNo) return active;
         return nullptr;
@@ -327,8 +344,8 @@ EditorDocument* ChooseBuildFile() {
     rows.push_back({core::Translate("Misc.Browse"), core::SWI_Open});
     rows.push_back({TranslateWith("Build.ContinueWithFile", "NAME", activeName), core::SWI_New});
     const int continueRow = browseRow + 1;
-    const int answer = Output().askChoice(core::Translate("Build.ChooseMainFile"), core::Translate("Build.ChooseBuildFile"),
-                                          rows, continueRow);
+    const int answer = Output().askChoice(core::Translate("Build.ChooseMainFile"),
+                                          core::Translate("Build.ChooseBuildFile"), rows, continueRow);
     EditorDocument* result = nullptr;
     if (answer == continueRow) {
         result = editor::ActiveDocument();

@@ -18,6 +18,8 @@ void ResetBuildState(bool keepHooks) {
     state.hooks = std::move(hooks);
 }
 
-int GetBuildState() { return Builds().job.state; }
+int GetBuildState() {
+    return Builds().job.state;
+}
 
 }  // namespace compile

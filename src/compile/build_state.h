@@ -43,8 +43,8 @@ inline constexpr int kHelpBuilderWaitLimitMs = 600000;
 // The current or last build.
 struct BuildJob {
     int state = BuildIdle;
-    int target = -1;      // TargetTable row selected when it started
-    bool debug = false;   // the Debug box when it started
+    int target = -1;     // TargetTable row selected when it started
+    bool debug = false;  // the Debug box when it started
     bool newStyle = false;
     bool launch = false;
     std::string buildFile;

@@ -8,18 +8,25 @@
 
 namespace compile {
 
-void ShowStatus(const std::string& text) { Output().showStatus(text); }
+void ShowStatus(const std::string& text) {
+    Output().showStatus(text);
+}
 
 bool AskYesNo(const std::string& text) {
     return tk::MessageBox(kMessageTitle, text, tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
 }
 
-void ShowWarning(const std::string& text) { tk::MessageBox(kMessageTitle, text, tk::MessageWarning); }
+void ShowWarning(const std::string& text) {
+    tk::MessageBox(kMessageTitle, text, tk::MessageWarning);
+}
 
-void ShowInformation(const std::string& text) { tk::MessageBox(kMessageTitle, text, tk::MessageInfo); }
+void ShowInformation(const std::string& text) {
+    tk::MessageBox(kMessageTitle, text, tk::MessageInfo);
+}
 
 void FocusActiveEditor() {
-    if (editor::EditorDocument* document = editor::ActiveDocument(); document && tk::IsWidget(document->editor))
+    if (editor::EditorDocument* document = editor::ActiveDocument();
+        document && tk::IsWidget(document->editor))
         tk::SetWidgetFocus(document->editor);
 }
 

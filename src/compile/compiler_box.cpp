@@ -30,7 +30,9 @@ constexpr const char* kRunFoundKey = "Build.RunFoundCompiler";
 constexpr const char* kRunChosenKey = "Build.RunChosenCompiler";
 constexpr const char* kNotACompilerKey = "Build.NotACompiler";
 
-bool NamesFile(const std::string& path) { return core::PathProbe(path) >= 0; }
+bool NamesFile(const std::string& path) {
+    return core::PathProbe(path) >= 0;
+}
 
 std::string EnvironmentFolder(const char* name) {
     const char* value = std::getenv(name);
@@ -52,18 +54,23 @@ void FollowCompilerChoice() {
     ScanInstallationExamples();
 }
 
-std::vector<std::string>& StoredCompilerPaths() { return Builds().storedCompilerPaths; }
+std::vector<std::string>& StoredCompilerPaths() {
+    return Builds().storedCompilerPaths;
+}
 
 void AddStoredCompilers() {
     const std::string& current = GetCompilerPath();
     for (const std::string& path : StoredCompilerPaths())
-        AddCompiler(path, core::PathsEqual(path, current) ? CompilerOrigin::Configured : CompilerOrigin::Found);
+        AddCompiler(path,
+                    core::PathsEqual(path, current) ? CompilerOrigin::Configured : CompilerOrigin::Found);
     StoredCompilerPaths().clear();
 }
 
 }  // namespace
 
-const std::string& GetCompilerPath() { return Compilers().compilerPath; }
+const std::string& GetCompilerPath() {
+    return Compilers().compilerPath;
+}
 
 void SetCompilerPath(const std::string& path) {
     Compilers().compilerPath = path;
@@ -91,7 +98,8 @@ void SelectCurrentCompiler() {
     const int rows = std::min(output.countBoxRows(CompilerBox), state.count);
     for (int row = 0; row < rows; ++row) {
         const int index = CompilerIndexOfRow(output.boxRowData(CompilerBox, row), state.list);
-        if (index >= 0 && core::PathsEqual(state.list[static_cast<std::size_t>(index)].path, state.compilerPath)) {
+        if (index >= 0 &&
+            core::PathsEqual(state.list[static_cast<std::size_t>(index)].path, state.compilerPath)) {
             output.selectBoxRow(CompilerBox, row);
             return;
         }
@@ -166,7 +174,8 @@ int BrowseForCompiler(int field) {
     }
     const bool windows = core::CurrentPlatformRules().flavor == core::PlatformFlavor::Windows;
     const std::string filter = core::TranslateFilter(windows ? "Filters.CompilerWin" : "Filters.CompilerMac");
-    const std::string chosen = editor::RequestOpenFile(core::Translate("Build.ChooseCompiler"), start, filter, 0, false);
+    const std::string chosen =
+        editor::RequestOpenFile(core::Translate("Build.ChooseCompiler"), start, filter, 0, false);
     if (chosen.empty()) return 0;
     const std::string path = ResolveChosenCompiler(chosen);
     if (!IsCompilerFile(path)) {
@@ -233,7 +242,8 @@ void InitCompilers() {
     AddStoredCompilers();
     const std::string home = EnvironmentFolder("HOME");
     const std::string configFolder = core::LinuxConfigFolder(EnvironmentFolder("XDG_CONFIG_HOME"), home);
-    SearchDefaultCompilerFolders(MakeCompilerSearchRoots(home, configFolder, EnvironmentFolder("XDG_DOWNLOAD_DIR")));
+    SearchDefaultCompilerFolders(
+        MakeCompilerSearchRoots(home, configFolder, EnvironmentFolder("XDG_DOWNLOAD_DIR")));
     if (state.compilerPath.empty() && state.count > 0) {
         for (auto it = state.list.rbegin(); it != state.list.rend(); ++it) {
             if (it->kind != kCompilerKindOffered) continue;
@@ -267,7 +277,8 @@ void RegisterBuildHooks() {
     hooks.compilers.save = [] {
         std::vector<core::StoredCompiler> entries;
         for (const auto& entry : Compilers().list)
-            entries.push_back({entry.path, entry.versionText, entry.kind, (entry.flags & kCompilerNoTargets) != 0});
+            entries.push_back(
+                {entry.path, entry.versionText, entry.kind, (entry.flags & kCompilerNoTargets) != 0});
         // Listed in the settings but not yet looked at (an exit before start-up ended).
         for (const auto& path : StoredCompilerPaths())
             if (FindCompiler(path) < 0) entries.push_back({path, "", kCompilerKindOffered, false});
@@ -284,8 +295,9 @@ void StoreBuildSettings(core::Settings& settings) {
     if (Output().hasBox(TargetBox)) {
         const int row = GetSelectedTarget();
         const auto& table = Targets().table;
-        settings.Target = row >= 0 && row < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(row)].reportedName
-                                                                          : std::string();
+        settings.Target = row >= 0 && row < static_cast<int>(table.size())
+                              ? table[static_cast<std::size_t>(row)].reportedName
+                              : std::string();
     }
     settings.Debug = IsDebugConfig();
 }

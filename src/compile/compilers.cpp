@@ -37,7 +37,9 @@ std::string ReplaceAll(std::string text, const std::string& part, const std::str
     return text;
 }
 
-std::string Separator() { return std::string(1, core::CurrentPlatformRules().separator); }
+std::string Separator() {
+    return std::string(1, core::CurrentPlatformRules().separator);
+}
 
 // Which folder a path reaches, however it is named: the device and inode of its stamp.
 using FolderId = std::pair<std::uint64_t, std::uint64_t>;
@@ -83,7 +85,9 @@ void SearchFolder(const std::string& folder, int depth, std::set<FolderId>& visi
     for (const auto& name : matching) SearchFolder(folder + name + Separator(), depth + 1, visited);
 }
 
-std::string PathKey(const std::string& path) { return core::PathComparisonKey(path); }
+std::string PathKey(const std::string& path) {
+    return core::PathComparisonKey(path);
+}
 
 }  // namespace
 
@@ -92,7 +96,9 @@ CompilerState& Compilers() {
     return state;
 }
 
-void ResetCompilers() { Compilers() = CompilerState{}; }
+void ResetCompilers() {
+    Compilers() = CompilerState{};
+}
 
 std::vector<std::string> SplitCompilerExeNames(const std::string& text) {
     std::vector<std::string> names;
@@ -103,18 +109,24 @@ std::vector<std::string> SplitCompilerExeNames(const std::string& text) {
 
 std::vector<std::string> CompilerExeNames(const core::PlatformRules& rules) {
     switch (rules.flavor) {
-        case core::PlatformFlavor::Windows: return SplitCompilerExeNames(kCompilerExeNamesWindows);
-        case core::PlatformFlavor::MacOS: return SplitCompilerExeNames(kCompilerExeNamesMac);
-        case core::PlatformFlavor::Linux: break;
+        case core::PlatformFlavor::Windows:
+            return SplitCompilerExeNames(kCompilerExeNamesWindows);
+        case core::PlatformFlavor::MacOS:
+            return SplitCompilerExeNames(kCompilerExeNamesMac);
+        case core::PlatformFlavor::Linux:
+            break;
     }
     return SplitCompilerExeNames(kCompilerExeNamesLinux);
 }
 
 std::string CompilerConfigName(const core::PlatformRules& rules) {
     switch (rules.flavor) {
-        case core::PlatformFlavor::Windows: return kCompilerConfigNameWindows;
-        case core::PlatformFlavor::MacOS: return kCompilerConfigNameMac;
-        case core::PlatformFlavor::Linux: break;
+        case core::PlatformFlavor::Windows:
+            return kCompilerConfigNameWindows;
+        case core::PlatformFlavor::MacOS:
+            return kCompilerConfigNameMac;
+        case core::PlatformFlavor::Linux:
+            break;
     }
     return kCompilerConfigNameLinux;
 }
@@ -159,7 +171,8 @@ std::string ParseNewStyleVersion(const std::string& output) {
     for (const std::string& raw : core::SplitText(output, '\n')) {
         std::string line = core::ToLowerText(raw);
         if (wonkey) {
-            if (line.rfind("wake ", 0) == 0) return family + " " + std::string(core::TrimBlanks(line.substr(5)));
+            if (line.rfind("wake ", 0) == 0)
+                return family + " " + std::string(core::TrimBlanks(line.substr(5)));
             continue;
         }
         for (const char* marker : {"mx2cc version ", "monkey2 compiler "}) {
@@ -180,7 +193,8 @@ std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFi
     if (marker == std::string::npos) return start;
     std::size_t from = marker + 3;
     std::size_t end = versionsText.find_first_of(" \t\r\n", from);
-    std::string version = versionsText.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    std::string version =
+        versionsText.substr(from, end == std::string::npos ? std::string::npos : end - from);
     version = ReplaceNoCase(version, "Monkey ", "");
     version = ReplaceNoCase(version, "Cerberus ", "");
     std::string result = std::string(cerberus ? "Cerberus " : "Monkey ") + core::ToLowerText(version);
@@ -258,9 +272,10 @@ int AddCompiler(const std::string& path, CompilerOrigin origin) {
     entry.versionText = GetCompilerVersion(path);
     state.list.push_back(entry);
     state.count++;
-    std::stable_sort(state.list.begin(), state.list.end(), [](const CompilerInstall& a, const CompilerInstall& b) {
-        return core::CompareTextNoCase(a.versionText, b.versionText) < 0;
-    });
+    std::stable_sort(state.list.begin(), state.list.end(),
+                     [](const CompilerInstall& a, const CompilerInstall& b) {
+                         return core::CompareTextNoCase(a.versionText, b.versionText) < 0;
+                     });
     return FindCompiler(path);
 }
 
@@ -273,7 +288,8 @@ void SearchCompilerFolder(const std::string& folder) {
 std::vector<std::string> DefaultCompilerSearchFolders(const CompilerSearchRoots& roots,
                                                       const core::PlatformRules& rules) {
     const std::string homeFolder = roots.home.empty() ? "" : core::EnsureTrailingBackslash(roots.home, rules);
-    const std::string downloads = roots.downloads.empty() ? "" : core::EnsureTrailingBackslash(roots.downloads, rules);
+    const std::string downloads =
+        roots.downloads.empty() ? "" : core::EnsureTrailingBackslash(roots.downloads, rules);
     std::vector<std::string> folders;
     auto add = [&](const std::string& folder) {
         if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
@@ -284,9 +300,9 @@ std::vector<std::string> DefaultCompilerSearchFolders(const CompilerSearchRoots&
         if (!drive.empty()) add(drive + "\\");
         add(downloads);
         if (!homeFolder.empty()) {
-            for (const char* sub : {"Downloads\\", "My Downloads\\", "Documents\\Downloads\\",
-                                    "Documents\\My Downloads\\", "My Documents\\Downloads\\",
-                                    "My Documents\\My Downloads\\"})
+            for (const char* sub :
+                 {"Downloads\\", "My Downloads\\", "Documents\\Downloads\\", "Documents\\My Downloads\\",
+                  "My Documents\\Downloads\\", "My Documents\\My Downloads\\"})
                 add(homeFolder + sub);
         }
         return folders;
@@ -329,7 +345,9 @@ std::string ParseUserDownloadsFolder(const std::string& userDirsText, const std:
         static constexpr std::string_view kEscaped = "$`\"\\";
         std::string path;
         for (std::size_t i = 0; i < value.size(); ++i) {
-            if (value[i] == '\\' && i + 1 < value.size() && kEscaped.find(value[i + 1]) != std::string_view::npos) ++i;
+            if (value[i] == '\\' && i + 1 < value.size() &&
+                kEscaped.find(value[i + 1]) != std::string_view::npos)
+                ++i;
             path += value[i];
         }
         if (path.compare(0, kHomeVariable.size(), kHomeVariable) == 0 &&
@@ -359,7 +377,8 @@ CompilerSearchRoots MakeCompilerSearchRoots(const std::string& home, const std::
     if (!downloadsVariable.empty() && downloadsVariable.front() == '/') {
         roots.downloads = downloadsVariable;
     } else if (!configFolder.empty()) {
-        const std::string file = core::EnsureTrailingBackslash(configFolder, core::kLinuxRules) + "user-dirs.dirs";
+        const std::string file =
+            core::EnsureTrailingBackslash(configFolder, core::kLinuxRules) + "user-dirs.dirs";
         if (auto bytes = tk::ReadWholeFile(file, kMaxUserDirsBytes))
             roots.downloads = ParseUserDownloadsFolder(std::string(bytes->begin(), bytes->end()), home);
     }

@@ -19,7 +19,8 @@
 namespace compile {
 
 // The compiler executables of each platform, "|"-separated, the oldest family first.
-inline constexpr const char* kCompilerExeNamesWindows = "trans_winnt.exe|transcc_winnt.exe|mx2cc_windows.exe|wake.exe";
+inline constexpr const char* kCompilerExeNamesWindows =
+    "trans_winnt.exe|transcc_winnt.exe|mx2cc_windows.exe|wake.exe";
 inline constexpr const char* kCompilerExeNamesMac = "trans_macos|transcc_macos|mx2cc_macos|wake";
 inline constexpr const char* kCompilerExeNamesLinux = "trans_linux|transcc_linux|mx2cc_linux|wake";
 inline constexpr const char* kCompilerConfigNameWindows = "config.winnt.txt";
@@ -139,8 +140,8 @@ struct CompilerSearchRoots {
 // folder, home, the downloads folder, home + "Download/" and "Downloads/"; macOS: the
 // same without the opt folder and home; Windows: the home drive's root, downloads and
 // the usual download folders below home.
-std::vector<std::string> DefaultCompilerSearchFolders(const CompilerSearchRoots& roots,
-                                                      const core::PlatformRules& rules = core::CurrentPlatformRules());
+std::vector<std::string> DefaultCompilerSearchFolders(
+    const CompilerSearchRoots& roots, const core::PlatformRules& rules = core::CurrentPlatformRules());
 // Searches every folder of DefaultCompilerSearchFolders, then adds the current
 // compiler. Returns CompilerCount.
 int SearchDefaultCompilerFolders(const CompilerSearchRoots& roots);

@@ -33,7 +33,9 @@ constexpr const char* kFileNotFoundKey = "Messages.FileNotFound";
 constexpr const char* kFileNotRunKey = "Messages.FileNotRun";
 constexpr const char* kFilePlaceholder = "FILE";
 
-bool NamesFile(const std::string& path) { return core::PathProbe(path) >= 0; }
+bool NamesFile(const std::string& path) {
+    return core::PathProbe(path) >= 0;
+}
 
 bool SameExamples(const ExampleList& a, const ExampleList& b) {
     if (a.size() != b.size()) return false;
@@ -139,8 +141,11 @@ void OpenTargetConfig() {
     }
     const TargetConfigDecision decision = DecideTargetConfig(request);
     switch (decision.action) {
-        case TargetConfigAction::Nothing: return;
-        case TargetConfigAction::Open: editor::OpenDocumentFiles({decision.path}, false); return;
+        case TargetConfigAction::Nothing:
+            return;
+        case TargetConfigAction::Open:
+            editor::OpenDocumentFiles({decision.path}, false);
+            return;
         case TargetConfigAction::NotYetSaved:
         case TargetConfigAction::NoTarget:
         case TargetConfigAction::NoConfigFile:

@@ -133,7 +133,8 @@ void RefreshTargetsCommand() {
 void ShowTargetCountChanged() {
     const int now = Targets().availableCount;
     const std::string count = std::to_string(now);
-    ShowInformation(core::TranslateVariantWithValues("Messages.TargetsChanged", now == 1 ? 0 : 1, {{"N", count}}));
+    ShowInformation(
+        core::TranslateVariantWithValues("Messages.TargetsChanged", now == 1 ? 0 : 1, {{"N", count}}));
 }
 
 int GetSelectedTarget() {
@@ -192,8 +193,9 @@ std::string SelectedTargetId() {
     if (Targets().availableCount == 0) return {};
     const int row = GetSelectedTarget();
     const auto& table = Targets().table;
-    return row >= 0 && row < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(row)].reportedName
-                                                           : std::string();
+    return row >= 0 && row < static_cast<int>(table.size())
+               ? table[static_cast<std::size_t>(row)].reportedName
+               : std::string();
 }
 
 bool SelectTargetById(const std::string& id) {

@@ -39,7 +39,9 @@ struct TriggerRun {
     ToolMacroValues values;
 };
 
-bool NamesFile(const std::string& path) { return core::PathProbe(path) >= 0; }
+bool NamesFile(const std::string& path) {
+    return core::PathProbe(path) >= 0;
+}
 
 ToolDocument DescribeDocument(const editor::EditorDocument& document) {
     ToolDocument described;
@@ -57,8 +59,9 @@ ToolDocument DescribeDocument(const editor::EditorDocument& document) {
 std::string SelectedTargetName() {
     const int row = GetSelectedTarget();
     const auto& table = Targets().table;
-    return row >= 0 && row < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(row)].reportedName
-                                                            : std::string();
+    return row >= 0 && row < static_cast<int>(table.size())
+               ? table[static_cast<std::size_t>(row)].reportedName
+               : std::string();
 }
 
 TriggerRun StartTriggerRun(int trigger, editor::EditorDocument* document) {
@@ -77,7 +80,8 @@ TriggerRun StartTriggerRun(int trigger, editor::EditorDocument* document) {
     context.compilerPath = GetCompilerPath();
     context.targetName = SelectedTargetName();
     context.debug = IsDebugConfig();
-    return TriggerRun{trigger, document ? document->id : editor::kNoDocument, SetToolMacros(trigger, context)};
+    return TriggerRun{trigger, document ? document->id : editor::kNoDocument,
+                      SetToolMacros(trigger, context)};
 }
 
 void RemoveFile(const std::string& path) {
@@ -105,9 +109,12 @@ std::string MakeToolTempCopy(const ToolTempCopy& copy, const editor::EditorDocum
         if (!token) return "";
         const std::string path = GetToolTempFile(folder, copy.baseName, copy.extension, *token);
         switch (tk::CreatePrivateFile(path, bytes.data(), bytes.size())) {
-            case tk::NewFileResult::Created: return path;
-            case tk::NewFileResult::Exists: continue;
-            case tk::NewFileResult::Failed: return "";
+            case tk::NewFileResult::Created:
+                return path;
+            case tk::NewFileResult::Exists:
+                continue;
+            case tk::NewFileResult::Failed:
+                return "";
         }
     }
     return "";
@@ -131,23 +138,28 @@ tk::ChildProcess StartTool(const ToolLaunch& launch) {
 // RunTool for one tool of a run: true when it ran well (false vetoes with Cancel).
 bool RunTool(const ExternalTool& tool, TriggerRun& run) {
     switch (CheckToolStart(tool, NamesFile(tool.executable))) {
-        case ToolStartCheck::NothingToRun: return true;
-        case ToolStartCheck::Missing: TellOutcome(JudgeMissingTool(tool)); return false;
-        case ToolStartCheck::Run: break;
+        case ToolStartCheck::NothingToRun:
+            return true;
+        case ToolStartCheck::Missing:
+            TellOutcome(JudgeMissingTool(tool));
+            return false;
+        case ToolStartCheck::Run:
+            break;
     }
     // The file that was checked is the one that runs, wherever the tool starts.
     ExternalTool resolved = tool;
-    if (!core::IsAbsolutePath(resolved.executable)) resolved.executable = editor::MakeAbsolutePath(tool.executable);
+    if (!core::IsAbsolutePath(resolved.executable))
+        resolved.executable = editor::MakeAbsolutePath(tool.executable);
 
     const editor::EditorDocument* document = editor::FindDocument(run.document);
     const editor::EditorDocument* active = editor::ActiveDocument();
     std::string tempFile;
-    const ToolTempCopy copy = PlanToolTempCopy(tool, run.trigger, document != nullptr,
-                                               document ? document->path : std::string(), Builds().job.buildFile,
-                                               run.values);
+    const ToolTempCopy copy =
+        PlanToolTempCopy(tool, run.trigger, document != nullptr, document ? document->path : std::string(),
+                         Builds().job.buildFile, run.values);
     if (copy.wanted) run.values[MacroTempFile] = tempFile = MakeToolTempCopy(copy, document);
-    const ToolLaunch launch = MakeToolLaunch(resolved, run.values, active ? active->path : std::string(),
-                                             core::GetHomeFolder());
+    const ToolLaunch launch =
+        MakeToolLaunch(resolved, run.values, active ? active->path : std::string(), core::GetHomeFolder());
     // Each tool gets its own copy: it is removed when that tool ends.
     run.values[MacroTempFile].clear();
 
@@ -179,7 +191,9 @@ bool RunTool(const ExternalTool& tool, TriggerRun& run) {
     return outcome.ok;
 }
 
-bool HasEnded(tk::ChildProcess child) { return !tk::IsChildRunning(child); }
+bool HasEnded(tk::ChildProcess child) {
+    return !tk::IsChildRunning(child);
+}
 
 }  // namespace
 
@@ -188,7 +202,8 @@ bool PassToolTrigger(int trigger, editor::EditorDocument* document) {
     // The tools of this run, as they were when it began.
     const ToolList tools = Builds().tools;
     TriggerRun run = StartTriggerRun(trigger, document);
-    return RunTriggerTools(tools, trigger, [&](int index) { return RunTool(tools[static_cast<std::size_t>(index)], run); });
+    return RunTriggerTools(tools, trigger,
+                           [&](int index) { return RunTool(tools[static_cast<std::size_t>(index)], run); });
 }
 
 void RunMenuTool(int command) {
@@ -241,7 +256,9 @@ void ReleaseToolsForExit() {
 
 void RegisterToolHooks() {
     auto& hooks = core::SettingsHooksTable();
-    hooks.tools.load = [](const std::vector<core::StoredTool>& stored) { Builds().tools = LoadToolList(stored); };
+    hooks.tools.load = [](const std::vector<core::StoredTool>& stored) {
+        Builds().tools = LoadToolList(stored);
+    };
     hooks.tools.save = [] { return SaveToolList(Builds().tools); };
     hooks.toolTriggerWords = AllToolTriggerWords;
     hooks.toolFlagWords = AllToolFlagWords;

@@ -23,7 +23,9 @@ CanvasButtonState& State() {
     return state;
 }
 
-std::uint32_t ButtonFace() { return tk::SystemColor(tk::ColorButtonFace) & 0xFFFFFFu; }
+std::uint32_t ButtonFace() {
+    return tk::SystemColor(tk::ColorButtonFace) & 0xFFFFFFu;
+}
 
 void FreeOwned(int& image) {
     if (image >= 0) tk::FreeImage(image);
@@ -79,12 +81,14 @@ void MakeGrey(CanvasButton& b) {
     tk::EndPaint(p);
 }
 
-int CopyOf(std::int64_t image) { return tk::IsImage(static_cast<int>(image)) ? tk::CopyImage(tk::AnyNumber, static_cast<int>(image)) : -1; }
+int CopyOf(std::int64_t image) {
+    return tk::IsImage(static_cast<int>(image)) ? tk::CopyImage(tk::AnyNumber, static_cast<int>(image)) : -1;
+}
 
 void DrawCentred(tk::Painter& p, const CanvasButton& b, int image, int opacity) {
     if (!tk::IsImage(image)) return;
-    tk::DrawImage(p, image, (b.width - tk::ImageWidth(image)) / 2, (b.height - tk::ImageHeight(image)) / 2, -1, -1,
-                  opacity);
+    tk::DrawImage(p, image, (b.width - tk::ImageWidth(image)) / 2, (b.height - tk::ImageHeight(image)) / 2,
+                  -1, -1, opacity);
 }
 
 }  // namespace
@@ -97,7 +101,8 @@ CanvasButton* FindCanvasButton(int widget) {
     return it->second.get();
 }
 
-int CreateCanvasButton(int number, const tk::WidgetParent& parent, int x, int y, int width, int height, int image) {
+int CreateCanvasButton(int number, const tk::WidgetParent& parent, int x, int y, int width, int height,
+                       int image) {
     int canvas = tk::CreateCanvas(number, parent, tk::Rect{x, y, width, height}, 0);
     if (canvas < 0) return canvas;
     Register(canvas, width, height, image, false);
@@ -134,11 +139,21 @@ int SetCanvasButtonOption(int widget, int option, std::int64_t value) {
         field = value == -1 ? ButtonFace() : static_cast<std::uint32_t>(value) & 0xFFFFFFu;
     };
     switch (option) {
-        case ButtonOptionNormalColor: color(b->normalColor); break;
-        case ButtonOptionHoverColor: color(b->hoverColor); break;
-        case ButtonOptionPressedColor: color(b->pressedColor); break;
-        case ButtonOptionBorderColor: color(b->borderColor); break;
-        case ButtonOptionValue: b->value = value; break;
+        case ButtonOptionNormalColor:
+            color(b->normalColor);
+            break;
+        case ButtonOptionHoverColor:
+            color(b->hoverColor);
+            break;
+        case ButtonOptionPressedColor:
+            color(b->pressedColor);
+            break;
+        case ButtonOptionBorderColor:
+            color(b->borderColor);
+            break;
+        case ButtonOptionValue:
+            b->value = value;
+            break;
         case ButtonOptionImage: {
             const int copy = CopyOf(value);
             if (b->imageOwned) FreeOwned(b->image);
@@ -167,7 +182,8 @@ int SetCanvasButtonOption(int widget, int option, std::int64_t value) {
             b->cursor = static_cast<int>(value);
             if (!b->disabled && !b->detached) tk::SetCanvasCursor(widget, b->cursor);
             break;
-        default: return 0;
+        default:
+            return 0;
     }
     DrawCanvasButton(widget);
     return 1;
@@ -194,17 +210,22 @@ int HandleCanvasButtonInput(int widget, int subtype, const tk::InputSnapshot& in
     switch (subtype) {
         case tk::CanvasMouseEnter:
         case tk::CanvasMouseMove:
-            if (Inside(*b, in)) b->state |= ButtonHovered;
-            else b->state &= ~ButtonHovered;
+            if (Inside(*b, in))
+                b->state |= ButtonHovered;
+            else
+                b->state &= ~ButtonHovered;
             break;
-        case tk::CanvasMouseLeave: b->state &= ~ButtonHovered; break;
+        case tk::CanvasMouseLeave:
+            b->state &= ~ButtonHovered;
+            break;
         case tk::CanvasLeftDown: {
             if (b->state & ButtonPressed) break;
             b->state |= ButtonPressed;
             if (Inside(*b, in)) b->state |= ButtonHovered;
             if (!(b->state & ButtonHovered)) break;
             const std::int64_t now = tk::ElapsedMs();
-            const bool again = b->hasPressed && now - b->lastPress < tk::SystemMetric(tk::MetricDoubleClickTime);
+            const bool again =
+                b->hasPressed && now - b->lastPress < tk::SystemMetric(tk::MetricDoubleClickTime);
             result = again ? ButtonResultDoublePressed : ButtonResultPressed;
             b->lastPress = now;
             b->hasPressed = true;
@@ -213,17 +234,23 @@ int HandleCanvasButtonInput(int widget, int subtype, const tk::InputSnapshot& in
         case tk::CanvasLeftUp:
             if (!(b->state & ButtonPressed)) break;
             b->state &= ~ButtonPressed;
-            if (Inside(*b, in)) b->state |= ButtonHovered;
-            else b->state &= ~ButtonHovered;
+            if (Inside(*b, in))
+                b->state |= ButtonHovered;
+            else
+                b->state &= ~ButtonHovered;
             if (b->state & ButtonHovered) result = ButtonResultClicked;
             break;
-        case kCanvasButtonClickSubtype: b->state &= ~ButtonHovered; DrawCanvasButton(widget); break;
+        case kCanvasButtonClickSubtype:
+            b->state &= ~ButtonHovered;
+            DrawCanvasButton(widget);
+            break;
         case tk::CanvasRightUp:
             if (!(b->state & ButtonHovered)) break;
             if (b->menu >= 0) ShowControlPopupMenu(b->menu, b->menuWindow);
             result = ButtonResultRightClick;
             break;
-        default: break;
+        default:
+            break;
     }
     if (b->state != before) DrawCanvasButton(widget);
     return result;
@@ -242,8 +269,10 @@ void DrawCanvasButtonInto(CanvasButton& b, tk::Painter& p) {
         tk::FillBox(p, 0, 0, w, h, Opaque(b.borderColor), tk::PaintReplace);
         tk::FillBox(p, 1, 1, w - 2, h - 2, Opaque(pressed ? b.pressedColor : b.hoverColor), tk::PaintReplace);
         int image = b.image;
-        if (pressed && b.pressedImage >= 0) image = b.pressedImage;
-        else if (b.hoverImage >= 0) image = b.hoverImage;
+        if (pressed && b.pressedImage >= 0)
+            image = b.pressedImage;
+        else if (b.hoverImage >= 0)
+            image = b.hoverImage;
         DrawCentred(p, b, image, 255);
     } else {
         tk::FillBox(p, 0, 0, w, h, Opaque(b.normalColor), tk::PaintReplace);

@@ -63,7 +63,8 @@ struct CanvasButton {
     int width = 0, height = 0;
 };
 
-int CreateCanvasButton(int number, const tk::WidgetParent& parent, int x, int y, int width, int height, int image);
+int CreateCanvasButton(int number, const tk::WidgetParent& parent, int x, int y, int width, int height,
+                       int image);
 // A button without a canvas (tests): every operation works, nothing is shown.
 int CreateDetachedCanvasButton(int number, int width, int height, int image);
 void FreeCanvasButton(int widget);

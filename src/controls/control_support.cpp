@@ -21,8 +21,12 @@ ControlHooks& HookState() {
 
 }  // namespace
 
-ControlHooks& Hooks() { return HookState(); }
-void ResetControlHooks() { HookState() = ControlHooks{}; }
+ControlHooks& Hooks() {
+    return HookState();
+}
+void ResetControlHooks() {
+    HookState() = ControlHooks{};
+}
 
 void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t payload) {
     auto& h = Hooks();
@@ -55,8 +59,10 @@ bool IsPopupMenu(int menu) {
 
 void ShowControlPopupMenu(int menu, int window) {
     auto& h = Hooks();
-    if (h.showPopupMenu) h.showPopupMenu(menu, window);
-    else tk::ShowPopupMenu(menu, window);
+    if (h.showPopupMenu)
+        h.showPopupMenu(menu, window);
+    else
+        tk::ShowPopupMenu(menu, window);
 }
 
 int CountCharacters(const std::string& text) {
@@ -78,17 +84,26 @@ std::size_t CharacterOffset(const std::string& text, int index) {
     return text.size();
 }
 
-std::string LeadingCharacters(const std::string& text, int count) { return text.substr(0, CharacterOffset(text, count)); }
+std::string LeadingCharacters(const std::string& text, int count) {
+    return text.substr(0, CharacterOffset(text, count));
+}
 
 std::int64_t GetWidgetDefault(int kind) {
     switch (kind) {
-        case DefaultWindowText: return tk::SystemColor(tk::ColorWindowText) & 0xFFFFFF;
-        case DefaultWindowBackground: return tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF;
-        case DefaultHighlight: return tk::SystemColor(tk::ColorHighlight) & 0xFFFFFF;
-        case DefaultInterfaceFont: return tk::DefaultGuiFont();
-        case DefaultScrollBarWidth: return tk::SystemMetric(tk::MetricScrollBarWidth);
-        case DefaultDoubleEdge: return 2 * tk::SystemMetric(tk::MetricEdgeWidth);
-        default: return 0;
+        case DefaultWindowText:
+            return tk::SystemColor(tk::ColorWindowText) & 0xFFFFFF;
+        case DefaultWindowBackground:
+            return tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF;
+        case DefaultHighlight:
+            return tk::SystemColor(tk::ColorHighlight) & 0xFFFFFF;
+        case DefaultInterfaceFont:
+            return tk::DefaultGuiFont();
+        case DefaultScrollBarWidth:
+            return tk::SystemMetric(tk::MetricScrollBarWidth);
+        case DefaultDoubleEdge:
+            return 2 * tk::SystemMetric(tk::MetricEdgeWidth);
+        default:
+            return 0;
     }
 }
 
@@ -105,7 +120,8 @@ void DrawGradientBox(tk::Painter& p, int x, int y, int width, int height, int lo
     g.y2 = vertical ? y : y + height - 1;
     g.stops = {{0.0, light}, {0.5, color}, {1.0, dark}};
     tk::FillGradientRoundBox(p, x, y, width, height, kGradientBoxRadius, g);
-    tk::OutlineRoundBox(p, x, y, width, height, kGradientBoxRadius, tk::WithAlpha(borderColor, kGradientBoxBorderAlpha));
+    tk::OutlineRoundBox(p, x, y, width, height, kGradientBoxRadius,
+                        tk::WithAlpha(borderColor, kGradientBoxBorderAlpha));
 }
 
 void DrawCloseCross(tk::Painter& p, int x, int y, int size, std::uint32_t color) {

@@ -59,7 +59,9 @@ std::int64_t GetWidgetDefault(int kind);
 
 // Colours of the controls are 0xAABBGGRR; the tree list and canvas button keep 0x00BBGGRR
 // values and make them opaque to draw.
-inline std::uint32_t Opaque(std::int64_t color) { return static_cast<std::uint32_t>(color) | 0xFF000000u; }
+inline std::uint32_t Opaque(std::int64_t color) {
+    return static_cast<std::uint32_t>(color) | 0xFF000000u;
+}
 
 // A raised (look 1) or pressed (look -1) button box; look 0 draws nothing.
 void DrawGradientBox(tk::Painter& p, int x, int y, int width, int height, int look, std::uint32_t color,

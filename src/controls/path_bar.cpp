@@ -20,7 +20,9 @@ PathBarState& State() {
     return state;
 }
 
-int LabelWidth(const PathBar& bar) { return bar.detached ? bar.width : tk::WidgetWidth(bar.widget); }
+int LabelWidth(const PathBar& bar) {
+    return bar.detached ? bar.width : tk::WidgetWidth(bar.widget);
+}
 
 void ShowText(PathBar& bar, const std::string& text) {
     if (text == bar.shownText) return;
@@ -107,7 +109,8 @@ void SetPathBarPath(int widget, const std::string& path) {
     if (!bar->segments.empty()) {
         bar->separatorWidth = MeasureWidth(bar->font, bar->separator);
         bar->ellipsisWidth = MeasureWidth(bar->font, kEllipsis);
-        for (const auto& segment : bar->segments) bar->segmentWidths.push_back(MeasureWidth(bar->font, segment));
+        for (const auto& segment : bar->segments)
+            bar->segmentWidths.push_back(MeasureWidth(bar->font, segment));
         bar->fullWidth = MeasurePathBarText(bar, -1, -1);
     }
     bar->fullText = ComposePathBarText(*bar, -1, -1);
@@ -117,8 +120,10 @@ void SetPathBarPath(int widget, const std::string& path) {
 void ResizePathBar(int widget, int width, int height, int x, int y) {
     PathBar* bar = FindPathBar(widget);
     if (!bar) return;
-    if (bar->detached) bar->width = width;
-    else tk::ResizeWidget(widget, x, y, width, height);
+    if (bar->detached)
+        bar->width = width;
+    else
+        tk::ResizeWidget(widget, x, y, width, height);
     FitPathBar(*bar);
 }
 

@@ -96,7 +96,13 @@ enum TabBarDefaultCode : int {
 
 enum TabWheelAction : int { TabWheelScrolls = 1, TabWheelSelects = 2 };
 enum TabColorWhich : int { TabTextColor = 1, TabBackColor = 2 };
-enum TabDrawState : int { TabDrawDisabled = -1, TabDrawNormal = 0, TabDrawHovered = 1, TabDrawSelected = 2, TabDrawDragged = 3 };
+enum TabDrawState : int {
+    TabDrawDisabled = -1,
+    TabDrawNormal = 0,
+    TabDrawHovered = 1,
+    TabDrawSelected = 2,
+    TabDrawDragged = 3
+};
 
 // Positions of tabs that are not shown.
 inline constexpr int kTabHiddenBefore = -65535;

@@ -24,8 +24,12 @@ constexpr int kCheckMarkInset = 2;
 constexpr int kCloseCrossInset = 3;
 constexpr int kGlyphLines = 5;
 
-bool IsVertical(const TabBarGadget& bar) { return (bar.attributes & TabBarVertical) != 0; }
-bool IsMirrored(const TabBarGadget& bar) { return (bar.attributes & TabBarMirrored) != 0; }
+bool IsVertical(const TabBarGadget& bar) {
+    return (bar.attributes & TabBarVertical) != 0;
+}
+bool IsMirrored(const TabBarGadget& bar) {
+    return (bar.attributes & TabBarMirrored) != 0;
+}
 bool FlipAlong(const TabBarGadget& bar) {
     const bool reversed = (bar.attributes & TabBarReversed) != 0;
     return IsVertical(bar) ? !(IsMirrored(bar) != reversed) : reversed;
@@ -56,7 +60,8 @@ void DrawTriangle(tk::Painter& p, int cx, int cy, int ux, int uy, std::uint32_t 
     // The slanted edges again, one pixel outside, for a softer outline.
     const int tipX = cx + ux * 2, tipY = cy + uy * 2;
     const int baseX = cx - ux * 2, baseY = cy - uy * 2;
-    tk::DrawLine(p, tipX - vx * 2, tipY - vy * 2, baseX - vx * (kGlyphLines + 1), baseY - vy * (kGlyphLines + 1), soft);
+    tk::DrawLine(p, tipX - vx * 2, tipY - vy * 2, baseX - vx * (kGlyphLines + 1),
+                 baseY - vy * (kGlyphLines + 1), soft);
     tk::DrawLine(p, tipX + vx, tipY + vy, baseX + vx * kGlyphLines, baseY + vy * kGlyphLines, soft);
 }
 
@@ -87,18 +92,26 @@ Stops StopsFor(const TabItem& tab) {
     switch (tab.drawState) {
         case TabDrawHovered: {
             std::uint32_t s = tk::AddColors(c, d.hoverShade);
-            return {tk::AddColors(s, kShadeLight), s, tk::SubtractColors(s, kShadeMid), tk::SubtractColors(s, kShadeDark),
-                    true, 0xFF};
+            return {tk::AddColors(s, kShadeLight),     s,    tk::SubtractColors(s, kShadeMid),
+                    tk::SubtractColors(s, kShadeDark), true, 0xFF};
         }
         case TabDrawSelected:
         case TabDrawDragged: {
             std::uint32_t s = tk::AddColors(c, d.selectedShade);
-            return {tk::AddColors(s, kShadeMid), s, s, tk::SubtractColors(s, kShadeMid), false,
+            return {tk::AddColors(s, kShadeMid),
+                    s,
+                    s,
+                    tk::SubtractColors(s, kShadeMid),
+                    false,
                     tab.drawState == TabDrawDragged ? kDraggedAlpha : 0xFFu};
         }
         default:
-            return {tk::AddColors(c, kShadeLight), c, tk::SubtractColors(c, kShadeMid), tk::SubtractColors(c, kShadeDark),
-                    true, tab.drawState == TabDrawDisabled ? kDisabledAlpha : 0xFFu};
+            return {tk::AddColors(c, kShadeLight),
+                    c,
+                    tk::SubtractColors(c, kShadeMid),
+                    tk::SubtractColors(c, kShadeDark),
+                    true,
+                    tab.drawState == TabDrawDisabled ? kDisabledAlpha : 0xFFu};
     }
 }
 
@@ -133,7 +146,8 @@ void DrawOneTab(TabBarGadget& bar, tk::Painter& p, TabItem& tab, bool isItem) {
         g.x1 = g.x2 = box.x;
         g.y1 = cy > 0 ? box.y : box.y + box.height - 1;
         g.y2 = cy > 0 ? box.y + box.height - 1 : box.y;
-        if (cy > 0) box.height += r;
+        if (cy > 0)
+            box.height += r;
         else {
             box.y -= r + 1;
             box.height += r + 1;
@@ -142,7 +156,8 @@ void DrawOneTab(TabBarGadget& bar, tk::Painter& p, TabItem& tab, bool isItem) {
         g.y1 = g.y2 = box.y;
         g.x1 = cx > 0 ? box.x : box.x + box.width - 1;
         g.x2 = cx > 0 ? box.x + box.width - 1 : box.x;
-        if (cx > 0) box.width += r;
+        if (cx > 0)
+            box.width += r;
         else {
             box.x -= r;
             box.width += r;
@@ -161,21 +176,25 @@ void DrawOneTab(TabBarGadget& bar, tk::Painter& p, TabItem& tab, bool isItem) {
         tk::DrawImage(p, image, tab.imageBox.x, tab.imageBox.y, tab.imageBox.width, tab.imageBox.height,
                       disabled ? kDisabledImageOpacity : 255);
 
-    const std::uint32_t textColor = disabled ? tk::WithAlpha(tab.textColor, kDisabledTextAlpha) : tab.textColor;
+    const std::uint32_t textColor =
+        disabled ? tk::WithAlpha(tab.textColor, kDisabledTextAlpha) : tab.textColor;
     const TabRect& t = tab.textBox;
-    if (!IsVertical(bar)) tk::DrawText(p, t.x, t.y, tab.shownText, textColor);
-    else if (!IsMirrored(bar)) tk::DrawRotatedText(p, t.x, t.y + t.height, tab.shownText, 90.0, textColor);
-    else tk::DrawRotatedText(p, t.x + t.width, t.y, tab.shownText, 270.0, textColor);
+    if (!IsVertical(bar))
+        tk::DrawText(p, t.x, t.y, tab.shownText, textColor);
+    else if (!IsMirrored(bar))
+        tk::DrawRotatedText(p, t.x, t.y + t.height, tab.shownText, 90.0, textColor);
+    else
+        tk::DrawRotatedText(p, t.x + t.width, t.y, tab.shownText, 270.0, textColor);
 
     if (!isItem && tab.id == bar.edited) DrawEditSelection(bar, p, tab);
 
     if (!isItem && ShowsCloseButton(tab)) {
         const TabRect& c = tab.closeBox;
         if (bar.hovered == tab.id && bar.hoveredClose == tab.id)
-            DrawGradientBox(p, c.x, c.y, c.width, c.height, bar.closePressed == tab.id ? -1 : 1, tab.backColor,
-                            IsVertical(bar), d.borderColor);
-        DrawCloseCross(p, c.x + kCloseCrossInset, c.y + kCloseCrossInset, d.closeButtonSize - 2 * kCloseCrossInset,
-                       textColor);
+            DrawGradientBox(p, c.x, c.y, c.width, c.height, bar.closePressed == tab.id ? -1 : 1,
+                            tab.backColor, IsVertical(bar), d.borderColor);
+        DrawCloseCross(p, c.x + kCloseCrossInset, c.y + kCloseCrossInset,
+                       d.closeButtonSize - 2 * kCloseCrossInset, textColor);
     }
     if (!isItem && (tab.tabFlags & TabBarCheckBoxes)) {
         const TabRect& c = tab.checkBox;
@@ -191,7 +210,8 @@ void DrawOneTab(TabBarGadget& bar, tk::Painter& p, TabItem& tab, bool isItem) {
             mark.stops = {{0.0, tk::WithAlpha(tab.textColor, a0)},
                           {0.5, tk::WithAlpha(tab.textColor, a1)},
                           {1.0, tk::WithAlpha(tab.textColor, a0)}};
-            tk::FillGradientBox(p, mark.x1, mark.y1, c.width - 2 * kCheckMarkInset, c.height - 2 * kCheckMarkInset, mark);
+            tk::FillGradientBox(p, mark.x1, mark.y1, c.width - 2 * kCheckMarkInset,
+                                c.height - 2 * kCheckMarkInset, mark);
         }
     }
 }
@@ -244,13 +264,16 @@ void DrawArrow(TabBarGadget& bar, tk::Painter& p, std::uint32_t which, int cx, i
                         bar.pressedButton == which ? -1 : 1, d.tabColor, IsVertical(bar), d.borderColor);
         DrawTabBarGlyph(bar, p, cx, cy, which, d.textColor);
     } else {
-        DrawTabBarGlyph(bar, p, cx, cy, which, tk::WithAlpha(d.textColor, faint ? kGlyphFaintAlpha : kGlyphIdleAlpha));
+        DrawTabBarGlyph(bar, p, cx, cy, which,
+                        tk::WithAlpha(d.textColor, faint ? kGlyphFaintAlpha : kGlyphIdleAlpha));
     }
 }
 
 }  // namespace
 
-void DrawTab(TabBarGadget& bar, tk::Painter& p, TabItem& tab) { DrawOneTab(bar, p, tab, &tab == &bar.newTabItem); }
+void DrawTab(TabBarGadget& bar, tk::Painter& p, TabItem& tab) {
+    DrawOneTab(bar, p, tab, &tab == &bar.newTabItem);
+}
 
 void DrawTabBar(TabBarGadget& bar, tk::Painter& p) {
     const auto& d = GetTabBarDefaults();
@@ -284,16 +307,19 @@ void DrawTabBar(TabBarGadget& bar, tk::Painter& p) {
         const int L = TabBarLength(bar);
         DrawFade(bar, p, L - room, room, L - room, L - room - d.fadeLength);
     }
-    if (bar.attributes & TabBarBackArrow) DrawArrow(bar, p, TabButtonBack, bar.backX, bar.backY, bar.scrollPosition == 0);
+    if (bar.attributes & TabBarBackArrow)
+        DrawArrow(bar, p, TabButtonBack, bar.backX, bar.backY, bar.scrollPosition == 0);
     if (forward)
-        DrawArrow(bar, p, TabButtonForward, bar.forwardX, bar.forwardY, bar.scrollPosition >= bar.scrollMaximum);
+        DrawArrow(bar, p, TabButtonForward, bar.forwardX, bar.forwardY,
+                  bar.scrollPosition >= bar.scrollMaximum);
     if (item && forward) DrawOneTab(bar, p, bar.newTabItem, true);
     if (bar.attributes & TabBarNewTabButton) {
         const bool hovered = bar.hoveredButton == TabButtonNewTab;
         const int half = bar.newButtonSize / 2;
         if (hovered)
-            DrawGradientBox(p, bar.newButtonX - half, bar.newButtonY - half, bar.newButtonSize, bar.newButtonSize,
-                            bar.pressedButton == TabButtonNewTab ? -1 : 1, d.tabColor, IsVertical(bar), d.borderColor);
+            DrawGradientBox(p, bar.newButtonX - half, bar.newButtonY - half, bar.newButtonSize,
+                            bar.newButtonSize, bar.pressedButton == TabButtonNewTab ? -1 : 1, d.tabColor,
+                            IsVertical(bar), d.borderColor);
         DrawTabBarGlyph(bar, p, bar.newButtonX, bar.newButtonY, TabButtonNewTab,
                         hovered ? d.textColor : tk::WithAlpha(d.textColor, kGlyphIdleAlpha));
     }

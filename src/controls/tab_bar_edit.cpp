@@ -13,7 +13,9 @@
 namespace controls {
 namespace {
 
-bool IsVertical(const TabBarGadget& bar) { return (bar.attributes & TabBarVertical) != 0; }
+bool IsVertical(const TabBarGadget& bar) {
+    return (bar.attributes & TabBarVertical) != 0;
+}
 
 std::string ClipboardText() {
     auto& h = Hooks();
@@ -22,8 +24,10 @@ std::string ClipboardText() {
 
 void SetClipboard(const std::string& text) {
     auto& h = Hooks();
-    if (h.setClipboardText) h.setClipboardText(text);
-    else tk::SetClipboardText(text);
+    if (h.setClipboardText)
+        h.setClipboardText(text);
+    else
+        tk::SetClipboardText(text);
 }
 
 std::string EncodeUtf8(int cp) {
@@ -47,8 +51,12 @@ std::string EncodeUtf8(int cp) {
     return out;
 }
 
-int SelectionStart(const TabBarGadget& bar) { return std::min(bar.editCursor, bar.editCursor + bar.editSelection); }
-int SelectionEnd(const TabBarGadget& bar) { return std::max(bar.editCursor, bar.editCursor + bar.editSelection); }
+int SelectionStart(const TabBarGadget& bar) {
+    return std::min(bar.editCursor, bar.editCursor + bar.editSelection);
+}
+int SelectionEnd(const TabBarGadget& bar) {
+    return std::max(bar.editCursor, bar.editCursor + bar.editSelection);
+}
 
 // Replaces the selected characters (or inserts at the cursor) with `text`.
 void ReplaceSelection(TabBarGadget& bar, TabItem& tab, const std::string& text) {
@@ -95,8 +103,12 @@ void HandleEditKey(TabBarGadget& bar, TabItem& tab, const tk::InputSnapshot& in)
     const bool control = (in.modifiers & tk::InputControl) != 0;
     const bool selection = bar.editSelection != 0;
     switch (in.key) {
-        case tk::KeyReturn: EndTabTextEdit(bar, true); return;
-        case tk::KeyEscape: EndTabTextEdit(bar, false); return;
+        case tk::KeyReturn:
+            EndTabTextEdit(bar, true);
+            return;
+        case tk::KeyEscape:
+            EndTabTextEdit(bar, false);
+            return;
         case tk::KeyBack:
             if (!selection && bar.editCursor > 0) bar.editSelection = -1;
             ReplaceSelection(bar, tab, "");
@@ -106,16 +118,25 @@ void HandleEditKey(TabBarGadget& bar, TabItem& tab, const tk::InputSnapshot& in)
             ReplaceSelection(bar, tab, "");
             return;
         case tk::KeyLeft:
-            if (!shift && selection) MoveCursor(bar, SelectionStart(bar), false);
-            else MoveCursor(bar, std::max(0, bar.editCursor - 1), shift);
+            if (!shift && selection)
+                MoveCursor(bar, SelectionStart(bar), false);
+            else
+                MoveCursor(bar, std::max(0, bar.editCursor - 1), shift);
             return;
         case tk::KeyRight:
-            if (!shift && selection) MoveCursor(bar, SelectionEnd(bar), false);
-            else MoveCursor(bar, std::min(chars, bar.editCursor + 1), shift);
+            if (!shift && selection)
+                MoveCursor(bar, SelectionEnd(bar), false);
+            else
+                MoveCursor(bar, std::min(chars, bar.editCursor + 1), shift);
             return;
-        case tk::KeyHome: MoveCursor(bar, 0, shift); return;
-        case tk::KeyEnd: MoveCursor(bar, chars, shift); return;
-        default: break;
+        case tk::KeyHome:
+            MoveCursor(bar, 0, shift);
+            return;
+        case tk::KeyEnd:
+            MoveCursor(bar, chars, shift);
+            return;
+        default:
+            break;
     }
     if (control && in.key == 'C' && selection) {
         const std::size_t a = CharacterOffset(tab.text, SelectionStart(bar));
@@ -162,8 +183,8 @@ void HandleTabTextEdit(TabBarGadget& bar, int subtype, const tk::InputSnapshot& 
     int shape = tk::CursorDefault;
     if (!tab) {
         TabItem* hovered = FindTabById(bar, bar.hovered);
-        if (subtype == tk::CanvasLeftDoubleClick && hovered && hovered != &bar.newTabItem && !hovered->disabled &&
-            bar.hoveredClose != hovered->id)
+        if (subtype == tk::CanvasLeftDoubleClick && hovered && hovered != &bar.newTabItem &&
+            !hovered->disabled && bar.hoveredClose != hovered->id)
             StartTabTextEdit(bar, *hovered);
     } else {
         const bool over = IsPointInTabRect(bar, tab->rect.x, tab->rect.y, tab->rect.width, tab->rect.height);
@@ -188,13 +209,20 @@ void HandleTabTextEdit(TabBarGadget& bar, int subtype, const tk::InputSnapshot& 
             case tk::CanvasMouseMove:
                 if (bar.mouseSelecting) MoveCursor(bar, BoundaryAtMouse(bar, *tab), true);
                 break;
-            case tk::CanvasLeftUp: bar.mouseSelecting = false; break;
-            case tk::CanvasLostFocus: EndTabTextEdit(bar, true); break;
-            case tk::CanvasKeyDown: HandleEditKey(bar, *tab, in); break;
+            case tk::CanvasLeftUp:
+                bar.mouseSelecting = false;
+                break;
+            case tk::CanvasLostFocus:
+                EndTabTextEdit(bar, true);
+                break;
+            case tk::CanvasKeyDown:
+                HandleEditKey(bar, *tab, in);
+                break;
             case tk::CanvasInput:
                 if (in.key >= 32) ReplaceSelection(bar, *tab, EncodeUtf8(in.key));
                 break;
-            default: break;
+            default:
+                break;
         }
         if (!bar.edited) shape = tk::CursorDefault;
     }

@@ -14,9 +14,13 @@ namespace {
 
 constexpr int kDragThreshold = 4;
 
-bool IsCanvasInput(int subtype) { return subtype >= tk::CanvasMouseEnter && subtype <= tk::CanvasLostFocus; }
+bool IsCanvasInput(int subtype) {
+    return subtype >= tk::CanvasMouseEnter && subtype <= tk::CanvasLostFocus;
+}
 
-bool InBox(const TabBarGadget& bar, const TabRect& r) { return IsPointInTabRect(bar, r.x, r.y, r.width, r.height); }
+bool InBox(const TabBarGadget& bar, const TabRect& r) {
+    return IsPointInTabRect(bar, r.x, r.y, r.width, r.height);
+}
 
 bool InButton(const TabBarGadget& bar, int cx, int cy, int width, int height) {
     return IsPointInTabRect(bar, cx - width / 2, cy - height / 2, width, height);
@@ -64,7 +68,8 @@ void HandleArrows(TabBarGadget& bar, int subtype, const tk::InputSnapshot& in) {
     const auto& d = GetTabBarDefaults();
     if (!(bar.attributes & (TabBarBackArrow | TabBarForwardArrow))) return;
     if (subtype == tk::CanvasWheel && d.wheelAction == TabWheelScrolls)
-        bar.scrollPosition = std::clamp(bar.scrollPosition + d.wheelDirection * in.wheel, 0, bar.scrollMaximum);
+        bar.scrollPosition =
+            std::clamp(bar.scrollPosition + d.wheelDirection * in.wheel, 0, bar.scrollMaximum);
     auto& r = GetTabBarRepeatState();
     std::lock_guard lock(r.mutex);
     r.arrow.store(0);
@@ -72,7 +77,8 @@ void HandleArrows(TabBarGadget& bar, int subtype, const tk::InputSnapshot& in) {
         std::uint32_t flag;
         int x, y;
     };
-    for (const Arrow a : {Arrow{TabButtonBack, bar.backX, bar.backY}, Arrow{TabButtonForward, bar.forwardX, bar.forwardY}}) {
+    for (const Arrow a :
+         {Arrow{TabButtonBack, bar.backX, bar.backY}, Arrow{TabButtonForward, bar.forwardX, bar.forwardY}}) {
         if (!(bar.attributes & a.flag) || !InButton(bar, a.x, a.y, bar.arrowWidth, bar.arrowHeight)) continue;
         bar.hoveredButton = a.flag;
         bar.hovered = 0;
@@ -133,8 +139,10 @@ void HandleHoveredTab(TabBarGadget& bar, int subtype, const tk::InputSnapshot& i
         } else if (bar.closePressed != tab->id && bar.checkPressed != tab->id) {
             if ((bar.attributes & TabBarMultiSelect) && (in.modifiers & tk::InputControl)) {
                 if (!tab->disabled) {
-                    if (tab->selected) DeselectTabItem(bar, tab);
-                    else SelectTabItem(bar, tab);
+                    if (tab->selected)
+                        DeselectTabItem(bar, tab);
+                    else
+                        SelectTabItem(bar, tab);
                 }
                 Post(bar, TabEventSelect, index);
             } else if (!tab->disabled) {
@@ -149,9 +157,11 @@ void HandleHoveredTab(TabBarGadget& bar, int subtype, const tk::InputSnapshot& i
             }
         }
     } else if (subtype == tk::CanvasMouseMove && bar.dragCandidate && !bar.dragged) {
-        if (std::abs(in.mouseX - bar.pressX) > kDragThreshold || std::abs(in.mouseY - bar.pressY) > kDragThreshold) {
+        if (std::abs(in.mouseX - bar.pressX) > kDragThreshold ||
+            std::abs(in.mouseY - bar.pressY) > kDragThreshold) {
             bar.dragged = bar.dragCandidate;
-            if (bar.attributes & (TabBarBackArrow | TabBarForwardArrow)) SetTabBarRepeatTarget(bar.canvas, bar.window);
+            if (bar.attributes & (TabBarBackArrow | TabBarForwardArrow))
+                SetTabBarRepeatTarget(bar.canvas, bar.window);
         }
     } else if (subtype == tk::CanvasMiddleDown) {
         bar.pressed = tab->id;
@@ -202,7 +212,8 @@ void ReorderDragged(TabBarGadget& bar) {
             if (LinearPosition(bar, prev) + std::min(prev.length, dragged.length) <= m) break;
             dragged.position = prev.position;
             prev.position = dragged.position + dragged.length;
-            std::swap(bar.tabs[static_cast<std::size_t>(index)], bar.tabs[static_cast<std::size_t>(index - 1)]);
+            std::swap(bar.tabs[static_cast<std::size_t>(index)],
+                      bar.tabs[static_cast<std::size_t>(index - 1)]);
             --index;
             passed = true;
             bar.moved = true;
@@ -256,7 +267,8 @@ void HandleTabBarInput(TabBarGadget& bar, int subtype, const tk::InputSnapshot& 
         HandleWheelSelect(bar, subtype, in);
         HandleHoveredTab(bar, subtype, in);
     }
-    if (bar.attributes & TabBarEditTexts) HandleTabTextEdit(bar, subtype, in);
+    if (bar.attributes & TabBarEditTexts)
+        HandleTabTextEdit(bar, subtype, in);
     else if (!bar.detached && bar.editCursorShape != tk::CursorDefault) {
         bar.editCursorShape = tk::CursorDefault;
         tk::SetCanvasCursor(bar.canvas, tk::CursorDefault);

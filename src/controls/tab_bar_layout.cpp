@@ -13,21 +13,32 @@ namespace controls {
 namespace {
 
 // Room a tab needs for its close button beyond the padding: button + spacing - margin.
-int CloseRoom(const TabBarDefaults& d) { return d.closeButtonSize + d.spacing - d.margin; }
-int CheckRoom(const TabBarDefaults& d) { return d.checkBoxSize + d.spacing; }
+int CloseRoom(const TabBarDefaults& d) {
+    return d.closeButtonSize + d.spacing - d.margin;
+}
+int CheckRoom(const TabBarDefaults& d) {
+    return d.checkBoxSize + d.spacing;
+}
 // Where the close button starts, counted back from the tab's end.
-int CloseInset(const TabBarDefaults& d) { return d.closeButtonSize + d.spacing; }
+int CloseInset(const TabBarDefaults& d) {
+    return d.closeButtonSize + d.spacing;
+}
 // Extra room for the new-tab item without image and text.
 constexpr int kEmptyItemLength = 16;
 constexpr int kDragGlideDistance = 24;
 const char kShortenMark[] = "..";
 
-bool IsVertical(const TabBarGadget& bar) { return (bar.attributes & TabBarVertical) != 0; }
+bool IsVertical(const TabBarGadget& bar) {
+    return (bar.attributes & TabBarVertical) != 0;
+}
 bool FlipAlong(const TabBarGadget& bar) {
-    const bool mirrored = (bar.attributes & TabBarMirrored) != 0, reversed = (bar.attributes & TabBarReversed) != 0;
+    const bool mirrored = (bar.attributes & TabBarMirrored) != 0,
+               reversed = (bar.attributes & TabBarReversed) != 0;
     return IsVertical(bar) ? !(mirrored != reversed) : reversed;
 }
-bool FlipAcross(const TabBarGadget& bar) { return (bar.attributes & TabBarMirrored) != 0; }
+bool FlipAcross(const TabBarGadget& bar) {
+    return (bar.attributes & TabBarMirrored) != 0;
+}
 
 void SyncSize(TabBarGadget& bar) {
     if (bar.detached) return;
@@ -61,8 +72,12 @@ int RunLength(const std::vector<TabItem>& tabs) {
 
 }  // namespace
 
-int TabBarLength(const TabBarGadget& bar) { return IsVertical(bar) ? bar.height : bar.width; }
-int TabBarCrossSize(const TabBarGadget& bar) { return IsVertical(bar) ? bar.width : bar.height; }
+int TabBarLength(const TabBarGadget& bar) {
+    return IsVertical(bar) ? bar.height : bar.width;
+}
+int TabBarCrossSize(const TabBarGadget& bar) {
+    return IsVertical(bar) ? bar.width : bar.height;
+}
 
 int TabBarMouseAlong(const TabBarGadget& bar, int x, int y) {
     const int a = IsVertical(bar) ? y : x;
@@ -202,11 +217,12 @@ void LayoutOneTab(TabBarGadget& bar, TabItem& tab, const TabItem* prev, const Ta
     }
     if (check) {
         textA += CheckRoom(d);
-        tab.checkBox = ToCanvas(bar, textA - CheckRoom(d), c + (h - d.checkBoxSize) / 2, d.checkBoxSize, d.checkBoxSize);
+        tab.checkBox =
+            ToCanvas(bar, textA - CheckRoom(d), c + (h - d.checkBoxSize) / 2, d.checkBoxSize, d.checkBoxSize);
     }
     if (close) {
-        tab.closeBox = ToCanvas(bar, a + len - CloseInset(d), c + (h - d.closeButtonSize) / 2, d.closeButtonSize,
-                                d.closeButtonSize);
+        tab.closeBox = ToCanvas(bar, a + len - CloseInset(d), c + (h - d.closeButtonSize) / 2,
+                                d.closeButtonSize, d.closeButtonSize);
     }
     tab.textBox = ToCanvas(bar, textA, textC, textWidth, textHeight);
     if (tab.selected) {
@@ -287,8 +303,10 @@ void ResizeForRows(TabBarGadget& bar, int rows) {
     // Not while the left button is held on the bar: a drag would lose its place.
     if (bar.mouseButtons & tk::InputLeftButton) return;
     const int size = rows * bar.rowThickness + GetTabBarDefaults().margin;
-    if (IsVertical(bar)) bar.width = size;
-    else bar.height = size;
+    if (IsVertical(bar))
+        bar.width = size;
+    else
+        bar.height = size;
     if (!bar.detached)
         tk::ResizeWidget(bar.canvas, -1, -1, IsVertical(bar) ? size : -1, IsVertical(bar) ? -1 : size);
     PostControlEvent(bar.window, bar.canvas, TabEventResized, -1);
@@ -481,18 +499,25 @@ void LayoutTabBar(TabBarGadget& bar) {
     } else {
         bar.newTabItem.visible = false;
     }
-    if (bar.attributes & TabBarMultiRow) LayoutMultiRow(bar);
-    else LayoutSingleRow(bar);
+    if (bar.attributes & TabBarMultiRow)
+        LayoutMultiRow(bar);
+    else
+        LayoutSingleRow(bar);
 
     TabItem* dragged = FindTabById(bar, bar.dragged);
     if (dragged && dragged != &bar.newTabItem) SetDraggedTabPosition(bar, *dragged);
 
     for (auto& t : bar.tabs) {
-        if (t.disabled) t.drawState = TabDrawDisabled;
-        else if (t.id == bar.dragged) t.drawState = TabDrawDragged;
-        else if (t.selected || t.id == bar.selected) t.drawState = TabDrawSelected;
-        else if (t.id == bar.hovered) t.drawState = TabDrawHovered;
-        else t.drawState = TabDrawNormal;
+        if (t.disabled)
+            t.drawState = TabDrawDisabled;
+        else if (t.id == bar.dragged)
+            t.drawState = TabDrawDragged;
+        else if (t.selected || t.id == bar.selected)
+            t.drawState = TabDrawSelected;
+        else if (t.id == bar.hovered)
+            t.drawState = TabDrawHovered;
+        else
+            t.drawState = TabDrawNormal;
     }
     bar.newTabItem.drawState = bar.hovered == bar.newTabItem.id ? TabDrawHovered : TabDrawNormal;
     const int count = static_cast<int>(bar.tabs.size());

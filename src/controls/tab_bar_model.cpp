@@ -38,12 +38,14 @@ TabBarState& State() {
     return state;
 }
 
-TabItemId NewTabId() { return State().nextTabId++; }
+TabItemId NewTabId() {
+    return State().nextTabId++;
+}
 
 // Attribute flags that SetTabBarOption sets or clears as they are.
-constexpr std::uint32_t kPlainOptionFlags = TabBarCloseButtons | TabBarNewTabItem | TabBarNoDrag | TabBarMultiRow |
-                                            TabBarBottomLine | TabBarNewTabButton | TabBarEditTexts |
-                                            TabBarCheckBoxes | TabBarCloseOnSelected | TabBarReversed;
+constexpr std::uint32_t kPlainOptionFlags =
+    TabBarCloseButtons | TabBarNewTabItem | TabBarNoDrag | TabBarMultiRow | TabBarBottomLine |
+    TabBarNewTabButton | TabBarEditTexts | TabBarCheckBoxes | TabBarCloseOnSelected | TabBarReversed;
 
 void InitRecord(TabBarGadget& bar, int canvas, int window, std::uint32_t attributes) {
     const auto& d = State().defaults;
@@ -71,8 +73,8 @@ void RepairLinks(TabBarGadget& bar, TabItemId gone, TabItemId replacement) {
 }
 
 void ClearReferencesTo(TabBarGadget& bar, TabItemId id) {
-    for (TabItemId* ref : {&bar.dragged, &bar.hovered, &bar.hoveredClose, &bar.hoveredCheck, &bar.dragCandidate,
-                           &bar.pressed, &bar.closePressed, &bar.checkPressed}) {
+    for (TabItemId* ref : {&bar.dragged, &bar.hovered, &bar.hoveredClose, &bar.hoveredCheck,
+                           &bar.dragCandidate, &bar.pressed, &bar.closePressed, &bar.checkPressed}) {
         if (*ref == id) *ref = 0;
     }
     if (bar.edited == id) {
@@ -87,7 +89,9 @@ std::uint32_t SystemOr(std::int64_t value, int kind) {
 
 }  // namespace
 
-TabBarDefaults& GetTabBarDefaults() { return State().defaults; }
+TabBarDefaults& GetTabBarDefaults() {
+    return State().defaults;
+}
 
 void SetupTabBarDefaults() {
     auto& d = State().defaults;
@@ -139,8 +143,9 @@ int CreateTabBar(int number, int x, int y, int width, int height, std::uint32_t 
     tk::SetWidgetTag(canvas, bar->newTabItem.id);
     TabBarEntry entry;
     entry.bar = std::move(bar);
-    entry.binding = tk::BindWidgetEvent(
-        canvas, [canvas](const tk::ToolkitEvent& e) { return DispatchTabBarEvent(canvas, e, tk::EventInput()); });
+    entry.binding = tk::BindWidgetEvent(canvas, [canvas](const tk::ToolkitEvent& e) {
+        return DispatchTabBarEvent(canvas, e, tk::EventInput());
+    });
     s.bars[canvas] = std::move(entry);
     RedrawTabBar(canvas);
     return canvas;
@@ -207,7 +212,8 @@ TabItem* FindTabItem(TabBarGadget& bar, TabIndex index) {
     if (index >= 0 && index < count) return &bar.tabs[static_cast<std::size_t>(index)];
     if (index == kNewTabItem) return &bar.newTabItem;
     if (index == kSelectedTab) return FindTabById(bar, bar.selected);
-    if (index == kEventTab) return bar.lastEventTab < kNewTabItem ? nullptr : FindTabItem(bar, bar.lastEventTab);
+    if (index == kEventTab)
+        return bar.lastEventTab < kNewTabItem ? nullptr : FindTabItem(bar, bar.lastEventTab);
     if (index >= count) return FindTabById(bar, index);
     return nullptr;
 }
@@ -266,7 +272,8 @@ void OrientTabImage(const TabBarGadget& bar, TabItem& tab) {
         for (int dy = 0; dy < w; ++dy) {
             for (int dx = 0; dx < h; ++dx) {
                 // Counter-clockwise for text that reads upwards, clockwise for downwards.
-                std::uint32_t c = clockwise ? tk::GetPixel(*src, dy, h - 1 - dx) : tk::GetPixel(*src, w - 1 - dy, dx);
+                std::uint32_t c =
+                    clockwise ? tk::GetPixel(*src, dy, h - 1 - dx) : tk::GetPixel(*src, w - 1 - dy, dx);
                 tk::SetPixel(*dst, dx, dy, c, tk::PaintReplace);
             }
         }
@@ -325,7 +332,8 @@ void DeleteTabItem(TabBarGadget& bar, TabItemId id) {
     if (bar.selected == id) {
         TabItem* next = ownLink != id ? FindTabById(bar, ownLink) : nullptr;
         if (next == &bar.newTabItem) next = nullptr;
-        if (!next && index + 1 < static_cast<int>(bar.tabs.size())) next = &bar.tabs[static_cast<std::size_t>(index + 1)];
+        if (!next && index + 1 < static_cast<int>(bar.tabs.size()))
+            next = &bar.tabs[static_cast<std::size_t>(index + 1)];
         if (!next && index > 0) next = &bar.tabs[static_cast<std::size_t>(index - 1)];
         bar.selected = 0;
         if (next) SelectTabItem(bar, next);
@@ -376,8 +384,10 @@ void SetTabColor(int widget, TabIndex index, int which, std::int64_t color) {
     TabItem* t = bar ? FindTabItem(*bar, index) : nullptr;
     if (!t) return;
     const auto& d = State().defaults;
-    if (which == TabTextColor) t->textColor = (color == -1 ? d.textColor : static_cast<std::uint32_t>(color)) | kOpaque;
-    if (which == TabBackColor) t->backColor = (color == -1 ? d.tabColor : static_cast<std::uint32_t>(color)) | kOpaque;
+    if (which == TabTextColor)
+        t->textColor = (color == -1 ? d.textColor : static_cast<std::uint32_t>(color)) | kOpaque;
+    if (which == TabBackColor)
+        t->backColor = (color == -1 ? d.tabColor : static_cast<std::uint32_t>(color)) | kOpaque;
     RequestTabBarUpdate(*bar);
 }
 
@@ -503,15 +513,19 @@ int SetTabBarOption(int widget, std::uint32_t option, std::int64_t value, bool a
     if (!bar) return 0;
     const bool on = value != 0;
     auto setFlag = [&](std::uint32_t flag) {
-        if (on) bar->attributes |= flag;
-        else bar->attributes &= ~flag;
+        if (on)
+            bar->attributes |= flag;
+        else
+            bar->attributes &= ~flag;
     };
     if ((option & kPlainOptionFlags) == option && option != 0 && (option & (option - 1)) == 0) {
         setFlag(option);
         if (allTabs) {
             for (auto& t : bar->tabs) {
-                if (on) t.tabFlags |= option;
-                else t.tabFlags &= ~option;
+                if (on)
+                    t.tabFlags |= option;
+                else
+                    t.tabFlags &= ~option;
             }
         }
     } else if (option == TabBarShortenTexts) {
@@ -550,16 +564,35 @@ int SetTabBarOption(int widget, std::uint32_t option, std::int64_t value, bool a
 void SetTabBarDefault(int code, std::int64_t value) {
     auto& d = State().defaults;
     switch (code) {
-        case TabDefaultWheelDirection: d.wheelDirection = value <= 0 ? -1 : 1; break;
-        case TabDefaultWheelAction: d.wheelAction = static_cast<int>(value); break;
-        case TabDefaultDrawingSuspended: d.drawingSuspended = value != 0; break;
-        case TabDefaultMiddleClickCloses: d.middleClickCloses = value != 0; break;
-        case TabDefaultDoubleClickNew: d.doubleClickNew = value != 0; break;
-        case TabDefaultFaceColor: d.faceColor = SystemOr(value, tk::ColorButtonFace); break;
-        case TabDefaultBorderColor: d.borderColor = SystemOr(value, tk::ColorButtonShadow); break;
-        case TabDefaultTabColor: d.tabColor = SystemOr(value, tk::ColorButtonFace); break;
-        case TabDefaultTextColor: d.textColor = SystemOr(value, tk::ColorButtonText); break;
-        default: break;
+        case TabDefaultWheelDirection:
+            d.wheelDirection = value <= 0 ? -1 : 1;
+            break;
+        case TabDefaultWheelAction:
+            d.wheelAction = static_cast<int>(value);
+            break;
+        case TabDefaultDrawingSuspended:
+            d.drawingSuspended = value != 0;
+            break;
+        case TabDefaultMiddleClickCloses:
+            d.middleClickCloses = value != 0;
+            break;
+        case TabDefaultDoubleClickNew:
+            d.doubleClickNew = value != 0;
+            break;
+        case TabDefaultFaceColor:
+            d.faceColor = SystemOr(value, tk::ColorButtonFace);
+            break;
+        case TabDefaultBorderColor:
+            d.borderColor = SystemOr(value, tk::ColorButtonShadow);
+            break;
+        case TabDefaultTabColor:
+            d.tabColor = SystemOr(value, tk::ColorButtonFace);
+            break;
+        case TabDefaultTextColor:
+            d.textColor = SystemOr(value, tk::ColorButtonText);
+            break;
+        default:
+            break;
     }
 }
 

@@ -81,6 +81,8 @@ void StopTabBarAutoRepeat() {
     r.armed = false;
 }
 
-bool IsTabBarAutoRepeatRunning() { return GetTabBarRepeatState().thread.joinable(); }
+bool IsTabBarAutoRepeatRunning() {
+    return GetTabBarRepeatState().thread.joinable();
+}
 
 }  // namespace controls

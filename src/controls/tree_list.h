@@ -136,7 +136,8 @@ struct TreeListGadget {
 };
 
 // The canvas and its scroll bars go into `parent` (a window, a container or a page).
-TreeListId CreateTreeList(const tk::WidgetParent& parent, int x, int y, int width, int height, std::uint32_t flags);
+TreeListId CreateTreeList(const tk::WidgetParent& parent, int x, int y, int width, int height,
+                          std::uint32_t flags);
 // A list without widgets (tests): every operation works, nothing is shown.
 TreeListId CreateDetachedTreeList(int x, int y, int width, int height, std::uint32_t flags);
 void FreeTreeList(TreeListId list);
@@ -177,7 +178,8 @@ void LayoutTreeList(TreeListGadget& list, bool redraw);
 void DrawTreeList(TreeListGadget& list);
 void DrawTreeListInto(TreeListGadget& list, tk::Painter& p);
 bool DispatchTreeListEvent(int canvas, const tk::ToolkitEvent& event, const tk::InputSnapshot& input);
-void HandleTreeListInput(TreeListGadget& list, int subtype, std::int64_t payload, const tk::InputSnapshot& input);
+void HandleTreeListInput(TreeListGadget& list, int subtype, std::int64_t payload,
+                         const tk::InputSnapshot& input);
 void ScrollTreeListRows(TreeListGadget& list, int delta);
 void ScrollTreeListSideways(TreeListGadget& list, int delta);
 bool DispatchTreeListScroll(int bar, const tk::ToolkitEvent& event);

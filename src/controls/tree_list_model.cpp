@@ -69,7 +69,8 @@ TreeListGadget* NewList(int x, int y, int width, int height, std::uint32_t flags
     list.y = y;
     list.width = width;
     list.height = height;
-    list.flags = (flags & TreeListCallerFlags) | TreeListImagesChanged | TreeListWidthsChanged | TreeListRedrawAll;
+    list.flags =
+        (flags & TreeListCallerFlags) | TreeListImagesChanged | TreeListWidthsChanged | TreeListRedrawAll;
     list.vbarWidth = static_cast<int>(GetWidgetDefault(DefaultScrollBarWidth));
     list.hbarHeight = list.vbarWidth;
     if (flags & TreeListBorder) {
@@ -95,21 +96,28 @@ void Relayout(TreeListGadget& list, bool full) {
 // Which rows have children: at once, or (a locked list being refilled) when it is laid
 // out again, so a refill of many rows does not walk the whole list per row.
 void NoteRowsMoved(TreeListGadget& list) {
-    if (list.flags & TreeListRedrawLocked) list.flags |= TreeListParentsStale;
-    else MarkTreeListParents(list);
+    if (list.flags & TreeListRedrawLocked)
+        list.flags |= TreeListParentsStale;
+    else
+        MarkTreeListParents(list);
 }
 
-bool ValidRow(const TreeListGadget& list, int index) { return index >= 0 && index < static_cast<int>(list.rows.size()); }
+bool ValidRow(const TreeListGadget& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.rows.size());
+}
 
 int ResolveRow(const TreeListGadget& list, int index) {
     return index == -1 ? static_cast<int>(list.rows.size()) - 1 : index;
 }
 
 std::uint32_t SystemOrColor(std::int64_t value, int kind) {
-    return value == -1 ? static_cast<std::uint32_t>(GetWidgetDefault(kind)) : static_cast<std::uint32_t>(value);
+    return value == -1 ? static_cast<std::uint32_t>(GetWidgetDefault(kind))
+                       : static_cast<std::uint32_t>(value);
 }
 
-bool ValidColor(std::int64_t value) { return value == -1 || (value >= 0 && value <= 0xFFFFFF); }
+bool ValidColor(std::int64_t value) {
+    return value == -1 || (value >= 0 && value <= 0xFFFFFF);
+}
 
 void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
     list.tooltipShown = text;
@@ -132,17 +140,19 @@ TreeListId TreeListOfCanvas(int canvas) {
     return list && list->canvas == canvas ? id : 0;
 }
 
-TreeListId CreateTreeList(const tk::WidgetParent& parent, int x, int y, int width, int height, std::uint32_t flags) {
+TreeListId CreateTreeList(const tk::WidgetParent& parent, int x, int y, int width, int height,
+                          std::uint32_t flags) {
     unsigned canvasFlags = tk::CanvasKeyboard | ((flags & TreeListBorder) ? tk::CanvasBorder : 0u);
     int canvas = tk::CreateCanvas(tk::AnyNumber, parent, tk::Rect{x, y, width, height}, canvasFlags);
     if (canvas < 0) return 0;
     TreeListGadget* list = NewList(x, y, width, height, flags);
     list->canvas = canvas;
     tk::SetWidgetTag(canvas, list->id);
-    list->vbar = tk::CreateScrollBar(tk::AnyNumber, parent, tk::Rect{x + width - list->vbarWidth, y, list->vbarWidth, height},
-                                     true, 1, 1);
-    list->hbar = tk::CreateScrollBar(tk::AnyNumber, parent,
-                                     tk::Rect{x, y + height - list->hbarHeight, width, list->hbarHeight}, false, 1, 1);
+    list->vbar = tk::CreateScrollBar(
+        tk::AnyNumber, parent, tk::Rect{x + width - list->vbarWidth, y, list->vbarWidth, height}, true, 1, 1);
+    list->hbar =
+        tk::CreateScrollBar(tk::AnyNumber, parent,
+                            tk::Rect{x, y + height - list->hbarHeight, width, list->hbarHeight}, false, 1, 1);
     if (list->vbar < 0) list->flags |= TreeListNoVerticalBar;
     if (list->hbar < 0) list->flags |= TreeListNoHorizontalBar;
     Slot* slot = FindSlot(list->id);
@@ -151,11 +161,13 @@ TreeListId CreateTreeList(const tk::WidgetParent& parent, int x, int y, int widt
         if (bar < 0) continue;
         tk::HideWidget(bar, true);
         tk::SetWidgetTag(bar, id);
-        int binding = tk::BindWidgetEvent(bar, [bar](const tk::ToolkitEvent& e) { return DispatchTreeListScroll(bar, e); });
+        int binding = tk::BindWidgetEvent(
+            bar, [bar](const tk::ToolkitEvent& e) { return DispatchTreeListScroll(bar, e); });
         (bar == list->vbar ? slot->vbarBinding : slot->hbarBinding) = binding;
     }
-    slot->canvasBinding = tk::BindWidgetEvent(
-        canvas, [canvas](const tk::ToolkitEvent& e) { return DispatchTreeListEvent(canvas, e, tk::EventInput()); });
+    slot->canvasBinding = tk::BindWidgetEvent(canvas, [canvas](const tk::ToolkitEvent& e) {
+        return DispatchTreeListEvent(canvas, e, tk::EventInput());
+    });
     ResizeTreeList(id, x, y, width, height);
     LayoutTreeList(*list, true);
     return id;
@@ -196,7 +208,8 @@ void ResizeTreeList(TreeListId id, int x, int y, int width, int height) {
     if (!list) return;
     if (x != kKeepValue) list->x = x;
     if (y != kKeepValue) list->y = y;
-    const bool resized = (width != kKeepValue && width != list->width) || (height != kKeepValue && height != list->height);
+    const bool resized =
+        (width != kKeepValue && width != list->width) || (height != kKeepValue && height != list->height);
     if (width != kKeepValue) list->width = width;
     if (height != kKeepValue) list->height = height;
     if (resized) list->flags |= TreeListWidthsChanged | TreeListRedrawAll;
@@ -207,8 +220,10 @@ void ResizeTreeList(TreeListId id, int x, int y, int width, int height) {
 void ShowTreeList(TreeListId id, bool hide) {
     TreeListGadget* list = FindTreeList(id);
     if (!list) return;
-    if (hide) list->flags |= TreeListHidden;
-    else list->flags &= ~static_cast<std::uint32_t>(TreeListHidden);
+    if (hide)
+        list->flags |= TreeListHidden;
+    else
+        list->flags &= ~static_cast<std::uint32_t>(TreeListHidden);
     if (list->detached) return;
     tk::HideWidget(list->canvas, hide);
     if (list->vbar >= 0) tk::HideWidget(list->vbar, hide || !(list->flags & TreeListVerticalShown));
@@ -226,8 +241,10 @@ void MarkTreeListParents(TreeListGadget& list) {
     for (std::size_t i = 0; i < n; ++i) {
         auto& r = list.rows[i];
         const bool children = i + 1 < n && list.rows[i + 1].level == r.level + 1;
-        if (children) r.flags |= TreeRowHasChildren;
-        else r.flags &= ~static_cast<std::uint32_t>(TreeRowHasChildren);
+        if (children)
+            r.flags |= TreeRowHasChildren;
+        else
+            r.flags &= ~static_cast<std::uint32_t>(TreeRowHasChildren);
     }
 }
 
@@ -379,12 +396,18 @@ std::int64_t GetTreeListRowAttribute(TreeListId id, int index, int which) {
     if (!list || !ValidRow(*list, index)) return 0;
     const auto& r = list->rows[static_cast<std::size_t>(index)];
     switch (which) {
-        case TreeRowColor: return r.color;
-        case TreeRowImage: return r.image;
-        case TreeRowLevel: return r.level;
-        case TreeRowCollapsedState: return (r.flags & TreeRowCollapsed) ? 1 : 0;
-        case TreeRowUserData: return r.userData;
-        default: return 0;
+        case TreeRowColor:
+            return r.color;
+        case TreeRowImage:
+            return r.image;
+        case TreeRowLevel:
+            return r.level;
+        case TreeRowCollapsedState:
+            return (r.flags & TreeRowCollapsed) ? 1 : 0;
+        case TreeRowUserData:
+            return r.userData;
+        default:
+            return 0;
     }
 }
 
@@ -422,8 +445,11 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
                 Relayout(*list, true);
             }
             return 1;
-        case TreeRowUserData: r.userData = value; return 1;
-        default: return 0;
+        case TreeRowUserData:
+            r.userData = value;
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -442,19 +468,32 @@ std::int64_t GetTreeListOption(TreeListId id, int option) {
     TreeListGadget* list = FindTreeList(id);
     if (!list) return 0;
     switch (option) {
-        case TreeOptionTextColor: return list->textColor;
-        case TreeOptionBackColor: return list->backColor;
-        case TreeOptionHighlightColor: return list->highlightColor;
-        case TreeOptionFont: return list->font;
-        case TreeOptionRedrawLocked: return (list->flags & TreeListRedrawLocked) ? 1 : 0;
-        case TreeOptionHoverDisabled: return (list->flags & TreeListHoverDisabled) ? 1 : 0;
-        case TreeOptionCallerValue: return list->callerValue;
-        case TreeOptionEventWindow: return list->eventWindow;
-        case TreeOptionExpandedImage: return list->expandedImage;
-        case TreeOptionCollapsedImage: return list->collapsedImage;
-        case TreeOptionMinRowHeight: return list->minRowHeight;
-        case TreeOptionFirstRow: return list->firstRow;
-        default: return 0;
+        case TreeOptionTextColor:
+            return list->textColor;
+        case TreeOptionBackColor:
+            return list->backColor;
+        case TreeOptionHighlightColor:
+            return list->highlightColor;
+        case TreeOptionFont:
+            return list->font;
+        case TreeOptionRedrawLocked:
+            return (list->flags & TreeListRedrawLocked) ? 1 : 0;
+        case TreeOptionHoverDisabled:
+            return (list->flags & TreeListHoverDisabled) ? 1 : 0;
+        case TreeOptionCallerValue:
+            return list->callerValue;
+        case TreeOptionEventWindow:
+            return list->eventWindow;
+        case TreeOptionExpandedImage:
+            return list->expandedImage;
+        case TreeOptionCollapsedImage:
+            return list->collapsedImage;
+        case TreeOptionMinRowHeight:
+            return list->minRowHeight;
+        case TreeOptionFirstRow:
+            return list->firstRow;
+        default:
+            return 0;
     }
 }
 
@@ -470,13 +509,16 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
         case TreeOptionBackColor:
         case TreeOptionHighlightColor:
             if (!ValidColor(value)) return 0;
-            if (option == TreeOptionBackColor) list->backColor = SystemOrColor(value, DefaultWindowBackground);
-            else list->highlightColor = SystemOrColor(value, DefaultHighlight);
+            if (option == TreeOptionBackColor)
+                list->backColor = SystemOrColor(value, DefaultWindowBackground);
+            else
+                list->highlightColor = SystemOrColor(value, DefaultHighlight);
             ShadeTreeListColors(*list);
             Relayout(*list, true);
             return 1;
         case TreeOptionFont:
-            list->font = value == -1 ? static_cast<int>(GetWidgetDefault(DefaultInterfaceFont)) : static_cast<int>(value);
+            list->font = value == -1 ? static_cast<int>(GetWidgetDefault(DefaultInterfaceFont))
+                                     : static_cast<int>(value);
             list->measuredFont = kFontNotMeasured;
             list->flags |= TreeListWidthsChanged;
             Relayout(*list, true);
@@ -492,7 +534,8 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
             return 1;
         case TreeOptionHoverDisabled:
             if (value) {
-                if (ValidRow(*list, list->hoveredRow)) list->rows[static_cast<std::size_t>(list->hoveredRow)].flags |= TreeRowRedraw;
+                if (ValidRow(*list, list->hoveredRow))
+                    list->rows[static_cast<std::size_t>(list->hoveredRow)].flags |= TreeRowRedraw;
                 list->hoveredRow = -1;
                 list->hoverPart = TreeHoverNothing;
                 SetCanvasTooltip(*list, "");
@@ -502,7 +545,9 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
                 list->flags &= ~static_cast<std::uint32_t>(TreeListHoverDisabled);
             }
             return 1;
-        case TreeOptionCallerValue: list->callerValue = value; return 1;
+        case TreeOptionCallerValue:
+            list->callerValue = value;
+            return 1;
         case TreeOptionEventWindow:
             if (value < 0 || (!list->detached && !tk::IsWindow(static_cast<int>(value)))) return 0;
             list->eventWindow = static_cast<int>(value);
@@ -510,7 +555,8 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
         case TreeOptionExpandedImage:
         case TreeOptionCollapsedImage:
             if (!tk::IsImage(static_cast<int>(value))) return 0;
-            (option == TreeOptionExpandedImage ? list->expandedImage : list->collapsedImage) = static_cast<int>(value);
+            (option == TreeOptionExpandedImage ? list->expandedImage : list->collapsedImage) =
+                static_cast<int>(value);
             list->flags |= TreeListImagesChanged | TreeListWidthsChanged;
             Relayout(*list, true);
             return 1;
@@ -520,11 +566,14 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
             Relayout(*list, true);
             return 1;
         case TreeOptionFirstRow:
-            if (value == -1 || value > list->maxFirstRow) list->firstRow = list->maxFirstRow;
-            else list->firstRow = value < 0 ? 0 : static_cast<int>(value);
+            if (value == -1 || value > list->maxFirstRow)
+                list->firstRow = list->maxFirstRow;
+            else
+                list->firstRow = value < 0 ? 0 : static_cast<int>(value);
             Relayout(*list, true);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

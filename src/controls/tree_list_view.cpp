@@ -18,11 +18,17 @@ constexpr int kDefaultIndent = 20;
 constexpr int kMinContentWidth = 5;
 const char kRowHeightSample[] = "ABC123";
 
-int ImageWidthOr0(int image) { return image >= 0 ? tk::ImageWidth(image) : 0; }
+int ImageWidthOr0(int image) {
+    return image >= 0 ? tk::ImageWidth(image) : 0;
+}
 
-bool MarksShown(const TreeListGadget& list) { return (list.flags & TreeListMarksShown) != 0; }
+bool MarksShown(const TreeListGadget& list) {
+    return (list.flags & TreeListMarksShown) != 0;
+}
 
-int RowIndent(const TreeListGadget& list, const TreeListRow& r) { return list.indentStep * (list.markColumns + r.level); }
+int RowIndent(const TreeListGadget& list, const TreeListRow& r) {
+    return list.indentStep * (list.markColumns + r.level);
+}
 
 int RowOfVisibleIndex(const TreeListGadget& list, int visible) {
     for (std::size_t i = 0; i < list.rows.size(); ++i)
@@ -31,7 +37,8 @@ int RowOfVisibleIndex(const TreeListGadget& list, int visible) {
 }
 
 void MarkRow(TreeListGadget& list, int row) {
-    if (row >= 0 && row < static_cast<int>(list.rows.size())) list.rows[static_cast<std::size_t>(row)].flags |= TreeRowRedraw;
+    if (row >= 0 && row < static_cast<int>(list.rows.size()))
+        list.rows[static_cast<std::size_t>(row)].flags |= TreeRowRedraw;
 }
 
 void Post(TreeListGadget& list, int subtype, std::int64_t payload) {
@@ -63,8 +70,8 @@ void PlaceWidget(int widget, int x, int y, int width, int height) {
         tk::ResizeWidget(widget, x, y, std::max(1, width), std::max(1, height));
 }
 
-void ShowBar(TreeListGadget& list, int bar, bool show, int x, int y, int width, int height, int maximum, int value,
-             int page) {
+void ShowBar(TreeListGadget& list, int bar, bool show, int x, int y, int width, int height, int maximum,
+             int value, int page) {
     if (list.detached || bar < 0) return;
     // A bar squeezed below the length it can be drawn in (a list not laid out yet) hides.
     const int length = bar == list.vbar ? height : width;
@@ -84,8 +91,10 @@ void ShowBar(TreeListGadget& list, int bar, bool show, int x, int y, int width, 
 void LayoutTreeList(TreeListGadget& list, bool redraw) {
     if (list.flags & TreeListRedrawLocked) return;
     const bool marks = tk::IsImage(list.expandedImage) || tk::IsImage(list.collapsedImage);
-    if (marks) list.flags |= TreeListMarksShown;
-    else list.flags &= ~static_cast<std::uint32_t>(TreeListMarksShown);
+    if (marks)
+        list.flags |= TreeListMarksShown;
+    else
+        list.flags &= ~static_cast<std::uint32_t>(TreeListMarksShown);
     list.markColumns = marks ? 1 : 0;
     if (list.minRowHeight < 1) list.minRowHeight = kDefaultMinRowHeight;
     if (list.font <= 0) list.font = static_cast<int>(GetWidgetDefault(DefaultInterfaceFont));
@@ -161,8 +170,10 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         list.firstRow = 0;
     }
     const bool vShown = vNeeded && !(list.flags & TreeListNoVerticalBar);
-    if (vShown) list.flags |= TreeListVerticalShown;
-    else list.flags &= ~static_cast<std::uint32_t>(TreeListVerticalShown);
+    if (vShown)
+        list.flags |= TreeListVerticalShown;
+    else
+        list.flags &= ~static_cast<std::uint32_t>(TreeListVerticalShown);
     ShowBar(list, list.vbar, vShown, list.x + iw, list.y, list.vbarWidth, ih, list.maxFirstRow, list.firstRow,
             list.rowsPerPage);
     if (hNeeded) {
@@ -173,10 +184,12 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         list.horizontal = 0;
     }
     const bool hShown = hNeeded && !(list.flags & TreeListNoHorizontalBar);
-    if (hShown) list.flags |= TreeListHorizontalShown;
-    else list.flags &= ~static_cast<std::uint32_t>(TreeListHorizontalShown);
-    ShowBar(list, list.hbar, hShown, list.x, list.y + ih, iw, list.hbarHeight, list.maxHorizontal, list.horizontal,
-            std::max(1, iw - list.insetX));
+    if (hShown)
+        list.flags |= TreeListHorizontalShown;
+    else
+        list.flags &= ~static_cast<std::uint32_t>(TreeListHorizontalShown);
+    ShowBar(list, list.hbar, hShown, list.x, list.y + ih, iw, list.hbarHeight, list.maxHorizontal,
+            list.horizontal, std::max(1, iw - list.insetX));
     if (list.firstRow != oldFirst || list.horizontal != oldHorizontal) list.flags |= TreeListRedrawAll;
     if (!list.detached) PlaceWidget(list.canvas, list.x, list.y, iw, ih);
     const int innerWidth = iw - list.insetX;
@@ -215,7 +228,8 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
             const int mark = (r.flags & TreeRowCollapsed) ? list.collapsedImage : list.expandedImage;
             if (tk::IsImage(mark)) {
                 const int w = tk::ImageWidth(mark), h = tk::ImageHeight(mark);
-                tk::DrawImage(p, mark, x - list.indentStep + (list.indentStep - w) / 2, y + (list.rowHeight - h) / 2);
+                tk::DrawImage(p, mark, x - list.indentStep + (list.indentStep - w) / 2,
+                              y + (list.rowHeight - h) / 2);
             }
         }
         bool shaded = false;
@@ -238,8 +252,10 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
         }
         const int imageWidth = ImageWidthOr0(r.image);
         const std::uint32_t color = Opaque(r.color == -1 ? list.textColor : r.color);
-        tk::DrawText(p, x + imageWidth + list.padding + 1, y + (list.rowHeight - list.textHeight) / 2, r.text, color);
-        if (r.image >= 0) tk::DrawImage(p, r.image, x + 1, y + (list.rowHeight - tk::ImageHeight(r.image)) / 2);
+        tk::DrawText(p, x + imageWidth + list.padding + 1, y + (list.rowHeight - list.textHeight) / 2, r.text,
+                     color);
+        if (r.image >= 0)
+            tk::DrawImage(p, r.image, x + 1, y + (list.rowHeight - tk::ImageHeight(r.image)) / 2);
     }
     list.flags &= ~static_cast<std::uint32_t>(TreeListRedrawAll);
 }
@@ -266,13 +282,16 @@ void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in)
         auto& h = Hooks();
         x = list.mouseX;
         y = list.mouseY;
-        if (h.canvasMouse) h.canvasMouse(list.canvas, &x, &y);
-        else if (!list.detached) tk::GetCanvasMousePosition(list.canvas, &x, &y);
+        if (h.canvasMouse)
+            h.canvasMouse(list.canvas, &x, &y);
+        else if (!list.detached)
+            tk::GetCanvasMousePosition(list.canvas, &x, &y);
     }
     list.mouseX = x;
     list.mouseY = y;
     int row = -1, part = TreeHoverNothing;
-    if (subtype != tk::CanvasMouseLeave && !(list.flags & TreeListHoverDisabled) && y >= 0 && list.rowHeight > 0) {
+    if (subtype != tk::CanvasMouseLeave && !(list.flags & TreeListHoverDisabled) && y >= 0 &&
+        list.rowHeight > 0) {
         const int visible = y / list.rowHeight + list.firstRow;
         if (visible < list.visibleRows) {
             const int candidate = RowOfVisibleIndex(list, visible);
@@ -306,7 +325,8 @@ void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in)
         MarkRow(list, list.pressedRow);
         list.hoveredRow = row;
         list.hoverPart = part;
-        SetTooltip(list, part == TreeHoverRow ? list.rows[static_cast<std::size_t>(row)].tooltip : std::string());
+        SetTooltip(list,
+                   part == TreeHoverRow ? list.rows[static_cast<std::size_t>(row)].tooltip : std::string());
     }
     DrawTreeList(list);
 }
@@ -333,8 +353,10 @@ void PressLeft(TreeListGadget& list) {
         Post(list, TreeListLeftPress, row);
         BringRowIntoView(list, row);
     } else if (row >= 0 && list.hoverPart == TreeHoverMark) {
-        if (list.flags & TreeListNoToggle) Post(list, TreeListLeftPress, -1);
-        else ToggleTreeListRow(list.id, row, true);
+        if (list.flags & TreeListNoToggle)
+            Post(list, TreeListLeftPress, -1);
+        else
+            ToggleTreeListRow(list.id, row, true);
         BringRowIntoView(list, row);
     } else {
         Post(list, TreeListLeftPress, -1);
@@ -344,10 +366,18 @@ void PressLeft(TreeListGadget& list) {
 
 void HandleKey(TreeListGadget& list, int key) {
     switch (key) {
-        case tk::KeyPageUp: ScrollTreeListRows(list, -list.rowsPerPage); break;
-        case tk::KeyPageDown: ScrollTreeListRows(list, list.rowsPerPage); break;
-        case tk::KeyUp: ScrollTreeListRows(list, -1); break;
-        case tk::KeyDown: ScrollTreeListRows(list, 1); break;
+        case tk::KeyPageUp:
+            ScrollTreeListRows(list, -list.rowsPerPage);
+            break;
+        case tk::KeyPageDown:
+            ScrollTreeListRows(list, list.rowsPerPage);
+            break;
+        case tk::KeyUp:
+            ScrollTreeListRows(list, -1);
+            break;
+        case tk::KeyDown:
+            ScrollTreeListRows(list, 1);
+            break;
         case tk::KeyHome:
             ScrollTreeListSideways(list, -list.horizontal);
             ScrollTreeListRows(list, -list.firstRow);
@@ -356,9 +386,14 @@ void HandleKey(TreeListGadget& list, int key) {
             ScrollTreeListSideways(list, -list.horizontal);
             ScrollTreeListRows(list, list.maxFirstRow - list.firstRow);
             break;
-        case tk::KeyLeft: ScrollTreeListSideways(list, -kSidewaysStep); break;
-        case tk::KeyRight: ScrollTreeListSideways(list, kSidewaysStep); break;
-        default: break;
+        case tk::KeyLeft:
+            ScrollTreeListSideways(list, -kSidewaysStep);
+            break;
+        case tk::KeyRight:
+            ScrollTreeListSideways(list, kSidewaysStep);
+            break;
+        default:
+            break;
     }
 }
 
@@ -368,18 +403,23 @@ void PostHoverRefresh(TreeListGadget& list) {
 
 }  // namespace
 
-void HandleTreeListInput(TreeListGadget& list, int subtype, std::int64_t payload, const tk::InputSnapshot& in) {
+void HandleTreeListInput(TreeListGadget& list, int subtype, std::int64_t payload,
+                         const tk::InputSnapshot& in) {
     switch (subtype) {
         case tk::CanvasMouseEnter:
             if ((list.flags & TreeListFocusOnEnter) && !list.detached) tk::SetWidgetFocus(list.canvas);
             UpdateHover(list, subtype, in);
             break;
         case tk::CanvasMouseMove:
-        case tk::CanvasMouseLeave: UpdateHover(list, subtype, in); break;
+        case tk::CanvasMouseLeave:
+            UpdateHover(list, subtype, in);
+            break;
         case TreeListHoverRefresh:
             if (payload == kHoverRefreshPayload) UpdateHover(list, subtype, in);
             break;
-        case tk::CanvasLeftDown: PressLeft(list); break;
+        case tk::CanvasLeftDown:
+            PressLeft(list);
+            break;
         case tk::CanvasLeftUp:
             list.flags &= ~static_cast<std::uint32_t>(TreeListButtonHeld);
             MarkRow(list, list.pressedRow);
@@ -397,9 +437,14 @@ void HandleTreeListInput(TreeListGadget& list, int subtype, std::int64_t payload
                 if (row >= 0 && !(list.flags & TreeListNoToggle)) ToggleTreeListRow(list.id, row, true);
             }
             break;
-        case tk::CanvasWheel: ScrollTreeListRows(list, -in.wheel); break;
-        case tk::CanvasKeyDown: HandleKey(list, in.key); break;
-        default: break;
+        case tk::CanvasWheel:
+            ScrollTreeListRows(list, -in.wheel);
+            break;
+        case tk::CanvasKeyDown:
+            HandleKey(list, in.key);
+            break;
+        default:
+            break;
     }
 }
 
@@ -439,7 +484,8 @@ void ScrollTreeListSideways(TreeListGadget& list, int delta) {
 }
 
 bool DispatchTreeListScroll(int bar, const tk::ToolkitEvent& event) {
-    if (event.kind != tk::WidgetEvent || event.object != bar || event.subtype != tk::WidgetChanged) return false;
+    if (event.kind != tk::WidgetEvent || event.object != bar || event.subtype != tk::WidgetChanged)
+        return false;
     TreeListGadget* list = FindTreeList(tk::GetWidgetTag(bar));
     if (!list) return false;
     const int value = tk::GetScrollBarValue(bar);

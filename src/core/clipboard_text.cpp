@@ -24,7 +24,9 @@ ClipboardTextState& ClipboardText() {
     return state;
 }
 
-void ResetClipboardText() { ClipboardText() = MakeDefaultState(); }
+void ResetClipboardText() {
+    ClipboardText() = MakeDefaultState();
+}
 
 void SetStatusTextHook(std::function<void(const std::string& text)> hook) {
     ClipboardText().showStatus = std::move(hook);
@@ -35,7 +37,8 @@ bool CopyToClipboard(const std::string& text) {
     const bool taken = state.setClipboard && state.setClipboard(text);
     // Reporting "copied" after a refused copy would tell the user something false.
     if (!taken || !state.showStatus) return taken;
-    state.showStatus(text.empty() ? Translate(kClearedKey) : TranslateWithValue(kTextPlaceholder, text, kCopiedKey));
+    state.showStatus(text.empty() ? Translate(kClearedKey)
+                                  : TranslateWithValue(kTextPlaceholder, text, kCopiedKey));
     return true;
 }
 

@@ -11,7 +11,9 @@ namespace core {
 namespace {
 
 std::vector<std::string> SplitOptionNames(std::string names) {
-    std::replace_if(names.begin(), names.end(), [](char c) { return c == '|' || c == ';' || c == ',' || c == '/' || c == '\n'; }, ' ');
+    std::replace_if(
+        names.begin(), names.end(),
+        [](char c) { return c == '|' || c == ';' || c == ',' || c == '/' || c == '\n'; }, ' ');
     std::vector<std::string> fields;
     std::size_t i = 0;
     while (i < names.size()) {
@@ -20,13 +22,14 @@ std::vector<std::string> SplitOptionNames(std::string names) {
         if (end == std::string::npos) end = names.size();
         std::string field = names.substr(i, end - i);
         i = end;
-        field.erase(0, field.find_first_not_of('-') == std::string::npos ? field.size() : field.find_first_not_of('-'));
-        field.erase(0, field.find_first_not_of('/') == std::string::npos ? field.size() : field.find_first_not_of('/'));
+        field.erase(0, field.find_first_not_of('-') == std::string::npos ? field.size()
+                                                                         : field.find_first_not_of('-'));
+        field.erase(0, field.find_first_not_of('/') == std::string::npos ? field.size()
+                                                                         : field.find_first_not_of('/'));
         if (!field.empty()) fields.push_back(ToLowerText(field));
     }
     return fields;
 }
-
 
 }  // namespace
 
@@ -41,7 +44,9 @@ int FindCommandLineOption(const std::vector<std::string>& args, const std::strin
     return -1;
 }
 
-int FindCommandLineOption(const std::string& names, int start) { return FindCommandLineOption(ProgramArgs(), names, start); }
+int FindCommandLineOption(const std::string& names, int start) {
+    return FindCommandLineOption(ProgramArgs(), names, start);
+}
 
 int FindDelayOption(const std::vector<std::string>& args) {
     const auto last = args.empty() ? args.end() : args.end() - 1;  // the last one has no number after it

@@ -31,7 +31,9 @@ CustomColorsState& CustomColors() {
     return state;
 }
 
-RecentColors& RecentColorList() { return CustomColors().list; }
+RecentColors& RecentColorList() {
+    return CustomColors().list;
+}
 
 void ResetCustomColors() {
     CustomColorsState& s = CustomColors();
@@ -95,7 +97,8 @@ void ReadCustomColors() {
     if (path.empty()) return;
     auto data = tk::ReadWholeFile(path, kMaxColorsFileBytes);
     if (!data) return;
-    ParseCustomColors(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()), RecentColorList());
+    ParseCustomColors(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
+                      RecentColorList());
 }
 
 bool WriteCustomColors() {

@@ -14,7 +14,8 @@ constexpr std::string_view kMacRootStart = "///";
 
 }  // namespace
 
-std::string ChooseFolder(const std::string& title, const std::string& startFolder, const PlatformRules& rules) {
+std::string ChooseFolder(const std::string& title, const std::string& startFolder,
+                         const PlatformRules& rules) {
     std::string start = startFolder.empty() ? GetHomeFolder() : startFolder;
     if (rules.flavor == PlatformFlavor::MacOS && start == "/") start = kMacRootStart;
     const std::string chosen =

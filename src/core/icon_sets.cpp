@@ -126,8 +126,10 @@ void FreeSlot(int id) {
     IconSetState& state = IconSets();
     const bool exists = state.isImage ? state.isImage(id) : tk::IsImage(id);
     if (exists) {
-        if (state.freeImage) state.freeImage(id);
-        else tk::FreeImage(id);
+        if (state.freeImage)
+            state.freeImage(id);
+        else
+            tk::FreeImage(id);
     }
     state.imageTable[static_cast<std::size_t>(id)] = 0;
 }
@@ -172,9 +174,13 @@ IconSetState& IconSets() {
     return state;
 }
 
-std::array<int, kImageSlotCount>& ImageTable() { return IconSets().imageTable; }
+std::array<int, kImageSlotCount>& ImageTable() {
+    return IconSets().imageTable;
+}
 
-void ResetIconSets() { IconSets() = IconSetState{}; }
+void ResetIconSets() {
+    IconSets() = IconSetState{};
+}
 
 const char* IconFileName(int imageId) {
     return imageId >= 0 && imageId < SWI_Count ? kIconNames[static_cast<std::size_t>(imageId)].file : "";
@@ -191,7 +197,8 @@ std::optional<std::vector<std::uint8_t>> BuiltinIconData(int imageId) {
     return it->second;
 }
 
-std::map<std::string, std::vector<std::uint8_t>> ParseResourceBundle(const std::vector<std::uint8_t>& bundle) {
+std::map<std::string, std::vector<std::uint8_t>> ParseResourceBundle(
+    const std::vector<std::uint8_t>& bundle) {
     std::map<std::string, std::vector<std::uint8_t>> files;
     if (bundle.size() < kBundleCountBytes) return {};
     const std::uint32_t count = ReadLittleEndian(bundle, 0, kBundleCountBytes);
@@ -207,8 +214,9 @@ std::map<std::string, std::vector<std::uint8_t>> ParseResourceBundle(const std::
         const std::size_t size = ReadLittleEndian(bundle, at, kBundleSizeBytes);
         at += kBundleSizeBytes;
         if (bundle.size() - at < size) return {};
-        files.emplace(std::move(name), std::vector<std::uint8_t>(bundle.begin() + static_cast<std::ptrdiff_t>(at),
-                                                                 bundle.begin() + static_cast<std::ptrdiff_t>(at + size)));
+        files.emplace(std::move(name),
+                      std::vector<std::uint8_t>(bundle.begin() + static_cast<std::ptrdiff_t>(at),
+                                                bundle.begin() + static_cast<std::ptrdiff_t>(at + size)));
         at += size;
     }
     return files;

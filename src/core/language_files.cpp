@@ -1,6 +1,5 @@
 #include "core/language_files.h"
 
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -40,7 +39,6 @@ constexpr const char* kLanguageFileExtension = "ini";
 constexpr std::uint64_t kMaxScannedLanguageFileBytes = std::uint64_t{4} << 20;
 constexpr std::size_t kLongestByteOrderMark = 4;
 
-
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     std::size_t pos = text.find(from);
     while (pos != std::string::npos) {
@@ -76,7 +74,8 @@ std::string ReadLanguageName(const std::string& path, std::uint64_t maxBytes) {
             readMark();
         }
         std::size_t start = 0;
-        for (std::size_t end; (end = pending.find_first_of("\r\n", start)) != std::string::npos; start = end + 1) {
+        for (std::size_t end; (end = pending.find_first_of("\r\n", start)) != std::string::npos;
+             start = end + 1) {
             if ((found = parseLine(pending.substr(start, end - start)))) return false;
         }
         pending.erase(0, start);
@@ -93,7 +92,9 @@ std::string ReadLanguageName(const std::string& path, std::uint64_t maxBytes) {
     return document.entries.back().resolved;
 }
 
-bool IsExistingFile(const std::string& path) { return !path.empty() && PathProbe(path) >= 0; }
+bool IsExistingFile(const std::string& path) {
+    return !path.empty() && PathProbe(path) >= 0;
+}
 
 std::string CurrentFolder() {
     std::error_code error;
@@ -113,7 +114,8 @@ std::vector<tk::FilePattern> FilterToPatterns(std::string_view filter) {
     std::size_t start = 0;
     while (true) {
         const std::size_t bar = filter.find('|', start);
-        fields.emplace_back(filter.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        fields.emplace_back(
+            filter.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
         if (bar == std::string_view::npos) break;
         start = bar + 1;
     }
@@ -122,15 +124,19 @@ std::vector<tk::FilePattern> FilterToPatterns(std::string_view filter) {
     return patterns;
 }
 
-std::vector<tk::FilePattern> LanguageFilePatterns() { return FilterToPatterns(TranslateFilter("Filters.Language")); }
+std::vector<tk::FilePattern> LanguageFilePatterns() {
+    return FilterToPatterns(TranslateFilter("Filters.Language"));
+}
 
 // A bare file name gets the extension of the chosen pattern ("*.ini"), as the program's
 // other save dialogs do; "*.*" and "*" add nothing.
-std::string WithPatternExtension(const std::string& path, const std::vector<tk::FilePattern>& patterns, int index) {
+std::string WithPatternExtension(const std::string& path, const std::vector<tk::FilePattern>& patterns,
+                                 int index) {
     if (!PathExtension(path).empty() || index < 0 || index >= static_cast<int>(patterns.size())) return path;
     std::string_view first = patterns[static_cast<std::size_t>(index)].patterns;
     first = first.substr(0, first.find(';'));
-    if (first.size() < 3 || first.substr(0, 2) != "*." || first.find('*', 2) != std::string_view::npos) return path;
+    if (first.size() < 3 || first.substr(0, 2) != "*." || first.find('*', 2) != std::string_view::npos)
+        return path;
     return path + std::string(first.substr(1));
 }
 
@@ -164,9 +170,13 @@ LanguageFilesState& LanguageFiles() {
     return state;
 }
 
-void ResetLanguageFiles() { LanguageFiles() = LanguageFilesState{}; }
+void ResetLanguageFiles() {
+    LanguageFiles() = LanguageFilesState{};
+}
 
-const std::vector<LanguageFileEntry>& LanguageList() { return LanguageFiles().list; }
+const std::vector<LanguageFileEntry>& LanguageList() {
+    return LanguageFiles().list;
+}
 
 std::vector<std::string> LanguageFilePaths() {
     std::vector<std::string> paths;
@@ -300,8 +310,8 @@ int CreateLanguageFile() {
     const std::string startFolder = StartFolderOfDialogs();
     const auto patterns = LanguageFilePatterns();
     int chosenPattern = state.createPatternIndex;
-    std::string path =
-        tk::RequestSaveFile(Translate("LanguageList.New"), startFolder, patterns, state.createPatternIndex, &chosenPattern);
+    std::string path = tk::RequestSaveFile(Translate("LanguageList.New"), startFolder, patterns,
+                                           state.createPatternIndex, &chosenPattern);
     if (path.empty()) return LanguageFileCancelled;
     path = WithPatternExtension(path, patterns, chosenPattern);
     state.createPatternIndex = chosenPattern;
@@ -309,7 +319,8 @@ int CreateLanguageFile() {
 
     bool read = false;
     const std::string english = ReadTextFile(state.englishFilePath, kEncodingDefault, &read);
-    const std::string text = MakeNewLanguageText(english, PathFileName(path, true), tk::UserName(), tk::TodayAsNumber());
+    const std::string text =
+        MakeNewLanguageText(english, PathFileName(path, true), tk::UserName(), tk::TodayAsNumber());
     // Without the English text there is nothing worth writing: a header-less empty file
     // would only show up as a language that has no texts.
     if (!read || english.empty() || !WriteTextFile(path, text, kEncodingUtf8, false)) {
@@ -329,8 +340,9 @@ const LanguageFileEntry* BrowseLanguageFile() {
     auto& state = LanguageFiles();
     const std::string startFolder = StartFolderOfDialogs();
     int chosenPattern = state.browsePatternIndex;
-    const auto paths = tk::RequestOpenFiles(Translate("LanguageList.Browse"), startFolder, LanguageFilePatterns(),
-                                            state.browsePatternIndex, false, &chosenPattern);
+    const auto paths =
+        tk::RequestOpenFiles(Translate("LanguageList.Browse"), startFolder, LanguageFilePatterns(),
+                             state.browsePatternIndex, false, &chosenPattern);
     const LanguageFileEntry* entry = nullptr;
     if (!paths.empty() && IsExistingFile(paths.front())) {
         state.browsePatternIndex = chosenPattern;

@@ -35,8 +35,8 @@ struct LanguageStartup {
     std::string settingsFolder;  // the per-user settings folder; created when missing
     std::string programFolder;
     std::string currentFolder;
-    std::string selectedFile;    // setting [Language] SelectedFile
-    std::string selectedName;    // setting [Language] Selected
+    std::string selectedFile;  // setting [Language] SelectedFile
+    std::string selectedName;  // setting [Language] Selected
 };
 
 // Results of CreateLanguageFile, numbered like the program's document operations.
@@ -83,7 +83,8 @@ bool InitLanguages(const LanguageStartup& startup);
 
 // --- Parsing ---
 
-// ParseLanguageText (logic/translations.h) for a file: -1 when the document is null or the file cannot be read.
+// ParseLanguageText (logic/translations.h) for a file: -1 when the document is null or the file cannot be
+// read.
 int ParseLanguageFile(const std::string& path, IniDocument* document);
 // A new document filled from the file, or null when it cannot be read.
 IniDocumentPtr LoadLanguageFile(const std::string& path);

@@ -4,9 +4,13 @@
 
 namespace core {
 
-void RememberOpenFolder(const std::string& folder) { CurrentSettings().LastOpenPath = folder; }
+void RememberOpenFolder(const std::string& folder) {
+    CurrentSettings().LastOpenPath = folder;
+}
 
-void RememberSaveFolder(const std::string& folder) { CurrentSettings().LastSavePath = folder; }
+void RememberSaveFolder(const std::string& folder) {
+    CurrentSettings().LastSavePath = folder;
+}
 
 void RememberSessionDocuments(const std::string& active, const std::string& mainSource) {
     Settings& s = CurrentSettings();
@@ -14,7 +18,9 @@ void RememberSessionDocuments(const std::string& active, const std::string& main
     s.MainSource = mainSource;
 }
 
-void SetMatchZoomLevel(int level) { CurrentSettings().MatchZoomLevel = level; }
+void SetMatchZoomLevel(int level) {
+    CurrentSettings().MatchZoomLevel = level;
+}
 
 bool ToggleShowWhitespace() {
     Settings& s = CurrentSettings();
@@ -40,19 +46,33 @@ void SetWindowSize(int width, int height) {
     s.Height = height;
 }
 
-void SetFullscreen(bool on) { CurrentSettings().Fullscreen = on; }
+void SetFullscreen(bool on) {
+    CurrentSettings().Fullscreen = on;
+}
 
-void SetShowToolbar(bool shown) { CurrentSettings().ShowToolbar = shown; }
+void SetShowToolbar(bool shown) {
+    CurrentSettings().ShowToolbar = shown;
+}
 
-void SetLargeIcons(bool large) { CurrentSettings().LargeIcons = large; }
+void SetLargeIcons(bool large) {
+    CurrentSettings().LargeIcons = large;
+}
 
-void SetDebugConfig(bool debug) { CurrentSettings().Debug = debug; }
+void SetDebugConfig(bool debug) {
+    CurrentSettings().Debug = debug;
+}
 
-void SetFindEscapeChars(bool on) { CurrentSettings().FindEscapeChars = on; }
+void SetFindEscapeChars(bool on) {
+    CurrentSettings().FindEscapeChars = on;
+}
 
-void NoteNewStyleWarningShown() { CurrentSettings().MX2Warned = true; }
+void NoteNewStyleWarningShown() {
+    CurrentSettings().MX2Warned = true;
+}
 
-void SetTreeCategories(int categories) { CurrentSettings().TreeCategories = categories; }
+void SetTreeCategories(int categories) {
+    CurrentSettings().TreeCategories = categories;
+}
 
 bool ToggleTreeCompact() {
     Settings& s = CurrentSettings();
@@ -72,17 +92,24 @@ void SetHelpWindowSize(int width, int height) {
     s.HelpHeight = height;
 }
 
-void SetHelpWindowMaximized(bool maximized) { CurrentSettings().HelpMaximized = maximized; }
+void SetHelpWindowMaximized(bool maximized) {
+    CurrentSettings().HelpMaximized = maximized;
+}
 
 std::string& CompilerPathSetting(Settings& settings) {
     switch (CurrentPlatformRules().flavor) {
-        case PlatformFlavor::Windows: return settings.PathWin;
-        case PlatformFlavor::MacOS: return settings.PathMac;
-        case PlatformFlavor::Linux: break;
+        case PlatformFlavor::Windows:
+            return settings.PathWin;
+        case PlatformFlavor::MacOS:
+            return settings.PathMac;
+        case PlatformFlavor::Linux:
+            break;
     }
     return settings.PathLinux;
 }
 
-void SetCompilerPathSetting(const std::string& path) { CompilerPathSetting(CurrentSettings()) = path; }
+void SetCompilerPathSetting(const std::string& path) {
+    CompilerPathSetting(CurrentSettings()) = path;
+}
 
 }  // namespace core

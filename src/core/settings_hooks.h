@@ -16,8 +16,8 @@ namespace core {
 template <typename T>
 struct SettingsListSlot {
     std::function<void(const std::vector<T>&)> load;  // given the entries read (possibly none)
-    std::function<std::vector<T>()> save;              // the entries to write
-    std::vector<T> kept;                               // used while no hook is set
+    std::function<std::vector<T>()> save;             // the entries to write
+    std::vector<T> kept;                              // used while no hook is set
 };
 
 struct DisplayArea {
@@ -31,9 +31,9 @@ struct SettingsHooks {
     SettingsListSlot<std::string> languageFiles;   // load gets the files that exist (AddLanguageFile each)
     SettingsListSlot<std::string> projectFolders;
     SettingsListSlot<std::string> expandedFolders;
-    SettingsListSlot<std::string> sessionFiles;    // save: the files open now
+    SettingsListSlot<std::string> sessionFiles;          // save: the files open now
     SettingsListSlot<StoredFilePosition> filePositions;  // load gets entries whose file exists
-    SettingsListSlot<StoredTool> tools;             // load also (re)makes the tool tables
+    SettingsListSlot<StoredTool> tools;                  // load also (re)makes the tool tables
     SettingsListSlot<StoredShortcut> shortcuts;
     // Compilers: the current build's path key and kind-1 entries are offered to
     // addCompiler (which finds the version again); other kinds come as read.

@@ -77,18 +77,19 @@ std::string BundleFolder(const std::string& programPath) {
 
 void WarnNotWritable(const std::string& programFolder) {
     const std::string newPath = GetUserDataFolder("", "", false);
-    tk::MessageBox(kMessageTitle,
-                   TranslateWithValues("Messages.CannotSaveLocal", {{"NEWPATH", newPath}, {"PATH", programFolder}}),
-                   tk::MessageWarning);
+    tk::MessageBox(
+        kMessageTitle,
+        TranslateWithValues("Messages.CannotSaveLocal", {{"NEWPATH", newPath}, {"PATH", programFolder}}),
+        tk::MessageWarning);
 }
 
 void OfferQuarantineCommand(const std::string& programPath) {
     const std::string bundleFolder = BundleFolder(programPath);
     const std::string command = kQuarantineCommand + bundleFolder;
-    const int answer =
-        tk::MessageBox(kMessageTitle,
-                       TranslateWithValues("Messages.AppTranslocation", {{"COMMAND", command}, {"APP", bundleFolder}}),
-                       tk::MessageQuestion, tk::MessageYesNo);
+    const int answer = tk::MessageBox(
+        kMessageTitle,
+        TranslateWithValues("Messages.AppTranslocation", {{"COMMAND", command}, {"APP", bundleFolder}}),
+        tk::MessageQuestion, tk::MessageYesNo);
     if (answer == tk::AnswerYes) tk::SetClipboardText(command);
 }
 
@@ -99,7 +100,9 @@ SettingsLocationState& SettingsLocation() {
     return state;
 }
 
-void ResetSettingsLocation() { SettingsLocation() = SettingsLocationState{}; }
+void ResetSettingsLocation() {
+    SettingsLocation() = SettingsLocationState{};
+}
 
 std::string WindowsUserDataFolder(const std::string& localAppData, const std::string& appData,
                                   const std::string& product, const std::string& company, bool appDataFirst) {
@@ -124,18 +127,21 @@ std::string MacUserDataFolder(const std::string& home, const std::string& produc
     std::string bundleId = "com.";
     if (!company.empty()) bundleId += LowerWithoutBlanks(company) + ".";
     bundleId += LowerWithoutBlanks(product);
-    return folder + "Library/Containers/" + bundleId + "/Data/Library/Application Support/" + CleanFileName(product) + "/";
+    return folder + "Library/Containers/" + bundleId + "/Data/Library/Application Support/" +
+           CleanFileName(product) + "/";
 }
 
 std::string LinuxConfigFolder(const std::string& xdgConfigHome, const std::string& home) {
     std::string base;
-    if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/') base = xdgConfigHome;
-    else if (!home.empty()) base = EnsureTrailingBackslash(home, kLinuxRules) + ".config";
+    if (!xdgConfigHome.empty() && xdgConfigHome.front() == '/')
+        base = xdgConfigHome;
+    else if (!home.empty())
+        base = EnsureTrailingBackslash(home, kLinuxRules) + ".config";
     return base.empty() ? std::string() : EnsureTrailingBackslash(base, kLinuxRules);
 }
 
-std::string LinuxUserDataFolder(const std::string& xdgConfigHome, const std::string& home, const std::string& product,
-                                const std::string& company) {
+std::string LinuxUserDataFolder(const std::string& xdgConfigHome, const std::string& home,
+                                const std::string& product, const std::string& company) {
     std::string folder = LinuxConfigFolder(xdgConfigHome, home);
     if (!company.empty()) folder += CleanFileName(company) + "/";
     return folder + CleanFileName(product) + "/";
@@ -194,15 +200,21 @@ std::string GetOtherSettingsFolder() {
     return loc.useProgramFolder ? loc.userFolder : loc.programFolder;
 }
 
-void SetUseProgramFolder(bool flag) { SettingsLocation().useProgramFolder = flag; }
+void SetUseProgramFolder(bool flag) {
+    SettingsLocation().useProgramFolder = flag;
+}
 
-bool IsPortable() { return SettingsLocation().portable; }
+bool IsPortable() {
+    return SettingsLocation().portable;
+}
 
 void BackupSettings() {
     const std::string file = GetSettingsFolder(false) + kSettingsFileName;
     const std::string backup = file + kBackupSuffix;
-    if (FileSize(file) > 0) CopyOver(file, backup);
-    else if (FileSize(backup) > 0) CopyOver(backup, file);
+    if (FileSize(file) > 0)
+        CopyOver(file, backup);
+    else if (FileSize(backup) > 0)
+        CopyOver(backup, file);
 }
 
 bool IsProgramFolderWritable() {
@@ -217,7 +229,8 @@ void CheckSettingsFolder() {
     if (loc.folderCheckDone || !s.SaveLocalSettings) return;
     if (!IsProgramFolderWritable()) {
         const std::string programPath = tk::ProgramPath();
-        if (CurrentPlatformRules().flavor == PlatformFlavor::MacOS && programPath.find(kTranslocationMark) != std::string::npos)
+        if (CurrentPlatformRules().flavor == PlatformFlavor::MacOS &&
+            programPath.find(kTranslocationMark) != std::string::npos)
             OfferQuarantineCommand(programPath);
         else
             WarnNotWritable(loc.programFolder);

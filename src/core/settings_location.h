@@ -31,7 +31,7 @@ struct SettingsLocationState {
     bool portable = false;
     bool folderCheckDone = false;
     // Seams for tests (tests run as root, so file modes cannot refuse a write):
-    std::function<std::string()> programFolderSource;               // default: the program file's folder
+    std::function<std::string()> programFolderSource;                 // default: the program file's folder
     std::function<bool(const std::string& folder)> isFolderWritable;  // default: IsFolderWritable
 };
 

@@ -39,11 +39,15 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
 template <typename T>
 void LoadList(SettingsListSlot<T>& slot, const std::vector<T>& values) {
-    if (slot.load) slot.load(values);
-    else slot.kept = values;
+    if (slot.load)
+        slot.load(values);
+    else
+        slot.kept = values;
 }
 
-std::string Numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
+std::string Numbered(std::string_view stem, int n) {
+    return std::string(stem) + std::to_string(n);
+}
 
 // Key1, Key2, ... up to the first missing or empty one (at most `limit` when given).
 std::vector<std::string> ReadNumberedTexts(const IniReader& reader, std::string_view stem, int limit = 0) {
@@ -98,7 +102,8 @@ void ReadPlainKeys(const IniReader& reader, const char* group, Settings& s) {
             case SettingType::Text:
                 s.*row.textMember = ReadIniText(reader, row.key, s.*row.textMember);
                 break;
-            case SettingType::List: break;
+            case SettingType::List:
+                break;
         }
     }
 }
@@ -127,9 +132,10 @@ void ReadWindowGroup(IniReader& reader, Settings& s) {
         s.Width = kFallbackWidth;
         s.Height = kFallbackHeight;
         if (!displays.empty()) {
-            s.Width = std::max(kFallbackWidth, static_cast<int>(std::lround(displays[0].width * kNewWindowWidthShare)));
-            s.Height =
-                std::max(kFallbackHeight, static_cast<int>(std::lround(displays[0].height * kNewWindowHeightShare)));
+            s.Width = std::max(kFallbackWidth,
+                               static_cast<int>(std::lround(displays[0].width * kNewWindowWidthShare)));
+            s.Height = std::max(kFallbackHeight,
+                                static_cast<int>(std::lround(displays[0].height * kNewWindowHeightShare)));
         }
     } else {
         s.Width = ReadIniInt(reader, "Width", kFallbackWidth);
@@ -182,9 +188,12 @@ void ReadRecentGroups(IniReader& reader, Settings& s, const PlatformRules& rules
 
 std::string& OwnCompilerPath(Settings& s, const PlatformRules& rules) {
     switch (rules.flavor) {
-        case PlatformFlavor::Windows: return s.PathWin;
-        case PlatformFlavor::MacOS: return s.PathMac;
-        case PlatformFlavor::Linux: break;
+        case PlatformFlavor::Windows:
+            return s.PathWin;
+        case PlatformFlavor::MacOS:
+            return s.PathMac;
+        case PlatformFlavor::Linux:
+            break;
     }
     return s.PathLinux;
 }
@@ -280,7 +289,8 @@ void ReadProjectsGroup(IniReader& reader, Settings& s) {
     SelectIniGroup(reader, "Projects");
     ReadPlainKeys(reader, "Projects", s);
     LoadList(hooks.projectFolders, ReadNumberedTexts(reader, "Project"));
-    LoadList(hooks.expandedFolders, s.SaveExpanded ? ReadNumberedTexts(reader, "Expand") : std::vector<std::string>{});
+    LoadList(hooks.expandedFolders,
+             s.SaveExpanded ? ReadNumberedTexts(reader, "Expand") : std::vector<std::string>{});
 }
 
 void ReadSessionGroup(IniReader& reader, Settings& s) {
@@ -346,7 +356,8 @@ void ReadToolsGroup(IniReader& reader) {
 void ReadShortcutsGroup(IniReader& reader) {
     std::vector<StoredShortcut> lines;
     if (SelectIniGroup(reader, "Shortcuts"))
-        for (const IniKeyValue& kv : reader.group->keys) lines.push_back({kv.name, std::string(TrimBlanks(kv.value))});
+        for (const IniKeyValue& kv : reader.group->keys)
+            lines.push_back({kv.name, std::string(TrimBlanks(kv.value))});
     LoadList(SettingsHooksTable().shortcuts, lines);
 }
 
@@ -446,7 +457,8 @@ std::string NormalizeSourceExtensionsText(std::string_view extensions, std::stri
 
 void NormalizeSourceExtensions() {
     Settings& s = CurrentSettings();
-    s.SourceExtensions = NormalizeSourceExtensionsText(s.SourceExtensions, &SettingsStartup().sourceExtensionSet);
+    s.SourceExtensions =
+        NormalizeSourceExtensionsText(s.SourceExtensions, &SettingsStartup().sourceExtensionSet);
 }
 
 }  // namespace core

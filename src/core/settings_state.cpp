@@ -22,7 +22,9 @@ SettingsHooks& SettingsHooksTable() {
     return hooks;
 }
 
-void ResetSettingsHooks() { SettingsHooksTable() = SettingsHooks{}; }
+void ResetSettingsHooks() {
+    SettingsHooksTable() = SettingsHooks{};
+}
 
 SettingsStartupValues& SettingsStartup() {
     static SettingsStartupValues values;

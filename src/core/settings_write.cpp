@@ -11,14 +11,14 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "logic/colors.h"
 #include "logic/ini_text.h"
+#include "logic/settings_keys.h"
 #include "logic/text_helpers.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_io.h"
-#include "logic/colors.h"
-#include "logic/settings_keys.h"
 
 namespace core {
 namespace {
@@ -35,7 +35,9 @@ std::vector<T> SaveList(const SettingsListSlot<T>& slot) {
     return slot.save ? slot.save() : slot.kept;
 }
 
-std::string Numbered(std::string_view stem, int n) { return std::string(stem) + std::to_string(n); }
+std::string Numbered(std::string_view stem, int n) {
+    return std::string(stem) + std::to_string(n);
+}
 
 bool FileExists(const std::string& path) {
     std::error_code ec;
@@ -65,9 +67,12 @@ void WriteTexts(IniWriter& w, std::string_view stem, const std::vector<std::stri
 
 const std::string& OwnCompilerPath(const Settings& s, const PlatformRules& rules) {
     switch (rules.flavor) {
-        case PlatformFlavor::Windows: return s.PathWin;
-        case PlatformFlavor::MacOS: return s.PathMac;
-        case PlatformFlavor::Linux: break;
+        case PlatformFlavor::Windows:
+            return s.PathWin;
+        case PlatformFlavor::MacOS:
+            return s.PathMac;
+        case PlatformFlavor::Linux:
+            break;
     }
     return s.PathLinux;
 }
@@ -100,7 +105,8 @@ void WriteCompilers(IniWriter& w, const Settings& s, const PlatformRules& rules)
 void WriteProjectFolders(IniWriter& w) {
     int n = 0;
     for (const std::string& folder : SaveList(SettingsHooksTable().projectFolders))
-        if (!folder.empty() && KeepStorable(w, "Project", {folder})) WriteIniText(w, Numbered("Project", ++n), folder);
+        if (!folder.empty() && KeepStorable(w, "Project", {folder}))
+            WriteIniText(w, Numbered("Project", ++n), folder);
 }
 
 void WriteRecentColors(IniWriter& w) {
@@ -114,29 +120,43 @@ void WriteRecentColors(IniWriter& w) {
 void WriteListRow(IniWriter& w, const SettingsKey& row, const Settings& s, const PlatformRules& rules) {
     SettingsHooks& hooks = SettingsHooksTable();
     switch (row.list) {
-        case SettingsList::HelpBookmarks: WriteTexts(w, row.key, SaveList(hooks.helpFavorites)); break;
+        case SettingsList::HelpBookmarks:
+            WriteTexts(w, row.key, SaveList(hooks.helpFavorites));
+            break;
         case SettingsList::RecentFiles:
             if (s.RememberRecent) WriteTexts(w, row.key, SaveList(hooks.recentFiles), kRecentFileCount);
             break;
         case SettingsList::RecentSessions:
             if (s.RememberRecent) WriteTexts(w, row.key, SaveList(hooks.recentSessions), kRecentSessionCount);
             break;
-        case SettingsList::RecentColors: WriteRecentColors(w); break;
-        case SettingsList::FilePositions: WriteFilePositions(w, s); break;
-        case SettingsList::Compilers: WriteCompilers(w, s, rules); break;
-        case SettingsList::LanguageFiles: WriteTexts(w, row.key, SaveList(hooks.languageFiles)); break;
-        case SettingsList::ProjectFolders: WriteProjectFolders(w); break;
+        case SettingsList::RecentColors:
+            WriteRecentColors(w);
+            break;
+        case SettingsList::FilePositions:
+            WriteFilePositions(w, s);
+            break;
+        case SettingsList::Compilers:
+            WriteCompilers(w, s, rules);
+            break;
+        case SettingsList::LanguageFiles:
+            WriteTexts(w, row.key, SaveList(hooks.languageFiles));
+            break;
+        case SettingsList::ProjectFolders:
+            WriteProjectFolders(w);
+            break;
         case SettingsList::ExpandedFolders:
             if (s.SaveExpanded) WriteTexts(w, row.key, SaveList(hooks.expandedFolders));
             break;
         case SettingsList::SessionFiles:
             if (s.RememberFiles) WriteTexts(w, row.key, SaveList(hooks.sessionFiles));
             break;
-        case SettingsList::None: break;
+        case SettingsList::None:
+            break;
     }
 }
 
-void WriteSplit(IniWriter& w, const char* key, double& member, const std::function<std::optional<double>()>& hook) {
+void WriteSplit(IniWriter& w, const char* key, double& member,
+                const std::function<std::optional<double>()>& hook) {
     if (!hook) return;
     if (std::optional<double> fraction = hook()) {
         member = *fraction;
@@ -169,11 +189,21 @@ void WriteTableRow(IniWriter& w, const SettingsKey& row, Settings& s, const Plat
     if (row.flags & kNotWritten) return;
     if (row.flags & kWriteSpecial) return WriteSpecialRow(w, row, s);
     switch (row.type) {
-        case SettingType::Bool: WriteIniBool(w, row.key, s.*row.boolMember); break;
-        case SettingType::Int: WriteIniInt(w, row.key, s.*row.intMember); break;
-        case SettingType::Float: WriteIniFloat(w, row.key, s.*row.floatMember); break;
-        case SettingType::Text: WriteIniText(w, row.key, s.*row.textMember); break;
-        case SettingType::List: WriteListRow(w, row, s, rules); break;
+        case SettingType::Bool:
+            WriteIniBool(w, row.key, s.*row.boolMember);
+            break;
+        case SettingType::Int:
+            WriteIniInt(w, row.key, s.*row.intMember);
+            break;
+        case SettingType::Float:
+            WriteIniFloat(w, row.key, s.*row.floatMember);
+            break;
+        case SettingType::Text:
+            WriteIniText(w, row.key, s.*row.textMember);
+            break;
+        case SettingType::List:
+            WriteListRow(w, row, s, rules);
+            break;
     }
 }
 
@@ -190,8 +220,11 @@ void WriteToolsGroup(IniWriter& w) {
         const std::string stem = "Tool" + std::to_string(++n) + "_";
         WriteIniComment(w, "");
         WriteIniText(w, stem + "Exe", t.exe);
-        const std::pair<const char*, const std::string*> optional[] = {
-            {"Name", &t.name}, {"Dir", &t.dir}, {"Params", &t.params}, {"Triggers", &t.triggers}, {"Flags", &t.flags}};
+        const std::pair<const char*, const std::string*> optional[] = {{"Name", &t.name},
+                                                                       {"Dir", &t.dir},
+                                                                       {"Params", &t.params},
+                                                                       {"Triggers", &t.triggers},
+                                                                       {"Flags", &t.flags}};
         for (const auto& [suffix, value] : optional)
             if (!value->empty()) WriteIniText(w, stem + suffix, *value);
     }
@@ -199,7 +232,8 @@ void WriteToolsGroup(IniWriter& w) {
 
 void WriteShortcutsGroup(IniWriter& w) {
     WriteIniGroup(w, "Shortcuts");
-    for (const StoredShortcut& line : SaveList(SettingsHooksTable().shortcuts)) WriteIniText(w, line.name, line.value);
+    for (const StoredShortcut& line : SaveList(SettingsHooksTable().shortcuts))
+        WriteIniText(w, line.name, line.value);
 }
 
 // The values came from the user (a folder chosen, a file opened, a tool's fields), who
@@ -231,7 +265,8 @@ std::string FormatSettingsDate(const std::tm& now) {
     return day + TranslateMonth(now.tm_mon) + rest;
 }
 
-std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now, std::vector<std::string>* dropped) {
+std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now,
+                               std::vector<std::string>* dropped) {
     Settings& s = CurrentSettings();
     SettingsHooks& hooks = SettingsHooksTable();
     if (hooks.beforeWrite) hooks.beforeWrite(s);

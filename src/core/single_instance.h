@@ -5,8 +5,9 @@
 // longer runs.
 //
 // The hand-over text is one NUL character before each parameter (a lone NUL for none),
-// UTF-8: parameters, file names among them, may hold line feeds but never a NUL. Hand-overs that arrive before the first instance took the last one are
-// appended, so none is lost; every one taken is queued for its own event.
+// UTF-8: parameters, file names among them, may hold line feeds but never a NUL. Hand-overs that arrive
+// before the first instance took the last one are appended, so none is lost; every one taken is queued for
+// its own event.
 #pragma once
 
 #include <condition_variable>

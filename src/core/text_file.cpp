@@ -18,10 +18,9 @@ constexpr std::uint32_t kFirstSupplementary = 0x10000;
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to
 // the C1 control of the same number, so reading ANSI never loses a byte.
 constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 constexpr std::uint8_t kWindows1252HighFirst = 0x80;
 
@@ -40,9 +39,15 @@ char CodePointToAnsi(char32_t codePoint) {
     return kAnsiSubstitute;
 }
 
-bool IsUtf16(int encoding) { return encoding == kEncodingUtf16LE || encoding == kEncodingUtf16BE; }
-bool IsUtf32(int encoding) { return encoding == kEncodingUtf32LE || encoding == kEncodingUtf32BE; }
-bool IsBigEndian(int encoding) { return encoding == kEncodingUtf16BE || encoding == kEncodingUtf32BE; }
+bool IsUtf16(int encoding) {
+    return encoding == kEncodingUtf16LE || encoding == kEncodingUtf16BE;
+}
+bool IsUtf32(int encoding) {
+    return encoding == kEncodingUtf32LE || encoding == kEncodingUtf32BE;
+}
+bool IsBigEndian(int encoding) {
+    return encoding == kEncodingUtf16BE || encoding == kEncodingUtf32BE;
+}
 
 void AppendUnit(std::string& out, std::uint32_t unit, int bytes, bool bigEndian) {
     for (int i = 0; i < bytes; ++i) {
@@ -120,19 +125,26 @@ ByteOrderMark DetectByteOrderMark(const std::uint8_t* data, std::size_t size) {
 
 std::string ByteOrderMarkBytes(int encoding) {
     switch (encoding) {
-        case kEncodingUtf8: return "\xEF\xBB\xBF";
-        case kEncodingUtf16LE: return std::string("\xFF\xFE", 2);
-        case kEncodingUtf16BE: return std::string("\xFE\xFF", 2);
-        case kEncodingUtf32LE: return std::string("\xFF\xFE\x00\x00", 4);
-        case kEncodingUtf32BE: return std::string("\x00\x00\xFE\xFF", 4);
-        default: return {};
+        case kEncodingUtf8:
+            return "\xEF\xBB\xBF";
+        case kEncodingUtf16LE:
+            return std::string("\xFF\xFE", 2);
+        case kEncodingUtf16BE:
+            return std::string("\xFE\xFF", 2);
+        case kEncodingUtf32LE:
+            return std::string("\xFF\xFE\x00\x00", 4);
+        case kEncodingUtf32BE:
+            return std::string("\x00\x00\xFE\xFF", 4);
+        default:
+            return {};
     }
 }
 
 std::string EncodeText(std::string_view text, int encoding) {
     if (encoding == kEncodingUtf8) return std::string(text);
     std::string out;
-    out.reserve(text.size() * static_cast<std::size_t>(GetCharSize(encoding) > 0 ? GetCharSize(encoding) : 1));
+    out.reserve(text.size() *
+                static_cast<std::size_t>(GetCharSize(encoding) > 0 ? GetCharSize(encoding) : 1));
     const bool bigEndian = IsBigEndian(encoding);
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -159,13 +171,18 @@ std::string EncodeText(std::string_view text, int encoding) {
 std::string DecodeText(const std::uint8_t* data, std::size_t size, int encoding) {
     if (size == 0) return {};
     switch (encoding) {
-        case kEncodingUtf8: return std::string(reinterpret_cast<const char*>(data), size);
-        case kEncodingAnsi: return DecodeAnsi(data, size);
+        case kEncodingUtf8:
+            return std::string(reinterpret_cast<const char*>(data), size);
+        case kEncodingAnsi:
+            return DecodeAnsi(data, size);
         case kEncodingUtf16LE:
-        case kEncodingUtf16BE: return DecodeUtf16(data, size, IsBigEndian(encoding));
+        case kEncodingUtf16BE:
+            return DecodeUtf16(data, size, IsBigEndian(encoding));
         case kEncodingUtf32LE:
-        case kEncodingUtf32BE: return DecodeUtf32(data, size, IsBigEndian(encoding));
-        default: return {};
+        case kEncodingUtf32BE:
+            return DecodeUtf32(data, size, IsBigEndian(encoding));
+        default:
+            return {};
     }
 }
 
@@ -179,9 +196,14 @@ std::string ReadTextFile(const std::string& path, int encoding, bool* ok) {
     if (encoding == kEncodingDefault) {
         switch (mark.encoding) {
             case kEncodingUtf8:
-            case kEncodingAnsi: readAs = kEncodingUtf8; break;
-            case kEncodingUtf16LE: readAs = kEncodingUtf16LE; break;
-            default: return {};  // a mark this reader does not take
+            case kEncodingAnsi:
+                readAs = kEncodingUtf8;
+                break;
+            case kEncodingUtf16LE:
+                readAs = kEncodingUtf16LE;
+                break;
+            default:
+                return {};  // a mark this reader does not take
         }
     } else if (encoding != kEncodingUtf8 && encoding != kEncodingAnsi && encoding != kEncodingUtf16LE) {
         return {};
@@ -209,20 +231,26 @@ std::optional<std::vector<std::uint8_t>> StringToBuffer(std::string_view text, i
     if (extraZeros < 0) extraZeros = 1;
     const std::string encoded = EncodeText(text, encoding);
     std::vector<std::uint8_t> block(encoded.begin(), encoded.end());
-    block.resize(block.size() + static_cast<std::size_t>(extraZeros) * static_cast<std::size_t>(GetCharSize(encoding)), 0);
+    block.resize(
+        block.size() + static_cast<std::size_t>(extraZeros) * static_cast<std::size_t>(GetCharSize(encoding)),
+        0);
     return block;
 }
 
 int GetCharSize(int encoding) {
     switch (encoding) {
         case kEncodingUtf8:
-        case kEncodingAnsi: return 1;
+        case kEncodingAnsi:
+            return 1;
         case kEncodingUtf16BE:
         case kEncodingUtf16LE:
-        case kEncodingDefault: return 2;
+        case kEncodingDefault:
+            return 2;
         case kEncodingUtf32LE:
-        case kEncodingUtf32BE: return 4;
-        default: return 0;
+        case kEncodingUtf32BE:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -247,7 +275,8 @@ std::int32_t DecodeCharacter(const std::uint8_t* at, const std::uint8_t* end, in
     constexpr std::int32_t kReplacement = static_cast<std::int32_t>(kReplacementCharacter);
 
     switch (encoding) {
-        case kEncodingAnsi: return done(at[0], at + 1);
+        case kEncodingAnsi:
+            return done(at[0], at + 1);
         case kEncodingUtf16LE: {
             if (left < 2) return done(kReplacement, end);
             const std::uint32_t unit = ReadUnit(at, 2, false);
@@ -273,7 +302,8 @@ std::int32_t DecodeCharacter(const std::uint8_t* at, const std::uint8_t* end, in
             if (value > 0x7FFFFFFF) return done(kReplacement, at + 4);
             return done(static_cast<std::int32_t>(value), at + 4);
         }
-        default: break;  // UTF-8 below
+        default:
+            break;  // UTF-8 below
     }
 
     const std::uint8_t lead = at[0];
@@ -284,7 +314,8 @@ std::int32_t DecodeCharacter(const std::uint8_t* at, const std::uint8_t* end, in
     constexpr std::uint8_t kLeadMasks[] = {0, 0x1F, 0x0F, 0x07};
     std::int32_t value = lead & kLeadMasks[continuation];
     for (int i = 1; i <= continuation; ++i) {
-        if (static_cast<std::size_t>(i) >= left || !IsUtf8Continuation(at[i])) return done(kReplacement, at + i);
+        if (static_cast<std::size_t>(i) >= left || !IsUtf8Continuation(at[i]))
+            return done(kReplacement, at + i);
         value = (value << 6) | (at[i] & 0x3F);
     }
     return done(value, at + continuation + 1);
@@ -301,10 +332,16 @@ int CountUtf8Continuation(std::uint8_t byte) {
     return 0;
 }
 
-bool IsUtf8Continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool IsUtf8Continuation(std::uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
-bool IsHighSurrogate(std::uint32_t unit) { return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst; }
+bool IsHighSurrogate(std::uint32_t unit) {
+    return unit >= kHighSurrogateFirst && unit < kLowSurrogateFirst;
+}
 
-bool IsLowSurrogate(std::uint32_t unit) { return unit >= kLowSurrogateFirst && unit <= kSurrogateLast; }
+bool IsLowSurrogate(std::uint32_t unit) {
+    return unit >= kLowSurrogateFirst && unit <= kSurrogateLast;
+}
 
 }  // namespace core

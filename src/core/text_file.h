@@ -71,10 +71,10 @@ inline constexpr int kDecodeFailed = -1;
 std::int32_t DecodeCharacter(const std::uint8_t* at, const std::uint8_t* end, int encoding,
                              const std::uint8_t** next);
 
-bool IsUtf8Lead(std::uint8_t byte);                // 110xxxxx, 1110xxxx, 11110xxx
-int CountUtf8Continuation(std::uint8_t byte);      // 1, 2, 3 for those leads, else 0
-bool IsUtf8Continuation(std::uint8_t byte);        // 10xxxxxx
-bool IsHighSurrogate(std::uint32_t unit);          // 0xD800..0xDBFF
-bool IsLowSurrogate(std::uint32_t unit);           // 0xDC00..0xDFFF
+bool IsUtf8Lead(std::uint8_t byte);            // 110xxxxx, 1110xxxx, 11110xxx
+int CountUtf8Continuation(std::uint8_t byte);  // 1, 2, 3 for those leads, else 0
+bool IsUtf8Continuation(std::uint8_t byte);    // 10xxxxxx
+bool IsHighSurrogate(std::uint32_t unit);      // 0xD800..0xDBFF
+bool IsLowSurrogate(std::uint32_t unit);       // 0xDC00..0xDFFF
 
 }  // namespace core

@@ -76,7 +76,8 @@ void UseBuiltinTheme(bool dark) {
 
 bool IsNonEmptyFile(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec) &&
+           std::filesystem::file_size(path, ec) > 0 && !ec;
 }
 
 void UseThemeFile(bool dark) {
@@ -85,9 +86,9 @@ void UseThemeFile(bool dark) {
     std::string path = stored;
     if (!IsNonEmptyFile(path)) {
         const std::string initial = path.empty() ? CurrentFolder() : PathFileName(path);
-        auto chosen = tk::RequestOpenFiles(Translate(dark ? "Preferences.ChooseDark" : "Preferences.ChooseLight"),
-                                           initial, ThemePatterns(), Themes().patternIndex, false,
-                                           &Themes().patternIndex);
+        auto chosen = tk::RequestOpenFiles(
+            Translate(dark ? "Preferences.ChooseDark" : "Preferences.ChooseLight"), initial, ThemePatterns(),
+            Themes().patternIndex, false, &Themes().patternIndex);
         if (chosen.empty() || chosen.front().empty()) return;
         path = chosen.front();
     }
@@ -107,13 +108,14 @@ std::string FormatThemeFileText(const PlatformRules& rules, bool fromWindow) {
 
 int ExportTheme(bool fromWindow) {
     ThemeState& state = Themes();
-    const std::string path = tk::RequestSaveFile(Translate("Preferences.ExportTheme"), CurrentFolder(), ThemePatterns(),
-                                                 state.patternIndex, &state.patternIndex);
+    const std::string path = tk::RequestSaveFile(Translate("Preferences.ExportTheme"), CurrentFolder(),
+                                                 ThemePatterns(), state.patternIndex, &state.patternIndex);
     if (path.empty()) return kThemeCancelled;
     IniWriter w;
     w.text = FormatThemeFileText(CurrentPlatformRules(), fromWindow);
     if (!SaveIniFile(w, path)) {
-        tk::MessageBox(kMessageTitle, TranslateWithValue("PATH", path, "Messages.FileNotSaved"), tk::MessageWarning);
+        tk::MessageBox(kMessageTitle, TranslateWithValue("PATH", path, "Messages.FileNotSaved"),
+                       tk::MessageWarning);
         return kThemeFailed;
     }
     if (!fromWindow) state.unsavedColors = false;
@@ -125,8 +127,8 @@ ThemeImportResult ImportTheme(const std::string& requestedPath, bool apply) {
     ThemeState& state = Themes();
     std::string path = requestedPath;
     if (path.empty()) {
-        auto chosen = tk::RequestOpenFiles(Translate("Preferences.ImportTheme"), CurrentFolder(), ThemePatterns(),
-                                           state.patternIndex, false, &state.patternIndex);
+        auto chosen = tk::RequestOpenFiles(Translate("Preferences.ImportTheme"), CurrentFolder(),
+                                           ThemePatterns(), state.patternIndex, false, &state.patternIndex);
         if (chosen.empty() || chosen.front().empty()) return ThemeImportResult::Cancelled;
         path = chosen.front();
     }
@@ -137,7 +139,8 @@ ThemeImportResult ImportTheme(const std::string& requestedPath, bool apply) {
     }
     IniReader reader = MakeIniReader(&*file);
     if (!SelectIniGroup(reader, kThemeGroup)) {
-        if (!apply) tk::MessageBox(kMessageTitle, Translate("Preferences.NoColorSettings"), tk::MessageWarning);
+        if (!apply)
+            tk::MessageBox(kMessageTitle, Translate("Preferences.NoColorSettings"), tk::MessageWarning);
         return ThemeImportResult::Failed;
     }
     ReadThemeEntries(reader, true, apply);
@@ -154,8 +157,8 @@ ThemeImportResult ImportTheme(const std::string& requestedPath, bool apply) {
 void SwitchTheme(bool dark) {
     ThemeState& state = Themes();
     if (state.unsavedColors) {
-        const int answer = tk::MessageBox(kMessageTitle, Translate("Preferences.SaveCurrentTheme"), tk::MessageQuestion,
-                                          tk::MessageYesNoCancel);
+        const int answer = tk::MessageBox(kMessageTitle, Translate("Preferences.SaveCurrentTheme"),
+                                          tk::MessageQuestion, tk::MessageYesNoCancel);
         if (answer == tk::AnswerYes) {
             if (ExportTheme(false) != kThemeDone) return;
         } else if (answer != tk::AnswerNo) {
@@ -165,8 +168,10 @@ void SwitchTheme(bool dark) {
     const bool freeze = Lifecycle().eventLoopRunning && state.hooks.freezeMainWindow;
     if (freeze) state.hooks.freezeMainWindow(true);
     const Settings& s = CurrentSettings();
-    if (dark ? s.DarkThemeDefault : s.LightThemeDefault) UseBuiltinTheme(dark);
-    else UseThemeFile(dark);
+    if (dark ? s.DarkThemeDefault : s.LightThemeDefault)
+        UseBuiltinTheme(dark);
+    else
+        UseThemeFile(dark);
     if (freeze) state.hooks.freezeMainWindow(false);
 }
 

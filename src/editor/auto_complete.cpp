@@ -50,7 +50,8 @@ void ShowAutoComplete(EditorDocument* document) {
     query.contextComplete = core::CurrentSettings().ContextComplete;
     query.listActive = IsEditorCompletionShown(editor);
     query.lastList = document->lastAutoComplete;
-    const AutoCompleteDecision decision = DecideAutoComplete(Language().tables, CurrentCompletionIndex(), query);
+    const AutoCompleteDecision decision =
+        DecideAutoComplete(Language().tables, CurrentCompletionIndex(), query);
     switch (decision.action) {
         case AutoCompleteAction::Show:
             ShowList(*document, decision.typedLength, decision.list);

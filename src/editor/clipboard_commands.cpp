@@ -47,7 +47,9 @@ std::vector<std::string> TakeClipboardMenuTexts(int maxEntries) {
     return GetClipboardMenuTexts(state.history, static_cast<int>(state.menuSnapshot.size()));
 }
 
-void PauseClipboardHistory(bool paused) { ProgramClipboardHistory().history.paused = paused; }
+void PauseClipboardHistory(bool paused) {
+    ProgramClipboardHistory().history.paused = paused;
+}
 
 void PasteClipboardHistoryItem(EditorDocument* document, int n) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;

@@ -164,20 +164,25 @@ bool ConfirmSaveOverOutsideChanges(EditorDocument& document) {
 
 }  // namespace
 
-const std::array<LineEndingEntry, 3>& LineEndingTable() { return kLineEndings; }
+const std::array<LineEndingEntry, 3>& LineEndingTable() {
+    return kLineEndings;
+}
 
 std::string DescribeFileFailure(const std::string& path, const std::string& reason) {
     return reason.empty() ? path : path + ": " + reason;
 }
 
 void WarnFileNotSaved(const std::string& path, const std::string& reason) {
-    tk::MessageBox(kProgramTitle, core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
-                   tk::MessageWarning);
+    tk::MessageBox(
+        kProgramTitle,
+        core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
+        tk::MessageWarning);
 }
 
 bool ConfirmReplacingFile(const std::string& path) {
     if (core::PathProbe(path) == core::kPathMissing) return true;
-    return tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.FileExists"),
+    return tk::MessageBox(kProgramTitle,
+                          core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.FileExists"),
                           tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
 }
 
@@ -229,7 +234,8 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     }
     const int editor = document->editor;
     const std::uint32_t oldFlags = document->flags;
-    document->flags = DocLoading | (IsSourceFile(absolute) ? DocSource : 0u) | (stamp.readOnly ? DocReadOnly : 0u);
+    document->flags =
+        DocLoading | (IsSourceFile(absolute) ? DocSource : 0u) | (stamp.readOnly ? DocReadOnly : 0u);
     int caret = 0, anchor = 0, firstLine = 0;
     if (reload) {
         caret = GetEditorCaret(editor);
@@ -243,7 +249,8 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
             DecodedDocument decoded = DecodeDocumentBytes(bytes->data(), bytes->size());
             if (!decoded.converted) {
                 BeginBulkText(editor, bytes->size());
-                AppendBulkText(editor, bytes->data() + decoded.markLength, bytes->size() - decoded.markLength);
+                AppendBulkText(editor, bytes->data() + decoded.markLength,
+                               bytes->size() - decoded.markLength);
             } else {
                 bytes.reset();
                 BeginBulkText(editor, decoded.text.size());
@@ -259,9 +266,9 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
         // before the text is ever shown.
         if (read && meter.longest > kLongLineBytes) {
             tk::HideWidget(editor, true);
-            const int answer =
-                tk::MessageBox(kProgramTitle, DocumentStatusText("Messages.LongLine", core::PathFileName(absolute)),
-                               tk::MessageQuestion, tk::MessageYesNoDefaultNo);
+            const int answer = tk::MessageBox(
+                kProgramTitle, DocumentStatusText("Messages.LongLine", core::PathFileName(absolute)),
+                tk::MessageQuestion, tk::MessageYesNoDefaultNo);
             if (answer != tk::AnswerYes) {
                 read = false;
                 if (declined) *declined = true;
@@ -360,9 +367,10 @@ int SaveDocumentAs(EditorDocument* document) {
         replaced = kNoDocument;
         int answer = tk::AnswerYes;
         if (EditorDocument* other = FindDocumentByPath(chosen, document)) {
-            answer = tk::MessageBox(kProgramTitle,
-                                    core::TranslateWithValue("NAME", core::PathFileName(chosen), "Messages.SaveOverOpenFile"),
-                                    tk::MessageQuestion, tk::MessageYesNoCancel);
+            answer = tk::MessageBox(
+                kProgramTitle,
+                core::TranslateWithValue("NAME", core::PathFileName(chosen), "Messages.SaveOverOpenFile"),
+                tk::MessageQuestion, tk::MessageYesNoCancel);
             if (answer == tk::AnswerYes) replaced = other->id;
         } else if (core::PathsEqual(chosen, document->path)) {
             answer = ConfirmSaveOverOutsideChanges(*document) ? tk::AnswerYes : tk::AnswerCancel;
@@ -418,9 +426,9 @@ void SetLineEnding(EditorDocument* document, int index) {
 void ConvertLineEndings(EditorDocument* document, int index) {
     if (!IsOpenDocument(document)) return;
     if (document->path.empty() || HasFlag(*document, DocModified)) {
-        const int answer =
-            tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.MustSaveFirst"),
-                           tk::MessageQuestion, tk::MessageYesNo);
+        const int answer = tk::MessageBox(
+            kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.MustSaveFirst"),
+            tk::MessageQuestion, tk::MessageYesNo);
         if (answer != tk::AnswerYes) return;
     }
     const std::string converting = core::Translate("Messages.ConvertingEOLs");
@@ -431,8 +439,10 @@ void ConvertLineEndings(EditorDocument* document, int index) {
     SetLineEnding(document, index);
     const int result = SaveDocument(document);
     if (FindDocument(id)) {
-        if (result == kDocumentDone) EmptyEditorUndoHistory(document->editor);
-        else SetLineEnding(document, old);
+        if (result == kDocumentDone)
+            EmptyEditorUndoHistory(document->editor);
+        else
+            SetLineEnding(document, old);
         if (document == ActiveDocument()) PublishDocumentEvent(DocumentEvent::LineEndingChanged, document);
     }
     controls::LockTabBarUpdates(false);
@@ -452,9 +462,9 @@ void CheckExternalChanges() {
             document->fileDate = tk::FileStamp{};
             if (!s.SilentReload) {
                 ActivateDocument(document);
-                const int answer =
-                    tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.FileMissing"),
-                                   tk::MessageQuestion, tk::MessageYesNo);
+                const int answer = tk::MessageBox(
+                    kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.FileMissing"),
+                    tk::MessageQuestion, tk::MessageYesNo);
                 if (answer != tk::AnswerYes) {
                     document->flags &= ~static_cast<std::uint32_t>(DocModified);
                     CloseDocument(document, false);
@@ -464,14 +474,16 @@ void CheckExternalChanges() {
             document->flags |= DocModified | DocKeptChanged;
             PublishDocumentEvent(DocumentEvent::StateChanged, document);
             if (document == ActiveDocument()) ShowActiveDocument(false);
-            if (s.SilentReload) ShowDocumentStatus(DocumentStatusText("Messages.SilentMissing", document->name));
+            if (s.SilentReload)
+                ShowDocumentStatus(DocumentStatusText("Messages.SilentMissing", document->name));
             continue;
         }
         if (stamp.readOnly != HasFlag(*document, DocReadOnly)) {
             document->flags ^= DocReadOnly;
             PublishDocumentEvent(DocumentEvent::StateChanged, document);
         }
-        if (stamp.modifiedNs == document->fileDate.modifiedNs && stamp.size == document->fileDate.size) continue;
+        if (stamp.modifiedNs == document->fileDate.modifiedNs && stamp.size == document->fileDate.size)
+            continue;
         document->fileDate = stamp;
         // Unsaved edits are never dropped without asking, whatever the setting says.
         const bool silent = s.SilentReload && !DocumentNeedsSaving(*document);

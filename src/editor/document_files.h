@@ -27,7 +27,7 @@ const std::array<LineEndingEntry, 3>& LineEndingTable();
 
 // How the bytes of a document file are read.
 struct DecodedDocument {
-    int encoding = 0;        // core::kEncoding... the mark named (UTF-8 without a mark too)
+    int encoding = 0;  // core::kEncoding... the mark named (UTF-8 without a mark too)
     std::size_t markLength = 0;
     bool converted = false;  // the text below replaces the bytes after the mark
     std::string text;        // UTF-8, only when converted
@@ -41,8 +41,8 @@ int DetectLineEnding(std::string_view text);
 // is refused), with the system's reason in `reason`. Tab bar updates are locked meanwhile.
 // A new document whose longest line is over kLongLineBytes is loaded only when the user
 // agrees; `declined` tells that they did not.
-EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason = nullptr,
-                                 bool* declined = nullptr);
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document,
+                                 std::string* reason = nullptr, bool* declined = nullptr);
 // Writes the document's whole text to the path through the checked writer; false (with
 // the reason) when the target is read-only, a folder, or the write fails (the file is
 // then untouched).
@@ -68,6 +68,5 @@ inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 20;
 
 // Pause before a silent reload, so a program still writing the file can finish.
 inline constexpr int kSilentReloadPauseMs = 50;
-
 
 }  // namespace editor

@@ -1,6 +1,5 @@
 #include "editor/document_open.h"
 
-
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -30,7 +29,8 @@ namespace {
 constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
 
 // The variant n (from 0) of a message with its placeholder set.
-std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value, int n) {
+std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value,
+                                      int n) {
     return core::TranslateVariantWithValues(key, n, {{name, value}});
 }
 
@@ -41,7 +41,9 @@ int ClassifyFile(const std::string& path) {
     return (IsSourceFile(path) || core::EqualsNoCase(extension, "txt")) ? 1 : -1;
 }
 
-std::vector<DocumentId> TabOrder() { return Documents().order; }
+std::vector<DocumentId> TabOrder() {
+    return Documents().order;
+}
 
 void FreeAllDocumentsBackwards() {
     const std::vector<DocumentId> ids = DocumentIds();
@@ -75,17 +77,19 @@ std::string FormatFilesNotLoaded(int count, const std::string& list) {
     return text;
 }
 
-EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent, SessionFileChoice sessions) {
+EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent,
+                                  SessionFileChoice sessions) {
     const auto& s = core::CurrentSettings();
     auto& state = Documents();
     // Paths travel as a list, never joined into one text: a file name may hold a line feed.
     std::vector<std::string> entries = paths;
     EditorDocument* active = ActiveDocument();
-    const std::string startFolder = (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
+    const std::string startFolder =
+        (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
     if (entries.empty()) {
         PublishDocumentEvent(DocumentEvent::OpenRequested);
-        const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder, BuildOpenFilter(),
-                                                  state.openPatternIndex, true);
+        const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder,
+                                                  BuildOpenFilter(), state.openPatternIndex, true);
         if (!first.empty()) {
             core::RememberOpenFolder(core::PathFolder(first));
             state.openPatternIndex = GetDialogFilterIndex();
@@ -105,7 +109,8 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
         if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent &&
             sessions == SessionFileChoice::Ask) {
             const int answer = tk::MessageBox(
-                kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.OpenAsSession"),
+                kProgramTitle,
+                core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.OpenAsSession"),
                 tk::MessageQuestion, tk::MessageYesNoCancel);
             if (answer == tk::AnswerYes) {
                 session = path;
@@ -173,7 +178,8 @@ void ActivateStartupDocuments() {
         EditorDocument* d = FindDocument(id);
         if (!d || d->path.empty()) continue;
         if (!s.Active.empty() && core::PathsEqual(d->path, s.Active)) active = d;
-        if (!fromCommandLine && !s.MainSource.empty() && core::PathsEqual(d->path, s.MainSource)) mainBuild = d;
+        if (!fromCommandLine && !s.MainSource.empty() && core::PathsEqual(d->path, s.MainSource))
+            mainBuild = d;
     }
     if (!active) active = FindDocument(DocumentIds().front());
     SetMainBuildDocument(mainBuild);
@@ -190,9 +196,10 @@ void OpenPanelFile(const std::string& path) {
     if (kind == -1) {
         inEditor = true;
         if (size > kLargeFileBytes) {
-            const int answer =
-                tk::MessageBox(kProgramTitle, core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.LargeFile"),
-                               tk::MessageQuestion, tk::MessageYesNoCancel);
+            const int answer = tk::MessageBox(
+                kProgramTitle,
+                core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.LargeFile"),
+                tk::MessageQuestion, tk::MessageYesNoCancel);
             if (answer == tk::AnswerCancel) return;
             inEditor = answer == tk::AnswerNo;
         }
@@ -221,9 +228,9 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
     int result = kDocumentDone;
     if (DocumentNeedsSaving(*document)) {
         ActivateDocument(document);
-        const int answer = tk::MessageBox(kProgramTitle,
-                                          core::TranslateWithValue("NAME", document->name, "Messages.SaveChanges"),
-                                          tk::MessageQuestion, tk::MessageYesNoCancel);
+        const int answer = tk::MessageBox(
+            kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.SaveChanges"),
+            tk::MessageQuestion, tk::MessageYesNoCancel);
         if (answer == tk::AnswerCancel) return kDocumentCancelled;
         if (answer == tk::AnswerYes) {
             result = SaveDocument(document);

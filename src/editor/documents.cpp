@@ -38,7 +38,9 @@ int OrderIndex(const EditorDocument* document) {
 
 }  // namespace
 
-DocumentState& Documents() { return state; }
+DocumentState& Documents() {
+    return state;
+}
 
 void ResetDocuments(bool keepHooks) {
     for (DocumentId id : DocumentIds())
@@ -56,11 +58,14 @@ void ResetDocuments(bool keepHooks) {
 }
 
 void AddDocumentObserver(DocumentObserver observer) {
-    if (observer && std::find(state.observers.begin(), state.observers.end(), observer) == state.observers.end())
+    if (observer &&
+        std::find(state.observers.begin(), state.observers.end(), observer) == state.observers.end())
         state.observers.push_back(observer);
 }
 
-void RemoveDocumentObserver(DocumentObserver observer) { std::erase(state.observers, observer); }
+void RemoveDocumentObserver(DocumentObserver observer) {
+    std::erase(state.observers, observer);
+}
 
 void PublishDocumentEvent(DocumentEvent event, EditorDocument* document, std::string_view text) {
     const DocumentNotice notice{event, document, text};
@@ -69,12 +74,22 @@ void PublishDocumentEvent(DocumentEvent event, EditorDocument* document, std::st
     for (DocumentObserver observer : observers) observer(notice);
 }
 
-void SetEditorHost(const tk::WidgetParent& parent) { state.editorHost = parent; }
+void SetEditorHost(const tk::WidgetParent& parent) {
+    state.editorHost = parent;
+}
 
-int DocumentCount() { return static_cast<int>(state.list.size()); }
-EditorDocument* ActiveDocument() { return state.active; }
-EditorDocument* ShownDocument() { return state.shown; }
-EditorDocument* MainBuildDocument() { return state.mainBuild; }
+int DocumentCount() {
+    return static_cast<int>(state.list.size());
+}
+EditorDocument* ActiveDocument() {
+    return state.active;
+}
+EditorDocument* ShownDocument() {
+    return state.shown;
+}
+EditorDocument* MainBuildDocument() {
+    return state.mainBuild;
+}
 
 void SetMainBuildDocument(EditorDocument* document) {
     EditorDocument* old = state.mainBuild;
@@ -103,7 +118,9 @@ std::vector<DocumentId> DocumentIds() {
     return ids;
 }
 
-bool HasFlag(const EditorDocument& document, std::uint32_t flag) { return (document.flags & flag) != 0; }
+bool HasFlag(const EditorDocument& document, std::uint32_t flag) {
+    return (document.flags & flag) != 0;
+}
 
 bool IsDocumentUntouched(const EditorDocument& document) {
     if (!HasFlag(document, DocUntouched) || HasFlag(document, DocModified)) return false;
@@ -119,8 +136,8 @@ std::string MakeNewDocumentName() {
     const std::string base = core::Translate("Editor.NewName");
     for (int n = 1;; ++n) {
         const std::string candidate = n == 1 ? base : base + " " + std::to_string(n);
-        const bool taken =
-            std::any_of(state.list.begin(), state.list.end(), [&](const auto& d) { return d->name == candidate; });
+        const bool taken = std::any_of(state.list.begin(), state.list.end(),
+                                       [&](const auto& d) { return d->name == candidate; });
         if (!taken) return candidate;
     }
 }
@@ -156,7 +173,9 @@ EditorDocument* NewUntitledDocument() {
     return document;
 }
 
-void ShowDocumentStatus(const std::string& text) { PublishDocumentEvent(DocumentEvent::StatusMessage, nullptr, text); }
+void ShowDocumentStatus(const std::string& text) {
+    PublishDocumentEvent(DocumentEvent::StatusMessage, nullptr, text);
+}
 
 bool FireToolTrigger(int trigger, EditorDocument* document) {
     const auto& hooks = state.hooks;
@@ -312,8 +331,10 @@ void ReopenClosedFile() {
 void NoteDocumentSavePoint(EditorDocument& document, bool left) {
     if (HasFlag(document, DocLoading)) return;
     const std::uint32_t before = document.flags;
-    if (left) document.flags |= DocModified;
-    else if (!HasFlag(document, DocKeptChanged)) document.flags &= ~static_cast<std::uint32_t>(DocModified);
+    if (left)
+        document.flags |= DocModified;
+    else if (!HasFlag(document, DocKeptChanged))
+        document.flags &= ~static_cast<std::uint32_t>(DocModified);
     if (before == document.flags) return;
     PublishDocumentEvent(DocumentEvent::StateChanged, &document);
 }

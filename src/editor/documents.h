@@ -90,22 +90,22 @@ struct DocumentHooks {
 // What happens to the documents, told to their observers (the main window shows the
 // documents by them). Each notice names its document; where noted it names none.
 enum class DocumentEvent {
-    Added,              // a new document with its editing component, now the active one
-    Activated,          // made the active document (ShowActiveDocument follows)
-    Shown,              // ShowActiveDocument ran; the document is the active one (or none)
-    Renamed,            // its name or path changed
-    StateChanged,       // modified, read-only or the build lock changed
-    Moved,              // its place in the document order changed (MoveDocument)
-    Closed,             // about to be freed; still in the list
-    Edited,             // its text changed
-    CaretMoved,         // the text is the caret status ("12 : 5 [3]")
-    LineEndingChanged,  // of the active document (or none)
-    StatusMessage,      // a message for the user; no document
-    OpenRequested,      // the open requester is about to show; no document
-    SaveAsRequested,    // the save requester is about to show for the document
-    Quitting,           // the documents are about to be freed for the quit; no document
-    Parsed,             // its outline entries were rebuilt
-    RecentListsChanged, // the recent files or recent sessions changed; no document
+    Added,                // a new document with its editing component, now the active one
+    Activated,            // made the active document (ShowActiveDocument follows)
+    Shown,                // ShowActiveDocument ran; the document is the active one (or none)
+    Renamed,              // its name or path changed
+    StateChanged,         // modified, read-only or the build lock changed
+    Moved,                // its place in the document order changed (MoveDocument)
+    Closed,               // about to be freed; still in the list
+    Edited,               // its text changed
+    CaretMoved,           // the text is the caret status ("12 : 5 [3]")
+    LineEndingChanged,    // of the active document (or none)
+    StatusMessage,        // a message for the user; no document
+    OpenRequested,        // the open requester is about to show; no document
+    SaveAsRequested,      // the save requester is about to show for the document
+    Quitting,             // the documents are about to be freed for the quit; no document
+    Parsed,               // its outline entries were rebuilt
+    RecentListsChanged,   // the recent files or recent sessions changed; no document
     LineSelectedBriefly,  // a jump selected its line only for a moment: collapse it soon
 };
 
@@ -144,7 +144,8 @@ void ResetDocuments(bool keepHooks = false);
 void AddDocumentObserver(DocumentObserver observer);
 void RemoveDocumentObserver(DocumentObserver observer);
 // Tells every observer.
-void PublishDocumentEvent(DocumentEvent event, EditorDocument* document = nullptr, std::string_view text = {});
+void PublishDocumentEvent(DocumentEvent event, EditorDocument* document = nullptr,
+                          std::string_view text = {});
 // The parent of the editing components created from now on.
 void SetEditorHost(const tk::WidgetParent& parent);
 

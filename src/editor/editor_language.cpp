@@ -104,7 +104,8 @@ void ApplyFoldLevelsAroundScreen(EditorDocument& document) {
     const int editor = document.editor;
     const int screen = std::max(CountEditorLinesOnScreen(editor), 1);
     const int first = GetEditorDocumentLine(editor, GetEditorFirstVisibleLine(editor));
-    ApplyFoldLevelLines(document, first - screen * kFoldScreensAround, first + screen * (1 + kFoldScreensAround));
+    ApplyFoldLevelLines(document, first - screen * kFoldScreensAround,
+                        first + screen * (1 + kFoldScreensAround));
 }
 
 // Applies the parse's levels: all at once while some lines are folded away (what a

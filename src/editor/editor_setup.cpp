@@ -25,10 +25,16 @@ constexpr char kFirstLetterKey = 'A';
 constexpr char kLastLetterKey = 'Z';
 constexpr char kSpaceKey = ' ';
 
-const core::ThemeEntry& Row(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)]; }
-int RowColor(int row) { return Row(row).color; }
+const core::ThemeEntry& Row(int row) {
+    return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
+}
+int RowColor(int row) {
+    return Row(row).color;
+}
 
-void ApplyRowBits(int editor, int style, int row) { SetEditorStyleEmphasis(editor, style, Row(row).style); }
+void ApplyRowBits(int editor, int style, int row) {
+    SetEditorStyleEmphasis(editor, style, Row(row).style);
+}
 
 void AssignKeys(int editor) {
     const int ctrl = kEditorCtrl, shift = kEditorShift;
@@ -72,17 +78,22 @@ void ApplyFoldMargin(int editor, bool folding) {
         SetEditorMarginSensitive(editor, kFoldMargin, false);
         return;
     }
-    ShowEditorFoldMarkersIn(editor, kFoldMargin, RowColor(core::ThemeFoldingOpened), RowColor(core::ThemeFoldingClosed),
-                            RowColor(core::ThemeFoldingLines), RowColor(core::ThemeEditorMargin));
+    ShowEditorFoldMarkersIn(editor, kFoldMargin, RowColor(core::ThemeFoldingOpened),
+                            RowColor(core::ThemeFoldingClosed), RowColor(core::ThemeFoldingLines),
+                            RowColor(core::ThemeEditorMargin));
     SetEditorMarginWidth(editor, kFoldMargin, kFoldMarginWidth);
     SetEditorMarginSensitive(editor, kFoldMargin, true);
 }
 
 }  // namespace
 
-EditorSetupState& EditorSetup() { return state; }
+EditorSetupState& EditorSetup() {
+    return state;
+}
 
-void ResetEditorSetup() { state = EditorSetupState{}; }
+void ResetEditorSetup() {
+    state = EditorSetupState{};
+}
 
 int CountMarginDigits(int lineCount) {
     int digits = 1;
@@ -162,14 +173,18 @@ void ApplyEditorStyles(int editor) {
     if (!s.HighlightWords) ClearEditorHighlights(editor);
     SetEditorWordWrap(editor, s.WordWrap);
     ApplyFoldMargin(editor, s.Folding);
-    if (s.ShowEdge) ShowEditorEdge(editor, s.EdgeColumn, RowColor(core::ThemeEditorEdgeLines));
-    else HideEditorEdge(editor);
+    if (s.ShowEdge)
+        ShowEditorEdge(editor, s.EdgeColumn, RowColor(core::ThemeEditorEdgeLines));
+    else
+        HideEditorEdge(editor);
 }
 
 void SetEditorBackground(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
-    const int color = RowColor(HasFlag(*document, DocSource) ? core::ThemeEditorBackground : core::ThemeEditorTextFiles);
-    for (int style = 0; style <= kEditorStyleDefault; ++style) SetEditorStyleBack(document->editor, style, color);
+    const int color =
+        RowColor(HasFlag(*document, DocSource) ? core::ThemeEditorBackground : core::ThemeEditorTextFiles);
+    for (int style = 0; style <= kEditorStyleDefault; ++style)
+        SetEditorStyleBack(document->editor, style, color);
 }
 
 void UpdateLineNumberMargin(EditorDocument& document, bool force) {
@@ -188,9 +203,12 @@ void UpdateLineNumberMargin(EditorDocument& document, bool force) {
 void ZoomEditor(int step) {
     EditorDocument* active = ActiveDocument();
     if (!active) return;
-    if (step == 1) ZoomEditorIn(active->editor);
-    else if (step == -1) ZoomEditorOut(active->editor);
-    else if (step == 0) SetEditorZoom(active->editor, 0);
+    if (step == 1)
+        ZoomEditorIn(active->editor);
+    else if (step == -1)
+        ZoomEditorOut(active->editor);
+    else if (step == 0)
+        SetEditorZoom(active->editor, 0);
 }
 
 void ApplyMatchZoom(EditorDocument* document) {

@@ -44,7 +44,9 @@ constexpr FoldMarker kFoldMarkers[] = {
 
 }  // namespace
 
-int GetEditorLength(int editor) { return static_cast<int>(Send(editor, sci::SCI_GETLENGTH)); }
+int GetEditorLength(int editor) {
+    return static_cast<int>(Send(editor, sci::SCI_GETLENGTH));
+}
 
 std::string GetEditorText(int editor) {
     if (!tk::IsEditorWidget(editor)) return {};
@@ -53,8 +55,10 @@ std::string GetEditorText(int editor) {
     const auto size = static_cast<std::size_t>(Send(editor, sci::SCI_GETTEXT));
     if (size <= 1) return {};
     std::string text(size, '\0');
-    const auto copied = Send(editor, sci::SCI_GETTEXT, static_cast<std::intptr_t>(size), reinterpret_cast<std::intptr_t>(text.data()));
-    text.resize(static_cast<std::size_t>(std::clamp<std::intptr_t>(copied, 0, static_cast<std::intptr_t>(size - 1))));
+    const auto copied = Send(editor, sci::SCI_GETTEXT, static_cast<std::intptr_t>(size),
+                             reinterpret_cast<std::intptr_t>(text.data()));
+    text.resize(
+        static_cast<std::size_t>(std::clamp<std::intptr_t>(copied, 0, static_cast<std::intptr_t>(size - 1))));
     return text;
 }
 
@@ -67,7 +71,8 @@ std::string_view PeekEditorText(int editor) {
 
 std::string_view PeekEditorSpan(int editor, int start, int end) {
     if (!tk::IsEditorWidget(editor) || start < 0 || end <= start || end > GetEditorLength(editor)) return {};
-    const auto* data = reinterpret_cast<const char*>(Send(editor, sci::SCI_GETRANGEPOINTER, start, end - start));
+    const auto* data =
+        reinterpret_cast<const char*>(Send(editor, sci::SCI_GETRANGEPOINTER, start, end - start));
     return data ? std::string_view(data, static_cast<std::size_t>(end - start)) : std::string_view();
 }
 
@@ -138,13 +143,16 @@ void ReplaceEditorRange(int editor, int start, int end, const std::string& text)
     Send(editor, sci::SCI_SETTARGETSTART, start);
     Send(editor, sci::SCI_SETTARGETEND, end);
     // An explicit length keeps NUL bytes of the replacement.
-    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()), reinterpret_cast<std::intptr_t>(text.data()));
+    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()),
+         reinterpret_cast<std::intptr_t>(text.data()));
 }
 
 std::intptr_t AddEditorText(int editor, const std::string& text, int length) {
     if (!tk::IsEditorWidget(editor)) return 0;
-    const std::size_t count = length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
-    return Send(editor, sci::SCI_ADDTEXT, static_cast<std::intptr_t>(count), reinterpret_cast<std::intptr_t>(text.data()));
+    const std::size_t count =
+        length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
+    return Send(editor, sci::SCI_ADDTEXT, static_cast<std::intptr_t>(count),
+                reinterpret_cast<std::intptr_t>(text.data()));
 }
 
 std::string GetEditorCaretLine(int editor) {
@@ -171,22 +179,26 @@ std::string GetEditorWordChars(int editor) {
 bool IsEditorLineVisible(int editor, int line) {
     if (!tk::IsEditorWidget(editor)) return false;
     if (line < 0)
-        line = static_cast<int>(Send(editor, sci::SCI_LINEFROMPOSITION, Send(editor, sci::SCI_GETSELECTIONSTART)));
+        line = static_cast<int>(
+            Send(editor, sci::SCI_LINEFROMPOSITION, Send(editor, sci::SCI_GETSELECTIONSTART)));
     const int first = static_cast<int>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE));
     const int shown = static_cast<int>(Send(editor, sci::SCI_LINESONSCREEN));
     return first <= line && line < first + shown;
 }
 
 std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length) {
-    const std::size_t count = length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
-    return Send(editor, sci::SCI_SEARCHINTARGET, static_cast<std::intptr_t>(count), reinterpret_cast<std::intptr_t>(text.data()));
+    const std::size_t count =
+        length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
+    return Send(editor, sci::SCI_SEARCHINTARGET, static_cast<std::intptr_t>(count),
+                reinterpret_cast<std::intptr_t>(text.data()));
 }
 
 void SetEditorText(int editor, const std::string& text) {
     if (!tk::IsEditorWidget(editor)) return;
     // Through the target with an explicit length, so NUL bytes of the text are kept.
     SetEditorTarget(editor, 0, GetEditorLength(editor));
-    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()), reinterpret_cast<std::intptr_t>(text.data()));
+    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()),
+         reinterpret_cast<std::intptr_t>(text.data()));
 }
 
 void ReplaceEditorSelection(int editor, const std::string& text) {
@@ -194,7 +206,8 @@ void ReplaceEditorSelection(int editor, const std::string& text) {
     int start = 0, end = 0;
     GetEditorSelection(editor, &start, &end);
     SetEditorTarget(editor, start, end);
-    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()), reinterpret_cast<std::intptr_t>(text.data()));
+    Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(text.size()),
+         reinterpret_cast<std::intptr_t>(text.data()));
     const int after = start + static_cast<int>(text.size());
     SetEditorSelection(editor, after, after);
 }
@@ -213,14 +226,19 @@ std::vector<std::uint8_t> GetEditorStyles(int editor) {
     return styles;
 }
 
-bool CanUndoEdit(int editor) { return Send(editor, sci::SCI_CANUNDO) != 0; }
+bool CanUndoEdit(int editor) {
+    return Send(editor, sci::SCI_CANUNDO) != 0;
+}
 
-bool CanRedoEdit(int editor) { return Send(editor, sci::SCI_CANREDO) != 0; }
+bool CanRedoEdit(int editor) {
+    return Send(editor, sci::SCI_CANREDO) != 0;
+}
 
 void AssignEditorKey(int editor, int key, int modifiers, EditorCommand command) {
     // The key table's code: the key in the low word, the modifiers above it.
     constexpr int kModifierShift = 16;
-    Send(editor, sci::SCI_ASSIGNCMDKEY, key + (modifiers << kModifierShift), static_cast<std::intptr_t>(command));
+    Send(editor, sci::SCI_ASSIGNCMDKEY, key + (modifiers << kModifierShift),
+         static_cast<std::intptr_t>(command));
 }
 
 void SetEditorStyleEmphasis(int editor, int style, int themeStyleBits) {

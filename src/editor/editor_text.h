@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <vector>
 
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
@@ -21,7 +20,8 @@ struct TextEdit;
 
 namespace detail {
 inline std::intptr_t Send(int editor, int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(editor, static_cast<unsigned>(message), static_cast<std::uintptr_t>(wParam), lParam);
+    return tk::SendEditorMessage(editor, static_cast<unsigned>(message), static_cast<std::uintptr_t>(wParam),
+                                 lParam);
 }
 inline std::intptr_t SendText(int editor, int message, std::intptr_t wParam, const std::string& text) {
     return Send(editor, message, wParam, reinterpret_cast<std::intptr_t>(text.c_str()));
@@ -90,20 +90,34 @@ void ReplaceEditorSelection(int editor, const std::string& text);
 void SetEditorText(int editor, const std::string& text);
 // One style byte per text byte, as the lexer left them.
 std::vector<std::uint8_t> GetEditorStyles(int editor);
-inline void ClearEditorText(int editor) { detail::Send(editor, sci::SCI_CLEARALL); }
+inline void ClearEditorText(int editor) {
+    detail::Send(editor, sci::SCI_CLEARALL);
+}
 // Makes room for a text of `bytes` bytes in one allocation.
 inline void ReserveEditorText(int editor, std::size_t bytes) {
     detail::Send(editor, sci::SCI_ALLOCATE, static_cast<std::intptr_t>(bytes));
 }
-inline void SetEditorReadOnly(int editor, bool readOnly) { detail::Send(editor, sci::SCI_SETREADONLY, readOnly); }
-inline bool IsEditorReadOnly(int editor) { return detail::Send(editor, sci::SCI_GETREADONLY) != 0; }
+inline void SetEditorReadOnly(int editor, bool readOnly) {
+    detail::Send(editor, sci::SCI_SETREADONLY, readOnly);
+}
+inline bool IsEditorReadOnly(int editor) {
+    return detail::Send(editor, sci::SCI_GETREADONLY) != 0;
+}
 
 // --- Positions, lines and the selection -----------------------------------------------
-inline int GetEditorCaret(int editor) { return detail::SendForInt(editor, sci::SCI_GETCURRENTPOS); }
-inline int GetEditorAnchor(int editor) { return detail::SendForInt(editor, sci::SCI_GETANCHOR); }
+inline int GetEditorCaret(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETCURRENTPOS);
+}
+inline int GetEditorAnchor(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETANCHOR);
+}
 // Moves the caret (or the anchor) alone: the other end of the selection stays.
-inline void SetEditorCaret(int editor, int position) { detail::Send(editor, sci::SCI_SETCURRENTPOS, position); }
-inline void SetEditorAnchor(int editor, int position) { detail::Send(editor, sci::SCI_SETANCHOR, position); }
+inline void SetEditorCaret(int editor, int position) {
+    detail::Send(editor, sci::SCI_SETCURRENTPOS, position);
+}
+inline void SetEditorAnchor(int editor, int position) {
+    detail::Send(editor, sci::SCI_SETANCHOR, position);
+}
 // Selects from the anchor to the caret and scrolls the caret into view.
 inline void SetEditorSelection(int editor, int anchor, int caret) {
     detail::Send(editor, sci::SCI_SETSEL, anchor, caret);
@@ -116,7 +130,9 @@ inline void SetEditorEmptySelection(int editor, int position) {
 int GetEditorSelection(int editor, int* start, int* end);
 // Selects the line from its start (or its indentation) to its end; caret at the start.
 void SelectEditorLine(int editor, int line, bool fromStart);
-inline int GetEditorLineCount(int editor) { return detail::SendForInt(editor, sci::SCI_GETLINECOUNT); }
+inline int GetEditorLineCount(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETLINECOUNT);
+}
 inline int GetEditorLineOfPosition(int editor, int position) {
     return detail::SendForInt(editor, sci::SCI_LINEFROMPOSITION, position);
 }
@@ -133,18 +149,28 @@ inline int GetEditorLineIndentPosition(int editor, int line) {
     return detail::SendForInt(editor, sci::SCI_GETLINEINDENTPOSITION, line < 0 ? 0 : line);
 }
 // The column of a position, tabs expanded.
-inline int GetEditorColumn(int editor, int position) { return detail::SendForInt(editor, sci::SCI_GETCOLUMN, position); }
+inline int GetEditorColumn(int editor, int position) {
+    return detail::SendForInt(editor, sci::SCI_GETCOLUMN, position);
+}
 // Characters (code points) between two positions.
 inline int CountEditorCharacters(int editor, int start, int end) {
     return detail::SendForInt(editor, sci::SCI_COUNTCHARACTERS, start, end);
 }
 // Moves the caret to the position or the line's start, dropping the selection, and
 // scrolls it into view.
-inline void GoToEditorPosition(int editor, int position) { detail::Send(editor, sci::SCI_GOTOPOS, position); }
-inline void MoveEditorCaretToLine(int editor, int line) { detail::Send(editor, sci::SCI_GOTOLINE, line); }
+inline void GoToEditorPosition(int editor, int position) {
+    detail::Send(editor, sci::SCI_GOTOPOS, position);
+}
+inline void MoveEditorCaretToLine(int editor, int line) {
+    detail::Send(editor, sci::SCI_GOTOLINE, line);
+}
 // Scrolls the caret into view; scrolls so that [start, end) is shown, `end` first.
-inline void ScrollEditorToCaret(int editor) { detail::Send(editor, sci::SCI_SCROLLCARET); }
-inline void ScrollEditorToRange(int editor, int end, int start) { detail::Send(editor, sci::SCI_SCROLLRANGE, end, start); }
+inline void ScrollEditorToCaret(int editor) {
+    detail::Send(editor, sci::SCI_SCROLLCARET);
+}
+inline void ScrollEditorToRange(int editor, int end, int start) {
+    detail::Send(editor, sci::SCI_SCROLLRANGE, end, start);
+}
 // Shows the caret's line in the middle of the view.
 inline void CentreEditorCaret(int editor) {
     detail::Send(editor, sci::SCI_VERTICALCENTRECARET);
@@ -156,9 +182,13 @@ inline void GetEditorPointOfPosition(int editor, int position, int* x, int* y) {
     if (x) *x = detail::SendForInt(editor, sci::SCI_POINTXFROMPOSITION, 0, position);
     if (y) *y = detail::SendForInt(editor, sci::SCI_POINTYFROMPOSITION, 0, position);
 }
-inline int GetEditorTextHeight(int editor) { return detail::SendForInt(editor, sci::SCI_TEXTHEIGHT, 0); }
+inline int GetEditorTextHeight(int editor) {
+    return detail::SendForInt(editor, sci::SCI_TEXTHEIGHT, 0);
+}
 // The first line on screen, counted in shown lines (lines folded away do not count).
-inline int GetEditorFirstVisibleLine(int editor) { return detail::SendForInt(editor, sci::SCI_GETFIRSTVISIBLELINE); }
+inline int GetEditorFirstVisibleLine(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETFIRSTVISIBLELINE);
+}
 inline void SetEditorFirstVisibleLine(int editor, int line) {
     detail::Send(editor, sci::SCI_SETFIRSTVISIBLELINE, line);
 }
@@ -166,7 +196,9 @@ inline void SetEditorFirstVisibleLine(int editor, int line) {
 inline int GetEditorDocumentLine(int editor, int shownLine) {
     return detail::SendForInt(editor, sci::SCI_DOCLINEFROMVISIBLE, shownLine);
 }
-inline int CountEditorLinesOnScreen(int editor) { return detail::SendForInt(editor, sci::SCI_LINESONSCREEN); }
+inline int CountEditorLinesOnScreen(int editor) {
+    return detail::SendForInt(editor, sci::SCI_LINESONSCREEN);
+}
 // Whether the line (-1: the line of the selection start) is on screen.
 bool IsEditorLineVisible(int editor, int line);
 
@@ -174,12 +206,16 @@ bool IsEditorLineVisible(int editor, int line);
 // Search flags: whole words only, letter case significant.
 inline constexpr int kSearchWholeWord = sci::SCFIND_WHOLEWORD;
 inline constexpr int kSearchMatchCase = sci::SCFIND_MATCHCASE;
-inline void SetEditorSearchFlags(int editor, int flags) { detail::Send(editor, sci::SCI_SETSEARCHFLAGS, flags); }
+inline void SetEditorSearchFlags(int editor, int flags) {
+    detail::Send(editor, sci::SCI_SETSEARCHFLAGS, flags);
+}
 inline void SetEditorTarget(int editor, int start, int end) {
     detail::Send(editor, sci::SCI_SETTARGETSTART, start);
     detail::Send(editor, sci::SCI_SETTARGETEND, end);
 }
-inline int GetEditorTargetEnd(int editor) { return detail::SendForInt(editor, sci::SCI_GETTARGETEND); }
+inline int GetEditorTargetEnd(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETTARGETEND);
+}
 // The start of the first match in the target range (-1: none); the target becomes the match.
 std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length = -1);
 
@@ -188,14 +224,22 @@ std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length
 bool CanUndoEdit(int editor);
 bool CanRedoEdit(int editor);
 // Edits between these two undo as one step.
-inline void BeginEditorUndoStep(int editor) { detail::Send(editor, sci::SCI_BEGINUNDOACTION); }
-inline void EndEditorUndoStep(int editor) { detail::Send(editor, sci::SCI_ENDUNDOACTION); }
-inline void EmptyEditorUndoHistory(int editor) { detail::Send(editor, sci::SCI_EMPTYUNDOBUFFER); }
+inline void BeginEditorUndoStep(int editor) {
+    detail::Send(editor, sci::SCI_BEGINUNDOACTION);
+}
+inline void EndEditorUndoStep(int editor) {
+    detail::Send(editor, sci::SCI_ENDUNDOACTION);
+}
+inline void EmptyEditorUndoHistory(int editor) {
+    detail::Send(editor, sci::SCI_EMPTYUNDOBUFFER);
+}
 inline void SetEditorUndoCollection(int editor, bool collect) {
     detail::Send(editor, sci::SCI_SETUNDOCOLLECTION, collect);
 }
 // The text as it is now counts as saved.
-inline void SetEditorSavePoint(int editor) { detail::Send(editor, sci::SCI_SETSAVEPOINT); }
+inline void SetEditorSavePoint(int editor) {
+    detail::Send(editor, sci::SCI_SETSAVEPOINT);
+}
 // Whether insertions and deletions reach the notification handler (the only changes it
 // is told about).
 inline void SetEditorChangeReports(int editor, bool report) {
@@ -206,7 +250,9 @@ inline void SetEditorChangeReports(int editor, bool report) {
 inline constexpr int kEditorEolCrLf = sci::SC_EOL_CRLF;
 inline constexpr int kEditorEolCr = sci::SC_EOL_CR;
 inline constexpr int kEditorEolLf = sci::SC_EOL_LF;
-inline int GetEditorLineEnding(int editor) { return detail::SendForInt(editor, sci::SCI_GETEOLMODE); }
+inline int GetEditorLineEnding(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETEOLMODE);
+}
 // New line ends typed are `mode`; the existing ones are converted and pasted text follows.
 inline void ConvertEditorLineEndings(int editor, int mode) {
     detail::Send(editor, sci::SCI_SETEOLMODE, mode);
@@ -233,7 +279,9 @@ enum class EditorCommand : int {
     PageUpExtend = sci::SCI_PAGEUPEXTEND,
     PageDownExtend = sci::SCI_PAGEDOWNEXTEND,
 };
-inline void RunEditorCommand(int editor, EditorCommand command) { detail::Send(editor, static_cast<int>(command)); }
+inline void RunEditorCommand(int editor, EditorCommand command) {
+    detail::Send(editor, static_cast<int>(command));
+}
 // Keys of the component's key table besides the characters ('A' to 'Z', ' ').
 inline constexpr int kEditorKeyEscape = sci::SCK_ESCAPE;
 inline constexpr int kEditorKeyUp = sci::SCK_UP;
@@ -264,29 +312,44 @@ inline void SetEditorStyling(int editor, int length, int style) {
 }
 // One style byte per text byte, from the styling position on.
 inline void SetEditorStylingBytes(int editor, const unsigned char* styles, std::size_t count) {
-    detail::Send(editor, sci::SCI_SETSTYLINGEX, static_cast<std::intptr_t>(count), reinterpret_cast<std::intptr_t>(styles));
+    detail::Send(editor, sci::SCI_SETSTYLINGEX, static_cast<std::intptr_t>(count),
+                 reinterpret_cast<std::intptr_t>(styles));
 }
 // The position up to which the text is styled.
-inline int GetEditorEndStyled(int editor) { return detail::SendForInt(editor, sci::SCI_GETENDSTYLED); }
-inline int GetEditorStyleAt(int editor, int position) { return detail::SendForInt(editor, sci::SCI_GETSTYLEAT, position); }
+inline int GetEditorEndStyled(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETENDSTYLED);
+}
+inline int GetEditorStyleAt(int editor, int position) {
+    return detail::SendForInt(editor, sci::SCI_GETSTYLEAT, position);
+}
 inline void SetEditorStyleFont(int editor, int style, const std::string& fontName) {
     detail::SendText(editor, sci::SCI_STYLESETFONT, style, fontName);
 }
 inline void SetEditorStyleSize(int editor, int style, int points) {
     detail::Send(editor, sci::SCI_STYLESETSIZE, style, points);
 }
-inline void SetEditorStyleFore(int editor, int style, int color) { detail::Send(editor, sci::SCI_STYLESETFORE, style, color); }
-inline void SetEditorStyleBack(int editor, int style, int color) { detail::Send(editor, sci::SCI_STYLESETBACK, style, color); }
+inline void SetEditorStyleFore(int editor, int style, int color) {
+    detail::Send(editor, sci::SCI_STYLESETFORE, style, color);
+}
+inline void SetEditorStyleBack(int editor, int style, int color) {
+    detail::Send(editor, sci::SCI_STYLESETBACK, style, color);
+}
 // Bold, italic and underline from a theme row's style bits (core::kStyleBold…).
 void SetEditorStyleEmphasis(int editor, int style, int themeStyleBits);
 // Every style becomes a copy of the default style.
-inline void CopyEditorDefaultStyle(int editor) { detail::Send(editor, sci::SCI_STYLECLEARALL); }
+inline void CopyEditorDefaultStyle(int editor) {
+    detail::Send(editor, sci::SCI_STYLECLEARALL);
+}
 // The width in pixels of the text in the style.
 inline int MeasureEditorText(int editor, int style, const std::string& text) {
     return static_cast<int>(detail::SendText(editor, sci::SCI_TEXTWIDTH, style, text));
 }
-inline void SetEditorSelectionBack(int editor, int color) { detail::Send(editor, sci::SCI_SETSELBACK, 1, color); }
-inline void SetEditorCaretColor(int editor, int color) { detail::Send(editor, sci::SCI_SETCARETFORE, color); }
+inline void SetEditorSelectionBack(int editor, int color) {
+    detail::Send(editor, sci::SCI_SETSELBACK, 1, color);
+}
+inline void SetEditorCaretColor(int editor, int color) {
+    detail::Send(editor, sci::SCI_SETCARETFORE, color);
+}
 // The caret line's background, shown.
 inline void ShowEditorCaretLine(int editor, int color) {
     detail::Send(editor, sci::SCI_SETCARETLINEBACK, color);
@@ -308,18 +371,34 @@ inline void ShowEditorEdge(int editor, int column, int color) {
     detail::Send(editor, sci::SCI_SETEDGECOLOUR, color);
     detail::Send(editor, sci::SCI_SETEDGEMODE, sci::EDGE_LINE);
 }
-inline void HideEditorEdge(int editor) { detail::Send(editor, sci::SCI_SETEDGEMODE, sci::EDGE_NONE); }
-inline void SetEditorTabWidth(int editor, int width) { detail::Send(editor, sci::SCI_SETTABWIDTH, width); }
-inline void SetEditorUseTabs(int editor, bool useTabs) { detail::Send(editor, sci::SCI_SETUSETABS, useTabs); }
+inline void HideEditorEdge(int editor) {
+    detail::Send(editor, sci::SCI_SETEDGEMODE, sci::EDGE_NONE);
+}
+inline void SetEditorTabWidth(int editor, int width) {
+    detail::Send(editor, sci::SCI_SETTABWIDTH, width);
+}
+inline void SetEditorUseTabs(int editor, bool useTabs) {
+    detail::Send(editor, sci::SCI_SETUSETABS, useTabs);
+}
 // The horizontal scroll range: a starting width that grows with the longest line shown.
-inline void SetEditorScrollWidth(int editor, int width) { detail::Send(editor, sci::SCI_SETSCROLLWIDTH, width); }
+inline void SetEditorScrollWidth(int editor, int width) {
+    detail::Send(editor, sci::SCI_SETSCROLLWIDTH, width);
+}
 inline void SetEditorScrollWidthTracking(int editor, bool track) {
     detail::Send(editor, sci::SCI_SETSCROLLWIDTHTRACKING, track);
 }
-inline int GetEditorZoom(int editor) { return detail::SendForInt(editor, sci::SCI_GETZOOM); }
-inline void SetEditorZoom(int editor, int zoom) { detail::Send(editor, sci::SCI_SETZOOM, zoom); }
-inline void ZoomEditorIn(int editor) { detail::Send(editor, sci::SCI_ZOOMIN); }
-inline void ZoomEditorOut(int editor) { detail::Send(editor, sci::SCI_ZOOMOUT); }
+inline int GetEditorZoom(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETZOOM);
+}
+inline void SetEditorZoom(int editor, int zoom) {
+    detail::Send(editor, sci::SCI_SETZOOM, zoom);
+}
+inline void ZoomEditorIn(int editor) {
+    detail::Send(editor, sci::SCI_ZOOMIN);
+}
+inline void ZoomEditorOut(int editor) {
+    detail::Send(editor, sci::SCI_ZOOMOUT);
+}
 
 // --- Margins -------------------------------------------------------------------------
 inline constexpr int kEditorLastMargin = sci::SC_MAX_MARGIN;
@@ -356,7 +435,9 @@ inline void ClearEditorIndicator(int editor, int start, int length) {
 }
 
 // --- Folding -------------------------------------------------------------------------
-inline int GetEditorFoldLevel(int editor, int line) { return detail::SendForInt(editor, sci::SCI_GETFOLDLEVEL, line); }
+inline int GetEditorFoldLevel(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_GETFOLDLEVEL, line);
+}
 inline void SetEditorFoldLevel(int editor, int line, int level) {
     detail::Send(editor, sci::SCI_SETFOLDLEVEL, line, level);
 }
@@ -364,26 +445,44 @@ inline bool IsEditorFoldExpanded(int editor, int line) {
     return detail::Send(editor, sci::SCI_GETFOLDEXPANDED, line) != 0;
 }
 // Folds or unfolds the header line's block.
-inline void ToggleEditorFold(int editor, int line) { detail::Send(editor, sci::SCI_TOGGLEFOLD, line); }
+inline void ToggleEditorFold(int editor, int line) {
+    detail::Send(editor, sci::SCI_TOGGLEFOLD, line);
+}
 // The header line of the block holding the line (-1: none).
-inline int GetEditorFoldParent(int editor, int line) { return detail::SendForInt(editor, sci::SCI_GETFOLDPARENT, line); }
+inline int GetEditorFoldParent(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_GETFOLDPARENT, line);
+}
 // Whether no line is folded away.
-inline bool AreAllEditorLinesShown(int editor) { return detail::Send(editor, sci::SCI_GETALLLINESVISIBLE) != 0; }
+inline bool AreAllEditorLinesShown(int editor) {
+    return detail::Send(editor, sci::SCI_GETALLLINESVISIBLE) != 0;
+}
 // Whether the line is shown (not folded away).
-inline bool IsEditorLineShown(int editor, int line) { return detail::Send(editor, sci::SCI_GETLINEVISIBLE, line) != 0; }
-inline void ShowEditorLines(int editor, int first, int last) { detail::Send(editor, sci::SCI_SHOWLINES, first, last); }
+inline bool IsEditorLineShown(int editor, int line) {
+    return detail::Send(editor, sci::SCI_GETLINEVISIBLE, line) != 0;
+}
+inline void ShowEditorLines(int editor, int first, int last) {
+    detail::Send(editor, sci::SCI_SHOWLINES, first, last);
+}
 // Unfolds what hides the line.
-inline void RevealEditorLine(int editor, int line) { detail::Send(editor, sci::SCI_ENSUREVISIBLE, line); }
+inline void RevealEditorLine(int editor, int line) {
+    detail::Send(editor, sci::SCI_ENSUREVISIBLE, line);
+}
 
 // --- The completion list -------------------------------------------------------------
 // Shows the list (items separated by blanks) for a word of `typedLength` bytes before the caret.
 inline void ShowEditorCompletion(int editor, int typedLength, const std::string& list) {
     detail::SendText(editor, sci::SCI_AUTOCSHOW, typedLength, list);
 }
-inline bool IsEditorCompletionShown(int editor) { return detail::Send(editor, sci::SCI_AUTOCACTIVE) != 0; }
-inline void CancelEditorCompletion(int editor) { detail::Send(editor, sci::SCI_AUTOCCANCEL); }
+inline bool IsEditorCompletionShown(int editor) {
+    return detail::Send(editor, sci::SCI_AUTOCACTIVE) != 0;
+}
+inline void CancelEditorCompletion(int editor) {
+    detail::Send(editor, sci::SCI_AUTOCCANCEL);
+}
 // Inserts the chosen item.
-inline void AcceptEditorCompletion(int editor) { detail::Send(editor, sci::SCI_AUTOCCOMPLETE); }
+inline void AcceptEditorCompletion(int editor) {
+    detail::Send(editor, sci::SCI_AUTOCCOMPLETE);
+}
 // The item chosen in the shown list ("" when none).
 std::string GetAutoCompleteChoice(int editor);
 // How the list behaves: it matches ignoring case (and sorts so), keeps the rest of the

@@ -22,7 +22,8 @@ std::vector<std::string> SplitFields(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = text.find(separator, start);
-        fields.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        fields.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return fields;
         start = end + 1;
     }
@@ -61,15 +62,20 @@ PreparedRequest PrepareRequest(const std::string& startPath, const std::string& 
     prepared.filter = NormalizeDialogFilter(filter);
     prepared.patterns = SplitDialogFilter(prepared.filter);
     prepared.patternIndex = patternIndex < 0 ? 0 : patternIndex;
-    if (patternIndex < 0 && !name.empty()) prepared.patternIndex = GetFilterIndexForFile(prepared.filter, name, 0);
+    if (patternIndex < 0 && !name.empty())
+        prepared.patternIndex = GetFilterIndexForFile(prepared.filter, name, 0);
     state.extensionAppended = false;
     return prepared;
 }
 
 }  // namespace
 
-DialogState& Dialogs() { return state; }
-void ResetDialogState() { state = DialogState{}; }
+DialogState& Dialogs() {
+    return state;
+}
+void ResetDialogState() {
+    state = DialogState{};
+}
 
 std::vector<tk::FilePattern> SplitDialogFilter(std::string_view filter) {
     std::vector<tk::FilePattern> pairs;
@@ -136,9 +142,10 @@ std::string FindExistingFolder(std::string_view path, const core::PlatformRules&
 
 std::string BuildOpenFilter() {
     using core::TranslateFilter;
-    return TranslateFilter("Filters.SoftwareFiles") + "|*.monkey;*.monkey2;*.cxs;*.wx;*.gradle;*.txt;*.vsesh|" +
-           TranslateFilter("Filters.MonkeyFiles") + "|*.monkey;*.monkey2|" + TranslateFilter("Filters.WonkeyFiles") +
-           "|*.wx|" + TranslateFilter("Filters.CerberusFiles") + "|*.cxs;*.gradle|" +
+    return TranslateFilter("Filters.SoftwareFiles") +
+           "|*.monkey;*.monkey2;*.cxs;*.wx;*.gradle;*.txt;*.vsesh|" + TranslateFilter("Filters.MonkeyFiles") +
+           "|*.monkey;*.monkey2|" + TranslateFilter("Filters.WonkeyFiles") + "|*.wx|" +
+           TranslateFilter("Filters.CerberusFiles") + "|*.cxs;*.gradle|" +
            TranslateFilter("Filters.TextFiles") + "|*.txt|" + TranslateFilter("Filters.AllFiles");
 }
 
@@ -146,8 +153,8 @@ std::string BuildSaveFilter() {
     using core::TranslateFilter;
     return TranslateFilter("Filters.MonkeyFiles") + "|*.monkey|" + TranslateFilter("Filters.Monkey2Files") +
            "|*.monkey2|" + TranslateFilter("Filters.WonkeyFiles") + "|*.wx|" +
-           TranslateFilter("Filters.CerberusFiles") + "|*.cxs|" + TranslateFilter("Filters.TextFiles") + "|*.txt|" +
-           TranslateFilter("Filters.AllFiles");
+           TranslateFilter("Filters.CerberusFiles") + "|*.cxs|" + TranslateFilter("Filters.TextFiles") +
+           "|*.txt|" + TranslateFilter("Filters.AllFiles");
 }
 
 std::string MakeAbsolutePath(std::string_view path, std::string_view base, const core::PlatformRules& rules) {
@@ -157,7 +164,8 @@ std::string MakeAbsolutePath(std::string_view path, std::string_view base, const
     if (rules.acceptsForwardSlash)
         for (char& c : p)
             if (c == '/') c = sep;
-    if (!rules.hasDriveLetters && (p == "~" || p.starts_with(std::string("~") + sep))) p = core::GetHomeFolder() + p.substr(1);
+    if (!rules.hasDriveLetters && (p == "~" || p.starts_with(std::string("~") + sep)))
+        p = core::GetHomeFolder() + p.substr(1);
     if (!core::IsAbsolutePath(p, rules)) {
         std::string folder(base.empty() ? tk::CurrentFolder() : std::string(base));
         if (rules.acceptsForwardSlash)
@@ -182,11 +190,13 @@ bool IsSourceFile(std::string_view path) {
     return set.find(" " + core::ToLowerText(extension) + " ") != std::string::npos;
 }
 
-std::string AddPatternExtension(std::string_view path, std::string_view filter, int patternIndex, bool* appended) {
+std::string AddPatternExtension(std::string_view path, std::string_view filter, int patternIndex,
+                                bool* appended) {
     if (appended) *appended = false;
     std::string p(path);
     while (!p.empty() && p.back() == '.') p.pop_back();
-    if (p.empty() || !core::PathExtension(p).empty() || core::PathFileName(p).find('.') != std::string::npos) return p;
+    if (p.empty() || !core::PathExtension(p).empty() || core::PathFileName(p).find('.') != std::string::npos)
+        return p;
     const auto pairs = SplitDialogFilter(filter);
     if (patternIndex < 0 || patternIndex >= static_cast<int>(pairs.size())) return p;
     const std::string patterns = WithoutBlanks(pairs[static_cast<std::size_t>(patternIndex)].patterns);
@@ -204,8 +214,8 @@ std::string RequestOpenFile(const std::string& title, const std::string& startPa
                             int patternIndex, bool multiple) {
     PreparedRequest request = PrepareRequest(startPath, filter, patternIndex);
     int chosen = request.patternIndex;
-    state.chosenPaths = tk::RequestOpenFiles(title, request.startPath, request.patterns, request.patternIndex, multiple,
-                                             &chosen);
+    state.chosenPaths = tk::RequestOpenFiles(title, request.startPath, request.patterns, request.patternIndex,
+                                             multiple, &chosen);
     if (state.chosenPaths.empty()) return {};
     state.folder = core::PathFolder(state.chosenPaths.front());
     state.patternIndex = chosen;
@@ -216,13 +226,16 @@ std::string RequestSaveFile(const std::string& title, const std::string& startPa
                             int patternIndex) {
     PreparedRequest request = PrepareRequest(startPath, filter, patternIndex);
     int chosen = request.patternIndex;
-    std::string path = tk::RequestSaveFile(title, request.startPath, request.patterns, request.patternIndex, &chosen);
+    std::string path =
+        tk::RequestSaveFile(title, request.startPath, request.patterns, request.patternIndex, &chosen);
     if (path.empty()) return {};
     state.folder = core::PathFolder(path);
     state.patternIndex = chosen;
     return AddPatternExtension(path, request.filter, chosen, &state.extensionAppended);
 }
 
-int GetDialogFilterIndex() { return state.patternIndex; }
+int GetDialogFilterIndex() {
+    return state.patternIndex;
+}
 
 }  // namespace editor

@@ -31,7 +31,8 @@ std::vector<tk::FilePattern> SplitDialogFilter(std::string_view filter);
 std::string NormalizeDialogFilter(std::string_view filter);
 int GetFilterIndexForFile(std::string_view filter, std::string_view name, int defaultIndex);
 // The nearest existing folder with a trailing separator, "" when none.
-std::string FindExistingFolder(std::string_view path, const core::PlatformRules& rules = core::CurrentPlatformRules());
+std::string FindExistingFolder(std::string_view path,
+                               const core::PlatformRules& rules = core::CurrentPlatformRules());
 std::string BuildOpenFilter();
 std::string BuildSaveFilter();
 // The path against the base folder ("" = the current folder), "." parts removed.

@@ -44,8 +44,12 @@ void SelectMatch(int editor, const TextMatch& match) {
 
 }  // namespace
 
-FindReplaceState& FindReplace() { return state; }
-void ResetFindReplace() { state = FindReplaceState{}; }
+FindReplaceState& FindReplace() {
+    return state;
+}
+void ResetFindReplace() {
+    state = FindReplaceState{};
+}
 
 std::string TakeSelectionForFind() {
     EditorDocument* document = ActiveDocument();
@@ -75,7 +79,8 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
 
 FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, bool replace, int direction,
                           bool all) {
-    if (!document || !tk::IsEditorWidget(document->editor) || request.findText.empty()) return FindResult::Nothing;
+    if (!document || !tk::IsEditorWidget(document->editor) || request.findText.empty())
+        return FindResult::Nothing;
     const int editor = document->editor;
     PushHistoryEntry(state.findHistory, request.findText);
     std::string findText = request.findText;

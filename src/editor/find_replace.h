@@ -16,7 +16,7 @@
 namespace editor {
 
 struct FindReplaceState {
-    bool selectionPresent = false;  // the active editor had a selection when last asked
+    bool selectionPresent = false;            // the active editor had a selection when last asked
     std::vector<std::string> findHistory;     // newest first
     std::vector<std::string> replaceHistory;  // newest first
 };

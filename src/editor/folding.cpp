@@ -36,12 +36,14 @@ void ApplyFoldLevels(EditorDocument& document) {
 void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
     const int editor = document.editor;
     if (!tk::IsEditorWidget(editor)) return;
-    const int lines = std::min({GetEditorLineCount(editor), static_cast<int>(document.foldLevels.size()), to});
+    const int lines =
+        std::min({GetEditorLineCount(editor), static_cast<int>(document.foldLevels.size()), to});
     for (int line = std::max(from, 0); line < lines; ++line) {
         const int wanted = document.foldLevels[static_cast<std::size_t>(line)];
         const int current = GetEditorFoldLevel(editor, line);
         if ((current & kLevelMask) == wanted) continue;
-        if (IsFoldHeader(current) && MustExpandBeforeRelevel(current, IsEditorFoldExpanded(editor, line), wanted))
+        if (IsFoldHeader(current) &&
+            MustExpandBeforeRelevel(current, IsEditorFoldExpanded(editor, line), wanted))
             ToggleEditorFold(editor, line);
         SetEditorFoldLevel(editor, line, wanted);
     }

@@ -40,8 +40,9 @@ bool RunHtmlExport(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return false;
     const std::string suggested =
         SuggestHtmlExportPath(document->path, memory.document, memory.folder, tk::CurrentFolder());
-    const std::string path = RequestSaveFile(core::TranslatePlain("Tools.ExportHTML"), suggested,
-                                             core::TranslateFilter("Filters.ExportHTML"), kPatternByExtension);
+    const std::string path =
+        RequestSaveFile(core::TranslatePlain("Tools.ExportHTML"), suggested,
+                        core::TranslateFilter("Filters.ExportHTML"), kPatternByExtension);
     if (path.empty() || !ConfirmReplacingFile(path)) return false;
     memory.document = document->path;
     memory.folder = core::PathFolder(path);
@@ -50,8 +51,9 @@ bool RunHtmlExport(EditorDocument* document) {
     StyleDocumentRange(*document, 0, GetEditorLength(document->editor));
     const std::string generating = core::Translate("Tools.GeneratingHTML");
     ShowDocumentStatus(generating);
-    const std::string page = WriteHtmlExport(PeekEditorText(document->editor), GetEditorStyles(document->editor),
-                                             core::CurrentThemeTable(), CurrentExportSettings(), document->name);
+    const std::string page =
+        WriteHtmlExport(PeekEditorText(document->editor), GetEditorStyles(document->editor),
+                        core::CurrentThemeTable(), CurrentExportSettings(), document->name);
     if (!tk::WriteFileAtomically(path, page)) {
         ShowDocumentStatus(generating + " " + core::Translate("Misc.Error"));
         tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);

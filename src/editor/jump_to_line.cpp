@@ -17,7 +17,8 @@ void JumpToLine(int editor, int line, bool select, bool temporary) {
     MoveEditorCaretToLine(editor, index);
     if (select) SelectEditorLine(editor, index, false);
     CentreEditorCaret(editor);
-    if (select && temporary) PublishDocumentEvent(DocumentEvent::LineSelectedBriefly, FindEditorDocument(editor));
+    if (select && temporary)
+        PublishDocumentEvent(DocumentEvent::LineSelectedBriefly, FindEditorDocument(editor));
 }
 
 }  // namespace editor

@@ -22,7 +22,6 @@
 namespace editor {
 namespace {
 
-
 // Leading and trailing tabs, then leading and trailing blanks.
 std::string_view TrimTabsThenBlanks(std::string_view text) {
     auto trim = [](std::string_view t, char c) {
@@ -44,7 +43,8 @@ std::string WantedHighlight(int editor, int selectionStart, int selectionEnd) {
     if (selectionEnd <= selectionStart) return {};
     // A selection over a line end is never highlighted; checking the lines first
     // spares copying a large selection.
-    if (GetEditorLineOfPosition(editor, selectionStart) != GetEditorLineOfPosition(editor, selectionEnd)) return {};
+    if (GetEditorLineOfPosition(editor, selectionStart) != GetEditorLineOfPosition(editor, selectionEnd))
+        return {};
     std::string selection = GetEditorSelectionText(editor);
     if (selection.find_first_of("\r\n") != std::string::npos) return {};
     if (core::CurrentSettings().HighlightWhole && selection != GetEditorWord(editor, -1)) return {};
@@ -82,8 +82,7 @@ void HandleCharAdded(EditorDocument& document, const tk::EditorNotification& n) 
         const int p = GetEditorCaret(editor) - 1;
         if (p > 0) {
             EnsureStyledTo(document, p);
-            if (!IsCommentOrStringStyle(GetEditorStyleAt(editor, p - 1)))
-                ShowAutoComplete(&document);
+            if (!IsCommentOrStringStyle(GetEditorStyleAt(editor, p - 1))) ShowAutoComplete(&document);
         }
     }
     if (s.AutoCase && source && TypedCharacterEndsWord(ch)) QueueKeywordCase(&document, Utf8Length(ch));

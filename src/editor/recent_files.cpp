@@ -13,7 +13,9 @@ namespace {
 
 RecentState state;
 
-void TellListsChanged() { PublishDocumentEvent(DocumentEvent::RecentListsChanged); }
+void TellListsChanged() {
+    PublishDocumentEvent(DocumentEvent::RecentListsChanged);
+}
 
 std::string PathAt(const RecentList& list, int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= list.paths.size()) return {};
@@ -28,9 +30,13 @@ std::int64_t CurrentFileDate(const std::string& path) {
 
 }  // namespace
 
-RecentState& RecentLists() { return state; }
+RecentState& RecentLists() {
+    return state;
+}
 
-void ResetRecentLists() { state = RecentState{}; }
+void ResetRecentLists() {
+    state = RecentState{};
+}
 
 void AddRecentFile(const std::string& path) {
     if (!core::CurrentSettings().RememberRecent || path.empty()) return;
@@ -60,8 +66,12 @@ void ClearRecentSessions() {
     TellListsChanged();
 }
 
-std::string RecentFileAt(int slot) { return PathAt(state.files, slot); }
-std::string RecentSessionAt(int slot) { return PathAt(state.sessions, slot); }
+std::string RecentFileAt(int slot) {
+    return PathAt(state.files, slot);
+}
+std::string RecentSessionAt(int slot) {
+    return PathAt(state.sessions, slot);
+}
 
 void RememberFilePosition(const EditorDocument& document) {
     if (document.path.empty() || !tk::IsEditorWidget(document.editor)) return;
@@ -92,7 +102,9 @@ void RestoreFilePosition(EditorDocument& document) {
     }
 }
 
-int TakeClosedTabPosition(const std::string& path) { return TakeStoredTabPosition(state.positions, path); }
+int TakeClosedTabPosition(const std::string& path) {
+    return TakeStoredTabPosition(state.positions, path);
+}
 
 void RegisterRecentListSettings() {
     auto& hooks = core::SettingsHooksTable();

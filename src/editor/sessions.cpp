@@ -30,12 +30,15 @@ struct SessionRestore {
 
 SessionRestore restore;
 
-std::string SessionFilter() { return core::TranslateFilter("Filters.Sessions"); }
+std::string SessionFilter() {
+    return core::TranslateFilter("Filters.Sessions");
+}
 
 SessionRecord TakeOpenDocuments() {
     SessionRecord session;
     const auto& hooks = Documents().hooks;
-    const SessionSettings settings = hooks.takeSessionSettings ? hooks.takeSessionSettings() : SessionSettings{};
+    const SessionSettings settings =
+        hooks.takeSessionSettings ? hooks.takeSessionSettings() : SessionSettings{};
     session.target = settings.target;
     session.debug = settings.debug;
     session.explorerPath = settings.explorerPath;
@@ -52,7 +55,9 @@ SessionRecord TakeOpenDocuments() {
     return session;
 }
 
-bool IsPlainFile(const std::string& path) { return tk::ReadFileStamp(path).regular; }
+bool IsPlainFile(const std::string& path) {
+    return tk::ReadFileStamp(path).regular;
+}
 
 // A tab that was never saved: its text in a new document, as changed and unsaved. The
 // lone untouched document that closing everything left takes it instead, so a session
@@ -87,8 +92,8 @@ void FinishSessionRestore() {
 int SaveSession() {
     const std::string& folder = Documents().sessionFolder;
     const std::string suggested = folder.empty() ? core::CurrentSettings().LastSavePath : folder;
-    const std::string path =
-        RequestSaveFile(core::TranslatePlain("Editor.SaveSession"), suggested, SessionFilter(), kPatternByExtension);
+    const std::string path = RequestSaveFile(core::TranslatePlain("Editor.SaveSession"), suggested,
+                                             SessionFilter(), kPatternByExtension);
     if (path.empty() || !ConfirmReplacingFile(path)) return kDocumentCancelled;
     const std::string text = FormatSessionText(TakeOpenDocuments());
     std::string reason;
@@ -106,8 +111,8 @@ int OpenSession(const std::string& given) {
     if (path.empty()) {
         const std::string& folder = Documents().sessionFolder;
         const std::string start = folder.empty() ? core::CurrentSettings().LastOpenPath : folder;
-        path = RequestOpenFile(core::TranslatePlain("Editor.OpenSession"), start, SessionFilter(), kPatternByExtension,
-                               false);
+        path = RequestOpenFile(core::TranslatePlain("Editor.OpenSession"), start, SessionFilter(),
+                               kPatternByExtension, false);
         if (path.empty()) return kDocumentCancelled;
     }
     path = MakeAbsolutePath(path);
@@ -154,8 +159,12 @@ bool ContinueSessionRestore() {
     return false;
 }
 
-bool IsSessionRestoring() { return restore.next < restore.tabs.size(); }
+bool IsSessionRestoring() {
+    return restore.next < restore.tabs.size();
+}
 
-void DropSessionRestore() { restore = SessionRestore{}; }
+void DropSessionRestore() {
+    restore = SessionRestore{};
+}
 
 }  // namespace editor

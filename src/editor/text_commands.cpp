@@ -61,7 +61,8 @@ SelectedLines ReadSelectedLines(const EditorDocument& document) {
 
 std::string_view DocumentLineEnd(const EditorDocument& document) {
     const auto& table = LineEndingTable();
-    const auto row = static_cast<std::size_t>(std::clamp(document.lineEnding, 0, static_cast<int>(table.size()) - 1));
+    const auto row =
+        static_cast<std::size_t>(std::clamp(document.lineEnding, 0, static_cast<int>(table.size()) - 1));
     return table[row].sequence;
 }
 
@@ -83,7 +84,8 @@ void WrapInParentheses(EditorDocument* document) {
     if (!HasEditor(document)) return;
     int start = 0, end = 0;
     GetEditorSelection(document->editor, &start, &end);
-    ApplyEditorEdit(document->editor, WrapInParentheses(GetEditorRange(document->editor, start, end), start, end));
+    ApplyEditorEdit(document->editor,
+                    WrapInParentheses(GetEditorRange(document->editor, start, end), start, end));
 }
 
 int ConvertIndentation(EditorDocument* document, bool toTabs) {
@@ -101,11 +103,11 @@ int ConvertIndentation(EditorDocument* document, bool toTabs) {
 
     const std::string count = std::to_string(conversion.count);
     const char* key = IndentationResultKey(toTabs, conversion.count);
-    const std::string message =
-        conversion.count == 0
-            ? core::TranslateWithValues(key, {{kNamePlaceholder, document->name}})
-            : core::TranslateVariantWithValues(key, conversion.count == 1 ? kSingularForm : kPluralForm,
-                                               {{kNamePlaceholder, document->name}, {kCountPlaceholder, count}});
+    const std::string message = conversion.count == 0
+                                    ? core::TranslateWithValues(key, {{kNamePlaceholder, document->name}})
+                                    : core::TranslateVariantWithValues(
+                                          key, conversion.count == 1 ? kSingularForm : kPluralForm,
+                                          {{kNamePlaceholder, document->name}, {kCountPlaceholder, count}});
     tk::MessageBox(kProgramTitle, message, tk::MessageInfo);
     return conversion.count;
 }
@@ -116,13 +118,13 @@ void InsertFilePath(EditorDocument* document) {
     const bool dataFolderExists = !dataFolder.empty() && core::PathProbe(dataFolder) == core::kPathIsFolder;
     const std::string start =
         ChooseInsertPathStart(document->path, core::CurrentSettings().LastOpenPath, dataFolderExists);
-    const std::string chosen =
-        RequestOpenFile(core::Translate(kSelectFileKey), start, core::TranslateFilter(kAllFilesKey), 0, false);
+    const std::string chosen = RequestOpenFile(core::Translate(kSelectFileKey), start,
+                                               core::TranslateFilter(kAllFilesKey), 0, false);
     if (chosen.empty() || !HasEditor(document)) return;
     int selectionStart = 0, selectionEnd = 0;
     GetEditorSelection(document->editor, &selectionStart, &selectionEnd);
-    ApplyEditorEdit(document->editor, InsertFilePath(chosen, start, HasFlag(*document, DocSource), selectionStart,
-                                                     selectionEnd));
+    ApplyEditorEdit(document->editor, InsertFilePath(chosen, start, HasFlag(*document, DocSource),
+                                                     selectionStart, selectionEnd));
 }
 
 void JumpToDefinition(EditorDocument* document, int direction) {
@@ -135,10 +137,17 @@ void JumpToDefinition(EditorDocument* document, int direction) {
                                                GetEditorLineOfPosition(editor, GetEditorCaret(editor)),
                                                GetEditorLineCount(editor), direction);
     switch (target.kind) {
-        case JumpKind::Line: JumpToLine(editor, target.line + 1, false, false); break;
-        case JumpKind::PageUp: PageEditor(editor, kJumpUp); break;
-        case JumpKind::PageDown: PageEditor(editor, kJumpDown); break;
-        case JumpKind::None: break;
+        case JumpKind::Line:
+            JumpToLine(editor, target.line + 1, false, false);
+            break;
+        case JumpKind::PageUp:
+            PageEditor(editor, kJumpUp);
+            break;
+        case JumpKind::PageDown:
+            PageEditor(editor, kJumpDown);
+            break;
+        case JumpKind::None:
+            break;
     }
     tk::SetWidgetFocus(editor);
 }
@@ -148,7 +157,9 @@ int ScanImportModules(const std::string& compilerPath) {
     return static_cast<int>(importModules.size());
 }
 
-const ImportModuleList& ImportModules() { return importModules; }
+const ImportModuleList& ImportModules() {
+    return importModules;
+}
 
 const ImportModuleEntry* FindImportModule(int menuId) {
     for (const ImportModuleEntry& entry : importModules)
@@ -164,7 +175,9 @@ void InsertImportLine(EditorDocument* document, int menuId) {
     ApplyEditorEdit(editor, InsertImportLine(*entry, lineStart, DocumentLineEnd(*document)));
 }
 
-void ResetImportModules() { importModules.clear(); }
+void ResetImportModules() {
+    importModules.clear();
+}
 
 ContextHelpChoice ChooseContextHelp(const EditorDocument* document, const HelpSource& help) {
     if (!HasEditor(document)) return OpenContextHelp(help, {}, 0);

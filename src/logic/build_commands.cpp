@@ -13,11 +13,14 @@ namespace {
 using Template = std::vector<const char*>;
 
 // One token per argument; placeholders are filled inside a token and never split it.
-const Template kWakeRun = {"app", "-run", "-apptype=%APPTYPE%", "-target=%TARGET%", "-config=%CONFIG%", "%FILE%"};
-const Template kWakeBuild = {"app", "-build", "-apptype=%APPTYPE%", "-target=%TARGET%", "-config=%CONFIG%", "%FILE%"};
-const Template kMakeappRun = {"makeapp", "-run", "-apptype=%APPTYPE%", "-target=%TARGET%", "-config=%CONFIG%", "%FILE%"};
-const Template kMakeappBuild = {"makeapp", "-build", "-apptype=%APPTYPE%", "-target=%TARGET%", "-config=%CONFIG%",
-                                "%FILE%"};
+const Template kWakeRun = {"app",   "-run", "-apptype=%APPTYPE%", "-target=%TARGET%", "-config=%CONFIG%",
+                           "%FILE%"};
+const Template kWakeBuild = {"app",   "-build", "-apptype=%APPTYPE%", "-target=%TARGET%", "-config=%CONFIG%",
+                             "%FILE%"};
+const Template kMakeappRun = {"makeapp",          "-run",  "-apptype=%APPTYPE%", "-target=%TARGET%",
+                              "-config=%CONFIG%", "%FILE%"};
+const Template kMakeappBuild = {"makeapp",          "-build",           "-apptype=%APPTYPE%",
+                                "-target=%TARGET%", "-config=%CONFIG%", "%FILE%"};
 const Template kMakeappPlain = {"makeapp", "-target=%TARGET%", "-config=%CONFIG%", "%FILE%"};
 const Template kOldStyleRun = {"-target=%TARGET%", "-config=%CONFIG%", "-run", "%FILE%"};
 const Template kOldStyleBuild = {"-target=%TARGET%", "-config=%CONFIG%", "%FILE%"};
@@ -39,7 +42,8 @@ bool TakesAppType(int targetRow) {
 
 // Replaces every placeholder of the token in one pass, so a value that itself looks
 // like a placeholder stays as it is.
-std::string FillToken(const std::string& token, const std::vector<std::pair<std::string, std::string>>& values) {
+std::string FillToken(const std::string& token,
+                      const std::vector<std::pair<std::string, std::string>>& values) {
     std::string out;
     std::size_t pos = 0;
     while (pos < token.size()) {
@@ -59,7 +63,8 @@ std::string FillToken(const std::string& token, const std::vector<std::pair<std:
 
 }  // namespace
 
-std::vector<std::string> BuildCompilerArguments(const BuildCommandRequest& request, const core::PlatformRules& rules) {
+std::vector<std::string> BuildCompilerArguments(const BuildCommandRequest& request,
+                                                const core::PlatformRules& rules) {
     std::string file = request.buildFile;
     if (rules.flavor == core::PlatformFlavor::Windows) std::replace(file.begin(), file.end(), '\\', '/');
     std::string config = request.newStyle ? core::ToLowerText(BuildConfigName(request.debug))
@@ -68,7 +73,8 @@ std::vector<std::string> BuildCompilerArguments(const BuildCommandRequest& reque
         {"%TARGET%", request.targetName}, {"%CONFIG%", config}, {"%APPTYPE%", kAppType}, {"%FILE%", file}};
     std::vector<std::string> args;
     for (const char* token : ChooseTemplate(request)) {
-        if (request.newStyle && std::string(token) == kAppTypeArgument && !TakesAppType(request.targetRow)) continue;
+        if (request.newStyle && std::string(token) == kAppTypeArgument && !TakesAppType(request.targetRow))
+            continue;
         args.push_back(FillToken(token, values));
     }
     return args;
@@ -87,8 +93,8 @@ std::string FormatCommandForLog(const std::string& compilerPath, const std::vect
     return line;
 }
 
-std::string GetBuildFolder(const std::string& documentPath, bool versioned, const std::string& compilerVersionText,
-                           const core::PlatformRules& rules) {
+std::string GetBuildFolder(const std::string& documentPath, bool versioned,
+                           const std::string& compilerVersionText, const core::PlatformRules& rules) {
     if (documentPath.empty()) return "";
     std::string sep(1, rules.separator);
     std::string suffix = ".build";
@@ -108,7 +114,8 @@ std::string GetBuildFolder(const std::string& documentPath, bool versioned, cons
     while (!folder.empty() && folder.find(suffix) != std::string::npos) {
         std::string lowerFolder = core::ToLowerText(folder);
         if (lowerFolder.size() >= lowerSuffix.size() &&
-            lowerFolder.compare(lowerFolder.size() - lowerSuffix.size(), lowerSuffix.size(), lowerSuffix) == 0) {
+            lowerFolder.compare(lowerFolder.size() - lowerSuffix.size(), lowerSuffix.size(), lowerSuffix) ==
+                0) {
             std::string own = core::GetLastPathPart(folder, rules);
             name = own.substr(0, own.find('.'));
         }
@@ -120,8 +127,8 @@ std::string GetBuildFolder(const std::string& documentPath, bool versioned, cons
 std::string GetTargetBuildFolder(const std::string& documentPath, int targetRow,
                                  const std::string& compilerVersionText, const core::PlatformRules& rules) {
     const auto& state = Targets();
-    std::string folder =
-        GetBuildFolder(documentPath, state.compilerVersionNumber > kUnversionedBuildFolderLimit, compilerVersionText, rules);
+    std::string folder = GetBuildFolder(
+        documentPath, state.compilerVersionNumber > kUnversionedBuildFolderLimit, compilerVersionText, rules);
     if (folder.empty() || state.availableCount <= 0 || targetRow < 0) return folder;
     std::string sub = TargetFolderName(targetRow);
     return sub.empty() ? folder : folder + sub + std::string(1, rules.separator);

@@ -27,8 +27,8 @@ struct BuildCommandRequest {
 
 // The parameters after the executable: the family's template with %TARGET%, %CONFIG%,
 // %APPTYPE% and %FILE% filled in. The Windows rules pass the file with "/" for "\".
-std::vector<std::string> BuildCompilerArguments(const BuildCommandRequest& request,
-                                                const core::PlatformRules& rules = core::CurrentPlatformRules());
+std::vector<std::string> BuildCompilerArguments(
+    const BuildCommandRequest& request, const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 // A text with a blank wrapped in double quotes unless it already begins and ends with
 // one; "" becomes two double quotes unless keepEmpty.
@@ -41,7 +41,8 @@ std::string FormatCommandForLog(const std::string& compilerPath, const std::vect
 // beside the document, named after it, ".build" plus, when versioned, the second word of
 // the compiler's version text in lower case. A document inside a build folder maps to
 // the build folder of its outer project.
-std::string GetBuildFolder(const std::string& documentPath, bool versioned, const std::string& compilerVersionText,
+std::string GetBuildFolder(const std::string& documentPath, bool versioned,
+                           const std::string& compilerVersionText,
                            const core::PlatformRules& rules = core::CurrentPlatformRules());
 // GetBuildFolder (versioned when the refreshed version number is above 163) plus the
 // target row's sub-folder when targets are available and the row is a table row.

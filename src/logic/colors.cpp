@@ -19,7 +19,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string WithoutBlanks(std::string_view text) {
     std::string out;
@@ -108,7 +110,8 @@ std::string FormatColor(int color) {
 
 int SwapRedBlue(int color) {
     const std::uint32_t c = static_cast<std::uint32_t>(color);
-    const std::uint32_t swapped = (c & 0xFF00FF00u) | ((c & 0xFFu) << kBlueShift) | ((c >> kBlueShift) & 0xFFu);
+    const std::uint32_t swapped =
+        (c & 0xFF00FF00u) | ((c & 0xFFu) << kBlueShift) | ((c >> kBlueShift) & 0xFFu);
     return static_cast<int>(swapped);
 }
 
@@ -140,8 +143,10 @@ std::string FormatStyleWords(int bits) {
         int bit;
         const char* text;
     };
-    static constexpr Word kWords[] = {
-        {kStyleBold, "bold"}, {kStyleItalic, "italic"}, {kStyleUnderline, "underline"}, {kStyleStrikeout, "strikeout"}};
+    static constexpr Word kWords[] = {{kStyleBold, "bold"},
+                                      {kStyleItalic, "italic"},
+                                      {kStyleUnderline, "underline"},
+                                      {kStyleStrikeout, "strikeout"}};
     std::string out;
     for (const Word& w : kWords) {
         if (!(bits & w.bit)) continue;

@@ -15,6 +15,8 @@ void QueueDeferredWarning(const std::string& text) {
     if (!text.empty()) PendingDeferredJobs().warnings.push_back(text);
 }
 
-void QueueCaseCorrection(const CaseCorrection& correction) { PendingDeferredJobs().caseCorrections.push_back(correction); }
+void QueueCaseCorrection(const CaseCorrection& correction) {
+    PendingDeferredJobs().caseCorrections.push_back(correction);
+}
 
 }  // namespace core

@@ -30,8 +30,8 @@ using ToolList = std::vector<ExternalTool>;
 // The trigger rows (logic/tool_triggers.h); bit n of a tool's trigger mask is row n.
 using core::ToolTrigger;
 using enum core::ToolTrigger;
-using core::kToolTriggerCount;
 using core::kToolShortcutCount;
+using core::kToolTriggerCount;
 
 struct ToolTriggerRow {
     const char* key;   // translation key after "ExtTools."; nullptr for the shortcut rows

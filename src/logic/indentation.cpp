@@ -52,7 +52,6 @@ int DetectIndentWidth(std::string_view text, int defaultWidth) {
     return best;
 }
 
-
 namespace {
 
 constexpr int kMinWidth = 1;

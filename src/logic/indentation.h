@@ -19,7 +19,6 @@ inline constexpr int kMaxIndentWidth = 10;
 // Lines end at CR LF, CR or LF.
 int DetectIndentWidth(std::string_view text, int defaultWidth);
 
-
 struct IndentConversion {
     TextEdit edit;  // one replaced range; nothing replaced when count is 0
     int count = 0;  // tabs created (to tabs) or replaced (to spaces)

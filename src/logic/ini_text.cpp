@@ -14,18 +14,25 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr int kFloatDecimals = 6;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 bool IsValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         int extra = 0;
-        if (c < 0x80) extra = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) extra = 1;
-        else if ((c & 0xF0) == 0xE0) extra = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) extra = 3;
-        else return false;
+        if (c < 0x80)
+            extra = 0;
+        else if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            extra = 1;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
         if (extra > 0 && i + extra >= s.size()) return false;
         for (int k = 1; k <= extra; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -72,8 +79,8 @@ void ParseLine(std::string_view line, IniFile& file) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return;
     if (file.groups.empty()) file.groups.push_back({std::string(), {}});
-    file.groups.back().keys.push_back(
-        {std::string(TrimTrailingBlanks(line.substr(0, eq))), std::string(SkipLeadingBlanks(line.substr(eq + 1)))});
+    file.groups.back().keys.push_back({std::string(TrimTrailingBlanks(line.substr(0, eq))),
+                                       std::string(SkipLeadingBlanks(line.substr(eq + 1)))});
 }
 
 void AppendLine(IniWriter& writer, std::string_view line) {
@@ -111,7 +118,9 @@ IniFile ParseIniText(std::string_view bytes) {
     return file;
 }
 
-IniReader MakeIniReader(const IniFile* file) { return IniReader{file, nullptr}; }
+IniReader MakeIniReader(const IniFile* file) {
+    return IniReader{file, nullptr};
+}
 
 bool SelectIniGroup(IniReader& reader, std::string_view name) {
     reader.group = nullptr;
@@ -137,7 +146,9 @@ const IniKeyValue* FindIniKey(const IniReader& reader, std::string_view key) {
     return nullptr;
 }
 
-bool HasIniKey(const IniReader& reader, std::string_view key) { return FindIniKey(reader, key) != nullptr; }
+bool HasIniKey(const IniReader& reader, std::string_view key) {
+    return FindIniKey(reader, key) != nullptr;
+}
 
 bool HasIniValue(const IniReader& reader, std::string_view key) {
     const IniKeyValue* kv = FindIniKey(reader, key);
@@ -207,7 +218,8 @@ std::string FormatIniFloat(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "+Infinity" : "-Infinity";
     char buffer[400];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kFloatDecimals);
+    auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, kFloatDecimals);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.000000");
 }
 
@@ -219,10 +231,13 @@ IniWriter BeginIniText(const PlatformRules& rules) {
     return writer;
 }
 
-bool IsIniStorable(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+bool IsIniStorable(std::string_view text) {
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
 
 void NoteDroppedIniEntry(IniWriter& writer, std::string_view key) {
-    writer.dropped.push_back(writer.pendingGroup.empty() ? std::string(key) : writer.pendingGroup + "." + std::string(key));
+    writer.dropped.push_back(writer.pendingGroup.empty() ? std::string(key)
+                                                         : writer.pendingGroup + "." + std::string(key));
 }
 
 void WriteIniComment(IniWriter& writer, std::string_view comment) {
@@ -260,8 +275,12 @@ void WriteIniFloat(IniWriter& writer, std::string_view key, double value) {
     WriteIniText(writer, key, FormatIniFloat(value));
 }
 
-void WriteIniBool(IniWriter& writer, std::string_view key, bool value) { WriteIniText(writer, key, value ? "1" : "0"); }
+void WriteIniBool(IniWriter& writer, std::string_view key, bool value) {
+    WriteIniText(writer, key, value ? "1" : "0");
+}
 
-void WriteIniColor(IniWriter& writer, std::string_view key, int color) { WriteIniText(writer, key, FormatColor(color)); }
+void WriteIniColor(IniWriter& writer, std::string_view key, int color) {
+    WriteIniText(writer, key, FormatColor(color));
+}
 
 }  // namespace core

@@ -36,8 +36,12 @@ bool HasMember(core::JsonValue item, std::string_view name) {
     return static_cast<bool>(core::FindJsonMember(item, name));
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The leading decimal digits of the text, capped at INT_MAX.
 int ReadLeadingNumber(std::string_view text) {
@@ -69,7 +73,8 @@ std::optional<int> ResolveName(MenuDefinition* definition, std::string_view text
 }
 
 void RaiseNextFree(MenuDefinition& definition, long long used) {
-    if (used >= definition.nextFreeNumber) definition.nextFreeNumber = static_cast<int>(std::min<long long>(used + 1, INT_MAX));
+    if (used >= definition.nextFreeNumber)
+        definition.nextFreeNumber = static_cast<int>(std::min<long long>(used + 1, INT_MAX));
 }
 
 // Appends the entries mmid[0] .. mmid[count-1] of a numbered family.
@@ -110,7 +115,8 @@ void ReadOneItem(MenuDefinition& definition, core::JsonValue item, bool inUnlist
     if (ReadMenuFlag(item, "locked", false, definition.rules)) entry.flags |= MenuEntryLocked;
     if (ReadMenuFlag(item, "noadd", false, definition.rules)) entry.flags |= MenuEntryNoAdd;
 
-    const int count = std::min(ResolveMenuValue(&definition, MemberText(item, "count"), 0, false), kMaxNumberedEntries);
+    const int count =
+        std::min(ResolveMenuValue(&definition, MemberText(item, "count"), 0, false), kMaxNumberedEntries);
     if (count > 0) entry.flags |= MenuEntryUnlisted;
 
     RaiseNextFree(definition, entry.command);
@@ -120,16 +126,22 @@ void ReadOneItem(MenuDefinition& definition, core::JsonValue item, bool inUnlist
 
 }  // namespace
 
-MenuDefinitionState& MenuDefinitions() { return State(); }
+MenuDefinitionState& MenuDefinitions() {
+    return State();
+}
 
 void ResetMenuDefinitionState() {
     State().program.reset();
     State().nextGeneratedNumber = core::kFirstNumberedMenuItem;
 }
 
-MenuDefinition* ProgramMenuDefinition() { return State().program.get(); }
+MenuDefinition* ProgramMenuDefinition() {
+    return State().program.get();
+}
 
-void SetProgramMenuDefinition(MenuDefinitionPtr definition) { State().program = std::move(definition); }
+void SetProgramMenuDefinition(MenuDefinitionPtr definition) {
+    State().program = std::move(definition);
+}
 
 MenuDefinitionPtr ParseMenuDefinition(std::string_view json, const core::PlatformRules& rules,
                                       MenuImageLoader loadImageFile) {
@@ -176,7 +188,8 @@ void FreeMenuDefinition(MenuDefinitionPtr& definition) {
     definition.reset();
 }
 
-bool ReadMenuFlag(core::JsonValue item, std::string_view member, bool defaultValue, const core::PlatformRules& rules) {
+bool ReadMenuFlag(core::JsonValue item, std::string_view member, bool defaultValue,
+                  const core::PlatformRules& rules) {
     const core::JsonValue value = core::FindJsonMember(item, member);
     if (!value) return defaultValue;
     if (value.node->is_boolean()) return value.node->get<bool>();
@@ -226,7 +239,8 @@ MenuEntry* SetMenuEntryText(MenuDefinition* definition, std::string_view mmid, s
 
 core::JsonValue FindMenuLayout(MenuDefinition* definition, std::string_view name) {
     if (!definition) return {};
-    const core::JsonValue menus = core::FindJsonMember(core::GetJsonRootObject(&definition->document), "menus");
+    const core::JsonValue menus =
+        core::FindJsonMember(core::GetJsonRootObject(&definition->document), "menus");
     const core::JsonValue layout = core::FindJsonMember(menus, name);
     if (!layout || !layout.node->is_array()) return {};
     return layout;

@@ -35,8 +35,8 @@ struct MenuEntry {
     std::string displayText;  // definition notation ("~" mnemonic); the translation once loaded
     int command = 0;
     int defaultShortcut = 0;
-    int shortcut = 0;         // the current shortcut: starts as the default
-    int image = kNoImage;     // image number, or kNoImage
+    int shortcut = 0;            // the current shortcut: starts as the default
+    int image = kNoImage;        // image number, or kNoImage
     int imageHandle = kNoImage;  // filled when the entry is put into a menu
     int flags = 0;
 };
@@ -61,8 +61,8 @@ using MenuImageLoader = std::function<int(const std::string& path)>;
 
 struct MenuDefinition {
     core::JsonDocument document;
-    int nextFreeNumber = 0;  // the number a command without "value" gets
-    int buildingMenu = -1;   // the number of the menu being built
+    int nextFreeNumber = 0;          // the number a command without "value" gets
+    int buildingMenu = -1;           // the number of the menu being built
     std::vector<MenuEntry> entries;  // in the order of "items"; never grows after parsing
     std::vector<InstalledShortcut> installedShortcuts;
     std::vector<GeneratedNumber> generatedNumbers;
@@ -75,7 +75,7 @@ using MenuDefinitionPtr = std::unique_ptr<MenuDefinition>;
 
 // Process-wide state of the menu definitions.
 struct MenuDefinitionState {
-    int nextGeneratedNumber;  // the counter generated numbers are taken from
+    int nextGeneratedNumber;    // the counter generated numbers are taken from
     MenuDefinitionPtr program;  // the program's definition, made by the first menu load
 };
 
@@ -90,7 +90,8 @@ void SetProgramMenuDefinition(MenuDefinitionPtr definition);
 // JSON, or a document without a root object. `rules` decide the shortcut member read
 // ("winShortcut" or "macShortcut"), the flag words "win"/"mac" and the key codes.
 // `loadImageFile` loads the "file:" images (the main window's menus give the toolkit's).
-MenuDefinitionPtr ParseMenuDefinition(std::string_view json, const core::PlatformRules& rules = core::CurrentPlatformRules(),
+MenuDefinitionPtr ParseMenuDefinition(std::string_view json,
+                                      const core::PlatformRules& rules = core::CurrentPlatformRules(),
                                       MenuImageLoader loadImageFile = {});
 // Reads "items" into the entries; false when the document has no root object. A
 // missing "items" member reads as no entries.

@@ -42,7 +42,8 @@ void AddEntry(PlanContext& context, const MenuEntry& entry, bool withMnemonic) {
     item.textKey = entry.mmid;
     item.text = FormatMenuItemText(entry, withMnemonic, context.definition.rules);
     item.command = entry.command;
-    if (entry.shortcut != 0) item.shortcutText = FormatShortcut(entry.shortcut, ShortcutStylePlain, context.definition.rules);
+    if (entry.shortcut != 0)
+        item.shortcutText = FormatShortcut(entry.shortcut, ShortcutStylePlain, context.definition.rules);
     item.image = entry.image;
     Add(context, std::move(item));
 }
@@ -169,7 +170,8 @@ std::vector<std::string> SplitLayoutCommand(std::string_view command) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = command.find(':', start);
-        fields.emplace_back(command.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
+        fields.emplace_back(
+            command.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start));
         if (colon == std::string_view::npos) break;
         start = colon + 1;
     }
@@ -205,8 +207,10 @@ void TranslateMenuLayout(core::JsonValue layout) {
         if (!title && fields[0] != "sub") continue;
         const std::string key = Field(fields, 1);
         if (!key.empty() && core::HasTranslation(key)) {
-            if (title) SetMenuTitleText(array[i], TranslateMenuText(key));
-            else SetSubmenuTitleText(array[i], TranslateMenuText(key));
+            if (title)
+                SetMenuTitleText(array[i], TranslateMenuText(key));
+            else
+                SetSubmenuTitleText(array[i], TranslateMenuText(key));
         }
         if (i + 1 < array.size() && array[i + 1].is_array()) {
             TranslateMenuLayout(core::JsonValueIn(layout, array[i + 1]));
@@ -219,7 +223,8 @@ void TranslateMenuEntries(MenuDefinition& definition) {
     for (MenuEntry& entry : definition.entries) {
         if (entry.command >= core::SWM_AddonFirstSC && entry.command <= core::SWM_AddonLastSC) {
             const int number = entry.command - core::SWM_AddonFirstSC + 1;
-            entry.displayText = ConvertMnemonics(core::TranslateWithValue("NUMBER", std::to_string(number), kToolShortcutText));
+            entry.displayText = ConvertMnemonics(
+                core::TranslateWithValue("NUMBER", std::to_string(number), kToolShortcutText));
             entry.flags &= ~MenuEntryUnlisted;
         } else if (core::HasTranslation(entry.mmid)) {
             entry.displayText = TranslateMenuText(entry.mmid);

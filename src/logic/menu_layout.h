@@ -31,25 +31,25 @@ enum MenuBuildMode : int {
 };
 
 enum class MenuItemKind {
-    Title,         // a menu-bar title
-    OpenSubmenu,   // opens a submenu; the items up to the matching CloseSubmenu are in it
+    Title,        // a menu-bar title
+    OpenSubmenu,  // opens a submenu; the items up to the matching CloseSubmenu are in it
     CloseSubmenu,
-    Command,       // an item that delivers `command`
+    Command,  // an item that delivers `command`
     Separator,
-    Call,          // call the registered procedure `procedure` at this point
+    Call,  // call the registered procedure `procedure` at this point
 };
 
 struct MenuLayoutItem {
     MenuItemKind kind = MenuItemKind::Separator;
-    std::string textKey;       // title or submenu key, or the entry's mmid
-    std::string text;          // the toolkit's text (item texts end in TAB + shortcut)
+    std::string textKey;  // title or submenu key, or the entry's mmid
+    std::string text;     // the toolkit's text (item texts end in TAB + shortcut)
     int command = -1;
     std::string shortcutText;  // the item's shortcut as shown, "" for none
     int image = kNoImage;
-    std::string procedure;     // Call: the runtime name, with "()"
-    std::string submenu;       // key of the innermost open submenu, "" for none
-    std::string condition;     // name of the innermost "if:" the item depends on
-    bool hidden = false;       // Call met while building a hidden title
+    std::string procedure;  // Call: the runtime name, with "()"
+    std::string submenu;    // key of the innermost open submenu, "" for none
+    std::string condition;  // name of the innermost "if:" the item depends on
+    bool hidden = false;    // Call met while building a hidden title
 };
 
 // A window shortcut the build installs: code -> command.

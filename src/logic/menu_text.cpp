@@ -11,7 +11,9 @@ namespace {
 constexpr char kDefinitionMnemonic = '~';
 constexpr char kToolkitMnemonic = '&';
 
-bool UsesMnemonics(const core::PlatformRules& rules) { return rules.flavor != core::PlatformFlavor::MacOS; }
+bool UsesMnemonics(const core::PlatformRules& rules) {
+    return rules.flavor != core::PlatformFlavor::MacOS;
+}
 
 // Definition notation -> toolkit text; the mnemonic mark is kept or dropped.
 std::string DefinitionToToolkit(std::string_view text, bool keepMnemonic, const core::PlatformRules& rules) {
@@ -68,7 +70,9 @@ std::string ConvertMnemonics(std::string_view text) {
     return out;
 }
 
-std::string TranslateMenuText(std::string_view key) { return ConvertMnemonics(core::Translate(key)); }
+std::string TranslateMenuText(std::string_view key) {
+    return ConvertMnemonics(core::Translate(key));
+}
 
 std::string EscapeMenuText(std::string_view text, const core::PlatformRules& rules) {
     if (!UsesMnemonics(rules)) return std::string(text);
@@ -82,7 +86,8 @@ std::string EscapeMenuText(std::string_view text, const core::PlatformRules& rul
 }
 
 std::string FormatMenuItemText(const MenuEntry& entry, bool withMnemonic, const core::PlatformRules& rules) {
-    std::string text = withMnemonic ? FormatMenuTitle(entry.displayText, rules) : FormatPopupText(entry.displayText, rules);
+    std::string text =
+        withMnemonic ? FormatMenuTitle(entry.displayText, rules) : FormatPopupText(entry.displayText, rules);
     if (entry.shortcut != 0) {
         const std::string shortcut = FormatShortcut(entry.shortcut, ShortcutStylePlain, rules);
         if (!shortcut.empty()) text += "\t" + shortcut;

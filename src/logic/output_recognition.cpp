@@ -16,7 +16,8 @@ constexpr const char* kDebugStopClose = "~~}}";
 constexpr const char* kStoppedReturnCode = "return code=65280";
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-    return text.size() >= prefix.size() && core::EqualsNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           core::EqualsNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
@@ -39,7 +40,8 @@ void ParseCompilerError(const std::string& text, std::size_t marker, const Outpu
     std::size_t messageStart = marker + markerSize;
     std::size_t second = text.find(kErrorMarker, messageStart);
     record.failure = FailureReason::CompilerError;
-    record.errorMessage = text.substr(messageStart, second == std::string::npos ? std::string::npos : second - messageStart);
+    record.errorMessage =
+        text.substr(messageStart, second == std::string::npos ? std::string::npos : second - messageStart);
     std::string location(core::TrimBlanks(std::string_view(text).substr(0, marker)));
 
     if (context.newStyle) {
@@ -64,9 +66,11 @@ void ParseCompilerError(const std::string& text, std::size_t marker, const Outpu
     std::size_t open = location.rfind('<');
     if (open != std::string::npos) {
         std::size_t close = location.find('>', open);
-        record.errorLine = location.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        record.errorLine =
+            location.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         std::size_t cut = std::min(location.size(), record.errorLine.size() + 2);
-        record.errorFile = std::string(core::TrimBlanks(std::string_view(location).substr(0, location.size() - cut)));
+        record.errorFile =
+            std::string(core::TrimBlanks(std::string_view(location).substr(0, location.size() - cut)));
     }
     record.errorFile = PlatformSeparators(record.errorFile, context.rules);
 }
@@ -109,7 +113,8 @@ OutputLineRecord RecognizeOutputLine(const std::string& rawLine, const OutputCon
     if (text.empty()) return record;
 
     const std::size_t openSize = std::string_view(kDebugStopOpen).size();
-    if (text.size() >= 2 * openSize && StartsWithNoCase(text, kDebugStopOpen) && EndsWithNoCase(text, kDebugStopClose)) {
+    if (text.size() >= 2 * openSize && StartsWithNoCase(text, kDebugStopOpen) &&
+        EndsWithNoCase(text, kDebugStopClose)) {
         std::string inner = text.substr(openSize, text.size() - 2 * openSize);
         std::size_t open = inner.find('<');
         record.kind = OutputLineKind::DebugStop;
@@ -118,7 +123,8 @@ OutputLineRecord RecognizeOutputLine(const std::string& rawLine, const OutputCon
         record.errorFile = PlatformSeparators(inner.substr(0, open), context.rules);
         if (open != std::string::npos) {
             std::size_t close = inner.find('>', open);
-            record.errorLine = inner.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+            record.errorLine =
+                inner.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         }
         return record;
     }
@@ -142,9 +148,9 @@ OutputLineRecord RecognizeOutputLine(const std::string& rawLine, const OutputCon
     if (!context.launching) {
         record.buildSucceeded = ContainsNoCase(text, "Build succeeded");
     } else if (!context.errorKept) {
-        record.programStarts = context.newStyle
-                                   ? StartsWithNoCase(text, "Running: ")
-                                   : StartsWithNoCase(text, "Time Elapsed ") || text == "** BUILD SUCCEEDED **";
+        record.programStarts =
+            context.newStyle ? StartsWithNoCase(text, "Running: ")
+                             : StartsWithNoCase(text, "Time Elapsed ") || text == "** BUILD SUCCEEDED **";
     }
     if (!context.errorKept) RecognizeFirstError(text, context, record);
     return record;
@@ -157,12 +163,17 @@ void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record
 
 FailureText FailureMessageKeys(FailureReason reason) {
     switch (reason) {
-        case FailureReason::TransFailed: return {{"Build.BuildFailed", "Build.TryDeleteFolder"}};
-        case FailureReason::TargetFailed: return {{"Build.BuildFailed", "Build.TryDeleteFolder", "Build.TargetError"}};
-        case FailureReason::NoOverwrite: return {{"Build.BuildFailed", "Build.NoOverwrite"}};
-        case FailureReason::DebugStop: return {{"Build.NoDebugStop"}};
+        case FailureReason::TransFailed:
+            return {{"Build.BuildFailed", "Build.TryDeleteFolder"}};
+        case FailureReason::TargetFailed:
+            return {{"Build.BuildFailed", "Build.TryDeleteFolder", "Build.TargetError"}};
+        case FailureReason::NoOverwrite:
+            return {{"Build.BuildFailed", "Build.NoOverwrite"}};
+        case FailureReason::DebugStop:
+            return {{"Build.NoDebugStop"}};
         case FailureReason::None:
-        case FailureReason::CompilerError: break;
+        case FailureReason::CompilerError:
+            break;
     }
     return {};
 }

@@ -239,7 +239,9 @@ std::string FindFileIgnoringCase(const std::string& folder, const std::string& n
     return best.empty() ? std::string() : folder + best;
 }
 
-bool IsHiddenName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+bool IsHiddenName(std::string_view name) {
+    return !name.empty() && name.front() == '.';
+}
 
 bool CanCreateFile(const std::string& path) {
     if (path.empty()) return false;

@@ -106,15 +106,15 @@ bool ReadFolderEntries(const std::string& folder, std::vector<FolderEntry>& entr
 
 // ListFolder flags.
 enum ListFolderFlag : int {
-    ListRecursive = 0x1,          // descend into sub-folders
-    ListKeepEntries = 0x2,        // do not empty the list first
-    ListRelative = 0x4,           // entries as sub-folder + name instead of base + sub-folder + name
-    ListFolders = 0x8,            // include folders (their names end with a separator)
-    ListNoFiles = 0x10,           // leave files out
-    ListNoExtension = 0x20,       // with the filter, include files without an extension
-    ListNoHidden = 0x40,          // leave out hidden entries (still descended into)
-    ListOnlyHidden = 0x80,        // leave out entries that are not hidden
-    ListFilterExtensions = 0x8000 // filter files by the extension list (";txt;monkey;")
+    ListRecursive = 0x1,           // descend into sub-folders
+    ListKeepEntries = 0x2,         // do not empty the list first
+    ListRelative = 0x4,            // entries as sub-folder + name instead of base + sub-folder + name
+    ListFolders = 0x8,             // include folders (their names end with a separator)
+    ListNoFiles = 0x10,            // leave files out
+    ListNoExtension = 0x20,        // with the filter, include files without an extension
+    ListNoHidden = 0x40,           // leave out hidden entries (still descended into)
+    ListOnlyHidden = 0x80,         // leave out entries that are not hidden
+    ListFilterExtensions = 0x8000  // filter files by the extension list (";txt;monkey;")
 };
 
 // Lists base + subFolder into `list` and returns how many entries it added, or -1 when

@@ -9,11 +9,11 @@ enum class PlatformFlavor { Windows, MacOS, Linux };
 
 struct PlatformRules {
     PlatformFlavor flavor;
-    char separator;            // the folder separator the platform writes
-    bool acceptsForwardSlash;  // Windows also reads "/"
-    bool caseInsensitivePaths; // paths compared ignoring letter case
-    bool hasDriveLetters;      // "C:" and "\\server\share" paths
-    const char* lineEnding;    // line end of files the program writes
+    char separator;             // the folder separator the platform writes
+    bool acceptsForwardSlash;   // Windows also reads "/"
+    bool caseInsensitivePaths;  // paths compared ignoring letter case
+    bool hasDriveLetters;       // "C:" and "\\server\share" paths
+    const char* lineEnding;     // line end of files the program writes
     // Default fonts of the editor and of the two log views ("" and 0: the view's own).
     const char* editorFontName;
     int editorFontSize;

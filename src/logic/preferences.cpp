@@ -25,18 +25,24 @@ bool ReadBoolPreference(const IniReader& reader, std::string_view key, bool defa
     return ReadIniBool(reader, key, defaultValue);
 }
 
-void WriteBoolPreference(IniWriter& writer, std::string_view key, bool flag) { WriteIniBool(writer, key, flag); }
+void WriteBoolPreference(IniWriter& writer, std::string_view key, bool flag) {
+    WriteIniBool(writer, key, flag);
+}
 
 void WriteNonEmptyPreference(IniWriter& writer, std::string_view key, std::string_view text) {
     if (!text.empty()) WriteIniText(writer, key, text);
 }
 
-bool HasPreferenceKey(const IniReader& reader, std::string_view key) { return HasIniKey(reader, key); }
+bool HasPreferenceKey(const IniReader& reader, std::string_view key) {
+    return HasIniKey(reader, key);
+}
 
 int ReadColorPreference(const IniReader& reader, std::string_view key, int defaultColor) {
     return ReadIniColor(reader, key, defaultColor);
 }
 
-void WriteColorPreference(IniWriter& writer, std::string_view key, int color) { WriteIniColor(writer, key, color); }
+void WriteColorPreference(IniWriter& writer, std::string_view key, int color) {
+    WriteIniColor(writer, key, color);
+}
 
 }  // namespace core

@@ -30,7 +30,9 @@ RuntimeNameState& State() {
     return state;
 }
 
-std::string FoldName(const std::string& name) { return ToLowerText(name); }
+std::string FoldName(const std::string& name) {
+    return ToLowerText(name);
+}
 
 const RuntimeEntry* Find(const std::string& name) {
     auto& entries = State().entries;
@@ -40,7 +42,9 @@ const RuntimeEntry* Find(const std::string& name) {
 
 }  // namespace
 
-void RegisterRuntimeName(const std::string& name, int value) { State().entries[FoldName(name)] = RuntimeEntry{value, nullptr}; }
+void RegisterRuntimeName(const std::string& name, int value) {
+    State().entries[FoldName(name)] = RuntimeEntry{value, nullptr};
+}
 
 void RegisterRuntimeProcedure(const std::string& name, RuntimeProcedure procedure) {
     auto& s = State();
@@ -52,7 +56,9 @@ void RegisterRuntimeProcedure(const std::string& name, RuntimeProcedure procedur
     s.entries[FoldName(name)] = RuntimeEntry{value, procedure};
 }
 
-bool HasRuntimeName(const std::string& name) { return Find(name) != nullptr; }
+bool HasRuntimeName(const std::string& name) {
+    return Find(name) != nullptr;
+}
 
 int GetRuntimeValue(const std::string& name) {
     const auto* e = Find(name);
@@ -66,7 +72,9 @@ bool CallRuntimeProcedure(const std::string& name) {
     return true;
 }
 
-int CountRuntimeNames() { return static_cast<int>(State().entries.size()); }
+int CountRuntimeNames() {
+    return static_cast<int>(State().entries.size());
+}
 
 void RegisterFixedRuntimeNames() {
 #define VOSTREL_REGISTER_ID(name, value) RegisterRuntimeName("#" #name, value);

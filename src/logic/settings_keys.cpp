@@ -11,27 +11,29 @@ using S = Settings;
 
 constexpr SettingsKey Bool(const char* group, const char* key, bool S::*member, bool fallback,
                            unsigned flags = kKeyPlain) {
-    return {group, key, SettingType::Bool, flags, member, nullptr, nullptr, nullptr, fallback, 0, 0.0, "",
-            SettingsList::None};
+    return {group, key, SettingType::Bool, flags, member, nullptr, nullptr, nullptr, fallback, 0,
+            0.0,   "",  SettingsList::None};
 }
 constexpr SettingsKey Int(const char* group, const char* key, int S::*member, int fallback,
                           unsigned flags = kKeyPlain) {
-    return {group, key, SettingType::Int, flags, nullptr, member, nullptr, nullptr, false, fallback, 0.0, "",
-            SettingsList::None};
+    return {group, key, SettingType::Int,  flags, nullptr, member, nullptr, nullptr, false, fallback,
+            0.0,   "",  SettingsList::None};
 }
 constexpr SettingsKey Float(const char* group, const char* key, double S::*member, double fallback,
                             unsigned flags = kKeyPlain) {
-    return {group, key, SettingType::Float, flags, nullptr, nullptr, member, nullptr, false, 0, fallback, "",
-            SettingsList::None};
+    return {group, key, SettingType::Float, flags, nullptr,           nullptr, member, nullptr,
+            false, 0,   fallback,           "",    SettingsList::None};
 }
 constexpr SettingsKey Text(const char* group, const char* key, std::string S::*member, const char* fallback,
                            unsigned flags = kKeyPlain) {
-    return {group, key, SettingType::Text, flags, nullptr, nullptr, nullptr, member, false, 0, 0.0, fallback,
-            SettingsList::None};
+    return {group, key,      SettingType::Text, flags, nullptr, nullptr, nullptr, member, false, 0,
+            0.0,   fallback, SettingsList::None};
 }
 // A numbered list; `stem` is its key without the number.
-constexpr SettingsKey List(const char* group, const char* stem, SettingsList list, unsigned flags = kKeyPlain) {
-    return {group, stem, SettingType::List, flags, nullptr, nullptr, nullptr, nullptr, false, 0, 0.0, "", list};
+constexpr SettingsKey List(const char* group, const char* stem, SettingsList list,
+                           unsigned flags = kKeyPlain) {
+    return {group, stem, SettingType::List, flags, nullptr, nullptr, nullptr, nullptr, false, 0, 0.0,
+            "",    list};
 }
 
 constexpr unsigned kSpecial = kReadSpecial | kWriteSpecial;
@@ -195,7 +197,9 @@ constexpr std::array kTable = {
 
 }  // namespace
 
-std::span<const SettingsKey> SettingsKeyTable() { return kTable; }
+std::span<const SettingsKey> SettingsKeyTable() {
+    return kTable;
+}
 
 const SettingsKey* FindSettingsKey(const char* group, const char* key) {
     for (const SettingsKey& row : kTable)
@@ -206,11 +210,20 @@ const SettingsKey* FindSettingsKey(const char* group, const char* key) {
 void ApplySettingsDefaults(Settings& settings, const PlatformRules& rules) {
     for (const SettingsKey& row : kTable) {
         switch (row.type) {
-            case SettingType::Bool: settings.*row.boolMember = row.boolDefault; break;
-            case SettingType::Int: settings.*row.intMember = row.intDefault; break;
-            case SettingType::Float: settings.*row.floatMember = row.floatDefault; break;
-            case SettingType::Text: settings.*row.textMember = row.textDefault; break;
-            case SettingType::List: break;
+            case SettingType::Bool:
+                settings.*row.boolMember = row.boolDefault;
+                break;
+            case SettingType::Int:
+                settings.*row.intMember = row.intDefault;
+                break;
+            case SettingType::Float:
+                settings.*row.floatMember = row.floatDefault;
+                break;
+            case SettingType::Text:
+                settings.*row.textMember = row.textDefault;
+                break;
+            case SettingType::List:
+                break;
         }
     }
     settings.FontName = rules.editorFontName;

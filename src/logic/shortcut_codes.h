@@ -16,8 +16,8 @@
 namespace mainwindow {
 
 inline constexpr int kShortcutShift = 0x10000;
-inline constexpr int kShortcutCtrl = 0x20000;  // Control under the macOS rules
-inline constexpr int kShortcutAlt = 0x40000;   // Option under the macOS rules
+inline constexpr int kShortcutCtrl = 0x20000;     // Control under the macOS rules
+inline constexpr int kShortcutAlt = 0x40000;      // Option under the macOS rules
 inline constexpr int kShortcutCommand = 0x80000;  // macOS rules only
 inline constexpr int kShortcutKeyMask = 0xFFFF;
 inline constexpr int kShortcutModifierMask = kShortcutShift | kShortcutCtrl | kShortcutAlt | kShortcutCommand;
@@ -79,9 +79,11 @@ bool UsesMacKeyboard(const core::PlatformRules& rules);
 int ParseShortcut(std::string_view text, const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 // The text of a code; empty when its key has no name (modifiers are then not shown).
-std::string FormatShortcut(int code, int style, const core::PlatformRules& rules = core::CurrentPlatformRules());
+std::string FormatShortcut(int code, int style,
+                           const core::PlatformRules& rules = core::CurrentPlatformRules());
 // The same text, the form other parts of the program ask for.
-std::string DescribeShortcut(int code, int style, const core::PlatformRules& rules = core::CurrentPlatformRules());
+std::string DescribeShortcut(int code, int style,
+                             const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 struct MenuDefinition;
 

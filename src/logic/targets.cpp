@@ -11,7 +11,8 @@ namespace compile {
 namespace {
 
 constexpr std::array<BuiltinTarget, kBuiltinTargetCount> kBuiltinTargets = {{
-    {"android,Android_Game,Android_Game_(Api_3),Android_Game_(Experimental)", "Android", core::SWI_TargetAndroid},
+    {"android,Android_Game,Android_Game_(Api_3),Android_Game_(Experimental)", "Android",
+     core::SWI_TargetAndroid},
     {"Android_Game_(Api_10)", "Android (New)", core::SWI_TargetAndroid},
     {"ndk,Android_NDK", "Android NDK", core::SWI_TargetAndroid},
     {"flash,Flash_Game", "Flash", core::SWI_TargetFlash},
@@ -29,7 +30,8 @@ constexpr std::array<BuiltinTarget, kBuiltinTargetCount> kBuiltinTargets = {{
     {"psm,Psm_Game,PS_Mobile_Game", "PSM", core::SWI_TargetPSM},
     {"stdcpp,C++_Tool", "STDCPP", core::SWI_TargetSTDCPP},
     {"winrt_win8,win8,Windows_8_Game,Windows_RT_Game_(Tablet)", "Windows RT", core::SWI_TargetWin8},
-    {"winrt_winphone8,winphone8,Windows_Phone_8_Game,Windows_RT_Game_(Phone)", "Win RT Phone", core::SWI_TargetWPhone8},
+    {"winrt_winphone8,winphone8,Windows_Phone_8_Game,Windows_RT_Game_(Phone)", "Win RT Phone",
+     core::SWI_TargetWPhone8},
     {"xna,Xna_Game", "XNA", core::SWI_TargetXNA},
     {"desktop,_mx2_desktop_", "Desktop", core::SWI_TargetGLFW},
     {"emscripten,_mx2_emscripten_", "Emscripten", core::SWI_OutlineComment},
@@ -66,7 +68,9 @@ bool ReadDigits(const std::string& text, std::size_t& pos, std::size_t count, un
 
 }  // namespace
 
-const std::array<BuiltinTarget, kBuiltinTargetCount>& BuiltinTargets() { return kBuiltinTargets; }
+const std::array<BuiltinTarget, kBuiltinTargetCount>& BuiltinTargets() {
+    return kBuiltinTargets;
+}
 
 namespace {
 
@@ -91,7 +95,9 @@ std::string NormaliseAcceptedIds(const std::string& ids) {
     return "," + core::ToLowerText(ids.substr(first, last - first + 1)) + ",";
 }
 
-void ResetTargetState() { Targets() = FreshTargetState(); }
+void ResetTargetState() {
+    Targets() = FreshTargetState();
+}
 
 void ResetTargets() {
     auto& state = Targets();
@@ -165,7 +171,8 @@ NewStyleTargetReport ParseNewStyleTargets(const std::string& usageText) {
     report.listsTargets = true;
     std::size_t from = marker + std::string(kNewStyleListMarker).size();
     std::size_t stop = text.find('.', from);
-    std::string list(core::TrimBlanks(text.substr(from, stop == std::string::npos ? std::string::npos : stop - from)));
+    std::string list(
+        core::TrimBlanks(text.substr(from, stop == std::string::npos ? std::string::npos : stop - from)));
     for (const auto& piece : core::SplitText(list, ',')) {
         std::string id(core::TrimBlanks(piece));
         if (!id.empty()) report.ids.push_back(id);
@@ -213,7 +220,8 @@ OldStyleTargetReport ParseOldStyleTargets(const std::string& output) {
             report.versionNumber = ParseCerberusVersionDate(text).value_or(0);
         } else if (std::size_t at3 = line.find(kOldStyleTargetsMarker); at3 != std::string::npos) {
             std::size_t colon = line.find("targets:");
-            for (const auto& piece : core::SplitText(line.substr(colon + std::string("targets:").size()), ' '))
+            for (const auto& piece :
+                 core::SplitText(line.substr(colon + std::string("targets:").size()), ' '))
                 if (!piece.empty()) report.ids.push_back(piece);
         }
     }
@@ -265,6 +273,8 @@ int StepTargetRow(int currentRow, int direction, int rowCount) {
     return row < 0 ? row + rowCount : row;
 }
 
-const char* BuildConfigName(bool debug) { return kBuildConfigTable[debug ? 1 : 0]; }
+const char* BuildConfigName(bool debug) {
+    return kBuildConfigTable[debug ? 1 : 0];
+}
 
 }  // namespace compile

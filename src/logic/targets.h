@@ -88,7 +88,7 @@ NewStyleTargetReport ParseNewStyleTargets(const std::string& usageText);
 
 // What an old-style compiler's output says, line by line.
 struct OldStyleTargetReport {
-    std::optional<std::string> versionText;   // from a "monkey compiler" / "cerberus compiler" line
+    std::optional<std::string> versionText;  // from a "monkey compiler" / "cerberus compiler" line
     std::optional<std::int64_t> versionNumber;
     std::vector<std::string> ids;
 };

@@ -13,7 +13,9 @@ std::uint8_t ByteAt(std::string_view text, std::size_t pos) {
     return static_cast<std::uint8_t>(text[pos]);
 }
 
-bool IsContinuationByte(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuationByte(std::uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // Upper-case ranges where the lower-case letter follows at a fixed distance.
 struct CaseRange {
@@ -22,17 +24,13 @@ struct CaseRange {
     char32_t offset;
 };
 constexpr CaseRange kOffsetRanges[] = {
-    {0x0041, 0x005A, 0x20},   // Basic Latin
-    {0x00C0, 0x00D6, 0x20},   // Latin-1 (U+00D7 is the multiplication sign)
-    {0x00D8, 0x00DE, 0x20},
-    {0x0388, 0x038A, 0x25},   // Greek with tonos
-    {0x038E, 0x038F, 0x3F},
-    {0x0391, 0x03A1, 0x20},   // Greek (U+03A2 is unassigned)
-    {0x03A3, 0x03AB, 0x20},
-    {0x0400, 0x040F, 0x50},   // Cyrillic
-    {0x0410, 0x042F, 0x20},
-    {0x0531, 0x0556, 0x30},   // Armenian
-    {0xFF21, 0xFF3A, 0x20},   // full-width Latin
+    {0x0041, 0x005A, 0x20},                          // Basic Latin
+    {0x00C0, 0x00D6, 0x20},                          // Latin-1 (U+00D7 is the multiplication sign)
+    {0x00D8, 0x00DE, 0x20}, {0x0388, 0x038A, 0x25},  // Greek with tonos
+    {0x038E, 0x038F, 0x3F}, {0x0391, 0x03A1, 0x20},  // Greek (U+03A2 is unassigned)
+    {0x03A3, 0x03AB, 0x20}, {0x0400, 0x040F, 0x50},  // Cyrillic
+    {0x0410, 0x042F, 0x20}, {0x0531, 0x0556, 0x30},  // Armenian
+    {0xFF21, 0xFF3A, 0x20},                          // full-width Latin
 };
 
 // Ranges where upper and lower case alternate, the upper one on `parity`.
@@ -43,13 +41,9 @@ struct AlternatingRange {
 };
 constexpr AlternatingRange kAlternatingRanges[] = {
     {0x0100, 0x012F, 0},  // Latin Extended-A (U+0130..0131 are the dotted/dotless i)
-    {0x0132, 0x0137, 0},
-    {0x0139, 0x0148, 1},
-    {0x014A, 0x0177, 0},
-    {0x0179, 0x017E, 1},
-    {0x0460, 0x0481, 0},  // Cyrillic extensions
-    {0x048A, 0x04BF, 0},
-    {0x1E00, 0x1E95, 0},  // Latin Extended Additional
+    {0x0132, 0x0137, 0}, {0x0139, 0x0148, 1}, {0x014A, 0x0177, 0},
+    {0x0179, 0x017E, 1}, {0x0460, 0x0481, 0},  // Cyrillic extensions
+    {0x048A, 0x04BF, 0}, {0x1E00, 0x1E95, 0},  // Latin Extended Additional
     {0x1EA0, 0x1EFF, 0},
 };
 
@@ -110,8 +104,8 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
     for (int i = 1; i < length; ++i, ++at) {
         const bool present = at < text.size();
         const std::uint8_t byte = present ? ByteAt(text, at) : 0;
-        const bool fits = present && (i == 1 ? (byte >= secondLow && byte <= secondHigh)
-                                             : IsContinuationByte(byte));
+        const bool fits =
+            present && (i == 1 ? (byte >= secondLow && byte <= secondHigh) : IsContinuationByte(byte));
         if (!fits) {
             pos = at;  // the lead and the valid bytes after it make one bad character
             return kReplacementCharacter;
@@ -145,10 +139,14 @@ char32_t LowerCodePoint(char32_t codePoint) {
         }
     }
     switch (codePoint) {
-        case 0x0178: return 0x00FF;  // Y with diaeresis
-        case 0x0386: return 0x03AC;  // Greek Alpha with tonos
-        case 0x038C: return 0x03CC;  // Greek Omicron with tonos
-        default: return codePoint;
+        case 0x0178:
+            return 0x00FF;  // Y with diaeresis
+        case 0x0386:
+            return 0x03AC;  // Greek Alpha with tonos
+        case 0x038C:
+            return 0x03CC;  // Greek Omicron with tonos
+        default:
+            return codePoint;
     }
 }
 
@@ -214,8 +212,7 @@ std::size_t FindNthOccurrence(std::string_view text, std::string_view part, int 
     return n < 0 ? found : 0;
 }
 
-std::string GetTextBetween(std::string_view text, std::string_view startMarker,
-                           std::string_view endMarker) {
+std::string GetTextBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker) {
     const std::string lowerText = ToLowerText(text);
     std::size_t start = 0;
     if (!startMarker.empty()) {
@@ -241,7 +238,8 @@ std::vector<std::string> SplitText(std::string_view text, char separator) {
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find(separator, start);
-        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        parts.emplace_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (end == std::string_view::npos) return parts;
         start = end + 1;
     }

@@ -10,8 +10,8 @@
 
 #include <cstddef>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -55,8 +55,7 @@ std::size_t FindNthOccurrence(std::string_view text, std::string_view part, int 
 // The text between the first start marker and the next end marker after it, searched
 // ignoring case and cut from the text as given. An empty start marker starts at the
 // beginning, an empty end marker takes the rest; a marker that is not found gives "".
-std::string GetTextBetween(std::string_view text, std::string_view startMarker,
-                           std::string_view endMarker);
+std::string GetTextBetween(std::string_view text, std::string_view startMarker, std::string_view endMarker);
 
 // The text without blanks and tabs at both ends.
 std::string_view TrimBlanks(std::string_view text);
@@ -65,7 +64,9 @@ std::string_view TrimBlanks(std::string_view text);
 constexpr int ClampIndex(int value, int count, int defaultValue) {
     return (value >= 0 && value < count) ? value : defaultValue;
 }
-constexpr int GetMax(int a, int b) { return a > b ? a : b; }
+constexpr int GetMax(int a, int b) {
+    return a > b ? a : b;
+}
 
 // The parts of the text between separators, empty parts included ("a||b" gives three).
 std::vector<std::string> SplitText(std::string_view text, char separator);

@@ -64,9 +64,9 @@ static_assert(kThemeRows.size() == 47, "the theme table has exactly 47 rows");
 static_assert(kStyleThemeMap.size() == 16, "one theme row per lexer style");
 
 // Old scheme: the stem of each lexer style's keys.
-constexpr const char* kLegacyStems[16] = {"NormalText", "Keyword",   "Type",   "Identifier", "Comment", "Remark",
-                                          "String",     "Number",    "Directive", "LineNumbers", "NormalText",
-                                          "",           "",          "",       "",           ""};
+constexpr const char* kLegacyStems[16] = {
+    "NormalText", "Keyword",     "Type",       "Identifier", "Comment", "Remark", "String", "Number",
+    "Directive",  "LineNumbers", "NormalText", "",           "",        "",       "",       ""};
 
 constexpr const char* kUnsavedKey = "UnsavedColors";
 constexpr const char* kVersionKey = "Version";
@@ -87,7 +87,9 @@ ThemeValues DefaultValues() {
     return v;
 }
 
-int DefaultColor(int row) { return SwapRedBlue(kThemeRows[static_cast<std::size_t>(row)].defaultRgb); }
+int DefaultColor(int row) {
+    return SwapRedBlue(kThemeRows[static_cast<std::size_t>(row)].defaultRgb);
+}
 
 // The text between ";name:" and the next ";" of a value framed by ";".
 std::optional<std::string> Field(const std::string& framed, const char* name) {
@@ -102,7 +104,8 @@ std::optional<std::string> Field(const std::string& framed, const char* name) {
 void ReadVersion2(const IniReader& reader, ThemeValues& v) {
     bool missing[kThemeRowCount] = {};
     for (int i = 0; i < kThemeRowCount; ++i) {
-        const std::string value(TrimBlanks(ReadIniText(reader, GetThemeKey(kThemeRows[static_cast<std::size_t>(i)].displayName))));
+        const std::string value(TrimBlanks(
+            ReadIniText(reader, GetThemeKey(kThemeRows[static_cast<std::size_t>(i)].displayName))));
         if (value.empty()) {
             missing[i] = true;
             continue;
@@ -135,14 +138,15 @@ void ReadLegacy(const IniReader& reader, ThemeValues& v) {
         const int allowed = kThemeRows[static_cast<std::size_t>(row)].allowedStyles;
         at(row).style = ReadLegacyStyle(reader, stem + "Style", at(row).style) & allowed;
     }
-    for (int row = ThemeIdentifierConst; row <= ThemeIdentifierClass; ++row) at(row).color = at(ThemeCodeIdentifier).color;
+    for (int row = ThemeIdentifierConst; row <= ThemeIdentifierClass; ++row)
+        at(row).color = at(ThemeCodeIdentifier).color;
     const int background = ReadIniColor(reader, "Background", DefaultColor(ThemeEditorBackground));
     const int normal = at(ThemeCodeNormal).color;
     at(ThemeEditorBackground).color = at(ThemeEditorTextFiles).color = background;
     at(ThemeEditorPlainText).color = at(ThemeEditorCaret).color = normal;
     at(ThemeEditorCurrentLine).color = BlendColors(background, normal, kCurrentLineBlend);
-    at(ThemeEditorSelection).color =
-        ReadIniColor(reader, "SelectionColor", BlendColors(background, at(ThemeCodeKeyword).color, kSelectionBlend));
+    at(ThemeEditorSelection).color = ReadIniColor(
+        reader, "SelectionColor", BlendColors(background, at(ThemeCodeKeyword).color, kSelectionBlend));
     at(ThemeEditorHighlight).color = at(ThemeCodeKeyword).color;
     at(ThemeEditorMargin).color = ReadIniColor(reader, "LineNumbersBG", DefaultColor(ThemeEditorMargin));
     at(ThemeEditorEdgeLines).color = ReadIniColor(reader, "EdgeColor", DefaultColor(ThemeEditorEdgeLines));
@@ -161,16 +165,22 @@ void ReadLegacy(const IniReader& reader, ThemeValues& v) {
 
 }  // namespace
 
-const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions() { return kThemeRows; }
+const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions() {
+    return kThemeRows;
+}
 
 ThemeState& Themes() {
     static ThemeState state;
     return state;
 }
 
-ThemeTable& CurrentThemeTable() { return Themes().table; }
+ThemeTable& CurrentThemeTable() {
+    return Themes().table;
+}
 
-void ResetThemes() { Themes() = ThemeState{}; }
+void ResetThemes() {
+    Themes() = ThemeState{};
+}
 
 int InitThemeTable() {
     ThemeTable& table = CurrentThemeTable();
@@ -194,7 +204,8 @@ std::string GetThemeKey(std::string_view displayName) {
     std::string key;
     for (char c : displayName) {
         if (c == ':') c = '-';
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '_' || c == '-';
         if (keep) key += c;
     }
     return key;
@@ -234,14 +245,17 @@ void WriteThemeEntries(IniWriter& writer, bool fromWindow, bool writeUnsaved) {
 void ReadThemeEntries(const IniReader& reader, bool toWindow, bool toTable) {
     ThemeState& state = Themes();
     ThemeValues values = DefaultValues();
-    if (ReadIniInt(reader, kVersionKey, 0) == kThemeFileVersion) ReadVersion2(reader, values);
-    else ReadLegacy(reader, values);
+    if (ReadIniInt(reader, kVersionKey, 0) == kThemeFileVersion)
+        ReadVersion2(reader, values);
+    else
+        ReadLegacy(reader, values);
     // The flag belongs to the table: a theme only looked at in the settings window leaves it.
     if (toTable) state.unsavedColors = ReadIniBool(reader, kUnsavedKey, false);
     for (int i = 0; i < kThemeRowCount; ++i) {
         const RowValue& v = values[static_cast<std::size_t>(i)];
         if (toWindow && state.hooks.showWindowRow)
-            state.hooks.showWindowRow(i, v.color, v.style & kThemeRows[static_cast<std::size_t>(i)].allowedStyles);
+            state.hooks.showWindowRow(i, v.color,
+                                      v.style & kThemeRows[static_cast<std::size_t>(i)].allowedStyles);
         if (toTable) {
             state.table[static_cast<std::size_t>(i)].color = v.color;
             state.table[static_cast<std::size_t>(i)].style = v.style;

@@ -86,7 +86,8 @@ using ThemeTable = std::array<ThemeEntry, kThemeRowCount>;
 // The built-in rows.
 const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions();
 // Lexer style 0..15 to theme row.
-inline constexpr std::array<int, 16> kStyleThemeMap = {3, 4, 5, 6, 7, 8, 9, 10, 11, 22, 1, 12, 13, 14, 15, 16};
+inline constexpr std::array<int, 16> kStyleThemeMap = {3,  4,  5, 6,  7,  8,  9,  10,
+                                                       11, 22, 1, 12, 13, 14, 15, 16};
 
 // What theme code needs from the settings window and the appearance code above it.
 struct ThemeHooks {
@@ -94,7 +95,7 @@ struct ThemeHooks {
     std::function<void(int row, int& color, int& style)> readWindowRow;
     std::function<void(int row, int color, int style)> showWindowRow;
     std::function<void()> clearWindowUnsaved;  // the settings window's copy of the flag
-    std::function<void()> showColorPage;        // settings page 10
+    std::function<void()> showColorPage;       // settings page 10
     std::function<void()> updateIdentifierStyling;
     std::function<void()> applyAppearance;
     // Freezes (true) and thaws (false) the main window's redrawing around a switch.

@@ -258,9 +258,12 @@ ToolRunOutcome JudgeToolRun(const ExternalTool& tool, bool started, std::optiona
 
 ToolRunOutcome JudgeToolWait(const ExternalTool& tool, ToolWaitEnd end, std::optional<int> exitCode) {
     switch (end) {
-        case ToolWaitEnd::Ended: return JudgeToolRun(tool, true, exitCode);
-        case ToolWaitEnd::Stopped: return ToolRunOutcome{};
-        case ToolWaitEnd::TimedOut: return ToolRunOutcome{true, kWaitTimedOutKey, tool.executable};
+        case ToolWaitEnd::Ended:
+            return JudgeToolRun(tool, true, exitCode);
+        case ToolWaitEnd::Stopped:
+            return ToolRunOutcome{};
+        case ToolWaitEnd::TimedOut:
+            return ToolRunOutcome{true, kWaitTimedOutKey, tool.executable};
     }
     return ToolRunOutcome{};
 }

@@ -10,7 +10,9 @@ namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-bool IsLineBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsLineBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 constexpr char kLineBreakMark = '|';
 constexpr char kFormSeparator = '~';
@@ -66,7 +68,8 @@ std::string SplitField(std::string_view text, char separator, int n) {
         start = next + 1;
     }
     std::size_t end = text.find(separator, start);
-    return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    return std::string(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
 }  // namespace
@@ -76,14 +79,26 @@ TranslationState& Translations() {
     return state;
 }
 
-void ResetTranslations() { FreeLanguageDocuments(); }
+void ResetTranslations() {
+    FreeLanguageDocuments();
+}
 
-IniDocument* EnglishLanguageDocument() { return Translations().english.get(); }
-IniDocument* SelectedLanguageDocument() { return Translations().selected.get(); }
-void SetEnglishLanguageDocument(IniDocumentPtr document) { Translations().english = std::move(document); }
-void SetSelectedLanguageDocument(IniDocumentPtr document) { Translations().selected = std::move(document); }
+IniDocument* EnglishLanguageDocument() {
+    return Translations().english.get();
+}
+IniDocument* SelectedLanguageDocument() {
+    return Translations().selected.get();
+}
+void SetEnglishLanguageDocument(IniDocumentPtr document) {
+    Translations().english = std::move(document);
+}
+void SetSelectedLanguageDocument(IniDocumentPtr document) {
+    Translations().selected = std::move(document);
+}
 
-std::string NormaliseTranslationKey(std::string_view key) { return ToLowerText(TrimBlanks(key)); }
+std::string NormaliseTranslationKey(std::string_view key) {
+    return ToLowerText(TrimBlanks(key));
+}
 
 const IniEntry* FindIniEntry(std::string_view key, const IniDocument* document) {
     if (!document) return nullptr;
@@ -105,7 +120,9 @@ std::string LookupTranslation(const IniDocument* document, std::string_view key)
     return entry ? entry->resolved : std::string();
 }
 
-std::string GetIniText(std::string_view key, const IniDocument* document) { return LookupTranslation(document, key); }
+std::string GetIniText(std::string_view key, const IniDocument* document) {
+    return LookupTranslation(document, key);
+}
 
 std::string Translate(std::string_view key, bool keepEmpty) {
     std::string text = LookupTranslation(SelectedLanguageDocument(), key);
@@ -137,15 +154,21 @@ std::string TranslateWithValue(std::string_view name, std::string_view value, st
     return TranslateWithValues(key, {{name, value}});
 }
 
-std::string TranslateVariant(std::string_view key, int n) { return SplitField(Translate(key), '\n', n); }
+std::string TranslateVariant(std::string_view key, int n) {
+    return SplitField(Translate(key), '\n', n);
+}
 
-std::string TranslateVariantWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values) {
+std::string TranslateVariantWithValues(std::string_view key, int n,
+                                       std::initializer_list<PlaceholderValue> values) {
     return SplitField(TranslateWithValues(key, values), '\n', n);
 }
 
-std::string TranslateForm(std::string_view key, int n) { return SplitField(Translate(key), kFormSeparator, n); }
+std::string TranslateForm(std::string_view key, int n) {
+    return SplitField(Translate(key), kFormSeparator, n);
+}
 
-std::string TranslateFormWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values) {
+std::string TranslateFormWithValues(std::string_view key, int n,
+                                    std::initializer_list<PlaceholderValue> values) {
     return SplitField(TranslateWithValues(key, values), kFormSeparator, n);
 }
 
@@ -213,11 +236,17 @@ void ExpandPlaceholders(IniDocument* document, IniEntry* entry) {
     for (IniEntry& e : document->entries) ResolveEntry(*document, e);
 }
 
-void ExpandAllPlaceholders(IniDocument* document) { ExpandPlaceholders(document, nullptr); }
+void ExpandAllPlaceholders(IniDocument* document) {
+    ExpandPlaceholders(document, nullptr);
+}
 
-IniDocumentPtr NewIniDocument() { return std::make_unique<IniDocument>(); }
+IniDocumentPtr NewIniDocument() {
+    return std::make_unique<IniDocument>();
+}
 
-void FreeIniDocument(IniDocumentPtr& document) { document.reset(); }
+void FreeIniDocument(IniDocumentPtr& document) {
+    document.reset();
+}
 
 void FreeLanguageDocuments() {
     FreeIniDocument(Translations().english);

@@ -25,8 +25,8 @@ struct IniEntry {
 
 // One loaded language file.
 struct IniDocument {
-    std::vector<IniEntry> entries;  // in the order of the file
-    std::size_t position = 0;       // current position while the entries are walked
+    std::vector<IniEntry> entries;                    // in the order of the file
+    std::size_t position = 0;                         // current position while the entries are walked
     std::map<std::string, std::string> placeholders;  // trimmed lower-case name -> value
 };
 
@@ -63,11 +63,13 @@ std::string TranslateWithValue(std::string_view name, std::string_view value, st
 // Line n + 1 (n from 0) of the translated text; empty when the text has fewer lines.
 std::string TranslateVariant(std::string_view key, int n);
 // The same of the text with its placeholders set to the values.
-std::string TranslateVariantWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values);
+std::string TranslateVariantWithValues(std::string_view key, int n,
+                                       std::initializer_list<PlaceholderValue> values);
 // Form n + 1 (n from 0) of a text holding "~"-separated forms of one message; empty
 // when the text has fewer forms.
 std::string TranslateForm(std::string_view key, int n);
-std::string TranslateFormWithValues(std::string_view key, int n, std::initializer_list<PlaceholderValue> values);
+std::string TranslateFormWithValues(std::string_view key, int n,
+                                    std::initializer_list<PlaceholderValue> values);
 // The translated text without "&" mnemonic marks; "&&" becomes "&".
 std::string TranslatePlain(std::string_view key);
 // The translated text with each line break (CR LF, CR, LF) turned into "|", the form

@@ -29,8 +29,12 @@ namespace {
 constexpr const char* kMeasureText = "ABC123";
 constexpr int kNoFont = -1;
 
-int RowColor(int row) { return GetThemeRowColor(row); }
-int RowStyle(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)].style; }
+int RowColor(int row) {
+    return GetThemeRowColor(row);
+}
+int RowStyle(int row) {
+    return core::CurrentThemeTable()[static_cast<std::size_t>(row)].style;
+}
 
 int LoadInterfaceFont(const std::string& name, int size, unsigned style) {
     if (name.empty() || size <= 0) return 0;
@@ -40,7 +44,9 @@ int LoadInterfaceFont(const std::string& name, int size, unsigned style) {
 
 }  // namespace
 
-int GetThemeRowColor(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color; }
+int GetThemeRowColor(int row) {
+    return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color;
+}
 
 void StyleSidebarList(std::int64_t list, int back, int text, int highlight, int font) {
     if (!list || !controls::FindTreeList(list)) return;
@@ -56,7 +62,7 @@ namespace {
 
 void StyleOutline(std::int64_t outline) {
     StyleSidebarList(outline, RowColor(core::ThemeOutlineBackground), RowColor(core::ThemeOutlineText),
-                  RowColor(core::ThemeOutlineHighlight), Appearance().outlineFont.font);
+                     RowColor(core::ThemeOutlineHighlight), Appearance().outlineFont.font);
 }
 
 void ApplyButtonColors(int first, int last, const ButtonColors& c) {
@@ -81,10 +87,16 @@ AppearanceState& Appearance() {
     return state;
 }
 
-void ResetAppearanceState() { Appearance() = AppearanceState{}; }
+void ResetAppearanceState() {
+    Appearance() = AppearanceState{};
+}
 
-int GetButtonFaceColor() { return static_cast<int>(tk::SystemColor(tk::ColorButtonFace) & 0xFFFFFF); }
-int GetContentColor() { return static_cast<int>(tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF); }
+int GetButtonFaceColor() {
+    return static_cast<int>(tk::SystemColor(tk::ColorButtonFace) & 0xFFFFFF);
+}
+int GetContentColor() {
+    return static_cast<int>(tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF);
+}
 
 void ApplyFonts(std::int64_t outline) {
     auto& a = Appearance();
@@ -114,7 +126,8 @@ void ApplyFonts(std::int64_t outline) {
     // The lists hold the new fonts now; the old ones can go.
     FreeFontLater(oldProjects, a.projectsFont.font);
     FreeFontLater(oldExplorer, a.explorerFont.font);
-    Layout().tabHeight = ComputeTabHeight(a.tabFont.font != 0, tk::MeasureTextHeight(a.tabFont.font, kMeasureText));
+    Layout().tabHeight =
+        ComputeTabHeight(a.tabFont.font != 0, tk::MeasureTextHeight(a.tabFont.font, kMeasureText));
     controls::LockTabBarUpdates(true);
     LayoutEditorArea();
     controls::SetTabBarFont(kFileTabBar, a.tabFont.font ? a.tabFont.font : kNoFont);
@@ -137,8 +150,8 @@ void ApplyToolbarColors(bool toolbarOnly) {
 }
 
 void ApplyTabBarColors() {
-    for (int code : {controls::TabDefaultFaceColor, controls::TabDefaultTabColor, controls::TabDefaultBorderColor,
-                     controls::TabDefaultTextColor})
+    for (int code : {controls::TabDefaultFaceColor, controls::TabDefaultTabColor,
+                     controls::TabDefaultBorderColor, controls::TabDefaultTextColor})
         controls::SetTabBarDefault(code, -1);
     if (!controls::FindTabBar(kFileTabBar)) return;
     controls::LockTabBarUpdates(true);
@@ -171,7 +184,9 @@ void AutoSelectTheme(int color) {
     core::SwitchTheme(WantsDarkTheme(color));
 }
 
-void NoteAppearanceChanged() { Appearance().appearanceChanged = true; }
+void NoteAppearanceChanged() {
+    Appearance().appearanceChanged = true;
+}
 
 void ReapplySystemColors(bool force) {
     auto& a = Appearance();

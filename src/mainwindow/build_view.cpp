@@ -32,15 +32,24 @@ int ImageOf(int imageId) {
     return image > 0 ? image : -1;
 }
 
-int ViewWidget(OutputView view) { return view == compile::ProgramOutputView ? kProgramOutput : kBuildLog; }
-int ViewTab(OutputView view) { return view == compile::ProgramOutputView ? kProgramOutputTab : kBuildLogTab; }
-int ButtonWidget(JobButton button) { return button == compile::LaunchJobButton ? kLaunchButton : kBuildButton; }
+int ViewWidget(OutputView view) {
+    return view == compile::ProgramOutputView ? kProgramOutput : kBuildLog;
+}
+int ViewTab(OutputView view) {
+    return view == compile::ProgramOutputView ? kProgramOutputTab : kBuildLogTab;
+}
+int ButtonWidget(JobButton button) {
+    return button == compile::LaunchJobButton ? kLaunchButton : kBuildButton;
+}
 
 int BoxWidget(BuildBox box) {
     switch (box) {
-        case compile::DebugBox: return kDebugBox;
-        case compile::CompilerBox: return kCompilerBox;
-        case compile::TargetBox: break;
+        case compile::DebugBox:
+            return kDebugBox;
+        case compile::CompilerBox:
+            return kCompilerBox;
+        case compile::TargetBox:
+            break;
     }
     return kTargetBox;
 }
@@ -65,8 +74,9 @@ int AskChoice(const std::string& title, const std::string& text, const std::vect
 void SetButtonLook(JobButton button, int largeImageId, int smallImageId, const std::string& tooltip) {
     const int widget = ButtonWidget(button);
     if (!controls::FindCanvasButton(widget)) return;
-    controls::SetCanvasButtonOption(widget, controls::ButtonOptionImage,
-                                    ImageOf(core::CurrentSettings().LargeIcons ? largeImageId : smallImageId));
+    controls::SetCanvasButtonOption(
+        widget, controls::ButtonOptionImage,
+        ImageOf(core::CurrentSettings().LargeIcons ? largeImageId : smallImageId));
     tk::SetWidgetTooltip(widget, tooltip);
 }
 
@@ -119,8 +129,12 @@ void InstallBuildOutput() {
     output.selectBoxRow = [](BuildBox box, int row) { tk::SetWidgetState(BoxWidget(box), row); };
     output.boxRowData = [](BuildBox box, int row) { return tk::GetWidgetItemData(BoxWidget(box), row); };
     output.boxRowText = [](BuildBox box, int row) { return tk::GetWidgetItemText(BoxWidget(box), row); };
-    output.setBoxTooltip = [](BuildBox box, const std::string& text) { tk::SetWidgetTooltip(BoxWidget(box), text); };
-    output.startPolling = [](int intervalMs) { tk::AddWindowTimer(kMainWindow, kBuildPollTimer, intervalMs); };
+    output.setBoxTooltip = [](BuildBox box, const std::string& text) {
+        tk::SetWidgetTooltip(BoxWidget(box), text);
+    };
+    output.startPolling = [](int intervalMs) {
+        tk::AddWindowTimer(kMainWindow, kBuildPollTimer, intervalMs);
+    };
     output.waitWithStop = [](const std::string& text, const std::function<bool()>& ended) {
         return WaitWithStop(compile::kMessageTitle, text, core::Translate(kStopKey), ended, kMainWindow);
     };

@@ -56,8 +56,8 @@ controls::TreeListId CreateOutlineList() {
     using namespace controls;
     const TreeListId list =
         tk::IsWidget(kSidebar)
-            ? CreateTreeList(tk::WidgetParent{kMainWindow, kSidebar, kSidebarCodeTab}, 0, 0, kOutlineStartSize,
-                             kOutlineStartSize, TreeListBorder)
+            ? CreateTreeList(tk::WidgetParent{kMainWindow, kSidebar, kSidebarCodeTab}, 0, 0,
+                             kOutlineStartSize, kOutlineStartSize, TreeListBorder)
             : CreateDetachedTreeList(0, 0, kOutlineStartSize, kOutlineStartSize, TreeListBorder);
     if (!list) return 0;
     SetTreeListOption(list, TreeOptionRedrawLocked, 1);
@@ -96,11 +96,12 @@ void RefreshTab(const EditorDocument& document) {
 void PlaceShownEditor(const EditorDocument& document) {
     if (!tk::IsWidget(document.editor)) return;
     const int tabHeight = TabHeight();
-    tk::ResizeWidget(document.editor, -1, tabHeight, tk::WidgetWidth(kEditorArea), tk::WidgetHeight(kEditorArea) - tabHeight);
+    tk::ResizeWidget(document.editor, -1, tabHeight, tk::WidgetWidth(kEditorArea),
+                     tk::WidgetHeight(kEditorArea) - tabHeight);
     const controls::TreeListId outline = DocumentOutline(document.id);
     if (outline && tk::IsWidget(kSidebar))
-        controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, tk::TabPanelPageWidth(kSidebar),
-                                 tk::TabPanelPageHeight(kSidebar));
+        controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue,
+                                 tk::TabPanelPageWidth(kSidebar), tk::TabPanelPageHeight(kSidebar));
 }
 
 void UpdateLineEndingMenu(const EditorDocument* active) {
@@ -115,7 +116,8 @@ void ShowMessage(std::string_view text) {
 }
 
 void ShowCaretStatus(const EditorDocument& document, std::string_view text) {
-    if (tk::HasStatusBar(kMainWindow)) tk::SetStatusText(kMainWindow, kCaretStatusField, std::string(text), true);
+    if (tk::HasStatusBar(kMainWindow))
+        tk::SetStatusText(kMainWindow, kCaretStatusField, std::string(text), true);
     if (tk::IsMenu(kMainMenu)) {
         tk::DisableMenuItem(kMainMenu, core::SWM_Undo, !editor::CanUndoEdit(document.editor));
         tk::DisableMenuItem(kMainMenu, core::SWM_Redo, !editor::CanRedoEdit(document.editor));
@@ -203,9 +205,12 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
             if (document) FillCodeOutline(*document);
             break;
         case DocumentEvent::Activated:
-            if (const int tab = document ? FindTab(document->id) : -1; tab >= 0) controls::SetCurrentTab(kFileTabBar, tab);
+            if (const int tab = document ? FindTab(document->id) : -1; tab >= 0)
+                controls::SetCurrentTab(kFileTabBar, tab);
             break;
-        case DocumentEvent::Shown: ShowDocument(document); break;
+        case DocumentEvent::Shown:
+            ShowDocument(document);
+            break;
         case DocumentEvent::Renamed:
         case DocumentEvent::StateChanged:
             if (!document) break;
@@ -218,15 +223,26 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
         case DocumentEvent::Closed:
             if (document) CloseDocument(*document);
             break;
-        case DocumentEvent::Edited: NoteEdit(); break;
+        case DocumentEvent::Edited:
+            NoteEdit();
+            break;
         case DocumentEvent::CaretMoved:
             if (document) ShowCaretStatus(*document, notice.text);
             break;
-        case DocumentEvent::LineEndingChanged: UpdateLineEndingMenu(document); break;
-        case DocumentEvent::StatusMessage: ShowMessage(notice.text); break;
-        case DocumentEvent::OpenRequested: LeaveButtonHover(kOpenButton); break;
-        case DocumentEvent::SaveAsRequested: LeaveButtonHover(kSaveButton); break;
-        case DocumentEvent::Quitting: break;
+        case DocumentEvent::LineEndingChanged:
+            UpdateLineEndingMenu(document);
+            break;
+        case DocumentEvent::StatusMessage:
+            ShowMessage(notice.text);
+            break;
+        case DocumentEvent::OpenRequested:
+            LeaveButtonHover(kOpenButton);
+            break;
+        case DocumentEvent::SaveAsRequested:
+            LeaveButtonHover(kSaveButton);
+            break;
+        case DocumentEvent::Quitting:
+            break;
         case DocumentEvent::RecentListsChanged:
             BuildRecentFilesMenu();
             BuildRecentSessionsMenu();

@@ -119,9 +119,13 @@ void AddEntryItems() {
 
 }  // namespace
 
-ExplorerPanelState& Explorer() { return state; }
+ExplorerPanelState& Explorer() {
+    return state;
+}
 
-void ResetExplorerPanel() { state = ExplorerPanelState{}; }
+void ResetExplorerPanel() {
+    state = ExplorerPanelState{};
+}
 
 controls::TreeListId CreateExplorerList() {
     using namespace controls;
@@ -137,7 +141,8 @@ controls::TreeListId CreateExplorerList() {
 
 void LayoutExplorerList(int pageWidth, int pageHeight) {
     if (!state.list) return;
-    const int top = tk::IsWidget(kExplorerUpButton) ? tk::WidgetHeight(kExplorerUpButton) + kButtonRowPadding : 0;
+    const int top =
+        tk::IsWidget(kExplorerUpButton) ? tk::WidgetHeight(kExplorerUpButton) + kButtonRowPadding : 0;
     controls::ResizeTreeList(state.list, 0, top, pageWidth, std::max(0, pageHeight - top));
 }
 
@@ -145,7 +150,8 @@ void StyleExplorerList() {
     const int background = GetThemeRowColor(core::ThemeExplorerBackground);
     const bool outlineLike = background == GetThemeRowColor(core::ThemeOutlineBackground);
     StyleSidebarList(state.list, background, GetThemeRowColor(core::ThemeExplorerText),
-                     outlineLike ? GetThemeRowColor(core::ThemeOutlineHighlight) : -1, Appearance().explorerFont.font);
+                     outlineLike ? GetThemeRowColor(core::ThemeOutlineHighlight) : -1,
+                     Appearance().explorerFont.font);
 }
 
 void FreeExplorerList() {
@@ -160,7 +166,9 @@ void FreeFileIcons() {
     state.icons.clear();
 }
 
-int PanelIconSize(int font, int fontSize) { return font != 0 && fontSize > kLargeFontPoints ? kLargeIcon : kSmallIcon; }
+int PanelIconSize(int font, int fontSize) {
+    return font != 0 && fontSize > kLargeFontPoints ? kLargeIcon : kSmallIcon;
+}
 
 int GetFileIcon(const std::string& path, bool folder, int size) {
     if (size <= 0) size = kSmallIcon;
@@ -189,7 +197,8 @@ void FillExplorer(const std::string& folder) {
     const int size = PanelIconSize(Appearance().explorerFont.font, s.ExplorerFontSize);
     controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 1);
     controls::BeginTreeListRefill(state.list);
-    for (const ExplorerRow& row : state.rows) controls::PutTreeListRow(state.list, row.text, RowImage(row, size));
+    for (const ExplorerRow& row : state.rows)
+        controls::PutTreeListRow(state.list, row.text, RowImage(row, size));
     controls::TrimTreeListRows(state.list);
     controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 0);
     if (listing.changed) controls::SetTreeListOption(state.list, controls::TreeOptionFirstRow, kFirstRow);
@@ -201,7 +210,9 @@ void UpdateExplorerPathBar() {
     controls::SetPathBarPath(kExplorerPathBar, text.empty() ? core::Translate("Sidebar.MyComputer") : text);
 }
 
-void OpenExplorerParent() { ChangeExplorerFolder(core::GetParentFolder(state.folder)); }
+void OpenExplorerParent() {
+    ChangeExplorerFolder(core::GetParentFolder(state.folder));
+}
 
 void HandleExplorerEvent(int subtype, int row) {
     switch (subtype) {
@@ -215,8 +226,11 @@ void HandleExplorerEvent(int subtype, int row) {
             }
             break;
         }
-        case controls::TreeListRightClick: ShowExplorerMenu(row); break;
-        default: break;
+        case controls::TreeListRightClick:
+            ShowExplorerMenu(row);
+            break;
+        default:
+            break;
     }
 }
 
@@ -235,8 +249,8 @@ void ShowExplorerMenu(int row) {
         AddEntryItems();
     } else if (entry) {
         state.menuPath = entry->path;
-        tk::AddMenuItem(kExplorerPopup, core::SWM_BroOpenInside, TranslatePopupText("Sidebar.OpenInternal"), "",
-                        MenuImage(core::SWI_Open));
+        tk::AddMenuItem(kExplorerPopup, core::SWM_BroOpenInside, TranslatePopupText("Sidebar.OpenInternal"),
+                        "", MenuImage(core::SWI_Open));
         tk::AddMenuItem(kExplorerPopup, core::SWM_BroOpenOutside,
                         TranslatePopupTextWithName("Sidebar.OpenFile", entry->text));
         tk::AddMenuSeparator(kExplorerPopup);
@@ -271,17 +285,38 @@ void RunExplorerCommand(int command) {
     state.menuPath.clear();
     if (path.empty()) return;
     switch (command) {
-        case core::SWM_BroOpenInside: editor::OpenDocumentFiles({path}, false); break;
-        case core::SWM_BroOpenOutside: platform::OpenWithShell(path, true); break;
-        case core::SWM_BroCopyFile: core::CopyToClipboard(core::PathFileName(path)); break;
-        case core::SWM_BroCopyFolder: core::CopyToClipboard(core::PathFolder(path)); break;
-        case core::SWM_BroCopyFull: core::CopyToClipboard(path); break;
-        case core::SWM_BroRename: RenameEntry(path); break;
-        case core::SWM_BroDelete: DeleteToRecycleBin(path); break;
-        case core::SWM_BroNewFile: CreateEntry(false); break;
-        case core::SWM_BroNewFolder: CreateEntry(true); break;
-        case core::SWM_BroProperties: platform::ShowFileProperties(path); break;
-        default: break;
+        case core::SWM_BroOpenInside:
+            editor::OpenDocumentFiles({path}, false);
+            break;
+        case core::SWM_BroOpenOutside:
+            platform::OpenWithShell(path, true);
+            break;
+        case core::SWM_BroCopyFile:
+            core::CopyToClipboard(core::PathFileName(path));
+            break;
+        case core::SWM_BroCopyFolder:
+            core::CopyToClipboard(core::PathFolder(path));
+            break;
+        case core::SWM_BroCopyFull:
+            core::CopyToClipboard(path);
+            break;
+        case core::SWM_BroRename:
+            RenameEntry(path);
+            break;
+        case core::SWM_BroDelete:
+            DeleteToRecycleBin(path);
+            break;
+        case core::SWM_BroNewFile:
+            CreateEntry(false);
+            break;
+        case core::SWM_BroNewFolder:
+            CreateEntry(true);
+            break;
+        case core::SWM_BroProperties:
+            platform::ShowFileProperties(path);
+            break;
+        default:
+            break;
     }
 }
 
@@ -303,7 +338,8 @@ bool DeleteToRecycleBin(const std::string& path) {
     while (target.size() > 1 && core::IsPathSeparator(target.back())) target.pop_back();
     const bool moved = platform::MoveToTrash(target);
     if (!moved) {
-        tk::MessageBox(core::kProductName, core::Translate(folder ? "Messages.FolderNotDeleted" : "Messages.FileNotDeleted"),
+        tk::MessageBox(core::kProductName,
+                       core::Translate(folder ? "Messages.FolderNotDeleted" : "Messages.FileNotDeleted"),
                        tk::MessageWarning);
         return false;
     }

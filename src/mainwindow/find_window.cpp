@@ -30,19 +30,19 @@ namespace {
 // desktop's theme wants for entries and buttons.
 constexpr int kWindowWidth = 400;
 constexpr int kRowHeight = 22;
-constexpr int kMargin = 8;              // the frames' distance from the window's edges
-constexpr int kFrameCaption = 20;       // from a frame's top to its first row
-constexpr int kRowGap = 3;              // between the two rows of a frame
-constexpr int kFrameBottom = 13;        // below a frame's second row
-constexpr int kFrameGap = 10;           // between the two frames
-constexpr int kCheckBelowFrame = 5;     // from the second frame to the escapes box
-constexpr int kWindowBottom = 10;       // below the escapes box
+constexpr int kMargin = 8;           // the frames' distance from the window's edges
+constexpr int kFrameCaption = 20;    // from a frame's top to its first row
+constexpr int kRowGap = 3;           // between the two rows of a frame
+constexpr int kFrameBottom = 13;     // below a frame's second row
+constexpr int kFrameGap = 10;        // between the two frames
+constexpr int kCheckBelowFrame = 5;  // from the second frame to the escapes box
+constexpr int kWindowBottom = 10;    // below the escapes box
 constexpr int kEntryX = 16;
-constexpr int kEntryRightRoom = 142;    // window width minus the entries' width (with 100-pixel buttons)
-constexpr int kButtonRightRoom = 116;   // from a button's left edge to the window's right
+constexpr int kEntryRightRoom = 142;   // window width minus the entries' width (with 100-pixel buttons)
+constexpr int kButtonRightRoom = 116;  // from a button's left edge to the window's right
 constexpr int kButtonWidth = 100;
 constexpr int kCheckX = 68;
-constexpr int kCheckGap = 10;           // between the two option boxes of a row
+constexpr int kCheckGap = 10;  // between the two option boxes of a row
 // Where the widgets are made, before they are placed.
 constexpr tk::Rect kMadeRect{0, 0, kButtonWidth, kRowHeight};
 
@@ -53,14 +53,18 @@ struct FindWindowState {
 
 FindWindowState state;
 
-bool IsFocused(int widget) { return tk::FocusedWidget() == widget; }
+bool IsFocused(int widget) {
+    return tk::FocusedWidget() == widget;
+}
 
 void FocusEntry(int entry) {
     tk::SelectEntryText(entry);
     tk::SetWidgetFocus(entry);
 }
 
-int FittedWidth(int widget) { return std::max(tk::WidgetBestWidth(widget), 1); }
+int FittedWidth(int widget) {
+    return std::max(tk::WidgetBestWidth(widget), 1);
+}
 
 // The Within Selection box counts only while the editor has a selection.
 void ShowSelectionPresent() {
@@ -101,27 +105,50 @@ void HandleReturn(int direction) {
 
 void HandleHistoryKey(bool down) {
     const auto& find = editor::FindReplace();
-    if (IsFocused(kFindTextEntry)) StepHistory(kFindTextEntry, find.findHistory, down);
-    else if (IsFocused(kReplaceTextEntry)) StepHistory(kReplaceTextEntry, find.replaceHistory, down);
+    if (IsFocused(kFindTextEntry))
+        StepHistory(kFindTextEntry, find.findHistory, down);
+    else if (IsFocused(kReplaceTextEntry))
+        StepHistory(kReplaceTextEntry, find.replaceHistory, down);
 }
 
 void HandleCommand(int command) {
     switch (command) {
-        case core::SWM_Enter: HandleReturn(editor::kSearchForward); break;
-        case core::SWM_ShiftEnter: HandleReturn(editor::kSearchBackward); break;
-        case core::SWM_Escape: HideFindWindow(); break;
-        case core::SWM_Up: HandleHistoryKey(false); break;
-        case core::SWM_Down: HandleHistoryKey(true); break;
-        case core::SWM_Quit: tk::PostMenuChoice(kMainWindow, core::SWM_Quit); break;
-        case core::SWM_Find: ShowFindWindow(false); break;
-        case core::SWM_Replace: ShowFindWindow(true); break;
-        case core::SWM_FindNext: RunFindCommand(false, editor::kSearchForward, false); break;
-        case core::SWM_FindPrev: RunFindCommand(false, editor::kSearchBackward, false); break;
+        case core::SWM_Enter:
+            HandleReturn(editor::kSearchForward);
+            break;
+        case core::SWM_ShiftEnter:
+            HandleReturn(editor::kSearchBackward);
+            break;
+        case core::SWM_Escape:
+            HideFindWindow();
+            break;
+        case core::SWM_Up:
+            HandleHistoryKey(false);
+            break;
+        case core::SWM_Down:
+            HandleHistoryKey(true);
+            break;
+        case core::SWM_Quit:
+            tk::PostMenuChoice(kMainWindow, core::SWM_Quit);
+            break;
+        case core::SWM_Find:
+            ShowFindWindow(false);
+            break;
+        case core::SWM_Replace:
+            ShowFindWindow(true);
+            break;
+        case core::SWM_FindNext:
+            RunFindCommand(false, editor::kSearchForward, false);
+            break;
+        case core::SWM_FindPrev:
+            RunFindCommand(false, editor::kSearchBackward, false);
+            break;
         case core::SWM_Preferences:
             HideFindWindow();
             tk::PostMenuChoice(kMainWindow, core::SWM_Preferences);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -134,11 +161,20 @@ void HandleWidget(const tk::ToolkitEvent& event) {
     }
     if (event.subtype != tk::WidgetLeftClick) return;
     switch (widget) {
-        case kFindNextButton: tk::PostMenuChoice(kFindReplaceWindow, core::SWM_FindNext); break;
-        case kFindPreviousButton: tk::PostMenuChoice(kFindReplaceWindow, core::SWM_FindPrev); break;
-        case kReplaceButton: RunFindCommand(true, editor::kSearchForward, false); break;
-        case kReplaceAllButton: RunFindCommand(true, editor::kSearchForward, true); break;
-        default: break;
+        case kFindNextButton:
+            tk::PostMenuChoice(kFindReplaceWindow, core::SWM_FindNext);
+            break;
+        case kFindPreviousButton:
+            tk::PostMenuChoice(kFindReplaceWindow, core::SWM_FindPrev);
+            break;
+        case kReplaceButton:
+            RunFindCommand(true, editor::kSearchForward, false);
+            break;
+        case kReplaceAllButton:
+            RunFindCommand(true, editor::kSearchForward, true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -155,40 +191,45 @@ void InstallFindShortcuts() {
 }  // namespace
 
 bool CreateFindWindow() {
-    const int window = tk::OpenWindow(kFindReplaceWindow, 0, 0, kWindowWidth, kRowHeight,
-                                      core::TranslatePlain("Find.WindowTitle"),
-                                      tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible, kMainWindow);
+    const int window = tk::OpenWindow(
+        kFindReplaceWindow, 0, 0, kWindowWidth, kRowHeight, core::TranslatePlain("Find.WindowTitle"),
+        tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible, kMainWindow);
     if (window != kFindReplaceWindow) return false;
     state = FindWindowState{};
     const tk::WidgetParent parent{window, -1, -1};
     // Made first: the frames are drawn below the widgets made after them.
-    const int findFrame = tk::CreateFrame(tk::AnyNumber, parent, kMadeRect, core::TranslatePlain("Find.FindText"));
-    const int replaceFrame = tk::CreateFrame(tk::AnyNumber, parent, kMadeRect, core::TranslatePlain("Find.ReplaceWith"));
+    const int findFrame =
+        tk::CreateFrame(tk::AnyNumber, parent, kMadeRect, core::TranslatePlain("Find.FindText"));
+    const int replaceFrame =
+        tk::CreateFrame(tk::AnyNumber, parent, kMadeRect, core::TranslatePlain("Find.ReplaceWith"));
     const bool made =
-        findFrame >= 0 && replaceFrame >= 0 &&
-        tk::CreateEntry(kFindTextEntry, parent, kMadeRect, "") >= 0 &&
+        findFrame >= 0 && replaceFrame >= 0 && tk::CreateEntry(kFindTextEntry, parent, kMadeRect, "") >= 0 &&
         tk::CreateCheckBox(kMatchCaseBox, parent, kMadeRect, core::TranslatePlain("Find.MatchCase")) >= 0 &&
         tk::CreateCheckBox(kWholeWordBox, parent, kMadeRect, core::TranslatePlain("Find.WholeWord")) >= 0 &&
         tk::CreateButton(kFindNextButton, parent, kMadeRect, core::TranslatePlain("Find.Next"), true) >= 0 &&
-        tk::CreateButton(kFindPreviousButton, parent, kMadeRect, core::TranslatePlain("Find.Previous")) >= 0 &&
+        tk::CreateButton(kFindPreviousButton, parent, kMadeRect, core::TranslatePlain("Find.Previous")) >=
+            0 &&
         tk::CreateEntry(kReplaceTextEntry, parent, kMadeRect, "") >= 0 &&
-        tk::CreateCheckBox(kInSelectionBox, parent, kMadeRect, core::TranslatePlain("Find.InSelection")) >= 0 &&
+        tk::CreateCheckBox(kInSelectionBox, parent, kMadeRect, core::TranslatePlain("Find.InSelection")) >=
+            0 &&
         tk::CreateButton(kReplaceButton, parent, kMadeRect, core::TranslatePlain("Find.Replace")) >= 0 &&
-        tk::CreateButton(kReplaceAllButton, parent, kMadeRect, core::TranslatePlain("Find.ReplaceAll")) >= 0 &&
+        tk::CreateButton(kReplaceAllButton, parent, kMadeRect, core::TranslatePlain("Find.ReplaceAll")) >=
+            0 &&
         tk::CreateCheckBox(kEscapeCharsBox, parent, kMadeRect, core::Translate("Find.EscapeChars")) >= 0;
     if (!made) {
         tk::CloseWindow(window);
         return false;
     }
-    const int row = std::max({kRowHeight, tk::WidgetBestHeight(kFindTextEntry), tk::WidgetBestHeight(kFindNextButton),
-                              tk::WidgetBestHeight(kMatchCaseBox)});
+    const int row = std::max({kRowHeight, tk::WidgetBestHeight(kFindTextEntry),
+                              tk::WidgetBestHeight(kFindNextButton), tk::WidgetBestHeight(kMatchCaseBox)});
     // The option boxes take the width their texts need; the buttons stay right of them,
     // so the window grows where the texts are longer than the layout's.
     const int matchCaseWidth = FittedWidth(kMatchCaseBox);
     const int wholeWordX = kCheckX + matchCaseWidth + kCheckGap;
     const int optionsEnd = wholeWordX + std::max(FittedWidth(kWholeWordBox), FittedWidth(kInSelectionBox));
-    const int buttonWidth = std::max({kButtonWidth, FittedWidth(kFindNextButton), FittedWidth(kFindPreviousButton),
-                                      FittedWidth(kReplaceButton), FittedWidth(kReplaceAllButton)});
+    const int buttonWidth =
+        std::max({kButtonWidth, FittedWidth(kFindNextButton), FittedWidth(kFindPreviousButton),
+                  FittedWidth(kReplaceButton), FittedWidth(kReplaceAllButton)});
     const int buttonRoom = kButtonRightRoom - kButtonWidth + buttonWidth;
     const int w = std::max({kWindowWidth, optionsEnd + kCheckGap + buttonRoom,
                             kCheckX + FittedWidth(kEscapeCharsBox) + kMargin});
@@ -221,15 +262,19 @@ bool CreateFindWindow() {
     return true;
 }
 
-bool IsFindWindowShown() { return state.shown && tk::IsWindow(kFindReplaceWindow); }
+bool IsFindWindowShown() {
+    return state.shown && tk::IsWindow(kFindReplaceWindow);
+}
 
 void ShowFindWindow(bool replace) {
     if (!tk::IsWindow(kFindReplaceWindow)) return;
     if (Hooks().settingsOpen && Hooks().settingsOpen()) return;
     const bool wasShown = IsFindWindowShown();
     if (!wasShown) {
-        if (!state.placedOnce) CenterWindowOn(kFindReplaceWindow, kMainWindow);
-        else CenterOnParentDisplay(kFindReplaceWindow, kMainWindow);
+        if (!state.placedOnce)
+            CenterWindowOn(kFindReplaceWindow, kMainWindow);
+        else
+            CenterOnParentDisplay(kFindReplaceWindow, kMainWindow);
         state.placedOnce = true;
         const std::string selected = editor::TakeSelectionForFind();
         if (!selected.empty()) {
@@ -258,21 +303,30 @@ void RunFindCommand(bool replace, int direction, bool all) {
     if (!tk::IsWindow(kFindReplaceWindow)) return;
     const editor::FindResult result =
         editor::RunFindReplace(editor::ActiveDocument(), ReadRequest(), replace, direction, all);
-    if (result == editor::FindResult::FindTextError) FocusEntry(kFindTextEntry);
-    else if (result == editor::FindResult::ReplaceTextError) FocusEntry(kReplaceTextEntry);
+    if (result == editor::FindResult::FindTextError)
+        FocusEntry(kFindTextEntry);
+    else if (result == editor::FindResult::ReplaceTextError)
+        FocusEntry(kReplaceTextEntry);
     ShowSelectionPresent();
 }
 
 void HandleFindWindowEvent(const tk::ToolkitEvent& event) {
     switch (event.kind) {
-        case tk::CloseRequestEvent: HideFindWindow(); break;
+        case tk::CloseRequestEvent:
+            HideFindWindow();
+            break;
         case tk::WindowActivateEvent:
             editor::TakeSelectionForFind();
             ShowSelectionPresent();
             break;
-        case tk::WidgetEvent: HandleWidget(event); break;
-        case tk::MenuChoiceEvent: HandleCommand(static_cast<int>(event.object)); break;
-        default: break;
+        case tk::WidgetEvent:
+            HandleWidget(event);
+            break;
+        case tk::MenuChoiceEvent:
+            HandleCommand(static_cast<int>(event.object));
+            break;
+        default:
+            break;
     }
 }
 

@@ -42,21 +42,25 @@ bool CreateFindInHelpWindow() {
     const int inner = boxWidth - 2 * kMargin;
     // The text and the check boxes at the left, the two buttons above each other at the right.
     const int buttonX = kMargin + inner - kButtonWidth;
-    state.entry =
-        tk::CreateEntry(tk::AnyNumber, inside, tk::Rect{kMargin, kMargin, inner - kButtonWidth - kGap, kRowHeight}, "");
+    state.entry = tk::CreateEntry(tk::AnyNumber, inside,
+                                  tk::Rect{kMargin, kMargin, inner - kButtonWidth - kGap, kRowHeight}, "");
     const int boxesY = kMargin + kRowHeight + kGap;
-    state.matchCase = tk::CreateCheckBox(tk::AnyNumber, inside, tk::Rect{kMargin, boxesY, inner / 2, kRowHeight},
-                                         core::TranslatePlain("Find.MatchCase"));
+    state.matchCase =
+        tk::CreateCheckBox(tk::AnyNumber, inside, tk::Rect{kMargin, boxesY, inner / 2, kRowHeight},
+                           core::TranslatePlain("Find.MatchCase"));
     const int caseWidth = std::max(1, tk::WidgetBestWidth(state.matchCase));
     tk::ResizeWidget(state.matchCase, -1, -1, caseWidth, -1);
-    state.wrap = tk::CreateCheckBox(tk::AnyNumber, inside,
-                                    tk::Rect{kMargin + caseWidth + kGap, boxesY, inner / 2, kRowHeight}, kWrapCaption);
+    state.wrap =
+        tk::CreateCheckBox(tk::AnyNumber, inside,
+                           tk::Rect{kMargin + caseWidth + kGap, boxesY, inner / 2, kRowHeight}, kWrapCaption);
     tk::ResizeWidget(state.wrap, -1, -1, std::max(1, tk::WidgetBestWidth(state.wrap)), -1);
     tk::SetWidgetState(state.wrap, 1);
-    state.next = tk::CreateButton(tk::AnyNumber, inside, tk::Rect{buttonX, kMargin, kButtonWidth, kButtonHeight},
-                                  core::TranslatePlain("Find.Next"), true);
-    state.previous = tk::CreateButton(tk::AnyNumber, inside, tk::Rect{buttonX, boxesY, kButtonWidth, kButtonHeight},
-                                      core::TranslatePlain("Find.Previous"));
+    state.next =
+        tk::CreateButton(tk::AnyNumber, inside, tk::Rect{buttonX, kMargin, kButtonWidth, kButtonHeight},
+                         core::TranslatePlain("Find.Next"), true);
+    state.previous =
+        tk::CreateButton(tk::AnyNumber, inside, tk::Rect{buttonX, boxesY, kButtonWidth, kButtonHeight},
+                         core::TranslatePlain("Find.Previous"));
     tk::AddWindowShortcut(kFindInHelpWindow, tk::KeyReturn, core::SWM_Enter);
     tk::AddWindowShortcut(kFindInHelpWindow, tk::KeyEscape, core::SWM_Escape);
     state.placed = false;
@@ -69,10 +73,16 @@ int HelpWindowShown() {
 
 }  // namespace
 
-FindInHelpState& FindInHelp() { return state; }
-void ResetFindInHelp() { state = FindInHelpState{}; }
+FindInHelpState& FindInHelp() {
+    return state;
+}
+void ResetFindInHelp() {
+    state = FindInHelpState{};
+}
 
-void OpenHelpFind(int) { OpenFindInHelpWindow(); }
+void OpenHelpFind(int) {
+    OpenFindInHelpWindow();
+}
 
 void OpenFindInHelpWindow() {
     if (!tk::IsWindow(kFindInHelpWindow) && !CreateFindInHelpWindow()) return;
@@ -103,23 +113,37 @@ bool FindInHelpPage(bool forward) {
 
 void HandleFindInHelpEvent(const tk::ToolkitEvent& event) {
     switch (event.kind) {
-        case tk::CloseRequestEvent: CloseHelpFindWindow(); break;
+        case tk::CloseRequestEvent:
+            CloseHelpFindWindow();
+            break;
         case tk::WidgetEvent:
             if (event.subtype != tk::WidgetLeftClick) break;
-            if (event.object == state.next) FindInHelpPage(true);
-            else if (event.object == state.previous) FindInHelpPage(false);
+            if (event.object == state.next)
+                FindInHelpPage(true);
+            else if (event.object == state.previous)
+                FindInHelpPage(false);
             break;
         case tk::MenuChoiceEvent:
             switch (event.object) {
                 case core::SWM_Enter:
-                case core::SWM_FindNext: FindInHelpPage(true); break;
-                case core::SWM_FindPrev: FindInHelpPage(false); break;
-                case core::SWM_Escape: CloseHelpFindWindow(); break;
-                case core::SWM_Find: tk::SetWidgetFocus(state.entry); break;
-                default: break;
+                case core::SWM_FindNext:
+                    FindInHelpPage(true);
+                    break;
+                case core::SWM_FindPrev:
+                    FindInHelpPage(false);
+                    break;
+                case core::SWM_Escape:
+                    CloseHelpFindWindow();
+                    break;
+                case core::SWM_Find:
+                    tk::SetWidgetFocus(state.entry);
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

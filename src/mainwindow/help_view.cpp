@@ -43,7 +43,9 @@ constexpr int kStartSize = 100;
 
 HelpViewState state;
 
-const std::string& CompilerPath() { return compile::GetCompilerPath(); }
+const std::string& CompilerPath() {
+    return compile::GetCompilerPath();
+}
 
 HelpCompiler CurrentHelpCompiler() {
     HelpCompiler compiler;
@@ -95,13 +97,21 @@ void ReleaseButton(int widget) {
 
 }  // namespace
 
-HelpViewState& HelpView() { return state; }
+HelpViewState& HelpView() {
+    return state;
+}
 
-void ResetHelpView() { state = HelpViewState{}; }
+void ResetHelpView() {
+    state = HelpViewState{};
+}
 
-int ActiveHelpView() { return state.poppedOut ? kHelpWindowView : kHelpView; }
+int ActiveHelpView() {
+    return state.poppedOut ? kHelpWindowView : kHelpView;
+}
 
-bool IsHelpPoppedOut() { return state.poppedOut; }
+bool IsHelpPoppedOut() {
+    return state.poppedOut;
+}
 
 bool EnsureHelpView() {
     if (tk::IsWebView(kHelpView)) return true;
@@ -120,19 +130,25 @@ void WatchHelpView(int view) {
     if (found == state.waiting.end()) return;
     const HelpViewState::Page page = found->second;
     state.waiting.erase(found);
-    if (!page.url.empty()) tk::WebViewLoadUrl(view, page.url);
-    else if (!page.html.empty()) tk::WebViewSetHtml(view, page.html);
+    if (!page.url.empty())
+        tk::WebViewLoadUrl(view, page.url);
+    else if (!page.html.empty())
+        tk::WebViewSetHtml(view, page.html);
 }
 
 void ShowHelpPage(int view, const std::string& url) {
     if (url.empty()) return;
-    if (tk::IsWebView(view)) tk::WebViewLoadUrl(view, url);
-    else state.waiting[view] = HelpViewState::Page{url, {}};
+    if (tk::IsWebView(view))
+        tk::WebViewLoadUrl(view, url);
+    else
+        state.waiting[view] = HelpViewState::Page{url, {}};
 }
 
 void ShowHelpHtml(int view, const std::string& html) {
-    if (tk::IsWebView(view)) tk::WebViewSetHtml(view, html);
-    else state.waiting[view] = HelpViewState::Page{{}, html};
+    if (tk::IsWebView(view))
+        tk::WebViewSetHtml(view, html);
+    else
+        state.waiting[view] = HelpViewState::Page{{}, html};
 }
 
 std::string GetHelpViewUrl(int view) {
@@ -146,7 +162,9 @@ std::string GetHelpStartUrl() {
     return MakeFileUrl(state.help.docsFolder + state.help.startPage);
 }
 
-void RequestHelpIndex() { state.indexWanted = true; }
+void RequestHelpIndex() {
+    state.indexWanted = true;
+}
 
 void RunHelpIdleStep() {
     if (state.indexWanted) {
@@ -197,15 +215,21 @@ void StepHelpHistory(int view, bool back) {
     // The mark is for the step only: without one to take, no later link may use it.
     if (back ? tk::WebViewCanGoBack(view) : tk::WebViewCanGoForward(view)) {
         state.passMark = true;
-        if (back) tk::WebViewGoBack(view);
-        else tk::WebViewGoForward(view);
+        if (back)
+            tk::WebViewGoBack(view);
+        else
+            tk::WebViewGoForward(view);
     }
     ShowHelpTabUnlessPoppedOut();
 }
 }  // namespace
 
-void NavigateHelpBack(int view) { StepHelpHistory(view, true); }
-void NavigateHelpForward(int view) { StepHelpHistory(view, false); }
+void NavigateHelpBack(int view) {
+    StepHelpHistory(view, true);
+}
+void NavigateHelpForward(int view) {
+    StepHelpHistory(view, false);
+}
 
 void OpenFileInHelp(int view) {
     std::string start;
@@ -213,9 +237,8 @@ void OpenFileInHelp(int view) {
     if (shown.kind == HelpUrlKind::Local) start = core::PathFolder(shown.path);
     if (start.empty() || !tk::ReadFileStamp(start).folder) start = state.help.docsFolder;
     if (start.empty() || !tk::ReadFileStamp(start).folder) start = tk::CurrentFolder();
-    const std::string chosen =
-        editor::RequestOpenFile(core::Translate("Sidebar.HelpOpen"), start, core::TranslateFilter("Filters.AllFiles"), 0,
-                                false);
+    const std::string chosen = editor::RequestOpenFile(core::Translate("Sidebar.HelpOpen"), start,
+                                                       core::TranslateFilter("Filters.AllFiles"), 0, false);
     const tk::FileStamp stamp = tk::ReadFileStamp(chosen);
     if (chosen.empty() || !stamp.exists || stamp.folder || stamp.size == 0) return;
     if (view == kHelpView) EnsureHelpView();
@@ -228,11 +251,20 @@ void RunHelpCommand(int command) {
     const int view = ActiveHelpView();
     if (view == kHelpView) EnsureHelpView();
     switch (command) {
-        case core::SWM_HelpHome: NavigateHelpHome(view); break;
-        case core::SWM_HelpBack: NavigateHelpBack(view); break;
-        case core::SWM_HelpForward: NavigateHelpForward(view); break;
-        case core::SWM_HelpOpen: OpenFileInHelp(view); break;
-        default: break;
+        case core::SWM_HelpHome:
+            NavigateHelpHome(view);
+            break;
+        case core::SWM_HelpBack:
+            NavigateHelpBack(view);
+            break;
+        case core::SWM_HelpForward:
+            NavigateHelpForward(view);
+            break;
+        case core::SWM_HelpOpen:
+            OpenFileInHelp(view);
+            break;
+        default:
+            break;
     }
 }
 
@@ -250,14 +282,29 @@ bool HandleHelpNavigation(int, const std::string& url) {
 void HandleHelpButton(int button) {
     EnsureHelpView();
     switch (button) {
-        case kHelpBackButton: NavigateHelpBack(kHelpView); break;
-        case kHelpForwardButton: NavigateHelpForward(kHelpView); break;
-        case kHelpHomeButton: NavigateHelpHome(kHelpView); break;
-        case kHelpOpenButton: OpenFileInHelp(kHelpView); break;
-        case kHelpBookmarksButton: ShowFavoritesMenu(kHelpView); break;
-        case kHelpFindButton: OpenHelpFind(kHelpView); break;
-        case kHelpPopOutButton: ShowHelpWindow(); break;
-        default: break;
+        case kHelpBackButton:
+            NavigateHelpBack(kHelpView);
+            break;
+        case kHelpForwardButton:
+            NavigateHelpForward(kHelpView);
+            break;
+        case kHelpHomeButton:
+            NavigateHelpHome(kHelpView);
+            break;
+        case kHelpOpenButton:
+            OpenFileInHelp(kHelpView);
+            break;
+        case kHelpBookmarksButton:
+            ShowFavoritesMenu(kHelpView);
+            break;
+        case kHelpFindButton:
+            OpenHelpFind(kHelpView);
+            break;
+        case kHelpPopOutButton:
+            ShowHelpWindow();
+            break;
+        default:
+            break;
     }
 }
 
@@ -281,7 +328,9 @@ void ShowFavoritesMenu(int view) {
     tk::ShowPopupMenu(kBookmarksPopup, kMainWindow);
 }
 
-void AddHelpFavorite() { AddHelpFavorite(state.favorites, GetHelpViewUrl(state.bookmarkView)); }
+void AddHelpFavorite() {
+    AddHelpFavorite(state.favorites, GetHelpViewUrl(state.bookmarkView));
+}
 
 void RemoveHelpFavorite(const std::string& url) {
     RemoveHelpFavorite(state.favorites, url.empty() ? GetHelpViewUrl(state.bookmarkView) : url);
@@ -298,12 +347,19 @@ void OpenContextHelp() {
     if (core::CurrentSettings().PopoutHelp) ShowHelpWindow();
     const editor::EditorDocument* document = editor::ActiveDocument();
     if (!document) return;
-    const editor::ContextHelpChoice choice = editor::OpenContextHelp(
-        CurrentHelpSource(), editor::PeekEditorText(document->editor), editor::GetEditorCaret(document->editor));
+    const editor::ContextHelpChoice choice =
+        editor::OpenContextHelp(CurrentHelpSource(), editor::PeekEditorText(document->editor),
+                                editor::GetEditorCaret(document->editor));
     switch (choice.action) {
-        case editor::ContextHelpAction::ShowHelpTab: ShowSidebarTab(kSidebarHelpTab); break;
-        case editor::ContextHelpAction::OpenHomeWithSystem: platform::OpenWithShell(choice.target, true); break;
-        case editor::ContextHelpAction::ShowPage: ShowHelpUrl(MakeHelpPageUrl(choice.target), false, false); break;
+        case editor::ContextHelpAction::ShowHelpTab:
+            ShowSidebarTab(kSidebarHelpTab);
+            break;
+        case editor::ContextHelpAction::OpenHomeWithSystem:
+            platform::OpenWithShell(choice.target, true);
+            break;
+        case editor::ContextHelpAction::ShowPage:
+            ShowHelpUrl(MakeHelpPageUrl(choice.target), false, false);
+            break;
     }
 }
 
@@ -330,7 +386,8 @@ void OpenVersionsFile() {
             return;
         }
     }
-    tk::MessageBox(core::kProductName, core::TranslateWithValue("FILE", kVersionsFile, "Messages.FileNotFound"),
+    tk::MessageBox(core::kProductName,
+                   core::TranslateWithValue("FILE", kVersionsFile, "Messages.FileNotFound"),
                    tk::MessageWarning);
 }
 

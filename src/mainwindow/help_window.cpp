@@ -45,7 +45,7 @@ struct ButtonPlace {
     int x;  // -1: right-aligned by LayoutHelpWindow
 };
 constexpr ButtonPlace kButtons[] = {
-    {kHelpWindowHomeButton, core::SWI_Home, 2},     {kHelpWindowBackButton, core::SWI_Back, 22},
+    {kHelpWindowHomeButton, core::SWI_Home, 2},        {kHelpWindowBackButton, core::SWI_Back, 22},
     {kHelpWindowForwardButton, core::SWI_Forward, 42}, {kHelpWindowOpenButton, core::SWI_Open, 62},
     {kHelpWindowBookmarksButton, core::SWI_Star, 82},  {kHelpWindowPopInButton, core::SWI_WinDelete, -1},
 };
@@ -64,16 +64,17 @@ std::string TransferredUrl(int from) {
 
 bool CreateHelpWindow() {
     const auto& s = core::CurrentSettings();
-    const HelpWindowPlace stored{s.HelpX, s.HelpY == core::kNoSavedPlace ? 0 : s.HelpY, s.HelpWidth, s.HelpHeight,
-                                s.HelpMaximized};
+    const HelpWindowPlace stored{s.HelpX, s.HelpY == core::kNoSavedPlace ? 0 : s.HelpY, s.HelpWidth,
+                                 s.HelpHeight, s.HelpMaximized};
     const int mainCentre = tk::WindowX(kMainWindow) + tk::WindowOuterWidth(kMainWindow) / 2;
-    const HelpWindowPlace place = ChooseHelpWindowPlace(CurrentDesktops(), GetWindowDisplay(kMainWindow), mainCentre,
-                                                        stored, s.HelpX != core::kNoSavedPlace);
+    const HelpWindowPlace place = ChooseHelpWindowPlace(CurrentDesktops(), GetWindowDisplay(kMainWindow),
+                                                        mainCentre, stored, s.HelpX != core::kNoSavedPlace);
     unsigned flags = tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowSizeable | tk::WindowMaximizeBox |
                      tk::WindowInvisible;
     if (place.maximized) flags |= tk::WindowMaximized;
     const std::string title = core::Translate("Sidebar.Help") + kTitleSuffix;
-    if (tk::OpenWindow(kHelpWindow, place.x, place.y, place.width, place.height, title, flags, kMainWindow) < 0)
+    if (tk::OpenWindow(kHelpWindow, place.x, place.y, place.width, place.height, title, flags, kMainWindow) <
+        0)
         return false;
     const tk::WidgetParent window{kHelpWindow, -1, -1};
     for (const ButtonPlace& b : kButtons)
@@ -85,7 +86,8 @@ bool CreateHelpWindow() {
         WatchHelpView(kHelpWindowView);
     ApplyToolbarColors(false);
     tk::AddWindowShortcut(kHelpWindow, tk::KeyEscape, core::SWM_Escape);
-    if (MenuDefinition* definition = ProgramMenuDefinition()) InstallWindowShortcuts(*definition, kHelpWindow);
+    if (MenuDefinition* definition = ProgramMenuDefinition())
+        InstallWindowShortcuts(*definition, kHelpWindow);
     tk::EventPost(tk::ToolkitEvent{tk::WindowResizeEvent, kHelpWindow, -1, 0, 0});
     HelpView().poppedOut = false;
     return true;
@@ -93,34 +95,62 @@ bool CreateHelpWindow() {
 
 void RunHelpWindowButton(int button) {
     switch (button) {
-        case kHelpWindowBackButton: NavigateHelpBack(kHelpWindowView); break;
-        case kHelpWindowForwardButton: NavigateHelpForward(kHelpWindowView); break;
-        case kHelpWindowHomeButton: NavigateHelpHome(kHelpWindowView); break;
-        case kHelpWindowOpenButton: OpenFileInHelp(kHelpWindowView); break;
-        case kHelpWindowBookmarksButton: ShowFavoritesMenu(kHelpWindowView); break;
-        case kHelpWindowFindButton: OpenHelpFind(kHelpWindowView); break;
+        case kHelpWindowBackButton:
+            NavigateHelpBack(kHelpWindowView);
+            break;
+        case kHelpWindowForwardButton:
+            NavigateHelpForward(kHelpWindowView);
+            break;
+        case kHelpWindowHomeButton:
+            NavigateHelpHome(kHelpWindowView);
+            break;
+        case kHelpWindowOpenButton:
+            OpenFileInHelp(kHelpWindowView);
+            break;
+        case kHelpWindowBookmarksButton:
+            ShowFavoritesMenu(kHelpWindowView);
+            break;
+        case kHelpWindowFindButton:
+            OpenHelpFind(kHelpWindowView);
+            break;
         case kHelpWindowPopInButton:
             CloseHelpWindow();
             ShowSidebarTab(kSidebarHelpTab);
             tk::SetWidgetFocus(kHelpView);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void RunHelpWindowCommand(int command) {
     switch (command) {
-        case core::SWM_Close: CloseHelpWindow(); break;
-        case core::SWM_Quit: editor::CloseAllDocuments(true, nullptr); break;
-        case core::SWM_Find: OpenHelpFind(kHelpWindowView); break;
-        case core::SWM_ContextHelp: ShowHelpPage(kHelpWindowView, GetHelpStartUrl()); break;
-        case core::SWM_ContextHelpExt: ToggleHelpPopout(); break;
+        case core::SWM_Close:
+            CloseHelpWindow();
+            break;
+        case core::SWM_Quit:
+            editor::CloseAllDocuments(true, nullptr);
+            break;
+        case core::SWM_Find:
+            OpenHelpFind(kHelpWindowView);
+            break;
+        case core::SWM_ContextHelp:
+            ShowHelpPage(kHelpWindowView, GetHelpStartUrl());
+            break;
+        case core::SWM_ContextHelpExt:
+            ToggleHelpPopout();
+            break;
         case core::SWM_HelpHome:
         case core::SWM_HelpBack:
         case core::SWM_HelpForward:
-        case core::SWM_HelpOpen: RunHelpCommand(command); break;
-        case core::SWM_Escape: FocusEditorInMainWindow(); break;
-        default: break;
+        case core::SWM_HelpOpen:
+            RunHelpCommand(command);
+            break;
+        case core::SWM_Escape:
+            FocusEditorInMainWindow();
+            break;
+        default:
+            break;
     }
 }
 
@@ -147,8 +177,10 @@ HelpWindowPlace ChooseHelpWindowPlace(const DesktopList& desktops, int mainDeskt
     place.height = d.height * kHeightTenths / kTen;
     place.y = d.y + d.height / kTwenty;
     bool leftHalf = false;
-    if (count == 1) leftHalf = (mainCentreX - d.x) * kTen >= d.width * kLeftSideTenths;
-    else leftHalf = desktops[static_cast<std::size_t>(own)].x < d.x;
+    if (count == 1)
+        leftHalf = (mainCentreX - d.x) * kTen >= d.width * kLeftSideTenths;
+    else
+        leftHalf = desktops[static_cast<std::size_t>(own)].x < d.x;
     place.x = d.x + (leftHalf ? 0 : d.width / 2);
     return place;
 }
@@ -201,11 +233,20 @@ void HandleHelpWindowEvent(const tk::ToolkitEvent& event) {
             controls::HandleCanvasButtonEvent(widget, controls::kCanvasButtonClickSubtype);
             break;
         }
-        case tk::MenuChoiceEvent: RunHelpWindowCommand(static_cast<int>(event.object)); break;
-        case tk::CloseRequestEvent: CloseHelpWindow(); break;
-        case tk::WindowMoveEvent: NoteHelpWindowMoved(); break;
-        case tk::WindowResizeEvent: LayoutHelpWindow(); break;
-        default: break;
+        case tk::MenuChoiceEvent:
+            RunHelpWindowCommand(static_cast<int>(event.object));
+            break;
+        case tk::CloseRequestEvent:
+            CloseHelpWindow();
+            break;
+        case tk::WindowMoveEvent:
+            NoteHelpWindowMoved();
+            break;
+        case tk::WindowResizeEvent:
+            LayoutHelpWindow();
+            break;
+        default:
+            break;
     }
 }
 
@@ -213,12 +254,14 @@ void LayoutHelpWindow() {
     if (!tk::IsWindow(kHelpWindow)) return;
     const int width = tk::WindowInnerWidth(kHelpWindow);
     const int height = tk::WindowInnerHeight(kHelpWindow);
-    const int row = tk::IsWidget(kHelpWindowHomeButton) ? tk::WidgetHeight(kHelpWindowHomeButton) + kRowPadding
-                                                         : kButtonSize + kRowPadding;
+    const int row = tk::IsWidget(kHelpWindowHomeButton)
+                        ? tk::WidgetHeight(kHelpWindowHomeButton) + kRowPadding
+                        : kButtonSize + kRowPadding;
     if (tk::IsWidget(kHelpWindowPopInButton))
-        tk::ResizeWidget(kHelpWindowPopInButton, width - tk::WidgetWidth(kHelpWindowPopInButton) - kButtonMargin, -1, -1,
-                         -1);
-    if (tk::IsWidget(kHelpWindowView)) tk::ResizeWidget(kHelpWindowView, 0, row, width, std::max(0, height - row));
+        tk::ResizeWidget(kHelpWindowPopInButton,
+                         width - tk::WidgetWidth(kHelpWindowPopInButton) - kButtonMargin, -1, -1, -1);
+    if (tk::IsWidget(kHelpWindowView))
+        tk::ResizeWidget(kHelpWindowView, 0, row, width, std::max(0, height - row));
     const int windowState = tk::GetWindowState(kHelpWindow);
     if (windowState == tk::WindowStateMaximized) {
         core::SetHelpWindowMaximized(true);

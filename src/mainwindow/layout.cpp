@@ -41,7 +41,9 @@ SplitterBindings& Bindings() {
     return bindings;
 }
 
-const core::Settings& S() { return core::CurrentSettings(); }
+const core::Settings& S() {
+    return core::CurrentSettings();
+}
 
 int ActiveEditor() {
     const editor::EditorDocument* active = editor::ActiveDocument();
@@ -49,7 +51,9 @@ int ActiveEditor() {
 }
 
 // A pending move time that is never 0 (0 means nothing pending).
-std::int64_t MoveStamp() { return std::max<std::int64_t>(1, tk::ElapsedMs()); }
+std::int64_t MoveStamp() {
+    return std::max<std::int64_t>(1, tk::ElapsedMs());
+}
 
 void FreeIfWidget(int widget) {
     if (tk::IsWidget(widget)) tk::FreeWidget(widget);
@@ -109,7 +113,8 @@ void DismantleSplitters() {
         FreeIfWidget(kLogSplitter);
         return;
     }
-    const int outer = tk::GetSplitterPane(kLogSplitter, 0) == kSidebarSplitter ? kLogSplitter : kSidebarSplitter;
+    const int outer =
+        tk::GetSplitterPane(kLogSplitter, 0) == kSidebarSplitter ? kLogSplitter : kSidebarSplitter;
     const int inner = outer == kLogSplitter ? kSidebarSplitter : kLogSplitter;
     UnbindSplitters();
     const tk::WidgetParent window{kMainWindow, -1, -1};
@@ -122,7 +127,8 @@ void DismantleSplitters() {
     tk::SetSplitterPanes(inner, kInnerPlaceholder, kInnerPlaceholder2);
     tk::FreeWidget(outer);
     tk::FreeWidget(inner);
-    for (int label : {kOuterPlaceholder, kOuterPlaceholder2, kInnerPlaceholder, kInnerPlaceholder2}) FreeIfWidget(label);
+    for (int label : {kOuterPlaceholder, kOuterPlaceholder2, kInnerPlaceholder, kInnerPlaceholder2})
+        FreeIfWidget(label);
 }
 
 tk::Rect MainAreaRect() {
@@ -136,7 +142,9 @@ void PlaceLogSplitter() {
     SetSplitterPosition(kLogSplitter, tk::IsWidgetHidden(kLogPanel) ? 0 : S().LogHeight, true);
 }
 
-void PlaceSidebarSplitter() { SetSplitterPosition(kSidebarSplitter, S().SidebarWidth, !S().SidebarOnLeft); }
+void PlaceSidebarSplitter() {
+    SetSplitterPosition(kSidebarSplitter, S().SidebarWidth, !S().SidebarOnLeft);
+}
 
 // The window's inner size the main area was last laid out for, and whether a layout for
 // a new size waits for the window system to finish its own.
@@ -180,7 +188,9 @@ void ResetLayoutState() {
     LaidOutArea() = AreaLayout{};
 }
 
-int TabHeight() { return Layout().tabHeight; }
+int TabHeight() {
+    return Layout().tabHeight;
+}
 
 void LayoutEditorArea() {
     if (!tk::IsWidget(kEditorArea)) return;
@@ -192,23 +202,27 @@ void LayoutEditorArea() {
         controls::RedrawTabBar(kFileTabBar);
     }
     const int editor = ActiveEditor();
-    if (editor >= 0 && tk::IsWidget(editor)) tk::ResizeWidget(editor, 0, tabHeight, width, std::max(0, height - tabHeight));
+    if (editor >= 0 && tk::IsWidget(editor))
+        tk::ResizeWidget(editor, 0, tabHeight, width, std::max(0, height - tabHeight));
 }
 
 void LayoutSidebar() {
     if (!tk::IsWidget(kSidebar)) return;
     const int pageWidth = tk::TabPanelPageWidth(kSidebar);
     const int pageHeight = tk::TabPanelPageHeight(kSidebar);
-    const int helpRow = tk::IsWidget(kHelpOpenButton) ? tk::WidgetHeight(kHelpOpenButton) + kHelpRowPadding : kDefaultHelpRow;
+    const int helpRow =
+        tk::IsWidget(kHelpOpenButton) ? tk::WidgetHeight(kHelpOpenButton) + kHelpRowPadding : kDefaultHelpRow;
     if (tk::IsWidget(kHelpPopOutButton))
         tk::ResizeWidget(kHelpPopOutButton, pageWidth - tk::WidgetWidth(kHelpPopOutButton), -1, -1, -1);
-    if (tk::IsWidget(kHelpView)) tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
+    if (tk::IsWidget(kHelpView))
+        tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
     if (const controls::TreeListId outline = ActiveOutline())
         controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
     LayoutProjectsList(pageWidth, pageHeight);
     LayoutExplorerList(pageWidth, pageHeight);
     if (controls::FindPathBar(kExplorerPathBar))
-        controls::ResizePathBar(kExplorerPathBar, std::max(0, pageWidth - kPathBarX), kPathBarHeight, kPathBarX, kPathBarY);
+        controls::ResizePathBar(kExplorerPathBar, std::max(0, pageWidth - kPathBarX), kPathBarHeight,
+                                kPathBarX, kPathBarY);
 }
 
 void ResizeLogEditors() {
@@ -224,8 +238,12 @@ void SetSplitterPosition(int splitter, int position, bool fromSecond) {
     tk::SetSplitterPosition(splitter, SplitterValueFor(tk::GetSplitterTotal(splitter), position, fromSecond));
 }
 
-int GetLogPanelHeight() { return tk::IsWidget(kLogPanel) ? tk::WidgetHeight(kLogPanel) : 0; }
-int GetSidebarWidth() { return tk::IsWidget(kSidebar) ? tk::WidgetWidth(kSidebar) : 0; }
+int GetLogPanelHeight() {
+    return tk::IsWidget(kLogPanel) ? tk::WidgetHeight(kLogPanel) : 0;
+}
+int GetSidebarWidth() {
+    return tk::IsWidget(kSidebar) ? tk::WidgetWidth(kSidebar) : 0;
+}
 
 void ShowLogPanel(bool hide) {
     ++Layout().guard;  // our own splitter move is no drag
@@ -239,12 +257,16 @@ void ShowLogPanel(bool hide) {
     }
     --Layout().guard;
     switch (S().LogPosition) {
-    case LogUnderSidebar: LayoutSidebar(); break;
-    case LogUnderEditor: LayoutEditorArea(); break;
-    default:
-        LayoutSidebar();
-        LayoutEditorArea();
-        break;
+        case LogUnderSidebar:
+            LayoutSidebar();
+            break;
+        case LogUnderEditor:
+            LayoutEditorArea();
+            break;
+        default:
+            LayoutSidebar();
+            LayoutEditorArea();
+            break;
     }
 }
 
@@ -270,13 +292,16 @@ void ToggleLogPin() {
     if (l.logPinned) ShowLogPanel(false);
 }
 
-bool IsLogPinned() { return Layout().logPinned; }
+bool IsLogPinned() {
+    return Layout().logPinned;
+}
 
 void ArrangeMainSplitters() {
     auto& l = Layout();
     const auto& s = S();
     if (l.guard) return;
-    if (l.builtSidebarOnLeft == static_cast<int>(s.SidebarOnLeft) && l.builtLogPosition == s.LogPosition) return;
+    if (l.builtSidebarOnLeft == static_cast<int>(s.SidebarOnLeft) && l.builtLogPosition == s.LogPosition)
+        return;
     ++l.guard;
     DismantleSplitters();
     const SplitterPlan plan = PlanSplitters(s.LogPosition, s.SidebarOnLeft);
@@ -288,7 +313,8 @@ void ArrangeMainSplitters() {
     };
     auto makeSidebar = [&](const tk::Rect& r) {
         // The sidebar keeps its width when the window is resized.
-        tk::CreateSplitter(kSidebarSplitter, window, r, plan.sidebarFirst, plan.sidebarSecond, false, !plan.sidebarIsFirst);
+        tk::CreateSplitter(kSidebarSplitter, window, r, plan.sidebarFirst, plan.sidebarSecond, false,
+                           !plan.sidebarIsFirst);
     };
     if (plan.outer == kSidebarSplitter) {
         makeLog(tk::Rect{0, 0, area.width, area.height});
@@ -351,8 +377,8 @@ void SetToolbarSpace(bool shown) {
 void StorePanelSizes() {
     auto& l = Layout();
     const auto& s = S();
-    const PanelSizeDecision d =
-        DecidePanelSizes(tk::ElapsedMs(), l.splitterMovedAt, GetLogPanelHeight(), s.LogHeight, GetSidebarWidth());
+    const PanelSizeDecision d = DecidePanelSizes(tk::ElapsedMs(), l.splitterMovedAt, GetLogPanelHeight(),
+                                                 s.LogHeight, GetSidebarWidth());
     if (!d.store) return;
     if (d.hideLog) ShowLogPanel(true);
     core::SetPanelSizes(d.logHeight, d.sidebarWidth);
@@ -395,10 +421,16 @@ void StepPanel(int step) {
 }
 }  // namespace
 
-void NextPanel() { StepPanel(1); }
-void PrevPanel() { StepPanel(-1); }
+void NextPanel() {
+    StepPanel(1);
+}
+void PrevPanel() {
+    StepPanel(-1);
+}
 
-bool IsFullScreen() { return Layout().fullScreen; }
+bool IsFullScreen() {
+    return Layout().fullScreen;
+}
 
 void UpdateMainWindowGeometry(bool resized) {
     auto& l = Layout();

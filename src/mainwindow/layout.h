@@ -14,8 +14,8 @@ struct LayoutState {
     // The arrangement the splitters were last built for (-1: none yet).
     int builtSidebarOnLeft = -1;
     int builtLogPosition = -1;
-    int guard = 0;           // non-zero while the splitters are rebuilt
-    bool resizing = false;   // ResizeMainArea is running
+    int guard = 0;                     // non-zero while the splitters are rebuilt
+    bool resizing = false;             // ResizeMainArea is running
     std::int64_t splitterMovedAt = 0;  // ElapsedMs of the last drag; 0 = nothing pending
     int toolbarHeight = 28;
     int topOffset = 0;

@@ -53,19 +53,29 @@ bool IsDesktopSize(const DesktopList& desktops, int n, int width, int height) {
     return r.width == width && r.height == height;
 }
 
-int CountDesktops() { return tk::CountDesktops(); }
-
-int FindDesktopAt(int x, int y) { return FindDesktopAt(CurrentDesktops(), x, y); }
-
-int GetWindowDisplay(int window) {
-    return FindWindowDesktop(CurrentDesktops(), tk::WindowX(window), tk::WindowY(window), tk::WindowOuterWidth(window),
-                             tk::WindowOuterHeight(window));
+int CountDesktops() {
+    return tk::CountDesktops();
 }
 
-bool IsSameDisplay(int windowA, int windowB) { return GetWindowDisplay(windowA) == GetWindowDisplay(windowB); }
+int FindDesktopAt(int x, int y) {
+    return FindDesktopAt(CurrentDesktops(), x, y);
+}
 
-int GetXOnDesktop(int x, int n) { return x - DesktopOrEmpty(n).x; }
-int GetYOnDesktop(int y, int n) { return y - DesktopOrEmpty(n).y; }
+int GetWindowDisplay(int window) {
+    return FindWindowDesktop(CurrentDesktops(), tk::WindowX(window), tk::WindowY(window),
+                             tk::WindowOuterWidth(window), tk::WindowOuterHeight(window));
+}
+
+bool IsSameDisplay(int windowA, int windowB) {
+    return GetWindowDisplay(windowA) == GetWindowDisplay(windowB);
+}
+
+int GetXOnDesktop(int x, int n) {
+    return x - DesktopOrEmpty(n).x;
+}
+int GetYOnDesktop(int y, int n) {
+    return y - DesktopOrEmpty(n).y;
+}
 
 int GetWindowXOnDisplay(int window, int n) {
     return GetXOnDesktop(tk::WindowX(window), n < 0 ? GetWindowDisplay(window) : n);
@@ -74,12 +84,15 @@ int GetWindowYOnDisplay(int window, int n) {
     return GetYOnDesktop(tk::WindowY(window), n < 0 ? GetWindowDisplay(window) : n);
 }
 
-bool IsDesktopSize(int n, int width, int height) { return IsDesktopSize(CurrentDesktops(), n, width, height); }
+bool IsDesktopSize(int n, int width, int height) {
+    return IsDesktopSize(CurrentDesktops(), n, width, height);
+}
 
 bool CenterWindowOnDesktop(int window, int n, bool maximize) {
     const DesktopList desktops = CurrentDesktops();
     if (n < 0 || n >= static_cast<int>(desktops.size()) || !tk::IsWindow(window)) return false;
-    if (tk::GetWindowState(window) != tk::WindowStateNormal) tk::SetWindowState(window, tk::WindowStateNormal);
+    if (tk::GetWindowState(window) != tk::WindowStateNormal)
+        tk::SetWindowState(window, tk::WindowStateNormal);
     const auto& r = desktops[static_cast<std::size_t>(n)];
     tk::ResizeWindow(window, r.x + (r.width - tk::WindowOuterWidth(window)) / 2,
                      r.y + (r.height - tk::WindowOuterHeight(window)) / 2, -1, -1);
@@ -95,8 +108,8 @@ void CenterWindowOn(int a, int b) {
     // The outer position that puts a's inner area around that centre.
     const int frameX = tk::WindowInnerX(a) - tk::WindowX(a);
     const int frameY = tk::WindowInnerY(a) - tk::WindowY(a);
-    tk::ResizeWindow(a, centreX - tk::WindowInnerWidth(a) / 2 - frameX, centreY - tk::WindowInnerHeight(a) / 2 - frameY,
-                     -1, -1);
+    tk::ResizeWindow(a, centreX - tk::WindowInnerWidth(a) / 2 - frameX,
+                     centreY - tk::WindowInnerHeight(a) / 2 - frameY, -1, -1);
 }
 
 void CenterOnParentDisplay(int a, int b) {
@@ -105,7 +118,8 @@ void CenterOnParentDisplay(int a, int b) {
 
 int GetDialogTextHeight() {
     if (!tk::IsWindow(kMainWindow)) return kFallbackTextHeight;
-    const int label = tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kMainWindow, -1, -1}, tk::Rect{0, 0, 10, 10}, "");
+    const int label =
+        tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kMainWindow, -1, -1}, tk::Rect{0, 0, 10, 10}, "");
     if (label < 0) return kFallbackTextHeight;
     const int height = tk::MeasureTextHeight(tk::DefaultGuiFont(), kMeasureText);
     tk::FreeWidget(label);

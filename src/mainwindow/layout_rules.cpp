@@ -14,25 +14,25 @@ SplitterPlan PlanSplitters(int logPosition, bool sidebarOnLeft) {
         plan.sidebarSecond = sidebarOnLeft ? otherPane : sidebarPane;
     };
     switch (logPosition) {
-    case LogUnderEditor:
-        plan.logFirst = kEditorArea;
-        plan.logSecond = kLogPanel;
-        sideBySide(kSidebar, kLogSplitter);
-        plan.outer = kSidebarSplitter;
-        break;
-    case LogFullWidth:
-        plan.logFirst = kSidebarSplitter;
-        plan.logSecond = kLogPanel;
-        sideBySide(kSidebar, kEditorArea);
-        plan.outer = kLogSplitter;
-        plan.logBeforeSidebar = true;
-        break;
-    default:  // under the sidebar
-        plan.logFirst = kSidebar;
-        plan.logSecond = kLogPanel;
-        sideBySide(kLogSplitter, kEditorArea);
-        plan.outer = kSidebarSplitter;
-        break;
+        case LogUnderEditor:
+            plan.logFirst = kEditorArea;
+            plan.logSecond = kLogPanel;
+            sideBySide(kSidebar, kLogSplitter);
+            plan.outer = kSidebarSplitter;
+            break;
+        case LogFullWidth:
+            plan.logFirst = kSidebarSplitter;
+            plan.logSecond = kLogPanel;
+            sideBySide(kSidebar, kEditorArea);
+            plan.outer = kLogSplitter;
+            plan.logBeforeSidebar = true;
+            break;
+        default:  // under the sidebar
+            plan.logFirst = kSidebar;
+            plan.logSecond = kLogPanel;
+            sideBySide(kLogSplitter, kEditorArea);
+            plan.outer = kSidebarSplitter;
+            break;
     }
     return plan;
 }
@@ -54,7 +54,9 @@ int StepSidebarTab(int current, int step, int lastOtherTab) {
     return tab;
 }
 
-bool TabWantsListRefresh(int tab) { return tab == kSidebarProjectsTab || tab == kSidebarExplorerTab; }
+bool TabWantsListRefresh(int tab) {
+    return tab == kSidebarProjectsTab || tab == kSidebarExplorerTab;
+}
 
 bool ThemeButtonsFit(int innerWidth, int buttonWidth, int compilerBoxRight) {
     return innerWidth - 2 * buttonWidth - 2 >= compilerBoxRight;
@@ -71,8 +73,10 @@ PanelSizeDecision DecidePanelSizes(std::int64_t now, std::int64_t pendingSince, 
     d.sidebarWidth = sidebarWidth;
     if (pendingSince == 0 || now - pendingSince < kPanelSizeStoreDelayMs) return d;
     d.store = true;
-    if (logPanelHeight < kCollapsedPanelSize) d.hideLog = true;
-    else d.logHeight = logPanelHeight;
+    if (logPanelHeight < kCollapsedPanelSize)
+        d.hideLog = true;
+    else
+        d.logHeight = logPanelHeight;
     d.sidebarWidth = std::max(kCollapsedPanelSize, sidebarWidth);
     return d;
 }

@@ -47,10 +47,10 @@ int ThemeButtonX(int widget, int innerWidth, int buttonWidth);
 
 // What StorePanelSizes does with a pending splitter move.
 struct PanelSizeDecision {
-    bool store = false;      // the delay has passed
-    bool hideLog = false;    // the log panel collapsed: hide it, keep LogHeight
-    int logHeight = 0;       // the new LogHeight (unchanged when hiding)
-    int sidebarWidth = 0;    // the new SidebarWidth
+    bool store = false;    // the delay has passed
+    bool hideLog = false;  // the log panel collapsed: hide it, keep LogHeight
+    int logHeight = 0;     // the new LogHeight (unchanged when hiding)
+    int sidebarWidth = 0;  // the new SidebarWidth
 };
 PanelSizeDecision DecidePanelSizes(std::int64_t now, std::int64_t pendingSince, int logPanelHeight,
                                    int storedLogHeight, int sidebarWidth);

@@ -47,7 +47,7 @@ struct HelpButton {
     int x;  // -1: right-aligned by LayoutSidebar
 };
 constexpr HelpButton kHelpButtons[] = {
-    {kHelpHomeButton, core::SWI_Home, 0},       {kHelpBackButton, core::SWI_Back, 20},
+    {kHelpHomeButton, core::SWI_Home, 0},        {kHelpBackButton, core::SWI_Back, 20},
     {kHelpForwardButton, core::SWI_Forward, 40}, {kHelpOpenButton, core::SWI_Open, 60},
     {kHelpBookmarksButton, core::SWI_Star, 80},  {kHelpPopOutButton, core::SWI_WinAdd, -1},
 };
@@ -88,8 +88,9 @@ void CreateLogPanel() {
     const int views[] = {kBuildLog, kProgramOutput};
     for (int tab = 0; tab < 2; ++tab) {
         const int view = views[tab];
-        tk::CreateEditorWidget(view, tk::WidgetParent{kMainWindow, kLogPanel, tab},
-                               tk::Rect{0, 0, tk::TabPanelPageWidth(kLogPanel), tk::TabPanelPageHeight(kLogPanel)});
+        tk::CreateEditorWidget(
+            view, tk::WidgetParent{kMainWindow, kLogPanel, tab},
+            tk::Rect{0, 0, tk::TabPanelPageWidth(kLogPanel), tk::TabPanelPageHeight(kLogPanel)});
         SetupOutputView(view);
     }
     tk::SetWidgetResizeCallback(kLogPanel, [](int) { ResizeLogEditors(); });
@@ -99,15 +100,18 @@ void CreateLogPanel() {
 void CreateHelpPage() {
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarHelpTab};
     for (const HelpButton& b : kHelpButtons)
-        controls::CreateCanvasButton(b.widget, page, b.x < 0 ? 0 : b.x, 0, kSmallButton, kSmallButton, Image(b.image));
+        controls::CreateCanvasButton(b.widget, page, b.x < 0 ? 0 : b.x, 0, kSmallButton, kSmallButton,
+                                     Image(b.image));
     const int background = GetContentColor();
     for (int button = kHelpBackButton; button <= kHelpPopOutButton; ++button)
-        if (controls::FindCanvasButton(button)) controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, background);
+        if (controls::FindCanvasButton(button))
+            controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, background);
 }
 
 void CreateExplorerPage() {
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarExplorerTab};
-    controls::CreateCanvasButton(kExplorerUpButton, page, 0, 0, kSmallButton, kSmallButton, Image(core::SWI_FolderUp));
+    controls::CreateCanvasButton(kExplorerUpButton, page, 0, 0, kSmallButton, kSmallButton,
+                                 Image(core::SWI_FolderUp));
     controls::CreateCanvasButton(kExplorerBrowseButton, page, kSmallButton, 0, kSmallButton, kSmallButton,
                                  Image(core::SWI_Open));
     CreateExplorerList();
@@ -126,7 +130,8 @@ void CreateSidebar() {
     CreateProjectsList();
     CreateExplorerPage();
     const int panel = core::CurrentSettings().SidebarPanel;
-    tk::SetWidgetState(kSidebar, panel >= kSidebarHelpTab && panel <= kSidebarExplorerTab ? panel : kSidebarCodeTab);
+    tk::SetWidgetState(kSidebar,
+                       panel >= kSidebarHelpTab && panel <= kSidebarExplorerTab ? panel : kSidebarCodeTab);
     if (panel > kSidebarHelpTab && panel <= kSidebarExplorerTab) Layout().lastSidebarTab = panel;
     tk::SetWidgetResizeCallback(kSidebar, [](int) { LayoutSidebar(); });
 }
@@ -136,7 +141,8 @@ void CreateFileTabBar() {
     ApplyTabBarColors();
     std::uint32_t attributes = controls::TabBarBottomLine;
     if (s.CloseButtons) attributes |= controls::TabBarCloseButtons;
-    controls::CreateTabBar(kFileTabBar, 0, 0, tk::WidgetWidth(kEditorArea), kInitialTabBarHeight, attributes, kMainWindow);
+    controls::CreateTabBar(kFileTabBar, 0, 0, tk::WidgetWidth(kEditorArea), kInitialTabBarHeight, attributes,
+                           kMainWindow);
     // The bar's canvas lives in the editor area, above the active document's editor.
     tk::MoveWidgetToParent(kFileTabBar, tk::WidgetParent{kMainWindow, kEditorArea, -1});
     controls::SetTabBarDefault(controls::TabDefaultMiddleClickCloses, 0);
@@ -178,11 +184,13 @@ MainWindowHooks& Hooks() {
 }
 
 int BuildStatusBar() {
-    if (!tk::CreateStatusBar(kMainWindow, {std::begin(kStatusFieldWidths), std::end(kStatusFieldWidths)})) return 0;
+    if (!tk::CreateStatusBar(kMainWindow, {std::begin(kStatusFieldWidths), std::end(kStatusFieldWidths)}))
+        return 0;
     tk::SetStatusText(kMainWindow, kStatusMessageField, core::Translate("Misc.Welcome", true));
     tk::SetStatusText(kMainWindow, kStatusVersionField, kVersionText, true);
     // Messages of the core helpers (clipboard copies and the like) go to the first field.
-    core::SetStatusTextHook([](const std::string& text) { tk::SetStatusText(kMainWindow, kStatusMessageField, text); });
+    core::SetStatusTextHook(
+        [](const std::string& text) { tk::SetStatusText(kMainWindow, kStatusMessageField, text); });
     return 1;
 }
 
@@ -217,7 +225,8 @@ int CreateMainWindow() {
     SetToolbarVisible(s.ShowToolbar);
     ApplyToolbarColors(false);
     if (s.LexerUpdateTime > 0) tk::AddWindowTimer(kMainWindow, kLexerTimer, s.LexerUpdateTime);
-    tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent, [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });
+    tk::BindWindowEvent(kMainWindow, tk::WindowResizeEvent,
+                        [](const tk::ToolkitEvent&) { UpdateMainWindowGeometry(true); });
     tk::SetSystemColorsChangedCallback(kMainWindow, [] { NoteAppearanceChanged(); });
     ApplyFonts();
     UpdateMainWindowGeometry(true);

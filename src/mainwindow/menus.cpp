@@ -35,7 +35,9 @@ constexpr const char* kEllipsis = "\xE2\x80\xA6";  // U+2026
 constexpr char kGroupSeparator = '\\';
 constexpr char kShortcutSeparator = '\t';
 
-std::string PlainText(const char* key) { return EscapeMenuText(core::TranslatePlain(key)); }
+std::string PlainText(const char* key) {
+    return EscapeMenuText(core::TranslatePlain(key));
+}
 
 // Splits "text<TAB>shortcut" as the plan gives item texts.
 void SplitItemText(const std::string& full, std::string& text, std::string& shortcut) {
@@ -59,21 +61,25 @@ bool BuildingPopup(MenuDefinition& definition) {
 // A submenu title from a translation key, for the menu being built.
 std::string SubmenuTitle(MenuDefinition& definition, const char* key) {
     const std::string text = TranslateMenuText(key);
-    return BuildingPopup(definition) ? FormatPopupText(text, definition.rules) : FormatMenuTitle(text, definition.rules);
+    return BuildingPopup(definition) ? FormatPopupText(text, definition.rules)
+                                     : FormatMenuTitle(text, definition.rules);
 }
-
 
 }  // namespace
 
 // A translation (translation notation, which is the toolkit's notation here) for an
 // item of a fixed popup menu.
-std::string TranslatePopupText(std::string_view key) { return core::Translate(key); }
+std::string TranslatePopupText(std::string_view key) {
+    return core::Translate(key);
+}
 
 std::string TranslatePopupTextWithName(std::string_view key, const std::string& name) {
     return core::TranslateWithValue("NAME", EscapeMenuText(name), key);
 }
 
-std::string SettingsMenuText() { return core::Translate("Menus.Settings") + kEllipsis; }
+std::string SettingsMenuText() {
+    return core::Translate("Menus.Settings") + kEllipsis;
+}
 
 int MenuImage(int imageId) {
     if (imageId < 0 || imageId >= core::kImageSlotCount) return -1;
@@ -91,17 +97,19 @@ MenusState& Menus() {
     return state;
 }
 
-void ResetMenusState() { Menus() = MenusState{}; }
+void ResetMenusState() {
+    Menus() = MenusState{};
+}
 
 bool LoadMenus() {
     MenuDefinition* definition = ProgramMenuDefinition();
     if (!definition) {
         const auto bytes = core::UnpackBlob(core::MenuDefinitionBlob());
         if (!bytes) return false;
-        MenuDefinitionPtr parsed =
-            ParseMenuDefinition(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                                core::CurrentPlatformRules(),
-                                [](const std::string& path) { return tk::LoadImageFile(tk::AnyNumber, path); });
+        MenuDefinitionPtr parsed = ParseMenuDefinition(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+            core::CurrentPlatformRules(),
+            [](const std::string& path) { return tk::LoadImageFile(tk::AnyNumber, path); });
         if (!parsed) return false;
         TranslateMenuEntries(*parsed);
         ApplyShortcutOverrides(*parsed, Menus().pendingOverrides);
@@ -138,14 +146,17 @@ void ShowMainMenuStates() {
     if (lock) {
         // The command unlocks the active document when it is the build file.
         MenuEntry shown = *lock;
-        if (active && active == editor::MainBuildDocument()) shown.displayText = TranslateMenuText(kUnlockKey);
+        if (active && active == editor::MainBuildDocument())
+            shown.displayText = TranslateMenuText(kUnlockKey);
         std::string text, shortcut;
         SplitItemText(FormatMenuItemText(shown, true, definition->rules), text, shortcut);
         tk::SetMenuItemText(kMainMenu, lock->command, text, shortcut);
     }
 }
 
-bool RebuildMenus() { return LoadMenus(); }
+bool RebuildMenus() {
+    return LoadMenus();
+}
 
 int CreateWindowMenu(MenuDefinition& definition, std::string_view layoutName, int window, int menu) {
     const core::JsonValue layout = FindMenuLayout(&definition, layoutName);
@@ -172,29 +183,39 @@ int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layoutNam
 
 void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode) {
     const MenuPlan plan = PlanMenuFromLayout(definition, layout, mode);
-    for (const ShortcutBinding& binding : plan.shortcuts) InstallShortcut(definition, window, binding.code, binding.command);
+    for (const ShortcutBinding& binding : plan.shortcuts)
+        InstallShortcut(definition, window, binding.code, binding.command);
     const int menu = definition.buildingMenu;
     for (const MenuLayoutItem& item : plan.items) {
         switch (item.kind) {
-        case MenuItemKind::Title: tk::AddMenuTitle(menu, item.text); break;
-        case MenuItemKind::OpenSubmenu: tk::OpenSubmenu(menu, item.text); break;
-        case MenuItemKind::CloseSubmenu: tk::CloseSubmenu(menu); break;
-        case MenuItemKind::Separator: tk::AddMenuSeparator(menu); break;
-        case MenuItemKind::Call:
-            core::CallRuntimeProcedure(item.procedure);
-            definition.buildingMenu = menu;  // a builder may have built another menu
-            break;
-        case MenuItemKind::Command: {
-            const int handle = MenuImage(item.image);
-            if (MenuEntry* entry = FindMenuEntry(&definition, item.textKey); entry && handle >= 0) entry->imageHandle = handle;
-            std::string text, shortcut;
-            SplitItemText(item.text, text, shortcut);
-            // Numbered entries (recent files, sessions) have no text until their list
-            // fills them; the toolkit needs a label.
-            if (text.empty()) text = kBlankItemText;
-            tk::AddMenuItem(menu, item.command, text, shortcut, handle, ShowsCheckMark(item.command));
-            break;
-        }
+            case MenuItemKind::Title:
+                tk::AddMenuTitle(menu, item.text);
+                break;
+            case MenuItemKind::OpenSubmenu:
+                tk::OpenSubmenu(menu, item.text);
+                break;
+            case MenuItemKind::CloseSubmenu:
+                tk::CloseSubmenu(menu);
+                break;
+            case MenuItemKind::Separator:
+                tk::AddMenuSeparator(menu);
+                break;
+            case MenuItemKind::Call:
+                core::CallRuntimeProcedure(item.procedure);
+                definition.buildingMenu = menu;  // a builder may have built another menu
+                break;
+            case MenuItemKind::Command: {
+                const int handle = MenuImage(item.image);
+                if (MenuEntry* entry = FindMenuEntry(&definition, item.textKey); entry && handle >= 0)
+                    entry->imageHandle = handle;
+                std::string text, shortcut;
+                SplitItemText(item.text, text, shortcut);
+                // Numbered entries (recent files, sessions) have no text until their list
+                // fills them; the toolkit needs a label.
+                if (text.empty()) text = kBlankItemText;
+                tk::AddMenuItem(menu, item.command, text, shortcut, handle, ShowsCheckMark(item.command));
+                break;
+            }
         }
     }
 }
@@ -227,15 +248,18 @@ bool CreatePopupMenus() {
 
     if (!tk::CreatePopupMenu(kOutlinePopup)) return false;
     const std::pair<int, const char*> categories[] = {
-        {core::SWM_TreeClasses, "Classes"},     {core::SWM_TreeMethods, "Methods"},
-        {core::SWM_TreeFunctions, "Functions"}, {core::SWM_TreeInterfaces, "Interfaces"},
+        {core::SWM_TreeClasses, "Classes"},      {core::SWM_TreeMethods, "Methods"},
+        {core::SWM_TreeFunctions, "Functions"},  {core::SWM_TreeInterfaces, "Interfaces"},
         {core::SWM_TreeComments, "'? Comments"}, {core::SWM_TreeRegions, "'#Regions"},
     };
     for (const auto& [command, name] : categories)
-        tk::AddMenuItem(kOutlinePopup, command, TranslatePopupTextWithName("Sidebar.CodeShow", name), "", -1, true);
-    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeTopBottom, TranslatePopupText("Sidebar.CodeShowTB"), "", -1, true);
+        tk::AddMenuItem(kOutlinePopup, command, TranslatePopupTextWithName("Sidebar.CodeShow", name), "", -1,
+                        true);
+    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeTopBottom, TranslatePopupText("Sidebar.CodeShowTB"), "", -1,
+                    true);
     tk::AddMenuSeparator(kOutlinePopup);
-    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeCompact, TranslatePopupText("Sidebar.CodeCompact"), "", -1, true);
+    tk::AddMenuItem(kOutlinePopup, core::SWM_TreeCompact, TranslatePopupText("Sidebar.CodeCompact"), "", -1,
+                    true);
     tk::AddMenuSeparator(kOutlinePopup);
     // The outline's settings share the command that opens the sidebar settings.
     tk::AddMenuItem(kOutlinePopup, core::SWM_ProjectsSettings, SettingsMenuText());
@@ -267,7 +291,8 @@ void ShowTabContextMenu(const TabMenuDocument& document) {
 
 void FillTabContextMenu(const TabMenuDocument& document) {
     if (!tk::IsMenu(kTabPopup)) return;
-    tk::SetMenuItemText(kTabPopup, core::SWM_TabSave, TranslatePopupTextWithName("Editor.SaveFile", document.displayName));
+    tk::SetMenuItemText(kTabPopup, core::SWM_TabSave,
+                        TranslatePopupTextWithName("Editor.SaveFile", document.displayName));
     tk::SetMenuItemText(kTabPopup, core::SWM_TabPin,
                         PlainText(document.isMainBuildFile ? "Compiler.UnlockFile" : "Compiler.LockFile"));
     const bool saved = !document.path.empty();
@@ -276,13 +301,16 @@ void FillTabContextMenu(const TabMenuDocument& document) {
         tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFolder, kNoEntryText);
         tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFull, kNoEntryText);
     } else {
-        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFile, EscapeMenuText(core::PathFileName(document.path)));
-        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFolder, EscapeMenuText(core::PathFolder(document.path)));
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFile,
+                            EscapeMenuText(core::PathFileName(document.path)));
+        tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFolder,
+                            EscapeMenuText(core::PathFolder(document.path)));
         tk::SetMenuItemText(kTabPopup, core::SWM_TabCopyFull, EscapeMenuText(document.path));
     }
     for (int command : {core::SWM_TabCopyFile, core::SWM_TabCopyFolder, core::SWM_TabCopyFull})
         tk::DisableMenuItem(kTabPopup, command, !saved);
-    tk::SetMenuItemText(kTabPopup, core::SWM_TabClose, TranslatePopupTextWithName("Editor.CloseFile", document.displayName));
+    tk::SetMenuItemText(kTabPopup, core::SWM_TabClose,
+                        TranslatePopupTextWithName("Editor.CloseFile", document.displayName));
 }
 
 void UpdateMenuItemText(std::string_view mmid, std::string_view text) {
@@ -306,7 +334,9 @@ void ShowRecentMenuItems(const std::vector<editor::RecentMenuItem>& items) {
 
 }  // namespace
 
-void BuildRecentFilesMenu() { ShowRecentMenuItems(editor::BuildRecentFilesMenuItems(editor::RecentLists().files)); }
+void BuildRecentFilesMenu() {
+    ShowRecentMenuItems(editor::BuildRecentFilesMenuItems(editor::RecentLists().files));
+}
 
 void BuildRecentSessionsMenu() {
     ShowRecentMenuItems(editor::BuildRecentSessionsMenuItems(editor::RecentLists().sessions));
@@ -323,8 +353,10 @@ void BuildImportSubmenu() {
     bool groupOpen = false;
     for (const ImportMenuEntry& module : modules) {
         const auto separator = module.name.find(kGroupSeparator);
-        const std::string group = separator == std::string::npos ? std::string() : module.name.substr(0, separator);
-        const std::string name = separator == std::string::npos ? module.name : module.name.substr(separator + 1);
+        const std::string group =
+            separator == std::string::npos ? std::string() : module.name.substr(0, separator);
+        const std::string name =
+            separator == std::string::npos ? module.name : module.name.substr(separator + 1);
         if (group != previousGroup) {
             if (groupOpen) tk::CloseSubmenu(menu);
             groupOpen = !group.empty();
@@ -390,14 +422,16 @@ void BuildClipboardSubmenu() {
     if (!definition) return;
     const int menu = definition->buildingMenu;
     if (!core::CurrentSettings().ClipboardHistory) {
-        tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory, TranslatePopupText("Clipboard.EnableHistory"));
+        tk::AddMenuItem(menu, core::SWM_ToggleClipboardHistory,
+                        TranslatePopupText("Clipboard.EnableHistory"));
         return;
     }
     tk::OpenSubmenu(menu, SubmenuTitle(*definition, "Clipboard.History"));
     SetClipboardMenuBuilding(true);
     std::vector<std::string> texts;
     if (Sources().clipboardMenuTexts) texts = Sources().clipboardMenuTexts(kMaxClipboardMenuEntries);
-    if (texts.size() > static_cast<std::size_t>(kMaxClipboardMenuEntries)) texts.resize(kMaxClipboardMenuEntries);
+    if (texts.size() > static_cast<std::size_t>(kMaxClipboardMenuEntries))
+        texts.resize(kMaxClipboardMenuEntries);
     if (texts.empty()) {
         tk::AddMenuItem(menu, core::SWM_ClipboardFirst, kNoEntryText);
         tk::DisableMenuItem(menu, core::SWM_ClipboardFirst, true);
@@ -442,7 +476,9 @@ void RegisterMenuSettingsHooks() {
             std::string name = entry.mmid;
             for (char& c : name)
                 if (c == '.') c = '_';
-            out.push_back({name, entry.shortcut ? FormatShortcut(entry.shortcut, ShortcutStylePlain, definition->rules) : ""});
+            out.push_back({name, entry.shortcut
+                                     ? FormatShortcut(entry.shortcut, ShortcutStylePlain, definition->rules)
+                                     : ""});
         }
         return out;
     };

@@ -48,8 +48,10 @@ std::vector<bool> ShownCollapsedStates(const controls::TreeListGadget& list, con
     const std::size_t count = fill ? fill->rows.size() : shown;
     states.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (fill && (i >= fill->next || i >= shown)) states.push_back(fill->rows[i].collapsed);
-        else states.push_back((list.rows[i].flags & controls::TreeRowCollapsed) != 0);
+        if (fill && (i >= fill->next || i >= shown))
+            states.push_back(fill->rows[i].collapsed);
+        else
+            states.push_back((list.rows[i].flags & controls::TreeRowCollapsed) != 0);
     }
     return states;
 }
@@ -112,9 +114,13 @@ void RefillAllOutlines() {
         if (editor::EditorDocument* document = editor::FindDocument(id)) FillCodeOutline(*document);
 }
 
-OutlinePanelState& OutlinePanel() { return state; }
+OutlinePanelState& OutlinePanel() {
+    return state;
+}
 
-void ResetOutlinePanel() { state = OutlinePanelState{}; }
+void ResetOutlinePanel() {
+    state = OutlinePanelState{};
+}
 
 void FillCodeOutline(editor::EditorDocument& document) {
     const controls::TreeListId list = DocumentOutline(document.id);
@@ -125,23 +131,29 @@ void FillCodeOutline(editor::EditorDocument& document) {
         ShownCollapsedStates(*gadget, waiting == state.fills.end() ? nullptr : &waiting->second);
     OutlineFill fill;
     fill.rows = ChooseOutlineRows(editor::OutlineEntries(), static_cast<int>(document.id),
-                                  editor::PeekEditorText(document.editor), CurrentOptions(document), collapsed,
-                                  state.memory);
-    if (WriteOutlinePart(document.id, fill, Clock::now() + kFillStepTime)) state.fills.erase(document.id);
-    else state.fills[document.id] = std::move(fill);
+                                  editor::PeekEditorText(document.editor), CurrentOptions(document),
+                                  collapsed, state.memory);
+    if (WriteOutlinePart(document.id, fill, Clock::now() + kFillStepTime))
+        state.fills.erase(document.id);
+    else
+        state.fills[document.id] = std::move(fill);
 }
 
 bool StepOutlineFills() {
     const Clock::time_point deadline = Clock::now() + kFillStepTime;
     for (auto it = state.fills.begin(); it != state.fills.end();) {
         if (Clock::now() >= deadline) break;
-        if (WriteOutlinePart(it->first, it->second, deadline)) it = state.fills.erase(it);
-        else ++it;
+        if (WriteOutlinePart(it->first, it->second, deadline))
+            it = state.fills.erase(it);
+        else
+            ++it;
     }
     return !state.fills.empty();
 }
 
-bool IsOutlineFilling(editor::DocumentId id) { return state.fills.count(id) != 0; }
+bool IsOutlineFilling(editor::DocumentId id) {
+    return state.fills.count(id) != 0;
+}
 
 void ForgetDocumentOutline(editor::DocumentId id) {
     state.fills.erase(id);

@@ -23,14 +23,19 @@ constexpr int kClearedScrollWidth = 10;
 // Theme rows of the build log's own styles, in style order 1 to 3.
 constexpr int kLogStyleRows[] = {core::ThemeLogText + 1, core::ThemeLogText + 2, core::ThemeLogResult};
 
-const core::ThemeEntry& Row(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)]; }
+const core::ThemeEntry& Row(int row) {
+    return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
+}
 
-void ApplyRowBits(int view, int style, int row) { editor::SetEditorStyleEmphasis(view, style, Row(row).style); }
+void ApplyRowBits(int view, int style, int row) {
+    editor::SetEditorStyleEmphasis(view, style, Row(row).style);
+}
 
 constexpr const char* kMessageTitle = "Vostrel";
 
 void FocusActiveEditor() {
-    if (editor::EditorDocument* document = editor::ActiveDocument(); document && tk::IsWidget(document->editor))
+    if (editor::EditorDocument* document = editor::ActiveDocument();
+        document && tk::IsWidget(document->editor))
         tk::SetWidgetFocus(document->editor);
 }
 
@@ -49,7 +54,8 @@ void SetupOutputView(int view) {
     // The program styles the lines itself.
     editor::SetEditorStyledByProgram(view);
     editor::SetEditorScrollWidthTracking(view, true);
-    for (int margin = 0; margin <= editor::kEditorLastMargin; ++margin) editor::SetEditorMarginWidth(view, margin, 0);
+    for (int margin = 0; margin <= editor::kEditorLastMargin; ++margin)
+        editor::SetEditorMarginWidth(view, margin, 0);
     editor::SetEditorReadOnly(view, true);
     editor::SetEditorUndoCollection(view, false);
     editor::EmptyEditorUndoHistory(view);
@@ -101,7 +107,8 @@ void ClearLogView(int view) {
 
 void AppendLogText(int view, const std::string& text, std::intptr_t length) {
     if (!tk::IsEditorWidget(view)) return;
-    if (length < 0 || length > static_cast<std::intptr_t>(text.size())) length = static_cast<std::intptr_t>(text.size());
+    if (length < 0 || length > static_cast<std::intptr_t>(text.size()))
+        length = static_cast<std::intptr_t>(text.size());
     editor::AppendEditorText(view, std::string_view(text.data(), static_cast<std::size_t>(length)));
 }
 
@@ -130,7 +137,8 @@ void ShowLogTab(int tab) {
 
 void CopyLogSelection(int view) {
     if (!tk::IsEditorWidget(view)) return;
-    if (!editor::GetEditorSelectionText(view).empty()) editor::RunEditorCommand(view, editor::EditorCommand::Copy);
+    if (!editor::GetEditorSelectionText(view).empty())
+        editor::RunEditorCommand(view, editor::EditorCommand::Copy);
 }
 
 void SelectAllLog(int view) {
@@ -149,8 +157,9 @@ void ClearLogCommand(int view) {
 
 int SaveLogToFile(int view) {
     if (!tk::IsEditorWidget(view)) return editor::kDocumentFailed;
-    const std::string path = editor::RequestSaveFile(core::Translate("Logs.Save"), core::CurrentSettings().LastSavePath,
-                                                     core::TranslateFilter("Filters.TextFiles"), 0);
+    const std::string path =
+        editor::RequestSaveFile(core::Translate("Logs.Save"), core::CurrentSettings().LastSavePath,
+                                core::TranslateFilter("Filters.TextFiles"), 0);
     if (path.empty()) return editor::kDocumentCancelled;
     if (!tk::WriteFileAtomically(path, editor::GetEditorText(view))) {
         tk::MessageBox(kMessageTitle, core::Translate("Logs.NotSaved"), tk::MessageWarning);

@@ -64,13 +64,19 @@ void ResetHover() {
     if (auto* list = controls::FindTreeList(state.list)) controls::ResetTreeListHover(*list);
 }
 
-bool HasHoveredRow(controls::TreeListId list) { return list && controls::GetTreeListHoveredRow(list) >= 0; }
+bool HasHoveredRow(controls::TreeListId list) {
+    return list && controls::GetTreeListHoveredRow(list) >= 0;
+}
 
 }  // namespace
 
-ProjectsPanelState& Projects() { return state; }
+ProjectsPanelState& Projects() {
+    return state;
+}
 
-void ResetProjectsPanel() { state = ProjectsPanelState{}; }
+void ResetProjectsPanel() {
+    state = ProjectsPanelState{};
+}
 
 controls::TreeListId CreateProjectsList() {
     using namespace controls;
@@ -85,14 +91,17 @@ controls::TreeListId CreateProjectsList() {
 }
 
 void LayoutProjectsList(int pageWidth, int pageHeight) {
-    if (state.list) controls::ResizeTreeList(state.list, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
+    if (state.list)
+        controls::ResizeTreeList(state.list, controls::kKeepValue, controls::kKeepValue, pageWidth,
+                                 pageHeight);
 }
 
 void StyleProjectsList() {
     const int background = GetThemeRowColor(core::ThemeProjectsBackground);
     const bool outlineLike = background == GetThemeRowColor(core::ThemeOutlineBackground);
     StyleSidebarList(state.list, background, GetThemeRowColor(core::ThemeProjectsText),
-                     outlineLike ? GetThemeRowColor(core::ThemeOutlineHighlight) : -1, Appearance().projectsFont.font);
+                     outlineLike ? GetThemeRowColor(core::ThemeOutlineHighlight) : -1,
+                     Appearance().projectsFont.font);
 }
 
 void FreeProjectsList() {
@@ -140,8 +149,10 @@ void FillProjectsTree() {
 }
 
 void AskForProjectFolder() {
-    if (state.lastChosenFolder.empty()) state.lastChosenFolder = core::EnsureTrailingBackslash(core::GetHomeFolder());
-    const std::string chosen = tk::RequestFolder(core::Translate("Sidebar.AddProject"), state.lastChosenFolder);
+    if (state.lastChosenFolder.empty())
+        state.lastChosenFolder = core::EnsureTrailingBackslash(core::GetHomeFolder());
+    const std::string chosen =
+        tk::RequestFolder(core::Translate("Sidebar.AddProject"), state.lastChosenFolder);
     if (chosen.empty()) return;
     state.lastChosenFolder = chosen;
     AddProjectFolder(state.folders, chosen);
@@ -155,15 +166,21 @@ void HandleProjectsEvent(int subtype, int row) {
             if (entry && (entry->flags & ProjectsAddRow)) AskForProjectFolder();
             break;
         case controls::TreeListDoubleClick:
-            if (!entry) AskForProjectFolder();
-            else if (entry->flags & ProjectsFile) editor::OpenPanelFile(entry->text);
+            if (!entry)
+                AskForProjectFolder();
+            else if (entry->flags & ProjectsFile)
+                editor::OpenPanelFile(entry->text);
             break;
-        case controls::TreeListRightClick: ShowProjectsMenu(row); break;
+        case controls::TreeListRightClick:
+            ShowProjectsMenu(row);
+            break;
         case controls::TreeListToggled:
-            if (ExpansionNeedsRefresh(state.entries, row, RowExpanded(static_cast<std::size_t>(std::max(row, 0)))))
+            if (ExpansionNeedsRefresh(state.entries, row,
+                                      RowExpanded(static_cast<std::size_t>(std::max(row, 0)))))
                 RefreshProjects();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -179,23 +196,26 @@ void ShowProjectsMenu(int row) {
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsOpenOutside,
                         TranslatePopupTextWithName("Sidebar.OpenFolder", name));
         tk::AddMenuSeparator(kProjectsPopup);
-        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyFull, TranslatePopupText("Sidebar.CopyFolder"), "",
-                        MenuImage(core::SWI_Copy));
+        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyFull, TranslatePopupText("Sidebar.CopyFolder"),
+                        "", MenuImage(core::SWI_Copy));
         if (entry->flags & ProjectsRoot) {
             tk::AddMenuSeparator(kProjectsPopup);
             tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsRemove,
-                            TranslatePopupTextWithName("Sidebar.RemoveProject", name), "", MenuImage(core::SWI_Delete));
+                            TranslatePopupTextWithName("Sidebar.RemoveProject", name), "",
+                            MenuImage(core::SWI_Delete));
         }
     } else if (entry && (entry->flags & ProjectsFile)) {
         state.menuPath = entry->text;
-        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsOpenInside, TranslatePopupText("Sidebar.OpenInternal"), "",
-                        MenuImage(core::SWI_Open));
+        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsOpenInside,
+                        TranslatePopupText("Sidebar.OpenInternal"), "", MenuImage(core::SWI_Open));
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsOpenOutside,
                         TranslatePopupTextWithName("Sidebar.OpenFile", core::PathFileName(entry->text)));
         tk::AddMenuSeparator(kProjectsPopup);
         tk::OpenSubmenu(kProjectsPopup, TranslatePopupText("Sidebar.CopyFile"), MenuImage(core::SWI_Copy));
-        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyName, EscapeMenuText(core::PathFileName(entry->text)));
-        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyFolder, EscapeMenuText(core::PathFolder(entry->text)));
+        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyName,
+                        EscapeMenuText(core::PathFileName(entry->text)));
+        tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyFolder,
+                        EscapeMenuText(core::PathFolder(entry->text)));
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyFull, EscapeMenuText(entry->text));
         tk::CloseSubmenu(kProjectsPopup);
     } else {
@@ -218,22 +238,35 @@ void RunProjectsCommand(int command) {
     const std::string path = state.menuPath;
     if (path.empty()) return;
     switch (command) {
-        case core::SWM_ProjectsOpenInside: editor::OpenDocumentFiles({path}, false); break;
-        case core::SWM_ProjectsOpenOutside: platform::OpenWithShell(path, true); break;
-        case core::SWM_ProjectsCopyFull: core::CopyToClipboard(path); break;
-        case core::SWM_ProjectsCopyName: core::CopyToClipboard(core::PathFileName(path)); break;
-        case core::SWM_ProjectsCopyFolder: core::CopyToClipboard(core::PathFolder(path)); break;
+        case core::SWM_ProjectsOpenInside:
+            editor::OpenDocumentFiles({path}, false);
+            break;
+        case core::SWM_ProjectsOpenOutside:
+            platform::OpenWithShell(path, true);
+            break;
+        case core::SWM_ProjectsCopyFull:
+            core::CopyToClipboard(path);
+            break;
+        case core::SWM_ProjectsCopyName:
+            core::CopyToClipboard(core::PathFileName(path));
+            break;
+        case core::SWM_ProjectsCopyFolder:
+            core::CopyToClipboard(core::PathFolder(path));
+            break;
         case core::SWM_ProjectsRemove:
             RememberExpandedRows();
             RemoveProjectFolder(state.folders, state.expanded, path);
             ResetHover();
             RequestSidebarRefresh();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-void RequestSidebarRefresh() { state.refreshWanted = true; }
+void RequestSidebarRefresh() {
+    state.refreshWanted = true;
+}
 
 void RefreshSidebarLists() {
     const auto& s = core::CurrentSettings();
@@ -263,8 +296,9 @@ void RegisterProjectsHooks() {
 }
 
 int ProjectsScrollState() {
-    return state.list ? static_cast<int>(controls::GetTreeListOption(state.list, controls::TreeOptionFirstRow))
-                      : core::CurrentSettings().ScrollState;
+    return state.list
+               ? static_cast<int>(controls::GetTreeListOption(state.list, controls::TreeOptionFirstRow))
+               : core::CurrentSettings().ScrollState;
 }
 
 }  // namespace mainwindow

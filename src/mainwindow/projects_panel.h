@@ -15,14 +15,14 @@ namespace mainwindow {
 
 struct ProjectsPanelState {
     controls::TreeListId list = 0;
-    std::vector<std::string> folders;     // ProjectFolders
-    ExpandedFolders expanded;             // ExpandedFolders
-    std::vector<ProjectsEntry> entries;   // one per row of the list
-    std::int64_t lastRefresh = 0;         // ElapsedMs of the last refresh
-    bool refreshWanted = true;            // refresh at the next idle pass
-    bool firstRefreshDone = false;        // the first one restores the scroll position
-    std::string menuPath;                 // what the context menu's commands act on
-    std::string lastChosenFolder;         // where AskForProjectFolder starts
+    std::vector<std::string> folders;    // ProjectFolders
+    ExpandedFolders expanded;            // ExpandedFolders
+    std::vector<ProjectsEntry> entries;  // one per row of the list
+    std::int64_t lastRefresh = 0;        // ElapsedMs of the last refresh
+    bool refreshWanted = true;           // refresh at the next idle pass
+    bool firstRefreshDone = false;       // the first one restores the scroll position
+    std::string menuPath;                // what the context menu's commands act on
+    std::string lastChosenFolder;        // where AskForProjectFolder starts
 };
 ProjectsPanelState& Projects();
 void ResetProjectsPanel();

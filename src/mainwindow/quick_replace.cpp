@@ -50,8 +50,8 @@ void ShowStatus(const std::string& text) {
 
 int MeasureFieldText(int entry) {
     const int window = tk::GetWidgetWindow(entry);
-    const int label =
-        tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, 1, 1}, tk::GetWidgetText(entry));
+    const int label = tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, 1, 1},
+                                      tk::GetWidgetText(entry));
     if (label < 0) return 0;
     const int textWidth = tk::WidgetBestWidth(label);
     // The entry's own room around its text: as much on each side as above and below.
@@ -60,13 +60,16 @@ int MeasureFieldText(int entry) {
     return textWidth + padding;
 }
 
-bool OpenPopupInput(int window, int x, int y, int minWidth, int parentWindow, int entry, const std::string& text) {
+bool OpenPopupInput(int window, int x, int y, int minWidth, int parentWindow, int entry,
+                    const std::string& text) {
     if (tk::OpenOverlayWindow(window, parentWindow, x, y, minWidth, kPopupHeight) != window) return false;
-    if (tk::CreateEntry(entry, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, minWidth, kPopupHeight}, text) != entry) {
+    if (tk::CreateEntry(entry, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, minWidth, kPopupHeight},
+                        text) != entry) {
         tk::CloseWindow(window);
         return false;
     }
-    const int width = std::max(minWidth, static_cast<int>(std::lround(kPopupWidthFactor * MeasureFieldText(entry))));
+    const int width =
+        std::max(minWidth, static_cast<int>(std::lround(kPopupWidthFactor * MeasureFieldText(entry))));
     const int height = std::max(tk::WidgetBestHeight(entry), 1);
     // A child of the parent is cut at its edge: the field moves left to stay whole.
     const int room = tk::WindowInnerWidth(parentWindow) - width;
@@ -104,8 +107,10 @@ void StartQuickReplace() {
     tk::GetWidgetWindowPosition(editorWidget, &editorX, &editorY);
     const int x = pointX + editorX + kPopupOffsetX;
     const int y = pointY + editor::GetEditorTextHeight(editorWidget) + editorY + kPopupOffsetY;
-    if (!OpenPopupInput(kQuickReplaceWindow, x, y, kPopupMinWidth, kMainWindow, kQuickReplaceEntry, text)) return;
-    if (MenuDefinition* definition = ProgramMenuDefinition()) InstallWindowShortcuts(*definition, kQuickReplaceWindow);
+    if (!OpenPopupInput(kQuickReplaceWindow, x, y, kPopupMinWidth, kMainWindow, kQuickReplaceEntry, text))
+        return;
+    if (MenuDefinition* definition = ProgramMenuDefinition())
+        InstallWindowShortcuts(*definition, kQuickReplaceWindow);
     ShowStatus("");
 }
 
@@ -118,7 +123,7 @@ void ApplyQuickReplace(bool apply) {
         const int count = editor::ReplaceAllMatches(*document, findText, replacement,
                                                     editor::FindOptions{false, state.wholeWord}, false);
         ShowStatus(count > 0 ? core::TranslateVariantWithValues("Find.Replaced", count == 1 ? 0 : 1,
-                                                                 {{"N", std::to_string(count)}})
+                                                                {{"N", std::to_string(count)}})
                              : std::string());
     }
     if (MenuDefinition* definition = ProgramMenuDefinition())
@@ -131,19 +136,27 @@ void ApplyQuickReplace(bool apply) {
 void HandleQuickReplaceEvent(const tk::ToolkitEvent& event) {
     switch (event.kind) {
         case tk::CloseRequestEvent:
-        case tk::WindowDeactivateEvent: ApplyQuickReplace(false); break;
+        case tk::WindowDeactivateEvent:
+            ApplyQuickReplace(false);
+            break;
         case tk::MenuChoiceEvent:
             switch (event.object) {
-                case core::SWM_Enter: ApplyQuickReplace(true); break;
-                case core::SWM_Escape: ApplyQuickReplace(false); break;
+                case core::SWM_Enter:
+                    ApplyQuickReplace(true);
+                    break;
+                case core::SWM_Escape:
+                    ApplyQuickReplace(false);
+                    break;
                 case core::SWM_Quit:
                     ApplyQuickReplace(false);
                     tk::PostMenuChoice(kMainWindow, core::SWM_Quit);
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -153,10 +166,11 @@ void AskGoToLine() {
     const editor::DocumentId id = document->id;
     const int editorWidget = document->editor;
     const int lines = editor::GetEditorLineCount(editorWidget);
-    const int caretLine = editor::GetEditorLineOfPosition(editorWidget, editor::GetEditorCaret(editorWidget)) + 1;
+    const int caretLine =
+        editor::GetEditorLineOfPosition(editorWidget, editor::GetEditorCaret(editorWidget)) + 1;
     const std::string message = core::TranslateWithValue("N", std::to_string(lines), "Editor.EnterLine");
-    const bool accepted = AskForText(core::TranslatePlain("Editor.GoToLine"), message, std::to_string(caretLine),
-                                     tk::EntryDigitsOnly, kMainWindow) != 0;
+    const bool accepted = AskForText(core::TranslatePlain("Editor.GoToLine"), message,
+                                     std::to_string(caretLine), tk::EntryDigitsOnly, kMainWindow) != 0;
     // The requester waits for the user: the document may have gone meanwhile.
     if (!editor::FindDocument(id)) return;
     if (accepted) {

@@ -18,7 +18,8 @@ void StartQuickReplace();
 // Opens a borderless one-line field (window `window`, entry `entry`, holding `text`) at
 // x, y of the parent window's inner area, at least `minWidth` wide and wide enough for
 // its text, and gives it the keyboard; false when it could not be made.
-bool OpenPopupInput(int window, int x, int y, int minWidth, int parentWindow, int entry, const std::string& text);
+bool OpenPopupInput(int window, int x, int y, int minWidth, int parentWindow, int entry,
+                    const std::string& text);
 // Width in pixels that the entry's text takes in it.
 int MeasureFieldText(int entry);
 // One event of window 3.

@@ -23,13 +23,16 @@ constexpr int kChoiceCancel = 2;
 constexpr int kChoiceCheckAll = 4;
 constexpr int kWaitStop = 1;
 
-tk::Rect ToRect(const RequesterRect& r) { return tk::Rect{r.x, r.y, r.width, r.height}; }
+tk::Rect ToRect(const RequesterRect& r) {
+    return tk::Rect{r.x, r.y, r.width, r.height};
+}
 
 int OpenRequesterWindow(const std::string& title, int width, int height, int parent, bool onTop) {
     const bool hasParent = parent >= 0 && tk::IsWindow(parent);
     unsigned flags = tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowDialog | tk::WindowInvisible;
     flags |= hasParent ? tk::WindowParentCentered : tk::WindowScreenCentered;
-    const int window = tk::OpenWindow(tk::AnyNumber, 0, 0, width, height, title, flags, hasParent ? parent : -1);
+    const int window =
+        tk::OpenWindow(tk::AnyNumber, 0, 0, width, height, title, flags, hasParent ? parent : -1);
     if (window >= 0 && onTop) tk::SetWindowStayOnTop(window, true);
     return window;
 }
@@ -63,7 +66,9 @@ RequesterState& Requesters() {
     return state;
 }
 
-const std::string& RequesterText() { return Requesters().requesterText; }
+const std::string& RequesterText() {
+    return Requesters().requesterText;
+}
 
 ToolkitEventView WaitRequesterEvent(int window) {
     for (;;) {
@@ -117,7 +122,8 @@ int AskForText(const std::string& title, const std::string& message, const std::
     // The window starts at the compact size and grows to the theme's widget heights.
     int window = OpenRequesterWindow(title, 300, 90, parentWindow, false);
     if (window < 0) return 0;
-    const TextRequesterLayout l = LayoutTextRequester(NaturalHeight(window, false), NaturalHeight(window, true));
+    const TextRequesterLayout l =
+        LayoutTextRequester(NaturalHeight(window, false), NaturalHeight(window, true));
     tk::ResizeWindow(window, -1, -1, l.width, l.height);
     if (parentWindow >= 0 && tk::IsWindow(parentWindow)) CenterWindowOn(window, parentWindow);
     const tk::WidgetParent parent{window, -1, -1};
@@ -140,8 +146,10 @@ int AskForText(const std::string& title, const std::string& message, const std::
         if (e.kind == tk::CloseRequestEvent) {
             done = true;
         } else if (e.kind == tk::WidgetEvent && e.subtype == tk::WidgetLeftClick) {
-            if (e.object == open.ok) done = accepted = true;
-            else if (e.object == open.cancel) done = true;
+            if (e.object == open.ok)
+                done = accepted = true;
+            else if (e.object == open.cancel)
+                done = true;
         } else if (e.kind == tk::MenuChoiceEvent) {
             accepted = e.object == kTextAccept;
             done = true;
@@ -155,8 +163,8 @@ int AskForText(const std::string& title, const std::string& message, const std::
     return accepted ? 1 : 0;
 }
 
-int AskForChoice(const std::string& title, const std::string& message, std::vector<ChoiceEntry>& rows, unsigned flags,
-                 int defaultRow, int parentWindow, int width, int height) {
+int AskForChoice(const std::string& title, const std::string& message, std::vector<ChoiceEntry>& rows,
+                 unsigned flags, int defaultRow, int parentWindow, int width, int height) {
     if (rows.empty()) return kChoiceCancelled;
     if (width <= 0) width = DefaultChoiceWidth(message);
     if (height <= 0) height = DefaultChoiceHeight(static_cast<int>(rows.size()));
@@ -167,15 +175,17 @@ int AskForChoice(const std::string& title, const std::string& message, std::vect
         DisableParent(parentWindow, false);
         return kChoiceWindowFailed;
     }
-    const ChoiceRequesterLayout l =
-        LayoutChoiceRequester(width, height, GetDialogTextHeight(), CountMessageLines(message), flags & ChoiceOkLeft);
+    const ChoiceRequesterLayout l = LayoutChoiceRequester(width, height, GetDialogTextHeight(),
+                                                          CountMessageLines(message), flags & ChoiceOkLeft);
     const tk::WidgetParent parent{window, -1, -1};
     tk::CreateCenteredLabel(tk::AnyNumber, parent, ToRect(l.label), message);
     OpenRequester open;
     open.window = window;
     open.ok = tk::CreateButton(tk::AnyNumber, parent, ToRect(l.ok), "OK", true);
     open.cancel = tk::CreateButton(tk::AnyNumber, parent, ToRect(l.cancel), "Cancel");
-    const int kind = (flags & ChoiceTree) ? tk::ChoiceTree : (flags & ChoiceListBox) ? tk::ChoiceListBox : tk::ChoiceColumnList;
+    const int kind = (flags & ChoiceTree)      ? tk::ChoiceTree
+                     : (flags & ChoiceListBox) ? tk::ChoiceListBox
+                                               : tk::ChoiceColumnList;
     const bool levels = kind == tk::ChoiceTree && (flags & ChoiceTreeLevels);
     open.entry = tk::CreateChoiceList(tk::AnyNumber, parent, ToRect(l.list), kind, checkMode, levels);
     for (const ChoiceEntry& row : rows) {
@@ -203,7 +213,8 @@ int AskForChoice(const std::string& title, const std::string& message, std::vect
             return true;
         }
         const int selected = tk::SelectedChoiceRow(open.entry);
-        if (selected < 0 || selected >= static_cast<int>(rows.size()) || rows[static_cast<std::size_t>(selected)].disabled)
+        if (selected < 0 || selected >= static_cast<int>(rows.size()) ||
+            rows[static_cast<std::size_t>(selected)].disabled)
             return false;
         result = (flags & ChoiceReturnValue) ? rows[static_cast<std::size_t>(selected)].value : selected;
         return true;
@@ -213,16 +224,20 @@ int AskForChoice(const std::string& title, const std::string& message, std::vect
         if (e.kind == tk::CloseRequestEvent) {
             done = true;
         } else if (e.kind == tk::WidgetEvent) {
-            if (e.object == open.ok && e.subtype == tk::WidgetLeftClick) done = tryAccept();
-            else if (e.object == open.cancel && e.subtype == tk::WidgetLeftClick) done = true;
-            else if (e.object == open.entry && e.subtype == tk::WidgetLeftDoubleClick) done = tryAccept();
+            if (e.object == open.ok && e.subtype == tk::WidgetLeftClick)
+                done = tryAccept();
+            else if (e.object == open.cancel && e.subtype == tk::WidgetLeftClick)
+                done = true;
+            else if (e.object == open.entry && e.subtype == tk::WidgetLeftDoubleClick)
+                done = tryAccept();
         } else if (e.kind == tk::MenuChoiceEvent) {
             if (e.object == kChoiceAccept) {
                 done = tryAccept();
             } else if (e.object == kChoiceCancel) {
                 done = true;
             } else if (e.object == kChoiceCheckAll && checkMode) {
-                for (std::size_t i = 0; i < rows.size(); ++i) tk::SetChoiceRowChecked(open.entry, static_cast<int>(i), true);
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    tk::SetChoiceRowChecked(open.entry, static_cast<int>(i), true);
             }
         }
     }

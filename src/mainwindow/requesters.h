@@ -38,7 +38,7 @@ inline constexpr int kChoiceWindowFailed = -3;
 // What a requester shows, for tests that answer it by posting events.
 struct OpenRequester {
     int window = -1;
-    int entry = -1;   // text entry, choice list or key-capture field
+    int entry = -1;  // text entry, choice list or key-capture field
     int ok = -1;
     int cancel = -1;
     int remove = -1;  // shortcut capture only
@@ -55,11 +55,15 @@ int AskForText(const std::string& title, const std::string& message, const std::
                unsigned entryFlags, int parentWindow);
 const std::string& RequesterText();
 
-int AskForChoice(const std::string& title, const std::string& message, std::vector<ChoiceEntry>& rows, unsigned flags,
-                 int defaultRow, int parentWindow, int width, int height);
+int AskForChoice(const std::string& title, const std::string& message, std::vector<ChoiceEntry>& rows,
+                 unsigned flags, int defaultRow, int parentWindow, int width, int height);
 
-inline int ChooseText(bool flag, int a, int b) { return flag ? a : b; }
-inline std::string ChooseText(bool flag, const std::string& a, const std::string& b) { return flag ? a : b; }
+inline int ChooseText(bool flag, int a, int b) {
+    return flag ? a : b;
+}
+inline std::string ChooseText(bool flag, const std::string& a, const std::string& b) {
+    return flag ? a : b;
+}
 
 // A wait that keeps the program answering without letting anything else of it run: the
 // text and a Stop button (Escape and the close box stop too) over the disabled parent

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace mainwindow {
 namespace {
 
@@ -47,7 +46,8 @@ int DefaultChoiceHeight(int rowCount) {
            kChoiceBaseHeight;
 }
 
-ChoiceRequesterLayout LayoutChoiceRequester(int width, int height, int textHeight, int messageLines, bool okLeft) {
+ChoiceRequesterLayout LayoutChoiceRequester(int width, int height, int textHeight, int messageLines,
+                                            bool okLeft) {
     ChoiceRequesterLayout l;
     const int h = textHeight * messageLines;
     l.label = {0, 5, width, h + 7};

@@ -21,7 +21,8 @@ struct ChoiceRequesterLayout {
 };
 // `textHeight` is the height of one line of the dialog font; `okLeft` puts OK at the
 // left edge and Cancel at the right edge.
-ChoiceRequesterLayout LayoutChoiceRequester(int width, int height, int textHeight, int messageLines, bool okLeft);
+ChoiceRequesterLayout LayoutChoiceRequester(int width, int height, int textHeight, int messageLines,
+                                            bool okLeft);
 
 struct TextRequesterLayout {
     int width = 0, height = 0;

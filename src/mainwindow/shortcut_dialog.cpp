@@ -14,7 +14,9 @@
 namespace mainwindow {
 namespace {
 
-tk::Rect ToRect(const RequesterRect& r) { return tk::Rect{r.x, r.y, r.width, r.height}; }
+tk::Rect ToRect(const RequesterRect& r) {
+    return tk::Rect{r.x, r.y, r.width, r.height};
+}
 
 }  // namespace
 
@@ -27,13 +29,15 @@ void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove,
     ShortcutCaptions() = ShortcutDialogCaptions{ok, remove, cancel};
 }
 
-int AskForShortcut(const std::string& title, const std::string& text, int current, int cancelResult, int parentWindow) {
+int AskForShortcut(const std::string& title, const std::string& text, int current, int cancelResult,
+                   int parentWindow) {
     int result = cancelResult;
     const bool hasParent = parentWindow >= 0 && tk::IsWindow(parentWindow);
     unsigned flags = tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowDialog | tk::WindowInvisible;
     flags |= hasParent ? tk::WindowParentCentered : tk::WindowScreenCentered;
     ShortcutDialogLayout l = LayoutShortcutDialog(0, 0);
-    const int window = tk::OpenWindow(tk::AnyNumber, 0, 0, l.width, l.height, title, flags, hasParent ? parentWindow : -1);
+    const int window =
+        tk::OpenWindow(tk::AnyNumber, 0, 0, l.width, l.height, title, flags, hasParent ? parentWindow : -1);
     if (window < 0) return cancelResult;
     if (hasParent) tk::DisableWindow(parentWindow, true);
     const tk::WidgetParent parent{window, -1, -1};
@@ -76,7 +80,8 @@ int AskForShortcut(const std::string& title, const std::string& text, int curren
         if (done) break;
         // Each captured key is judged in turn, by the code its event carries.
         // (only a captured key changes the field's value).
-        const bool captured = e.kind == tk::WidgetEvent && e.object == open.entry && e.subtype == tk::WidgetChanged;
+        const bool captured =
+            e.kind == tk::WidgetEvent && e.object == open.entry && e.subtype == tk::WidgetChanged;
         if (!captured) continue;
         const int value = static_cast<int>(e.payload);
         if (value == kKeyReturn) {

@@ -17,6 +17,7 @@ void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove,
 // Returns the chosen code: the captured one for OK (or Return, which takes the code
 // held before Return was pressed), 0 for Remove, `cancelResult` for Cancel, Escape or
 // closing the window.
-int AskForShortcut(const std::string& title, const std::string& text, int current, int cancelResult, int parentWindow);
+int AskForShortcut(const std::string& title, const std::string& text, int current, int cancelResult,
+                   int parentWindow);
 
 }  // namespace mainwindow

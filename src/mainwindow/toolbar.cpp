@@ -33,10 +33,13 @@ int Image(int id) {
     return image > 0 ? image : -1;
 }
 
-int BuildState() { return compile::GetBuildState(); }
+int BuildState() {
+    return compile::GetBuildState();
+}
 
 void SetSettingsBox(int widget, bool value) {
-    if (tk::IsWidget(widget) && tk::GetWidgetWindow(widget) == kSettingsWindow) tk::SetWidgetState(widget, value ? 1 : 0);
+    if (tk::IsWidget(widget) && tk::GetWidgetWindow(widget) == kSettingsWindow)
+        tk::SetWidgetState(widget, value ? 1 : 0);
 }
 
 void PlaceBoxes(const ToolbarGeometry& g) {
@@ -44,15 +47,16 @@ void PlaceBoxes(const ToolbarGeometry& g) {
     const tk::WidgetParent window{kMainWindow, -1, -1};
     const int y = g.boxY;
     if (!t.boxesCreated) {
-        tk::CreateImageComboBox(kTargetBox, window, tk::Rect{g.targetBoxX, y, kTargetBoxWidth, kToolbarBoxHeight});
+        tk::CreateImageComboBox(kTargetBox, window,
+                                tk::Rect{g.targetBoxX, y, kTargetBoxWidth, kToolbarBoxHeight});
         const int debugX = DebugBoxX(g.targetBoxX, kTargetBoxWidth);
         tk::CreateCheckBox(kDebugBox, window, tk::Rect{debugX, y, 80, kToolbarBoxHeight},
                            core::TranslatePlain("Compiler.Debug"));
         tk::SetWidgetState(kDebugBox, core::CurrentSettings().Debug ? 1 : 0);
         tk::ResizeWidget(kDebugBox, -1, -1, tk::WidgetBestWidth(kDebugBox), -1);
         tk::CreateImageComboBox(kCompilerBox, window,
-                                tk::Rect{CompilerBoxX(debugX, tk::WidgetWidth(kDebugBox)), y, kCompilerBoxWidth,
-                                         kToolbarBoxHeight});
+                                tk::Rect{CompilerBoxX(debugX, tk::WidgetWidth(kDebugBox)), y,
+                                         kCompilerBoxWidth, kToolbarBoxHeight});
         t.boxesCreated = true;
         return;
     }
@@ -64,7 +68,9 @@ void PlaceBoxes(const ToolbarGeometry& g) {
     tk::ResizeWidget(kCompilerBox, CompilerBoxX(debugX, tk::WidgetWidth(kDebugBox)), y, -1, -1);
 }
 
-std::string ToggleText(const char* key, int line) { return core::TranslateVariant(key, line); }
+std::string ToggleText(const char* key, int line) {
+    return core::TranslateVariant(key, line);
+}
 
 }  // namespace
 
@@ -73,7 +79,9 @@ ToolbarState& Toolbar() {
     return state;
 }
 
-void ResetToolbarState() { Toolbar() = ToolbarState{}; }
+void ResetToolbarState() {
+    Toolbar() = ToolbarState{};
+}
 
 void BuildToolbar() {
     auto& t = Toolbar();
@@ -95,7 +103,8 @@ void BuildToolbar() {
     ApplyToolbarColors(true);
     PlaceBoxes(g);
     if (tk::IsMenu(kToolbarPopup))
-        tk::SetMenuItemText(kToolbarPopup, core::SWM_ToggleLargeIcons, ToggleText(kIconsToggleKey, s.LargeIcons ? 1 : 0));
+        tk::SetMenuItemText(kToolbarPopup, core::SWM_ToggleLargeIcons,
+                            ToggleText(kIconsToggleKey, s.LargeIcons ? 1 : 0));
     SetSettingsBox(kSettingsLargeIconsBox, s.LargeIcons);
 }
 

@@ -32,7 +32,9 @@ const ToolbarTableRows kToolbarTable = {{
 
 }  // namespace
 
-const ToolbarTableRows& ToolbarTable() { return kToolbarTable; }
+const ToolbarTableRows& ToolbarTable() {
+    return kToolbarTable;
+}
 
 ToolbarGeometry ComputeToolbarGeometry(bool largeIcons, int innerWidth) {
     ToolbarGeometry g;
@@ -57,8 +59,12 @@ ToolbarGeometry ComputeToolbarGeometry(bool largeIcons, int innerWidth) {
     return g;
 }
 
-int DebugBoxX(int targetBoxX, int targetBoxWidth) { return targetBoxX - kTargetBoxGap + targetBoxWidth + kDebugBoxGap; }
+int DebugBoxX(int targetBoxX, int targetBoxWidth) {
+    return targetBoxX - kTargetBoxGap + targetBoxWidth + kDebugBoxGap;
+}
 
-int CompilerBoxX(int debugBoxX, int debugBoxWidth) { return debugBoxX + debugBoxWidth + kCompilerBoxGap; }
+int CompilerBoxX(int debugBoxX, int debugBoxWidth) {
+    return debugBoxX + debugBoxWidth + kCompilerBoxGap;
+}
 
 }  // namespace mainwindow

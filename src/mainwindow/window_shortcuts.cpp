@@ -26,7 +26,8 @@ struct WindowShortcutSet {
 const std::vector<WindowShortcutSet>& WindowShortcutSets() {
     static const std::vector<WindowShortcutSet> sets = {
         {kSettingsWindow, {}},
-        {kFindReplaceWindow, {"File.Preferences", "Edit.FindReplace", "Edit.Replace", "Edit.FindNext", "Edit.FindPrevious"}},
+        {kFindReplaceWindow,
+         {"File.Preferences", "Edit.FindReplace", "Edit.Replace", "Edit.FindNext", "Edit.FindPrevious"}},
         {kQuickReplaceWindow, {}},
         {kHelpWindow,
          {"File.Close", "File.Preferences", "Edit.FindReplace", "Editor.ContextHelp", "Sidebar.PopOutHelp",
@@ -43,8 +44,10 @@ void SetNumpadAlias(const MenuDefinition& definition, int window, int code, int 
     const int keypad = KeypadKeyOf(code & kShortcutKeyMask);
     if (keypad == 0) return;
     const int alias = keypad | (code & kShortcutModifierMask);
-    if (remove) tk::RemoveWindowShortcut(window, alias);
-    else tk::AddWindowShortcut(window, alias, command);
+    if (remove)
+        tk::RemoveWindowShortcut(window, alias);
+    else
+        tk::AddWindowShortcut(window, alias, command);
 }
 
 void InstallShortcut(MenuDefinition& definition, int window, int code, int command) {

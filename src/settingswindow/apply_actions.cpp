@@ -81,7 +81,8 @@ void RegisterApplyActions() {
     };
     a.rebuildKeywords = [] {
         editor::BuildKeywordMaps();
-        for (auto& document : editor::Documents().list) editor::StyleDocumentRange(*document, 0, editor::GetEditorLength(document->editor));
+        for (auto& document : editor::Documents().list)
+            editor::StyleDocumentRange(*document, 0, editor::GetEditorLength(document->editor));
     };
     a.setToolbarVisible = [](bool shown) {
         if (mainwindow::IsFullScreen()) {

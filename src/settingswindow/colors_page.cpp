@@ -39,7 +39,9 @@ bool EndsGroup(int row) {
     return false;
 }
 
-core::ThemeEntry& Row(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)]; }
+core::ThemeEntry& Row(int row) {
+    return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
+}
 
 }  // namespace
 
@@ -50,13 +52,16 @@ void SetSwatchColor(int swatch, int color) {
     FillSwatch(swatch);
 }
 
-int GetSwatchColor(int swatch) { return static_cast<int>(tk::GetWidgetTag(swatch)); }
+int GetSwatchColor(int swatch) {
+    return static_cast<int>(tk::GetWidgetTag(swatch));
+}
 
 void FillSwatch(int swatch) {
     tk::Painter* p = tk::BeginCanvasPaint(swatch);
     if (!p) return;
     const int w = tk::PaintWidth(*p), h = tk::PaintHeight(*p);
-    tk::FillBox(*p, 0, 0, w, h, static_cast<std::uint32_t>(GetSwatchColor(swatch)) | kOpaque, tk::PaintReplace);
+    tk::FillBox(*p, 0, 0, w, h, static_cast<std::uint32_t>(GetSwatchColor(swatch)) | kOpaque,
+                tk::PaintReplace);
     tk::OutlineBox(*p, 0, 0, w, h, kSwatchBorder, tk::PaintReplace);
     tk::EndPaint(p);
 }
@@ -74,7 +79,8 @@ void ShowStyleFlags(int row, int style, bool skipUnderline) {
     const auto& e = Row(row);
     if (e.boldBox) tk::SetWidgetState(e.boldBox, (style & kStyleBold) ? 1 : 0);
     if (e.italicBox) tk::SetWidgetState(e.italicBox, (style & kStyleItalic) ? 1 : 0);
-    if (e.underlineBox && !skipUnderline) tk::SetWidgetState(e.underlineBox, (style & kStyleUnderline) ? 1 : 0);
+    if (e.underlineBox && !skipUnderline)
+        tk::SetWidgetState(e.underlineBox, (style & kStyleUnderline) ? 1 : 0);
 }
 
 void BuildColorsPage(int container, int width) {
@@ -83,25 +89,32 @@ void BuildColorsPage(int container, int width) {
     tk::CreateLabel(kAnyNumber, page, {155, 20, c, 17}, core::Translate("Preferences.Bold"));
     tk::CreateLabel(kAnyNumber, page, {155 + c, 20, c, 17}, core::Translate("Preferences.Italic"));
     tk::CreateLabel(kAnyNumber, page, {155 + 2 * c, 20, c, 17}, core::Translate("Preferences.Underline"));
-    tk::CreateScrollArea(kColorScrollArea, page, {10, 40, width - 20, kAreaHeight}, width - 40, kAreaInnerHeight,
-                         kScrollStep);
+    tk::CreateScrollArea(kColorScrollArea, page, {10, 40, width - 20, kAreaHeight}, width - 40,
+                         kAreaInnerHeight, kScrollStep);
     const tk::WidgetParent area{kSettingsWindow, kColorScrollArea, -1};
     int top = 0;
     for (int i = 0; i < core::kThemeRowCount; ++i) {
         auto& e = Row(i);
         tk::CreateLabel(kAnyNumber, area, {0, top + 3, 120, 17}, core::Translate(e.translationKey));
         e.swatch = tk::CreateCanvas(kAnyNumber, area, {120, top, kSwatchSize, kSwatchSize}, tk::CanvasBorder);
-        e.boldBox = (e.allowedStyles & kStyleBold) ? tk::CreateCheckBox(kAnyNumber, area, {145, top, c, 20}, kBoxCaption) : 0;
-        e.italicBox =
-            (e.allowedStyles & kStyleItalic) ? tk::CreateCheckBox(kAnyNumber, area, {145 + c, top, c, 20}, kBoxCaption) : 0;
-        e.underlineBox = (e.allowedStyles & kStyleUnderline)
-                             ? tk::CreateCheckBox(kAnyNumber, area, {145 + 2 * c, top, c + 10, 20}, kBoxCaption)
-                             : 0;
+        e.boldBox = (e.allowedStyles & kStyleBold)
+                        ? tk::CreateCheckBox(kAnyNumber, area, {145, top, c, 20}, kBoxCaption)
+                        : 0;
+        e.italicBox = (e.allowedStyles & kStyleItalic)
+                          ? tk::CreateCheckBox(kAnyNumber, area, {145 + c, top, c, 20}, kBoxCaption)
+                          : 0;
+        e.underlineBox =
+            (e.allowedStyles & kStyleUnderline)
+                ? tk::CreateCheckBox(kAnyNumber, area, {145 + 2 * c, top, c + 10, 20}, kBoxCaption)
+                : 0;
         top += EndsGroup(i) ? 30 : 20;
     }
-    tk::CreateCenteredLabel(kAnyNumber, page, {10, 385, width - 20, 17}, core::Translate("Preferences.CopyColors"));
-    tk::CreateButton(kShowPreviewButton, page, {10, 408, 120, 22}, core::TranslatePlain("Settings.PreviewTheme"));
-    tk::CreateButton(kColorDefaultsButton, page, {width - 130, 408, 120, 22}, core::TranslateVariant("Misc.Defaults", 1));
+    tk::CreateCenteredLabel(kAnyNumber, page, {10, 385, width - 20, 17},
+                            core::Translate("Preferences.CopyColors"));
+    tk::CreateButton(kShowPreviewButton, page, {10, 408, 120, 22},
+                     core::TranslatePlain("Settings.PreviewTheme"));
+    tk::CreateButton(kColorDefaultsButton, page, {width - 130, 408, 120, 22},
+                     core::TranslateVariant("Misc.Defaults", 1));
 }
 
 void LoadSwatches() {
@@ -118,7 +131,9 @@ void ResetSwatchesToDefaults() {
     }
 }
 
-void ImportThemeIntoWindow() { core::ImportTheme({}, false); }
+void ImportThemeIntoWindow() {
+    core::ImportTheme({}, false);
+}
 
 bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
     const int widget = static_cast<int>(event.object);
@@ -150,6 +165,8 @@ void RegisterThemeWindowHooks() {
 
 void UpdatePreview() {}
 
-void ShowSettingsFile() { platform::ShowInExplorer(core::SettingsStartup().settingsFilePath); }
+void ShowSettingsFile() {
+    platform::ShowInExplorer(core::SettingsStartup().settingsFilePath);
+}
 
 }  // namespace settingswindow

@@ -15,7 +15,9 @@ namespace {
 
 using K = FieldKind;
 
-constexpr Field Check(int widget, const char* group, const char* key) { return {widget, K::Check, group, key, 0, ""}; }
+constexpr Field Check(int widget, const char* group, const char* key) {
+    return {widget, K::Check, group, key, 0, ""};
+}
 constexpr Field Option(int widget, const char* group, const char* key, int value) {
     return {widget, K::Option, group, key, value, ""};
 }
@@ -139,9 +141,13 @@ const core::SettingsKey& KeyOf(const char* group, const char* key) {
     return row ? *row : kNone;
 }
 
-bool IsCompilerPath(const Field& field) { return std::string_view(field.key) == kCompilerPathKey; }
+bool IsCompilerPath(const Field& field) {
+    return std::string_view(field.key) == kCompilerPathKey;
+}
 
-std::string Trim(const std::string& text) { return std::string(core::TrimBlanks(text)); }
+std::string Trim(const std::string& text) {
+    return std::string(core::TrimBlanks(text));
+}
 
 int IntValue(const core::SettingsKey& row, const core::Settings& settings) {
     if (row.type == core::SettingType::Bool) return (settings.*row.boolMember) ? 1 : 0;
@@ -150,8 +156,10 @@ int IntValue(const core::SettingsKey& row, const core::Settings& settings) {
 }
 
 void SetIntValue(const core::SettingsKey& row, core::Settings& settings, int value) {
-    if (row.type == core::SettingType::Bool) settings.*row.boolMember = value != 0;
-    else if (row.type == core::SettingType::Int) settings.*row.intMember = value;
+    if (row.type == core::SettingType::Bool)
+        settings.*row.boolMember = value != 0;
+    else if (row.type == core::SettingType::Int)
+        settings.*row.intMember = value;
 }
 
 std::string TextValue(const Field& field, const core::Settings& settings) {
@@ -179,7 +187,9 @@ int DecimalValue(const std::string& text) {
 
 }  // namespace
 
-std::span<const Field> FieldMap() { return kFields; }
+std::span<const Field> FieldMap() {
+    return kFields;
+}
 
 const Field* FindField(int widget) {
     for (const Field& field : kFields)
@@ -208,19 +218,26 @@ std::string GetFontSizeFromText(const std::string& text) {
 
 void LoadField(const Field& field, const core::Settings& settings) {
     switch (field.kind) {
-        case K::Check: tk::SetWidgetState(field.widget, IntValue(KeyOf(field.group, field.key), settings)); break;
+        case K::Check:
+            tk::SetWidgetState(field.widget, IntValue(KeyOf(field.group, field.key), settings));
+            break;
         case K::Option:
-            tk::SetWidgetState(field.widget, IntValue(KeyOf(field.group, field.key), settings) == field.value);
+            tk::SetWidgetState(field.widget,
+                               IntValue(KeyOf(field.group, field.key), settings) == field.value);
             break;
         case K::Text:
-        case K::Trimmed: tk::SetWidgetText(field.widget, TextValue(field, settings)); break;
+        case K::Trimmed:
+            tk::SetWidgetText(field.widget, TextValue(field, settings));
+            break;
         case K::Number:
-            tk::SetWidgetText(field.widget, std::to_string(IntValue(KeyOf(field.group, field.key), settings)));
+            tk::SetWidgetText(field.widget,
+                              std::to_string(IntValue(KeyOf(field.group, field.key), settings)));
             break;
         case K::Font: {
             const auto& name = KeyOf(field.group, field.key);
             const auto& size = KeyOf(field.group, field.sizeKey);
-            tk::SetWidgetText(field.widget, FormatFontFieldText(settings.*name.textMember, settings.*size.intMember));
+            tk::SetWidgetText(field.widget,
+                              FormatFontFieldText(settings.*name.textMember, settings.*size.intMember));
             break;
         }
     }
@@ -228,12 +245,19 @@ void LoadField(const Field& field, const core::Settings& settings) {
 
 void TakeField(const Field& field, core::Settings& settings) {
     switch (field.kind) {
-        case K::Check: SetIntValue(KeyOf(field.group, field.key), settings, tk::GetWidgetState(field.widget)); break;
-        case K::Option:
-            if (tk::GetWidgetState(field.widget) == 1) SetIntValue(KeyOf(field.group, field.key), settings, field.value);
+        case K::Check:
+            SetIntValue(KeyOf(field.group, field.key), settings, tk::GetWidgetState(field.widget));
             break;
-        case K::Text: SetTextValue(field, settings, tk::GetWidgetText(field.widget)); break;
-        case K::Trimmed: SetTextValue(field, settings, Trim(tk::GetWidgetText(field.widget))); break;
+        case K::Option:
+            if (tk::GetWidgetState(field.widget) == 1)
+                SetIntValue(KeyOf(field.group, field.key), settings, field.value);
+            break;
+        case K::Text:
+            SetTextValue(field, settings, tk::GetWidgetText(field.widget));
+            break;
+        case K::Trimmed:
+            SetTextValue(field, settings, Trim(tk::GetWidgetText(field.widget)));
+            break;
         case K::Number: {
             const std::string text = tk::GetWidgetText(field.widget);
             if (!text.empty()) SetIntValue(KeyOf(field.group, field.key), settings, DecimalValue(text));

@@ -11,12 +11,12 @@
 namespace settingswindow {
 
 enum class FieldKind {
-    Check,   // check box <-> bool
-    Option,  // radio button: chosen when the setting equals `value` (bool or int)
-    Text,    // entry <-> text as typed
-    Trimmed, // entry <-> text, blanks around it dropped when taken
-    Number,  // digits entry <-> int; an empty entry keeps the setting
-    Font,    // font field: "name (size)" <-> name key and size key (`sizeKey`)
+    Check,    // check box <-> bool
+    Option,   // radio button: chosen when the setting equals `value` (bool or int)
+    Text,     // entry <-> text as typed
+    Trimmed,  // entry <-> text, blanks around it dropped when taken
+    Number,   // digits entry <-> int; an empty entry keeps the setting
+    Font,     // font field: "name (size)" <-> name key and size key (`sizeKey`)
 };
 
 struct Field {

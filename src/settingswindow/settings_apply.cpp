@@ -58,10 +58,14 @@ constexpr NumberMessages kFoldLinesMessages{"Messages.FoldLinesMissing", "Messag
 
 std::string OutcomeKey(const NumberMessages& messages, NumberCheck outcome) {
     switch (outcome) {
-        case NumberCheck::Missing: return messages.missing;
-        case NumberCheck::Invalid: return messages.invalid;
-        case NumberCheck::AtLeast1: return messages.atLeast1;
-        case NumberCheck::Valid: break;
+        case NumberCheck::Missing:
+            return messages.missing;
+        case NumberCheck::Invalid:
+            return messages.invalid;
+        case NumberCheck::AtLeast1:
+            return messages.atLeast1;
+        case NumberCheck::Valid:
+            break;
     }
     return {};
 }
@@ -81,7 +85,9 @@ void Call(const F& f) {
     if (f) f();
 }
 
-bool WidgetChecked(int widget) { return tk::GetWidgetState(widget) == 1; }
+bool WidgetChecked(int widget) {
+    return tk::GetWidgetState(widget) == 1;
+}
 
 CompilerPathState ProbeCompilerPath(const std::string& path) {
     if (path.empty()) return CompilerPathState::Empty;
@@ -93,9 +99,12 @@ void ShowValidation(const ValidationResult& r) {
     if (r.page >= 0) ShowSettingsPage(r.page);
     if (!r.messageKey.empty()) {
         std::string text;
-        if (r.warning) text = core::Translate("Misc.BeAware") + "\n" + core::Translate(r.messageKey);
-        else if (r.fontKey.empty()) text = core::Translate(r.messageKey);
-        else text = core::TranslateWithValues(r.messageKey, {{"FONT", core::Translate(r.fontKey)}});
+        if (r.warning)
+            text = core::Translate("Misc.BeAware") + "\n" + core::Translate(r.messageKey);
+        else if (r.fontKey.empty())
+            text = core::Translate(r.messageKey);
+        else
+            text = core::TranslateWithValues(r.messageKey, {{"FONT", core::Translate(r.fontKey)}});
         tk::MessageBox(kMessageTitle, text, tk::MessageWarning);
     }
     if (r.focus >= 0) tk::SetWidgetFocus(r.focus);
@@ -128,10 +137,12 @@ ValidationResult CheckSettingsFields(const FieldReader& fields, bool buildRunnin
     const std::string editorFont = fields.text(kEditorFontField);
     if (GetFontNameFromText(editorFont).empty())
         return Failure("Messages.FontRequired", "Preferences.EditorFont", kEditorPage, kEditorFontField);
-    if (auto outcome = CheckNumberText(GetFontSizeFromText(editorFont), kMaxFontSize); outcome != NumberCheck::Valid)
+    if (auto outcome = CheckNumberText(GetFontSizeFromText(editorFont), kMaxFontSize);
+        outcome != NumberCheck::Valid)
         return Failure(OutcomeKey(kFontSizeMessages, outcome), "Preferences.EditorFont", kEditorPage,
                        kEditorFontField);
-    if (auto outcome = CheckNumberText(fields.text(kTabWidthEntry), kMaxTabWidth); outcome != NumberCheck::Valid)
+    if (auto outcome = CheckNumberText(fields.text(kTabWidthEntry), kMaxTabWidth);
+        outcome != NumberCheck::Valid)
         return Failure(OutcomeKey(kTabWidthMessages, outcome), "", kEditorPage, kTabWidthEntry);
     {
         const std::string text = fields.text(kEdgeColumnEntry);
@@ -150,7 +161,9 @@ ValidationResult CheckSettingsFields(const FieldReader& fields, bool buildRunnin
     if (buildRunning) return Failure("Messages.WaitForCompiler", "", -1, -1);
 
     ValidationResult r;
-    const int row = compiler == CompilerPathState::Empty ? 0 : compiler == CompilerPathState::Missing ? 1 : -1;
+    const int row = compiler == CompilerPathState::Empty     ? 0
+                    : compiler == CompilerPathState::Missing ? 1
+                                                             : -1;
     if (row < 0) {
         warnings = {false, false};
     } else {
@@ -169,15 +182,18 @@ bool ValidateSettings() {
     FieldReader reader{[](int widget) { return tk::GetWidgetText(widget); }, WidgetChecked};
     auto& warnings = SettingsWindow().compilerWarnings;
     std::array<bool, 2> shown{warnings[0].shown, warnings[1].shown};
-    const ValidationResult r = CheckSettingsFields(reader, compile::GetBuildState() != 0,
-                                                   ProbeCompilerPath(tk::GetWidgetText(kCompilerPathEntry)), shown);
+    const ValidationResult r =
+        CheckSettingsFields(reader, compile::GetBuildState() != 0,
+                            ProbeCompilerPath(tk::GetWidgetText(kCompilerPathEntry)), shown);
     warnings[0].shown = shown[0];
     warnings[1].shown = shown[1];
     ShowValidation(r);
     return r.ok;
 }
 
-ApplyActions& ApplyHooks() { return actions; }
+ApplyActions& ApplyHooks() {
+    return actions;
+}
 
 bool ApplySettings() {
     auto& window = SettingsWindow();
@@ -200,10 +216,13 @@ bool ApplySettings() {
 
     // The icon set only changes with a restart; Cancel keeps the old one.
     if (next.IconArchive != before.IconArchive) {
-        const int answer = actions.ask ? actions.ask(core::Translate("Messages.IconRestart"), tk::MessageYesNoCancel)
-                                       : tk::AnswerCancel;
-        if (answer == tk::AnswerYes) window.iconRestartPending = true;
-        else if (answer != tk::AnswerNo) next.IconArchive = before.IconArchive;
+        const int answer = actions.ask
+                               ? actions.ask(core::Translate("Messages.IconRestart"), tk::MessageYesNoCancel)
+                               : tk::AnswerCancel;
+        if (answer == tk::AnswerYes)
+            window.iconRestartPending = true;
+        else if (answer != tk::AnswerNo)
+            next.IconArchive = before.IconArchive;
     }
 
     // The compiler path: a typed path that names no file is skipped (the warning told
@@ -216,7 +235,8 @@ bool ApplySettings() {
     if (next.ExpandClasses != before.ExpandClasses) Call(actions.forgetOutlineExpansion);
     if (next.ShowHiddenFiles != before.ShowHiddenFiles || next.BrowserShowHidden != before.BrowserShowHidden)
         Call(actions.refreshFileLists);
-    if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing && actions.useCompiler)
+    if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing &&
+        actions.useCompiler)
         actions.useCompiler(newPath);
 
     for (int i = 0; i < core::kThemeRowCount; ++i) {
@@ -229,8 +249,9 @@ bool ApplySettings() {
 
     bool restartForLanguage = false;
     if (actions.languageChanged && actions.languageChanged()) {
-        const int answer = actions.ask ? actions.ask(core::Translate("Messages.LanguageRestart"), tk::MessageYesNoCancel)
-                                       : tk::AnswerCancel;
+        const int answer =
+            actions.ask ? actions.ask(core::Translate("Messages.LanguageRestart"), tk::MessageYesNoCancel)
+                        : tk::AnswerCancel;
         if (answer == tk::AnswerYes || answer == tk::AnswerNo) {
             if (actions.applyLanguage) actions.applyLanguage(answer == tk::AnswerYes);
             restartForLanguage = answer == tk::AnswerYes;
@@ -255,13 +276,15 @@ bool ApplySettings() {
     // take it back.
     if (tk::IsWindow(mainwindow::kSettingsWindow) && !tk::IsWindowHidden(mainwindow::kSettingsWindow)) {
         tk::SetActiveWindow(mainwindow::kSettingsWindow);
-        if (focused >= 0 && tk::IsWidget(focused) && tk::GetWidgetWindow(focused) == mainwindow::kSettingsWindow)
+        if (focused >= 0 && tk::IsWidget(focused) &&
+            tk::GetWidgetWindow(focused) == mainwindow::kSettingsWindow)
             tk::SetWidgetFocus(focused);
     }
 
     core::Themes().unsavedColors = window.unsavedColors;
     Call(actions.writeSettings);
-    if ((window.iconRestartPending || restartForLanguage) && actions.closeForRestart && actions.closeForRestart())
+    if ((window.iconRestartPending || restartForLanguage) && actions.closeForRestart &&
+        actions.closeForRestart())
         core::Lifecycle().restartDelay = core::kRestartDelayMs;
     return true;
 }

@@ -49,27 +49,27 @@ bool ValidateSettings();
 // fills them with the real procedures; tests record the calls.
 struct ApplyActions {
     std::function<int(const std::string& text, int buttons)> ask;  // a question, titled "Vostrel"
-    std::function<void()> showLogPanel;             // LogAutoShow is being switched off while collapsed
+    std::function<void()> showLogPanel;  // LogAutoShow is being switched off while collapsed
     std::function<bool()> isLogCollapsed;
-    std::function<void()> forgetOutlineExpansion;   // ExpandClasses changed
-    std::function<void()> refreshFileLists;         // hidden files of projects or explorer changed
+    std::function<void()> forgetOutlineExpansion;              // ExpandClasses changed
+    std::function<void()> refreshFileLists;                    // hidden files of projects or explorer changed
     std::function<void(const std::string& path)> useCompiler;  // add, select, index, refresh targets
     std::function<void()> updateIdentifierStyling;
     std::function<void(bool restart)> applyLanguage;  // the choice of the language box
     std::function<bool()> languageChanged;
     std::function<void()> commitTools;
-    std::function<bool()> commitShortcuts;          // true when a shortcut changed
+    std::function<bool()> commitShortcuts;  // true when a shortcut changed
     std::function<void()> updateTabBar;
     std::function<void()> arrangeSplitters;
-    std::function<void()> rebuildToolbar;           // LargeIcons changed
-    std::function<void()> rebuildKeywords;          // custom keywords changed
+    std::function<void()> rebuildToolbar;   // LargeIcons changed
+    std::function<void()> rebuildKeywords;  // custom keywords changed
     std::function<void(bool shown)> setToolbarVisible;
     std::function<void()> applyAppearance;
     std::function<void()> clearRecentLists;
     std::function<void()> refreshDocuments;
-    std::function<void()> reloadMenus;              // tools or shortcuts changed
+    std::function<void()> reloadMenus;  // tools or shortcuts changed
     std::function<void()> writeSettings;
-    std::function<bool()> closeForRestart;          // true when every document closed
+    std::function<bool()> closeForRestart;  // true when every document closed
 };
 
 ApplyActions& ApplyHooks();

@@ -56,9 +56,9 @@ constexpr int kDigitsWidth = 40;
 constexpr const char* kBrowseText = "\xE2\x80\xA6";  // "…"
 
 constexpr const char* kPageKeys[kPageCount] = {
-    "Settings.UserInterface", "Settings.Language",     "Settings.Toolbar",     "Settings.Sidebar",
-    "Settings.FileTabs",      "Settings.Compiler",     "Settings.CodeEditor",  "Settings.Shortcuts",
-    "Settings.Folding",       "Settings.AutoFeatures", "Settings.ColorStyles", "Settings.PreviewTheme",
+    "Settings.UserInterface", "Settings.Language",      "Settings.Toolbar",      "Settings.Sidebar",
+    "Settings.FileTabs",      "Settings.Compiler",      "Settings.CodeEditor",   "Settings.Shortcuts",
+    "Settings.Folding",       "Settings.AutoFeatures",  "Settings.ColorStyles",  "Settings.PreviewTheme",
     "Settings.ExtTools",      "Settings.Compatibility", "Settings.ImportExport", "Settings.About",
 };
 
@@ -70,7 +70,9 @@ struct Page {
     bool newGroup = true;  // the next option button starts a group
 };
 
-tk::WidgetParent In(const Page& page) { return {kSettingsWindow, page.container, -1}; }
+tk::WidgetParent In(const Page& page) {
+    return {kSettingsWindow, page.container, -1};
+}
 
 // A check box at x, narrowed to what its caption needs.
 void AddCheck(Page& page, int widget, int top, const char* key, int x = 10) {
@@ -91,7 +93,9 @@ void AddOption(Page& page, int widget, int x, int top, int width, const std::str
     });
 }
 
-void EndOptionGroup(Page& page) { page.newGroup = true; }
+void EndOptionGroup(Page& page) {
+    page.newGroup = true;
+}
 
 void AddLabel(const Page& page, int x, int top, int width, const std::string& text) {
     tk::CreateLabel(kAnyNumber, In(page), {x, top, width, kLabelHeight}, text);
@@ -132,7 +136,8 @@ void BuildInterfacePage(Page& p) {
     AddCheck(p, kRememberRecentBox, 170, "Preferences.SaveRecentFiles");
     AddOption(p, kUserFolderOption, 10, 200, p.width - 20,
               core::TranslateWithValues("Preferences.SaveInUserFolder", {{"USER", tk::UserName()}}));
-    AddOption(p, kProgramFolderOption, 10, 220, p.width - 20, core::Translate("Preferences.SaveInProgramPath"));
+    AddOption(p, kProgramFolderOption, 10, 220, p.width - 20,
+              core::Translate("Preferences.SaveInProgramPath"));
     EndOptionGroup(p);
     AddButton(p, kShowSettingsFileButton, 27, 240, 180, kSmallButtonHeight,
               core::Translate("Preferences.ShowSettingsFile"));
@@ -152,7 +157,8 @@ void BuildLanguagePage(Page& p) {
 void BuildToolbarPage(Page& p) {
     AddCheck(p, kToolbarBox, 20, "Preferences.ShowToolbar");
     AddCheck(p, kThemeIconsBox, 40, "Preferences.ShowThemeIcons");
-    AddButton(p, kEditThemesButton, 27, 60, 160, kSmallButtonHeight, core::Translate("Preferences.EditThemes"));
+    AddButton(p, kEditThemesButton, 27, 60, 160, kSmallButtonHeight,
+              core::Translate("Preferences.EditThemes"));
     const int below = 60 + kSmallButtonHeight;
     AddCheck(p, kLargeIconsBox, below + 10, "Preferences.LargeIcons");
     AddLabel(p, 27, below + 43, p.width - 37, core::Translate("Preferences.ImportIcons"));
@@ -174,7 +180,8 @@ void BuildSidebarPage(Page& p) {
     AddCheck(p, kExplorerFollowsBox, 150, "Preferences.ExplorerFollows");
     AddCheck(p, kExplorerHiddenBox, 170, "Preferences.ExplorerHidden");
     AddLabel(p, 27, 203, 105, core::Translate("Preferences.ShowLogPanel"));
-    AddOption(p, kLogBelowSidebarOption, 132, 200, p.width - 172, core::Translate("Preferences.BelowSidebar"));
+    AddOption(p, kLogBelowSidebarOption, 132, 200, p.width - 172,
+              core::Translate("Preferences.BelowSidebar"));
     AddOption(p, kLogBelowCodeOption, 132, 220, p.width - 172, core::Translate("Preferences.BelowCode"));
     AddOption(p, kLogBelowBothOption, 132, 240, p.width - 172, core::Translate("Preferences.BelowBoth"));
     EndOptionGroup(p);
@@ -306,19 +313,23 @@ void BuildCompatibilityPage(Page& p) {
 }
 
 void BuildImportExportPage(Page& p) {
-    tk::CreateFrame(kAnyNumber, In(p), {15, 25, p.width - 30, 190}, core::TranslatePlain(kPageKeys[kColorsPage]));
+    tk::CreateFrame(kAnyNumber, In(p), {15, 25, p.width - 30, 190},
+                    core::TranslatePlain(kPageKeys[kColorsPage]));
     const int b = (p.width - 70) / 3;
     AddButton(p, kImportThemeButton, 25, 46, b, kSmallButtonHeight, core::Translate("Misc.Import"));
-    AddButton(p, kExportThemeButton, (p.width - b) / 2, 46, b, kSmallButtonHeight, core::Translate("Misc.Export"));
+    AddButton(p, kExportThemeButton, (p.width - b) / 2, 46, b, kSmallButtonHeight,
+              core::Translate("Misc.Export"));
     AddButton(p, kThemeDefaultsButton, p.width - b - 25, 46, b, kSmallButtonHeight,
               core::TranslateVariant("Misc.Defaults", 1));
     const int h = tk::WidgetHeight(kThemeDefaultsButton);
-    AddOption(p, kLightDefaultOption, 25, h + 66, p.width - 50, core::Translate("Preferences.UseLightDefaults"));
+    AddOption(p, kLightDefaultOption, 25, h + 66, p.width - 50,
+              core::Translate("Preferences.UseLightDefaults"));
     AddOption(p, kLightFileOption, 25, h + 86, 70, core::Translate("Preferences.UseFile"));
     EndOptionGroup(p);
     AddEntry(p, kLightThemeEntry, 95, h + 86, p.width - 150);
     AddButton(p, kLightThemeButton, p.width - 55, h + 86, kBrowseWidth, kRowHeight, kBrowseText);
-    AddOption(p, kDarkDefaultOption, 25, h + 116, p.width - 50, core::Translate("Preferences.UseDarkDefaults"));
+    AddOption(p, kDarkDefaultOption, 25, h + 116, p.width - 50,
+              core::Translate("Preferences.UseDarkDefaults"));
     AddOption(p, kDarkFileOption, 25, h + 136, 70, core::Translate("Preferences.UseFile"));
     EndOptionGroup(p);
     AddEntry(p, kDarkThemeEntry, 95, h + 136, p.width - 150);
@@ -338,23 +349,56 @@ void BuildAboutPage(Page& p) {
 
 void BuildPage(int index, Page& page) {
     switch (index) {
-        case kInterfacePage: BuildInterfacePage(page); break;
-        case kLanguagePage: BuildLanguagePage(page); break;
-        case kToolbarPage: BuildToolbarPage(page); break;
-        case kSidebarPage: BuildSidebarPage(page); break;
-        case kFileTabsPage: BuildFileTabsPage(page); break;
-        case kCompilerPage: BuildCompilerPage(page); break;
-        case kEditorPage: BuildEditorPage(page); break;
-        case kShortcutsPage: BuildShortcutsPage(page); break;
-        case kFoldingPage: BuildFoldingPage(page); break;
-        case kAutoPage: BuildAutoPage(page); break;
-        case kColorsPage: BuildColorsPage(page.container, page.width); break;
-        case kPreviewPage: BuildPreviewPage(page); break;
-        case kToolsPage: BuildToolsPage(page); break;
-        case kCompatibilityPage: BuildCompatibilityPage(page); break;
-        case kImportExportPage: BuildImportExportPage(page); break;
-        case kAboutPage: BuildAboutPage(page); break;
-        default: break;
+        case kInterfacePage:
+            BuildInterfacePage(page);
+            break;
+        case kLanguagePage:
+            BuildLanguagePage(page);
+            break;
+        case kToolbarPage:
+            BuildToolbarPage(page);
+            break;
+        case kSidebarPage:
+            BuildSidebarPage(page);
+            break;
+        case kFileTabsPage:
+            BuildFileTabsPage(page);
+            break;
+        case kCompilerPage:
+            BuildCompilerPage(page);
+            break;
+        case kEditorPage:
+            BuildEditorPage(page);
+            break;
+        case kShortcutsPage:
+            BuildShortcutsPage(page);
+            break;
+        case kFoldingPage:
+            BuildFoldingPage(page);
+            break;
+        case kAutoPage:
+            BuildAutoPage(page);
+            break;
+        case kColorsPage:
+            BuildColorsPage(page.container, page.width);
+            break;
+        case kPreviewPage:
+            BuildPreviewPage(page);
+            break;
+        case kToolsPage:
+            BuildToolsPage(page);
+            break;
+        case kCompatibilityPage:
+            BuildCompatibilityPage(page);
+            break;
+        case kImportExportPage:
+            BuildImportExportPage(page);
+            break;
+        case kAboutPage:
+            BuildAboutPage(page);
+            break;
+        default:
+            break;
     }
 }
 
@@ -403,11 +447,21 @@ void RememberClickTime(int widget) {
 
 void FocusPageField(int page) {
     switch (page) {
-        case kLanguagePage: tk::SetWidgetFocus(kLanguageBox); break;
-        case kFileTabsPage: tk::SetWidgetFocus(kTabFontField); break;
-        case kCompilerPage: tk::SetWidgetFocus(kCompilerPathEntry); break;
-        case kEditorPage: tk::SetWidgetFocus(kEditorFontField); break;
-        case kCompatibilityPage: tk::SetWidgetFocus(kCustomWebsiteEntry); break;
+        case kLanguagePage:
+            tk::SetWidgetFocus(kLanguageBox);
+            break;
+        case kFileTabsPage:
+            tk::SetWidgetFocus(kTabFontField);
+            break;
+        case kCompilerPage:
+            tk::SetWidgetFocus(kCompilerPathEntry);
+            break;
+        case kEditorPage:
+            tk::SetWidgetFocus(kEditorFontField);
+            break;
+        case kCompatibilityPage:
+            tk::SetWidgetFocus(kCustomWebsiteEntry);
+            break;
         case kShortcutsPage:
             tk::SelectListRow(kShortcutList, -1);
             tk::SetWidgetFocus(kShortcutList);
@@ -416,7 +470,8 @@ void FocusPageField(int page) {
             tk::SelectListRow(kToolList, -1);
             tk::SetWidgetFocus(kToolList);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -431,29 +486,50 @@ void HandleWidget(const tk::ToolkitEvent& event) {
         case kPageList:
             if (event.subtype == tk::WidgetChanged) ShowSettingsPage(tk::GetWidgetState(kPageList));
             return;
-        case kShowSettingsFileButton: ShowSettingsFile(); return;
-        case kEditThemesButton: ShowSettingsPage(kImportExportPage); return;
-        case kShowPreviewButton: ShowSettingsPage(kPreviewPage); return;
-        case kShowColorsButton: ShowSettingsPage(kColorsPage); return;
+        case kShowSettingsFileButton:
+            ShowSettingsFile();
+            return;
+        case kEditThemesButton:
+            ShowSettingsPage(kImportExportPage);
+            return;
+        case kShowPreviewButton:
+            ShowSettingsPage(kPreviewPage);
+            return;
+        case kShowColorsButton:
+            ShowSettingsPage(kColorsPage);
+            return;
         case kColorDefaultsButton:
         case kThemeDefaultsButton:
             ResetSwatchesToDefaults();
             state.unsavedColors = false;
             ShowSettingsPage(kColorsPage);
             return;
-        case kImportThemeButton: ImportThemeIntoWindow(); return;
-        case kExportThemeButton: core::ExportTheme(true); return;
-        case kOkButton: CloseSettings(true); return;
-        case kCancelButton: CloseSettings(false); return;
-        case kApplyButton: ApplySettings(); return;
-        default: break;
+        case kImportThemeButton:
+            ImportThemeIntoWindow();
+            return;
+        case kExportThemeButton:
+            core::ExportTheme(true);
+            return;
+        case kOkButton:
+            CloseSettings(true);
+            return;
+        case kCancelButton:
+            CloseSettings(false);
+            return;
+        case kApplyButton:
+            ApplySettings();
+            return;
+        default:
+            break;
     }
     if (HandleColorsPageEvent(event)) state.unsavedColors = true;
 }
 
 void HandleMenuChoice(int command) {
     switch (command) {
-        case core::SWM_Quit: editor::CloseAllDocuments(true, nullptr); break;
+        case core::SWM_Quit:
+            editor::CloseAllDocuments(true, nullptr);
+            break;
         case core::SWM_FullScreen:
             mainwindow::ToggleFullScreen();
             tk::SetActiveWindow(kSettingsWindow);
@@ -470,7 +546,9 @@ void HandleMenuChoice(int command) {
                 ShowSettingsPage(state.page - 1);
             }
             break;
-        case core::SWM_Enter: tk::EventPost({tk::WidgetEvent, kSettingsWindow, kOkButton, tk::WidgetLeftClick, 0}); break;
+        case core::SWM_Enter:
+            tk::EventPost({tk::WidgetEvent, kSettingsWindow, kOkButton, tk::WidgetLeftClick, 0});
+            break;
         case core::SWM_Escape:
             tk::EventPost({tk::WidgetEvent, kSettingsWindow, kCancelButton, tk::WidgetLeftClick, 0});
             break;
@@ -479,26 +557,34 @@ void HandleMenuChoice(int command) {
             break;
         case core::SWM_CtrlNum5: {
             constexpr std::size_t kMaxDiagnostic = 24;
-            state.diagnosticTitle = ("Page " + std::to_string(state.page) + " of " + std::to_string(kPageCount))
-                                        .substr(0, kMaxDiagnostic);
+            state.diagnosticTitle =
+                ("Page " + std::to_string(state.page) + " of " + std::to_string(kPageCount))
+                    .substr(0, kMaxDiagnostic);
             tk::SetWindowTitle(kSettingsWindow, state.diagnosticTitle);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-SettingsWindowState& SettingsWindow() { return state; }
+SettingsWindowState& SettingsWindow() {
+    return state;
+}
 
 int PageOfField(int widget) {
     const auto it = state.fieldPages.find(widget);
     return it == state.fieldPages.end() ? -1 : it->second;
 }
-bool IsSettingsOpen() { return state.open; }
+bool IsSettingsOpen() {
+    return state.open;
+}
 
-int DoubleClickTimeMs() { return tk::SystemMetric(tk::MetricDoubleClickTime); }
+int DoubleClickTimeMs() {
+    return tk::SystemMetric(tk::MetricDoubleClickTime);
+}
 
 bool IsOptionDoubleClick(std::int64_t lastClickMs, std::int64_t nowMs, int doubleClickMs) {
     return lastClickMs != 0 && nowMs - lastClickMs < doubleClickMs;
@@ -513,7 +599,8 @@ bool CreateSettingsWindow() {
     state.compilerWarnings[0] = {core::Translate("Preferences.NoCompiler"), false};
     state.compilerWarnings[1] = {core::Translate("Preferences.CompilerMissing"), false};
     tk::InstallCompactStyle();
-    if (tk::OpenWindow(kSettingsWindow, 0, 0, kWindowWidth, kWindowHeight, core::Translate("Preferences.Title"),
+    if (tk::OpenWindow(kSettingsWindow, 0, 0, kWindowWidth, kWindowHeight,
+                       core::Translate("Preferences.Title"),
                        tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible | tk::WindowDialog,
                        kMainWindow) < 0)
         return false;
@@ -523,24 +610,26 @@ bool CreateSettingsWindow() {
     for (int i = 0; i < kPageCount; ++i) {
         tk::AddWidgetItem(kPageList, -1, core::TranslatePlain(kPageKeys[i]));
         Page page;
-        page.container = tk::CreateContainer(kAnyNumber, {kSettingsWindow, -1, -1}, {kPageX, 10, pageWidth, inner});
+        page.container =
+            tk::CreateContainer(kAnyNumber, {kSettingsWindow, -1, -1}, {kPageX, 10, pageWidth, inner});
         page.width = pageWidth;
         page.height = inner;
         state.pageContainers[static_cast<std::size_t>(i)] = page.container;
         tk::CreateFrame(kAnyNumber, In(page), {0, 0, pageWidth, inner}, core::TranslatePlain(kPageKeys[i]));
         BuildPage(i, page);
         for (const Field& field : FieldMap())
-            if (tk::IsWidget(field.widget) && !state.fieldPages.count(field.widget)) state.fieldPages[field.widget] = i;
+            if (tk::IsWidget(field.widget) && !state.fieldPages.count(field.widget))
+                state.fieldPages[field.widget] = i;
         tk::HideWidget(page.container, i != 0);
     }
     tk::SetWidgetState(kPageList, 0);
     const int y = kWindowHeight - 40;
-    tk::CreateButton(kCancelButton, {kSettingsWindow, -1, -1}, {kWindowWidth - 270, y, kButtonWidth, kButtonHeight},
-                     core::Translate("Misc.Cancel"));
-    tk::CreateButton(kApplyButton, {kSettingsWindow, -1, -1}, {kWindowWidth - 180, y, kButtonWidth, kButtonHeight},
-                     core::Translate("Misc.Apply"));
-    tk::CreateButton(kOkButton, {kSettingsWindow, -1, -1}, {kWindowWidth - 90, y, kButtonWidth, kButtonHeight},
-                     core::Translate("Misc.OK"), true);
+    tk::CreateButton(kCancelButton, {kSettingsWindow, -1, -1},
+                     {kWindowWidth - 270, y, kButtonWidth, kButtonHeight}, core::Translate("Misc.Cancel"));
+    tk::CreateButton(kApplyButton, {kSettingsWindow, -1, -1},
+                     {kWindowWidth - 180, y, kButtonWidth, kButtonHeight}, core::Translate("Misc.Apply"));
+    tk::CreateButton(kOkButton, {kSettingsWindow, -1, -1},
+                     {kWindowWidth - 90, y, kButtonWidth, kButtonHeight}, core::Translate("Misc.OK"), true);
     BindWindowKeys();
     FillShortcutList();
     state.page = 0;
@@ -553,7 +642,8 @@ void ShowSettingsPage(int page) {
     if (page < 0 || page >= kPageCount || !state.created) return;
     if (page == kPreviewPage) UpdatePreview();
     tk::SetWidgetState(kPageList, page);
-    for (int i = 0; i < kPageCount; ++i) tk::HideWidget(state.pageContainers[static_cast<std::size_t>(i)], i != page);
+    for (int i = 0; i < kPageCount; ++i)
+        tk::HideWidget(state.pageContainers[static_cast<std::size_t>(i)], i != page);
     state.page = page;
     BindDeleteKeys(page == kShortcutsPage || page == kToolsPage);
 }
@@ -580,8 +670,10 @@ int OpenSettings(int page) {
     if (state.page == kPreviewPage) UpdatePreview();
     if (state.firstOpening) {
         if (tk::IsWindow(kMainWindow)) {
-            const int x = tk::WindowX(kMainWindow) + (tk::WindowOuterWidth(kMainWindow) - tk::WindowOuterWidth(kSettingsWindow)) / 2;
-            const int y = tk::WindowY(kMainWindow) + (tk::WindowOuterHeight(kMainWindow) - tk::WindowOuterHeight(kSettingsWindow)) / 2;
+            const int x = tk::WindowX(kMainWindow) +
+                          (tk::WindowOuterWidth(kMainWindow) - tk::WindowOuterWidth(kSettingsWindow)) / 2;
+            const int y = tk::WindowY(kMainWindow) +
+                          (tk::WindowOuterHeight(kMainWindow) - tk::WindowOuterHeight(kSettingsWindow)) / 2;
             tk::ResizeWindow(kSettingsWindow, x, y, -1, -1);
         }
         state.firstOpening = false;
@@ -614,10 +706,17 @@ int CloseSettings(bool apply) {
 
 int HandleSettingsEvent(const tk::ToolkitEvent& event) {
     switch (event.kind) {
-        case tk::CloseRequestEvent: CloseSettings(false); break;
-        case tk::WidgetEvent: HandleWidget(event); break;
-        case tk::MenuChoiceEvent: HandleMenuChoice(static_cast<int>(event.object)); break;
-        default: break;
+        case tk::CloseRequestEvent:
+            CloseSettings(false);
+            break;
+        case tk::WidgetEvent:
+            HandleWidget(event);
+            break;
+        case tk::MenuChoiceEvent:
+            HandleMenuChoice(static_cast<int>(event.object));
+            break;
+        default:
+            break;
     }
     return 0;
 }

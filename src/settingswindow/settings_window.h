@@ -19,13 +19,13 @@ struct CompilerPathWarning {
 
 struct SettingsWindowState {
     bool created = false;
-    bool open = false;            // SettingsOpen: the window is shown
-    bool firstOpening = true;     // the first opening centres the window on the main window
-    bool deleteKeysBound = false; // Delete / Shift+Delete bound (shortcut and tool pages)
-    int page = 0;                 // the page shown
+    bool open = false;             // SettingsOpen: the window is shown
+    bool firstOpening = true;      // the first opening centres the window on the main window
+    bool deleteKeysBound = false;  // Delete / Shift+Delete bound (shortcut and tool pages)
+    int page = 0;                  // the page shown
     std::array<int, 16> pageContainers{};
     std::array<CompilerPathWarning, 2> compilerWarnings;
-    bool unsavedColors = false;   // the window's working copy of UnsavedColors
+    bool unsavedColors = false;  // the window's working copy of UnsavedColors
     bool iconRestartPending = false;
     bool toolsChanged = false;
     std::string diagnosticTitle;

@@ -26,7 +26,7 @@ bool MouseInWindow(const wxWindow& window, wxPoint& at) {
 }
 
 class CanvasWindow : public wxWindow {
-public:
+  public:
     CanvasWindow(wxWindow* parent, const Rect& rect, unsigned flags)
         : wxWindow(parent, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
                    wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE |
@@ -44,11 +44,14 @@ public:
              [this](wxMouseEvent& e) { Press(e, InputLeftButton, CanvasLeftDown, CanvasLeftDoubleClick); });
         Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { Release(e, InputLeftButton, CanvasLeftUp); });
         Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { Press(e, InputRightButton, CanvasRightDown, 0); });
-        Bind(wxEVT_RIGHT_DCLICK,
-             [this](wxMouseEvent& e) { Press(e, InputRightButton, CanvasRightDown, CanvasRightDoubleClick); });
+        Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent& e) {
+            Press(e, InputRightButton, CanvasRightDown, CanvasRightDoubleClick);
+        });
         Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { Release(e, InputRightButton, CanvasRightUp); });
-        Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
-        Bind(wxEVT_MIDDLE_DCLICK, [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
+        Bind(wxEVT_MIDDLE_DOWN,
+             [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
+        Bind(wxEVT_MIDDLE_DCLICK,
+             [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
         Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent& e) { Release(e, InputMiddleButton, CanvasMiddleUp); });
         Bind(wxEVT_MOUSEWHEEL, &CanvasWindow::OnWheel, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { OnCaptureLost(); });
@@ -74,13 +77,13 @@ public:
     }
 
     void SetShape(int shape) {
-        static const wxStockCursor kShapes[] = {wxCURSOR_ARROW, wxCURSOR_IBEAM, wxCURSOR_HAND,
+        static const wxStockCursor kShapes[] = {wxCURSOR_ARROW, wxCURSOR_IBEAM,  wxCURSOR_HAND,
                                                 wxCURSOR_CROSS, wxCURSOR_SIZEWE, wxCURSOR_SIZENS};
         if (shape < 0 || shape >= static_cast<int>(std::size(kShapes))) shape = CursorDefault;
         SetCursor(shape == CursorDefault ? wxNullCursor : wxCursor(kShapes[shape]));
     }
 
-private:
+  private:
     unsigned flags_;
     unsigned buttons_ = 0;
     int wheelRemainder_ = 0;
@@ -113,7 +116,8 @@ private:
     }
 
     void Deliver(int subtype, std::int64_t payload, const InputSnapshot& input) {
-        DeliverEventWithInput(ToolkitEvent{WidgetEvent, GetWidgetWindow(number), number, subtype, payload}, input);
+        DeliverEventWithInput(ToolkitEvent{WidgetEvent, GetWidgetWindow(number), number, subtype, payload},
+                              input);
     }
 
     void Mouse(wxMouseEvent& e, int subtype) {
@@ -191,10 +195,12 @@ private:
         internal::ImagePixels next;
         next.width = w;
         next.height = h;
-        next.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), SystemColor(ColorButtonFace));
+        next.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                           SystemColor(ColorButtonFace));
         for (int y = 0; y < std::min(h, buffer.height); ++y)
             for (int x = 0; x < std::min(w, buffer.width); ++x)
-                next.pixels[static_cast<std::size_t>(y * w + x)] = buffer.pixels[static_cast<std::size_t>(y * buffer.width + x)];
+                next.pixels[static_cast<std::size_t>(y * w + x)] =
+                    buffer.pixels[static_cast<std::size_t>(y * buffer.width + x)];
         buffer = std::move(next);
         shownValid_ = false;
     }
@@ -269,7 +275,9 @@ bool GetCanvasMousePosition(int canvas, int* x, int* y) {
     return true;
 }
 
-bool IsLeftButtonHeld() { return IsToolkitStarted() && wxGetMouseState().LeftIsDown(); }
+bool IsLeftButtonHeld() {
+    return IsToolkitStarted() && wxGetMouseState().LeftIsDown();
+}
 
 bool InjectCanvasInput(int canvas, int input, int x, int y, int wheelRotation) {
     constexpr int kNotch = 120;
@@ -284,12 +292,21 @@ bool InjectCanvasInput(int canvas, int input, int x, int y, int wheelRotation) {
     }
     wxEventType type = wxEVT_NULL;
     switch (input) {
-        case NativeLeftDown: type = wxEVT_LEFT_DOWN; break;
-        case NativeLeftUp: type = wxEVT_LEFT_UP; break;
-        case NativeLeftDoubleClick: type = wxEVT_LEFT_DCLICK; break;
+        case NativeLeftDown:
+            type = wxEVT_LEFT_DOWN;
+            break;
+        case NativeLeftUp:
+            type = wxEVT_LEFT_UP;
+            break;
+        case NativeLeftDoubleClick:
+            type = wxEVT_LEFT_DCLICK;
+            break;
         case NativeWheel:
-        case NativeHorizontalWheel: type = wxEVT_MOUSEWHEEL; break;
-        default: return false;
+        case NativeHorizontalWheel:
+            type = wxEVT_MOUSEWHEEL;
+            break;
+        default:
+            return false;
     }
     wxMouseEvent e(type);
     e.SetEventObject(c);
@@ -303,7 +320,8 @@ bool InjectCanvasInput(int canvas, int input, int x, int y, int wheelRotation) {
     return true;
 }
 
-int CreateScrollBar(int number, const WidgetParent& parent, const Rect& rect, bool vertical, int maximum, int page) {
+int CreateScrollBar(int number, const WidgetParent& parent, const Rect& rect, bool vertical, int maximum,
+                    int page) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
@@ -332,8 +350,10 @@ int ScrollBarMinimumLength(int bar) {
     const bool hidden = !gtk_widget_get_visible(native);
     if (hidden) gtk_widget_set_visible(native, TRUE);
     int minimum = 0, natural = 0;
-    if (b->IsVertical()) gtk_widget_get_preferred_height(native, &minimum, &natural);
-    else gtk_widget_get_preferred_width(native, &minimum, &natural);
+    if (b->IsVertical())
+        gtk_widget_get_preferred_height(native, &minimum, &natural);
+    else
+        gtk_widget_get_preferred_width(native, &minimum, &natural);
     if (hidden) gtk_widget_set_visible(native, FALSE);
     return minimum;
 }

@@ -21,7 +21,9 @@ struct ClipboardWatchState {
 
 ClipboardWatchState watch;
 
-GtkClipboard* SystemClipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
+GtkClipboard* SystemClipboard() {
+    return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+}
 
 void ReceiveClipboardText(GtkClipboard*, const gchar* text, gpointer data) {
     if (!watch.on || GPOINTER_TO_UINT(data) != watch.request) return;
@@ -67,7 +69,8 @@ void WatchClipboard(bool on) {
     ++watch.request;  // answers still on their way belong to the watch before
     if (!clipboard) return;
     if (on) {
-        watch.ownerChangeHandler = g_signal_connect(clipboard, "owner-change", G_CALLBACK(NoteOwnerChange), nullptr);
+        watch.ownerChangeHandler =
+            g_signal_connect(clipboard, "owner-change", G_CALLBACK(NoteOwnerChange), nullptr);
         RequestClipboardText(clipboard);
     } else if (watch.ownerChangeHandler != 0) {
         g_signal_handler_disconnect(clipboard, watch.ownerChangeHandler);
@@ -75,7 +78,9 @@ void WatchClipboard(bool on) {
     }
 }
 
-bool IsClipboardWatched() { return watch.on; }
+bool IsClipboardWatched() {
+    return watch.on;
+}
 
 bool TakeClipboardChange(std::string& text) {
     if (!watch.changed) return false;

@@ -30,7 +30,7 @@ DialogScript& Script() {
 // Takes the scripted answer for a prompt; nullopt (counted as unexpected) when none of
 // that kind is next.
 std::optional<ScriptedAnswer> TakeAnswer(int kind, const std::string& title, const std::string& text,
-                                        int buttons = MessageOk) {
+                                         int buttons = MessageOk) {
     auto& s = Script();
     s.shown.push_back(ShownDialog{kind, title, text, buttons});
     if (s.answers.empty() || s.answers.front().kind != kind) {
@@ -61,7 +61,9 @@ void SplitInitialPath(const std::string& path, wxString& folder, wxString& name)
     name = internal::ToWx(path.substr(slash + 1));
 }
 
-wxWindow* ActiveTopWindow() { return wxTheApp ? wxTheApp->GetTopWindow() : nullptr; }
+wxWindow* ActiveTopWindow() {
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
 
 // A message box belongs to its window: no minimise or maximise button of its own. GTK
 // makes the box inside wx's modal loop, so its window gets that as it is realized.
@@ -80,7 +82,9 @@ gboolean OnWidgetRealized(GSignalInvocationHint*, guint, const GValue* params, g
 }  // namespace
 
 namespace internal {
-bool DialogsScripted() { return Script().on; }
+bool DialogsScripted() {
+    return Script().on;
+}
 }  // namespace internal
 
 int MessageBox(const std::string& title, const std::string& text, int style, int buttons) {
@@ -93,8 +97,8 @@ int MessageBox(const std::string& title, const std::string& text, int style, int
                  : buttons == MessageYesNoDefaultNo ? wxYES_NO | wxNO_DEFAULT
                  : buttons == MessageYesNoCancel    ? wxYES_NO | wxCANCEL
                                                     : wxOK;
-    flags |= style == MessageWarning ? wxICON_WARNING
-             : style == MessageError ? wxICON_ERROR
+    flags |= style == MessageWarning    ? wxICON_WARNING
+             : style == MessageError    ? wxICON_ERROR
              : style == MessageQuestion ? wxICON_QUESTION
                                         : wxICON_INFORMATION;
     wxMessageDialog dialog(ActiveTopWindow(), internal::ToWx(text), internal::ToWx(title), flags);
@@ -103,16 +107,20 @@ int MessageBox(const std::string& title, const std::string& text, int style, int
     const int answer = dialog.ShowModal();
     g_signal_remove_emission_hook(realize, hook);
     switch (answer) {
-        case wxID_YES: return AnswerYes;
-        case wxID_NO: return AnswerNo;
-        case wxID_CANCEL: return AnswerCancel;
-        default: return AnswerOk;
+        case wxID_YES:
+            return AnswerYes;
+        case wxID_NO:
+            return AnswerNo;
+        case wxID_CANCEL:
+            return AnswerCancel;
+        default:
+            return AnswerOk;
     }
 }
 
 std::vector<std::string> RequestOpenFiles(const std::string& title, const std::string& initialPath,
-                                          const std::vector<FilePattern>& patterns, int patternIndex, bool multiple,
-                                          int* selectedPattern) {
+                                          const std::vector<FilePattern>& patterns, int patternIndex,
+                                          bool multiple, int* selectedPattern) {
     if (Script().on) {
         auto a = TakeAnswer(DialogOpenFile, title, initialPath);
         if (selectedPattern) *selectedPattern = patternIndex;
@@ -133,7 +141,8 @@ std::vector<std::string> RequestOpenFiles(const std::string& title, const std::s
 }
 
 std::string RequestSaveFile(const std::string& title, const std::string& initialPath,
-                            const std::vector<FilePattern>& patterns, int patternIndex, int* selectedPattern) {
+                            const std::vector<FilePattern>& patterns, int patternIndex,
+                            int* selectedPattern) {
     if (Script().on) {
         auto a = TakeAnswer(DialogSaveFile, title, initialPath);
         if (selectedPattern) *selectedPattern = patternIndex;
@@ -141,7 +150,8 @@ std::string RequestSaveFile(const std::string& title, const std::string& initial
     }
     wxString folder, name;
     SplitInitialPath(initialPath, folder, name);
-    wxFileDialog dialog(ActiveTopWindow(), internal::ToWx(title), folder, name, Wildcard(patterns), wxFD_SAVE);
+    wxFileDialog dialog(ActiveTopWindow(), internal::ToWx(title), folder, name, Wildcard(patterns),
+                        wxFD_SAVE);
     if (patternIndex >= 0) dialog.SetFilterIndex(patternIndex);
     if (dialog.ShowModal() != wxID_OK) return {};
     if (selectedPattern) *selectedPattern = dialog.GetFilterIndex();
@@ -178,7 +188,10 @@ bool RequestFont(FontChoice& font) {
         return true;
     }
     wxFontData data;
-    wxFont initial(wxFontInfo(font.size > 0 ? font.size : 10).FaceName(internal::ToWx(font.name)).Bold(font.bold).Italic(font.italic));
+    wxFont initial(wxFontInfo(font.size > 0 ? font.size : 10)
+                       .FaceName(internal::ToWx(font.name))
+                       .Bold(font.bold)
+                       .Italic(font.italic));
     data.SetInitialFont(initial);
     wxFontDialog dialog(ActiveTopWindow(), data);
     if (dialog.ShowModal() != wxID_OK) return false;
@@ -190,11 +203,21 @@ bool RequestFont(FontChoice& font) {
     return true;
 }
 
-void ScriptDialogs(bool on) { Script().on = on; }
-bool AreDialogsScripted() { return Script().on; }
-void PushDialogAnswer(const ScriptedAnswer& answer) { Script().answers.push_back(answer); }
-std::vector<ShownDialog> TakeShownDialogs() { return std::exchange(Script().shown, {}); }
-int UnexpectedDialogCount() { return Script().unexpected; }
+void ScriptDialogs(bool on) {
+    Script().on = on;
+}
+bool AreDialogsScripted() {
+    return Script().on;
+}
+void PushDialogAnswer(const ScriptedAnswer& answer) {
+    Script().answers.push_back(answer);
+}
+std::vector<ShownDialog> TakeShownDialogs() {
+    return std::exchange(Script().shown, {});
+}
+int UnexpectedDialogCount() {
+    return Script().unexpected;
+}
 void ResetDialogScript() {
     auto& s = Script();
     s.answers.clear();

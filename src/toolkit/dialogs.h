@@ -65,10 +65,10 @@ enum DialogKind : int {
 };
 struct ScriptedAnswer {
     int kind = DialogMessage;
-    int answer = AnswerOk;                 // message boxes
-    std::vector<std::string> paths;        // open/save/folder: empty means cancelled
-    int color = -1;                        // colour dialog
-    FontChoice font;                       // font dialog; empty name means cancelled
+    int answer = AnswerOk;           // message boxes
+    std::vector<std::string> paths;  // open/save/folder: empty means cancelled
+    int color = -1;                  // colour dialog
+    FontChoice font;                 // font dialog; empty name means cancelled
 };
 struct ShownDialog {
     int kind = 0;

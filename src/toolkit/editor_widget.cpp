@@ -131,27 +131,35 @@ int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect)
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* stc = new wxStyledTextCtrl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
+    auto* stc =
+        new wxStyledTextCtrl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
     int n = internal::RegisterWidget(number, stc, EditorWidget, window);
     if (n >= 0) BindNotifications(n, stc);
     return n;
 }
 
-bool IsEditorWidget(int widget) { return EditorOf(widget) != nullptr; }
+bool IsEditorWidget(int widget) {
+    return EditorOf(widget) != nullptr;
+}
 
 std::intptr_t SendEditorMessage(int widget, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     auto* stc = EditorOf(widget);
-    return stc ? stc->SendMsg(static_cast<int>(message), static_cast<wxUIntPtr>(wParam), static_cast<wxIntPtr>(lParam)) : 0;
+    return stc ? stc->SendMsg(static_cast<int>(message), static_cast<wxUIntPtr>(wParam),
+                              static_cast<wxIntPtr>(lParam))
+               : 0;
 }
 
-std::intptr_t SendEditorMessageText(int widget, unsigned message, std::uintptr_t wParam, const std::string& text) {
+std::intptr_t SendEditorMessageText(int widget, unsigned message, std::uintptr_t wParam,
+                                    const std::string& text) {
     return SendEditorMessage(widget, message, wParam, reinterpret_cast<std::intptr_t>(text.c_str()));
 }
 
 void SetEditorNotifyCallback(int widget, EditorNotifyCallback callback) {
     if (!EditorOf(widget)) return;
-    if (callback) State().callbacks[widget] = std::move(callback);
-    else State().callbacks.erase(widget);
+    if (callback)
+        State().callbacks[widget] = std::move(callback);
+    else
+        State().callbacks.erase(widget);
 }
 
 }  // namespace tk

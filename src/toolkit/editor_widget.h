@@ -15,9 +15,11 @@ int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect)
 bool IsEditorWidget(int widget);
 
 // Sends a message; 0 when the widget is not an editor.
-std::intptr_t SendEditorMessage(int widget, unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+std::intptr_t SendEditorMessage(int widget, unsigned message, std::uintptr_t wParam = 0,
+                                std::intptr_t lParam = 0);
 // Convenience for messages that take a string in lParam.
-std::intptr_t SendEditorMessageText(int widget, unsigned message, std::uintptr_t wParam, const std::string& text);
+std::intptr_t SendEditorMessageText(int widget, unsigned message, std::uintptr_t wParam,
+                                    const std::string& text);
 
 // A notification as the editing component reports it.
 struct EditorNotification {

@@ -28,16 +28,18 @@ struct QueuedEvent {
 struct TimerKey {
     int window;
     int timer;
-    bool operator<(const TimerKey& o) const { return window != o.window ? window < o.window : timer < o.timer; }
+    bool operator<(const TimerKey& o) const {
+        return window != o.window ? window < o.window : timer < o.timer;
+    }
 };
 
 class WindowTimer : public wxTimer {
-public:
+  public:
     explicit WindowTimer(TimerKey key) : key_(key) {}
     void Notify() override;
     bool pending = false;
 
-private:
+  private:
     TimerKey key_;
 };
 
@@ -52,7 +54,7 @@ struct Binding {
 };
 
 struct EventState {
-    std::mutex mutex;  // guards `queue` only
+    std::mutex mutex;                // guards `queue` only
     std::condition_variable posted;  // wakes a wait that runs without the native loop
     std::deque<QueuedEvent> queue;
     ToolkitEvent current;
@@ -91,7 +93,8 @@ void WindowTimer::Notify() {
 bool RunBindingsNow(const ToolkitEvent& event) {
     auto bindings = State().bindings;
     for (const auto& b : bindings) {
-        if (!b.isWidget && b.window == event.window && (b.kind == -1 || b.kind == event.kind)) b.windowCallback(event);
+        if (!b.isWidget && b.window == event.window && (b.kind == -1 || b.kind == event.kind))
+            b.windowCallback(event);
     }
     if (event.kind == WidgetEvent) {
         for (const auto& b : bindings) {
@@ -148,9 +151,13 @@ const InputSnapshot& EventInput() {
     return s.deliveringInput ? *s.deliveringInput : s.currentInput;
 }
 
-void EventPost(const ToolkitEvent& event) { Enqueue(QueuedEvent{event, {}, false, InputSnapshot{}}); }
+void EventPost(const ToolkitEvent& event) {
+    Enqueue(QueuedEvent{event, {}, false, InputSnapshot{}});
+}
 
-void PostMenuChoice(int window, int command) { EventPost(ToolkitEvent{MenuChoiceEvent, window, command, 0, 0}); }
+void PostMenuChoice(int window, int command) {
+    EventPost(ToolkitEvent{MenuChoiceEvent, window, command, 0, 0});
+}
 
 namespace {
 
@@ -196,7 +203,8 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             // Without a display (unit tests) only posted events can arrive.
             std::unique_lock lock(s.mutex);
             const std::size_t queued = s.queue.size();
-            s.posted.wait_for(lock, std::chrono::milliseconds(remaining), [&] { return s.queue.size() != queued; });
+            s.posted.wait_for(lock, std::chrono::milliseconds(remaining),
+                              [&] { return s.queue.size() != queued; });
             continue;
         }
         if (loop->Pending()) {
@@ -207,12 +215,24 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
     }
 }
 
-const ToolkitEvent& CurrentEvent() { return State().current; }
-int EventWindowNumber() { return State().current.window; }
-std::int64_t EventObjectNumber() { return State().current.object; }
-int EventSubtype() { return State().current.subtype; }
-std::int64_t EventPayload() { return State().current.payload; }
-const std::vector<std::string>& EventDroppedFiles() { return State().currentFiles; }
+const ToolkitEvent& CurrentEvent() {
+    return State().current;
+}
+int EventWindowNumber() {
+    return State().current.window;
+}
+std::int64_t EventObjectNumber() {
+    return State().current.object;
+}
+int EventSubtype() {
+    return State().current.subtype;
+}
+std::int64_t EventPayload() {
+    return State().current.payload;
+}
+const std::vector<std::string>& EventDroppedFiles() {
+    return State().currentFiles;
+}
 
 std::size_t PendingEventCount() {
     auto& s = State();

@@ -27,7 +27,8 @@ void SetReason(std::string* reason, const std::string& text) {
 
 // A descriptor of the regular file at the path, opened without waiting for a writer or
 // a device, or -1. The size is checked before anything is read.
-int OpenRegularDescriptor(const std::string& path, std::uint64_t maxBytes, std::uint64_t* size, std::string* reason) {
+int OpenRegularDescriptor(const std::string& path, std::uint64_t maxBytes, std::uint64_t* size,
+                          std::string* reason) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         SetReason(reason, DescribeFileError(errno));
@@ -35,10 +36,14 @@ int OpenRegularDescriptor(const std::string& path, std::uint64_t maxBytes, std::
     }
     struct stat st {};
     std::string why;
-    if (fstat(fd, &st) != 0) why = DescribeFileError(errno);
-    else if (S_ISDIR(st.st_mode)) why = DescribeFileError(EISDIR);
-    else if (!S_ISREG(st.st_mode)) why = kNotRegularReason;
-    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) why = DescribeFileError(EFBIG);
+    if (fstat(fd, &st) != 0)
+        why = DescribeFileError(errno);
+    else if (S_ISDIR(st.st_mode))
+        why = DescribeFileError(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        why = kNotRegularReason;
+    else if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        why = DescribeFileError(EFBIG);
     if (!why.empty()) {
         close(fd);
         SetReason(reason, why);
@@ -93,9 +98,12 @@ std::string OwnRuntimeDirectory() {
 
 }  // namespace
 
-std::string DescribeFileError(int error) { return std::strerror(error); }
+std::string DescribeFileError(int error) {
+    return std::strerror(error);
+}
 
-std::optional<ByteBuffer> ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string* reason) {
+std::optional<ByteBuffer> ReadWholeFile(const std::string& path, std::uint64_t maxBytes,
+                                        std::string* reason) {
     std::uint64_t size = 0;
     const int fd = OpenRegularDescriptor(path, maxBytes, &size, reason);
     if (fd < 0) return std::nullopt;

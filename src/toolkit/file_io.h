@@ -30,7 +30,8 @@ std::optional<ByteBuffer> ReadWholeFile(const std::string& path, std::uint64_t m
 // a reader that needs only the start of a file reads no more. False when the file
 // could not be opened or read.
 bool ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
-                      const std::function<bool(std::string_view piece)>& consume, std::string* reason = nullptr);
+                      const std::function<bool(std::string_view piece)>& consume,
+                      std::string* reason = nullptr);
 // The file opened for reading in binary mode, or null.
 std::FILE* OpenRegularFile(const std::string& path, std::uint64_t maxBytes = kMaxWholeFileBytes,
                            std::string* reason = nullptr);
@@ -49,7 +50,8 @@ std::string DescribeFileError(int error);
 // The writer's temporary and backup files carry the writer's process in their short
 // names; those of writers that are gone are removed beside a file when it is next
 // saved.
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason = nullptr);
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         std::string* reason = nullptr);
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
 
 // The name parts of the writer's own temporary and backup files:

@@ -116,12 +116,12 @@ void RemoveAbandonedWriterFiles(const std::string& folder, const struct stat* sa
         if (name.substr(0, kWriterFilePrefix.size()) != kWriterFilePrefix) continue;
         const std::optional<WriterFileName> parsed = ParseWriterFileName(name);
         if (!parsed) continue;
-        if (parsed->backup &&
-            (!saved || parsed->device != static_cast<std::uint64_t>(saved->st_dev) ||
-             parsed->inode != static_cast<std::uint64_t>(saved->st_ino)))
+        if (parsed->backup && (!saved || parsed->device != static_cast<std::uint64_t>(saved->st_dev) ||
+                               parsed->inode != static_cast<std::uint64_t>(saved->st_ino)))
             continue;
         struct stat info {};
-        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
         if (IsAbandoned(*parsed, info)) unlinkat(dirFd, entry->d_name, 0);
     }
     closedir(dir);
@@ -152,7 +152,8 @@ Replaced WriteByReplacing(const std::string& target, const std::string& folder, 
     if (old && fstat(fd, &made) == 0 && made.st_gid != old->st_gid)
         carries = fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
     // The system may drop a set-group bit it does not allow; then the file keeps its own.
-    carries = carries && fchmod(fd, mode) == 0 && fstat(fd, &made) == 0 && (made.st_mode & kPermissionBits) == mode;
+    carries =
+        carries && fchmod(fd, mode) == 0 && fstat(fd, &made) == 0 && (made.st_mode & kPermissionBits) == mode;
     if (!carries) {
         SetReason(reason, EPERM);
         close(fd);
@@ -183,11 +184,12 @@ bool CopyFileTo(const std::string& from, int to) {
     if (lseek(to, 0, SEEK_SET) != 0) return false;
     std::uint64_t copied = 0;
     bool written = true;
-    const bool read = ReadFileInPieces(from, std::numeric_limits<std::uint64_t>::max(), [&](std::string_view piece) {
-        written = WriteAll(to, reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
-        copied += piece.size();
-        return written;
-    });
+    const bool read =
+        ReadFileInPieces(from, std::numeric_limits<std::uint64_t>::max(), [&](std::string_view piece) {
+            written = WriteAll(to, reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size());
+            copied += piece.size();
+            return written;
+        });
     return read && written && ftruncate(to, static_cast<off_t>(copied)) == 0 && fsync(to) == 0;
 }
 
@@ -220,8 +222,8 @@ std::string MakeBackup(const std::string& target, const std::string& folder, con
 
 // Writes the target where it is, behind a backup of its old bytes, which are put back
 // when the write fails.
-bool WriteInPlace(const std::string& target, const struct stat& old, const std::uint8_t* bytes, std::size_t size,
-                  std::string* reason) {
+bool WriteInPlace(const std::string& target, const struct stat& old, const std::uint8_t* bytes,
+                  std::size_t size, std::string* reason) {
     const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         SetReason(reason, errno);
@@ -284,7 +286,8 @@ std::string FormatWriterFileName(const WriterFileName& name) {
     text += kFieldSeparator;
     text += name.boot;
     text += kFieldSeparator;
-    text += name.backup ? ToHex(name.device) + kInodeSeparator + ToHex(name.inode) : std::string(kTemporaryKind);
+    text +=
+        name.backup ? ToHex(name.device) + kInodeSeparator + ToHex(name.inode) : std::string(kTemporaryKind);
     text += kFieldSeparator;
     text += name.random;
     return text;
@@ -309,7 +312,8 @@ std::optional<WriterFileName> ParseWriterFileName(std::string_view text) {
     name.boot = std::string(fields[1]);
     if (fields[2] != kTemporaryKind) {
         const std::size_t split = fields[2].find(kInodeSeparator);
-        if (split == std::string_view::npos || !ParseNumber(fields[2].substr(0, split), kHexBase, name.device) ||
+        if (split == std::string_view::npos ||
+            !ParseNumber(fields[2].substr(0, split), kHexBase, name.device) ||
             !ParseNumber(fields[2].substr(split + 1), kHexBase, name.inode))
             return std::nullopt;
         name.backup = true;
@@ -336,10 +340,15 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     bool written = false;
     if (!inPlace) {
         switch (WriteByReplacing(target, folder, exists ? &old : nullptr, bytes, size, reason)) {
-            case Replaced::Done: written = true; break;
-            case Replaced::Failed: break;
+            case Replaced::Done:
+                written = true;
+                break;
+            case Replaced::Failed:
+                break;
             // A folder this user may not write can still hold a file they may.
-            case Replaced::NotPossible: inPlace = regular; break;
+            case Replaced::NotPossible:
+                inPlace = regular;
+                break;
         }
     }
     if (inPlace) written = WriteInPlace(target, old, bytes, size, reason);

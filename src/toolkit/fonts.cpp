@@ -95,7 +95,9 @@ void FreeFont(int font) {
     s.fonts.erase(font);
 }
 
-bool IsFont(int font) { return State().fonts.count(font) != 0; }
+bool IsFont(int font) {
+    return State().fonts.count(font) != 0;
+}
 
 FontRecord DescribeFont(int font) {
     auto& fonts = State().fonts;
@@ -110,12 +112,17 @@ int DefaultGuiFont() {
     int number = s.nextDynamic++;
     unsigned style = (font.GetWeight() >= wxFONTWEIGHT_BOLD ? FontBold : 0u) |
                      (font.GetStyle() == wxFONTSTYLE_ITALIC ? FontItalic : 0u);
-    s.fonts[number] = FontEntry{FontRecord{internal::FromWx(font.GetFaceName()), font.GetPointSize(), style}, font};
+    s.fonts[number] =
+        FontEntry{FontRecord{internal::FromWx(font.GetFaceName()), font.GetPointSize(), style}, font};
     s.defaultFont = number;
     return number;
 }
 
-int MeasureTextWidth(int font, const std::string& text) { return Extent(font, text).x; }
-int MeasureTextHeight(int font, const std::string& text) { return Extent(font, text).y; }
+int MeasureTextWidth(int font, const std::string& text) {
+    return Extent(font, text).x;
+}
+int MeasureTextHeight(int font, const std::string& text) {
+    return Extent(font, text).y;
+}
 
 }  // namespace tk

@@ -14,7 +14,9 @@ wxListCtrl* ListOf(int widget) {
     return w ? dynamic_cast<wxListCtrl*>(w->control) : nullptr;
 }
 
-bool ValidRow(wxListCtrl* list, int row) { return list && row >= 0 && row < list->GetItemCount(); }
+bool ValidRow(wxListCtrl* list, int row) {
+    return list && row >= 0 && row < list->GetItemCount();
+}
 
 // Lowers the padding GTK's default theme gives its controls; the forms are laid out in
 // rows of 20 to 25 pixels.
@@ -37,17 +39,18 @@ int CreateRadioButton(int number, const WidgetParent& parent, const Rect& rect, 
                                      wxSize(rect.width, rect.height), startsGroup ? wxRB_GROUP : 0);
     const int n = internal::RegisterWidget(number, button, RadioButtonWidget, window);
     if (n >= 0)
-        button->Bind(wxEVT_RADIOBUTTON, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
+        button->Bind(wxEVT_RADIOBUTTON,
+                     [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
     return n;
 }
 
-int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, int innerWidth, int innerHeight,
-                     int step) {
+int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, int innerWidth,
+                     int innerHeight, int step) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* area = new wxScrolledWindow(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
-                                      wxVSCROLL | wxBORDER_SUNKEN);
+    auto* area = new wxScrolledWindow(host, wxID_ANY, wxPoint(rect.x, rect.y),
+                                      wxSize(rect.width, rect.height), wxVSCROLL | wxBORDER_SUNKEN);
     const int unit = step > 0 ? step : 1;
     area->SetScrollbars(unit, unit, (innerWidth + unit - 1) / unit, (innerHeight + unit - 1) / unit);
     area->SetVirtualSize(innerWidth, innerHeight);
@@ -72,9 +75,8 @@ int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, b
     if (checkRows) list->EnableCheckBoxes(true);
     const int n = internal::RegisterWidget(number, list, ColumnListWidget, window);
     if (n < 0) return -1;
-    list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [n](wxListEvent& e) {
-        internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick, e.GetIndex());
-    });
+    list->Bind(wxEVT_LIST_ITEM_ACTIVATED,
+               [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick, e.GetIndex()); });
     list->Bind(wxEVT_LIST_ITEM_SELECTED,
                [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetLeftClick, e.GetIndex()); });
     list->Bind(wxEVT_LIST_ITEM_CHECKED,
@@ -122,7 +124,8 @@ std::string GetListCell(int widget, int row, int column) {
 }
 
 void SetListRowData(int widget, int row, std::int64_t data) {
-    if (auto* list = ListOf(widget); ValidRow(list, row)) list->SetItemPtrData(row, static_cast<wxUIntPtr>(data));
+    if (auto* list = ListOf(widget); ValidRow(list, row))
+        list->SetItemPtrData(row, static_cast<wxUIntPtr>(data));
 }
 
 std::int64_t GetListRowData(int widget, int row) {
@@ -143,7 +146,8 @@ void SelectListRow(int widget, int row) {
     auto* list = ListOf(widget);
     if (!list) return;
     const long current = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (current >= 0 && current != row) list->SetItemState(current, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (current >= 0 && current != row)
+        list->SetItemState(current, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     if (!ValidRow(list, row)) return;
     list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                        wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

@@ -20,8 +20,8 @@ int CreateRadioButton(int number, const WidgetParent& parent, const Rect& rect, 
                       bool startsGroup);
 // A bordered, scrolled area whose inner size is innerWidth x innerHeight; widgets go in
 // with the area as their container.
-int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, int innerWidth, int innerHeight,
-                     int step);
+int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, int innerWidth,
+                     int innerHeight, int step);
 // The area's scroll position in pixels (vertical).
 int ScrollAreaPosition(int widget);
 

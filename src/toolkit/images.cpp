@@ -124,9 +124,13 @@ int CreateImage(int number, int width, int height, std::uint32_t fill) {
     return internal::RegisterImagePixels(number, std::move(p));
 }
 
-void FreeImage(int image) { State().images.erase(image); }
+void FreeImage(int image) {
+    State().images.erase(image);
+}
 
-bool IsImage(int image) { return internal::FindImagePixels(image) != nullptr; }
+bool IsImage(int image) {
+    return internal::FindImagePixels(image) != nullptr;
+}
 
 int ImageWidth(int image) {
     auto* p = internal::FindImagePixels(image);

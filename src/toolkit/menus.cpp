@@ -36,7 +36,9 @@ MenuRecord* Find(int menu) {
     return it == State().menus.end() ? nullptr : &it->second;
 }
 
-wxMenu* Current(MenuRecord& r) { return r.open.empty() ? nullptr : r.open.back(); }
+wxMenu* Current(MenuRecord& r) {
+    return r.open.empty() ? nullptr : r.open.back();
+}
 
 void OnPopupHidden(GtkWidget*, gpointer menu) {
     if (State().shownPopup == GPOINTER_TO_INT(menu)) State().shownPopup = -1;
@@ -202,7 +204,8 @@ void FreeMenu(int menu) {
     auto it = menus.find(menu);
     if (it == menus.end()) return;
     if (it->second.bar) {
-        if (auto* w = internal::FindWindowRecord(it->second.window); w && w->frame) w->frame->SetMenuBar(nullptr);
+        if (auto* w = internal::FindWindowRecord(it->second.window); w && w->frame)
+            w->frame->SetMenuBar(nullptr);
         delete it->second.bar;
     }
     if (it->second.popup) {
@@ -214,7 +217,9 @@ void FreeMenu(int menu) {
     menus.erase(it);
 }
 
-bool IsMenu(int menu) { return Find(menu) != nullptr; }
+bool IsMenu(int menu) {
+    return Find(menu) != nullptr;
+}
 
 void AddMenuTitle(int menu, const std::string& title) {
     auto* r = Find(menu);

@@ -18,7 +18,7 @@ enum class PaintTarget { Canvas, Image, Bitmap };
 
 struct Painter {
     PaintTarget target = PaintTarget::Bitmap;
-    int number = -1;  // canvas or image
+    int number = -1;            // canvas or image
     internal::ImagePixels own;  // the off-screen bitmap
     internal::ImagePixels* surface = nullptr;
     int font = 0;
@@ -29,9 +29,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-unsigned Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFFu; }
+unsigned Channel(std::uint32_t c, int shift) {
+    return (c >> shift) & 0xFFu;
+}
 
-std::uint32_t Pack(unsigned r, unsigned g, unsigned b, unsigned a) { return r | (g << 8) | (b << 16) | (a << 24); }
+std::uint32_t Pack(unsigned r, unsigned g, unsigned b, unsigned a) {
+    return r | (g << 8) | (b << 16) | (a << 24);
+}
 
 // Non-premultiplied "source over".
 std::uint32_t Blend(std::uint32_t dst, std::uint32_t src) {
@@ -61,8 +65,9 @@ inline bool InClip(const Painter& p, int x, int y) {
 
 inline void Put(Painter& p, int x, int y, std::uint32_t color, int mode) {
     if (!InClip(p, x, y)) return;
-    std::uint32_t& px = p.surface->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.surface->width) +
-                                          static_cast<std::size_t>(x)];
+    std::uint32_t& px =
+        p.surface->pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.surface->width) +
+                          static_cast<std::size_t>(x)];
     px = mode == PaintReplace ? color : Blend(px, color);
 }
 
@@ -119,8 +124,9 @@ void FillShape(Painter& p, int x, int y, int w, int h, int radius, bool outline,
     for (int py = y0; py < y1; ++py) {
         for (int px = x0; px < x1; ++px) {
             if (!InRoundBox(px, py, x, y, w, h, radius)) continue;
-            if (outline && InRoundBox(px - 1, py, x, y, w, h, radius) && InRoundBox(px + 1, py, x, y, w, h, radius) &&
-                InRoundBox(px, py - 1, x, y, w, h, radius) && InRoundBox(px, py + 1, x, y, w, h, radius))
+            if (outline && InRoundBox(px - 1, py, x, y, w, h, radius) &&
+                InRoundBox(px + 1, py, x, y, w, h, radius) && InRoundBox(px, py - 1, x, y, w, h, radius) &&
+                InRoundBox(px, py + 1, x, y, w, h, radius))
                 continue;
             Put(p, px, py, colorAt(px, py), mode);
         }
@@ -226,10 +232,18 @@ void EndPaint(Painter* painter) {
     delete painter;
 }
 
-int PaintWidth(const Painter& p) { return p.surface->width; }
-int PaintHeight(const Painter& p) { return p.surface->height; }
-void SetPaintFont(Painter& p, int font) { p.font = font; }
-int PaintFont(const Painter& p) { return p.font; }
+int PaintWidth(const Painter& p) {
+    return p.surface->width;
+}
+int PaintHeight(const Painter& p) {
+    return p.surface->height;
+}
+void SetPaintFont(Painter& p, int font) {
+    p.font = font;
+}
+int PaintFont(const Painter& p) {
+    return p.font;
+}
 
 void SetPaintClip(Painter& p, int x, int y, int width, int height) {
     ResetClip(p);
@@ -248,20 +262,24 @@ void OutlineBox(Painter& p, int x, int y, int width, int height, std::uint32_t c
     FillShape(p, x, y, width, height, 0, true, mode, [color](int, int) { return color; });
 }
 
-void FillRoundBox(Painter& p, int x, int y, int width, int height, int radius, std::uint32_t color, int mode) {
+void FillRoundBox(Painter& p, int x, int y, int width, int height, int radius, std::uint32_t color,
+                  int mode) {
     FillShape(p, x, y, width, height, radius, false, mode, [color](int, int) { return color; });
 }
 
-void OutlineRoundBox(Painter& p, int x, int y, int width, int height, int radius, std::uint32_t color, int mode) {
+void OutlineRoundBox(Painter& p, int x, int y, int width, int height, int radius, std::uint32_t color,
+                     int mode) {
     FillShape(p, x, y, width, height, radius, true, mode, [color](int, int) { return color; });
 }
 
-void FillGradientBox(Painter& p, int x, int y, int width, int height, const LinearGradient& gradient, int mode) {
-    FillShape(p, x, y, width, height, 0, false, mode, [&](int px, int py) { return GradientColor(gradient, px, py); });
+void FillGradientBox(Painter& p, int x, int y, int width, int height, const LinearGradient& gradient,
+                     int mode) {
+    FillShape(p, x, y, width, height, 0, false, mode,
+              [&](int px, int py) { return GradientColor(gradient, px, py); });
 }
 
-void FillGradientRoundBox(Painter& p, int x, int y, int width, int height, int radius, const LinearGradient& gradient,
-                          int mode) {
+void FillGradientRoundBox(Painter& p, int x, int y, int width, int height, int radius,
+                          const LinearGradient& gradient, int mode) {
     FillShape(p, x, y, width, height, radius, false, mode,
               [&](int px, int py) { return GradientColor(gradient, px, py); });
 }
@@ -292,14 +310,17 @@ void InvertBox(Painter& p, int x, int y, int width, int height) {
     }
     for (int py = std::max(y, p.clipY); py < std::min(y + height, p.clipBottom); ++py) {
         for (int px = std::max(x, p.clipX); px < std::min(x + width, p.clipRight); ++px) {
-            std::uint32_t& c = p.surface->pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(p.surface->width) +
-                                                 static_cast<std::size_t>(px)];
+            std::uint32_t& c =
+                p.surface->pixels[static_cast<std::size_t>(py) * static_cast<std::size_t>(p.surface->width) +
+                                  static_cast<std::size_t>(px)];
             c = (c & 0xFF000000u) | (~c & 0xFFFFFFu);
         }
     }
 }
 
-void SetPixel(Painter& p, int x, int y, std::uint32_t color, int mode) { Put(p, x, y, color, mode); }
+void SetPixel(Painter& p, int x, int y, std::uint32_t color, int mode) {
+    Put(p, x, y, color, mode);
+}
 
 std::uint32_t GetPixel(const Painter& p, int x, int y) {
     if (x < 0 || y < 0 || x >= p.surface->width || y >= p.surface->height) return 0;
@@ -324,8 +345,9 @@ void DrawImage(Painter& p, int image, int x, int y, int width, int height, int o
         int sy = static_cast<int>(static_cast<long long>(py - y) * src->height / height);
         for (int px = std::max(x, p.clipX); px < std::min(x + width, p.clipRight); ++px) {
             int sx = static_cast<int>(static_cast<long long>(px - x) * src->width / width);
-            std::uint32_t c = src->pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(src->width) +
-                                          static_cast<std::size_t>(sx)];
+            std::uint32_t c =
+                src->pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(src->width) +
+                            static_cast<std::size_t>(sx)];
             unsigned a = Channel(c, 24) * static_cast<unsigned>(opacity) / 255;
             Put(p, px, py, WithAlpha(c, a), PaintBlend);
         }
@@ -340,8 +362,12 @@ void DrawRotatedText(Painter& p, int x, int y, const std::string& text, double d
     BlendMask(p, RenderTextMask(p.font, text), x, y, degrees, color);
 }
 
-int TextWidth(const Painter& p, const std::string& text) { return MeasureTextWidth(p.font, text); }
-int TextHeight(const Painter& p, const std::string& text) { return MeasureTextHeight(p.font, text); }
+int TextWidth(const Painter& p, const std::string& text) {
+    return MeasureTextWidth(p.font, text);
+}
+int TextHeight(const Painter& p, const std::string& text) {
+    return MeasureTextHeight(p.font, text);
+}
 
 std::uint32_t CanvasPixel(int canvas, int x, int y) {
     const internal::ImagePixels* buffer = internal::CanvasBuffer(canvas);

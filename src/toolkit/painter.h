@@ -89,6 +89,8 @@ int CopyImage(int number, int image);
 // Per-channel colour arithmetic on red, green and blue, keeping the alpha of `a`.
 std::uint32_t AddColors(std::uint32_t a, std::uint32_t b);
 std::uint32_t SubtractColors(std::uint32_t a, std::uint32_t b);
-inline std::uint32_t WithAlpha(std::uint32_t color, unsigned alpha) { return (color & 0xFFFFFFu) | ((alpha & 0xFFu) << 24); }
+inline std::uint32_t WithAlpha(std::uint32_t color, unsigned alpha) {
+    return (color & 0xFFFFFFu) | ((alpha & 0xFFu) << 24);
+}
 
 }  // namespace tk

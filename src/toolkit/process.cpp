@@ -11,15 +11,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "toolkit/file_system.h"
@@ -162,9 +162,8 @@ void CloseFd(int& fd) {
 
 void QueueLine(Child& child, int index, std::string&& line) {
     std::unique_lock lock(child.mutex);
-    child.changed.wait(lock, [&] {
-        return child.closing || child.streams[index].lines.size() < kMaxQueuedLines;
-    });
+    child.changed.wait(lock,
+                       [&] { return child.closing || child.streams[index].lines.size() < kMaxQueuedLines; });
     if (child.closing) return;
     child.streams[index].lines.push_back({child.nextSequence++, std::move(line)});
     child.changed.notify_all();
@@ -309,8 +308,8 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, kNullDevice, O_RDONLY, 0);
     if (capture) {
         posix_spawn_file_actions_adddup2(&actions, pipes.output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, options.mergeErrorOutput ? pipes.output[1] : pipes.error[1],
-                                         STDERR_FILENO);
+        posix_spawn_file_actions_adddup2(
+            &actions, options.mergeErrorOutput ? pipes.output[1] : pipes.error[1], STDERR_FILENO);
     } else {
         // Nothing reads them: no stream ends up with a reader (StartReaders).
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, kNullDevice, O_WRONLY, 0);
@@ -341,10 +340,8 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
 
     pid_t pid = 0;
     bool searchPath = program.find('/') == std::string::npos;
-    int rc = searchPath ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(),
-                                       envp.data())
-                        : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(),
-                                      envp.data());
+    int rc = searchPath ? posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data())
+                        : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (rc != 0) return kNoChild;
@@ -369,9 +366,13 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
     return handle;
 }
 
-ChildProcess StartCommandInterpreter(const std::string&, const ChildOptions&) { return kNoChild; }
+ChildProcess StartCommandInterpreter(const std::string&, const ChildOptions&) {
+    return kNoChild;
+}
 
-bool IsChildValid(ChildProcess handle) { return FindChild(handle) != nullptr; }
+bool IsChildValid(ChildProcess handle) {
+    return FindChild(handle) != nullptr;
+}
 
 int GetChildProcessId(ChildProcess handle) {
     auto child = FindChild(handle);
@@ -394,7 +395,8 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     auto& output = child->streams[0].lines;
     auto& error = child->streams[1].lines;
     if (output.empty() && error.empty()) return std::nullopt;
-    const bool fromError = output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
+    const bool fromError =
+        output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
     auto& lines = fromError ? error : output;
     OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
     lines.pop_front();
@@ -406,9 +408,7 @@ bool WaitChildLine(ChildProcess handle, int timeoutMs) {
     auto child = FindChild(handle);
     if (!child) return false;
     std::unique_lock lock(child->mutex);
-    auto anyLine = [&] {
-        return !child->streams[0].lines.empty() || !child->streams[1].lines.empty();
-    };
+    auto anyLine = [&] { return !child->streams[0].lines.empty() || !child->streams[1].lines.empty(); };
     child->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
         return anyLine() || (child->streams[0].ended && child->streams[1].ended);
     });
@@ -550,6 +550,5 @@ std::vector<std::string> ListChildGroupExecutables(ChildProcess handle) {
     closedir(processes);
     return executables;
 }
-
 
 }  // namespace tk

@@ -137,8 +137,7 @@ struct CollectedOutput {
 
 // Runs the program to its end, collecting both streams, stopping it (whole group) when
 // timeoutMs passes.
-CollectedOutput RunAndCollectOutput(const std::string& program,
-                                    const std::vector<std::string>& args,
+CollectedOutput RunAndCollectOutput(const std::string& program, const std::vector<std::string>& args,
                                     const ChildOptions& options, int timeoutMs);
 
 // ---- Pieces shared by the platform implementations ----
@@ -149,8 +148,7 @@ struct LineSplitter {
     bool overflow = false;  // the current line passed the cap; bytes are dropped
 };
 using LineSink = std::function<void(std::string&&)>;
-void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size,
-                   const LineSink& emit);
+void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size, const LineSink& emit);
 // Hands over a non-empty partial line when the stream ends.
 void FlushLineBytes(LineSplitter& splitter, const LineSink& emit);
 
@@ -160,12 +158,11 @@ std::optional<int> ParseStatProcessGroup(std::string_view statText);
 
 // The processes below `target` in a snapshot of process id -> parent id: every process
 // whose parent chain reaches `target` (a chain with a loop or a missing link stops).
-std::vector<std::uint32_t> FindProcessDescendants(
-    const std::map<std::uint32_t, std::uint32_t>& parentOf, std::uint32_t target);
+std::vector<std::uint32_t> FindProcessDescendants(const std::map<std::uint32_t, std::uint32_t>& parentOf,
+                                                  std::uint32_t target);
 
 // A Windows command line whose parsing (by the C runtime's rules) gives back exactly
 // the program and the arguments: blanks, tabs and quotes never split or add arguments.
-std::string BuildWindowsCommandLine(const std::string& program,
-                                    const std::vector<std::string>& args);
+std::string BuildWindowsCommandLine(const std::string& program, const std::vector<std::string>& args);
 
 }  // namespace tk

@@ -11,7 +11,9 @@ namespace tk {
 
 namespace {
 
-bool EndsLine(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+bool EndsLine(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
 
 void EmitLine(LineSplitter& splitter, const LineSink& emit) {
     if (!splitter.line.empty()) emit(std::move(splitter.line));
@@ -21,8 +23,7 @@ void EmitLine(LineSplitter& splitter, const LineSink& emit) {
 
 }  // namespace
 
-void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size,
-                   const LineSink& emit) {
+void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size, const LineSink& emit) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= size; ++i) {
         bool atEnd = i == size;
@@ -42,7 +43,9 @@ void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size,
     }
 }
 
-void FlushLineBytes(LineSplitter& splitter, const LineSink& emit) { EmitLine(splitter, emit); }
+void FlushLineBytes(LineSplitter& splitter, const LineSink& emit) {
+    EmitLine(splitter, emit);
+}
 
 std::optional<int> ParseStatProcessGroup(std::string_view statText) {
     // The name stands between the first "(" and the last ")"; after it come the state,
@@ -66,8 +69,8 @@ std::optional<int> ParseStatProcessGroup(std::string_view statText) {
     }
 }
 
-std::vector<std::uint32_t> FindProcessDescendants(
-    const std::map<std::uint32_t, std::uint32_t>& parentOf, std::uint32_t target) {
+std::vector<std::uint32_t> FindProcessDescendants(const std::map<std::uint32_t, std::uint32_t>& parentOf,
+                                                  std::uint32_t target) {
     std::vector<std::uint32_t> found;
     for (const auto& [id, parent] : parentOf) {
         if (id == target) continue;
@@ -113,8 +116,7 @@ void AppendQuotedArgument(std::string& line, const std::string& arg) {
 
 }  // namespace
 
-std::string BuildWindowsCommandLine(const std::string& program,
-                                    const std::vector<std::string>& args) {
+std::string BuildWindowsCommandLine(const std::string& program, const std::vector<std::string>& args) {
     // The program name is read up to the next quote without escapes; a file name
     // cannot hold a quote, so plain quoting is exact.
     std::string line = "\"" + program + "\"";

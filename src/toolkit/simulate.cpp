@@ -14,10 +14,11 @@ struct KeyPair {
 };
 
 constexpr KeyPair kKeys[] = {
-    {KeyBack, WXK_BACK},     {KeyTab, WXK_TAB},       {KeyReturn, WXK_RETURN},   {KeyEscape, WXK_ESCAPE},
-    {KeySpace, WXK_SPACE},   {KeyPageUp, WXK_PAGEUP}, {KeyPageDown, WXK_PAGEDOWN}, {KeyEnd, WXK_END},
-    {KeyHome, WXK_HOME},     {KeyLeft, WXK_LEFT},     {KeyUp, WXK_UP},           {KeyRight, WXK_RIGHT},
-    {KeyDown, WXK_DOWN},     {KeyInsert, WXK_INSERT}, {KeyDelete, WXK_DELETE},
+    {KeyBack, WXK_BACK},         {KeyTab, WXK_TAB},       {KeyReturn, WXK_RETURN},
+    {KeyEscape, WXK_ESCAPE},     {KeySpace, WXK_SPACE},   {KeyPageUp, WXK_PAGEUP},
+    {KeyPageDown, WXK_PAGEDOWN}, {KeyEnd, WXK_END},       {KeyHome, WXK_HOME},
+    {KeyLeft, WXK_LEFT},         {KeyUp, WXK_UP},         {KeyRight, WXK_RIGHT},
+    {KeyDown, WXK_DOWN},         {KeyInsert, WXK_INSERT}, {KeyDelete, WXK_DELETE},
 };
 
 int NativeKeyOf(int code) {
@@ -39,7 +40,8 @@ void Settle() {
 bool SimulateShortcut(int shortcut) {
     int native = NativeKeyOf(shortcut & kShortcutKeyMask);
     if (native == 0) return false;
-    int modifiers = ((shortcut & kShortcutShift) ? wxMOD_SHIFT : 0) | ((shortcut & kShortcutCtrl) ? wxMOD_CONTROL : 0) |
+    int modifiers = ((shortcut & kShortcutShift) ? wxMOD_SHIFT : 0) |
+                    ((shortcut & kShortcutCtrl) ? wxMOD_CONTROL : 0) |
                     ((shortcut & kShortcutAlt) ? wxMOD_ALT : 0);
     wxUIActionSimulator sim;
     bool ok = sim.Char(native, modifiers);

@@ -8,9 +8,10 @@ namespace tk {
 namespace {
 
 class SplitterPanel : public wxPanel {
-public:
+  public:
     SplitterPanel(wxWindow* parent, const Rect& r, bool stacked, bool secondKeepsSize)
-        : wxPanel(parent, wxID_ANY, wxPoint(r.x, r.y), wxSize(r.width, r.height), wxBORDER_NONE | wxCLIP_CHILDREN),
+        : wxPanel(parent, wxID_ANY, wxPoint(r.x, r.y), wxSize(r.width, r.height),
+                  wxBORDER_NONE | wxCLIP_CHILDREN),
           stacked_(stacked),
           secondKeepsSize_(secondKeepsSize) {
         Bind(wxEVT_SIZE, &SplitterPanel::OnSize, this);
@@ -39,17 +40,21 @@ public:
         const int total = Total();
         wxSize s = GetClientSize();
         if (panes[0]) {
-            if (stacked_) panes[0]->SetSize(0, 0, s.x, position_);
-            else panes[0]->SetSize(0, 0, position_, s.y);
+            if (stacked_)
+                panes[0]->SetSize(0, 0, s.x, position_);
+            else
+                panes[0]->SetSize(0, 0, position_, s.y);
         }
         if (panes[1]) {
             const int start = position_ + kSplitterSashSize, size = std::max(0, total - position_);
-            if (stacked_) panes[1]->SetSize(0, start, s.x, size);
-            else panes[1]->SetSize(start, 0, size, s.y);
+            if (stacked_)
+                panes[1]->SetSize(0, start, s.x, size);
+            else
+                panes[1]->SetSize(start, 0, size, s.y);
         }
     }
 
-private:
+  private:
     int Clamp(int position) const {
         const int total = Total();
         position = std::clamp(position, 0, total);
@@ -82,8 +87,9 @@ private:
         if (HasCapture()) ReleaseMouse();
     }
     void OnMotion(wxMouseEvent& e) {
-        SetCursor(wxCursor(OnSash(e.GetPosition()) || dragging_ ? (stacked_ ? wxCURSOR_SIZENS : wxCURSOR_SIZEWE)
-                                                                : wxCURSOR_ARROW));
+        SetCursor(wxCursor(OnSash(e.GetPosition()) || dragging_
+                               ? (stacked_ ? wxCURSOR_SIZENS : wxCURSOR_SIZEWE)
+                               : wxCURSOR_ARROW));
         if (!dragging_) return;
         SetPosition((stacked_ ? e.GetPosition().y : e.GetPosition().x) - grabOffset_);
         internal::DeliverWidgetEvent(number, WidgetChanged, position_);
@@ -118,8 +124,8 @@ void ReleasePane(SplitterPanel* s, int index) {
 
 }  // namespace
 
-int CreateSplitter(int number, const WidgetParent& parent, const Rect& rect, int first, int second, bool stacked,
-                   bool secondKeepsSize) {
+int CreateSplitter(int number, const WidgetParent& parent, const Rect& rect, int first, int second,
+                   bool stacked, bool secondKeepsSize) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;

@@ -10,8 +10,8 @@ inline constexpr int kSplitterSashSize = 6;
 
 // `stacked`: first pane above the second; otherwise first pane on the left.
 // `secondKeepsSize`: when the splitter is resized, the second pane keeps its size.
-int CreateSplitter(int number, const WidgetParent& parent, const Rect& rect, int first, int second, bool stacked,
-                   bool secondKeepsSize);
+int CreateSplitter(int number, const WidgetParent& parent, const Rect& rect, int first, int second,
+                   bool stacked, bool secondKeepsSize);
 // Puts other widgets into the panes (the previous ones move back to the window).
 void SetSplitterPanes(int splitter, int first, int second);
 int GetSplitterPane(int splitter, int pane);  // pane 0 or 1; -1 when none

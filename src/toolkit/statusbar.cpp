@@ -30,7 +30,9 @@ void FreeStatusBar(int window) {
     bar->Destroy();
 }
 
-bool HasStatusBar(int window) { return BarOf(window) != nullptr; }
+bool HasStatusBar(int window) {
+    return BarOf(window) != nullptr;
+}
 
 void SetStatusText(int window, int field, const std::string& text, bool centred) {
     wxStatusBar* bar = BarOf(window);

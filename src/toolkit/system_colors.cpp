@@ -28,27 +28,43 @@ SystemValueState& State() {
 // Stand-ins without a display: a light theme.
 std::uint32_t FallbackColor(int kind) {
     switch (kind) {
-        case ColorButtonFace: return 0xFFD0D0D0;
-        case ColorButtonShadow: return 0xFF808080;
-        case ColorButtonText: return 0xFF000000;
-        case ColorWindowText: return 0xFF000000;
-        case ColorWindowBackground: return 0xFFFFFFFF;
-        case ColorHighlight: return 0xFFD77800;
-        case ColorHighlightText: return 0xFFFFFFFF;
-        default: return 0xFF000000;
+        case ColorButtonFace:
+            return 0xFFD0D0D0;
+        case ColorButtonShadow:
+            return 0xFF808080;
+        case ColorButtonText:
+            return 0xFF000000;
+        case ColorWindowText:
+            return 0xFF000000;
+        case ColorWindowBackground:
+            return 0xFFFFFFFF;
+        case ColorHighlight:
+            return 0xFFD77800;
+        case ColorHighlightText:
+            return 0xFFFFFFFF;
+        default:
+            return 0xFF000000;
     }
 }
 
 wxSystemColour NativeKind(int kind) {
     switch (kind) {
-        case ColorButtonFace: return wxSYS_COLOUR_BTNFACE;
-        case ColorButtonShadow: return wxSYS_COLOUR_BTNSHADOW;
-        case ColorButtonText: return wxSYS_COLOUR_BTNTEXT;
-        case ColorWindowText: return wxSYS_COLOUR_WINDOWTEXT;
-        case ColorWindowBackground: return wxSYS_COLOUR_WINDOW;
-        case ColorHighlight: return wxSYS_COLOUR_HIGHLIGHT;
-        case ColorHighlightText: return wxSYS_COLOUR_HIGHLIGHTTEXT;
-        default: return wxSYS_COLOUR_WINDOWTEXT;
+        case ColorButtonFace:
+            return wxSYS_COLOUR_BTNFACE;
+        case ColorButtonShadow:
+            return wxSYS_COLOUR_BTNSHADOW;
+        case ColorButtonText:
+            return wxSYS_COLOUR_BTNTEXT;
+        case ColorWindowText:
+            return wxSYS_COLOUR_WINDOWTEXT;
+        case ColorWindowBackground:
+            return wxSYS_COLOUR_WINDOW;
+        case ColorHighlight:
+            return wxSYS_COLOUR_HIGHLIGHT;
+        case ColorHighlightText:
+            return wxSYS_COLOUR_HIGHLIGHTTEXT;
+        default:
+            return wxSYS_COLOUR_WINDOWTEXT;
     }
 }
 
@@ -104,16 +120,21 @@ int SystemMetric(int kind) {
         case MetricDoubleClickTime:
             value = native ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) : -1;
             return value > 0 ? value : kFallbackDoubleClickMs;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
 void SetSystemColorForTests(int kind, std::int64_t colour) {
     auto& overrides = State().colorOverrides;
-    if (colour < 0) overrides.erase(kind);
-    else overrides[kind] = static_cast<std::uint32_t>(colour);
+    if (colour < 0)
+        overrides.erase(kind);
+    else
+        overrides[kind] = static_cast<std::uint32_t>(colour);
 }
 
-void ResetSystemValuesForTests() { State().colorOverrides.clear(); }
+void ResetSystemValuesForTests() {
+    State().colorOverrides.clear();
+}
 
 }  // namespace tk

@@ -60,8 +60,9 @@ internal::ImagePixels PixelsOf(GdkPixbuf* pixbuf) {
             const guchar* p = row + static_cast<std::ptrdiff_t>(x) * channels;
             const std::uint32_t a = alpha && channels > kRgbChannels ? p[kRgbChannels] : kOpaque;
             image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                         static_cast<std::size_t>(x)] =
-                (a << kAlphaShift) | (std::uint32_t{p[2]} << kBlueShift) | (std::uint32_t{p[1]} << kGreenShift) | p[0];
+                         static_cast<std::size_t>(x)] = (a << kAlphaShift) |
+                                                        (std::uint32_t{p[2]} << kBlueShift) |
+                                                        (std::uint32_t{p[1]} << kGreenShift) | p[0];
         }
     }
     return image;

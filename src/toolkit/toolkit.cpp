@@ -15,7 +15,7 @@ namespace tk {
 namespace {
 
 class ToolkitApp : public wxApp {
-public:
+  public:
     bool OnInit() override {
         SetExitOnFrameDelete(false);
         SetAppName("vostrel");
@@ -46,7 +46,8 @@ ToolkitState& State() {
 void ApplyCompactWidgets() {
     const std::string css =
         "notebook tab { padding: 2px 4px; min-height: 0; min-width: 0; } notebook header tabs { margin: 0; } "
-        "combobox." + std::string(internal::kCompactBoxClass) +
+        "combobox." +
+        std::string(internal::kCompactBoxClass) +
         " button { padding-top: 0; padding-bottom: 0; min-height: 0; transition: none; }";
     GtkCssProvider* provider = gtk_css_provider_new();
     if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr))
@@ -63,8 +64,12 @@ std::int64_t RealClockMs() {
 }  // namespace
 
 namespace internal {
-wxGUIEventLoop* ToolkitLoop() { return State().loop; }
-wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+wxGUIEventLoop* ToolkitLoop() {
+    return State().loop;
+}
+wxString ToWx(const std::string& text) {
+    return wxString::FromUTF8(text.data(), text.size());
+}
 std::string FromWx(const wxString& text) {
     auto utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
@@ -103,16 +108,23 @@ void StopToolkit() {
     s.started = false;
 }
 
-bool IsToolkitStarted() { return State().started; }
+bool IsToolkitStarted() {
+    return State().started;
+}
 
-int ProgramArgCount() { return static_cast<int>(State().args.size()); }
+int ProgramArgCount() {
+    return static_cast<int>(State().args.size());
+}
 
 std::string ProgramArg(int index) {
     const auto& args = State().args;
-    return index >= 0 && index < static_cast<int>(args.size()) ? args[static_cast<std::size_t>(index)] : std::string();
+    return index >= 0 && index < static_cast<int>(args.size()) ? args[static_cast<std::size_t>(index)]
+                                                               : std::string();
 }
 
-void SetProgramArgs(const std::vector<std::string>& args) { State().args = args; }
+void SetProgramArgs(const std::vector<std::string>& args) {
+    State().args = args;
+}
 
 std::string ProgramPath() {
     std::string path(4096, '\0');
@@ -132,7 +144,9 @@ std::int64_t ElapsedMs() {
     return clock ? clock() : RealClockMs();
 }
 
-void SetClockForTests(std::function<std::int64_t()> clock) { State().clock = std::move(clock); }
+void SetClockForTests(std::function<std::int64_t()> clock) {
+    State().clock = std::move(clock);
+}
 
 void SleepMs(int milliseconds) {
     if (milliseconds <= 0) {

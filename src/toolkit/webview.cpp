@@ -81,7 +81,9 @@ int CreateWebView(int number, const WidgetParent& parent, const Rect& rect) {
     return n;
 }
 
-bool IsWebView(int widget) { return ViewOf(widget) != nullptr; }
+bool IsWebView(int widget) {
+    return ViewOf(widget) != nullptr;
+}
 
 void WebViewLoadUrl(int widget, const std::string& url) {
     if (auto* v = ViewOf(widget)) v->LoadURL(internal::ToWx(url));
@@ -132,8 +134,9 @@ bool WebViewFind(int widget, const std::string& text, bool forward, bool matchCa
     auto* v = ViewOf(widget);
     if (!v || text.empty()) return false;
     // The page's own find selects the match (and scrolls to it) and answers at once.
-    const std::string script = "window.find(" + QuoteScriptText(text) + "," + (matchCase ? "true" : "false") + "," +
-                               (forward ? "false" : "true") + "," + (wrap ? "true" : "false") + ",false,true,false)";
+    const std::string script = "window.find(" + QuoteScriptText(text) + "," + (matchCase ? "true" : "false") +
+                               "," + (forward ? "false" : "true") + "," + (wrap ? "true" : "false") +
+                               ",false,true,false)";
     wxString result;
     return v->RunScript(internal::ToWx(script), &result) && result == "true";
 }
@@ -147,8 +150,10 @@ std::string WebViewSelectedText(int widget) {
 
 void SetWebViewNavigationCallback(int widget, NavigationCallback callback) {
     if (!ViewOf(widget)) return;
-    if (callback) Callbacks()[widget] = std::move(callback);
-    else Callbacks().erase(widget);
+    if (callback)
+        Callbacks()[widget] = std::move(callback);
+    else
+        Callbacks().erase(widget);
 }
 
 }  // namespace tk

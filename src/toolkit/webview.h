@@ -29,7 +29,8 @@ void WebViewRunScript(int widget, const std::string& script);
 bool WebViewFind(int widget, const std::string& text, bool forward, bool matchCase, bool wrap);
 // The text selected in the page ("" when none).
 std::string WebViewSelectedText(int widget);
-// Asked before every navigation (links, scripts and the loads above); returning false refuses it. Runs synchronously.
+// Asked before every navigation (links, scripts and the loads above); returning false refuses it. Runs
+// synchronously.
 using NavigationCallback = std::function<bool(int widget, const std::string& url)>;
 void SetWebViewNavigationCallback(int widget, NavigationCallback callback);
 

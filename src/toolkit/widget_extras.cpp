@@ -88,8 +88,10 @@ void SetWidgetResizeCallback(int widget, std::function<void(int)> callback) {
     auto* book = dynamic_cast<wxBookCtrlBase*>(control);
     control->Bind(wxEVT_SIZE, [run, book, control](wxSizeEvent& e) {
         e.Skip();
-        if (book) control->CallAfter(run);
-        else run();
+        if (book)
+            control->CallAfter(run);
+        else
+            run();
     });
     // The pages also get their size when a hidden window is first shown, without a
     // size event of the panel itself.
@@ -117,11 +119,12 @@ int CreateImageComboBox(int number, const WidgetParent& parent, const Rect& rect
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* box = new wxBitmapComboBox(host, wxID_ANY, "", wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height), 0,
-                                     nullptr, wxCB_READONLY);
+    auto* box = new wxBitmapComboBox(host, wxID_ANY, "", wxPoint(rect.x, rect.y),
+                                     wxSize(rect.width, rect.height), 0, nullptr, wxCB_READONLY);
     gtk_style_context_add_class(gtk_widget_get_style_context(box->GetHandle()), internal::kCompactBoxClass);
     const int n = internal::RegisterWidget(number, box, ComboBoxWidget, window);
-    if (n >= 0) box->Bind(wxEVT_COMBOBOX, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
+    if (n >= 0)
+        box->Bind(wxEVT_COMBOBOX, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
     return n;
 }
 
@@ -134,8 +137,10 @@ void SetComboItemImage(int widget, int index, int image) {
 void SetEntryFlags(int widget, unsigned flags) {
     auto* entry = dynamic_cast<wxTextCtrl*>(ControlOf(widget));
     if (!entry) return;
-    if (flags & EntryDigitsOnly) entry->SetValidator(wxTextValidator(wxFILTER_DIGITS));
-    else entry->SetValidator(wxDefaultValidator);
+    if (flags & EntryDigitsOnly)
+        entry->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+    else
+        entry->SetValidator(wxDefaultValidator);
 }
 
 void SelectEntryText(int widget) {
@@ -156,7 +161,8 @@ int CreateChoiceList(int number, const WidgetParent& parent, const Rect& rect, i
     const wxSize size(rect.width, rect.height);
     wxWindow* control = nullptr;
     if (kind == ChoiceListBox) {
-        control = new wxListBox(host, wxID_ANY, pos, size, 0, nullptr, checkMode ? wxLB_MULTIPLE : wxLB_SINGLE);
+        control =
+            new wxListBox(host, wxID_ANY, pos, size, 0, nullptr, checkMode ? wxLB_MULTIPLE : wxLB_SINGLE);
     } else {
         long style = wxTL_SINGLE | wxTL_NO_HEADER;
         if (checkMode) style |= wxTL_CHECKBOX;
@@ -171,8 +177,9 @@ int CreateChoiceList(int number, const WidgetParent& parent, const Rect& rect, i
     if (n < 0) return -1;
     Choices()[n] = ChoiceRows{kind, {}, {}};
     if (auto* box = dynamic_cast<wxListBox*>(control)) {
-        box->Bind(wxEVT_LISTBOX_DCLICK,
-                  [n](wxCommandEvent& e) { internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick, e.GetSelection()); });
+        box->Bind(wxEVT_LISTBOX_DCLICK, [n](wxCommandEvent& e) {
+            internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick, e.GetSelection());
+        });
     } else if (auto* tree = dynamic_cast<wxTreeListCtrl*>(control)) {
         tree->Bind(wxEVT_TREELIST_ITEM_ACTIVATED, [n](wxTreeListEvent& e) {
             auto* rows = RowsOf(n);
@@ -205,7 +212,8 @@ int AddChoiceRow(int widget, const std::string& text, int image, int level) {
     (void)image;
     level = rows->kind == ChoiceTree ? std::max(0, level) : 0;
     if (level > static_cast<int>(rows->parents.size())) level = static_cast<int>(rows->parents.size());
-    const wxTreeListItem parent = level == 0 ? tree->GetRootItem() : rows->parents[static_cast<std::size_t>(level - 1)];
+    const wxTreeListItem parent =
+        level == 0 ? tree->GetRootItem() : rows->parents[static_cast<std::size_t>(level - 1)];
     const wxTreeListItem item = tree->AppendItem(parent, internal::ToWx(text));
     rows->parents.resize(static_cast<std::size_t>(level));
     rows->parents.push_back(item);
@@ -224,10 +232,13 @@ void SetChoiceRowChecked(int widget, int row, bool checked) {
     if (!rows || row < 0 || row >= static_cast<int>(rows->items.size())) return;
     wxWindow* control = ControlOf(widget);
     if (auto* box = dynamic_cast<wxListBox*>(control)) {
-        if (checked) box->SetSelection(row);
-        else box->Deselect(row);
+        if (checked)
+            box->SetSelection(row);
+        else
+            box->Deselect(row);
     } else if (auto* tree = dynamic_cast<wxTreeListCtrl*>(control)) {
-        tree->CheckItem(rows->items[static_cast<std::size_t>(row)], checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+        tree->CheckItem(rows->items[static_cast<std::size_t>(row)],
+                        checked ? wxCHK_CHECKED : wxCHK_UNCHECKED);
     }
 }
 
@@ -245,8 +256,10 @@ void SelectChoiceRow(int widget, int row) {
     auto* rows = RowsOf(widget);
     if (!rows || row < 0 || row >= static_cast<int>(rows->items.size())) return;
     wxWindow* control = ControlOf(widget);
-    if (auto* box = dynamic_cast<wxListBox*>(control)) box->SetSelection(row);
-    else if (auto* tree = dynamic_cast<wxTreeListCtrl*>(control)) tree->Select(rows->items[static_cast<std::size_t>(row)]);
+    if (auto* box = dynamic_cast<wxListBox*>(control))
+        box->SetSelection(row);
+    else if (auto* tree = dynamic_cast<wxTreeListCtrl*>(control))
+        tree->Select(rows->items[static_cast<std::size_t>(row)]);
 }
 
 int SelectedChoiceRow(int widget) {
@@ -280,18 +293,24 @@ void FreezeWindowRedraw(int window, bool freeze) {
 
 void RunAfterNativeEvent(std::function<void()> task) {
     if (!task) return;
-    if (wxTheApp) wxTheApp->CallAfter(std::move(task));
-    else task();
+    if (wxTheApp)
+        wxTheApp->CallAfter(std::move(task));
+    else
+        task();
 }
 
 int WindowInnerX(int window) {
     auto* record = internal::FindWindowRecord(window);
-    return record && record->frame ? record->frame->GetScreenPosition().x + record->frame->GetClientAreaOrigin().x : 0;
+    return record && record->frame
+               ? record->frame->GetScreenPosition().x + record->frame->GetClientAreaOrigin().x
+               : 0;
 }
 
 int WindowInnerY(int window) {
     auto* record = internal::FindWindowRecord(window);
-    return record && record->frame ? record->frame->GetScreenPosition().y + record->frame->GetClientAreaOrigin().y : 0;
+    return record && record->frame
+               ? record->frame->GetScreenPosition().y + record->frame->GetClientAreaOrigin().y
+               : 0;
 }
 
 }  // namespace tk
@@ -315,8 +334,9 @@ int CreateCenteredLabel(int number, const WidgetParent& parent, const Rect& rect
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* label = new wxStaticText(host, wxID_ANY, internal::ToWx(text), wxPoint(rect.x, rect.y),
-                                   wxSize(rect.width, rect.height), wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
+    auto* label =
+        new wxStaticText(host, wxID_ANY, internal::ToWx(text), wxPoint(rect.x, rect.y),
+                         wxSize(rect.width, rect.height), wxST_NO_AUTORESIZE | wxALIGN_CENTRE_HORIZONTAL);
     return internal::RegisterWidget(number, label, LabelWidget, window);
 }
 

@@ -21,10 +21,16 @@ WidgetState& State() {
     return state;
 }
 
-internal::WidgetRecord* Find(int widget) { return internal::FindWidgetRecord(widget); }
+internal::WidgetRecord* Find(int widget) {
+    return internal::FindWidgetRecord(widget);
+}
 
-wxPoint Pos(const Rect& r) { return wxPoint(r.x, r.y); }
-wxSize Size(const Rect& r) { return wxSize(r.width, r.height); }
+wxPoint Pos(const Rect& r) {
+    return wxPoint(r.x, r.y);
+}
+wxSize Size(const Rect& r) {
+    return wxSize(r.width, r.height);
+}
 
 template <typename Creator>
 int Create(int number, const WidgetParent& parent, int kind, Creator make) {
@@ -113,18 +119,21 @@ int CreateContainer(int number, const WidgetParent& parent, const Rect& rect, bo
 
 int CreateLabel(int number, const WidgetParent& parent, const Rect& rect, const std::string& text) {
     return Create(number, parent, LabelWidget, [&](wxWindow* host) {
-        return new wxStaticText(host, wxID_ANY, internal::ToWx(text), Pos(rect), Size(rect), wxST_NO_AUTORESIZE);
+        return new wxStaticText(host, wxID_ANY, internal::ToWx(text), Pos(rect), Size(rect),
+                                wxST_NO_AUTORESIZE);
     });
 }
 
-int CreateButton(int number, const WidgetParent& parent, const Rect& rect, const std::string& text, bool isDefault) {
+int CreateButton(int number, const WidgetParent& parent, const Rect& rect, const std::string& text,
+                 bool isDefault) {
     int n = Create(number, parent, ButtonWidget, [&](wxWindow* host) {
         auto* b = new wxButton(host, wxID_ANY, internal::ToWx(text), Pos(rect), Size(rect));
         if (isDefault) b->SetDefault();
         return b;
     });
     if (n >= 0) {
-        Find(n)->control->Bind(wxEVT_BUTTON, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetLeftClick); });
+        Find(n)->control->Bind(wxEVT_BUTTON,
+                               [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetLeftClick); });
     }
     return n;
 }
@@ -134,7 +143,8 @@ int CreateCheckBox(int number, const WidgetParent& parent, const Rect& rect, con
         return new wxCheckBox(host, wxID_ANY, internal::ToWx(text), Pos(rect), Size(rect));
     });
     if (n >= 0) {
-        Find(n)->control->Bind(wxEVT_CHECKBOX, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
+        Find(n)->control->Bind(wxEVT_CHECKBOX,
+                               [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
     }
     return n;
 }
@@ -144,7 +154,8 @@ int CreateEntry(int number, const WidgetParent& parent, const Rect& rect, const 
         return new wxTextCtrl(host, wxID_ANY, internal::ToWx(text), Pos(rect), Size(rect));
     });
     if (n >= 0) {
-        Find(n)->control->Bind(wxEVT_TEXT, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
+        Find(n)->control->Bind(wxEVT_TEXT,
+                               [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
     }
     return n;
 }
@@ -167,7 +178,8 @@ int CreateTabbedPanel(int number, const WidgetParent& parent, const Rect& rect) 
                    [&](wxWindow* host) { return new wxNotebook(host, wxID_ANY, Pos(rect), Size(rect)); });
     if (n >= 0) {
         Find(n)->control->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [n](wxBookCtrlEvent& e) {
-            if (e.GetEventObject() == Find(n)->control) internal::DeliverWidgetEvent(n, WidgetChanged, e.GetSelection());
+            if (e.GetEventObject() == Find(n)->control)
+                internal::DeliverWidgetEvent(n, WidgetChanged, e.GetSelection());
             e.Skip();
         });
     }
@@ -180,12 +192,15 @@ int CreateListBox(int number, const WidgetParent& parent, const Rect& rect) {
     if (n >= 0) {
         auto* c = Find(n)->control;
         c->Bind(wxEVT_LISTBOX, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetChanged); });
-        c->Bind(wxEVT_LISTBOX_DCLICK, [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick); });
+        c->Bind(wxEVT_LISTBOX_DCLICK,
+                [n](wxCommandEvent&) { internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick); });
     }
     return n;
 }
 
-bool IsWidget(int widget) { return Find(widget) != nullptr; }
+bool IsWidget(int widget) {
+    return Find(widget) != nullptr;
+}
 int GetWidgetKind(int widget) {
     auto* w = Find(widget);
     return w ? w->kind : NoWidget;
@@ -244,7 +259,9 @@ bool IsWidgetDisabled(int widget) {
 void SetWidgetFocus(int widget) {
     if (auto* w = Find(widget)) w->control->SetFocus();
 }
-int FocusedWidget() { return internal::WidgetNumberOf(wxWindow::FindFocus()); }
+int FocusedWidget() {
+    return internal::WidgetNumberOf(wxWindow::FindFocus());
+}
 
 void SetWidgetText(int widget, const std::string& text) {
     auto* w = Find(widget);
@@ -266,10 +283,14 @@ std::string GetWidgetText(int widget) {
 void SetWidgetState(int widget, int state) {
     auto* w = Find(widget);
     if (!w) return;
-    if (auto* c = dynamic_cast<wxCheckBox*>(w->control)) c->SetValue(state != 0);
-    else if (auto* r = dynamic_cast<wxRadioButton*>(w->control)) r->SetValue(state != 0);
-    else if (auto* ch = dynamic_cast<wxItemContainer*>(w->control)) ch->SetSelection(state);
-    else if (auto* nb = dynamic_cast<wxNotebook*>(w->control)) nb->ChangeSelection(static_cast<std::size_t>(state));
+    if (auto* c = dynamic_cast<wxCheckBox*>(w->control))
+        c->SetValue(state != 0);
+    else if (auto* r = dynamic_cast<wxRadioButton*>(w->control))
+        r->SetValue(state != 0);
+    else if (auto* ch = dynamic_cast<wxItemContainer*>(w->control))
+        ch->SetSelection(state);
+    else if (auto* nb = dynamic_cast<wxNotebook*>(w->control))
+        nb->ChangeSelection(static_cast<std::size_t>(state));
 }
 int GetWidgetState(int widget) {
     auto* w = Find(widget);
@@ -296,15 +317,17 @@ int AddWidgetItem(int widget, int position, const std::string& text) {
     if (!w) return -1;
     if (auto* nb = dynamic_cast<wxNotebook*>(w->control)) {
         auto* page = new wxPanel(nb, wxID_ANY);
-        std::size_t at = position < 0 || position > static_cast<int>(w->pages.size()) ? w->pages.size()
-                                                                                      : static_cast<std::size_t>(position);
+        std::size_t at = position < 0 || position > static_cast<int>(w->pages.size())
+                             ? w->pages.size()
+                             : static_cast<std::size_t>(position);
         nb->InsertPage(at, page, internal::ToWx(text));
         w->pages.insert(w->pages.begin() + static_cast<std::ptrdiff_t>(at), page);
         return static_cast<int>(at);
     }
     if (auto* c = dynamic_cast<wxItemContainer*>(w->control)) {
         unsigned count = c->GetCount();
-        unsigned at = position < 0 || static_cast<unsigned>(position) > count ? count : static_cast<unsigned>(position);
+        unsigned at =
+            position < 0 || static_cast<unsigned>(position) > count ? count : static_cast<unsigned>(position);
         c->Insert(internal::ToWx(text), at);
         w->itemData.insert(w->itemData.begin() + at, 0);
         return static_cast<int>(at);
@@ -348,29 +371,36 @@ std::string GetWidgetItemText(int widget, int index) {
     auto* w = Find(widget);
     if (!w || index < 0) return {};
     if (auto* nb = dynamic_cast<wxNotebook*>(w->control))
-        return index < static_cast<int>(nb->GetPageCount()) ? internal::FromWx(nb->GetPageText(static_cast<std::size_t>(index)))
-                                                             : std::string();
+        return index < static_cast<int>(nb->GetPageCount())
+                   ? internal::FromWx(nb->GetPageText(static_cast<std::size_t>(index)))
+                   : std::string();
     if (auto* c = dynamic_cast<wxItemContainer*>(w->control))
-        return static_cast<unsigned>(index) < c->GetCount() ? internal::FromWx(c->GetString(static_cast<unsigned>(index)))
-                                                            : std::string();
+        return static_cast<unsigned>(index) < c->GetCount()
+                   ? internal::FromWx(c->GetString(static_cast<unsigned>(index)))
+                   : std::string();
     return {};
 }
 void SetWidgetItemText(int widget, int index, const std::string& text) {
     auto* w = Find(widget);
     if (!w || index < 0) return;
     if (auto* nb = dynamic_cast<wxNotebook*>(w->control)) {
-        if (index < static_cast<int>(nb->GetPageCount())) nb->SetPageText(static_cast<std::size_t>(index), internal::ToWx(text));
+        if (index < static_cast<int>(nb->GetPageCount()))
+            nb->SetPageText(static_cast<std::size_t>(index), internal::ToWx(text));
     } else if (auto* c = dynamic_cast<wxItemContainer*>(w->control)) {
-        if (static_cast<unsigned>(index) < c->GetCount()) c->SetString(static_cast<unsigned>(index), internal::ToWx(text));
+        if (static_cast<unsigned>(index) < c->GetCount())
+            c->SetString(static_cast<unsigned>(index), internal::ToWx(text));
     }
 }
 void SetWidgetItemData(int widget, int index, std::int64_t data) {
     auto* w = Find(widget);
-    if (w && index >= 0 && index < static_cast<int>(w->itemData.size())) w->itemData[static_cast<std::size_t>(index)] = data;
+    if (w && index >= 0 && index < static_cast<int>(w->itemData.size()))
+        w->itemData[static_cast<std::size_t>(index)] = data;
 }
 std::int64_t GetWidgetItemData(int widget, int index) {
     auto* w = Find(widget);
-    return w && index >= 0 && index < static_cast<int>(w->itemData.size()) ? w->itemData[static_cast<std::size_t>(index)] : 0;
+    return w && index >= 0 && index < static_cast<int>(w->itemData.size())
+               ? w->itemData[static_cast<std::size_t>(index)]
+               : 0;
 }
 
 void SetWidgetItemImage(int widget, int index, int image) {

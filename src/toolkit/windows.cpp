@@ -31,7 +31,7 @@ WindowState& State() {
 }
 
 class FileDrop : public wxFileDropTarget {
-public:
+  public:
     explicit FileDrop(int window) : window_(window) {}
     bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override {
         std::vector<std::string> files;
@@ -40,14 +40,14 @@ public:
         return true;
     }
 
-private:
+  private:
     int window_;
 };
 
 bool FocusInOverlayOf(int parent);
 
 class ToolkitFrame : public wxFrame {
-public:
+  public:
     ToolkitFrame(int number, wxWindow* parent, const wxString& title, const wxPoint& pos, long style)
         : wxFrame(parent, wxID_ANY, title, pos, wxDefaultSize, style), number_(number) {
         Bind(wxEVT_CLOSE_WINDOW, &ToolkitFrame::OnClose, this);
@@ -58,10 +58,12 @@ public:
         Bind(wxEVT_MAXIMIZE, &ToolkitFrame::OnMaximize, this);
         Bind(wxEVT_CHAR_HOOK, &ToolkitFrame::OnCharHook, this);
         // Items of the window's menu bar report their command.
-        Bind(wxEVT_MENU, [this](wxCommandEvent& e) { DeliverEvent(ToolkitEvent{MenuChoiceEvent, number_, e.GetId(), 0, 0}); });
+        Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
+            DeliverEvent(ToolkitEvent{MenuChoiceEvent, number_, e.GetId(), 0, 0});
+        });
     }
 
-private:
+  private:
     void Post(int kind) { DeliverEvent(ToolkitEvent{kind, number_, -1, 0, 0}); }
     void OnClose(wxCloseEvent& e) {
         if (e.CanVeto()) {
@@ -81,7 +83,8 @@ private:
     }
     void OnSize(wxSizeEvent& e) {
         // The content panel follows the frame; widgets inside are placed by the program.
-        if (auto* w = internal::FindWindowRecord(number_); w && w->content) w->content->SetSize(GetClientSize());
+        if (auto* w = internal::FindWindowRecord(number_); w && w->content)
+            w->content->SetSize(GetClientSize());
         Post(WindowResizeEvent);
         e.Skip();
     }
@@ -102,7 +105,8 @@ private:
             e.Skip();
             return;
         }
-        if (internal::DispatchWindowShortcut(number_, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown()))
+        if (internal::DispatchWindowShortcut(number_, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(),
+                                             e.AltDown()))
             return;  // consumed: the focused widget never sees the key
         e.Skip();
     }
@@ -128,7 +132,8 @@ bool HoldsFocus(const wxWindow* overlay) {
 
 bool FocusInOverlayOf(int parent) {
     for (auto& [n, w] : State().windows)
-        if (!w->frame && w->overlayParent == parent && w->content->IsShown() && HoldsFocus(w->content)) return true;
+        if (!w->frame && w->overlayParent == parent && w->content->IsShown() && HoldsFocus(w->content))
+            return true;
     return false;
 }
 
@@ -163,7 +168,8 @@ void WatchOverlayFocus(internal::WindowRecord& parent) {
 // parent window's shortcuts (Delete, Ctrl+A, Return...) must not act on the parent's
 // widgets while the user types into the overlay (the parent lets such keys pass).
 void HandleOverlayKey(int number, wxKeyEvent& e) {
-    if (internal::DispatchWindowShortcut(number, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown())) return;
+    if (internal::DispatchWindowShortcut(number, e.GetKeyCode(), e.ShiftDown(), e.ControlDown(), e.AltDown()))
+        return;
     e.Skip();
 }
 
@@ -235,7 +241,8 @@ int OpenOverlayWindow(int number, int parentWindow, int x, int y, int width, int
     auto record = std::make_unique<internal::WindowRecord>();
     record->number = number;
     record->overlayParent = parentWindow;
-    record->content = new wxPanel(parent->content, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
+    record->content =
+        new wxPanel(parent->content, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
     record->content->Hide();
     record->content->Bind(wxEVT_CHAR_HOOK, [number](wxKeyEvent& e) { HandleOverlayKey(number, e); });
     s.windows[number] = std::move(record);
@@ -260,7 +267,9 @@ void CloseWindow(int window) {
     top->Destroy();
 }
 
-bool IsWindow(int window) { return internal::FindWindowRecord(window) != nullptr; }
+bool IsWindow(int window) {
+    return internal::FindWindowRecord(window) != nullptr;
+}
 
 namespace {
 
@@ -287,7 +296,9 @@ std::uint64_t NativeWidgetId(int widget) {
     const auto* record = internal::FindWidgetRecord(widget);
     return record ? NativeIdOf(record->control) : 0;
 }
-bool IsOverlayWindow(int window) { return OverlayOf(window) != nullptr; }
+bool IsOverlayWindow(int window) {
+    return OverlayOf(window) != nullptr;
+}
 
 void CloseAllWindowsForTests() {
     std::vector<int> numbers;
@@ -423,7 +434,9 @@ void EnableWindowFileDrop(int window, bool enable) {
     if (auto* f = FrameOf(window)) f->SetDropTarget(enable ? new FileDrop(window) : nullptr);
 }
 
-int CountDesktops() { return static_cast<int>(wxDisplay::GetCount()); }
+int CountDesktops() {
+    return static_cast<int>(wxDisplay::GetCount());
+}
 
 DesktopRect GetDesktopRect(int desktop) {
     if (desktop < 0 || desktop >= CountDesktops()) return {};

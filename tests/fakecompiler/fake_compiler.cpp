@@ -60,10 +60,14 @@ std::string BaseName(const char* path) {
 std::string Escape(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\\\";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else out += c;
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
     }
     return out;
 }
@@ -78,8 +82,10 @@ std::string ReadMode(const std::string& folder) {
 
 void WriteLog(const std::string& folder, const std::string& name, int argc, char** argv) {
     std::string path;
-    if (const char* log = std::getenv("VOSTREL_FAKE_LOG")) path = log;
-    else if (name != "vostrel_fakecompiler") path = folder + "/fake_log.txt";
+    if (const char* log = std::getenv("VOSTREL_FAKE_LOG"))
+        path = log;
+    else if (name != "vostrel_fakecompiler")
+        path = folder + "/fake_log.txt";
     if (path.empty()) return;
     std::ofstream log(path, std::ios::app);
     log << "run\nname=" << Escape(name) << "\n";
@@ -104,12 +110,15 @@ void Err(const std::string& text) {
     std::fflush(stderr);
 }
 
-void Pause(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
+void Pause(int ms) {
+    usleep(static_cast<useconds_t>(ms) * 1000);
+}
 
 // Waits (bounded) until the test creates the file: the step after it happens only once
 // the test has seen what came before.
 void WaitForFile(const std::string& path) {
-    for (int waited = 0; waited < kHangSeconds * 1000 && access(path.c_str(), F_OK) != 0; waited += kFilePollMs)
+    for (int waited = 0; waited < kHangSeconds * 1000 && access(path.c_str(), F_OK) != 0;
+         waited += kFilePollMs)
         Pause(kFilePollMs);
 }
 
@@ -196,7 +205,8 @@ int LaunchFromBuildFolder(const std::string& file, const std::string& folder) {
     const std::string program = target + "/MonkeyGame";
     std::error_code error;
     std::filesystem::create_directories(target, error);
-    std::filesystem::copy_file("/proc/self/exe", program, std::filesystem::copy_options::overwrite_existing, error);
+    std::filesystem::copy_file("/proc/self/exe", program, std::filesystem::copy_options::overwrite_existing,
+                               error);
     if (error) return 1;
     std::ofstream(target + "/fake_mode") << "game\n";
     pid_t child = fork();
@@ -337,7 +347,8 @@ int RunShape(const std::string& mode) {
         std::string all;
         char buffer[4096];
         ssize_t n;
-        while ((n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0) all.append(buffer, static_cast<std::size_t>(n));
+        while ((n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0)
+            all.append(buffer, static_cast<std::size_t>(n));
         Out("stdin " + std::to_string(all.size()) + "\n");
         if (!all.empty()) Out(all);
     } else if (mode == "slow") {

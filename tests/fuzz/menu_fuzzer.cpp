@@ -10,11 +10,15 @@ namespace {
 constexpr int kMaxDepth = 16;
 
 // Walks a layout as the menu builder does: each value in turn, into nested lists.
-void WalkLayout(mainwindow::MenuDefinition* definition, core::JsonValue container, bool imageMode, int depth) {
+void WalkLayout(mainwindow::MenuDefinition* definition, core::JsonValue container, bool imageMode,
+                int depth) {
     if (depth > kMaxDepth) return;
-    for (core::JsonValue v = core::GetFirstJsonItem(container); v; v = mainwindow::NextLayoutValue(container, v)) {
-        if (v.node->is_string()) mainwindow::ResolveMenuValue(definition, v.node->get<std::string>(), -1, imageMode);
-        else if (v.node->is_array() || v.node->is_object()) WalkLayout(definition, v, imageMode, depth + 1);
+    for (core::JsonValue v = core::GetFirstJsonItem(container); v;
+         v = mainwindow::NextLayoutValue(container, v)) {
+        if (v.node->is_string())
+            mainwindow::ResolveMenuValue(definition, v.node->get<std::string>(), -1, imageMode);
+        else if (v.node->is_array() || v.node->is_object())
+            WalkLayout(definition, v, imageMode, depth + 1);
     }
 }
 
@@ -27,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         input.rest, (input.switches & 1) ? core::kWindowsRules : core::kLinuxRules);
     if (!definition) return 0;
     for (const char* layout : {"MainMenu", "ContextMenu"})
-        WalkLayout(definition.get(), mainwindow::FindMenuLayout(definition.get(), layout), (input.switches & 2) != 0, 0);
+        WalkLayout(definition.get(), mainwindow::FindMenuLayout(definition.get(), layout),
+                   (input.switches & 2) != 0, 0);
     for (const auto& entry : definition->entries) mainwindow::FindMenuEntry(definition.get(), entry.mmid);
     mainwindow::GetNumberedItemId(definition.get(), 500, input.switches, true);
     mainwindow::FreeMenuDefinition(definition);

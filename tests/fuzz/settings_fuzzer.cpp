@@ -19,7 +19,8 @@ const core::PlatformRules* kFlavours[] = {&core::kLinuxRules, &core::kWindowsRul
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The reader may probe the program folder for writing: keep that out of the tree.
-    static const std::string folder = std::filesystem::temp_directory_path().string() + "/vostrel-fuzz-program/";
+    static const std::string folder =
+        std::filesystem::temp_directory_path().string() + "/vostrel-fuzz-program/";
     std::filesystem::create_directories(folder);
     core::SettingsLocation().programFolderSource = [] { return folder; };
     core::InitThemeTable();

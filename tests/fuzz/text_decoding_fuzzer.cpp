@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = core::DecodeText(data, size, encoding);
         core::EncodeText(text, encoding);
     }
-    for (int encoding : {core::kEncodingUtf8, core::kEncodingAnsi, core::kEncodingUtf16LE, core::kEncodingUtf32LE}) {
+    for (int encoding :
+         {core::kEncodingUtf8, core::kEncodingAnsi, core::kEncodingUtf16LE, core::kEncodingUtf32LE}) {
         const std::uint8_t* at = data;
         const std::uint8_t* end = data + size;
         while (at && at < end) {

@@ -24,7 +24,9 @@ std::string WithoutDateLine(std::string text) {
     return out;
 }
 
-TEST(RealProgram, ClosingTheMainWindowEndsWithExitCodeZero) { EXPECT_EQ(RunAndClose({}), 0); }
+TEST(RealProgram, ClosingTheMainWindowEndsWithExitCodeZero) {
+    EXPECT_EQ(RunAndClose({}), 0);
+}
 
 TEST(RealProgram, QuittingWritesTheSettingsAndAnotherRunReadsThemBack) {
     const std::filesystem::path folder = real_program::SettingsFolder();

@@ -10,7 +10,7 @@ namespace {
 using namespace build_test;
 
 class BuildCompilersTest : public BuildTest {
-protected:
+  protected:
     // The settings as the program writes them at its exit.
     static std::string WrittenSettings() {
         core::SettingsHooksTable().beforeWrite = compile::StoreBuildSettings;
@@ -141,10 +141,12 @@ TEST_F(BuildCompilersTest, StartUpFindsInstallationsInHomeOptAndTheDesktopsDownl
     testfixture::WriteText(home_ + "/MonkeyXPro87a/VERSIONS.TXT", "***** v87a *****\n");
     MakeInstallation(home_ + "/Telechargements/MonkeyX86", {"transcc_linux"});
     testfixture::WriteText(home_ + "/Telechargements/MonkeyX86/VERSIONS.TXT", "***** v86 *****\n");
-    const std::string config = core::LinuxConfigFolder(std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "", home_);
+    const std::string config =
+        core::LinuxConfigFolder(std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "", home_);
     testfixture::WriteText(config + "user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Telechargements\"\n");
     MakeInstallation(compile::Compilers().searchOptFolder + "cerberus-x", {"transcc_linux"});
-    testfixture::WriteText(compile::Compilers().searchOptFolder + "cerberus-x/VERSIONS.TXT", "Cerberus\n** V2018-08-09 **\n");
+    testfixture::WriteText(compile::Compilers().searchOptFolder + "cerberus-x/VERSIONS.TXT",
+                           "Cerberus\n** V2018-08-09 **\n");
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerYes));  // run the compilers that were found
 
     compile::InitCompilers();

@@ -82,10 +82,12 @@ inline std::vector<std::string> LastLoggedArguments(const std::string& logPath) 
     return args;
 }
 
-inline std::string ViewText(int view) { return editor::GetEditorText(view); }
+inline std::string ViewText(int view) {
+    return editor::GetEditorText(view);
+}
 
 class BuildTest : public documents_test::DocumentsTest {
-protected:
+  protected:
     void SetUp() override {
         DocumentsTest::SetUp();
         if (HasFatalFailure()) return;
@@ -112,7 +114,8 @@ protected:
         compile::ResetBuildOutput();
         tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kBuildPollTimer);
         tk::CloseAllChildProcesses();
-        for (int button : {mainwindow::kBuildButton, mainwindow::kLaunchButton}) controls::FreeCanvasButton(button);
+        for (int button : {mainwindow::kBuildButton, mainwindow::kLaunchButton})
+            controls::FreeCanvasButton(button);
         compile::ResetCompilers();
         compile::ResetTargetState();
         core::ResetSettingsHooks();
@@ -122,12 +125,14 @@ protected:
     void CreateBuildWidgets() {
         const tk::WidgetParent window{mainwindow::kMainWindow, -1, -1};
         const int top = documents_test::kHeight - 40 - kLogPanelHeight;
-        tk::CreateTabbedPanel(mainwindow::kLogPanel, window, tk::Rect{0, top, documents_test::kWidth, kLogPanelHeight});
+        tk::CreateTabbedPanel(mainwindow::kLogPanel, window,
+                              tk::Rect{0, top, documents_test::kWidth, kLogPanelHeight});
         tk::AddWidgetItem(mainwindow::kLogPanel, -1, "Build Log");
         tk::AddWidgetItem(mainwindow::kLogPanel, -1, "Program Output");
         const int views[] = {mainwindow::kBuildLog, mainwindow::kProgramOutput};
         for (int page = 0; page < 2; ++page) {
-            tk::CreateEditorWidget(views[page], tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
+            tk::CreateEditorWidget(views[page],
+                                   tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
                                    tk::Rect{0, 0, tk::TabPanelPageWidth(mainwindow::kLogPanel),
                                             tk::TabPanelPageHeight(mainwindow::kLogPanel)});
             mainwindow::SetupOutputView(views[page]);
@@ -158,7 +163,8 @@ protected:
 
     // Timer 0 of the main window polls the build, as the dispatcher does.
     static void HandleEvent(const tk::ToolkitEvent& e) {
-        if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow && e.object == mainwindow::kBuildPollTimer)
+        if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow &&
+            e.object == mainwindow::kBuildPollTimer)
             compile::PollBuildOutput();
     }
 

@@ -40,13 +40,19 @@ bool RunUntil(const std::function<bool()>& done, int limitMs = kJobLimitMs) {
     return testing_gui::RunProgramUntil(done, limitMs);
 }
 
-std::string LogText() { return editor::GetEditorText(mainwindow::kBuildLog); }
-std::string Status() { return tk::GetStatusText(mainwindow::kMainWindow, 0); }
+std::string LogText() {
+    return editor::GetEditorText(mainwindow::kBuildLog);
+}
+std::string Status() {
+    return tk::GetStatusText(mainwindow::kMainWindow, 0);
+}
 
-std::string SelectedText(int box) { return tk::GetWidgetItemText(box, tk::GetWidgetState(box)); }
+std::string SelectedText(int box) {
+    return tk::GetWidgetItemText(box, tk::GetWidgetState(box));
+}
 
 class BuildProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (testfixture::FakeCompilerPath().empty()) GTEST_SKIP() << "the fake compiler is not built";
         const std::string home = std::getenv("HOME");
@@ -92,7 +98,8 @@ TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
 
     // Build and Launch from its toolbar button: the program's output goes to the second view.
     ASSERT_TRUE(tk::SimulateClickWidget(mainwindow::kLaunchButton));
-    ASSERT_TRUE(RunUntil([] { return Status() == "Launching 'main.monkey'" + kDots + " done."; })) << Status();
+    ASSERT_TRUE(RunUntil([] { return Status() == "Launching 'main.monkey'" + kDots + " done."; }))
+        << Status();
     EXPECT_EQ(editor::GetEditorText(mainwindow::kProgramOutput), "Hello from the program\n");
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
 
@@ -130,10 +137,13 @@ TEST_F(BuildProgramTest, SavingTheCompilerConfigurationTellsTheNewNumberOfTarget
     EXPECT_EQ(SelectedText(mainwindow::kTargetBox), "No Targets");
 
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_EditTrans);
-    ASSERT_TRUE(RunUntil([&] { return editor::ActiveDocument() && editor::ActiveDocument()->path == config; }));
+    ASSERT_TRUE(
+        RunUntil([&] { return editor::ActiveDocument() && editor::ActiveDocument()->path == config; }));
     SetMode("default");
     ASSERT_TRUE(tk::SimulateText("x"));
-    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(editor::ActiveDocument()->editor).find('x') != std::string::npos; }));
+    ASSERT_TRUE(RunUntil([&] {
+        return editor::GetEditorText(editor::ActiveDocument()->editor).find('x') != std::string::npos;
+    }));
     tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Save);
     ASSERT_TRUE(RunUntil([] { return SelectedText(mainwindow::kTargetBox) == "GLFW (PC)"; }));
@@ -144,7 +154,9 @@ TEST_F(BuildProgramTest, SavingTheCompilerConfigurationTellsTheNewNumberOfTarget
 
     // Saved again with the same targets: nothing to tell.
     ASSERT_TRUE(tk::SimulateText("y"));
-    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(editor::ActiveDocument()->editor).find('y') != std::string::npos; }));
+    ASSERT_TRUE(RunUntil([&] {
+        return editor::GetEditorText(editor::ActiveDocument()->editor).find('y') != std::string::npos;
+    }));
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Save);
     ASSERT_TRUE(RunUntil([&] { return testfixture::ReadText(config).find('y') != std::string::npos; }));
     RunUntil([] { return false; }, 100);

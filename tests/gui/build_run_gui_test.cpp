@@ -19,7 +19,7 @@ std::string SourceOfLines(int count) {
 }
 
 class BuildRunTest : public BuildTest {
-protected:
+  protected:
     // An old-style installation offering glfw, html5 and android, HTML5 selected.
     std::string UseOldStyle(const std::string& mode = "") {
         const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, mode);
@@ -63,7 +63,8 @@ TEST_F(BuildRunTest, BuildShowsItsOutputLiveAndReportsSuccess) {
     EXPECT_NE(log.find("Build succeeded\n"), std::string::npos);
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
     EXPECT_TRUE(core::CurrentSettings().MX2Warned);
-    EXPECT_GE(controls::FindCanvasButton(mainwindow::kLaunchButton)->image, 0);  // both show their own images again
+    EXPECT_GE(controls::FindCanvasButton(mainwindow::kLaunchButton)->image,
+              0);  // both show their own images again
     const auto args = LastLoggedArguments(fs::path(compiler).parent_path().string() + "/fake_log.txt");
     ASSERT_EQ(args.size(), 4u);
     EXPECT_EQ(args[0], "makeapp");
@@ -79,7 +80,8 @@ TEST_F(BuildRunTest, OutputArrivesWhileTheCompilerStillRunsAndStopEndsIt) {
     OpenBuildFile("main.monkey", kSource);
     ASSERT_EQ(compile::StartBuild(false), 1);
     const int pid = tk::GetChildProcessId(compile::Builds().job.process);
-    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("hanging") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("hanging") != std::string::npos; }));
     EXPECT_EQ(compile::GetBuildState(), compile::BuildBuilding);
 
     // Build-and-Launch does not stop a build; Build does.
@@ -100,7 +102,7 @@ TEST_F(BuildRunTest, AnErrorLineOpensTheFileAtTheReportedLine) {
     editor::EditorDocument* main = OpenBuildFile("main.monkey", SourceOfLines(30));
     ASSERT_NE(main, nullptr);
     documents_test::WriteBytes(Path("other.monkey"), "x");
-    Open(Path("other.monkey"));  // the error's document is not the active one
+    Open(Path("other.monkey"));                                  // the error's document is not the active one
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));  // the error popup
 
     ASSERT_EQ(compile::StartBuild(false), 1);
@@ -230,9 +232,11 @@ TEST_F(BuildRunTest, StopEndsEveryProcessTheCompilerStarted) {
     OpenBuildFile("main.monkey", kSource);
     ASSERT_EQ(compile::StartBuild(true), 1);
     const int pid = tk::GetChildProcessId(compile::Builds().job.process);
-    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("grandchild ") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("grandchild ") != std::string::npos; }));
     const std::string log = ViewText(mainwindow::kBuildLog);
-    const int grandchild = std::atoi(log.c_str() + log.find("grandchild ") + std::string("grandchild ").size());
+    const int grandchild =
+        std::atoi(log.c_str() + log.find("grandchild ") + std::string("grandchild ").size());
     ASSERT_GT(grandchild, 0);
     EXPECT_TRUE(IsProcessAlive(grandchild));
 
@@ -301,7 +305,8 @@ TEST_F(BuildRunTest, ADebugStopEndsTheLaunchAtTheReportedPlace) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("Error on Line 5 of 'main.monkey'"), std::string::npos) << shown[0].text;
     EXPECT_EQ(CaretLine(main), 4);
-    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Ended at DebugStop."), compile::kOutputStyleError);
+    EXPECT_EQ(StyleOfLineContaining(mainwindow::kBuildLog, "Ended at DebugStop."),
+              compile::kOutputStyleError);
 }
 
 // A debug build's run-time error: the message and call stack on standard output, then
@@ -319,8 +324,8 @@ TEST_F(BuildRunTest, ARunTimeErrorShowsItsMessageBeforeTheDebugStopEndsTheLaunch
 
     std::string expected = "Translating...\nBuilding...\n";
     for (int i = 0; i < 40; ++i) expected += "frame " + std::to_string(i) + "\n";
-    expected += "Monkey Runtime Error : Array index out of range\nCall stack:\n  Main " + Path("main.monkey") +
-                "<5>\nEnded at DebugStop.\n";
+    expected += "Monkey Runtime Error : Array index out of range\nCall stack:\n  Main " +
+                Path("main.monkey") + "<5>\nEnded at DebugStop.\n";
     const std::string log = ViewText(mainwindow::kBuildLog);
     ASSERT_GE(log.size(), expected.size());
     EXPECT_EQ(log.substr(log.size() - expected.size()), expected) << log;
@@ -344,7 +349,8 @@ TEST_F(BuildRunTest, ALinkersErrorsStayBelowTheCommandsThatRanIt) {
     std::string expected;
     for (int i = 0; i < 1500; ++i) {
         const std::string n = std::to_string(i);
-        expected += "g++ -o MonkeyGame main_" + n + ".o\nmain_" + n + ".o: undefined reference to `bb_" + n + "'\n";
+        expected +=
+            "g++ -o MonkeyGame main_" + n + ".o\nmain_" + n + ".o: undefined reference to `bb_" + n + "'\n";
     }
     expected += "collect2: error: ld returned 1 exit status\nmake: *** [Makefile:12: MonkeyGame] Error 1\n";
     EXPECT_EQ(ViewText(mainwindow::kBuildLog), expected);
@@ -358,7 +364,8 @@ TEST_F(BuildRunTest, ALinkersErrorsStayBelowTheCommandsThatRanIt) {
 TEST_F(BuildRunTest, AProgramStartedFromTheTargetBuildFolderWritesToTheProgramOutput) {
     REQUIRE_FAKE_COMPILER();
     const std::string programFolder = "main.buildv86/html5/gcc_linux/Debug";
-    const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "program-in:" + programFolder);
+    const std::string compiler =
+        MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "program-in:" + programFolder);
     testfixture::WriteText(Path("MonkeyX/VERSIONS.TXT"), "***** v86 *****\n");
     compile::RememberTargetSetting("html5");
     UseCompiler(compiler);
@@ -366,19 +373,22 @@ TEST_F(BuildRunTest, AProgramStartedFromTheTargetBuildFolderWritesToTheProgramOu
     ASSERT_EQ(compile::StartBuild(true), 1);
 
     // The compiler itself runs from its installation: that is no program start.
-    ASSERT_TRUE(PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("Building...") != std::string::npos; }));
+    ASSERT_TRUE(
+        PumpUntil([] { return ViewText(mainwindow::kBuildLog).find("Building...") != std::string::npos; }));
     testing_gui::PumpFor(3 * compile::kBuildPollIntervalMs, HandleEvent);
     EXPECT_FALSE(compile::Builds().job.programRunning);
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kBuildLogTab);
 
     testfixture::WriteText(Path("MonkeyX/bin/go-launch"), "");
-    ASSERT_TRUE(PumpUntil([] { return tk::GetWidgetState(mainwindow::kLogPanel) == mainwindow::kProgramOutputTab; }));
+    ASSERT_TRUE(
+        PumpUntil([] { return tk::GetWidgetState(mainwindow::kLogPanel) == mainwindow::kProgramOutputTab; }));
     EXPECT_TRUE(compile::Builds().job.programRunning);
     testfixture::WriteText(Path(programFolder + "/go-print"), "");
     ASSERT_TRUE(WaitForJobEnd());
 
-    EXPECT_EQ(ViewText(mainwindow::kProgramOutput),
-              "Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
+    EXPECT_EQ(
+        ViewText(mainwindow::kProgramOutput),
+        "Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
     const std::string log = ViewText(mainwindow::kBuildLog);
     EXPECT_EQ(log.find("Hello"), std::string::npos) << log;
     EXPECT_EQ(log.find("the program's own text"), std::string::npos) << log;
@@ -416,29 +426,40 @@ TEST_F(BuildRunTest, EveryRefusalToBuildSaysWhy) {
         std::string status;  // the status text, or "" when a box tells
     };
     const std::vector<Case> cases = {
-        {"no targets", [this] {
+        {"no targets",
+         [this] {
              testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "no-targets\n");
              compile::RefreshTargets(true);
              OpenBuildFile("main.monkey", kSource);
-         }, false, noTargets, ""},
-        {"an empty compiler file", [this] {
+         },
+         false, noTargets, ""},
+        {"an empty compiler file",
+         [this] {
              testfixture::WriteText(Path("MonkeyX/bin/transcc_linux"), "");
              OpenBuildFile("main.monkey", kSource);
-         }, false, noTargets, ""},
-        {"no main file", [this] {
+         },
+         false, noTargets, ""},
+        {"no main file",
+         [this] {
              documents_test::WriteBytes(Path("notes.monkey"), "' notes\n");
              Open(Path("notes.monkey"));
              tk::PushDialogAnswer(documents_test::Answer(tk::AnswerCancel));
-         }, false, "File 'notes.monkey' has no Main() function.\n\nWould you like to browse for a main Build File instead?",
+         },
+         false,
+         "File 'notes.monkey' has no Main() function.\n\nWould you like to browse for a main Build File "
+         "instead?",
          "Not built: no main file was chosen."},
         {"no document", [] {}, true, "", "Not built: no main file was chosen."},
-        {"an untitled file not saved", [this] {
+        {"an untitled file not saved",
+         [this] {
              editor::EditorDocument* untitled = editor::NewUntitledDocument();
              Type(untitled, kSource);
              untitled->flags |= editor::DocHasMain;
              tk::PushDialogAnswer(documents_test::SaveAnswer(""));  // the name is not given
-         }, false, "", "Not built: the file has to be saved first."},
-        {"a tool's veto", [this] {
+         },
+         false, "", "Not built: the file has to be saved first."},
+        {"a tool's veto",
+         [this] {
              OpenBuildFile("main.monkey", kSource);
              // A Cancel tool that cannot run (and says nothing about it) vetoes.
              compile::ExternalTool tool;
@@ -446,7 +467,8 @@ TEST_F(BuildRunTest, EveryRefusalToBuildSaysWhy) {
              tool.triggers = compile::TriggerBit(compile::TrigLaunchPre);
              tool.flags = compile::ToolCancel | compile::ToolNoWarn;
              compile::Builds().tools = {tool};
-         }, true, "", "Not started: an external tool refused it."},
+         },
+         true, "", "Not started: an external tool refused it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -569,7 +591,8 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
     EXPECT_EQ(get(log, sci::SCI_STYLEGETFORE, compile::kOutputStyleResult), 0x00F000);
     EXPECT_EQ(get(output, sci::SCI_STYLEGETBACK, sci::STYLE_DEFAULT), 0x404040);
     EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, sci::STYLE_DEFAULT), 0x505050);
-    EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, compile::kOutputStyleError), 0x505050);  // view 3 has one style
+    EXPECT_EQ(get(output, sci::SCI_STYLEGETFORE, compile::kOutputStyleError),
+              0x505050);  // view 3 has one style
     EXPECT_EQ(get(output, sci::SCI_STYLEGETSIZE, sci::STYLE_DEFAULT), 12);
     // Set up as plain read-only views without margins or undo.
     for (int view : {log, output}) {

@@ -77,7 +77,8 @@ void CopyCanvas(tk::Painter& sheet, int canvas) {
 
 TEST(ControlsDemo, SavesASheetOfEveryControl) {
     SetupTabBarDefaults();
-    window = tk::OpenWindow(tk::AnyNumber, 0, 0, kSheetWidth, kSheetHeight, "Controls demo", tk::WindowNormalFlags);
+    window = tk::OpenWindow(tk::AnyNumber, 0, 0, kSheetWidth, kSheetHeight, "Controls demo",
+                            tk::WindowNormalFlags);
     ASSERT_GE(window, 0);
     testing_gui::PumpFor(100);
     const tk::WidgetParent parent{window, -1, -1};
@@ -101,7 +102,8 @@ TEST(ControlsDemo, SavesASheetOfEveryControl) {
     canvases.push_back(main);
 
     // 2. A narrow bar scrolled between its arrows, with the new-tab button.
-    int scrolled = CreateTabBar(tk::AnyNumber, 10, 80, 360, 28, TabBarBottomLine | TabBarNewTabButton, window);
+    int scrolled =
+        CreateTabBar(tk::AnyNumber, 10, 80, 360, 28, TabBarBottomLine | TabBarNewTabButton, window);
     for (int i = 0; i < 12; ++i) InsertTab(scrolled, -1, "Tab " + std::to_string(i), -1, 0);
     SetCurrentTab(scrolled, 5);
     RedrawTabBar(scrolled);
@@ -112,8 +114,10 @@ TEST(ControlsDemo, SavesASheetOfEveryControl) {
     canvases.push_back(scrolled);
 
     // 3. Multi-row with check boxes and centred texts.
-    int multi = CreateTabBar(tk::AnyNumber, 10, 136, 360, 28, TabBarMultiRow | TabBarCheckBoxes | TabBarBottomLine, window);
-    for (const char* t : {"Windows", "macOS", "Linux", "Android", "iOS", "HTML5", "Desktop"}) InsertTab(multi, -1, t, -1, 0);
+    int multi = CreateTabBar(tk::AnyNumber, 10, 136, 360, 28,
+                             TabBarMultiRow | TabBarCheckBoxes | TabBarBottomLine, window);
+    for (const char* t : {"Windows", "macOS", "Linux", "Android", "iOS", "HTML5", "Desktop"})
+        InsertTab(multi, -1, t, -1, 0);
     SetTabBarOption(multi, TabOptionTextAlignment, 0, false);
     SetTabChecked(multi, 1, true);
     SetTabChecked(multi, 4, true);
@@ -128,8 +132,9 @@ TEST(ControlsDemo, SavesASheetOfEveryControl) {
     SetCurrentTab(vertical, 1);
     RedrawTabBar(vertical);
     canvases.push_back(vertical);
-    int mirrored = CreateTabBar(tk::AnyNumber, 390, 260, 360, 28,
-                                TabBarMirrored | TabBarReversed | TabBarCloseOnSelected | TabBarBottomLine, window);
+    int mirrored =
+        CreateTabBar(tk::AnyNumber, 390, 260, 360, 28,
+                     TabBarMirrored | TabBarReversed | TabBarCloseOnSelected | TabBarBottomLine, window);
     for (const char* t : {"Right", "To", "Left"}) InsertTab(mirrored, -1, t, -1, 0);
     SetCurrentTab(mirrored, 1);
     RedrawTabBar(mirrored);
@@ -156,9 +161,13 @@ TEST(ControlsDemo, SavesASheetOfEveryControl) {
     const struct {
         const char* text;
         int level;
-    } rows[] = {{"Project", 0}, {"src", 1}, {"main.monkey", 2}, {"game.monkey", 2}, {"data", 1},
-                {"graphics.png", 2}, {"sounds", 1}, {"jump.wav", 2}, {"README.txt", 0}, {"a very long file name that needs the horizontal bar.txt", 0},
-                {"Extra 1", 0}, {"Extra 2", 0}, {"Extra 3", 0}};
+    } rows[] = {{"Project", 0},     {"src", 1},
+                {"main.monkey", 2}, {"game.monkey", 2},
+                {"data", 1},        {"graphics.png", 2},
+                {"sounds", 1},      {"jump.wav", 2},
+                {"README.txt", 0},  {"a very long file name that needs the horizontal bar.txt", 0},
+                {"Extra 1", 0},     {"Extra 2", 0},
+                {"Extra 3", 0}};
     int index = 0;
     for (const auto& r : rows) {
         InsertTreeListRow(tree, -1, r.text, r.level == 2 ? red : -1, 0);
@@ -174,7 +183,8 @@ TEST(ControlsDemo, SavesASheetOfEveryControl) {
 
     // 8. Canvas buttons: normal, hovered, pressed, disabled.
     int buttons[4];
-    for (int i = 0; i < 4; ++i) buttons[i] = CreateCanvasButton(tk::AnyNumber, parent, 340 + i * 40, 330, 28, 28, blue);
+    for (int i = 0; i < 4; ++i)
+        buttons[i] = CreateCanvasButton(tk::AnyNumber, parent, 340 + i * 40, 330, 28, 28, blue);
     Move(buttons[1], 10, 10);
     HandleCanvasButtonInput(buttons[1], tk::CanvasMouseMove, tk::EventInput());
     {
@@ -189,11 +199,13 @@ TEST(ControlsDemo, SavesASheetOfEveryControl) {
     for (int b : buttons) canvases.push_back(b);
 
     // 9. A path bar too narrow for its path.
-    int path = CreatePathBar(tk::AnyNumber, parent, 340, 380, 230, 20, "/home/someone/projects/game/source/src");
+    int path =
+        CreatePathBar(tk::AnyNumber, parent, 340, 380, 230, 20, "/home/someone/projects/game/source/src");
     testing_gui::PumpFor(200);
 
     // The sheet: every canvas copied to where it sits, with captions.
-    int sheetWindow = tk::OpenWindow(tk::AnyNumber, 0, 0, kSheetWidth, kSheetHeight, "Sheet", tk::WindowNormalFlags);
+    int sheetWindow =
+        tk::OpenWindow(tk::AnyNumber, 0, 0, kSheetWidth, kSheetHeight, "Sheet", tk::WindowNormalFlags);
     int sheet = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{sheetWindow, -1, -1},
                                  tk::Rect{0, 0, kSheetWidth, kSheetHeight});
     testing_gui::PumpFor(100);

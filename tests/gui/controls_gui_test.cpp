@@ -28,10 +28,12 @@ using namespace controls;
 
 constexpr std::uint32_t kFace = 0xFF808080;
 
-std::uint32_t Channel(std::uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+std::uint32_t Channel(std::uint32_t c, int shift) {
+    return (c >> shift) & 0xFF;
+}
 
 class ControlsGui : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetControlHooks();
         ResetTabBarsForTests();
@@ -98,13 +100,12 @@ TEST_F(ControlsGui, ARealClickArrivesAsPressAndReleaseInsideTheCanvas) {
     ASSERT_TRUE(tk::SimulateClickWidget(canvas));
     std::vector<tk::ToolkitEvent> events;
     std::vector<tk::InputSnapshot> inputs;
-    testing_gui::PumpUntil(
-        [&] { return !events.empty() && events.back().subtype == tk::CanvasLeftUp; }, 3000,
-        [&](const tk::ToolkitEvent& e) {
-            if (e.object != canvas) return;
-            events.push_back(e);
-            inputs.push_back(tk::EventInput());
-        });
+    testing_gui::PumpUntil([&] { return !events.empty() && events.back().subtype == tk::CanvasLeftUp; }, 3000,
+                           [&](const tk::ToolkitEvent& e) {
+                               if (e.object != canvas) return;
+                               events.push_back(e);
+                               inputs.push_back(tk::EventInput());
+                           });
     bool pressed = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i].subtype == tk::CanvasLeftDown) {
@@ -126,7 +127,8 @@ TEST_F(ControlsGui, ARealDoubleClickIsAPressThenADoubleClick) {
     Drain();
     std::vector<int> presses;
     int binding = tk::BindWidgetEvent(canvas, [&](const tk::ToolkitEvent& e) {
-        if (e.subtype == tk::CanvasLeftDown || e.subtype == tk::CanvasLeftUp || e.subtype == tk::CanvasLeftDoubleClick)
+        if (e.subtype == tk::CanvasLeftDown || e.subtype == tk::CanvasLeftUp ||
+            e.subtype == tk::CanvasLeftDoubleClick)
             presses.push_back(e.subtype);
         return false;
     });
@@ -161,7 +163,8 @@ TEST_F(ControlsGui, NativeInputBecomesTheContractsCanvasEvents) {
             case tk::CanvasWheel:
                 seen.push_back({e.subtype, tk::EventInput().buttons, tk::EventInput().wheel, e.payload});
                 break;
-            default: break;
+            default:
+                break;
         }
         return false;
     });
@@ -180,17 +183,32 @@ TEST_F(ControlsGui, NativeInputBecomesTheContractsCanvasEvents) {
     constexpr unsigned L = tk::InputLeftButton;
     const Step steps[] = {
         {"double click",
-         {{tk::NativeLeftDown, 0}, {tk::NativeLeftUp, 0}, {tk::NativeLeftDoubleClick, 0}, {tk::NativeLeftUp, 0}},
-         {tk::CanvasLeftDown, tk::CanvasLeftUp, tk::CanvasLeftDown, tk::CanvasLeftDoubleClick, tk::CanvasLeftUp},
+         {{tk::NativeLeftDown, 0},
+          {tk::NativeLeftUp, 0},
+          {tk::NativeLeftDoubleClick, 0},
+          {tk::NativeLeftUp, 0}},
+         {tk::CanvasLeftDown, tk::CanvasLeftUp, tk::CanvasLeftDown, tk::CanvasLeftDoubleClick,
+          tk::CanvasLeftUp},
          {L, 0, L, L, 0},
          {0, 0, 0, 0, 0}},
-        {"smooth turns add up", {{tk::NativeWheel, 40}, {tk::NativeWheel, 40}, {tk::NativeWheel, 40}}, {tk::CanvasWheel}, {0}, {1}},
+        {"smooth turns add up",
+         {{tk::NativeWheel, 40}, {tk::NativeWheel, 40}, {tk::NativeWheel, 40}},
+         {tk::CanvasWheel},
+         {0},
+         {1}},
         {"whole notches at once", {{tk::NativeWheel, -360}}, {tk::CanvasWheel}, {0}, {-3}},
-        {"a remainder is kept", {{tk::NativeWheel, 100}, {tk::NativeWheel, -40}, {tk::NativeWheel, -40}}, {}, {}, {}},
+        {"a remainder is kept",
+         {{tk::NativeWheel, 100}, {tk::NativeWheel, -40}, {tk::NativeWheel, -40}},
+         {},
+         {},
+         {}},
         {"sideways turns are not the wheel", {{tk::NativeHorizontalWheel, 240}}, {}, {}, {}},
         {"a release without its press", {{tk::NativeLeftUp, 0}}, {}, {}, {}},
-        {"a lost capture releases", {{tk::NativeLeftDown, 0}, {tk::NativeCaptureLost, 0}, {tk::NativeLeftUp, 0}},
-         {tk::CanvasLeftDown, tk::CanvasLeftUp}, {L, 0}, {0, 0}},
+        {"a lost capture releases",
+         {{tk::NativeLeftDown, 0}, {tk::NativeCaptureLost, 0}, {tk::NativeLeftUp, 0}},
+         {tk::CanvasLeftDown, tk::CanvasLeftUp},
+         {L, 0},
+         {0, 0}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
@@ -213,7 +231,8 @@ TEST_F(ControlsGui, NativeInputBecomesTheContractsCanvasEvents) {
     tk::ToolkitEvent e;
     do {
         e = tk::EventWait(100);
-    } while (e.kind != tk::NoEvent && !(e.object == canvas && e.subtype == tk::CanvasWheel && tk::EventInput().mouseX == 33));
+    } while (e.kind != tk::NoEvent &&
+             !(e.object == canvas && e.subtype == tk::CanvasWheel && tk::EventInput().mouseX == 33));
     ASSERT_EQ(e.subtype, tk::CanvasWheel);
     EXPECT_EQ(tk::EventInput().mouseY, 44);
     EXPECT_EQ(tk::EventInput().wheel, 1);
@@ -315,7 +334,7 @@ TEST_F(ControlsGui, PngBytesRoundTripThroughImages) {
 // ---- Tab bar ----
 
 class TabBarGui : public ControlsGui {
-protected:
+  protected:
     void SetUp() override {
         ControlsGui::SetUp();
         SetTabBarDefault(TabDefaultFaceColor, kFace & 0xFFFFFF);
@@ -342,8 +361,8 @@ protected:
 TEST_F(TabBarGui, StatesShowInTheTabColours) {
     int bar = MakeBar(TabBarCloseButtons | TabBarBottomLine);
     const std::uint32_t shaded = 0xFF909090;
-    EXPECT_EQ(MidPixel(bar, 0), kFace);    // normal: the tab colour at the middle
-    EXPECT_EQ(MidPixel(bar, 1), shaded);   // selected: tab colour + selected shade
+    EXPECT_EQ(MidPixel(bar, 0), kFace);   // normal: the tab colour at the middle
+    EXPECT_EQ(MidPixel(bar, 1), shaded);  // selected: tab colour + selected shade
     // Hover follows the mouse of the event, delivered through the canvas binding.
     const TabItem* first = GetTabItem(bar, 0);
     Deliver(bar, tk::CanvasMouseMove, first->rect.x + 8, first->rect.y + 8);
@@ -381,11 +400,12 @@ TEST_F(TabBarGui, HoveredCloseButtonIsRaised) {
     EXPECT_LT(Channel(pressed, 0), Channel(raised, 0));
     Deliver(bar, tk::CanvasLeftUp, close.x + 6, close.y + 6);
     bool closed = false;
-    testing_gui::PumpUntil([&] { return closed; }, 2000, [&](const tk::ToolkitEvent& e) {
-        if (e.object == bar && e.subtype == TabEventClose) {
-            closed = e.payload == 0 && GetTabIndex(bar, kEventTab) == 0;
-        }
-    });
+    testing_gui::PumpUntil([&] { return closed; }, 2000,
+                           [&](const tk::ToolkitEvent& e) {
+                               if (e.object == bar && e.subtype == TabEventClose) {
+                                   closed = e.payload == 0 && GetTabIndex(bar, kEventTab) == 0;
+                               }
+                           });
     EXPECT_TRUE(closed);
 }
 
@@ -416,7 +436,8 @@ TEST_F(TabBarGui, ScrollArrowsAreFaintAtTheEnds) {
     auto darkest = [&](int cx, int cy) {
         unsigned low = 255;
         for (int y = cy - 6; y <= cy + 6; ++y)
-            for (int x = cx - 4; x <= cx + 4; ++x) low = std::min(low, Channel(tk::CanvasPixel(bar, x, y), 0));
+            for (int x = cx - 4; x <= cx + 4; ++x)
+                low = std::min(low, Channel(tk::CanvasPixel(bar, x, y), 0));
         return low;
     };
     EXPECT_GT(darkest(b.backX, b.backY), darkest(b.forwardX, b.forwardY));
@@ -456,7 +477,9 @@ TEST_F(TabBarGui, AScrolledBarFadesItsStartEdge) {
     ASSERT_TRUE(under->visible);
     ASSERT_LT(under->rect.x, 14);
     const int y = under->rect.y + 4;
-    auto offFace = [&](int x) { return std::abs(static_cast<int>(Channel(tk::CanvasPixel(bar, x, y), 0)) - 0x80); };
+    auto offFace = [&](int x) {
+        return std::abs(static_cast<int>(Channel(tk::CanvasPixel(bar, x, y), 0)) - 0x80);
+    };
     EXPECT_EQ(tk::CanvasPixel(bar, 14, y), kFace);  // opaque up to 16
     EXPECT_LT(offFace(18), offFace(44));            // fading out towards the tabs
     EXPECT_GT(offFace(44), 4);
@@ -472,7 +495,8 @@ TEST_F(TabBarGui, CheckBoxesShowTheirState) {
     RedrawTabBar(bar);
     const TabRect on = GetTabItem(bar, 0)->checkBox;
     const TabRect off = GetTabItem(bar, 1)->checkBox;
-    EXPECT_EQ(tk::CanvasPixel(bar, on.x, on.y + on.height / 2), 0xFF404040u);  // outlined in the border colour
+    EXPECT_EQ(tk::CanvasPixel(bar, on.x, on.y + on.height / 2),
+              0xFF404040u);  // outlined in the border colour
     const unsigned checked = Channel(tk::CanvasPixel(bar, on.x + 5, on.y + 5), 0);
     const unsigned unchecked = Channel(tk::CanvasPixel(bar, off.x + 5, off.y + 5), 0);
     EXPECT_LT(checked + 0x30, unchecked);
@@ -533,9 +557,11 @@ TEST_F(ControlsGui, TreeListShadesTheHoveredAndPressedRows) {
     Deliver(g.canvas, tk::CanvasMouseLeave, -1, -1);
     EXPECT_EQ(tk::CanvasPixel(g.canvas, x, y), 0xFFFFFFFFu);
     bool pressed = false;
-    testing_gui::PumpUntil([&] { return pressed; }, 2000, [&](const tk::ToolkitEvent& e) {
-        if (e.object == list && e.subtype == TreeListLeftPress && e.payload == 1) pressed = true;
-    });
+    testing_gui::PumpUntil([&] { return pressed; }, 2000,
+                           [&](const tk::ToolkitEvent& e) {
+                               if (e.object == list && e.subtype == TreeListLeftPress && e.payload == 1)
+                                   pressed = true;
+                           });
     EXPECT_TRUE(pressed);
     FreeTreeList(list);
     EXPECT_EQ(FindTreeList(list), nullptr);
@@ -569,7 +595,8 @@ TEST_F(ControlsGui, TreeListDrawsTheMarksOfParentRows) {
     const TreeListGadget& g = *FindTreeList(list);
     const int step = g.indentStep, rowH = g.rowHeight;
     auto markCentre = [&](int level, int visible) {
-        return tk::CanvasPixel(g.canvas, step * level + (step - 9) / 2 + 4, visible * rowH + (rowH - 9) / 2 + 4);
+        return tk::CanvasPixel(g.canvas, step * level + (step - 9) / 2 + 4,
+                               visible * rowH + (rowH - 9) / 2 + 4);
     };
     EXPECT_EQ(markCentre(0, 0), 0xFFFF0000u);  // expanded parent
     EXPECT_EQ(markCentre(1, 1), 0xFFFFFFFFu);  // no children: no mark

@@ -22,7 +22,7 @@ namespace {
 using mainwindow::kLineSelectTimer;
 
 class MainWindowCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         ASSERT_EQ(editor::DocumentCount(), 1);
@@ -87,7 +87,8 @@ TEST_F(MainWindowCommands, DraggedTabsGiveTheDocumentsTheirOrder) {
         in.mouseX = x;
         in.mouseY = tk::WidgetHeight(kFileTabBar) / 2;
         in.buttons = buttons;
-        tk::DeliverEventWithInput(tk::ToolkitEvent{tk::WidgetEvent, kMainWindow, kFileTabBar, subtype, 0}, in);
+        tk::DeliverEventWithInput(tk::ToolkitEvent{tk::WidgetEvent, kMainWindow, kFileTabBar, subtype, 0},
+                                  in);
     };
     const int start = bar->tabs[0].position + bar->tabs[0].length / 2;
     const int end = bar->tabs[2].position + bar->tabs[2].length + bar->tabs[0].length;

@@ -36,15 +36,18 @@ TEST_F(DocumentFiles, RoundTripsEveryEncodingAndLineEnding) {
         const char* sequence;
         int index;
     };
-    const Ending endings[] = {{"\n", editor::LineEndingLF}, {"\r\n", editor::LineEndingCRLF}, {"\r", editor::LineEndingCR}};
+    const Ending endings[] = {
+        {"\n", editor::LineEndingLF}, {"\r\n", editor::LineEndingCRLF}, {"\r", editor::LineEndingCR}};
     int n = 0;
     for (const auto& encoding : encodings) {
         for (const auto& ending : endings) {
             const std::string eol = ending.sequence;
-            std::string text = "Strict" + eol + "Function Main:Int() ' \xC3\xA9\xF0\x9F\x98\x80" + eol + "End" + eol;
+            std::string text =
+                "Strict" + eol + "Function Main:Int() ' \xC3\xA9\xF0\x9F\x98\x80" + eol + "End" + eol;
             if (encoding.bytesAsTheyAre) text += std::string("nul\0bad\xFF\xFE\xC3(", 12) + eol;
             const std::string bytes =
-                encoding.mark + (encoding.code == core::kEncodingUtf8 ? text : core::EncodeText(text, encoding.code));
+                encoding.mark +
+                (encoding.code == core::kEncodingUtf8 ? text : core::EncodeText(text, encoding.code));
             const std::string path = Path("round" + std::to_string(++n) + ".monkey");
             WriteBytes(path, bytes);
             SCOPED_TRACE(std::string(encoding.name) + " " + std::to_string(ending.index));
@@ -156,7 +159,8 @@ TEST_F(DocumentFiles, SaveAsOntoAnOpenFileClosesItOnlyAfterTheWrite) {
     EXPECT_EQ(editor::SaveDocumentAs(docB), editor::kDocumentDone);
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[1].text, "File 'a.monkey' is currently open in the editor.\n\nDo you want to close and save over it?");
+    EXPECT_EQ(shown[1].text,
+              "File 'a.monkey' is currently open in the editor.\n\nDo you want to close and save over it?");
     EXPECT_EQ(shown[2].title.empty(), false);
     EXPECT_EQ(editor::FindDocument(idA), nullptr);
     EXPECT_EQ(editor::DocumentCount(), 1);

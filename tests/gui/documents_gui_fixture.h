@@ -70,13 +70,14 @@ inline tk::ScriptedAnswer SaveAnswer(const std::string& path) {
 }
 
 class DocumentsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tk::ResetDialogScript();
         core::ResetLifecycle();
         core::ResetSettings();
         core::InitThemeTable();
-        folder_ = std::filesystem::temp_directory_path().string() + "/vostrel-docs-" + std::to_string(getpid()) + "-" +
+        folder_ = std::filesystem::temp_directory_path().string() + "/vostrel-docs-" +
+                  std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ + "/settings");
@@ -93,7 +94,8 @@ protected:
         ASSERT_EQ(tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWidth, kHeight, "", tk::WindowNormalFlags),
                   mainwindow::kMainWindow);
         ASSERT_TRUE(tk::CreateStatusBar(mainwindow::kMainWindow, {-1}));
-        ASSERT_EQ(controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0, mainwindow::kMainWindow),
+        ASSERT_EQ(controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWidth, kTabBarHeight, 0,
+                                         mainwindow::kMainWindow),
                   mainwindow::kFileTabBar);
         ASSERT_EQ(tk::CreateContainer(mainwindow::kEditorArea, tk::WidgetParent{mainwindow::kMainWindow},
                                       tk::Rect{0, 0, kWidth, kHeight - 40}),
@@ -122,9 +124,13 @@ protected:
         editor::AddEditorText(document->editor, text);
     }
 
-    static std::string Text(const editor::EditorDocument* document) { return editor::GetEditorText(document->editor); }
+    static std::string Text(const editor::EditorDocument* document) {
+        return editor::GetEditorText(document->editor);
+    }
 
-    static std::string Status() { return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField); }
+    static std::string Status() {
+        return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField);
+    }
 
     std::string folder_;
 };

@@ -86,8 +86,9 @@ TEST_F(DocumentList, OpeningReportsLoadedAlreadyOpenAndFailedFiles) {
     EXPECT_EQ(Status(), "Loaded two.monkey");
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + Path("missing.monkey") + ": No such file or directory\n" +
-                                 Path("folder.monkey") + ": Is a directory");
+    EXPECT_EQ(shown[0].text, "Files could not be loaded: \n" + Path("missing.monkey") +
+                                 ": No such file or directory\n" + Path("folder.monkey") +
+                                 ": Is a directory");
     // Failed paths leave the recent list.
     const auto& recent = editor::RecentLists().files.paths;
     EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("missing.monkey")), 0);
@@ -121,8 +122,8 @@ TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThems
     const std::string record = Path("opened.txt");
     const std::string decoyRan = Path("decoy-ran");
     const std::string shell = "#!/bin/sh\nPATH=/usr/bin:/bin\n";
-    WriteScript(bin + "/xdg-open",
-                shell + "printf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" + record + "'\n");
+    WriteScript(bin + "/xdg-open", shell + "printf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record +
+                                       ".part' '" + record + "'\n");
     WriteScript(Path("xdg-open"), shell + "touch '" + decoyRan + "'\n");
     testing_gui::ScopedSearchPath searchPath(bin);
 
@@ -150,7 +151,8 @@ TEST_F(DocumentList, PanelFilesOpenInTheEditorOrWithTheSystemOpenerNeverRunThems
     tk::PushDialogAnswer(Answer(tk::AnswerYes));
     editor::OpenPanelFile(larger);
     EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);
-    for (int waited = 0; waited < 10000 && !std::filesystem::exists(record); waited += 10) testing_gui::PumpFor(10);
+    for (int waited = 0; waited < 10000 && !std::filesystem::exists(record); waited += 10)
+        testing_gui::PumpFor(10);
     EXPECT_EQ(ReadBytes(record), larger + "\n");
     EXPECT_FALSE(std::filesystem::exists(decoyRan));
     EXPECT_EQ(editor::FindDocumentByPath(larger), nullptr);
@@ -354,7 +356,9 @@ TEST_F(DocumentList, EditorLookFollowsSettingsAndTheDocumentKind) {
     EditorDocument* document = editor::NewUntitledDocument();
     const int e = document->editor;
     const auto& table = core::CurrentThemeTable();
-    const auto margin = [&] { return tk::SendEditorMessage(e, sci::SCI_GETMARGINWIDTHN, editor::kLineNumberMargin); };
+    const auto margin = [&] {
+        return tk::SendEditorMessage(e, sci::SCI_GETMARGINWIDTHN, editor::kLineNumberMargin);
+    };
     const auto width = [&](const char* sample) {
         return tk::SendEditorMessageText(e, sci::SCI_TEXTWIDTH, sci::STYLE_LINENUMBER, sample);
     };
@@ -378,7 +382,8 @@ TEST_F(DocumentList, EditorLookFollowsSettingsAndTheDocumentKind) {
     s.SyntaxHighlighting = false;
     s.Folding = false;
     editor::ApplyEditorStyles(e);
-    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETFORE, core::SWSS_Keyword), table[core::ThemeCodeNormal].color);
+    EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETFORE, core::SWSS_Keyword),
+              table[core::ThemeCodeNormal].color);
     EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_STYLEGETFORE, sci::STYLE_LINENUMBER),
               table[core::ThemeEditorLineNumbers].color);
     EXPECT_EQ(tk::SendEditorMessage(e, sci::SCI_GETMARGINWIDTHN, editor::kFoldMargin), 0);

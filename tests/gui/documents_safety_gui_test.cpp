@@ -56,10 +56,12 @@ tk::ScriptedAnswer OpenAnswer(const std::string& path) {
     return a;
 }
 
-std::string Status() { return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField); }
+std::string Status() {
+    return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField);
+}
 
 class DocumentSafety : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tk::ResetDialogScript();
         folder_ = fs::temp_directory_path().string() + "/vostrel-safety-" + std::to_string(getpid()) + "-" +
@@ -81,7 +83,8 @@ protected:
 
     // File > Open, choosing `path` in the requester, with the answers to the questions
     // that follow; the dialogs shown are taken.
-    static std::vector<tk::ShownDialog> OpenByRequester(const std::string& path, const std::vector<int>& answers = {}) {
+    static std::vector<tk::ShownDialog> OpenByRequester(const std::string& path,
+                                                        const std::vector<int>& answers = {}) {
         tk::PushDialogAnswer(OpenAnswer(path));
         for (int answer : answers) tk::PushDialogAnswer(Answer(answer));
         app::RunCommand(core::SWM_Open);
@@ -90,7 +93,8 @@ protected:
 
     // The main window comes to the front again, as after working in another program.
     static void ActivateMainWindow() {
-        app::HandleMainWindowEvent(tk::ToolkitEvent{tk::WindowActivateEvent, mainwindow::kMainWindow, 0, 0, 0});
+        app::HandleMainWindowEvent(
+            tk::ToolkitEvent{tk::WindowActivateEvent, mainwindow::kMainWindow, 0, 0, 0});
     }
 
     // Types at the caret: the document leaves its save point.
@@ -142,7 +146,8 @@ TEST_F(DocumentSafety, ASaveOverAFileChangedOutsideAsksFirstAndNoKeepsTheFile) {
     auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text,
-              "File 'shared.monkey' has changed on disk since it was last loaded or saved.\n\nSave over those changes?");
+              "File 'shared.monkey' has changed on disk since it was last loaded or saved.\n\nSave over "
+              "those changes?");
     EXPECT_EQ(shown[0].buttons, tk::MessageYesNoDefaultNo);
     EXPECT_EQ(ReadBytes(path), "THEIRS\n");
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocModified));
@@ -187,7 +192,8 @@ TEST_F(DocumentSafety, TheChangedOutsideQuestionWarnsAboutUnsavedEditsAndLeansTo
         {false, "second\n", tk::AnswerYes, "File 'outside.monkey' has changed on disk.\n\nLoad changes?",
          tk::MessageYesNo, "second\n"},
         {true, "third\n", tk::AnswerNo,
-         "File 'outside.monkey' has changed on disk.\n\nLoad changes? Your unsaved edits in the editor will be lost.",
+         "File 'outside.monkey' has changed on disk.\n\nLoad changes? Your unsaved edits in the editor will "
+         "be lost.",
          tk::MessageYesNoDefaultNo, "mine second\n"},
     };
     for (const Case& c : cases) {
@@ -216,9 +222,10 @@ TEST_F(DocumentSafety, AFileWithAVeryLongLineIsOpenedOnlyWhenTheUserAgrees) {
     EditorDocument* start = editor::ActiveDocument();
     auto shown = OpenByRequester(Path("long.txt"), {tk::AnswerNo});
     ASSERT_EQ(shown.size(), 2u);  // the requester and the question
-    EXPECT_EQ(shown[1].text,
-              "File 'long.txt' has a line longer than 1 MiB.\n\nThe editor will be very slow on it and may stop "
-              "responding. Open it anyway?");
+    EXPECT_EQ(
+        shown[1].text,
+        "File 'long.txt' has a line longer than 1 MiB.\n\nThe editor will be very slow on it and may stop "
+        "responding. Open it anyway?");
     EXPECT_EQ(shown[1].buttons, tk::MessageYesNoDefaultNo);
     EXPECT_EQ(editor::DocumentCount(), 1);
     EXPECT_EQ(editor::ActiveDocument(), start);
@@ -249,7 +256,8 @@ TEST_F(DocumentSafety, APathWithALineFeedOpensAsTheOneFileItNames) {
         {"open requester", [](const std::string& path) { EXPECT_EQ(OpenByRequester(path).size(), 1u); }},
         {"drop",
          [](const std::string& path) {
-             tk::DeliverEvent(tk::ToolkitEvent{tk::WidgetDropEvent, mainwindow::kMainWindow, 0, 0, 0}, {path});
+             tk::DeliverEvent(tk::ToolkitEvent{tk::WidgetDropEvent, mainwindow::kMainWindow, 0, 0, 0},
+                              {path});
              testing_gui::PumpFor(kSettleMs, app::DispatchEvent);
          }},
     };

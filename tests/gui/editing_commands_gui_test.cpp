@@ -47,7 +47,8 @@ struct LineEnd {
     const char* sequence;
     int index;  // row of the line-ending table the document must get
 };
-constexpr LineEnd kLineEnds[] = {{"LF", "\n", editor::LineEndingLF}, {"CRLF", "\r\n", editor::LineEndingCRLF}};
+constexpr LineEnd kLineEnds[] = {{"LF", "\n", editor::LineEndingLF},
+                                 {"CRLF", "\r\n", editor::LineEndingCRLF}};
 
 // A text written with "\n" and the selection marked in it: '@' the anchor, '|' the caret
 // (the anchor is the caret when '@' is missing). The line ends become the document's.
@@ -75,12 +76,18 @@ MarkedText Unmark(std::string_view marked, std::string_view lineEnd) {
     return out;
 }
 
-int Anchor(int editor) { return static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_GETANCHOR)); }
-int Caret(int editor) { return static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_GETCURRENTPOS)); }
-int CaretLine(int editor) { return editor::GetEditorLineOfPosition(editor, Caret(editor)); }
+int Anchor(int editor) {
+    return static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_GETANCHOR));
+}
+int Caret(int editor) {
+    return static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_GETCURRENTPOS));
+}
+int CaretLine(int editor) {
+    return editor::GetEditorLineOfPosition(editor, Caret(editor));
+}
 
 class EditingCommandsInProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::string(std::getenv("HOME")) + "/edits";
         fs::create_directories(folder_);
@@ -140,7 +147,8 @@ struct CommandCase {
 
 // TabWidth 2: the comment prefix is "' ".
 const CommandCase kCommandCases[] = {
-    {"CommentTwoLines", core::SWM_Comment, "Strict\n@x = 1\n  y|\nEnd\n", "Strict\n|' x = 1\n'   y@\nEnd\n", ""},
+    {"CommentTwoLines", core::SWM_Comment, "Strict\n@x = 1\n  y|\nEnd\n", "Strict\n|' x = 1\n'   y@\nEnd\n",
+     ""},
     {"CommentCaretAtLineStart", core::SWM_Comment, "a\n|b\n", "a\n' |b\n", ""},
     {"UncommentBlanksAndTabs", core::SWM_Uncomment, "@' x\n\t'\ty|\n", "|x\n\ty@\n", ""},
     {"UncommentLeavesCode", core::SWM_Uncomment, "'x|\n", "x|\n", ""},
@@ -260,7 +268,8 @@ TEST_F(EditingCommandsInProgram, PasteAsCommentPutsTheClipboardOnCommentLinesOfI
     for (const LineEnd& lineEnd : kLineEnds) {
         SCOPED_TRACE(lineEnd.name);
         const MarkedText before = Unmark("Local a|\nEnd\n", lineEnd.sequence);
-        editor::EditorDocument* document = OpenFile(std::string("paste") + lineEnd.name + ".monkey", before.text);
+        editor::EditorDocument* document =
+            OpenFile(std::string("paste") + lineEnd.name + ".monkey", before.text);
         ASSERT_NE(document, nullptr);
         const int view = document->editor;
         tk::SendEditorMessage(view, sci::SCI_SETSEL, before.anchor, before.caret);
@@ -332,9 +341,11 @@ TEST_F(EditingCommandsInProgram, KeysCommentUndoAndJump) {
 
     ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'K'));
     const std::string commented = Unmark("' Function A()\n'   x = 1\nEnd\nFunction B()\nEnd\n", "\r\n").text;
-    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(view) == commented; })) << editor::GetEditorText(view);
+    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(view) == commented; }))
+        << editor::GetEditorText(view);
     ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'Z'));
-    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(view) == before.text; })) << editor::GetEditorText(view);
+    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(view) == before.text; }))
+        << editor::GetEditorText(view);
     EXPECT_FALSE(editor::CanUndoEdit(view));
 
     tk::SendEditorMessage(view, sci::SCI_GOTOLINE, 0);
@@ -346,13 +357,14 @@ TEST_F(EditingCommandsInProgram, KeysCommentUndoAndJump) {
 // new-style one (its home page goes to the desktop's opener) or an older one (its home
 // page shows in the help view; the index that names a word's page is still empty).
 class ContextHelpInProgram : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = std::getenv("HOME");
         // A stand-in for the desktop's opener, first on PATH: it writes down its arguments.
         const std::string bin = home_ + "/opener";
-        testfixture::WriteText(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/opened.tmp\"\n"
-                                                  "mv \"$HOME/opened.tmp\" \"$HOME/opened.txt\"\n");
+        testfixture::WriteText(bin + "/xdg-open",
+                               "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$HOME/opened.tmp\"\n"
+                               "mv \"$HOME/opened.tmp\" \"$HOME/opened.txt\"\n");
         chmod((bin + "/xdg-open").c_str(), 0755);
         setenv("PATH", (bin + ":" + std::getenv("PATH")).c_str(), 1);
     }
@@ -371,7 +383,8 @@ protected:
             testfixture::WriteText(root + "/" + page, "<html><body>home</body></html>");
             settings += "[Compiler]\nPath-Linux=" + path + "\n";
         }
-        testfixture::WriteText(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Vostrel/Vostrel.ini", settings);
+        testfixture::WriteText(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Vostrel/Vostrel.ini",
+                               settings);
         const std::string source = home_ + "/main.monkey";
         testfixture::WriteText(source, "Function Main()\n  DrawImage img, 0, 0\nEnd\n");
         ASSERT_EQ(testing_gui::StartProgramWith({source}), app::kProgramReady);
@@ -398,7 +411,8 @@ TEST_F(ContextHelpInProgram, WithoutDocumentationOnlyTheHelpTabComesForward) {
     Start("", "");
     ASSERT_NE(tk::GetWidgetState(mainwindow::kSidebar), mainwindow::kSidebarHelpTab);
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_ContextHelp);
-    EXPECT_TRUE(RunUntil([] { return tk::GetWidgetState(mainwindow::kSidebar) == mainwindow::kSidebarHelpTab; }));
+    EXPECT_TRUE(
+        RunUntil([] { return tk::GetWidgetState(mainwindow::kSidebar) == mainwindow::kSidebarHelpTab; }));
     EXPECT_FALSE(fs::exists(home_ + "/opened.txt"));
 }
 
@@ -420,7 +434,8 @@ TEST_F(ContextHelpInProgram, OlderDocumentationShowsItsHomePageInTheHelpView) {
     // The help view is made when help is first shown.
     if (!RunUntil([] { return tk::IsWebView(mainwindow::kHelpView); }))
         GTEST_SKIP() << "no web view backend on this machine";
-    EXPECT_TRUE(RunUntil([] { return tk::GetWidgetState(mainwindow::kSidebar) == mainwindow::kSidebarHelpTab; }));
+    EXPECT_TRUE(
+        RunUntil([] { return tk::GetWidgetState(mainwindow::kSidebar) == mainwindow::kSidebarHelpTab; }));
     EXPECT_TRUE(RunUntil([] {
         return tk::WebViewCurrentUrl(mainwindow::kHelpView).ends_with("/Lang/docs/html/Home.html");
     })) << tk::WebViewCurrentUrl(mainwindow::kHelpView);

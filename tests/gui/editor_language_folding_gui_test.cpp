@@ -307,13 +307,12 @@ TEST_F(EditorFoldingTest, ControlDoubleClickOnAnImportLineQueuesTheFileOrAWarnin
     core::PendingDeferredJobs() = {};
 }
 
-
 // Fold levels of a large document reach the component a chunk per idle step; the
 // lines on screen get theirs with the parse.
 class ChunkedFoldLevelsTest : public EditorFoldingTest {
   protected:
-    static constexpr int kBlocks = 400;           // 4,400 lines: far more than a screen
-    static constexpr int kSmallBudget = 700;      // lines per idle step in these tests
+    static constexpr int kBlocks = 400;       // 4,400 lines: far more than a screen
+    static constexpr int kSmallBudget = 700;  // lines per idle step in these tests
     static constexpr std::chrono::milliseconds kNoTimeLimit{std::chrono::hours(1)};
 
     static std::string LargeSource() {
@@ -362,7 +361,7 @@ class ChunkedFoldLevelsTest : public EditorFoldingTest {
 TEST_F(ChunkedFoldLevelsTest, TheLevelsAfterAllStepsAreThoseAppliedAtOnce) {
     struct Case {
         const char* name;
-        std::string before;  // parsed first ("" none)
+        std::string before;   // parsed first ("" none)
         bool beforeFinished;  // its levels all applied before the second parse
         std::string after;
     };
@@ -385,7 +384,8 @@ TEST_F(ChunkedFoldLevelsTest, TheLevelsAfterAllStepsAreThoseAppliedAtOnce) {
         ParseWithLevelsPending(document, c.after);
         // The screen and what is around it are right at once, the end not yet.
         const int screen = static_cast<int>(Send(sci::SCI_LINESONSCREEN));
-        for (int line = 0; line < screen; ++line) EXPECT_EQ(Level(line), expected[static_cast<std::size_t>(line)]);
+        for (int line = 0; line < screen; ++line)
+            EXPECT_EQ(Level(line), expected[static_cast<std::size_t>(line)]);
         EXPECT_NE(Levels(), expected);
         EXPECT_GT(RunIdleSteps(), 2);
         EXPECT_FALSE(editor::HasPendingFoldLevels(*document));
@@ -465,7 +465,6 @@ TEST_F(ChunkedFoldLevelsTest, AnEditOrACloseWhileLevelsArePendingIsSafe) {
     EXPECT_NE(Levels(), before);
     editor::FreeDocument(document);
 }
-
 
 TEST_F(ChunkedFoldLevelsTest, TheEventLoopsIdleTasksApplyThePendingLevels) {
     EditorDocument* document = NewSource();

@@ -76,7 +76,8 @@ class EditorLanguageTest : public documents_test::DocumentsTest {
         if (e.kind == tk::TimerTickEvent && e.window == mainwindow::kMainWindow &&
             e.object == mainwindow::kLexerTimer)
             editor::ReparsePendingDocuments();
-        if (e.kind == tk::MenuChoiceEvent && e.window == mainwindow::kMainWindow && e.object == core::SWM_Enter)
+        if (e.kind == tk::MenuChoiceEvent && e.window == mainwindow::kMainWindow &&
+            e.object == core::SWM_Enter)
             editor::HandleReturnKey();
     }
 

@@ -21,7 +21,9 @@ constexpr int kWindow = 3;
 constexpr int kOtherWindow = 999;  // never opened: waiting for it only pumps the native loop
 constexpr int kTimer = 7;
 
-tk::ToolkitEvent Posted(int payload) { return tk::ToolkitEvent{tk::FirstProgramEvent, kWindow, 0, 0, payload}; }
+tk::ToolkitEvent Posted(int payload) {
+    return tk::ToolkitEvent{tk::FirstProgramEvent, kWindow, 0, 0, payload};
+}
 
 // Runs the native loop (queueing what it delivers) without taking any event.
 void PumpWithoutTaking(int ms) {
@@ -30,7 +32,7 @@ void PumpWithoutTaking(int ms) {
 }
 
 class EventCore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 200, 100, "events", tk::WindowNormalFlags), kWindow);
         testing_gui::PumpFor(100);  // the window's own start-up events
@@ -78,7 +80,8 @@ TEST_F(EventCore, AddingARunningTimerRestartsItWithTheNewInterval) {
 
 TEST_F(EventCore, WindowBindingsRunWhenTheNativeEventHappens) {
     int ticksSeen = 0;
-    int binding = tk::BindWindowEvent(kWindow, tk::TimerTickEvent, [&](const tk::ToolkitEvent&) { ++ticksSeen; });
+    int binding =
+        tk::BindWindowEvent(kWindow, tk::TimerTickEvent, [&](const tk::ToolkitEvent&) { ++ticksSeen; });
     tk::AddWindowTimer(kWindow, kTimer, 5);
     // The binding runs while the tick is still waiting in the queue.
     ASSERT_TRUE(testing_gui::PumpUntil([&] { return ticksSeen > 0; }, 5000) || ticksSeen > 0);
@@ -87,7 +90,7 @@ TEST_F(EventCore, WindowBindingsRunWhenTheNativeEventHappens) {
 }
 
 class MainLoop : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::ResetLifecycle();
         app::ResetDispatcher();
@@ -114,8 +117,8 @@ TEST_F(MainLoop, AQuitEndsTheLoopAfterThePassThatRequestedIt) {
     tk::EventPost(tk::ToolkitEvent{tk::FirstProgramEvent, 0, 0, 0, 0});
     app::RunEventLoop();
     EXPECT_TRUE(core::Lifecycle().quitRequested);
-    EXPECT_EQ(app::IdlePassCount(), before);     // the pass handled an event: no idle tasks
-    EXPECT_EQ(tk::PendingEventCount(), 1u);      // the event after the quit was not taken
+    EXPECT_EQ(app::IdlePassCount(), before);  // the pass handled an event: no idle tasks
+    EXPECT_EQ(tk::PendingEventCount(), 1u);   // the event after the quit was not taken
 }
 
 TEST_F(MainLoop, OnlyAFreshNativeCloseRequestQuits) {
@@ -140,13 +143,14 @@ TEST_F(MainLoop, OnlyAFreshNativeCloseRequestQuits) {
 }
 
 class DeferredJobs : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kEditor = 0x200;
     void SetUp() override {
         core::PendingDeferredJobs() = {};
         tk::ResetDialogScript();
         ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 200, "jobs", tk::WindowNormalFlags), kWindow);
-        ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{kWindow}, tk::Rect{0, 0, 300, 200}), kEditor);
+        ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{kWindow}, tk::Rect{0, 0, 300, 200}),
+                  kEditor);
         tk::SendEditorMessageText(kEditor, sci::SCI_SETTEXT, 0, "print x\nend");
         tk::SendEditorMessage(kEditor, sci::SCI_SETSEL, 2, 4);
     }

@@ -93,21 +93,26 @@ std::vector<ToolRecord> ReadToolLog(const std::string& path) {
         if (equals == std::string::npos) continue;
         const std::string key = line.substr(0, equals);
         const std::string value = Unescape(line.substr(equals + 1));
-        if (key == "arg") r.args.push_back(value);
-        else if (key == "cwd") r.cwd = value;
-        else if (key == "env") r.env.push_back(value);
-        else if (key == "temp") r.temp = value, r.hasTemp = true;
+        if (key == "arg")
+            r.args.push_back(value);
+        else if (key == "cwd")
+            r.cwd = value;
+        else if (key == "env")
+            r.env.push_back(value);
+        else if (key == "temp")
+            r.temp = value, r.hasTemp = true;
     }
     return records;
 }
 
 class ExternalToolsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_FAKE_COMPILER();
         root_ = fs::path(std::getenv("HOME")) / "work";
         fs::create_directories(root_);
-        bin_ = testfixture::MakeInstallation((root_ / "MonkeyX").string(), {"transcc_linux", "makedocs_linux"});
+        bin_ =
+            testfixture::MakeInstallation((root_ / "MonkeyX").string(), {"transcc_linux", "makedocs_linux"});
         tk::ResetDialogScript();
     }
 
@@ -136,9 +141,9 @@ protected:
         int n = 0;
         for (const ToolSpec& tool : tools) {
             const std::string stem = "Tool" + std::to_string(++n) + "_";
-            text += stem + "Exe=" + tool.exe + "\n" + stem + "Name=" + tool.name + "\n" + stem + "Params=" +
-                    tool.params + "\n" + stem + "Triggers=" + tool.triggers + "\n" + stem + "Flags=" + tool.flags +
-                    "\n";
+            text += stem + "Exe=" + tool.exe + "\n" + stem + "Name=" + tool.name + "\n" + stem +
+                    "Params=" + tool.params + "\n" + stem + "Triggers=" + tool.triggers + "\n" + stem +
+                    "Flags=" + tool.flags + "\n";
         }
         const fs::path folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
         fs::create_directories(folder);
@@ -157,10 +162,12 @@ protected:
     static void Command(int command) {
         tk::PostMenuChoice(kMainWindow, command);
         bool ran = false;
-        ASSERT_TRUE(testing_gui::PumpUntil([&] { return ran; }, kCommandLimitMs, [&](const tk::ToolkitEvent& e) {
-            app::DispatchEvent(e);
-            ran = ran || (e.kind == tk::MenuChoiceEvent && e.window == kMainWindow && e.object == command);
-        }));
+        ASSERT_TRUE(testing_gui::PumpUntil([&] { return ran; }, kCommandLimitMs,
+                                           [&](const tk::ToolkitEvent& e) {
+                                               app::DispatchEvent(e);
+                                               ran = ran || (e.kind == tk::MenuChoiceEvent &&
+                                                             e.window == kMainWindow && e.object == command);
+                                           }));
     }
 
     // Types into the active document's editor with real keys.
@@ -226,7 +233,8 @@ TEST_F(ExternalToolsTest, ASaveToolGetsTheFileAsOneArgumentAndItsVariablesInItsO
     ASSERT_EQ(copies[0].args.size(), 1u);
     const std::string copy = copies[0].args[0];
     EXPECT_EQ(copies[0].Variable("Vostrel_TempFile"), copy);
-    EXPECT_TRUE(std::regex_match(copy, std::regex(Path("runtime") + "/VostrelTemp/main-[0-9a-f]{16}\\.monkey")))
+    EXPECT_TRUE(
+        std::regex_match(copy, std::regex(Path("runtime") + "/VostrelTemp/main-[0-9a-f]{16}\\.monkey")))
         << copy;
     ASSERT_TRUE(copies[0].hasTemp);
     EXPECT_EQ(copies[0].temp, "x" + std::string(kSource));
@@ -236,7 +244,8 @@ TEST_F(ExternalToolsTest, ASaveToolGetsTheFileAsOneArgumentAndItsVariablesInItsO
 TEST_F(ExternalToolsTest, ACancelToolThatFailsBeforeASaveKeepsTheDocumentUnsavedAndStopsTheRest) {
     const std::string vetoer = MakeTool("vetoer", "exit:1");
     const std::string later = MakeTool("later");
-    WriteSettings({{vetoer, "Check", "%File%", "pre-save", "cancel"}, {later, "Later", "", "pre-save,save", ""}});
+    WriteSettings(
+        {{vetoer, "Check", "%File%", "pre-save", "cancel"}, {later, "Later", "", "pre-save,save", ""}});
     const std::string file = Path("main.monkey");
     testfixture::WriteText(file, kSource);
     Start({file});
@@ -255,7 +264,8 @@ TEST_F(ExternalToolsTest, ACancelToolThatFailsBeforeASaveKeepsTheDocumentUnsaved
 TEST_F(ExternalToolsTest, ACancelToolThatFailsBeforeABuildStopsIt) {
     const std::string vetoer = MakeTool("vetoer", "exit:2");
     const std::string after = MakeTool("after");
-    WriteSettings({{vetoer, "Check", "%BuildFile%", "pre-build", "cancel"}, {after, "After", "", "build", ""}});
+    WriteSettings(
+        {{vetoer, "Check", "%BuildFile%", "pre-build", "cancel"}, {after, "After", "", "build", ""}});
     const std::string file = Path("game.monkey");
     testfixture::WriteText(file, kSource);
     Start({file});
@@ -330,8 +340,8 @@ TEST_F(ExternalToolsTest, StopEndsTheWaitAndTheToolAndACancelToolThenVetoes) {
 TEST_F(ExternalToolsTest, MenuToolsRunFromTheToolsMenuAndTheToolShortcuts) {
     const std::string lister = MakeTool("lister");
     const std::string off = MakeTool("off");
-    WriteSettings({{off, "Off", "", "menu", "disabled"},
-                   {lister, "Lister", "%FileList%", "menu,shortcut2", "wait"}});
+    WriteSettings(
+        {{off, "Off", "", "menu", "disabled"}, {lister, "Lister", "%FileList%", "menu,shortcut2", "wait"}});
     Start();
     const int listerCommand = core::kToolMenuFirst + 1;
     bool listed = false;
@@ -386,8 +396,8 @@ TEST_F(ExternalToolsTest, TheExamplesMenuOpensAnExample) {
     for (const tk::MenuItemInfo& item : tk::GetMenuItems(mainwindow::kMainMenu))
         if (item.command >= core::kExampleMenuFirst && item.command <= core::kExampleMenuLast)
             items.emplace_back(item.command, item.text);
-    const std::vector<std::pair<int, std::string>> expected = {{core::kExampleMenuFirst, "paint.monkey"},
-                                                               {core::kExampleMenuFirst + 1, "tetris.monkey"}};
+    const std::vector<std::pair<int, std::string>> expected = {
+        {core::kExampleMenuFirst, "paint.monkey"}, {core::kExampleMenuFirst + 1, "tetris.monkey"}};
     EXPECT_EQ(items, expected);
 
     Command(core::kExampleMenuFirst + 1);
@@ -402,8 +412,9 @@ TEST_F(ExternalToolsTest, TargetConfigurationOpensTheFirstConfigFileOfTheBuildFo
     Start({file});
     tk::PushDialogAnswer(tk::ScriptedAnswer{});
     Command(core::SWM_EditConfig);
-    EXPECT_EQ(ShownTexts(), std::vector<std::string>{
-                                "No configuration file found for target 'HTML5'.\n\nTry building the project first."});
+    EXPECT_EQ(ShownTexts(),
+              std::vector<std::string>{
+                  "No configuration file found for target 'HTML5'.\n\nTry building the project first."});
 
     testfixture::WriteText(Path("game.build/html5/CONFIG.MONKEY"), "' old\n");
     testfixture::WriteText(Path("game.build/html5/config.cxs"), "' new\n");

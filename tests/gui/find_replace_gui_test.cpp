@@ -21,7 +21,7 @@ using namespace mainwindow;
 using program_test::Answer;
 
 class FindReplace : public program_test::ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         Start();
@@ -217,7 +217,9 @@ TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
     editor::CompletePendingFoldLevels(*Active());
     editor::SetEditorSelection(Editor(), 8, 8);
     Command(core::SWM_ToggleFold);  // folds Function Main
-    const auto lineShown = [](int line) { return tk::SendEditorMessage(Editor(), sci::SCI_GETLINEVISIBLE, line) != 0; };
+    const auto lineShown = [](int line) {
+        return tk::SendEditorMessage(Editor(), sci::SCI_GETLINEVISIBLE, line) != 0;
+    };
     ASSERT_FALSE(lineShown(3));
 
     std::string asked;
@@ -234,7 +236,8 @@ TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
     EXPECT_EQ(CurrentSelection(), (Selection{56, 41}));
     EXPECT_EQ(tk::FocusedWidget(), Editor());
     ASSERT_TRUE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
-    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
+    ASSERT_TRUE(testing_gui::RunProgramUntil(
+        [] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
     EXPECT_EQ(CurrentSelection(), (Selection{41, 41}));
 
     // A line that is not there only gives the editor the keyboard back.

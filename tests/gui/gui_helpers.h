@@ -39,7 +39,7 @@ inline void PumpFor(int ms, const std::function<void(const tk::ToolkitEvent&)>& 
 
 // PATH set to one folder for the length of a test (a stand-in for a system program).
 class ScopedSearchPath {
-public:
+  public:
     explicit ScopedSearchPath(const std::string& folder) {
         if (const char* old = std::getenv("PATH")) saved_ = old;
         setenv("PATH", folder.c_str(), 1);
@@ -48,7 +48,7 @@ public:
     ScopedSearchPath(const ScopedSearchPath&) = delete;
     ScopedSearchPath& operator=(const ScopedSearchPath&) = delete;
 
-private:
+  private:
     std::string saved_;
 };
 

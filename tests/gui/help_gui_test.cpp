@@ -45,11 +45,12 @@ std::string ActivePath() {
 }
 
 class HelpTest : public SidebarTest {
-protected:
+  protected:
     // Starts with the fixture's documentation and the sidebar on the tab given.
     void StartWithHelp(int tab) {
         const std::string compiler = MakeHelpInstallation();
-        WriteSettings("[Window]\nSidebarPanel=" + std::to_string(tab) + "\n[Compiler]\nPath-Linux=" + compiler + "\n");
+        WriteSettings("[Window]\nSidebarPanel=" + std::to_string(tab) +
+                      "\n[Compiler]\nPath-Linux=" + compiler + "\n");
         ASSERT_NO_FATAL_FAILURE(Start());
     }
     // Clicks a link of the page the view shows, as the user's click does.
@@ -66,8 +67,8 @@ TEST_F(HelpTest, TheViewIsMadeOnlyWhenTheHelpIsFirstShown) {
     RunFor(kSettleMs);
     EXPECT_FALSE(tk::IsWebView(kHelpView));
     EXPECT_EQ(FindHelpPage(HelpView().help, "drawimage"), "Modules/mojo.graphics.html#DrawImage");
-    EXPECT_TRUE(HasCompletionWord("Print"));        // an index line with "#"
-    EXPECT_TRUE(HasCompletionWord("KEY_A"));        // and the key-code pages
+    EXPECT_TRUE(HasCompletionWord("Print"));  // an index line with "#"
+    EXPECT_TRUE(HasCompletionWord("KEY_A"));  // and the key-code pages
     EXPECT_FALSE(HasCompletionWord("List.AddLast(value)"));
 
     // The help menu's "Help Home": the help tab comes forward with the start page.
@@ -148,7 +149,8 @@ TEST_F(HelpTest, FindInThePageGoesForwardAndBackward) {
     // Find, while the keyboard is in the help: the find-in-help window.
     tk::SetWidgetFocus(kHelpView);
     tk::PostMenuChoice(kMainWindow, core::SWM_Find);
-    ASSERT_TRUE(RunUntil([] { return tk::IsWindow(kFindInHelpWindow) && !tk::IsWindowHidden(kFindInHelpWindow); }));
+    ASSERT_TRUE(
+        RunUntil([] { return tk::IsWindow(kFindInHelpWindow) && !tk::IsWindowHidden(kFindInHelpWindow); }));
     RunFor(kSettleMs);
     ASSERT_TRUE(tk::SimulateText("alpha"));
     const auto& find = FindInHelp();

@@ -40,7 +40,7 @@ tk::ScriptedAnswer PathAnswer(int kind, const std::string& path) {
 }
 
 class LanguageFilesGui : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vostrel-langgui-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -89,7 +89,8 @@ protected:
 TEST_F(LanguageFilesGui, StartUpWritesEnglishAndSelectsASecondLanguageByName) {
     fs::create_directories(settings_);
     WriteFile(settings_ + "Vostrel_Deutsch.ini",
-              "[Language]\r\nName = Deutsch\r\n\r\n[Menus]\r\nFile = &Datei\r\n[Settings]\r\nLanguage = &Sprache\r\n"
+              "[Language]\r\nName = Deutsch\r\n\r\n[Menus]\r\nFile = &Datei\r\n[Settings]\r\nLanguage = "
+              "&Sprache\r\n"
               "[Editor]\r\nNewName = neu\r\n[File]\r\nOpen = &Öffnen...\r\n");
     // An English file left by an older version is replaced.
     WriteFile(settings_ + core::kEnglishLanguageFileName, "[Language]\nName = Old\n");
@@ -117,7 +118,8 @@ TEST_F(LanguageFilesGui, StartUpSelectsByFileBeforeName) {
     const std::string elsewhere = root_ + "/elsewhere/";
     fs::create_directories(elsewhere);
     // Saved with a byte-order mark by an editor: still a language file.
-    WriteFile(elsewhere + "francais.ini", "\xEF\xBB\xBF[Language]\nName = Français\n[Menus]\nFile = &Fichier\n");
+    WriteFile(elsewhere + "francais.ini",
+              "\xEF\xBB\xBF[Language]\nName = Français\n[Menus]\nFile = &Fichier\n");
     ASSERT_TRUE(StartLanguages(elsewhere + "francais.ini", "English"));
     EXPECT_EQ(core::Translate("Menus.File"), "&Fichier");
     ASSERT_EQ(core::LanguageList().size(), 2u);
@@ -148,7 +150,8 @@ TEST_F(LanguageFilesGui, CreateLanguageFileCopiesEnglishWithANewHeader) {
     char date[16];
     std::snprintf(date, sizeof date, "%08d", tk::TodayAsNumber());
     const std::string english = ReadFile(kEnglishResource);
-    const std::string expectedHeader = "[Language]\nName   = Deutsch\nAuthor = " + tk::UserName() + "\nDate   = " + date + "\n";
+    const std::string expectedHeader =
+        "[Language]\nName   = Deutsch\nAuthor = " + tk::UserName() + "\nDate   = " + date + "\n";
     EXPECT_EQ(written.substr(0, expectedHeader.size()), expectedHeader);
     EXPECT_EQ(written.substr(expectedHeader.size()), english.substr(english.find("\n\n[Menus]") + 1));
     EXPECT_EQ(opened_, std::vector<std::string>{target + ".ini"});

@@ -45,7 +45,7 @@ using namespace mainwindow;
 constexpr int kSettleMs = 300;
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         RegisterAppearanceHooks();
@@ -90,10 +90,13 @@ protected:
 };
 
 TEST_F(MainWindowTest, ShowsEveryPanelMenuAndToolbar) {
-    for (int widget : {kFileTabBar, kLogPanel, kBuildLog, kProgramOutput, kSidebarSplitter, kLogSplitter, kSidebar,
-                       kHelpBackButton, kHelpForwardButton, kHelpHomeButton, kHelpOpenButton, kHelpBookmarksButton,
-                       kHelpPopOutButton, kExplorerUpButton, kExplorerBrowseButton, kExplorerPathBar, kEditorArea,
-                       kTargetBox, kDebugBox, kCompilerBox})
+    for (int widget : {kFileTabBar,       kLogPanel,         kBuildLog,
+                       kProgramOutput,    kSidebarSplitter,  kLogSplitter,
+                       kSidebar,          kHelpBackButton,   kHelpForwardButton,
+                       kHelpHomeButton,   kHelpOpenButton,   kHelpBookmarksButton,
+                       kHelpPopOutButton, kExplorerUpButton, kExplorerBrowseButton,
+                       kExplorerPathBar,  kEditorArea,       kTargetBox,
+                       kDebugBox,         kCompilerBox})
         EXPECT_TRUE(tk::IsWidget(widget)) << widget;
     for (int widget = kFirstToolbarButton; widget <= kLastToolbarButton; ++widget)
         EXPECT_TRUE(controls::FindCanvasButton(widget)) << widget;
@@ -148,7 +151,8 @@ TEST_F(MainWindowTest, AShortcutTypedInTheWindowDeliversItsCommand) {
     std::vector<int> commands;
     ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'N'));
     testing_gui::PumpFor(200, [&](const tk::ToolkitEvent& e) {
-        if (e.kind == tk::MenuChoiceEvent && e.window == kMainWindow) commands.push_back(static_cast<int>(e.object));
+        if (e.kind == tk::MenuChoiceEvent && e.window == kMainWindow)
+            commands.push_back(static_cast<int>(e.object));
     });
     EXPECT_EQ(commands, std::vector<int>{core::SWM_New});
 }
@@ -162,9 +166,11 @@ TEST_F(MainWindowTest, CtrlZStillReachesAFocusedEditor) {
     ASSERT_TRUE(tk::SimulateMouseOverWidget(editor_));
     ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::FocusedWidget() == editor_; }));
     ASSERT_TRUE(tk::SimulateText("abc"));
-    ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::SendEditorMessage(editor_, sci::SCI_GETLENGTH) == 3; }));
+    ASSERT_TRUE(
+        testing_gui::PumpUntil([&] { return tk::SendEditorMessage(editor_, sci::SCI_GETLENGTH) == 3; }));
     ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'Z'));
-    EXPECT_TRUE(testing_gui::PumpUntil([&] { return tk::SendEditorMessage(editor_, sci::SCI_GETLENGTH) == 0; }));
+    EXPECT_TRUE(
+        testing_gui::PumpUntil([&] { return tk::SendEditorMessage(editor_, sci::SCI_GETLENGTH) == 0; }));
 }
 
 TEST_F(MainWindowTest, SwitchingTheLogPositionKeepsTheWidgetsAndTheirSizes) {
@@ -187,8 +193,10 @@ TEST_F(MainWindowTest, SwitchingTheLogPositionKeepsTheWidgetsAndTheirSizes) {
             EXPECT_EQ(tk::WidgetWidth(outer), tk::WindowInnerWidth(kMainWindow));
             // The sidebar is on the side asked for.
             const int sidebarX = tk::WidgetX(position == LogUnderSidebar ? kLogSplitter : kSidebar);
-            if (left) EXPECT_EQ(sidebarX, 0);
-            else EXPECT_GT(sidebarX, 0);
+            if (left)
+                EXPECT_EQ(sidebarX, 0);
+            else
+                EXPECT_GT(sidebarX, 0);
             for (int label : {kOuterPlaceholder, kOuterPlaceholder2, kInnerPlaceholder, kInnerPlaceholder2})
                 EXPECT_FALSE(tk::IsWidget(label));
         }

@@ -59,7 +59,8 @@ int ShownHeight(int window, const std::string& shot, std::uint32_t color) {
 }
 
 std::string ShotPath() {
-    return std::filesystem::temp_directory_path().string() + "/vostrel-on-screen-" + std::to_string(getpid()) + ".png";
+    return std::filesystem::temp_directory_path().string() + "/vostrel-on-screen-" +
+           std::to_string(getpid()) + ".png";
 }
 
 void FillCanvas(int canvas, std::uint32_t color) {
@@ -74,7 +75,8 @@ TEST(OnScreen, EachPictureOfAWindowShowsItAsItIsThen) {
     const std::string shot = ShotPath();
     const int window = tk::OpenWindow(tk::AnyNumber, 0, 0, 200, 150, "pictures", tk::WindowNormalFlags);
     ASSERT_GE(window, 0);
-    const int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, 60, 80});
+    const int canvas =
+        tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, 60, 80});
     ASSERT_GE(canvas, 0);
     for (std::uint32_t color : {kListColor, kOtherColor}) {
         FillCanvas(canvas, color);
@@ -86,7 +88,7 @@ TEST(OnScreen, EachPictureOfAWindowShowsItAsItIsThen) {
 }
 
 class MainWindowResize : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         RegisterAppearanceHooks();

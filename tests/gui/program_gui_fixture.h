@@ -53,7 +53,7 @@ inline tk::ScriptedAnswer FileAnswer(int kind, const std::string& path) {
 }
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tk::ResetDialogScript();
         folder_ = std::string(std::getenv("HOME")) + "/work";
@@ -90,7 +90,9 @@ protected:
     static editor::EditorDocument* Active() { return editor::ActiveDocument(); }
     static int Editor() { return editor::ActiveDocument() ? editor::ActiveDocument()->editor : -1; }
     static std::string Text() { return editor::GetEditorText(Editor()); }
-    static std::string Status() { return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField); }
+    static std::string Status() {
+        return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kStatusMessageField);
+    }
 
     // The active document's text, with nothing to undo.
     static void SetText(const std::string& text) {
@@ -104,7 +106,8 @@ protected:
         friend bool operator==(const Selection&, const Selection&) = default;
     };
     static Selection CurrentSelection() {
-        return {static_cast<int>(tk::SendEditorMessage(Editor(), sci::SCI_GETANCHOR)), editor::GetEditorCaret(Editor())};
+        return {static_cast<int>(tk::SendEditorMessage(Editor(), sci::SCI_GETANCHOR)),
+                editor::GetEditorCaret(Editor())};
     }
 
     std::string folder_;

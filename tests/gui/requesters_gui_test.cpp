@@ -26,10 +26,12 @@ constexpr int kParent = 0;
 void Click(int window, int widget) {
     tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, window, widget, tk::WidgetLeftClick, 0});
 }
-void Key(int window, int command) { tk::PostMenuChoice(window, command); }
+void Key(int window, int command) {
+    tk::PostMenuChoice(window, command);
+}
 
 class RequesterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_GE(tk::OpenWindow(kParent, 0, 0, 600, 400, "parent", tk::WindowNormalFlags), 0);
         testing_gui::PumpFor(50);
@@ -39,7 +41,9 @@ protected:
         tk::CloseWindow(kParent);
     }
     // Answers the next requester with `answer` once it is shown.
-    void AnswerWith(std::function<void(const OpenRequester&)> answer) { Requesters().onShown = std::move(answer); }
+    void AnswerWith(std::function<void(const OpenRequester&)> answer) {
+        Requesters().onShown = std::move(answer);
+    }
 };
 
 TEST_F(RequesterTest, TextAcceptedByOkAndACommandPostedMeanwhileIsStillCarriedOut) {
@@ -55,7 +59,8 @@ TEST_F(RequesterTest, TextAcceptedByOkAndACommandPostedMeanwhileIsStillCarriedOu
     EXPECT_FALSE(tk::IsWindowDisabled(kParent));
     bool carriedOut = false;
     testing_gui::PumpFor(100, [&](const tk::ToolkitEvent& e) {
-        carriedOut |= e.kind == tk::MenuChoiceEvent && e.window == kParent && e.object == core::SWM_FullScreen;
+        carriedOut |=
+            e.kind == tk::MenuChoiceEvent && e.window == kParent && e.object == core::SWM_FullScreen;
     });
     EXPECT_TRUE(carriedOut);
 }
@@ -166,12 +171,14 @@ TEST_F(RequesterTest, ChoiceCheckModeCountsCheckedEnabledRows) {
     // With flag 8 no checked row is accepted.
     std::vector<ChoiceEntry> none = {{"a", 0, -1, false}};
     AnswerWith([](const OpenRequester& r) { Click(r.window, r.ok); });
-    EXPECT_EQ(AskForChoice("t", "m", none, ChoiceCheckMode | ChoiceAllowNone | ChoiceListBox, 0, kParent, 0, 0), 0);
+    EXPECT_EQ(
+        AskForChoice("t", "m", none, ChoiceCheckMode | ChoiceAllowNone | ChoiceListBox, 0, kParent, 0, 0), 0);
     std::vector<ChoiceEntry> empty;
     EXPECT_EQ(AskForChoice("t", "m", empty, 0, 0, kParent, 0, 0), kChoiceCancelled);
     AnswerWith([](const OpenRequester& r) { Key(r.window, 2); });
     std::vector<ChoiceEntry> tree = {{"root", 0, -1, false}, {"leaf", 1, -1, false}};
-    EXPECT_EQ(AskForChoice("t", "m", tree, ChoiceTree | ChoiceTreeLevels, 1, kParent, 0, 0), kChoiceCancelled);
+    EXPECT_EQ(AskForChoice("t", "m", tree, ChoiceTree | ChoiceTreeLevels, 1, kParent, 0, 0),
+              kChoiceCancelled);
 }
 
 TEST_F(RequesterTest, ShortcutCaptureReturnEscapeAndRemove) {

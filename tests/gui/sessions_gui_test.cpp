@@ -75,7 +75,9 @@ TEST_F(Sessions, RestoresTheSessionItIsStartedWith) {
     EXPECT_EQ(a->path, folder + "a.monkey");
     EXPECT_EQ(b->path, folder + "b.monkey");
     EXPECT_EQ(untitled->path, "");
-    EXPECT_EQ(editor::GetEditorText(untitled->editor), "Gr\xC3\xBC\xC3\x9F" "e\n");
+    EXPECT_EQ(editor::GetEditorText(untitled->editor),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e\n");
     EXPECT_EQ(editor::ActiveDocument(), a);
     EXPECT_EQ(editor::MainBuildDocument(), b);
     // The restored text was never saved: closing it asks.
@@ -94,7 +96,9 @@ TEST_F(Sessions, ASavedSessionComesBackAtTheNextStart) {
     tk::PushDialogAnswer(OpenAnswer({a, b}));
     Command(core::SWM_Open);
     Command(core::SWM_New);
-    SetText("Gr\xC3\xBC\xC3\x9F" "e\n");
+    SetText(
+        "Gr\xC3\xBC\xC3\x9F"
+        "e\n");
     Command(core::SWM_Switch1 + 1);
     Command(core::SWM_Pin);  // b is the build file
     Command(core::SWM_Switch1);
@@ -103,9 +107,10 @@ TEST_F(Sessions, ASavedSessionComesBackAtTheNextStart) {
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, session));
     Command(core::SWM_SessionSave);
     const std::string debug = compile::IsDebugConfig() ? "1" : "0";
-    EXPECT_EQ(ReadBytes(session), kBom + "\n[Config]\nTarget=\nDebug=" + debug + "\nExplorerPath=" +
-                                      mainwindow::Explorer().folder + "\n\n[File1]\nPath=" + a +
-                                      "\nActive=1\n\n[File2]\nPath=" + b + "\nBuild=1\n\n[File3]\nPath=\nContents=R3LDvMOfZQo=\n");
+    EXPECT_EQ(ReadBytes(session), kBom + "\n[Config]\nTarget=\nDebug=" + debug +
+                                      "\nExplorerPath=" + mainwindow::Explorer().folder +
+                                      "\n\n[File1]\nPath=" + a + "\nActive=1\n\n[File2]\nPath=" + b +
+                                      "\nBuild=1\n\n[File3]\nPath=\nContents=R3LDvMOfZQo=\n");
     EXPECT_EQ(MainMenuItem(core::SWM_SessionFirst), (MenuItem{"1) " + session, true}));
     EXPECT_EQ(MainMenuItem(core::SWM_SessionFirst + 1), kEmptySlot);
 
@@ -173,7 +178,8 @@ TEST_F(Sessions, ASessionThatCannotBeWrittenIsReportedAndNothingIsReplacedUnaske
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, nowhere));
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     Command(core::SWM_SessionSave);
-    EXPECT_EQ(TakeShownTexts().back(), "File could not be saved:\n" + nowhere + ": No such file or directory");
+    EXPECT_EQ(TakeShownTexts().back(),
+              "File could not be saved:\n" + nowhere + ": No such file or directory");
     EXPECT_EQ(editor::RecentSessionAt(0), "");
 
     const std::string existing = Path("old.vsesh");
@@ -263,8 +269,8 @@ TEST_F(Sessions, ThePageIsExportedThroughTheCheckedWriterAndOpenedAsALocalFile) 
     // A stand-in for the desktop's opener records what it was given.
     const std::string bin = Path("bin"), record = Path("opened.txt");
     std::filesystem::create_directories(bin);
-    WriteScript(bin + "/xdg-open", "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > '" + record + ".part' && mv '" +
-                                       record + ".part' '" + record + "'\n");
+    WriteScript(bin + "/xdg-open", "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" > '" + record +
+                                       ".part' && mv '" + record + ".part' '" + record + "'\n");
     testing_gui::ScopedSearchPath searchPath(bin);
     const std::string source = Path("page.monkey"), page = Path("page.htm");
     WriteBytes(source, "Function Main()\n\tPrint \"a<b & c\"\nEnd\n");

@@ -29,7 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path SettingsFolder() { return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel"; }
+fs::path SettingsFolder() {
+    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
+}
 
 void WriteFile(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
@@ -43,7 +45,9 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-int Start() { return testing_gui::StartProgramWith(); }
+int Start() {
+    return testing_gui::StartProgramWith();
+}
 
 TEST(SettingsStartupGui, GarbageSettingsStartWithSaneValuesAndAreWrittenClean) {
     const fs::path file = SettingsFolder() / "Vostrel.ini";
@@ -83,17 +87,17 @@ TEST(SettingsStartupGui, GarbageSettingsStartWithSaneValuesAndAreWrittenClean) {
     ASSERT_EQ(Start(), app::kProgramReady);
     EXPECT_FALSE(tk::IsWindowHidden(0));
     const core::Settings& s = core::CurrentSettings();
-    EXPECT_EQ(s.Width, 640);        // below 320 with a saved place; the second [WINDOW] is not read
-    EXPECT_EQ(s.Height, 480);       // no number
-    EXPECT_EQ(s.LogPosition, 0);    // outside 0..2
+    EXPECT_EQ(s.Width, 640);      // below 320 with a saved place; the second [WINDOW] is not read
+    EXPECT_EQ(s.Height, 480);     // no number
+    EXPECT_EQ(s.LogPosition, 0);  // outside 0..2
     EXPECT_GE(s.SidebarWidth, 120);
     EXPECT_GE(s.LogHeight, 12);
-    EXPECT_FALSE(s.Maximized);      // a word that is not a true word
+    EXPECT_FALSE(s.Maximized);  // a word that is not a true word
     EXPECT_EQ(s.TabWidth, 4);
     EXPECT_EQ(s.EdgeColumn, 12);
     EXPECT_TRUE(s.ChangeMarker);
-    EXPECT_TRUE(s.AutoCase);        // empty: the default
-    EXPECT_EQ(s.FontSize, 10);      // only in an unknown group: the default
+    EXPECT_TRUE(s.AutoCase);    // empty: the default
+    EXPECT_EQ(s.FontSize, 10);  // only in an unknown group: the default
     EXPECT_EQ(s.FontName, "Monospace");
     const auto& theme = core::CurrentThemeTable();
     EXPECT_EQ(theme[core::ThemeEditorBackground].color, theme[core::ThemeEditorBackground].defaultColor);
@@ -117,7 +121,8 @@ TEST(SettingsStartupGui, EmptiedSettingsFileIsRestoredFromItsBackup) {
     const fs::path folder = SettingsFolder();
     const fs::path language = folder / "Vostrel_Deutsch.ini";
     WriteFile(language, "[Language]\nName   = Deutsch\nAuthor = Test\n\n[Misc]\nWelcome = Willkommen!\n");
-    const std::string backup = "\xEF\xBB\xBF\n; an earlier good file\n[Interface]\nFontSize=13\n[Language]\nSelected=Deutsch\n";
+    const std::string backup =
+        "\xEF\xBB\xBF\n; an earlier good file\n[Interface]\nFontSize=13\n[Language]\nSelected=Deutsch\n";
     WriteFile(folder / "Vostrel.ini", "");
     WriteFile(folder / "Vostrel.ini.backup", backup);
 
@@ -152,8 +157,8 @@ TEST(SettingsStartupGui, WithoutAnEnglishFileTheStartUpEndsWithTheLanguageError)
 
 TEST(SettingsStartupGui, AFolderNameWithLineFeedsNeverReachesTheSettingsFile) {
     // A folder whose name would add a tool group that runs a shell when building.
-    const fs::path folder =
-        fs::temp_directory_path() / ("vostrel-lf-" + std::to_string(getpid()) + "\n[ExtTools]\nTool1_Exe=/bin/sh\n");
+    const fs::path folder = fs::temp_directory_path() /
+                            ("vostrel-lf-" + std::to_string(getpid()) + "\n[ExtTools]\nTool1_Exe=/bin/sh\n");
     fs::create_directories(folder);
     const std::string path = (folder / "a.monkey").string();
     ASSERT_EQ(Start(), app::kProgramReady);
@@ -172,9 +177,11 @@ TEST(SettingsStartupGui, AFolderNameWithLineFeedsNeverReachesTheSettingsFile) {
     EXPECT_EQ(app::ExitProgram(0), 0);
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text.rfind(
-                  "These settings hold a line break, which the settings file cannot keep, and were not saved:\n\n", 0),
-              0u)
+    EXPECT_EQ(
+        shown[1].text.rfind(
+            "These settings hold a line break, which the settings file cannot keep, and were not saved:\n\n",
+            0),
+        0u)
         << shown[1].text;
     EXPECT_NE(shown[1].text.find("\nSession.LastSavePath"), std::string::npos);
     EXPECT_NE(shown[1].text.find("\nRecentFiles.File"), std::string::npos);

@@ -80,7 +80,9 @@ void Pump(const std::function<bool()>& done) {
 }
 
 // Runs the queued events for a moment (the window's own posted events).
-void Settle() { testing_gui::PumpFor(150, app::DispatchEvent); }
+void Settle() {
+    testing_gui::PumpFor(150, app::DispatchEvent);
+}
 
 // Opens the window at a page by the page's own command.
 void OpenAtPage(int page) {
@@ -99,7 +101,8 @@ void ApplyWithKeys() {
 bool IsLiveStateKey(const std::string& name, const std::set<std::string>& expected) {
     if (expected.count(name)) return false;
     const auto dot = name.find('.');
-    const core::SettingsKey* row = core::FindSettingsKey(name.substr(0, dot).c_str(), name.substr(dot + 1).c_str());
+    const core::SettingsKey* row =
+        core::FindSettingsKey(name.substr(0, dot).c_str(), name.substr(dot + 1).c_str());
     return row && (row->flags & core::kWriteSpecial);
 }
 
@@ -114,7 +117,7 @@ std::string ExpectedKey(const char* group, const char* key) {
 }
 
 class SettingsWindowGui : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
         tk::ScriptDialogs(true);
@@ -133,26 +136,37 @@ protected:
 bool ChangeWidget(const sw::Field& field) {
     switch (field.kind) {
         case sw::FieldKind::Check:
-            if (tk::IsWidgetHidden(field.widget)) tk::SetWidgetState(field.widget, 1 - tk::GetWidgetState(field.widget));
-            else tk::SimulateClickWidget(field.widget);
+            if (tk::IsWidgetHidden(field.widget))
+                tk::SetWidgetState(field.widget, 1 - tk::GetWidgetState(field.widget));
+            else
+                tk::SimulateClickWidget(field.widget);
             return true;
         case sw::FieldKind::Option:
             if (tk::GetWidgetState(field.widget) == 1) return false;
             tk::SimulateClickWidget(field.widget);
             return true;
-        case sw::FieldKind::Number: tk::SetWidgetText(field.widget, "7"); return true;
-        case sw::FieldKind::Font: tk::SetWidgetText(field.widget, "Serif (9)"); return true;
+        case sw::FieldKind::Number:
+            tk::SetWidgetText(field.widget, "7");
+            return true;
+        case sw::FieldKind::Font:
+            tk::SetWidgetText(field.widget, "Serif (9)");
+            return true;
         case sw::FieldKind::Text:
-        case sw::FieldKind::Trimmed: tk::SetWidgetText(field.widget, "/nowhere/changed"); return true;
+        case sw::FieldKind::Trimmed:
+            tk::SetWidgetText(field.widget, "/nowhere/changed");
+            return true;
     }
     return false;
 }
 
 // The same change without the pointer, for widgets of pages not shown.
 void ChangeWidgetDirectly(const sw::Field& field) {
-    if (field.kind == sw::FieldKind::Check) tk::SetWidgetState(field.widget, 1 - tk::GetWidgetState(field.widget));
-    else if (field.kind == sw::FieldKind::Option) tk::SetWidgetState(field.widget, 1);
-    else ChangeWidget(field);
+    if (field.kind == sw::FieldKind::Check)
+        tk::SetWidgetState(field.widget, 1 - tk::GetWidgetState(field.widget));
+    else if (field.kind == sw::FieldKind::Option)
+        tk::SetWidgetState(field.widget, 1);
+    else
+        ChangeWidget(field);
 }
 
 }  // namespace
@@ -179,7 +193,8 @@ TEST_F(SettingsWindowGui, EveryMappedWidgetAppliesExactlyItsKeyAndCancelChangesN
         Settle();
         // Changing the icon set asks about a restart (No: take it without one); the
         // single-instance box tells it applies next time.
-        if (field.widget == sw::kIconArchiveEntry) tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerNo, {}, -1, {}});
+        if (field.widget == sw::kIconArchiveEntry)
+            tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerNo, {}, -1, {}});
         if (field.widget == sw::kSingleInstanceBox)
             tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
         ApplyWithKeys();
@@ -267,7 +282,8 @@ TEST_F(SettingsWindowGui, EveryPageOpensWithItsWidgetsInsideAndIsPhotographed) {
                 EXPECT_LE(x + w, cx + cw) << field.widget;
                 EXPECT_LE(y + h, cy + ch) << field.widget;
             }
-            const std::string file = folder + "/settings_page" + std::to_string(page) + (dark ? "_dark" : "_light") + ".png";
+            const std::string file =
+                folder + "/settings_page" + std::to_string(page) + (dark ? "_dark" : "_light") + ".png";
             EXPECT_TRUE(tk::SaveWindowScreenshot(kSettingsWindow, file)) << file;
         }
         tk::PostMenuChoice(kSettingsWindow, core::SWM_Escape);

@@ -19,16 +19,18 @@ constexpr int kEditor = 35;
 std::string EditorText(int editor) {
     int length = static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_GETLENGTH));
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    tk::SendEditorMessage(editor, sci::SCI_GETTEXT, text.size(), reinterpret_cast<std::intptr_t>(text.data()));
+    tk::SendEditorMessage(editor, sci::SCI_GETTEXT, text.size(),
+                          reinterpret_cast<std::intptr_t>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return text;
 }
 
 class ShortcutBeforeEditor : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(tk::OpenWindow(kWindow, 50, 50, 400, 300, "shortcuts", tk::WindowNormalFlags), kWindow);
-        ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{kWindow}, tk::Rect{0, 0, 400, 300}), kEditor);
+        ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{kWindow}, tk::Rect{0, 0, 400, 300}),
+                  kEditor);
         tk::AddWindowShortcut(kWindow, tk::KeyReturn, core::SWM_Enter);
         tk::AddWindowShortcut(kWindow, tk::KeyEscape, core::SWM_Escape);
         tk::AddWindowShortcut(kWindow, tk::kShortcutCtrl | 'K', core::SWM_Comment);
@@ -45,7 +47,8 @@ protected:
         std::vector<int> commands;
         EXPECT_TRUE(tk::SimulateShortcut(shortcut));
         testing_gui::PumpFor(150, [&](const tk::ToolkitEvent& e) {
-            if (e.kind == tk::MenuChoiceEvent && e.window == kWindow) commands.push_back(static_cast<int>(e.object));
+            if (e.kind == tk::MenuChoiceEvent && e.window == kWindow)
+                commands.push_back(static_cast<int>(e.object));
         });
         return commands;
     }

@@ -26,7 +26,7 @@ constexpr int kOtherWindow = 8;
 constexpr int kCommand = core::SWM_ZoomDefault;
 
 class WindowShortcutsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app::CreateGlobalTables();
         ResetMenuDefinitionState();
@@ -64,13 +64,14 @@ TEST_F(WindowShortcutsTest, PlusAndMinusAliasTheKeypadKeys) {
     InstallShortcut(*definition, kTestWindow, kCtrl | kKeyPlus, core::SWM_ZoomIn);
     InstallShortcut(*definition, kTestWindow, kCtrl | kShortcutShift | kKeyMinus, core::SWM_ZoomOut);
     InstallShortcut(*definition, kTestWindow, kCtrl | 'K', core::SWM_Comment);  // no keypad key
-    EXPECT_EQ(tk::GetWindowShortcuts(kTestWindow), (std::map<int, int>{
-                                                       {kCtrl | kKeyPlus, core::SWM_ZoomIn},
-                                                       {kCtrl | kKeyPadPlus, core::SWM_ZoomIn},
-                                                       {kCtrl | kShortcutShift | kKeyMinus, core::SWM_ZoomOut},
-                                                       {kCtrl | kShortcutShift | kKeyPadMinus, core::SWM_ZoomOut},
-                                                       {kCtrl | 'K', core::SWM_Comment},
-                                                   }));
+    EXPECT_EQ(tk::GetWindowShortcuts(kTestWindow),
+              (std::map<int, int>{
+                  {kCtrl | kKeyPlus, core::SWM_ZoomIn},
+                  {kCtrl | kKeyPadPlus, core::SWM_ZoomIn},
+                  {kCtrl | kShortcutShift | kKeyMinus, core::SWM_ZoomOut},
+                  {kCtrl | kShortcutShift | kKeyPadMinus, core::SWM_ZoomOut},
+                  {kCtrl | 'K', core::SWM_Comment},
+              }));
 }
 
 TEST_F(WindowShortcutsTest, NothingIsRecordedForAWindowThatDoesNotExist) {

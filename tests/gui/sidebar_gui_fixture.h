@@ -31,7 +31,9 @@ inline bool RunUntil(const std::function<bool()>& done, int limitMs = kWaitMs) {
     return testing_gui::RunProgramUntil(done, limitMs);
 }
 
-inline void RunFor(int ms) { RunUntil([] { return false; }, ms); }
+inline void RunFor(int ms) {
+    RunUntil([] { return false; }, ms);
+}
 
 // A scripted answer of the open-file requester.
 inline tk::ScriptedAnswer OpenFileAnswer(const std::string& path) {
@@ -67,7 +69,7 @@ inline bool ClickRow(controls::TreeListId list, int row, bool doubleClick = fals
 
 // The program started with a settings file written by the test.
 class SidebarTest : public program_test::ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         settings_ = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
@@ -85,7 +87,8 @@ protected:
     // (old-style) compiler.
     std::string MakeHelpInstallation() {
         const fs::path install = fs::path(scratch_.path) / "install";
-        fs::copy(fs::path(VOSTREL_SOURCE_DIR) / "tests/fixtures/help/install", install, fs::copy_options::recursive);
+        fs::copy(fs::path(VOSTREL_SOURCE_DIR) / "tests/fixtures/help/install", install,
+                 fs::copy_options::recursive);
         fs::create_directories(install / "bin");
         docs_ = (install / "docs" / "Html").string() + "/";
         return (install / "bin" / "transcc_linux").string();

@@ -36,7 +36,9 @@ std::string ActivePath() {
     return active ? active->path : std::string();
 }
 
-bool Exists(const std::string& path) { return fs::exists(path); }
+bool Exists(const std::string& path) {
+    return fs::exists(path);
+}
 
 // The whole path the explorer's path bar holds (it may show less when narrow).
 std::string PathBarPath() {
@@ -47,7 +49,7 @@ std::string PathBarPath() {
 // ---- Explorer ----
 
 class ExplorerTest : public SidebarTest {
-protected:
+  protected:
     void SetUp() override {
         SidebarTest::SetUp();
         root_ = folder_ + "/explore/";
@@ -102,7 +104,8 @@ TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
     EXPECT_FALSE(Exists(root_ + "a.monkey"));
     EXPECT_EQ(ActivePath(), root_ + "renamed.monkey");
     EXPECT_EQ(editor::ActiveDocument()->name, "renamed.monkey");
-    EXPECT_EQ(controls::GetTabText(kFileTabBar, controls::GetSelectedTabIndex(kFileTabBar)), "renamed.monkey");
+    EXPECT_EQ(controls::GetTabText(kFileTabBar, controls::GetSelectedTabIndex(kFileTabBar)),
+              "renamed.monkey");
     EXPECT_GE(FindRow(Explorer().list, "renamed.monkey"), 0);
     const auto shown = tk::TakeShownDialogs();
     ASSERT_FALSE(shown.empty());
@@ -165,7 +168,7 @@ TEST_F(SidebarTest, AProjectFolderIsListedWhenItIsExpanded) {
 // ---- Code outline ----
 
 class OutlineTest : public SidebarTest {
-protected:
+  protected:
     void StartWith(const std::string& text, const std::string& interfaceKeys = "") {
         source_ = folder_ + "/shapes.monkey";
         testfixture::WriteText(source_, text);
@@ -250,14 +253,16 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
         text += "Class C" + std::to_string(i) + "\n\tMethod M:Void()\n\tEnd\nEnd\n";
     StartWith(text);
     const std::size_t rows = 2 + 2 * kClasses;
-    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(editor::ActiveDocument()->id); }));
+    ASSERT_TRUE(RunUntil(
+        [&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(editor::ActiveDocument()->id); }));
     EXPECT_EQ(RowTexts(list_)[rows - 3], "C2999");
     EXPECT_EQ(RowLine(static_cast<int>(rows - 2)), 4 * (kClasses - 1) + 2);
 
     // One class renamed in the middle: the refill measures only that row's text again.
     int measured = 0;
     controls::Hooks().textWidth = [&](int font, const std::string& t) {
-        const bool outlineRow = t == "M" || t == "Renamed" || (t.size() > 1 && t[0] == 'C' && std::isdigit(t[1]));
+        const bool outlineRow =
+            t == "M" || t == "Renamed" || (t.size() > 1 && t[0] == 'C' && std::isdigit(t[1]));
         if (outlineRow) ++measured;
         return tk::MeasureTextWidth(font, t);
     };

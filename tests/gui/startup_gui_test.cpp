@@ -34,15 +34,18 @@ std::filesystem::path SettingsFolder() {
     return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
 }
 
-int Start() { return testing_gui::StartProgramWith(); }
+int Start() {
+    return testing_gui::StartProgramWith();
+}
 
 TEST(Startup, TheSelectedLanguageGivesTheWindowItsTexts) {
     const auto folder = SettingsFolder();
     std::filesystem::create_directories(folder);
     const auto language = folder / "Vostrel_Deutsch.ini";
-    std::ofstream(language) << "[Language]\nName   = Deutsch\nAuthor = Test\n\n[Misc]\nWelcome = Willkommen!\n";
-    std::ofstream(folder / "Vostrel.ini") << "\xEF\xBB\xBF\n[Language]\nSelected=Deutsch\nSelectedFile="
-                                          << language.string() << "\n";
+    std::ofstream(language)
+        << "[Language]\nName   = Deutsch\nAuthor = Test\n\n[Misc]\nWelcome = Willkommen!\n";
+    std::ofstream(folder / "Vostrel.ini")
+        << "\xEF\xBB\xBF\n[Language]\nSelected=Deutsch\nSelectedFile=" << language.string() << "\n";
     ASSERT_EQ(Start(), app::kProgramReady);
     EXPECT_FALSE(tk::IsWindowHidden(0));
     EXPECT_EQ(tk::GetStatusText(0, 0), "Willkommen!");

@@ -33,7 +33,7 @@ tk::ScriptedAnswer MessageAnswer(int answerCode) {
 }
 
 class ThemesGuiTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vostrel-themes-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -88,7 +88,8 @@ TEST_F(ThemesGuiTest, ExportWritesTheTableAndClearsTheUnsavedFlag) {
 }
 
 TEST_F(ThemesGuiTest, ImportReportsReadFailedAndCancelled) {
-    const std::string good = WriteTheme("good.vtheme", "[Theme]\nVersion=2\nEditor-Background=color:#00FF00;\n");
+    const std::string good =
+        WriteTheme("good.vtheme", "[Theme]\nVersion=2\nEditor-Background=color:#00FF00;\n");
     const std::string noGroup = WriteTheme("none.vtheme", "[Other]\nx=1\n");
 
     tk::PushDialogAnswer(PathAnswer(tk::DialogOpenFile, ""));
@@ -140,7 +141,8 @@ TEST_F(ThemesGuiTest, MissingThemeFileIsAskedForOnceAndRemembered) {
     core::Settings& s = core::CurrentSettings();
     s.DarkThemeDefault = false;
     s.DarkTheme = root + "/gone.vtheme";
-    const std::string chosen = WriteTheme("night.vtheme", "[Theme]\nVersion=2\nEditor-Background=color:#111111;\n");
+    const std::string chosen =
+        WriteTheme("night.vtheme", "[Theme]\nVersion=2\nEditor-Background=color:#111111;\n");
     tk::PushDialogAnswer(PathAnswer(tk::DialogOpenFile, chosen));
     core::SwitchTheme(true);
     EXPECT_EQ(s.DarkTheme, chosen);

@@ -32,7 +32,7 @@ constexpr int kUndoCommand = 66;
 constexpr int kSaveCommand = 3;
 
 class ToolkitWidgets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(tk::OpenWindow(kWindow, 40, 40, 600, 400, "widgets", tk::WindowNormalFlags), kWindow);
         testing_gui::PumpFor(50);
@@ -103,7 +103,8 @@ TEST_F(ToolkitWidgets, AnImageComboBoxFitsItsTextIntoTheHeightItIsGiven) {
     constexpr int kBox = 50;
     constexpr int kRowHeight = 26;
     constexpr int kImageSize = 16;
-    ASSERT_EQ(tk::CreateImageComboBox(kBox, tk::WidgetParent{kWindow}, tk::Rect{10, 10, 160, kRowHeight}), kBox);
+    ASSERT_EQ(tk::CreateImageComboBox(kBox, tk::WidgetParent{kWindow}, tk::Rect{10, 10, 160, kRowHeight}),
+              kBox);
     const int image = tk::CreateImage(tk::AnyNumber, kImageSize, kImageSize, 0xFF2040C0);
     tk::AddWidgetItem(kBox, -1, "transcc_linux");
     tk::SetComboItemImage(kBox, 0, image);
@@ -165,7 +166,8 @@ TEST_F(ToolkitWidgets, TabbedPanelsHavePagesToHoldWidgets) {
     ASSERT_EQ(panel, 10);
     EXPECT_EQ(tk::AddWidgetItem(panel, -1, "Help"), 0);
     EXPECT_EQ(tk::AddWidgetItem(panel, -1, "Code"), 1);
-    const int inPage = tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kWindow, panel, 1}, {0, 0, 50, 20}, "x");
+    const int inPage =
+        tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kWindow, panel, 1}, {0, 0, 50, 20}, "x");
     EXPECT_GE(inPage, 0);
     EXPECT_EQ(tk::CreateLabel(tk::AnyNumber, tk::WidgetParent{kWindow, panel, 5}, {0, 0, 5, 5}, "x"), -1);
     testing_gui::PumpFor(50);
@@ -195,7 +197,9 @@ TEST_F(ToolkitWidgets, TheWebViewAsksBeforeEachNavigationOfThePage) {
         asked.push_back(url);
         return url.find("refused") == std::string::npos;
     });
-    auto showing = [&](const char* name) { return tk::WebViewCurrentUrl(view).find(name) != std::string::npos; };
+    auto showing = [&](const char* name) {
+        return tk::WebViewCurrentUrl(view).find(name) != std::string::npos;
+    };
     auto askedAbout = [&](const char* name) {
         for (const auto& url : asked)
             if (url.find(name) != std::string::npos) return true;
@@ -236,11 +240,13 @@ std::map<int, std::vector<std::int64_t>> TakeCommands() {
 // Keys typed into an overlay go to its own shortcuts, then to its widgets; never to the
 // shortcuts of the window it lies on.
 TEST_F(ToolkitWidgets, AnOverlayWindowTakesItsKeysAndLeavesWithItsFocus) {
-    const int field = tk::CreateEntry(tk::AnyNumber, tk::WidgetParent{kWindow}, tk::Rect{10, 10, 200, 30}, "");
+    const int field =
+        tk::CreateEntry(tk::AnyNumber, tk::WidgetParent{kWindow}, tk::Rect{10, 10, 200, 30}, "");
     tk::AddWindowShortcut(kWindow, tk::kShortcutCtrl | 'A', kUndoCommand);
     tk::AddWindowShortcut(kWindow, tk::KeyReturn, kSaveCommand);
     ASSERT_EQ(tk::OpenOverlayWindow(kOverlay, kWindow, 50, 60, 120, 30), kOverlay);
-    const int entry = tk::CreateEntry(tk::AnyNumber, tk::WidgetParent{kOverlay}, tk::Rect{0, 0, 120, 30}, "word");
+    const int entry =
+        tk::CreateEntry(tk::AnyNumber, tk::WidgetParent{kOverlay}, tk::Rect{0, 0, 120, 30}, "word");
     tk::AddWindowShortcut(kOverlay, tk::KeyReturn, kSaveCommand);
     EXPECT_TRUE(tk::IsWindowHidden(kOverlay));
     tk::HideWindow(kOverlay, false);

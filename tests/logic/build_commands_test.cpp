@@ -9,7 +9,7 @@ namespace {
 using Args = std::vector<std::string>;
 
 compile::BuildCommandRequest Request(bool newStyle, bool isWake, bool listsTargets, bool launch, int row,
-                                   const std::string& target, bool debug, const std::string& file) {
+                                     const std::string& target, bool debug, const std::string& file) {
     compile::BuildCommandRequest request;
     request.newStyle = newStyle;
     request.isWake = isWake;
@@ -30,22 +30,29 @@ TEST(BuildCommands, EachFamilyFillsItsTemplate) {
     };
     const std::string file = "/home/u/My Game/main.monkey";
     const std::vector<Case> cases = {
-        {"old-style build", Request(false, false, false, false, compile::kTargetHtml5, "Html5_Game", false, file),
+        {"old-style build",
+         Request(false, false, false, false, compile::kTargetHtml5, "Html5_Game", false, file),
          {"-target=Html5_Game", "-config=Release", file}},
-        {"old-style launch, debug", Request(false, false, false, true, compile::kTargetGlfw, "glfw", true, file),
+        {"old-style launch, debug",
+         Request(false, false, false, true, compile::kTargetGlfw, "glfw", true, file),
          {"-target=glfw", "-config=Debug", "-run", file}},
-        {"wake build for windows", Request(true, true, true, false, compile::kTargetWindows, "windows", false, file),
+        {"wake build for windows",
+         Request(true, true, true, false, compile::kTargetWindows, "windows", false, file),
          {"app", "-build", "-apptype=gui", "-target=windows", "-config=release", file}},
         {"wake build for emscripten drops apptype",
          Request(true, true, true, false, compile::kTargetEmscripten, "emscripten", false, file),
          {"app", "-build", "-target=emscripten", "-config=release", file}},
-        {"wake launch for linux, debug", Request(true, true, true, true, compile::kTargetLinux, "linux", true, file),
+        {"wake launch for linux, debug",
+         Request(true, true, true, true, compile::kTargetLinux, "linux", true, file),
          {"app", "-run", "-apptype=gui", "-target=linux", "-config=debug", file}},
-        {"makeapp generation launch", Request(true, false, true, true, compile::kTargetDesktop, "desktop", false, file),
+        {"makeapp generation launch",
+         Request(true, false, true, true, compile::kTargetDesktop, "desktop", false, file),
          {"makeapp", "-run", "-apptype=gui", "-target=desktop", "-config=release", file}},
-        {"makeapp generation build wasm", Request(true, false, true, false, 20, "wasm", false, file),
+        {"makeapp generation build wasm",
+         Request(true, false, true, false, 20, "wasm", false, file),
          {"makeapp", "-build", "-target=wasm", "-config=release", file}},
-        {"older mx2cc: one template for both", Request(true, false, false, true, compile::kTargetDesktop, "desktop", false, file),
+        {"older mx2cc: one template for both",
+         Request(true, false, false, true, compile::kTargetDesktop, "desktop", false, file),
          {"makeapp", "-target=desktop", "-config=release", file}},
     };
     for (const auto& c : cases)
@@ -58,9 +65,9 @@ TEST(BuildCommands, QuotesAndPlaceholdersInNamesStayInOneArgument) {
         Request(false, false, false, false, compile::kTargetHtml5, "%FILE%", false, file), core::kLinuxRules);
     EXPECT_EQ(args, (Args{"-target=%FILE%", "-config=Release", file}));
     // The Windows build passes the file with forward slashes.
-    args = compile::BuildCompilerArguments(
-        Request(false, false, false, false, compile::kTargetHtml5, "html5", false, "C:\\My Game\\main.monkey"),
-        core::kWindowsRules);
+    args = compile::BuildCompilerArguments(Request(false, false, false, false, compile::kTargetHtml5, "html5",
+                                                   false, "C:\\My Game\\main.monkey"),
+                                           core::kWindowsRules);
     EXPECT_EQ(args.back(), "C:/My Game/main.monkey");
 }
 
@@ -84,11 +91,13 @@ TEST(BuildFolders, BesideTheDocumentAndOutOfBuildFolders) {
     };
     const std::vector<Case> cases = {
         {"/home/u/proj/game.monkey", false, "", core::kLinuxRules, "/home/u/proj/game.build/"},
-        {"/home/u/proj/game.build/html5/main.monkey", false, "", core::kLinuxRules, "/home/u/proj/game.build/"},
+        {"/home/u/proj/game.build/html5/main.monkey", false, "", core::kLinuxRules,
+         "/home/u/proj/game.build/"},
         {"/home/u/proj/game.monkey", true, "Monkey V86", core::kLinuxRules, "/home/u/proj/game.buildv86/"},
         {"C:\\proj\\game.build\\html5\\x.monkey", false, "", core::kWindowsRules, "C:\\proj\\game.build\\"},
         {"C:/proj/game.build/html5/x.monkey", false, "", core::kWindowsRules, "C:\\proj\\game.build\\"},
-        {"C:\\proj\\game.monkey", true, "Cerberus V2018-08-09", core::kWindowsRules, "C:\\proj\\game.buildv2018-08-09\\"},
+        {"C:\\proj\\game.monkey", true, "Cerberus V2018-08-09", core::kWindowsRules,
+         "C:\\proj\\game.buildv2018-08-09\\"},
         {"", false, "", core::kLinuxRules, ""},
     };
     for (const auto& c : cases)
@@ -98,7 +107,8 @@ TEST(BuildFolders, BesideTheDocumentAndOutOfBuildFolders) {
 TEST(BuildFolders, TargetSubFolderNeedsAvailableTargets) {
     compile::ResetTargetState();
     const std::string doc = "/home/u/proj/game.build/html5/main.monkey";
-    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetHtml5, "", core::kLinuxRules), "/home/u/proj/game.build/");
+    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetHtml5, "", core::kLinuxRules),
+              "/home/u/proj/game.build/");
     compile::RegisterTarget("html5");
     compile::RegisterTarget("Glfw_Game");
     EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetHtml5, "", core::kLinuxRules),
@@ -107,7 +117,8 @@ TEST(BuildFolders, TargetSubFolderNeedsAvailableTargets) {
               "/home/u/proj/game.build/glfw/");
     // A refreshed version number above 163 versions the folder.
     compile::Targets().compilerVersionNumber = 186;
-    EXPECT_EQ(compile::GetTargetBuildFolder("/p/game.monkey", compile::kTargetHtml5, "Monkey V86", core::kLinuxRules),
+    EXPECT_EQ(compile::GetTargetBuildFolder("/p/game.monkey", compile::kTargetHtml5, "Monkey V86",
+                                            core::kLinuxRules),
               "/p/game.buildv86/html5/");
     compile::ResetTargetState();
 }

@@ -7,7 +7,7 @@
 namespace {
 
 class BuildTargets : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { compile::ResetTargetState(); }
     void TearDown() override { compile::ResetTargetState(); }
 };
@@ -15,7 +15,8 @@ protected:
 TEST_F(BuildTargets, TableHoldsTheBuiltInRowsNormalised) {
     const auto& table = compile::Targets().table;
     ASSERT_EQ(table.size(), 22u);
-    EXPECT_EQ(table[0].acceptedIds, ",android,android_game,android_game_(api_3),android_game_(experimental),");
+    EXPECT_EQ(table[0].acceptedIds,
+              ",android,android_game,android_game_(api_3),android_game_(experimental),");
     EXPECT_EQ(table[7].displayName, "HTML5");
     EXPECT_EQ(table[7].imageId, core::SWI_TargetHTML5);
     EXPECT_EQ(table[21].displayName, "Raspbian");
@@ -60,7 +61,8 @@ TEST_F(BuildTargets, RememberedTargetIsMatchedWhenReported) {
 
 TEST_F(BuildTargets, NewStyleUsageTexts) {
     auto report = compile::ParseNewStyleTargets(
-        "Mx2cc version 1.1.15\nUsage: mx2cc makeapp [options]\n  -target= target, one of: Desktop, emscripten, wasm. x\n");
+        "Mx2cc version 1.1.15\nUsage: mx2cc makeapp [options]\n  -target= target, one of: Desktop, "
+        "emscripten, wasm. x\n");
     EXPECT_TRUE(report.listsTargets);
     EXPECT_FALSE(report.isWake);
     EXPECT_EQ(report.ids, (std::vector<std::string>{"desktop", "emscripten", "wasm"}));
@@ -69,7 +71,8 @@ TEST_F(BuildTargets, NewStyleUsageTexts) {
     EXPECT_EQ(compile::Targets().compilerVersionText, "Monkey2");
     EXPECT_TRUE(compile::Targets().compilerListsTargets);
 
-    report = compile::ParseNewStyleTargets("Wonkey build tool\nwake 2021.04\ntarget, one of: desktop, windows.\n");
+    report =
+        compile::ParseNewStyleTargets("Wonkey build tool\nwake 2021.04\ntarget, one of: desktop, windows.\n");
     EXPECT_TRUE(report.isWake);
     EXPECT_TRUE(compile::ParseNewStyleTargets("wake 2021.04\nUsage: wake app\n").isWake);
 
@@ -84,7 +87,8 @@ TEST_F(BuildTargets, NewStyleUsageTexts) {
 }
 
 TEST_F(BuildTargets, OldStyleOutput) {
-    auto report = compile::ParseOldStyleTargets("TRANS monkey compiler V1.86\r\n\r\nValid targets: glfw html5 android\n");
+    auto report = compile::ParseOldStyleTargets(
+        "TRANS monkey compiler V1.86\r\n\r\nValid targets: glfw html5 android\n");
     EXPECT_EQ(report.versionText, "V1.86");
     EXPECT_EQ(report.versionNumber, 186);
     EXPECT_EQ(report.ids, (std::vector<std::string>{"glfw", "html5", "android"}));
@@ -94,7 +98,8 @@ TEST_F(BuildTargets, OldStyleOutput) {
     EXPECT_EQ(compile::AvailableTargetRows(), (std::vector<int>{0, 4, 7}));  // table order
     EXPECT_EQ(compile::Targets().compilerVersionNumber, 186);
 
-    report = compile::ParseOldStyleTargets("TRANS cerberus compiler V2018-08-09\nValid targets: html5  frobnitz\n");
+    report = compile::ParseOldStyleTargets(
+        "TRANS cerberus compiler V2018-08-09\nValid targets: html5  frobnitz\n");
     EXPECT_EQ(report.versionText, "V2018-08-09");
     EXPECT_EQ(report.versionNumber, 1533772800);  // 2018-08-09 00:00 as seconds since 1970
     compile::ApplyOldStyleTargets(report);

@@ -78,9 +78,7 @@ TEST(ExternalToolsText, ReferenceLinesListEveryWord) {
 
 class ExternalToolsEnglish : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::UseBuiltInEnglish();
-    }
+    void SetUp() override { test::UseBuiltInEnglish(); }
     void TearDown() override { core::ResetTranslations(); }
 };
 

@@ -65,8 +65,8 @@ TEST(HelpNavigation, PageUrlsKeepTheirAnchor) {
     EXPECT_EQ(mainwindow::MakeHelpPageUrl("/docs/Modules/a b.html#Draw Image", kLinuxRules),
               "file:///docs/Modules/a%20b.html#Draw%20Image");
     EXPECT_EQ(mainwindow::MakeHelpPageUrl("/docs/Home.html", kLinuxRules), "file:///docs/Home.html");
-    const auto read = mainwindow::ReadHelpUrl(mainwindow::MakeHelpPageUrl("/docs/x.html#KEY_A", kLinuxRules),
-                                              kLinuxRules);
+    const auto read =
+        mainwindow::ReadHelpUrl(mainwindow::MakeHelpPageUrl("/docs/x.html#KEY_A", kLinuxRules), kLinuxRules);
     EXPECT_EQ(read.path, "/docs/x.html");
     EXPECT_EQ(read.extension, "html");
 }

@@ -69,16 +69,16 @@ std::string ExportFixture(const std::string& name) {
 
 TEST(HtmlExport, WritesTheHighlightedPage) {
     const StyledText source = SampleSource();
-    test::ExpectGolden(editor::WriteHtmlExport(source.text, source.styles, MakeTheme(),
-                                                           Settings(true), "game <1> & co.monkey"),
-                                   ExportFixture("highlighted.htm"));
+    test::ExpectGolden(editor::WriteHtmlExport(source.text, source.styles, MakeTheme(), Settings(true),
+                                               "game <1> & co.monkey"),
+                       ExportFixture("highlighted.htm"));
 }
 
 TEST(HtmlExport, WritesThePlainPageWithoutStylesOrSpans) {
     const StyledText source = SampleSource();
-    test::ExpectGolden(editor::WriteHtmlExport(source.text, source.styles, MakeTheme(),
-                                                           Settings(false), "game <1> & co.monkey"),
-                                   ExportFixture("plain.htm"));
+    test::ExpectGolden(editor::WriteHtmlExport(source.text, source.styles, MakeTheme(), Settings(false),
+                                               "game <1> & co.monkey"),
+                       ExportFixture("plain.htm"));
 }
 
 std::string BodyOf(const std::string& page) {

@@ -19,9 +19,7 @@ using namespace compile;
 
 class EnglishTexts : public ::testing::Test {
   protected:
-    void SetUp() override {
-        test::UseBuiltInEnglish();
-    }
+    void SetUp() override { test::UseBuiltInEnglish(); }
     void TearDown() override { core::ResetTranslations(); }
 };
 

@@ -20,7 +20,7 @@ constexpr const char* kMenuJson = R"({
 })";
 
 class JsonLookup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(core::ParseJsonDocument(exact, kMenuJson));
         ASSERT_TRUE(core::ParseJsonDocument(anyCase, kMenuJson, core::kJsonIgnoreMemberCase));
@@ -52,18 +52,18 @@ TEST_F(JsonLookup, FindsValuesByPath) {
         {"alpha/ok", core::JsonBoolean, 0, 0, 0, "true"},
         {"", core::JsonObject, 0, 0, 0, exact.root.dump()},
         // none:
-        {"a", core::JsonAnyKind, 0, 0, 0, ""},                  // "a.b" is one name
-        {"items[3]", core::JsonAnyKind, 0, 0, 0, ""},           // past the end
+        {"a", core::JsonAnyKind, 0, 0, 0, ""},         // "a.b" is one name
+        {"items[3]", core::JsonAnyKind, 0, 0, 0, ""},  // past the end
         {"items[-1]", core::JsonAnyKind, 0, 0, 0, ""},
         {"items[]", core::JsonAnyKind, -1, 0, 0, ""},
         {"items[x]", core::JsonAnyKind, 0, 0, 0, ""},
         {"items[ 1]", core::JsonAnyKind, 0, 0, 0, ""},
-        {"items[1", core::JsonAnyKind, 0, 0, 0, ""},            // no "]"
-        {"items[1]text", core::JsonAnyKind, 0, 0, 0, ""},       // "]" must be followed by "/", "[" or the end
-        {"items/text", core::JsonAnyKind, 0, 0, 0, ""},         // a name on an array
-        {"menus[0]", core::JsonAnyKind, 0, 0, 0, ""},           // an index on an object
-        {"items[2]/text", core::JsonString, 0, 0, 0, ""},       // a number, not a string
-        {"zeta", core::JsonAnyKind, 0, 0, 0, ""},               // names match exactly here
+        {"items[1", core::JsonAnyKind, 0, 0, 0, ""},       // no "]"
+        {"items[1]text", core::JsonAnyKind, 0, 0, 0, ""},  // "]" must be followed by "/", "[" or the end
+        {"items/text", core::JsonAnyKind, 0, 0, 0, ""},    // a name on an array
+        {"menus[0]", core::JsonAnyKind, 0, 0, 0, ""},      // an index on an object
+        {"items[2]/text", core::JsonString, 0, 0, 0, ""},  // a number, not a string
+        {"zeta", core::JsonAnyKind, 0, 0, 0, ""},          // names match exactly here
         {"items[0]/shortcut", core::JsonAnyKind, 0, 0, 0, ""},
     };
     for (const auto& c : cases) {

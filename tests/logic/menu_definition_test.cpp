@@ -20,7 +20,7 @@ using namespace mainwindow;
 constexpr int kFirstFree = core::kFirstNumberedMenuItem;
 
 class MenuDefinitionTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::ClearRuntimeNames();
         core::RegisterFixedRuntimeNames();
@@ -28,11 +28,13 @@ protected:
     }
     void TearDown() override { ResetMenuDefinitionState(); }
 
-    static MenuDefinitionPtr Parse(const std::string& json, const core::PlatformRules& rules = core::kWindowsRules) {
+    static MenuDefinitionPtr Parse(const std::string& json,
+                                   const core::PlatformRules& rules = core::kWindowsRules) {
         return ParseMenuDefinition(json, rules);
     }
     // The one entry of a definition holding just this item.
-    static MenuEntry OneEntry(const std::string& item, const core::PlatformRules& rules = core::kWindowsRules) {
+    static MenuEntry OneEntry(const std::string& item,
+                              const core::PlatformRules& rules = core::kWindowsRules) {
         auto definition = Parse(R"({"items":[)" + item + "]}", rules);
         EXPECT_TRUE(definition);
         if (!definition || definition->entries.size() != 1) {
@@ -74,13 +76,15 @@ TEST_F(MenuDefinitionTest, ValuesResolveByNameOrNumber) {
         {"", kFirstFree},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OneEntry(std::string(R"({"mmid":"A.B","value":")") + c.value + "\"}").command, c.command) << c.value;
+        EXPECT_EQ(OneEntry(std::string(R"({"mmid":"A.B","value":")") + c.value + "\"}").command, c.command)
+            << c.value;
     // A JSON number is read like its text.
     EXPECT_EQ(OneEntry(R"({"mmid":"A.B","value":42})").command, 42);
 }
 
 TEST_F(MenuDefinitionTest, MemberNamesIgnoreLetterCase) {
-    const MenuEntry e = OneEntry(R"({"MMID":"A.B","Value":"SWM_Open","WINSHORTCUT":"Cmd-O","Image":"SWI_Open","TEXT":"~Open"})");
+    const MenuEntry e = OneEntry(
+        R"({"MMID":"A.B","Value":"SWM_Open","WINSHORTCUT":"Cmd-O","Image":"SWI_Open","TEXT":"~Open"})");
     EXPECT_EQ(e.command, core::SWM_Open);
     EXPECT_EQ(e.defaultShortcut, kShortcutCtrl | 'O');
     EXPECT_EQ(e.image, core::SWI_Open);
@@ -89,7 +93,8 @@ TEST_F(MenuDefinitionTest, MemberNamesIgnoreLetterCase) {
 }
 
 TEST_F(MenuDefinitionTest, ShortcutMemberFollowsThePlatform) {
-    const std::string item = R"({"mmid":"A.B","winShortcut":"Cmd-H","macShortcut":"Cmd-Alt-F","shortcut":"F9"})";
+    const std::string item =
+        R"({"mmid":"A.B","winShortcut":"Cmd-H","macShortcut":"Cmd-Alt-F","shortcut":"F9"})";
     EXPECT_EQ(OneEntry(item, core::kWindowsRules).defaultShortcut, kShortcutCtrl | 'H');
     EXPECT_EQ(OneEntry(item, core::kLinuxRules).defaultShortcut, kShortcutCtrl | 'H');
     EXPECT_EQ(OneEntry(item, core::kMacRules).defaultShortcut, kShortcutCommand | kShortcutAlt | 'f');
@@ -114,7 +119,8 @@ TEST_F(MenuDefinitionTest, ImagesResolveByNameNumberOrFile) {
         {"", kNoImage},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(OneEntry(std::string(R"({"mmid":"A.B","image":")") + c.image + "\"}").image, c.expected) << c.image;
+        EXPECT_EQ(OneEntry(std::string(R"({"mmid":"A.B","image":")") + c.image + "\"}").image, c.expected)
+            << c.image;
 }
 
 TEST_F(MenuDefinitionTest, ResolveMenuValueOutsideADefinition) {
@@ -130,11 +136,12 @@ TEST_F(MenuDefinitionTest, FlagWordsPerPlatform) {
         bool windows;
         bool mac;
     } cases[] = {
-        {"1", true, true},      {"true", true, true},     {"YES", true, true},    {"On", true, true},
-        {"enabled", true, true}, {"enable", true, true},  {"0", false, false},    {"false", false, false},
-        {"no", false, false},   {"OFF", false, false},    {"disabled", false, false}, {"disable", false, false},
-        {"win", true, false},   {"mac", false, true},     {"Mac", false, true},   {"perhaps", false, false},
-        {"", false, false},
+        {"1", true, true},         {"true", true, true},       {"YES", true, true},
+        {"On", true, true},        {"enabled", true, true},    {"enable", true, true},
+        {"0", false, false},       {"false", false, false},    {"no", false, false},
+        {"OFF", false, false},     {"disabled", false, false}, {"disable", false, false},
+        {"win", true, false},      {"mac", false, true},       {"Mac", false, true},
+        {"perhaps", false, false}, {"", false, false},
     };
     for (const Case& c : cases) {
         const std::string item = std::string(R"({"mmid":"A.B","locked":")") + c.word + "\"}";
@@ -154,8 +161,10 @@ TEST_F(MenuDefinitionTest, FlagWordsPerPlatform) {
 TEST_F(MenuDefinitionTest, LockedAndNoAddFlags) {
     const MenuEntry e = OneEntry(R"({"mmid":"Edit.Undo","winShortcut":"Cmd-Z","locked":"1","noadd":"yes"})");
     EXPECT_EQ(e.flags, MenuEntryLocked | MenuEntryNoAdd);
-    const MenuEntry quitWin = OneEntry(R"({"mmid":"File.Quit","locked":"mac","noadd":"mac"})", core::kWindowsRules);
-    const MenuEntry quitMac = OneEntry(R"({"mmid":"File.Quit","locked":"mac","noadd":"mac"})", core::kMacRules);
+    const MenuEntry quitWin =
+        OneEntry(R"({"mmid":"File.Quit","locked":"mac","noadd":"mac"})", core::kWindowsRules);
+    const MenuEntry quitMac =
+        OneEntry(R"({"mmid":"File.Quit","locked":"mac","noadd":"mac"})", core::kMacRules);
     EXPECT_EQ(quitWin.flags, 0);
     EXPECT_EQ(quitMac.flags, MenuEntryLocked | MenuEntryNoAdd);
 }
@@ -177,7 +186,7 @@ TEST_F(MenuDefinitionTest, UnlistedRuns) {
     std::vector<std::pair<std::string, bool>> got;
     for (const MenuEntry& e : d->entries) got.emplace_back(e.mmid, (e.flags & MenuEntryUnlisted) != 0);
     const std::vector<std::pair<std::string, bool>> expected = {
-        {"A.Before", false}, {"A.Own", true},  {"B.InRun", true},       {"B.ListedInRun", false},
+        {"A.Before", false},   {"A.Own", true},    {"B.InRun", true},        {"B.ListedInRun", false},
         {"B.NotListed", true}, {"C.After", false}, {"C.ListedFalse", false},
     };
     EXPECT_EQ(got, expected);
@@ -256,7 +265,8 @@ TEST_F(MenuDefinitionTest, FreeNumbersSkipFamiliesAndFixedNumbers) {
 }
 
 TEST_F(MenuDefinitionTest, CountsThatNameNothingMakeNoFamily) {
-    auto d = Parse(R"({"items":[{"mmid":"A.B","count":"NoSuchCount"},{"mmid":"A.C","count":"0"},{"mmid":"A.D","count":"-3"}]})");
+    auto d = Parse(
+        R"({"items":[{"mmid":"A.B","count":"NoSuchCount"},{"mmid":"A.C","count":"0"},{"mmid":"A.D","count":"-3"}]})");
     ASSERT_TRUE(d);
     ASSERT_EQ(d->entries.size(), 3u);
     for (const MenuEntry& e : d->entries) EXPECT_EQ(e.flags & MenuEntryUnlisted, 0) << e.mmid;
@@ -287,7 +297,8 @@ TEST_F(MenuDefinitionTest, DocumentsThatAreNotDefinitions) {
 }
 
 TEST_F(MenuDefinitionTest, FindAndRenameEntries) {
-    auto d = Parse(R"({"items":[{"mmid":"File.New","value":"SWM_New"},{"mmid":"File.New","value":"SWM_NewAlt"}]})");
+    auto d = Parse(
+        R"({"items":[{"mmid":"File.New","value":"SWM_New"},{"mmid":"File.New","value":"SWM_NewAlt"}]})");
     ASSERT_TRUE(d);
     EXPECT_EQ(FindMenuEntry(d.get(), "File.New")->command, core::SWM_New);  // the first one
     EXPECT_EQ(FindMenuEntry(d.get(), "file.new"), nullptr);                 // letter case matters
@@ -334,7 +345,7 @@ TEST_F(MenuDefinitionTest, PopupBookkeepingAndFreeing) {
 // --- Layouts ---
 
 class MenuLayoutTest : public MenuDefinitionTest {
-protected:
+  protected:
     void SetUp() override {
         MenuDefinitionTest::SetUp();
         core::ResetTranslations();
@@ -353,7 +364,8 @@ protected:
         {"mmid":"Settings.ExtTools","value":"SWM_PrefsAddons"}
     ])";
 
-    MenuPlan PlanOf(const std::string& layout, int mode, const core::PlatformRules& rules = core::kWindowsRules) {
+    MenuPlan PlanOf(const std::string& layout, int mode,
+                    const core::PlatformRules& rules = core::kWindowsRules) {
         definition = Parse(std::string("{") + kItems + R"(,"menus":{"Test":)" + layout + "}}", rules);
         EXPECT_TRUE(definition);
         if (!definition) return {};
@@ -365,12 +377,24 @@ protected:
         std::vector<std::string> out;
         for (const MenuLayoutItem& item : plan.items) {
             switch (item.kind) {
-            case MenuItemKind::Title: out.push_back("T:" + item.text); break;
-            case MenuItemKind::OpenSubmenu: out.push_back("S:" + item.text); break;
-            case MenuItemKind::CloseSubmenu: out.push_back("/S"); break;
-            case MenuItemKind::Command: out.push_back("I:" + std::to_string(item.command) + ":" + item.text); break;
-            case MenuItemKind::Separator: out.push_back("-"); break;
-            case MenuItemKind::Call: out.push_back("C:" + item.procedure); break;
+                case MenuItemKind::Title:
+                    out.push_back("T:" + item.text);
+                    break;
+                case MenuItemKind::OpenSubmenu:
+                    out.push_back("S:" + item.text);
+                    break;
+                case MenuItemKind::CloseSubmenu:
+                    out.push_back("/S");
+                    break;
+                case MenuItemKind::Command:
+                    out.push_back("I:" + std::to_string(item.command) + ":" + item.text);
+                    break;
+                case MenuItemKind::Separator:
+                    out.push_back("-");
+                    break;
+                case MenuItemKind::Call:
+                    out.push_back("C:" + item.procedure);
+                    break;
             }
         }
         return out;
@@ -386,21 +410,25 @@ protected:
 };
 
 TEST_F(MenuLayoutTest, MenuBarTitlesItemsAndShortcuts) {
-    const MenuPlan plan = PlanOf(R"(["title:Menus.File:~File", ["item:File.New", "bar", "item:File.Quit", "item:Edit.Copy"]])",
-                                 MenuModeMenuBar);
-    const std::vector<std::string> expected = {"T:&File", "I:0:&New\tCtrl+N", "-", "I:29:&Quit &&&& Leave\tCtrl+Q",
-                                               "I:69:&Copy\tCtrl+C"};
+    const MenuPlan plan =
+        PlanOf(R"(["title:Menus.File:~File", ["item:File.New", "bar", "item:File.Quit", "item:Edit.Copy"]])",
+               MenuModeMenuBar);
+    const std::vector<std::string> expected = {"T:&File", "I:0:&New\tCtrl+N", "-",
+                                               "I:29:&Quit &&&& Leave\tCtrl+Q", "I:69:&Copy\tCtrl+C"};
     EXPECT_EQ(Trace(plan), expected);
     // Copy is shown with its shortcut but the editor handles the key.
-    EXPECT_EQ(Bindings(plan), (std::vector<std::pair<int, int>>{{kShortcutCtrl | 'N', 0}, {kShortcutCtrl | 'Q', 29}}));
+    EXPECT_EQ(Bindings(plan),
+              (std::vector<std::pair<int, int>>{{kShortcutCtrl | 'N', 0}, {kShortcutCtrl | 'Q', 29}}));
     EXPECT_EQ(plan.items[1].image, core::SWI_New);
     EXPECT_EQ(plan.items[1].shortcutText, "Ctrl+N");
     EXPECT_EQ(plan.items[1].textKey, "File.New");
 }
 
 TEST_F(MenuLayoutTest, TitleTextFallsBackToItsKey) {
-    EXPECT_EQ(Trace(PlanOf(R"(["title:Menus.File", []])", MenuModeMenuBar)), std::vector<std::string>{"T:Menus.File"});
-    EXPECT_EQ(Trace(PlanOf(R"(["title:Menus.File:", []])", MenuModeMenuBar)), std::vector<std::string>{"T:Menus.File"});
+    EXPECT_EQ(Trace(PlanOf(R"(["title:Menus.File", []])", MenuModeMenuBar)),
+              std::vector<std::string>{"T:Menus.File"});
+    EXPECT_EQ(Trace(PlanOf(R"(["title:Menus.File:", []])", MenuModeMenuBar)),
+              std::vector<std::string>{"T:Menus.File"});
 }
 
 TEST_F(MenuLayoutTest, HiddenTitleAddsNothingButInstallsShortcuts) {
@@ -408,18 +436,21 @@ TEST_F(MenuLayoutTest, HiddenTitleAddsNothingButInstallsShortcuts) {
                                      "sub:Sub", ["item:File.Quit"], "item:File.RecentFile:3"]])",
                                  MenuModeMenuBar);
     EXPECT_TRUE(Trace(plan).empty());
-    EXPECT_EQ(Bindings(plan), (std::vector<std::pair<int, int>>{
-                                  {kShortcutCtrl | 'N', 0}, {kShortcutCtrl | 'H', 78}, {kShortcutCtrl | 'Q', 29}}));
+    EXPECT_EQ(Bindings(plan),
+              (std::vector<std::pair<int, int>>{
+                  {kShortcutCtrl | 'N', 0}, {kShortcutCtrl | 'H', 78}, {kShortcutCtrl | 'Q', 29}}));
 }
 
 TEST_F(MenuLayoutTest, NumberedItemsHaveNoMnemonicsNorShortcuts) {
     definition.reset();
-    const MenuPlan plan = PlanOf(R"(["title:T", ["item:File.RecentFile:SWM_RecentCountFG"]])", MenuModeMenuBar);
+    const MenuPlan plan =
+        PlanOf(R"(["title:T", ["item:File.RecentFile:SWM_RecentCountFG"]])", MenuModeMenuBar);
     // Ten asked for, three exist: the list stops at the first missing one.
     EXPECT_EQ(Trace(plan), (std::vector<std::string>{"T:T", "I:18:", "I:19:", "I:20:"}));
     EXPECT_TRUE(plan.shortcuts.empty());
     SetMenuEntryText(definition.get(), "File.RecentFile[0]", "~a && b.monkey");
-    const MenuPlan again = PlanMenuFromLayout(*definition, FindMenuLayout(definition.get(), "Test"), MenuModeMenuBar);
+    const MenuPlan again =
+        PlanMenuFromLayout(*definition, FindMenuLayout(definition.get(), "Test"), MenuModeMenuBar);
     EXPECT_EQ(again.items[1].text, "a &&&& b.monkey");
 }
 
@@ -427,8 +458,8 @@ TEST_F(MenuLayoutTest, PopupMenusSkipTitlesMnemonicsAndShortcuts) {
     const MenuPlan plan = PlanOf(R"(["title:Menus.File", ["item:File.Quit"], "item:File.New", "bar",
                                      "sub:Edit.Menu:~More", ["item:Edit.Copy"], "item:Edit.Replace"])",
                                  MenuModePopup);
-    const std::vector<std::string> expected = {"I:0:New\tCtrl+N", "-", "S:&More", "I:69:Copy\tCtrl+C", "/S",
-                                               "I:78:Edit.Replace\tCtrl+H"};
+    const std::vector<std::string> expected = {"I:0:New\tCtrl+N",   "-",  "S:&More",
+                                               "I:69:Copy\tCtrl+C", "/S", "I:78:Edit.Replace\tCtrl+H"};
     EXPECT_EQ(Trace(plan), expected);
     EXPECT_TRUE(plan.shortcuts.empty());
     EXPECT_EQ(plan.items[3].submenu, "Edit.Menu");
@@ -444,11 +475,12 @@ TEST_F(MenuLayoutTest, ItemsAndSubmenusNeedATitleOrPopup) {
 }
 
 TEST_F(MenuLayoutTest, CallsWithOrWithoutParenthesesAndInEveryMode) {
-    const MenuPlan plan = PlanOf(R"J(["call:BuildAddonsMenu", "title:H::hidden", ["call:BuildClipboardSubmenu()"],
+    const MenuPlan plan =
+        PlanOf(R"J(["call:BuildAddonsMenu", "title:H::hidden", ["call:BuildClipboardSubmenu()"],
                                      "title:T", ["call:BuildClipboardSubmenu"], "call:"])J",
-                                 MenuModeMenuBar);
-    EXPECT_EQ(Trace(plan), (std::vector<std::string>{"C:BuildAddonsMenu()", "C:BuildClipboardSubmenu()", "T:T",
-                                                     "C:BuildClipboardSubmenu()"}));
+               MenuModeMenuBar);
+    EXPECT_EQ(Trace(plan), (std::vector<std::string>{"C:BuildAddonsMenu()", "C:BuildClipboardSubmenu()",
+                                                     "T:T", "C:BuildClipboardSubmenu()"}));
     EXPECT_FALSE(plan.items[0].hidden);
     EXPECT_TRUE(plan.items[1].hidden);
 }
@@ -457,7 +489,8 @@ TEST_F(MenuLayoutTest, PlatformAndConditionBodies) {
     const std::string layout = R"(["title:T", ["win", ["item:File.Quit"], "mac", ["item:File.New"],
         "if:SW_UseAddons", ["item:Settings.ExtTools"], "if:NoSuchFlag", ["item:Edit.Copy"], "if:0", ["item:Edit.Copy"]]])";
     const MenuPlan windows = PlanOf(layout, MenuModeMenuBar, core::kWindowsRules);
-    EXPECT_EQ(Trace(windows), (std::vector<std::string>{"T:T", "I:29:&Quit &&&& Leave\tCtrl+Q", "I:124:Settings.ExtTools"}));
+    EXPECT_EQ(Trace(windows),
+              (std::vector<std::string>{"T:T", "I:29:&Quit &&&& Leave\tCtrl+Q", "I:124:Settings.ExtTools"}));
     EXPECT_EQ(windows.items[2].condition, "SW_UseAddons");
     EXPECT_EQ(windows.items[1].condition, "");
     const MenuPlan linux = PlanOf(layout, MenuModeMenuBar, core::kLinuxRules);
@@ -487,7 +520,8 @@ TEST_F(MenuLayoutTest, SplittingAndRewritingCommands) {
 
 TEST_F(MenuLayoutTest, TranslatedTitlesKeepTheirMnemonicsAndAreCutAtAColon) {
     auto english = core::NewIniDocument();
-    core::ParseLanguageText("[Menus]\nFile = &File && More\nEdit = Ed&it: Extra\n[File]\nSession = Sess&ion\n", *english);
+    core::ParseLanguageText(
+        "[Menus]\nFile = &File && More\nEdit = Ed&it: Extra\n[File]\nSession = Sess&ion\n", *english);
     core::SetEnglishLanguageDocument(std::move(english));
     definition = Parse(std::string("{") + kItems + R"(,"menus":{"Test":[
         "title:Menus.File", ["sub:File.Session", ["item:File.New"], "item:File.Quit"],
@@ -502,15 +536,18 @@ TEST_F(MenuLayoutTest, TranslatedTitlesKeepTheirMnemonicsAndAreCutAtAColon) {
     EXPECT_EQ(array[5][0].get<std::string>(), "title:Menus.Edit");  // not the body of a title
     EXPECT_EQ(array[6].get<std::string>(), "title:Menus.Unknown:Keep");
     const MenuPlan plan = PlanMenuFromLayout(*definition, layout, MenuModeMenuBar);
-    EXPECT_EQ(Trace(plan), (std::vector<std::string>{"T:&File && More", "S:Sess&ion", "I:0:&New\tCtrl+N", "/S",
-                                                     "I:29:&Quit &&&& Leave\tCtrl+Q", "T:Ed&it", "T:Keep"}));
+    EXPECT_EQ(Trace(plan),
+              (std::vector<std::string>{"T:&File && More", "S:Sess&ion", "I:0:&New\tCtrl+N", "/S",
+                                        "I:29:&Quit &&&& Leave\tCtrl+Q", "T:Ed&it", "T:Keep"}));
 }
 
 TEST_F(MenuLayoutTest, EntriesTakeTheirTranslations) {
     auto english = core::NewIniDocument();
-    core::ParseLanguageText("[File]\nNew = &New && Fresh\n[ExtTools]\nShortcut = Shortcut #{NUMBER}\n", *english);
+    core::ParseLanguageText("[File]\nNew = &New && Fresh\n[ExtTools]\nShortcut = Shortcut #{NUMBER}\n",
+                            *english);
     core::SetEnglishLanguageDocument(std::move(english));
-    definition = Parse(R"({"items":[{"mmid":"File.New","value":"SWM_New","text":"~Neu"},{"mmid":"File.Other","text":"~Other"},
+    definition = Parse(
+        R"({"items":[{"mmid":"File.New","value":"SWM_New","text":"~Neu"},{"mmid":"File.Other","text":"~Other"},
         {"unlisted":"1"},{"mmid":"ExtTools.Shortcut1","value":"SWM_Addon1"},{"mmid":"ExtTools.Shortcut5","value":"SWM_Addon5"}]})");
     ASSERT_TRUE(definition);
     TranslateMenuEntries(*definition);

@@ -29,7 +29,11 @@ TEST(MenuTextTest, DefinitionNotationToToolkitText) {
         {"A&&B", "A&&&&B", "A&&&&B", "A&&B"},
         {"", "", "", ""},
         {"Plain", "Plain", "Plain", "Plain"},
-        {"\xC3\x9C~bersicht", "\xC3\x9C&bersicht", "\xC3\x9C" "bersicht", "\xC3\x9C" "bersicht"},
+        {"\xC3\x9C~bersicht", "\xC3\x9C&bersicht",
+         "\xC3\x9C"
+         "bersicht",
+         "\xC3\x9C"
+         "bersicht"},
     };
     for (const NotationCase& c : cases) {
         EXPECT_EQ(FormatMenuTitle(c.definition, core::kWindowsRules), c.windowsTitle) << c.definition;

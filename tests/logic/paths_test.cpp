@@ -31,12 +31,18 @@ TEST(Paths, TellsAbsolutePathsByPlatform) {
         std::string path;
         bool absolute;
     } cases[] = {
-        {&kWindowsRules, "C:\\a", true},       {&kWindowsRules, "c:", true},
-        {&kWindowsRules, "\\\\srv\\x", true},  {&kWindowsRules, "//srv/x", true},
-        {&kWindowsRules, "\\a", false},        {&kWindowsRules, "a\\b", false},
-        {&kWindowsRules, "C", false},          {&kWindowsRules, "", false},
-        {&kMacRules, "/a", true},              {&kMacRules, "C:\\a", false},
-        {&kLinuxRules, "/", true},             {&kLinuxRules, "a/b", false},
+        {&kWindowsRules, "C:\\a", true},
+        {&kWindowsRules, "c:", true},
+        {&kWindowsRules, "\\\\srv\\x", true},
+        {&kWindowsRules, "//srv/x", true},
+        {&kWindowsRules, "\\a", false},
+        {&kWindowsRules, "a\\b", false},
+        {&kWindowsRules, "C", false},
+        {&kWindowsRules, "", false},
+        {&kMacRules, "/a", true},
+        {&kMacRules, "C:\\a", false},
+        {&kLinuxRules, "/", true},
+        {&kLinuxRules, "a/b", false},
         {&kLinuxRules, "", false},
     };
     for (const auto& c : cases) {
@@ -58,7 +64,8 @@ TEST(Paths, EnsuresExactlyOneTrailingSeparator) {
         {&kMacRules, "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(core::EnsureTrailingBackslash(c.path, *c.rules), c.expected) << RulesName(c.rules) << " " << c.path;
+        EXPECT_EQ(core::EnsureTrailingBackslash(c.path, *c.rules), c.expected)
+            << RulesName(c.rules) << " " << c.path;
     }
 }
 
@@ -100,14 +107,13 @@ TEST(Paths, TakesLastPathPartsAndNames) {
         EXPECT_EQ(core::GetLastPathPart(c.path, *c.rules), c.expected) << RulesName(c.rules) << " " << c.path;
     }
     const TextCase names[] = {
-        {&kWindowsRules, "C:\\x\\a.b.c", "a"},
-        {&kWindowsRules, "C:\\x.d\\name", "name"},
-        {&kLinuxRules, "/x/.profile", ""},
-        {&kLinuxRules, "/x/a.monkey", "a"},
+        {&kWindowsRules, "C:\\x\\a.b.c", "a"}, {&kWindowsRules, "C:\\x.d\\name", "name"},
+        {&kLinuxRules, "/x/.profile", ""},     {&kLinuxRules, "/x/a.monkey", "a"},
         {&kLinuxRules, "a\\b.c", "a\\b"},
     };
     for (const auto& c : names) {
-        EXPECT_EQ(core::GetNameWithoutExtension(c.path, *c.rules), c.expected) << RulesName(c.rules) << " " << c.path;
+        EXPECT_EQ(core::GetNameWithoutExtension(c.path, *c.rules), c.expected)
+            << RulesName(c.rules) << " " << c.path;
     }
     const TextCase extensions[] = {
         {&kWindowsRules, "C:\\a.d\\b.TXT", "TXT"},
@@ -155,7 +161,8 @@ TEST(Paths, ComparesByPlatformRulesAfterResolvingDots) {
         {&kMacRules, "/\xC3\x84", "/\xC3\xA4", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(core::PathsEqual(c.a, c.b, *c.rules), c.equal) << RulesName(c.rules) << " " << c.a << " vs " << c.b;
+        EXPECT_EQ(core::PathsEqual(c.a, c.b, *c.rules), c.equal)
+            << RulesName(c.rules) << " " << c.a << " vs " << c.b;
     }
     EXPECT_EQ(core::PathComparisonKey("C:/Dir/../File.TXT", kWindowsRules), "c:\\file.txt");
     EXPECT_EQ(core::PathComparisonKey("", kLinuxRules), "");
@@ -177,7 +184,7 @@ TEST(Paths, ReducesPatternsToExtensionLists) {
 
 // A scratch folder of its own per test.
 class PathsOnDisk : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "vostrel-paths-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -246,7 +253,7 @@ TEST_F(PathsOnDisk, CreatesFoldersWithParents) {
 }
 
 class ListFolderTest : public PathsOnDisk {
-protected:
+  protected:
     void SetUp() override {
         PathsOnDisk::SetUp();
         Touch("a.txt");
@@ -274,13 +281,19 @@ TEST_F(ListFolderTest, ListsByFlags) {
         std::string extensions;
         V expected;  // relative to root when flag 4 is set, else with root in front
     } cases[] = {
-        {"relative txt at any depth, hidden folders too", 0x1 | 0x4 | 0x8000, ";txt;",
+        {"relative txt at any depth, hidden folders too",
+         0x1 | 0x4 | 0x8000,
+         ";txt;",
          {".hid/e.txt", ".hidden.txt", "a.txt", "b.TXT", "linked.txt", "sub/d.txt", "sub/deeper/f.txt"}},
-        {"files of the top folder", 0x4, "",
+        {"files of the top folder",
+         0x4,
+         "",
          {".hidden.txt", "a.txt", "b.TXT", "c.monkey", "linked.txt", "noext"}},
         {"folders only, links listed as folders", 0x4 | 0x8 | 0x10, "", {".hid/", "loop/", "sub/"}},
         {"recursive folders", 0x1 | 0x4 | 0x8 | 0x10, "", {".hid/", "loop/", "sub/", "sub/deeper/"}},
-        {"no hidden entries, hidden folders still searched", 0x1 | 0x4 | 0x40 | 0x8000, ";txt;",
+        {"no hidden entries, hidden folders still searched",
+         0x1 | 0x4 | 0x40 | 0x8000,
+         ";txt;",
          {".hid/e.txt", "a.txt", "b.TXT", "linked.txt", "sub/d.txt", "sub/deeper/f.txt"}},
         {"hidden entries only", 0x4 | 0x8 | 0x80, "", {".hid/", ".hidden.txt"}},
         {"files without extension with the filter", 0x4 | 0x20 | 0x8000, ";monkey;", {"c.monkey", "noext"}},
@@ -314,9 +327,10 @@ TEST_F(ListFolderTest, FindsFilesByPattern) {
     std::vector<std::string> list;
     EXPECT_EQ(core::FindFilesByPattern(root, list, "*.*", 0), 6);  // nothing filters
     EXPECT_EQ(core::FindFilesByPattern(root.substr(0, root.size() - 1), list, "*.MONKEY|*.txt", 0x1), 8);
-    EXPECT_EQ(Sorted(list), (std::vector<std::string>{root + ".hid/e.txt", root + ".hidden.txt", root + "a.txt",
-                                                      root + "b.TXT", root + "c.monkey", root + "linked.txt",
-                                                      root + "sub/d.txt", root + "sub/deeper/f.txt"}));
+    EXPECT_EQ(Sorted(list),
+              (std::vector<std::string>{root + ".hid/e.txt", root + ".hidden.txt", root + "a.txt",
+                                        root + "b.TXT", root + "c.monkey", root + "linked.txt",
+                                        root + "sub/d.txt", root + "sub/deeper/f.txt"}));
     EXPECT_EQ(core::FindFilesByPattern(root, list, "*.txt", 0x4 | 0x10), 3);  // no files: folders instead
     EXPECT_EQ(Sorted(list), (std::vector<std::string>{".hid/", "loop/", "sub/"}));
     EXPECT_EQ(core::FindFilesByPattern("", list, "*.*", 0), -1);

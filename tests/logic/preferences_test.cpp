@@ -13,12 +13,11 @@ TEST(Preferences, ParsesBooleansLeniently) {
         bool defaultValue;
         bool result;
     } cases[] = {
-        {"1", false, true},        {"on", false, true},     {"yes", false, true},
-        {"y", false, true},        {"true", false, true},   {"enable", false, true},
-        {"enabled", false, true},  {"en", false, true},     {"  YES  ", false, true},
-        {"\tTrue", false, true},   {"no", true, false},     {"0", true, false},
-        {"2", true, false},        {"yess", true, false},   {"off", true, false},
-        {"", true, true},          {"", false, false},      {"   ", true, true},
+        {"1", false, true},       {"on", false, true},     {"yes", false, true},     {"y", false, true},
+        {"true", false, true},    {"enable", false, true}, {"enabled", false, true}, {"en", false, true},
+        {"  YES  ", false, true}, {"\tTrue", false, true}, {"no", true, false},      {"0", true, false},
+        {"2", true, false},       {"yess", true, false},   {"off", true, false},     {"", true, true},
+        {"", false, false},       {"   ", true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(core::ParseBool(c.text, c.defaultValue), c.result) << "'" << c.text << "'";
@@ -35,7 +34,7 @@ TEST(Preferences, ReadFromTheCurrentGroup) {
     EXPECT_TRUE(core::ReadBoolPreference(reader, "Blank", true));     // empty: the default
     EXPECT_FALSE(core::ReadBoolPreference(reader, "Off", true));
     EXPECT_TRUE(core::ReadBoolPreference(reader, "Missing", true));
-    EXPECT_FALSE(core::ReadBoolPreference(reader, "Flag", false));    // only the current group counts
+    EXPECT_FALSE(core::ReadBoolPreference(reader, "Flag", false));  // only the current group counts
     EXPECT_TRUE(core::HasPreferenceKey(reader, "blank"));
     EXPECT_FALSE(core::HasPreferenceKey(reader, "Flag"));
 

@@ -35,7 +35,7 @@ SessionRecord TwoFilesAndUntitled() {
 
 TEST(SessionFiles, WritesTheExactLayout) {
     test::ExpectGolden(editor::FormatSessionText(TwoFilesAndUntitled(), core::kLinuxRules),
-                                   SessionFixture("two_files_and_untitled.vsesh"));
+                       SessionFixture("two_files_and_untitled.vsesh"));
 }
 
 TEST(SessionFiles, WindowsEndsEveryLineWithCrLf) {
@@ -48,8 +48,8 @@ TEST(SessionFiles, WindowsEndsEveryLineWithCrLf) {
 }
 
 TEST(SessionFiles, ReadsBackWhatItWrote) {
-    const SessionRecord read = editor::ParseSessionText(
-        test::ReadFileText(SessionFixture("two_files_and_untitled.vsesh")));
+    const SessionRecord read =
+        editor::ParseSessionText(test::ReadFileText(SessionFixture("two_files_and_untitled.vsesh")));
     EXPECT_TRUE(read.hasConfig);
     EXPECT_EQ(read.target, "Html5_Game");
     EXPECT_FALSE(read.debug);

@@ -28,10 +28,10 @@ std::vector<std::string> NamesOf(const core::PlatformRules& rules) {
 
 TEST(KeyNameTableTest, WindowsRowsInStoredOrder) {
     const std::vector<std::string> expected = {
-        "Enter", "Return", "Esc",  "Escape", "Del", "Delete", "Space", "Left",  "Right",    "Up",
-        "Down",  "Tab",    "PageUp", "PgUp", "PageDown", "PgDn", "Home", "End", "Ins",      "Insert",
-        "Caps",  "CapsLock", "Plus", "Minus", "/",  ";",      "~",     "`",     "Slash",    "[",
-        "{",     "]",      "}",    "\\",     "Backslash", "'", ".",     ","};
+        "Enter", "Return",   "Esc",    "Escape", "Del",       "Delete", "Space", "Left", "Right", "Up",
+        "Down",  "Tab",      "PageUp", "PgUp",   "PageDown",  "PgDn",   "Home",  "End",  "Ins",   "Insert",
+        "Caps",  "CapsLock", "Plus",   "Minus",  "/",         ";",      "~",     "`",    "Slash", "[",
+        "{",     "]",        "}",      "\\",     "Backslash", "'",      ".",     ","};
     EXPECT_EQ(NamesOf(core::kWindowsRules), expected);
     EXPECT_EQ(KeyNameTable(core::kLinuxRules).size(), 38u);  // Linux keys like Windows
 }
@@ -77,7 +77,7 @@ TEST(ParseShortcutTest, WindowsRules) {
         {"Cmd-`", kCtrl | 192},
         {"Ctrl+~", kCtrl | 192},
         {"Cmd-Shift-9", kCtrl | kShift | '9'},
-        {"\xE2\x8C\x98S", kCtrl | 'S'},                    // ⌘S
+        {"\xE2\x8C\x98S", kCtrl | 'S'},                                          // ⌘S
         {"\xE2\x8C\x83\xE2\x8C\xA5\xE2\x87\xA7K", kCtrl | kAlt | kShift | 'K'},  // ⌃⌥⇧K
         // Texts that name no key.
         {"", 0},
@@ -131,12 +131,15 @@ TEST(FormatShortcutTest, WindowsRules) {
         {all, 1, "Ctrl + Shift + Alt + A"},
         {all, 2, "Ctrl-Shift-Alt-A"},
         {all, 3, "Ctrl - Shift - Alt - A"},
-        {all, 4, "\xE2\x8C\x83\xE2\x8C\xA5\xE2\x87\xA7" "A"},
+        {all, 4,
+         "\xE2\x8C\x83\xE2\x8C\xA5\xE2\x87\xA7"
+         "A"},
         {kCtrl | 255, 0, ""},  // a key without a name: nothing, not even the modifiers
         {0, 0, ""},
     };
     for (const FormatCase& c : cases)
-        EXPECT_EQ(FormatShortcut(c.code, c.style, core::kWindowsRules), c.text) << c.code << " style " << c.style;
+        EXPECT_EQ(FormatShortcut(c.code, c.style, core::kWindowsRules), c.text)
+            << c.code << " style " << c.style;
     EXPECT_EQ(DescribeShortcut(kCtrl | 'S', 0, core::kWindowsRules), "Ctrl+S");
 }
 
@@ -166,22 +169,24 @@ TEST(FormatShortcutTest, EveryNamedCodeReadsBackAsItself) {
 }
 
 class ValidateShortcutTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::ResetTranslations();
         ResetShortcutCheck();
         auto english = core::NewIniDocument();
-        core::ParseLanguageText("[Shortcuts]\nReserved = This shortcut is reserved:|{NAME}\n"
-                                "ReservedOS = Reserved by the system: {NAME}\nNoModifier = Needs Ctrl or Alt: {NAME}\n"
-                                "NotRecognized = Not recognized.\n",
-                                *english);
+        core::ParseLanguageText(
+            "[Shortcuts]\nReserved = This shortcut is reserved:|{NAME}\n"
+            "ReservedOS = Reserved by the system: {NAME}\nNoModifier = Needs Ctrl or Alt: {NAME}\n"
+            "NotRecognized = Not recognized.\n",
+            *english);
         core::SetEnglishLanguageDocument(std::move(english));
         windows = ParseMenuDefinition(
             R"({"items":[{"mmid":"Edit.Undo","value":"66","winShortcut":"Cmd-Z","macShortcut":"Cmd-Z","locked":"1"},
                          {"mmid":"Edit.Find","value":"77","winShortcut":"Cmd-F","macShortcut":"Cmd-F"}]})",
             core::kWindowsRules);
-        mac = ParseMenuDefinition(R"({"items":[{"mmid":"Edit.Undo","value":"66","macShortcut":"Cmd-Z","locked":"1"}]})",
-                                  core::kMacRules);
+        mac = ParseMenuDefinition(
+            R"({"items":[{"mmid":"Edit.Undo","value":"66","macShortcut":"Cmd-Z","locked":"1"}]})",
+            core::kMacRules);
         ASSERT_TRUE(windows && mac);
     }
     void TearDown() override {
@@ -199,7 +204,7 @@ struct ValidateCase {
 
 TEST_F(ValidateShortcutTest, WindowsRules) {
     const ValidateCase cases[] = {
-        {kCtrl | 'Z', "Shortcuts.Reserved"},  // the locked Edit.Undo's default
+        {kCtrl | 'Z', "Shortcuts.Reserved"},   // the locked Edit.Undo's default
         {kAlt | 115, "Shortcuts.ReservedOS"},  // Alt+F4
         {kShift | 27, "Shortcuts.ReservedOS"},
         {kCtrl | 27, "Shortcuts.ReservedOS"},
@@ -219,9 +224,9 @@ TEST_F(ValidateShortcutTest, WindowsRules) {
         {kShift | 'K', "Shortcuts.NoModifier"},
         {46, "Shortcuts.NoModifier"},
         {kCtrl, "Shortcuts.NotRecognized"},  // modifiers without a key
-        {kCtrl | 'F', nullptr},  // not locked, so free to take
-        {116, nullptr},          // F5
-        {36, nullptr},           // Home
+        {kCtrl | 'F', nullptr},              // not locked, so free to take
+        {116, nullptr},                      // F5
+        {36, nullptr},                       // Home
         {33, nullptr},
         {45, nullptr},
         {kShift | 123, nullptr},
@@ -275,9 +280,9 @@ TEST_F(ValidateShortcutTest, MacRules) {
         {kCtrl | 'k', nullptr},
         {kAlt | 'k', nullptr},
         {kCmd | 'k', nullptr},
-        {352, nullptr},  // F5
-        {1, nullptr},    // Home
-        {11, nullptr},   // PageUp
+        {352, nullptr},         // F5
+        {1, nullptr},           // Home
+        {11, nullptr},          // PageUp
         {kAlt | 115, nullptr},  // Alt+F4 is nothing special on a Mac (115 is 's' there)
     };
     for (const ValidateCase& c : cases) {
@@ -304,13 +309,13 @@ TEST_F(ValidateShortcutTest, OverridesFromTheSettingsMoveShortcuts) {
                                  core::kWindowsRules);
     ASSERT_TRUE(d);
     ApplyShortcutOverrides(*d, {
-                                   "Edit_FindReplace\tCtrl+G",     // taken from Edit.GoToLine
-                                   "Editor_Comment\t",             // removed
-                                   "Compiler_Build\tCtrl+Z",       // the locked Undo's key: refused
-                                   "Edit_Undo\tCtrl+Banana",       // unreadable: ignored
-                                   "No_Such_Command\tCtrl+J",      // unknown: ignored
-                                   "Compiler_Build\tCtrl+Numpad9", // unreadable
-                                   "Compiler.Build",               // no TAB: an empty shortcut
+                                   "Edit_FindReplace\tCtrl+G",      // taken from Edit.GoToLine
+                                   "Editor_Comment\t",              // removed
+                                   "Compiler_Build\tCtrl+Z",        // the locked Undo's key: refused
+                                   "Edit_Undo\tCtrl+Banana",        // unreadable: ignored
+                                   "No_Such_Command\tCtrl+J",       // unknown: ignored
+                                   "Compiler_Build\tCtrl+Numpad9",  // unreadable
+                                   "Compiler.Build",                // no TAB: an empty shortcut
                                });
     EXPECT_EQ(FindMenuEntry(d.get(), "Edit.FindReplace")->shortcut, kCtrl | 'G');
     EXPECT_EQ(FindMenuEntry(d.get(), "Edit.GoToLine")->shortcut, 0);

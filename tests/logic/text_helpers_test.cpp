@@ -24,7 +24,7 @@ TEST(TextHelpers, DecodesWellFormedUtf8AndReplacesEachBadStretch) {
         {"\xED\xA0\x80", 0xFFFD, 1},      // encoded lone surrogate
         {"\xF4\x90\x80\x80", 0xFFFD, 1},  // above U+10FFFF
         {"\xFF", 0xFFFD, 1},
-        {"\xEF\xBF\xBD", 0xFFFD, 3},      // a real U+FFFD
+        {"\xEF\xBF\xBD", 0xFFFD, 3},  // a real U+FFFD
     };
     for (const auto& c : cases) {
         std::size_t pos = 0;
@@ -65,13 +65,16 @@ TEST(TextHelpers, LowerCasesLettersOfSeveralAlphabetsKeepingByteLengths) {
     } cases[] = {
         {"Hello WORLD 123", "hello world 123"},
         {"\xC3\x84\xC3\x96\xC3\x9C\xC3\x89", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA9"},  // ÄÖÜÉ
-        {"\xC3\x97", "\xC3\x97"},                                                 // × stays
-        {"\xC5\x81\xC3\x93\xC5\xB9", "\xC5\x82\xC3\xB3\xC5\xBA"},                 // ŁÓŹ
-        {"\xC5\xB8", "\xC3\xBF"},                                                 // Ÿ
-        {"\xCE\x91\xCE\xA9\xCE\x86", "\xCE\xB1\xCF\x89\xCE\xAC"},                 // ΑΩΆ
-        {"\xD0\x9F\xD0\x81", "\xD0\xBF\xD1\x91"},                                 // ПЁ
+        {"\xC3\x97", "\xC3\x97"},                                                  // × stays
+        {"\xC5\x81\xC3\x93\xC5\xB9", "\xC5\x82\xC3\xB3\xC5\xBA"},                  // ŁÓŹ
+        {"\xC5\xB8", "\xC3\xBF"},                                                  // Ÿ
+        {"\xCE\x91\xCE\xA9\xCE\x86", "\xCE\xB1\xCF\x89\xCE\xAC"},                  // ΑΩΆ
+        {"\xD0\x9F\xD0\x81", "\xD0\xBF\xD1\x91"},                                  // ПЁ
         {"\xC4\xB0", "\xC4\xB0"},  // dotted capital I has no same-length lower case
-        {"A\xFF" "B\xE2\x82", "a\xFF" "b\xE2\x82"},  // bad bytes pass through
+        {"A\xFF"
+         "B\xE2\x82",
+         "a\xFF"
+         "b\xE2\x82"},  // bad bytes pass through
     };
     for (const auto& c : cases) {
         const std::string lower = core::ToLowerText(c.text);
@@ -112,15 +115,10 @@ TEST(TextHelpers, FindsNthOccurrenceWithoutOverlap) {
         int n;
         std::size_t position;
     } cases[] = {
-        {"aaaa", "aa", 1, 1},
-        {"aaaa", "aa", 2, 3},   // not 2: the search goes on after a found part
-        {"aaaa", "aa", -1, 3},  // the last of the non-overlapping ones
-        {"aaaa", "aa", 3, 0},
-        {"aaaa", "aa", 0, 0},
-        {"xAbyaBz", "ab", 2, 5},
-        {"xAbyaBz", "AB", -1, 5},
-        {"abc", "", 1, 0},
-        {"abc", "x", -1, 0},
+        {"aaaa", "aa", 1, 1},     {"aaaa", "aa", 2, 3},  // not 2: the search goes on after a found part
+        {"aaaa", "aa", -1, 3},                           // the last of the non-overlapping ones
+        {"aaaa", "aa", 3, 0},     {"aaaa", "aa", 0, 0}, {"xAbyaBz", "ab", 2, 5},
+        {"xAbyaBz", "AB", -1, 5}, {"abc", "", 1, 0},    {"abc", "x", -1, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(core::FindNthOccurrence(c.text, c.part, c.n), c.position)

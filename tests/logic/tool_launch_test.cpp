@@ -306,7 +306,8 @@ TEST(ToolLaunchPlan, MessagesReadInEnglish) {
     EXPECT_EQ(ToolRunningStatus(tool), "Running 'Formatter'...");
     EXPECT_EQ(ToolDoneStatus(tool), "Running 'Formatter'... done.");
     EXPECT_EQ(ToolStoppedStatus(tool), "Running 'Formatter'... stopped.");
-    EXPECT_EQ(ToolWarningText(JudgeToolWait(tool, ToolWaitEnd::TimedOut, std::nullopt)), "Stopped waiting for:\n/opt/fmt");
+    EXPECT_EQ(ToolWarningText(JudgeToolWait(tool, ToolWaitEnd::TimedOut, std::nullopt)),
+              "Stopped waiting for:\n/opt/fmt");
     core::ResetTranslations();
 }
 

@@ -18,23 +18,24 @@ IniDocumentPtr DocumentOf(const std::string& text) {
 }
 
 class TranslationsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::ResetTranslations();
-        core::SetEnglishLanguageDocument(DocumentOf(
-            "[Language]\nName = English\n"
-            "[Menus]\nFile = &File\nHelp = &Help\n"
-            "[Messages]\nFileNotCreated = Could not create file!\n"
-            "SaveChanges = Save changes to '{NAME}'?\n"
-            "FileNotFound = File not found:||{FILE}\n"
-            "Pair = {NAME} and {name} and {Other}\n"
-            "[Find]\nReplaced = Replaced 1 occurrence.|Replaced {N} occurrences.\n"
-            "[Update]\nNewVersion = There is a new version available.~There is a new version available ({NAME}).\n"
-            "[Filters]\nTextFiles = Text Files\nLanguage = Language Files|*.ini|All Files|*.*\n"
-            "TextFiles = Text Files|*.txt|All Files|*.*\n"
-            "[Misc]\nAmpersands = Salt && &Pepper\nWelcome =\nOnlyEnglish = from English\n"
-            "[Months]\nJan = Jan\nFeb = Feb\nMar = Mar\nApr = Apr\nMay = May\nJun = Jun\n"
-            "Jul = Jul\nAug = Aug\nSep = Sep\nOct = Oct\nNov = Nov\nDec = Dec\n"));
+        core::SetEnglishLanguageDocument(
+            DocumentOf("[Language]\nName = English\n"
+                       "[Menus]\nFile = &File\nHelp = &Help\n"
+                       "[Messages]\nFileNotCreated = Could not create file!\n"
+                       "SaveChanges = Save changes to '{NAME}'?\n"
+                       "FileNotFound = File not found:||{FILE}\n"
+                       "Pair = {NAME} and {name} and {Other}\n"
+                       "[Find]\nReplaced = Replaced 1 occurrence.|Replaced {N} occurrences.\n"
+                       "[Update]\nNewVersion = There is a new version available.~There is a new version "
+                       "available ({NAME}).\n"
+                       "[Filters]\nTextFiles = Text Files\nLanguage = Language Files|*.ini|All Files|*.*\n"
+                       "TextFiles = Text Files|*.txt|All Files|*.*\n"
+                       "[Misc]\nAmpersands = Salt && &Pepper\nWelcome =\nOnlyEnglish = from English\n"
+                       "[Months]\nJan = Jan\nFeb = Feb\nMar = Mar\nApr = Apr\nMay = May\nJun = Jun\n"
+                       "Jul = Jul\nAug = Aug\nSep = Sep\nOct = Oct\nNov = Nov\nDec = Dec\n"));
     }
     void TearDown() override { core::ResetTranslations(); }
 
@@ -51,11 +52,11 @@ TEST_F(TranslationsTest, FallsBackFromSelectedToEnglishToTheKey) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Menus.File", false, "&Datei"},            // selected wins
-        {"Menus.Help", false, "&Help"},             // empty in selected counts as missing
+        {"Menus.File", false, "&Datei"},  // selected wins
+        {"Menus.Help", false, "&Help"},   // empty in selected counts as missing
         {"Misc.OnlyEnglish", false, "from English"},
-        {"Misc.Welcome", false, "Willkommen"},      // empty in English, set in selected
-        {"Nowhere.Key", false, "Nowhere.Key"},      // the key itself
+        {"Misc.Welcome", false, "Willkommen"},        // empty in English, set in selected
+        {"Nowhere.Key", false, "Nowhere.Key"},        // the key itself
         {"  Nowhere.Key ", false, "  Nowhere.Key "},  // exactly as passed
         {"Nowhere.Key", true, ""},
         {"", false, ""},
@@ -72,8 +73,9 @@ TEST_F(TranslationsTest, EmptyEnglishTextCountsAsMissing) {
 }
 
 TEST_F(TranslationsTest, KeysMatchIgnoringCaseAndSurroundingBlanks) {
-    for (const char* key : {"Messages.FileNotCreated", "messages.filenotcreated", "MESSAGES.FILENOTCREATED",
-                            "  Messages.FileNotCreated", "Messages.FileNotCreated  ", "\tMessages.FileNotCreated "}) {
+    for (const char* key :
+         {"Messages.FileNotCreated", "messages.filenotcreated", "MESSAGES.FILENOTCREATED",
+          "  Messages.FileNotCreated", "Messages.FileNotCreated  ", "\tMessages.FileNotCreated "}) {
         EXPECT_EQ(core::Translate(key), "Could not create file!") << "key '" << key << "'";
     }
     EXPECT_EQ(core::FindIniEntry("   ", core::EnglishLanguageDocument()), nullptr);
@@ -86,7 +88,8 @@ TEST_F(TranslationsTest, FirstOccurrenceOfADuplicatedKeyWins) {
 
 TEST_F(TranslationsTest, LineBreakMarksBecomeLineFeeds) {
     EXPECT_EQ(core::Translate("Messages.FileNotFound"), "File not found:\n\n{FILE}");
-    EXPECT_EQ(core::TranslateWithValue("FILE", "/tmp/a.txt", "Messages.FileNotFound"), "File not found:\n\n/tmp/a.txt");
+    EXPECT_EQ(core::TranslateWithValue("FILE", "/tmp/a.txt", "Messages.FileNotFound"),
+              "File not found:\n\n/tmp/a.txt");
 }
 
 TEST_F(TranslationsTest, TranslatingWithValuesReturnsTheTextAndKeepsNothing) {
@@ -126,8 +129,8 @@ TEST_F(TranslationsTest, PlaceholderValuesAreInsertedLiterally) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a|b", "Save changes to 'a\nb'?"},              // a "|" in a value is a line break too
-        {"{NAME}", "Save changes to '{NAME}'?"},         // its own placeholder does not loop
+        {"a|b", "Save changes to 'a\nb'?"},       // a "|" in a value is a line break too
+        {"{NAME}", "Save changes to '{NAME}'?"},  // its own placeholder does not loop
         {"", "Save changes to ''?"},
     };
     for (const auto& c : cases) {
@@ -207,7 +210,8 @@ TEST_F(TranslationsTest, FilterTurnsEveryLineBreakIntoABar) {
 }
 
 TEST_F(TranslationsTest, MonthsByIndex) {
-    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int month = 0; month < 12; ++month) EXPECT_EQ(core::TranslateMonth(month), names[month]);
     EXPECT_EQ(core::TranslateMonth(12), "");
     EXPECT_EQ(core::TranslateMonth(-1), "");
@@ -238,7 +242,8 @@ TEST(TranslationsEnglishFileTest, BuiltInTextsResolveAsQuoted) {
     ASSERT_NE(core::EnglishLanguageDocument(), nullptr);
     EXPECT_EQ(core::Translate("Menus.File"), "&File");
     EXPECT_EQ(core::TranslatePlain("Menus.File"), "File");
-    EXPECT_EQ(core::TranslateWithValue("NAME", "b.monkey", "Messages.SaveChanges"), "Save changes to 'b.monkey'?");
+    EXPECT_EQ(core::TranslateWithValue("NAME", "b.monkey", "Messages.SaveChanges"),
+              "Save changes to 'b.monkey'?");
     EXPECT_EQ(core::Translate("Messages.FileNotFound"), "File not found:\n\n{FILE}");
     EXPECT_EQ(core::TranslateFilter("Filters.Language"), "Language Files|*.ini|All Files|*.*");
     EXPECT_EQ(core::Translate("Filters.TextFiles"), "Text Files");

@@ -17,7 +17,7 @@ using testfixture::WriteText;
 constexpr int kShortQueryMs = 3000;
 
 class BuildCompilers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         compile::ResetCompilers();
         compile::Compilers().queryTimeoutMs = kShortQueryMs;
@@ -45,18 +45,25 @@ TEST_F(BuildCompilers, Wildcards) {
         bool expected;
     };
     const std::vector<Case> cases = {
-        {"MonkeyXPro", "*Monkey*", false, true}, {"my monkey", "*Monkey*", false, true},
-        {"my monkey", "*Monkey*", true, false},  {"Programs", "*Program*", false, true},
-        {"abc", "a?c", false, true},             {"ac", "a?c", false, false},
-        {"anything", "", false, true},           {"abcbc", "a*bc", false, true},
-        {"abcb", "a*bc", false, false},          {"", "*", false, true},
+        {"MonkeyXPro", "*Monkey*", false, true},
+        {"my monkey", "*Monkey*", false, true},
+        {"my monkey", "*Monkey*", true, false},
+        {"Programs", "*Program*", false, true},
+        {"abc", "a?c", false, true},
+        {"ac", "a?c", false, false},
+        {"anything", "", false, true},
+        {"abcbc", "a*bc", false, true},
+        {"abcb", "a*bc", false, false},
+        {"", "*", false, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(compile::MatchWildcard(c.text, c.pattern, c.keepCase), c.expected) << c.text << " ~ " << c.pattern;
+        EXPECT_EQ(compile::MatchWildcard(c.text, c.pattern, c.keepCase), c.expected)
+            << c.text << " ~ " << c.pattern;
 }
 
 TEST_F(BuildCompilers, VersionTexts) {
-    EXPECT_EQ(compile::ParseNewStyleVersion("Wonkey compiler\nwake 2021.04 (linux)\n"), "Wonkey 2021.04 (linux)");
+    EXPECT_EQ(compile::ParseNewStyleVersion("Wonkey compiler\nwake 2021.04 (linux)\n"),
+              "Wonkey 2021.04 (linux)");
     EXPECT_EQ(compile::ParseNewStyleVersion("mx2cc version 1.1.15\n"), "Monkey2 1.1.15");
     EXPECT_EQ(compile::ParseNewStyleVersion("Monkey2 compiler V1.1.05\n"), "Monkey2 v1.1.05");
     EXPECT_EQ(compile::ParseNewStyleVersion(""), "Monkey2");
@@ -143,8 +150,9 @@ TEST_F(BuildCompilers, FolderSearchFindsInstallationsNewestFamilyFirst) {
     std::vector<std::string> paths;
     for (const auto& entry : compile::Compilers().list) paths.push_back(entry.path);
     std::sort(paths.begin(), paths.end());
-    EXPECT_EQ(paths, (std::vector<std::string>{top.path + "/MX2/bin/wake", top.path + "/MonkeyXPro/bin/mx2cc_linux",
-                                               top.path + "/Programs/cerberus-2018/bin/transcc_linux"}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{top.path + "/MX2/bin/wake", top.path + "/MonkeyXPro/bin/mx2cc_linux",
+                                        top.path + "/Programs/cerberus-2018/bin/transcc_linux"}));
     EXPECT_EQ(compile::Compilers().count, 3);
     // Sorted by version text ignoring case: "Cerberus ..." before "Monkey2".
     EXPECT_EQ(compile::Compilers().list.front().versionText, "Cerberus V2018-08-09");
@@ -195,8 +203,10 @@ TEST_F(BuildCompilers, DownloadsFolderFromUserDirsFile) {
     const std::vector<Case> cases = {
         {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", "/home/u/Downloads/"},
         {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-         "XDG_DOWNLOAD_DIR=\"$HOME/T\xC3\xA9l\xC3\xA9" "chargements\"\n",
-         "/home/u/T\xC3\xA9l\xC3\xA9" "chargements/"},
+         "XDG_DOWNLOAD_DIR=\"$HOME/T\xC3\xA9l\xC3\xA9"
+         "chargements\"\n",
+         "/home/u/T\xC3\xA9l\xC3\xA9"
+         "chargements/"},
         {"XDG_DOWNLOAD_DIR=\"/data/incoming/\"", "/data/incoming/"},
         {"XDG_DOWNLOAD_DIR=\"$HOME/My \\\"Files\\\" \\\\ \\x\"\n", "/home/u/My \"Files\" \\ \\x/"},
         {"XDG_DOWNLOAD_DIR=\"$HOME\"\n", "/home/u/"},  // "disabled": home itself
@@ -243,7 +253,8 @@ TEST_F(BuildCompilers, StartUpSearchLooksInHomeOptAndTheUserDirsDownloads) {
 
     // An exported XDG_DOWNLOAD_DIR wins over the file; a relative one does not count.
     EXPECT_EQ(compile::MakeCompilerSearchRoots(home, home + "/.config", "/srv/dl").downloads, "/srv/dl");
-    EXPECT_EQ(compile::MakeCompilerSearchRoots(home, home + "/.config", "dl").downloads, home + "/Hentede filer/");
+    EXPECT_EQ(compile::MakeCompilerSearchRoots(home, home + "/.config", "dl").downloads,
+              home + "/Hentede filer/");
     EXPECT_EQ(compile::MakeCompilerSearchRoots(home, top.path + "/no-config", "").downloads, "");
 }
 

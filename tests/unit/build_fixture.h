@@ -26,9 +26,9 @@ inline std::string FakeCompilerPath() {
     return fs::exists(beside, error) ? beside.string() : "";
 }
 
-#define REQUIRE_FAKE_COMPILER()                                                   \
-    do {                                                                          \
-        if (testfixture::FakeCompilerPath().empty())                              \
+#define REQUIRE_FAKE_COMPILER()                                                    \
+    do {                                                                           \
+        if (testfixture::FakeCompilerPath().empty())                               \
             GTEST_SKIP() << "the fake compiler (tests/fakecompiler) is not built"; \
     } while (0)
 

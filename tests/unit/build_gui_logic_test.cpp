@@ -15,10 +15,12 @@ namespace {
 
 using namespace compile;
 
-bool ExistsUnlessMissing(const std::string& path) { return path.find("missing") == std::string::npos; }
+bool ExistsUnlessMissing(const std::string& path) {
+    return path.find("missing") == std::string::npos;
+}
 
 class BuildRulesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::ResetTranslations();  // texts come back as their keys
         ResetTargetState();
@@ -126,9 +128,11 @@ TEST_F(BuildRulesTest, PathInsideFolder) {
         {"", "/p/", false},
         {"/p/a", "", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsPathInsideFolder(c.path, c.folder, linux), c.inside) << c.path << " in " << c.folder;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPathInsideFolder(c.path, c.folder, linux), c.inside) << c.path << " in " << c.folder;
     // Windows folders compare ignoring letter case.
-    EXPECT_TRUE(IsPathInsideFolder("C:\\Proj\\Game.Build\\x.txt", "c:\\proj\\game.build\\", core::kWindowsRules));
+    EXPECT_TRUE(
+        IsPathInsideFolder("C:\\Proj\\Game.Build\\x.txt", "c:\\proj\\game.build\\", core::kWindowsRules));
 }
 
 TEST_F(BuildRulesTest, HowAJobThatEndedByItselfIsJudged) {
@@ -138,13 +142,12 @@ TEST_F(BuildRulesTest, HowAJobThatEndedByItselfIsJudged) {
         bool well;
     };
     const Case cases[] = {
-        {true, true, false, true, 3, true},     // the program ran: its own exit code is its business
-        {true, false, false, true, 1, false},   // the build of a launch failed without a recognised line
-        {true, false, false, true, 0, true},    // a launch whose target starts elsewhere (a browser)
-        {false, false, true, true, 1, true},    // "Build succeeded" was printed
-        {false, false, false, true, 0, true},   // a quiet compiler that exited with 0
-        {false, false, false, true, 2, false},
-        {false, false, false, false, 0, false},  // no exit code known
+        {true, true, false, true, 3, true},    // the program ran: its own exit code is its business
+        {true, false, false, true, 1, false},  // the build of a launch failed without a recognised line
+        {true, false, false, true, 0, true},   // a launch whose target starts elsewhere (a browser)
+        {false, false, true, true, 1, true},   // "Build succeeded" was printed
+        {false, false, false, true, 0, true},  // a quiet compiler that exited with 0
+        {false, false, false, true, 2, false}, {false, false, false, false, 0, false},  // no exit code known
     };
     for (const Case& c : cases)
         EXPECT_EQ(JobEndedWell(c.launch, c.programRunning, c.successSeen, c.exitKnown, c.exitCode), c.well)
@@ -178,7 +181,8 @@ TEST_F(BuildRulesTest, FindLastOccurrence) {
         {"x", "", 1, true, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FindLastOccurrence(c.text, c.part, c.start, c.matchCase), c.position) << c.text << " / " << c.part;
+        EXPECT_EQ(FindLastOccurrence(c.text, c.part, c.start, c.matchCase), c.position)
+            << c.text << " / " << c.part;
 }
 
 TEST_F(BuildRulesTest, ResetBuildStateKeepsHooksOnlyWhenAsked) {

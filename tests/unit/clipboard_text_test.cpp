@@ -10,12 +10,12 @@
 namespace {
 
 class CopyToClipboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::ResetTranslations();
         core::IniDocumentPtr english = core::NewIniDocument();
-        core::ParseLanguageText("[Messages]\nCopied = Copied to clipboard: '{TEXT}'\nCleared = Clipboard cleared.\n",
-                                *english);
+        core::ParseLanguageText(
+            "[Messages]\nCopied = Copied to clipboard: '{TEXT}'\nCleared = Clipboard cleared.\n", *english);
         core::SetEnglishLanguageDocument(std::move(english));
         core::ResetClipboardText();
         core::ClipboardText().setClipboard = [this](const std::string& text) {
@@ -37,7 +37,8 @@ TEST_F(CopyToClipboardTest, ShowsWhatWasCopiedOrCleared) {
     EXPECT_TRUE(core::CopyToClipboard("C:\\Monkey\\main.monkey"));
     EXPECT_TRUE(core::CopyToClipboard(""));
     EXPECT_EQ(clipboard, (std::vector<std::string>{"C:\\Monkey\\main.monkey", ""}));
-    EXPECT_EQ(status, (std::vector<std::string>{"Copied to clipboard: 'C:\\Monkey\\main.monkey'", "Clipboard cleared."}));
+    EXPECT_EQ(status, (std::vector<std::string>{"Copied to clipboard: 'C:\\Monkey\\main.monkey'",
+                                                "Clipboard cleared."}));
 }
 
 TEST_F(CopyToClipboardTest, CopiesWithoutAStatusBar) {

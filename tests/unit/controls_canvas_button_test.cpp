@@ -19,7 +19,7 @@ constexpr int kButton = 9100;
 constexpr int kSize = 24;
 
 class CanvasButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetControlHooks();
         ResetCanvasButtonsForTests();
@@ -168,8 +168,8 @@ TEST_F(CanvasButtonTest, EachStateHasItsLook) {
 }
 
 TEST_F(CanvasButtonTest, HoverAndPressedImagesStandInForTheImage) {
-    const int hover = tk::CreateImage(tk::AnyNumber, 8, 8, 0xFF00FF00);   // green
-    const int pressed = tk::CreateImage(tk::AnyNumber, 8, 8, 0xFFFF0000); // blue
+    const int hover = tk::CreateImage(tk::AnyNumber, 8, 8, 0xFF00FF00);    // green
+    const int pressed = tk::CreateImage(tk::AnyNumber, 8, 8, 0xFFFF0000);  // blue
     struct Step {
         const char* name;
         int subtype;

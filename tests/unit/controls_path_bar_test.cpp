@@ -15,7 +15,7 @@ constexpr int kBar = 9300;
 const std::string kPath = "C:\\Users\\Name\\Projects\\Game\\src";  // 217 pixels whole
 
 class PathBarTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetControlHooks();
         Hooks().textWidth = [](int, const std::string& t) { return 7 * CountCharacters(t); };
@@ -43,9 +43,9 @@ TEST_F(PathBarTest, TheWidestFormThatFitsWins) {
         {100, "C:\\Users\\\xE2\x80\xA6\\src"},
         {97, "C:\\\xE2\x80\xA6\\Game\\src"},
         {60, "C:\\\xE2\x80\xA6\\src"},
-        {55, "\xE2\x80\xA6\\src"},     // the first folder elided too
-        {30, "src"},                    // only the last folder fits
-        {15, "s\xE2\x80\xA6"},          // the last folder cut
+        {55, "\xE2\x80\xA6\\src"},  // the first folder elided too
+        {30, "src"},                // only the last folder fits
+        {15, "s\xE2\x80\xA6"},      // the last folder cut
         {7, "\xE2\x80\xA6"},
         {5, ""},
     };
@@ -76,7 +76,8 @@ TEST_F(PathBarTest, ComposeAndMeasureAgree) {
     const PathBar& bar = *FindPathBar(kBar);
     for (int first = 0; first < 5; ++first)
         for (int last = first; last < 5; ++last)
-            EXPECT_EQ(MeasurePathBarText(&bar, first, last), 7 * CountCharacters(ComposePathBarText(bar, first, last)))
+            EXPECT_EQ(MeasurePathBarText(&bar, first, last),
+                      7 * CountCharacters(ComposePathBarText(bar, first, last)))
                 << first << ".." << last;
     EXPECT_EQ(MeasurePathBarText(nullptr, 0, 0), -1);
 }

@@ -32,11 +32,13 @@ struct Posted {
 };
 
 class TabBarTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetControlHooks();
         auto& h = Hooks();
-        h.postEvent = [this](int w, std::int64_t o, int s, std::int64_t p) { posted.push_back({w, o, s, p}); };
+        h.postEvent = [this](int w, std::int64_t o, int s, std::int64_t p) {
+            posted.push_back({w, o, s, p});
+        };
         h.textWidth = [](int, const std::string& t) { return kCharWidth * CountCharacters(t); };
         h.textHeight = [](int, const std::string&) { return kTextHeight; };
         h.leftButtonHeld = [this] { return buttonHeld; };
@@ -66,7 +68,8 @@ protected:
         return i < 0 ? "-" : GetTabText(kBar, i);
     }
     // Feeds one canvas event as the toolkit would deliver it.
-    void Feed(int subtype, int x, int y, unsigned buttons = 0, int wheel = 0, unsigned modifiers = 0, int key = 0) {
+    void Feed(int subtype, int x, int y, unsigned buttons = 0, int wheel = 0, unsigned modifiers = 0,
+              int key = 0) {
         tk::InputSnapshot in;
         in.mouseX = x;
         in.mouseY = y;
@@ -262,7 +265,7 @@ TEST_F(TabBarTest, LockingNestsAndTheLastEndRedraws) {
     LockTabBarUpdates(false);
     EXPECT_FALSE(GetTabBarDefaults().drawingSuspended);
     EXPECT_FALSE(FindTabBar(0)->updatePending);  // redrawn (laid out) at once
-    LockTabBarUpdates(false);  // an extra end is harmless
+    LockTabBarUpdates(false);                    // an extra end is harmless
     EXPECT_FALSE(GetTabBarDefaults().drawingSuspended);
 }
 
@@ -374,7 +377,8 @@ TEST_F(TabBarTest, ScrolledTabsStartAfterTheArrowAndTheFade) {
     EXPECT_EQ(bar.tabs[0].position, kTabHiddenBefore);
     // Available: 200 - 8 - 24 = 168; the tail from the maximum on fits in 168 - 32.
     int tail = 1;
-    for (std::size_t i = static_cast<std::size_t>(bar.scrollMaximum); i < bar.tabs.size(); ++i) tail += bar.tabs[i].length - 1;
+    for (std::size_t i = static_cast<std::size_t>(bar.scrollMaximum); i < bar.tabs.size(); ++i)
+        tail += bar.tabs[i].length - 1;
     EXPECT_LE(tail, 168 - 32);
     EXPECT_GT(tail + bar.tabs[static_cast<std::size_t>(bar.scrollMaximum) - 1].length - 1, 168 - 32);
 }
@@ -487,8 +491,8 @@ TEST_F(TabBarTest, MultiRowBarsWrapJustifyAndResize) {
 // last tab takes the whole row and the item starts a row of its own.
 TEST_F(TabBarTest, MultiRowBarsGiveTheNewTabItemARowWhenTheLastIsFull) {
     auto& bar = Make(TabBarMultiRow, 100, 26);  // 92 available
-    AddTabs({"aaaa", "aaaaaaaaaa"});             // 40 and 82
-    InsertTab(kBar, kNewTabItem, "+", -1, 0);    // 19
+    AddTabs({"aaaa", "aaaaaaaaaa"});            // 40 and 82
+    InsertTab(kBar, kNewTabItem, "+", -1, 0);   // 19
     Relayout();
     EXPECT_EQ(bar.tabs[0].row, 0);
     EXPECT_EQ(bar.tabs[1].row, 1);
@@ -996,7 +1000,8 @@ TEST_F(TabBarTest, AutoRepeatPostsAfterTheDelayThenEveryInterval) {
     EXPECT_EQ(repeat.payload, static_cast<std::int64_t>(TabButtonForward));
     // Each repeat that reaches the bar scrolls one step, up to the maximum.
     for (int i = 0; i < 20; ++i)
-        DispatchTabBarEvent(kBar, tk::ToolkitEvent{tk::WidgetEvent, kWindow, kBar, TabEventRepeat, repeat.payload}, {});
+        DispatchTabBarEvent(
+            kBar, tk::ToolkitEvent{tk::WidgetEvent, kWindow, kBar, TabEventRepeat, repeat.payload}, {});
     EXPECT_EQ(bar.scrollPosition, bar.scrollMaximum);
     // The release stops the repeating.
     Feed(tk::CanvasLeftUp, bar.forwardX, bar.forwardY);
@@ -1032,8 +1037,8 @@ TEST_F(TabBarTest, ALostReleaseDoesNotScrollForever) {
     Relayout();
     Feed(tk::CanvasLeftDown, bar.forwardX, bar.forwardY, tk::InputLeftButton);
     buttonHeld = false;  // the release went somewhere else
-    DispatchTabBarEvent(kBar,
-                        tk::ToolkitEvent{tk::WidgetEvent, kWindow, kBar, TabEventRepeat, TabButtonForward}, {});
+    DispatchTabBarEvent(
+        kBar, tk::ToolkitEvent{tk::WidgetEvent, kWindow, kBar, TabEventRepeat, TabButtonForward}, {});
     EXPECT_EQ(bar.scrollPosition, 0);
     EXPECT_EQ(GetTabBarRepeatState().targetCanvas.load(), -1);
 }

@@ -29,11 +29,13 @@ struct Posted {
 };
 
 class TreeListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetControlHooks();
         auto& h = Hooks();
-        h.postEvent = [this](int w, std::int64_t o, int s, std::int64_t p) { posted.push_back({w, o, s, p}); };
+        h.postEvent = [this](int w, std::int64_t o, int s, std::int64_t p) {
+            posted.push_back({w, o, s, p});
+        };
         h.textWidth = [](int, const std::string& t) { return kCharWidth * CountCharacters(t); };
         h.textHeight = [](int, const std::string&) { return kTextHeight; };
         h.canvasMouse = [this](int, int* x, int* y) {
@@ -49,7 +51,8 @@ protected:
         for (int image : images) tk::FreeImage(image);
     }
 
-    TreeListId Make(const std::vector<int>& levels, int width = 200, int height = 100, std::uint32_t flags = 0) {
+    TreeListId Make(const std::vector<int>& levels, int width = 200, int height = 100,
+                    std::uint32_t flags = 0) {
         TreeListId id = CreateDetachedTreeList(0, 0, width, height, flags);
         SetTreeListOption(id, TreeOptionRedrawLocked, 1);
         for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -290,7 +293,8 @@ TEST_F(TreeListTest, ScrollBarsAppearWhenNeeded) {
     EXPECT_TRUE(list.flags & TreeListHorizontalShown);
     EXPECT_EQ(list.maxHorizontal, list.contentWidth - list.innerWidth);
     // With the bars switched off scrolling still works.
-    TreeListId bare = Make({0, 0, 0, 0, 0, 0, 0, 0}, 200, 100, TreeListNoVerticalBar | TreeListNoHorizontalBar);
+    TreeListId bare =
+        Make({0, 0, 0, 0, 0, 0, 0, 0}, 200, 100, TreeListNoVerticalBar | TreeListNoHorizontalBar);
     EXPECT_FALSE(FindTreeList(bare)->flags & TreeListVerticalShown);
     EXPECT_EQ(FindTreeList(bare)->maxFirstRow, 2);
 }
@@ -430,7 +434,7 @@ TEST_F(TreeListTest, IdentitiesAreNeverWidgetNumbersAndGoStale) {
     EXPECT_EQ(FindTreeList(a), nullptr);
     EXPECT_EQ(CountTreeListRows(a), -1);
     InsertTreeListRow(a, -1, "x", -1, 0);  // does nothing
-    TreeListId b = Make({0});  // may reuse the slot, never the identity
+    TreeListId b = Make({0});              // may reuse the slot, never the identity
     EXPECT_NE(a, b);
     EXPECT_EQ(FindTreeList(a), nullptr);
     EXPECT_EQ(CountTreeListRows(b), 1);

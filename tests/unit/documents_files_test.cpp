@@ -37,8 +37,10 @@ TEST(DocumentFiles, ConvertsMarkedWideText) {
     const Case cases[] = {
         {"\xFF\xFE" + core::EncodeText(text, core::kEncodingUtf16LE), core::kEncodingUtf16LE},
         {std::string("\xFE\xFF") + core::EncodeText(text, core::kEncodingUtf16BE), core::kEncodingUtf16BE},
-        {std::string("\xFF\xFE\0\0", 4) + core::EncodeText(text, core::kEncodingUtf32LE), core::kEncodingUtf32LE},
-        {std::string("\0\0\xFE\xFF", 4) + core::EncodeText(text, core::kEncodingUtf32BE), core::kEncodingUtf32BE},
+        {std::string("\xFF\xFE\0\0", 4) + core::EncodeText(text, core::kEncodingUtf32LE),
+         core::kEncodingUtf32LE},
+        {std::string("\0\0\xFE\xFF", 4) + core::EncodeText(text, core::kEncodingUtf32BE),
+         core::kEncodingUtf32BE},
     };
     for (const auto& c : cases) {
         auto decoded = Decode(c.bytes);
@@ -54,9 +56,12 @@ TEST(DocumentFiles, DetectsTheFirstLineEnding) {
         int expected;
     };
     const Case cases[] = {
-        {"", editor::LineEndingLF},          {"no end", editor::LineEndingLF},
-        {"a\nb\r\n", editor::LineEndingLF},  {"a\r\nb\n", editor::LineEndingCRLF},
-        {"a\rb\r\n", editor::LineEndingCR},  {"a\r", editor::LineEndingCR},
+        {"", editor::LineEndingLF},
+        {"no end", editor::LineEndingLF},
+        {"a\nb\r\n", editor::LineEndingLF},
+        {"a\r\nb\n", editor::LineEndingCRLF},
+        {"a\rb\r\n", editor::LineEndingCR},
+        {"a\r", editor::LineEndingCR},
         {std::string("a\0b\r\n", 5), editor::LineEndingCRLF},
     };
     for (const auto& c : cases) EXPECT_EQ(editor::DetectLineEnding(c.text), c.expected) << c.text;

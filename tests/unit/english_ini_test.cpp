@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -61,11 +61,12 @@ std::vector<std::pair<std::string, int>> CountEntries(const std::vector<std::str
 
 TEST(EnglishIniTest, GroupsAndEntryCounts) {
     const std::vector<std::pair<std::string, int>> expected = {
-        {"Language", 3},      {"Menus", 9},     {"File", 18},      {"Edit", 16},         {"Find", 21},
-        {"Compiler", 15},     {"Tools", 7},     {"Help", 9},       {"Settings", 18},     {"Styles", 47},
-        {"Preferences", 115}, {"Editor", 41},   {"Sidebar", 38},   {"Logs", 10},         {"Build", 31 + 1 + 7},
-        {"Messages", 70 + 1 + 2 + 1 + 3 + 1},     {"Shortcuts", 9}, {"Clipboard", 4},  {"Update", 8},        {"ExtTools", 34},
-        {"LanguageList", 2},  {"Filters", 17},  {"Months", 12},    {"Misc", 19 + 1},
+        {"Language", 3},     {"Menus", 9},     {"File", 18},          {"Edit", 16},
+        {"Find", 21},        {"Compiler", 15}, {"Tools", 7},          {"Help", 9},
+        {"Settings", 18},    {"Styles", 47},   {"Preferences", 115},  {"Editor", 41},
+        {"Sidebar", 38},     {"Logs", 10},     {"Build", 31 + 1 + 7}, {"Messages", 70 + 1 + 2 + 1 + 3 + 1},
+        {"Shortcuts", 9},    {"Clipboard", 4}, {"Update", 8},         {"ExtTools", 34},
+        {"LanguageList", 2}, {"Filters", 17},  {"Months", 12},        {"Misc", 19 + 1},
     };
     EXPECT_EQ(CountEntries(SplitLines(ReadFile(kEnglishPath))), expected);
 
@@ -116,7 +117,8 @@ TEST(EnglishIniTest, Layout) {
             const std::string name = line.substr(0, line.find(' '));
             longest = std::max(longest, name.size());
             columns.insert(equals);
-            EXPECT_EQ(line.substr(name.size(), equals - name.size()), std::string(equals - name.size(), ' ')) << line;
+            EXPECT_EQ(line.substr(name.size(), equals - name.size()), std::string(equals - name.size(), ' '))
+                << line;
             if (equals + 1 < line.size()) {
                 EXPECT_EQ(line.substr(equals, 2), "= ") << line;
             }
@@ -178,7 +180,8 @@ std::vector<std::string> LiteralsOfCall(const std::string& source, std::size_t o
 
 // Calls `visit` with the path and text of every C++ source file below src/; false when
 // the folder could not be walked to its end.
-bool ForEachProgramSource(const std::function<void(const std::string& path, const std::string& source)>& visit) {
+bool ForEachProgramSource(
+    const std::function<void(const std::string& path, const std::string& source)>& visit) {
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(VOSTREL_SOURCE_DIR "/src", error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
@@ -198,12 +201,14 @@ TEST(EnglishIniTest, EveryKeyTheCodeUsesExists) {
     const std::regex key(R"([A-Z][A-Za-z]*\.[A-Za-z0-9_]+)");
     int checked = 0;
     const bool walked = ForEachProgramSource([&](const std::string& path, const std::string& source) {
-        for (auto m = std::sregex_iterator(source.begin(), source.end(), call); m != std::sregex_iterator(); ++m) {
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), call); m != std::sregex_iterator();
+             ++m) {
             const std::size_t open = static_cast<std::size_t>(m->position() + m->length() - 1);
             for (const auto& literal : LiteralsOfCall(source, open)) {
                 if (!std::regex_match(literal, key)) continue;
                 ++checked;
-                EXPECT_NE(core::FindIniEntry(literal, document.get()), nullptr) << literal << " used in " << path;
+                EXPECT_NE(core::FindIniEntry(literal, document.get()), nullptr)
+                    << literal << " used in " << path;
             }
         }
     });
@@ -230,11 +235,13 @@ TEST(EnglishIniTest, EveryKeyShapedLiteralInTheCodeExists) {
     std::set<std::string> menuIds;
     const core::JsonValue items = core::GetJsonArray(core::GetJsonRootObject(&menu), "items");
     ASSERT_TRUE(items);
-    for (auto& item : *items.node) menuIds.insert(core::GetJsonString(core::JsonValueIn(items, item), "mmid"));
+    for (auto& item : *items.node)
+        menuIds.insert(core::GetJsonString(core::JsonValueIn(items, item), "mmid"));
 
     int checked = 0;
     const bool walked = ForEachProgramSource([&](const std::string& path, const std::string& source) {
-        for (auto m = std::sregex_iterator(source.begin(), source.end(), literal); m != std::sregex_iterator(); ++m) {
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), literal);
+             m != std::sregex_iterator(); ++m) {
             const std::string key = (*m)[1].str();
             if (menuIds.count(key)) continue;
             ++checked;

@@ -9,7 +9,9 @@
 
 namespace {
 
-tk::ToolkitEvent Event(int window, int payload) { return tk::ToolkitEvent{tk::FirstProgramEvent, window, 0, 0, payload}; }
+tk::ToolkitEvent Event(int window, int payload) {
+    return tk::ToolkitEvent{tk::FirstProgramEvent, window, 0, 0, payload};
+}
 
 void Drain() {
     while (tk::EventWait(0).kind != tk::NoEvent) {
@@ -91,7 +93,8 @@ TEST(Lifecycle, TheWorkerWaitGivesUpAfterItsLimit) {
 }
 
 TEST(Lifecycle, ARestartPassesExactlyItsOwnOptions) {
-    EXPECT_EQ(core::RestartArguments(core::kRestartDelayMs), (std::vector<std::string>{"--restarted", "--delay", "1000"}));
+    EXPECT_EQ(core::RestartArguments(core::kRestartDelayMs),
+              (std::vector<std::string>{"--restarted", "--delay", "1000"}));
 }
 
 }  // namespace

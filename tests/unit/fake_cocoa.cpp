@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-using macrt::Object;
 using macrt::ObjcBool;
+using macrt::Object;
 using macrt::Selector;
 
 // What the system's libraries export by name; the macOS layer finds these with dlsym.
@@ -39,7 +39,9 @@ std::string Number(double value) {
     return text;
 }
 
-std::string Flag(ObjcBool value) { return value ? "YES" : "NO"; }
+std::string Flag(ObjcBool value) {
+    return value ? "YES" : "NO";
+}
 
 void Record(Object self, Selector selector, const std::string& arguments = "") {
     std::string line = macrt::ClassName(macrt::ClassOf(self)) + " " + macrt::SelectorName(selector);
@@ -63,16 +65,24 @@ Object Define(const char* name, const char* superclass) {
 }
 
 // ---- NSObject ----
-Object ObjectNew(Object self, Selector) { return macrt::CreateInstance(self); }
-Object ObjectInit(Object self, Selector) { return self; }
-void ObjectRelease(Object self, Selector selector) { Record(self, selector); }
+Object ObjectNew(Object self, Selector) {
+    return macrt::CreateInstance(self);
+}
+Object ObjectInit(Object self, Selector) {
+    return self;
+}
+void ObjectRelease(Object self, Selector selector) {
+    Record(self, selector);
+}
 
 // ---- NSString ----
 Object StringWithUtf8(Object self, Selector selector, const char* text) {
     Record(self, selector, text);
     return NewString(text);
 }
-const char* StringUtf8(Object self, Selector) { return Data(self).text.c_str(); }
+const char* StringUtf8(Object self, Selector) {
+    return Data(self).text.c_str();
+}
 
 // ---- NSProcessInfo ----
 ObjcBool AtLeastVersion(Object, Selector, macrt::OperatingSystemVersion version) {
@@ -104,15 +114,28 @@ Object DeviceColor(Object self, Selector selector, double red, double green, dou
     Record(self, selector, Number(red) + " " + Number(green) + " " + Number(blue) + " " + Number(alpha));
     return NewColor(red, green, blue, alpha);
 }
-Object ColorInSpace(Object self, Selector, Object space) { return space == singletons.colorSpace ? self : nullptr; }
-double Red(Object self, Selector) { return Data(self).red; }
-double Green(Object self, Selector) { return Data(self).green; }
-double Blue(Object self, Selector) { return Data(self).blue; }
-Object DeviceRgbSpace(Object, Selector) { return singletons.colorSpace; }
+Object ColorInSpace(Object self, Selector, Object space) {
+    return space == singletons.colorSpace ? self : nullptr;
+}
+double Red(Object self, Selector) {
+    return Data(self).red;
+}
+double Green(Object self, Selector) {
+    return Data(self).green;
+}
+double Blue(Object self, Selector) {
+    return Data(self).blue;
+}
+Object DeviceRgbSpace(Object, Selector) {
+    return singletons.colorSpace;
+}
 
 // ---- NSApplication, NSAppearance, NSDictionary, NSUserDefaults ----
-Object SharedApplication(Object, Selector) { return singletons.application; }
-void AddObserver(Object self, Selector selector, Object observer, Object keyPath, unsigned long options, void*) {
+Object SharedApplication(Object, Selector) {
+    return singletons.application;
+}
+void AddObserver(Object self, Selector selector, Object observer, Object keyPath, unsigned long options,
+                 void*) {
     singletons.observer = observer;
     Record(self, selector, Data(keyPath).text + " " + std::to_string(options));
 }
@@ -120,7 +143,9 @@ ObjcBool SetActivationPolicy(Object self, Selector selector, long policy) {
     Record(self, selector, std::to_string(policy));
     return 1;
 }
-Object Delegate(Object, Selector) { return singletons.delegate; }
+Object Delegate(Object, Selector) {
+    return singletons.delegate;
+}
 void SetCurrentAppearance(Object self, Selector selector, Object appearance) {
     Record(self, selector, Data(appearance).text);
 }
@@ -129,7 +154,9 @@ Object ObjectForKey(Object self, Selector, Object key) {
     auto found = entries.find(key);
     return found == entries.end() ? nullptr : found->second;
 }
-Object StandardDefaults(Object, Selector) { return singletons.defaults; }
+Object StandardDefaults(Object, Selector) {
+    return singletons.defaults;
+}
 long IntegerForKey(Object self, Selector selector, Object key) {
     Record(self, selector, Data(key).text);
     return state.functionBarValue;
@@ -146,7 +173,9 @@ Object FileUrl(Object self, Selector selector, Object path, ObjcBool folder) {
     Data(url).flag = folder != 0;
     return url;
 }
-Object AbsoluteString(Object self, Selector) { return NewString(Data(self).text); }
+Object AbsoluteString(Object self, Selector) {
+    return NewString(Data(self).text);
+}
 Object DefaultManager(Object, Selector) {
     return state.trashCallExists ? singletons.fileManager : singletons.fileManagerWithoutTrash;
 }
@@ -167,48 +196,68 @@ ObjcBool TrashItem(Object self, Selector selector, Object url, Object* resulting
 
 // ---- Scroll views and the editing component's view ----
 Object scrollViewBaseClass = nullptr;
-void BaseTile(Object, Selector) { state.sent.push_back("FakeScrollView tile"); }
-void OwnTile(Object self, Selector) { state.sent.push_back(macrt::ClassName(macrt::ClassOf(self)) + " own tile"); }
+void BaseTile(Object, Selector) {
+    state.sent.push_back("FakeScrollView tile");
+}
+void OwnTile(Object self, Selector) {
+    state.sent.push_back(macrt::ClassName(macrt::ClassOf(self)) + " own tile");
+}
 // The one class whose tile calls [super tile], as subclasses of a scroll view do.
 Object superCallingClass = nullptr;
 void TileCallingSuper(Object self, Selector selector) {
     state.sent.push_back(macrt::ClassName(superCallingClass) + " tile calling super");
     using Tile = void (*)(Object, Selector);
-    reinterpret_cast<Tile>(macrt::ClassMethodImplementation(macrt::SuperclassOf(superCallingClass), selector))(
-        self, selector);
+    reinterpret_cast<Tile>(
+        macrt::ClassMethodImplementation(macrt::SuperclassOf(superCallingClass), selector))(self, selector);
 }
-Object ContentView(Object self, Selector) { return Data(self).contentView; }
-Object VerticalRuler(Object self, Selector) { return Data(self).ruler; }
-void SetAdjustsInsets(Object self, Selector selector, ObjcBool on) { Record(self, selector, Flag(on)); }
+Object ContentView(Object self, Selector) {
+    return Data(self).contentView;
+}
+Object VerticalRuler(Object self, Selector) {
+    return Data(self).ruler;
+}
+void SetAdjustsInsets(Object self, Selector selector, ObjcBool on) {
+    Record(self, selector, Flag(on));
+}
 void SetContentInsets(Object self, Selector selector, macrt::EdgeInsets insets) {
     Record(self, selector,
-           Number(insets.top) + " " + Number(insets.left) + " " + Number(insets.bottom) + " " + Number(insets.right));
+           Number(insets.top) + " " + Number(insets.left) + " " + Number(insets.bottom) + " " +
+               Number(insets.right));
 }
 void SetBackgroundColor(Object self, Selector selector, Object color) {
     const FakeData& data = Data(color);
     Record(self, selector, Number(data.red) + " " + Number(data.green) + " " + Number(data.blue));
 }
-macrt::Rect Frame(Object self, Selector) { return Data(self).frame; }
+macrt::Rect Frame(Object self, Selector) {
+    return Data(self).frame;
+}
 void SetFrame(Object self, Selector selector, macrt::Rect frame) {
-    Record(self, selector, Number(frame.x) + " " + Number(frame.y) + " " + Number(frame.width) + " " +
-                               Number(frame.height));
+    Record(self, selector,
+           Number(frame.x) + " " + Number(frame.y) + " " + Number(frame.width) + " " + Number(frame.height));
     Data(self).frame = frame;
 }
-double RequiredThickness(Object self, Selector) { return Data(self).thickness; }
+double RequiredThickness(Object self, Selector) {
+    return Data(self).thickness;
+}
 Object EditorScrollView(Object self, Selector) {
     return macrt::ReadObjectIvar(self, macrt::LookUpClass("FakeScintillaBase"), "scrollView");
 }
 
 // ---- Web views ----
-ObjcBool SearchFor(Object self, Selector selector, Object text, ObjcBool forward, ObjcBool matchCase, ObjcBool wrap) {
+ObjcBool SearchFor(Object self, Selector selector, Object text, ObjcBool forward, ObjcBool matchCase,
+                   ObjcBool wrap) {
     Record(self, selector, Data(text).text + " " + Flag(forward) + " " + Flag(matchCase) + " " + Flag(wrap));
     return state.searchFinds;
 }
 void SetPolicyDelegate(Object self, Selector selector, Object delegate) {
     Record(self, selector, delegate == singletons.delegate ? "the application delegate" : "another object");
 }
-Object RequestUrl(Object self, Selector) { return Data(self).url; }
-void Use(Object self, Selector selector) { Record(self, selector); }
+Object RequestUrl(Object self, Selector) {
+    return Data(self).url;
+}
+void Use(Object self, Selector selector) {
+    Record(self, selector);
+}
 
 void RegisterClasses() {
     Object root = Define("NSObject", nullptr);
@@ -280,7 +329,8 @@ void RegisterClasses() {
     AddInstanceMethod(scrollViewBaseClass, "tile", &BaseTile, "v@:");
     AddInstanceMethod(scrollViewBaseClass, "contentView", &ContentView, "@@:");
     AddInstanceMethod(scrollViewBaseClass, "verticalRulerView", &VerticalRuler, "@@:");
-    AddInstanceMethod(scrollViewBaseClass, "setAutomaticallyAdjustsContentInsets:", &SetAdjustsInsets, "v@:c");
+    AddInstanceMethod(scrollViewBaseClass, "setAutomaticallyAdjustsContentInsets:", &SetAdjustsInsets,
+                      "v@:c");
     AddInstanceMethod(scrollViewBaseClass, "setContentInsets:", &SetContentInsets, "v@:{?=dddd}");
     AddInstanceMethod(scrollViewBaseClass, "setBackgroundColor:", &SetBackgroundColor, "v@:@");
     macrt::RegisterClass(scrollViewBaseClass);
@@ -326,7 +376,9 @@ void RegisterClasses() {
 
 }  // namespace
 
-CocoaState& State() { return state; }
+CocoaState& State() {
+    return state;
+}
 
 void Reset() {
     if (!macrt::LookUpClass("NSObject")) RegisterClasses();
@@ -335,9 +387,13 @@ void Reset() {
     NSKeyValueChangeNewKey = NewString("NSKeyValueChangeNewKey");
 }
 
-FakeData& Data(Object object) { return state.objects[object]; }
+FakeData& Data(Object object) {
+    return state.objects[object];
+}
 
-Object New(const char* className) { return macrt::CreateInstance(macrt::LookUpClass(className)); }
+Object New(const char* className) {
+    return macrt::CreateInstance(macrt::LookUpClass(className));
+}
 
 Object NewString(const std::string& text) {
     Object string = New("NSString");
@@ -393,9 +449,15 @@ Object MakeEditorView(Object scrollView) {
     return view;
 }
 
-Object AppearanceObserver() { return singletons.observer; }
-Object ChangeNewKey() { return NSKeyValueChangeNewKey; }
-Object ApplicationDelegate() { return singletons.delegate; }
+Object AppearanceObserver() {
+    return singletons.observer;
+}
+Object ChangeNewKey() {
+    return NSKeyValueChangeNewKey;
+}
+Object ApplicationDelegate() {
+    return singletons.delegate;
+}
 
 }  // namespace fakecocoa
 
@@ -407,6 +469,12 @@ extern "C" int HIThemeBrushCreateCGColor(short brush, void** color) {
     *color = fakecocoa::New("FakeCGColor");
     return 0;
 }
-extern "C" std::size_t CGColorGetNumberOfComponents(void*) { return fakecocoa::State().brushComponents.size(); }
-extern "C" const double* CGColorGetComponents(void*) { return fakecocoa::State().brushComponents.data(); }
-extern "C" void CGColorRelease(void*) { fakecocoa::State().sent.push_back("CGColorRelease"); }
+extern "C" std::size_t CGColorGetNumberOfComponents(void*) {
+    return fakecocoa::State().brushComponents.size();
+}
+extern "C" const double* CGColorGetComponents(void*) {
+    return fakecocoa::State().brushComponents.data();
+}
+extern "C" void CGColorRelease(void*) {
+    fakecocoa::State().sent.push_back("CGColorRelease");
+}

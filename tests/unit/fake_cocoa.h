@@ -5,8 +5,8 @@
 #pragma once
 
 #include <map>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/macos/objc_runtime.h"
@@ -17,7 +17,7 @@ using macrt::Object;
 
 // What a fake object holds.
 struct FakeData {
-    std::string text;  // strings, URLs, web addresses
+    std::string text;   // strings, URLs, web addresses
     bool flag = false;  // a URL's folder flag
     double red = 0, green = 0, blue = 0, alpha = 0;
     macrt::Rect frame;

@@ -1,8 +1,8 @@
 // The file layer: reads that never block and take only regular files, the checked
 // writer's two ways (atomic replacement, writing in place behind a backup), what killed
 // writers leave behind, and the private runtime folder.
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -93,7 +93,7 @@ long GonePid() {
 }
 
 class FileIo : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path().string() + "/vostrel-fileio-" + std::to_string(getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -116,8 +116,10 @@ protected:
         fs::remove_all(folder_, ignored);
     }
     static void RestoreVariable(const char* name, const std::string& value) {
-        if (value.empty()) unsetenv(name);
-        else setenv(name, value.c_str(), 1);
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
     }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
 
@@ -183,9 +185,10 @@ TEST_F(FileIo, WriterFileNamesRoundTripAndRejectOthers) {
         EXPECT_EQ(parsed->inode, name.inode);
         EXPECT_EQ(parsed->random, name.random);
     }
-    for (const char* other : {".~vostrel-0-ab-tmp-xxxxxx", ".~vostrel--1-ab-tmp-xxxxxx", ".~vostrel-12-ab-tmp-",
-                              ".~vostrel-12-ab-tmp-xx-yy", ".~vostrel-12-ab-zz_1-xxxxxx", ".~vostrel-12-ab-tmp",
-                              ".vostrel-12-ab-tmp-xxxxxx", "notes.txt"})
+    for (const char* other :
+         {".~vostrel-0-ab-tmp-xxxxxx", ".~vostrel--1-ab-tmp-xxxxxx", ".~vostrel-12-ab-tmp-",
+          ".~vostrel-12-ab-tmp-xx-yy", ".~vostrel-12-ab-zz_1-xxxxxx", ".~vostrel-12-ab-tmp",
+          ".vostrel-12-ab-tmp-xxxxxx", "notes.txt"})
         EXPECT_FALSE(tk::ParseWriterFileName(other)) << other;
 }
 
@@ -298,8 +301,10 @@ TEST_F(FileIo, WhatAKilledWriterLeftIsRemovedAtTheNextSave) {
         ASSERT_TRUE(KillWriterMidway(path));
         const auto left = WriterFiles(folder_);
         ASSERT_EQ(left.size(), 1u);
-        if (c.linked) EXPECT_EQ(ReadBytes(Path(left.front())), "original\n");
-        else EXPECT_EQ(ReadBytes(path), "original\n");
+        if (c.linked)
+            EXPECT_EQ(ReadBytes(Path(left.front())), "original\n");
+        else
+            EXPECT_EQ(ReadBytes(path), "original\n");
 
         ASSERT_TRUE(tk::WriteFileAtomically(path, std::string("saved\n")));
         EXPECT_EQ(ReadBytes(path), "saved\n");
@@ -317,17 +322,17 @@ TEST_F(FileIo, OnlyFilesOfGoneWritersAreRemoved) {
     const auto inode = static_cast<std::uint64_t>(info.st_ino);
     struct Case {
         tk::WriterFileName name;
-        bool old;      // last changed two hours ago
+        bool old;  // last changed two hours ago
         bool removed;
     };
     const long gone = GonePid();
     const Case cases[] = {
         {{gone, boot, false, 0, 0, "aaaaaa"}, false, true},
         {{static_cast<long>(getpid()), boot, false, 0, 0, "bbbbbb"}, false, false},  // still writing
-        {{gone, "ffffffff", false, 0, 0, "cccccc"}, false, false},                    // another start, recent
+        {{gone, "ffffffff", false, 0, 0, "cccccc"}, false, false},                   // another start, recent
         {{gone, "ffffffff", false, 0, 0, "dddddd"}, true, true},
-        {{gone, boot, true, device, inode, "eeeeee"}, false, true},                   // this file's old bytes
-        {{gone, boot, true, device, inode + 1, "ffffff"}, false, false},              // another file's
+        {{gone, boot, true, device, inode, "eeeeee"}, false, true},       // this file's old bytes
+        {{gone, boot, true, device, inode + 1, "ffffff"}, false, false},  // another file's
     };
     for (const auto& c : cases) {
         const std::string path = Path(tk::FormatWriterFileName(c.name));
@@ -382,7 +387,8 @@ TEST_F(FileIo, TheRuntimeFolderIsTakenFromAPrivateRuntimeDirectoryOnly) {
     const std::string program = fs::read_symlink("/proc/self/exe").filename().string();
 
     fs::permissions(runtime, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    EXPECT_EQ(tk::PrivateRuntimeFolder(), folder_ + "/tmp/" + program + "-" + std::to_string(geteuid()) + "/");
+    EXPECT_EQ(tk::PrivateRuntimeFolder(),
+              folder_ + "/tmp/" + program + "-" + std::to_string(geteuid()) + "/");
 
     fs::permissions(runtime, fs::perms::owner_all);
     const std::string folder = tk::PrivateRuntimeFolder();

@@ -25,7 +25,8 @@ constexpr const char* kSaveFilter =
 TEST(FileRequesters, NormalizesFilterNamesAndPatterns) {
     EXPECT_EQ(editor::NormalizeDialogFilter(""), "All Files (*.*)|*.*");
     EXPECT_EQ(editor::NormalizeDialogFilter(" Text |*.txt"), "Text (*.txt)|*.txt");
-    EXPECT_EQ(editor::NormalizeDialogFilter("Source (mine)|*.a ; *.b|All|*.*"), "Source (mine)|*.a;*.b|All (*.*)|*.*");
+    EXPECT_EQ(editor::NormalizeDialogFilter("Source (mine)|*.a ; *.b|All|*.*"),
+              "Source (mine)|*.a;*.b|All (*.*)|*.*");
 }
 
 TEST(FileRequesters, PicksThePatternByExtension) {
@@ -56,15 +57,14 @@ TEST(FileRequesters, AddsTheChosenPatternsExtensionToABareName) {
         bool appended;
     };
     const Case cases[] = {
-        {"/tmp/test", 1, "/tmp/test.monkey2", true},
-        {"/tmp/test.", 1, "/tmp/test.monkey2", true},
+        {"/tmp/test", 1, "/tmp/test.monkey2", true},  {"/tmp/test.", 1, "/tmp/test.monkey2", true},
         {"/tmp/test", 4, "/tmp/test", false},  // all files
-        {"/tmp/test.cxs", 1, "/tmp/test.cxs", false},
-        {"/tmp/test", 9, "/tmp/test", false},
+        {"/tmp/test.cxs", 1, "/tmp/test.cxs", false}, {"/tmp/test", 9, "/tmp/test", false},
     };
     for (const auto& c : cases) {
         bool appended = !c.appended;
-        EXPECT_EQ(editor::AddPatternExtension(c.path, kSaveFilter, c.pattern, &appended), c.expected) << c.path;
+        EXPECT_EQ(editor::AddPatternExtension(c.path, kSaveFilter, c.pattern, &appended), c.expected)
+            << c.path;
         EXPECT_EQ(appended, c.appended) << c.path;
     }
 }
@@ -117,7 +117,8 @@ TEST(FileRequesters, RequestersStartInTheNearestFolderAndRememberTheChoice) {
     tk::PushDialogAnswer(save);
     // Two missing folders: the requester opens in the nearest existing one, with the
     // same name suggested and the pattern of its extension (Text Files).
-    EXPECT_EQ(editor::RequestSaveFile("Save", base + "/a/x/y/notes.txt", kSaveFilter, -1), base + "/a/test.txt");
+    EXPECT_EQ(editor::RequestSaveFile("Save", base + "/a/x/y/notes.txt", kSaveFilter, -1),
+              base + "/a/test.txt");
     EXPECT_TRUE(editor::Dialogs().extensionAppended);
     EXPECT_EQ(editor::GetDialogFilterIndex(), 3);
     auto shown = tk::TakeShownDialogs();

@@ -1,8 +1,8 @@
 // The toolkit's file facts on real files: stamps, the trust rule for running a found
 // program, and folders only the running user can reach, against planted links, modes
 // and (when the tests run as the superuser) files of another owner.
-#include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
+#include "toolkit/file_io.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -156,8 +156,10 @@ TEST(FileSystem, PrivateFoldersAreMadeClosedOrRefused) {
         bool needsForeignFiles = false;
     } cases[] = {
         {"missing", [](const std::string&) {}, true, kPrivateMode, true},
-        {"already private", [](const std::string& p) { PlantFolder(p, kPrivateMode); }, true, kPrivateMode, true},
-        {"open to others", [](const std::string& p) { PlantFolder(p, kOpenFolderMode); }, true, kPrivateMode, true},
+        {"already private", [](const std::string& p) { PlantFolder(p, kPrivateMode); }, true, kPrivateMode,
+         true},
+        {"open to others", [](const std::string& p) { PlantFolder(p, kOpenFolderMode); }, true, kPrivateMode,
+         true},
         {"a file", [](const std::string& p) { Plant(p, kPlainFileMode); }, false, kPlainFileMode, false},
         {"someone else's folder",
          [](const std::string& p) {

@@ -16,7 +16,7 @@ using core::kMacRules;
 using core::kWindowsRules;
 
 class ChooseFolderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tk::ResetDialogScript();
         tk::ScriptDialogs(true);

@@ -26,7 +26,8 @@ TEST(HelpWindowPlace, BesideTheMainWindowWithoutAStoredPlace) {
         {&two, 1, 2500, {1000, 50, 950, 800, false}},
     };
     for (const auto& c : cases) {
-        const HelpWindowPlace place = ChooseHelpWindowPlace(*c.desktops, c.mainDesktop, c.mainCentreX, {}, false);
+        const HelpWindowPlace place =
+            ChooseHelpWindowPlace(*c.desktops, c.mainDesktop, c.mainCentreX, {}, false);
         EXPECT_EQ(place.x, c.expected.x) << c.mainCentreX;
         EXPECT_EQ(place.y, c.expected.y) << c.mainCentreX;
         EXPECT_EQ(place.width, c.expected.width) << c.mainCentreX;

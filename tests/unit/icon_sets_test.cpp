@@ -39,7 +39,7 @@ void WriteZip(const std::string& path, const std::vector<ZipEntry>& entries) {
 }
 
 class IconSetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vostrel-icons-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -141,12 +141,14 @@ TEST_F(IconSetsTest, ZipArchiveMatchesSlashesExactlyAndFirstEntryWins) {
 
 TEST_F(IconSetsTest, OversizedEntriesAreRefused) {
     const std::string zip = root + "/big.zip";
-    WriteZip(zip, {{"16/file_new.png", "IMG:" + std::string(core::kMaxIconBytes, 'x')}, {"16/file_open.png", "IMG:ok"}});
+    WriteZip(zip, {{"16/file_new.png", "IMG:" + std::string(core::kMaxIconBytes, 'x')},
+                   {"16/file_open.png", "IMG:ok"}});
     auto images = core::ReadArchiveImages(zip, {"16/file_new.png", "16/file_open.png"});
     ASSERT_TRUE(images.has_value());
     EXPECT_FALSE((*images)["16/file_new.png"].has_value());
     ASSERT_TRUE((*images)["16/file_open.png"].has_value());
-    EXPECT_EQ(std::string((*images)["16/file_open.png"]->begin(), (*images)["16/file_open.png"]->end()), "IMG:ok");
+    EXPECT_EQ(std::string((*images)["16/file_open.png"]->begin(), (*images)["16/file_open.png"]->end()),
+              "IMG:ok");
 }
 
 TEST_F(IconSetsTest, UnopenablePathsGiveTheBuiltinSet) {
@@ -156,7 +158,8 @@ TEST_F(IconSetsTest, UnopenablePathsGiveTheBuiltinSet) {
     WriteFile("pipes/16/file_open.png", "");
     std::filesystem::remove(root + "/pipes/16/file_open.png");
     ASSERT_EQ(mkfifo((root + "/pipes/16/file_open.png").c_str(), 0600), 0);
-    for (const std::string& path : {root + "/broken.zip", root + "/missing.zip", root + "/pipe.zip", root + "/pipes"}) {
+    for (const std::string& path :
+         {root + "/broken.zip", root + "/missing.zip", root + "/pipe.zip", root + "/pipes"}) {
         decoded.clear();
         core::LoadIconSet(path);
         for (int id = 0; id < core::SWI_Count; ++id) EXPECT_TRUE(IsBuiltin(id)) << path << " " << id;

@@ -30,7 +30,7 @@ Entries ParsedEntries(const std::string& text) {
 }
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         char pattern[] = "/tmp/vostrel-lang-XXXXXX";
         path_ = mkdtemp(pattern) ? pattern : "";
@@ -46,7 +46,7 @@ public:
     }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -88,12 +88,8 @@ TEST(LanguageFileParserTest, LineRules) {
         "Key = second\n"
         "key = duplicate\n");
     const Entries expected = {
-        {"name", "before any group"},
-        {"my group.key", "value with tab"},
-        {"my group.eq", "a = b ; c"},
-        {"my group.empty", ""},
-        {"my group.after", "still My Group"},
-        {"other.key", "second"},
+        {"name", "before any group"}, {"my group.key", "value with tab"},   {"my group.eq", "a = b ; c"},
+        {"my group.empty", ""},       {"my group.after", "still My Group"}, {"other.key", "second"},
         {"other.key", "duplicate"},
     };
     EXPECT_EQ(entries, expected);
@@ -140,20 +136,23 @@ TEST(LanguageFileHeaderTest, ReplaceKeyLine) {
         {"[L]\nName = no line end", "Name ", "[L]\nName = no line end"},
         {"[L]\nName = x\n", "", "[L]\nName = x\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(core::ReplaceKeyLine(c.text, c.prefix, "NEW"), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(core::ReplaceKeyLine(c.text, c.prefix, "NEW"), c.expected) << c.text;
 }
 
 TEST(LanguageFileHeaderTest, NewLanguageHeaderWithEitherLineEnd) {
-    const std::string lf = "[Language]\nName   = English\nAuthor = {SOFTWARE} Default\nDate   = 20210226\n\n[Menus]\n";
+    const std::string lf =
+        "[Language]\nName   = English\nAuthor = {SOFTWARE} Default\nDate   = 20210226\n\n[Menus]\n";
     EXPECT_EQ(core::MakeNewLanguageText(lf, "Deutsch", "anna", 20240305),
               "[Language]\nName   = Deutsch\nAuthor = anna\nDate   = 20240305\n\n[Menus]\n");
-    const std::string crlf = "[Language]\r\nName   = English\r\nAuthor = {SOFTWARE} Default\r\nDate   = 20210226\r\n";
+    const std::string crlf =
+        "[Language]\r\nName   = English\r\nAuthor = {SOFTWARE} Default\r\nDate   = 20210226\r\n";
     EXPECT_EQ(core::MakeNewLanguageText(crlf, "Deutsch", "", 20240305),
               "[Language]\r\nName   = Deutsch\r\nAuthor = \r\nDate   = 20240305\r\n");
 }
 
 class LanguagePreparationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         core::ResetTranslations();
         core::ResetLanguageFiles();
@@ -182,8 +181,9 @@ TEST_F(LanguagePreparationTest, PreparationEditsTextsAndSetsPlaceholders) {
     EXPECT_EQ(core::LanguageFiles().explorerName, "Explorer");
 
     auto selected = core::NewIniDocument();
-    core::ParseLanguageText("[Settings]\nLanguage = &Sprache\n[Editor]\nNewName = neu\n[Sidebar]\nExplorerWin = Dateien\n",
-                            *selected);
+    core::ParseLanguageText(
+        "[Settings]\nLanguage = &Sprache\n[Editor]\nNewName = neu\n[Sidebar]\nExplorerWin = Dateien\n",
+        *selected);
     core::SetSelectedLanguageDocument(std::move(selected));
     core::PrepareLanguageDocument(core::SelectedLanguageDocument());
     EXPECT_EQ(core::Translate("Settings.Language"), "&Sprache (Language)");

@@ -61,7 +61,7 @@ TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
 
 TEST(MainWindowToolbarRoom, ThemeButtonsNeedRoomRightOfTheCompilerBox) {
     EXPECT_TRUE(ThemeButtonsFit(1000, 24, 600));
-    EXPECT_TRUE(ThemeButtonsFit(650, 24, 600));   // 650 - 48 - 2 = 600
+    EXPECT_TRUE(ThemeButtonsFit(650, 24, 600));  // 650 - 48 - 2 = 600
     EXPECT_FALSE(ThemeButtonsFit(649, 24, 600));
     EXPECT_EQ(ThemeButtonX(kLightThemeButton, 1000, 24), 1000 - 48 - 2);
     EXPECT_EQ(ThemeButtonX(kDarkThemeButton, 1000, 24), 1000 - 24 - 2);
@@ -122,10 +122,10 @@ TEST(MainWindowAppearance, ListsShareTheOutlineHighlightOnlyWithItsBackground) {
 }
 
 TEST(MainWindowAppearance, BrightnessPicksTheTheme) {
-    EXPECT_FALSE(WantsDarkTheme(0xFFFFFF));        // L = 255
-    EXPECT_TRUE(WantsDarkTheme(0x646464));         // RGB 100,100,100: L = 100
+    EXPECT_FALSE(WantsDarkTheme(0xFFFFFF));                 // L = 255
+    EXPECT_TRUE(WantsDarkTheme(0x646464));                  // RGB 100,100,100: L = 100
     EXPECT_DOUBLE_EQ(ColorLuminance(0x0000FF), 0.3 * 255);  // red is the low byte
-    EXPECT_FALSE(WantsDarkTheme(0x808080));        // L = 128 keeps light
+    EXPECT_FALSE(WantsDarkTheme(0x808080));                 // L = 128 keeps light
 }
 
 TEST(MainWindowAppearance, ButtonColoursBlendTowardsTheBorder) {

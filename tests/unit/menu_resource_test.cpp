@@ -29,7 +29,7 @@ std::string BuiltInJson() {
 }
 
 class MenuResourceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         app::CreateGlobalTables();
         ResetMenuDefinitionState();
@@ -52,19 +52,23 @@ protected:
     std::vector<core::JsonNode> items;
 };
 
-std::string GroupOf(const std::string& mmid) { return mmid.substr(0, mmid.find('.')); }
+std::string GroupOf(const std::string& mmid) {
+    return mmid.substr(0, mmid.find('.'));
+}
 
 TEST_F(MenuResourceTest, CommandsByGroup) {
     // 118 commands plus the heads of the two numbered families.
     std::map<std::string, int> groups;
     int families = 0;
     for (const auto& item : items) {
-        if (item.contains("count")) ++families;
-        else ++groups[GroupOf(item["mmid"].get<std::string>())];
+        if (item.contains("count"))
+            ++families;
+        else
+            ++groups[GroupOf(item["mmid"].get<std::string>())];
     }
-    const std::map<std::string, int> expected = {{"File", 17},    {"Edit", 16},   {"Compiler", 12},
-                                                 {"Tools", 7},    {"Settings", 15}, {"Help", 8},
-                                                 {"Editor", 30},  {"Sidebar", 8}, {"ExtTools", 5}};
+    const std::map<std::string, int> expected = {{"File", 17},   {"Edit", 16},     {"Compiler", 12},
+                                                 {"Tools", 7},   {"Settings", 15}, {"Help", 8},
+                                                 {"Editor", 30}, {"Sidebar", 8},   {"ExtTools", 5}};
     EXPECT_EQ(groups, expected);
     int total = 0;
     for (const auto& [group, count] : groups) total += count;
@@ -90,7 +94,7 @@ TEST_F(MenuResourceTest, NumberedFamilies) {
 }
 
 TEST_F(MenuResourceTest, LockedAndNoAddEntries) {
-    const std::set<std::string> editKeys = {"Edit.Undo", "Edit.Redo",      "Edit.Cut",   "Edit.Copy",
+    const std::set<std::string> editKeys = {"Edit.Undo",  "Edit.Redo",      "Edit.Cut",   "Edit.Copy",
                                             "Edit.Paste", "Edit.SelectAll", "Edit.Delete"};
     for (const MenuDefinition* d : {windows.get(), mac.get()}) {
         std::set<std::string> locked;
@@ -121,7 +125,8 @@ TEST_F(MenuResourceTest, LockedAndNoAddEntries) {
         EXPECT_EQ(locked.count("File.Quit") != 0, isMac);
     }
     EXPECT_EQ(FindMenuEntry(windows.get(), "Editor.NextTab")->defaultShortcut, kShortcutCtrl | kKeyTab);
-    EXPECT_EQ(FindMenuEntry(windows.get(), "Editor.PrevTab")->defaultShortcut, kShortcutCtrl | kShortcutShift | kKeyTab);
+    EXPECT_EQ(FindMenuEntry(windows.get(), "Editor.PrevTab")->defaultShortcut,
+              kShortcutCtrl | kShortcutShift | kKeyTab);
     EXPECT_EQ(FindMenuEntry(mac.get(), "Editor.NextTab")->defaultShortcut, kShortcutCtrl | kKeyTab);
 }
 
@@ -133,7 +138,8 @@ TEST_F(MenuResourceTest, UnlistedEntries) {
                             "File.RecentFile", "ExtTools.Shortcut1", "ExtTools.Shortcut5", "Settings.About",
                             "Settings.UserInterface", "Settings.ExtTools"})
         EXPECT_TRUE(unlisted.count(key)) << key;
-    for (const char* key : {"Settings.ToggleToolbar", "Settings.ToggleLogAlt", "Help.Contents", "Tools.ExportHTML"})
+    for (const char* key :
+         {"Settings.ToggleToolbar", "Settings.ToggleLogAlt", "Help.Contents", "Tools.ExportHTML"})
         EXPECT_FALSE(unlisted.count(key)) << key;
     // Every locked settings page and the five tool shortcuts, the three conversions
     // and the two family heads.
@@ -146,7 +152,8 @@ TEST_F(MenuResourceTest, EveryNameResolves) {
         for (const char* member : {"value", "image", "count"}) {
             if (!item.contains(member)) continue;
             const std::string name = item[member].get<std::string>();
-            EXPECT_TRUE(core::HasRuntimeName(name) || core::HasRuntimeName("#" + name)) << mmid << " " << member << " " << name;
+            EXPECT_TRUE(core::HasRuntimeName(name) || core::HasRuntimeName("#" + name))
+                << mmid << " " << member << " " << name;
         }
         EXPECT_TRUE(item.contains("value")) << mmid;
     }
@@ -154,8 +161,8 @@ TEST_F(MenuResourceTest, EveryNameResolves) {
 
 TEST_F(MenuResourceTest, CommandNumbersAreFixedAndUnique) {
     // The "Alt" commands are second shortcuts of another command.
-    const std::map<std::string, std::string> seconds = {
-        {"File.CloseAlt", "File.Close"}, {"Compiler.BuildAlt", "Compiler.Build"}};
+    const std::map<std::string, std::string> seconds = {{"File.CloseAlt", "File.Close"},
+                                                        {"Compiler.BuildAlt", "Compiler.Build"}};
     std::map<int, std::string> owners;
     for (const MenuEntry& e : windows->entries) {
         EXPECT_LT(e.command, core::SWM_FavFirst) << e.mmid;  // every command has a fixed number
@@ -184,12 +191,14 @@ TEST_F(MenuResourceTest, DefaultShortcutsAreUniqueAndReadable) {
             }
             if (e->defaultShortcut == 0) continue;
             const auto [it, inserted] = owners.emplace(e->defaultShortcut, mmid);
-            EXPECT_TRUE(inserted) << mmid << " and " << it->second << " share " << FormatShortcut(e->defaultShortcut, 0, rules);
+            EXPECT_TRUE(inserted) << mmid << " and " << it->second << " share "
+                                  << FormatShortcut(e->defaultShortcut, 0, rules);
             // A user could pick each free default again; the system's own keys are
             // left to the system menu.
             const bool systemOwned = d == mac.get() && (mmid == "File.Preferences" || mmid == "File.Quit");
             if (!(e->flags & MenuEntryLocked) && !systemOwned) {
-                EXPECT_TRUE(ValidateShortcut(e->defaultShortcut, nullptr, d, rules)) << mmid << " " << ShortcutMessage();
+                EXPECT_TRUE(ValidateShortcut(e->defaultShortcut, nullptr, d, rules))
+                    << mmid << " " << ShortcutMessage();
             }
         }
     }
@@ -198,31 +207,41 @@ TEST_F(MenuResourceTest, DefaultShortcutsAreUniqueAndReadable) {
         const char* mmid;
         int code;
     } cases[] = {
-        {"File.New", kShortcutCtrl | 'N'},         {"File.Open", kShortcutCtrl | 'O'},
-        {"File.Save", kShortcutCtrl | 'S'},        {"File.Close", kShortcutCtrl | 'W'},
-        {"Edit.FindReplace", kShortcutCtrl | 'F'}, {"Edit.FindNext", 114},
-        {"Edit.FindPrevious", kShortcutShift | 114}, {"Edit.GoToLine", kShortcutCtrl | 'G'},
-        {"Edit.Replace", kShortcutCtrl | 'H'},     {"Compiler.Build", 116},
-        {"Compiler.BuildLaunch", 117},             {"Edit.Undo", kShortcutCtrl | 'Z'},
+        {"File.New", kShortcutCtrl | 'N'},
+        {"File.Open", kShortcutCtrl | 'O'},
+        {"File.Save", kShortcutCtrl | 'S'},
+        {"File.Close", kShortcutCtrl | 'W'},
+        {"Edit.FindReplace", kShortcutCtrl | 'F'},
+        {"Edit.FindNext", 114},
+        {"Edit.FindPrevious", kShortcutShift | 114},
+        {"Edit.GoToLine", kShortcutCtrl | 'G'},
+        {"Edit.Replace", kShortcutCtrl | 'H'},
+        {"Compiler.Build", 116},
+        {"Compiler.BuildLaunch", 117},
+        {"Edit.Undo", kShortcutCtrl | 'Z'},
     };
-    for (const Case& c : cases) EXPECT_EQ(FindMenuEntry(windows.get(), c.mmid)->defaultShortcut, c.code) << c.mmid;
+    for (const Case& c : cases)
+        EXPECT_EQ(FindMenuEntry(windows.get(), c.mmid)->defaultShortcut, c.code) << c.mmid;
 }
 
 TEST_F(MenuResourceTest, WindowsOnlyShortcuts) {
     std::set<std::string> windowsOnly;
     for (const MenuEntry& e : windows->entries)
-        if (e.defaultShortcut != 0 && FindMenuEntry(mac.get(), e.mmid)->defaultShortcut == 0) windowsOnly.insert(e.mmid);
-    const std::set<std::string> expected = {"File.CloseAlt", "Edit.Replace", "Edit.QuickReplace", "Sidebar.HelpBack",
-                                            "Sidebar.HelpForward"};
+        if (e.defaultShortcut != 0 && FindMenuEntry(mac.get(), e.mmid)->defaultShortcut == 0)
+            windowsOnly.insert(e.mmid);
+    const std::set<std::string> expected = {"File.CloseAlt", "Edit.Replace", "Edit.QuickReplace",
+                                            "Sidebar.HelpBack", "Sidebar.HelpForward"};
     EXPECT_EQ(windowsOnly, expected);
     EXPECT_EQ(FindMenuEntry(windows.get(), "File.CloseAlt")->defaultShortcut, kShortcutCtrl | 115);
-    EXPECT_EQ(FindMenuEntry(windows.get(), "Edit.QuickReplace")->defaultShortcut, kShortcutCtrl | kShortcutShift | 'H');
+    EXPECT_EQ(FindMenuEntry(windows.get(), "Edit.QuickReplace")->defaultShortcut,
+              kShortcutCtrl | kShortcutShift | 'H');
     EXPECT_EQ(FindMenuEntry(windows.get(), "Sidebar.HelpBack")->defaultShortcut, kShortcutAlt | kKeyLeft);
     EXPECT_EQ(FindMenuEntry(windows.get(), "Sidebar.HelpForward")->defaultShortcut, kShortcutAlt | kKeyRight);
 }
 
 // Every entry named by "item:" anywhere in a layout, and the calls.
-void CollectLayoutNames(const core::JsonNode& array, std::set<std::string>& items, std::set<std::string>& calls) {
+void CollectLayoutNames(const core::JsonNode& array, std::set<std::string>& items,
+                        std::set<std::string>& calls) {
     for (const auto& element : array) {
         if (element.is_array()) {
             CollectLayoutNames(element, items, calls);
@@ -249,7 +268,8 @@ TEST_F(MenuResourceTest, LayoutsNameOnlyExistingEntriesAndProcedures) {
     // Every command is in a menu; only the families' heads and the tool shortcuts'
     // numbered entries are reached otherwise.
     for (const MenuEntry& e : windows->entries) {
-        if (e.mmid.find('[') != std::string::npos || e.mmid == "File.RecentSession" || e.mmid == "File.RecentFile")
+        if (e.mmid.find('[') != std::string::npos || e.mmid == "File.RecentSession" ||
+            e.mmid == "File.RecentFile")
             continue;
         EXPECT_TRUE(named.count(e.mmid)) << e.mmid << " is in no layout";
     }
@@ -269,12 +289,14 @@ bool HasCommand(const MenuPlan& plan, int command) {
 }
 
 TEST_F(MenuResourceTest, MainMenuBuildsTheSixTitlesAndInstallsHiddenShortcuts) {
-    const MenuPlan plan = PlanMenuFromLayout(*windows, FindMenuLayout(windows.get(), "MainMenu"), MenuModeMenuBar);
-    EXPECT_EQ(TitlesOf(plan), (std::vector<std::string>{"Menus.File", "Menus.Edit", "Menus.Compiler", "Menus.Tools",
-                                                        "Menus.Settings", "Menus.Help"}));
+    const MenuPlan plan =
+        PlanMenuFromLayout(*windows, FindMenuLayout(windows.get(), "MainMenu"), MenuModeMenuBar);
+    EXPECT_EQ(TitlesOf(plan), (std::vector<std::string>{"Menus.File", "Menus.Edit", "Menus.Compiler",
+                                                        "Menus.Tools", "Menus.Settings", "Menus.Help"}));
     std::map<int, int> bindings;
     for (const auto& b : plan.shortcuts) {
-        EXPECT_TRUE(bindings.emplace(b.code, b.command).second) << FormatShortcut(b.code, 0, core::kWindowsRules);
+        EXPECT_TRUE(bindings.emplace(b.code, b.command).second)
+            << FormatShortcut(b.code, 0, core::kWindowsRules);
     }
     // Hidden commands: not in the menus, but their keys work.
     EXPECT_FALSE(HasCommand(plan, core::SWM_NextTab));
@@ -306,20 +328,25 @@ TEST_F(MenuResourceTest, MacMainMenuKeepsPreferencesAndQuitForTheSystem) {
     std::map<int, int> bindings;
     for (const auto& b : plan.shortcuts) bindings[b.code] = b.command;
     EXPECT_EQ(bindings[kShortcutCommand | kMacKeyComma], core::SWM_Preferences);  // from the hidden title
-    EXPECT_EQ(bindings.count(kShortcutCommand | 'q'), 0u);                         // noadd on the Mac
+    EXPECT_EQ(bindings.count(kShortcutCommand | 'q'), 0u);                        // noadd on the Mac
 }
 
 TEST_F(MenuResourceTest, ContextMenu) {
-    const MenuPlan plan = PlanMenuFromLayout(*windows, FindMenuLayout(windows.get(), "ContextMenu"), MenuModePopup);
+    const MenuPlan plan =
+        PlanMenuFromLayout(*windows, FindMenuLayout(windows.get(), "ContextMenu"), MenuModePopup);
     std::vector<std::string> trace;
     for (const auto& item : plan.items) {
-        if (item.kind == MenuItemKind::Command) trace.push_back(item.textKey);
-        else if (item.kind == MenuItemKind::Separator) trace.push_back("-");
-        else if (item.kind == MenuItemKind::Call) trace.push_back(item.procedure);
+        if (item.kind == MenuItemKind::Command)
+            trace.push_back(item.textKey);
+        else if (item.kind == MenuItemKind::Separator)
+            trace.push_back("-");
+        else if (item.kind == MenuItemKind::Call)
+            trace.push_back(item.procedure);
     }
-    EXPECT_EQ(trace, (std::vector<std::string>{"Editor.ContextHelp", "-", "Edit.Cut", "Edit.Copy", "Edit.Paste", "-",
-                                               "BuildClipboardSubmenu()", "-", "BuildImportSubmenu()",
-                                               "Editor.InsertPath", "-", "Editor.Toggle"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"Editor.ContextHelp", "-", "Edit.Cut", "Edit.Copy", "Edit.Paste", "-",
+                                        "BuildClipboardSubmenu()", "-", "BuildImportSubmenu()",
+                                        "Editor.InsertPath", "-", "Editor.Toggle"}));
     EXPECT_TRUE(plan.shortcuts.empty());
 }
 
@@ -335,12 +362,13 @@ TEST_F(MenuResourceTest, EveryCommandHasEnglishText) {
         const std::string mmid = item["mmid"].get<std::string>();
         // Texts that the menus set from elsewhere: the tool shortcuts ("Shortcut #n"),
         // the families' entries (file names) and items that bring their own text.
-        if (mmid.starts_with("ExtTools.Shortcut") || item.contains("count") || item.contains("text")) continue;
+        if (mmid.starts_with("ExtTools.Shortcut") || item.contains("count") || item.contains("text"))
+            continue;
         EXPECT_TRUE(core::HasTranslation(mmid)) << mmid;
     }
     for (const char* key : {"ExtTools.Shortcut", "Menus.File", "Menus.Edit", "Menus.Compiler", "Menus.Tools",
-                            "Menus.Settings", "Menus.Help", "File.Session", "File.RecentFiles", "File.Examples",
-                            "Tools.ConvertEOLs", "Editor.Import", "Clipboard.History"})
+                            "Menus.Settings", "Menus.Help", "File.Session", "File.RecentFiles",
+                            "File.Examples", "Tools.ConvertEOLs", "Editor.Import", "Clipboard.History"})
         EXPECT_TRUE(core::HasTranslation(key)) << key;
     core::ResetTranslations();
 }

@@ -10,10 +10,13 @@
 
 namespace {
 
-tk::ByteBuffer Bytes(const std::string& text) { return tk::ByteBuffer(text.begin(), text.end()); }
+tk::ByteBuffer Bytes(const std::string& text) {
+    return tk::ByteBuffer(text.begin(), text.end());
+}
 
 void PutLittleEndian(tk::ByteBuffer& blob, std::size_t offset, std::uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) blob[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < bytes; ++i)
+        blob[offset + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 TEST(PackedData, RoundTripKeepsTheBytesExactly) {
@@ -36,7 +39,8 @@ TEST(PackedData, RoundTripKeepsTheBytesExactly) {
 TEST(PackedData, InputThatDoesNotShrinkStillPacks) {
     // Random bytes grow a little when packed; the work buffer must hold the growth.
     std::uint32_t seed = 12345;
-    for (std::size_t size : {std::size_t{1}, std::size_t{32}, std::size_t{33}, std::size_t{200}, std::size_t{100000}}) {
+    for (std::size_t size :
+         {std::size_t{1}, std::size_t{32}, std::size_t{33}, std::size_t{200}, std::size_t{100000}}) {
         tk::ByteBuffer data(size);
         for (auto& b : data) b = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
         auto blob = core::PackBlob(data, core::kPackMethodZlib);

@@ -50,7 +50,9 @@ TEST(ShellOpenTarget, LocalPathsStayPathsAndBareNamesBecomeAddresses) {
         EXPECT_EQ(platform::ShellOpenTarget(test.text, test.keep, test.rules), test.target) << test.text;
 }
 
-TEST(LinuxEditingComponent, IsLinkedInAndAlwaysThere) { EXPECT_TRUE(platform::LoadEditingComponent()); }
+TEST(LinuxEditingComponent, IsLinkedInAndAlwaysThere) {
+    EXPECT_TRUE(platform::LoadEditingComponent());
+}
 
 // ---- The file manager over D-Bus ----
 
@@ -73,7 +75,8 @@ struct PrivateBus {
         std::ofstream(config) << "<busconfig><type>session</type><listen>unix:dir=" << folder.path
                               << "</listen><policy context='default'><allow send_destination='*'/>"
                                  "<allow receive_sender='*'/><allow own='*'/></policy></busconfig>";
-        daemon = tk::StartChildProcess(kDbusDaemon, {"--config-file=" + config, "--nofork", "--print-address=1"});
+        daemon =
+            tk::StartChildProcess(kDbusDaemon, {"--config-file=" + config, "--nofork", "--print-address=1"});
         // The address is its first line of standard output; it may warn on standard error.
         while (daemon != tk::kNoChild && address.empty() && tk::WaitChildLine(daemon, kBusStartLimitMs)) {
             auto line = tk::TakeChildLine(daemon);
@@ -85,7 +88,7 @@ struct PrivateBus {
 
 // The FileManager1 service, answering on a thread of its own.
 class FakeFileManager {
-public:
+  public:
     explicit FakeFileManager(const std::string& address) : context_(g_main_context_new()) {
         std::promise<bool> started;
         auto ready = started.get_future();
@@ -104,7 +107,7 @@ public:
         return shown_;
     }
 
-private:
+  private:
     static void HandleCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
                            GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
         auto* manager = static_cast<FakeFileManager*>(self);
@@ -114,7 +117,8 @@ private:
             g_variant_get(parameters, "(as&s)", &uris, &startupId);
             const gchar* uri = nullptr;
             std::lock_guard<std::mutex> lock(manager->mutex_);
-            while (g_variant_iter_loop(uris, "&s", &uri)) manager->shown_.push_back(std::string(method) + " " + uri);
+            while (g_variant_iter_loop(uris, "&s", &uri))
+                manager->shown_.push_back(std::string(method) + " " + uri);
             g_variant_iter_free(uris);
         }
         g_dbus_method_invocation_return_value(invocation, nullptr);
@@ -126,7 +130,8 @@ private:
         g_main_context_push_thread_default(context_);
         const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
+        GDBusConnection* bus =
+            g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kFileManagerXml, nullptr);
         static const GDBusInterfaceVTable table = {HandleCall, nullptr, nullptr, {}};
         bool ok = bus && node &&
@@ -156,7 +161,7 @@ private:
 };
 
 class LinuxFileManager : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!std::filesystem::exists(kDbusDaemon)) GTEST_SKIP() << "dbus-daemon is not installed";
         bus = std::make_unique<PrivateBus>();
@@ -235,8 +240,10 @@ TEST(LinuxTrash, AFileGoesToTheTrashAndWhatCannotGoStays) {
     const std::string saved = savedData ? savedData : "";
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     const bool moved = platform::MoveToTrash(file);
-    if (savedData) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (savedData)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(moved);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(home + "/data/Trash/files/old notes.txt"));

@@ -23,7 +23,7 @@ using fakecocoa::Object;
 using Lines = std::vector<std::string>;
 
 class MacPlatform : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fakecocoa::Reset();
         macplat::ResetAppearance();
@@ -40,8 +40,9 @@ protected:
 
 void SendAppearanceChange(const std::string& keyPath, Object newAppearance) {
     Object change = fakecocoa::NewDictionary({{fakecocoa::ChangeNewKey(), newAppearance}});
-    macrt::Send<void>(fakecocoa::AppearanceObserver(), "observeValueForKeyPath:ofObject:change:context:",
-                      fakecocoa::NewString(keyPath), Object{}, change, static_cast<void*>(nullptr));
+    macrt::Send<void>(fakecocoa::AppearanceObserver(),
+                      "observeValueForKeyPath:ofObject:change:context:", fakecocoa::NewString(keyPath),
+                      Object{}, change, static_cast<void*>(nullptr));
 }
 
 TEST_F(MacPlatform, TheAppearanceObserverWatchesTheApplicationsEffectiveAppearance) {
@@ -69,7 +70,7 @@ TEST_F(MacPlatform, AnAppearanceChangeIsAdoptedAndRaisesTheFlagOnce) {
 
 TEST_F(MacPlatform, NamedColoursFollowTheSystemVersion) {
     fakecocoa::State().namedColors = {
-        {"controlAccentColor", 0x2060C0}, {"systemGrayColor", 0x8E8E93}, {"grayColor", 0x808080},
+        {"controlAccentColor", 0x2060C0}, {"systemGrayColor", 0x8E8E93},        {"grayColor", 0x808080},
         {"textColor", 0x000000},          {"controlBackgroundColor", 0x7F0080},
     };
     struct Case {
@@ -91,7 +92,8 @@ TEST_F(MacPlatform, NamedColoursFollowTheSystemVersion) {
         fakecocoa::State().sent.clear();
         SetSystem(10, test.minor);
         EXPECT_EQ(macplat::NamedSystemColor(test.name), test.color) << test.name << " on 10." << test.minor;
-        EXPECT_EQ(fakecocoa::SentStartingWith("NSColor "), test.asked) << test.name << " on 10." << test.minor;
+        EXPECT_EQ(fakecocoa::SentStartingWith("NSColor "), test.asked)
+            << test.name << " on 10." << test.minor;
     }
 }
 
@@ -115,7 +117,8 @@ TEST_F(MacPlatform, TheWindowBackgroundComesFromTheThemeBrushOnOlderSystems) {
         fakecocoa::State().sent.clear();
         fakecocoa::State().brushComponents = test.components;
         EXPECT_EQ(macplat::WindowBackgroundColor(), test.color) << test.components.size();
-        EXPECT_EQ(fakecocoa::SentStartingWith("HIThemeBrushCreateCGColor"), Lines{"HIThemeBrushCreateCGColor 3"});
+        EXPECT_EQ(fakecocoa::SentStartingWith("HIThemeBrushCreateCGColor"),
+                  Lines{"HIThemeBrushCreateCGColor 3"});
         EXPECT_EQ(fakecocoa::SentStartingWith("CGColorRelease").size(), test.components.empty() ? 0u : 1u);
     }
 }
@@ -133,7 +136,9 @@ TEST_F(MacPlatform, TheEditorsScrollViewTakesTheBackgroundColour) {
 
 constexpr macrt::Rect kContent{0, 0, 500, 300};
 
-void Tile(Object scrollView) { macrt::Send<void>(scrollView, "tile"); }
+void Tile(Object scrollView) {
+    macrt::Send<void>(scrollView, "tile");
+}
 
 // What the views were sent, without the version checks.
 Lines ViewMessages() {
@@ -160,7 +165,8 @@ TEST_F(MacPlatform, TheScrollViewLosesItsInsetsAndItsTileMakesRoomForTheRuler) {
     Object scrollView = fakecocoa::MakeScrollView("ScrollOwnTile", kContent, 20);
     macplat::FixEditorScrollView(fakecocoa::MakeEditorView(scrollView));
     EXPECT_EQ(fakecocoa::SentStartingWith("ScrollOwnTile set"),
-              (Lines{"ScrollOwnTile setAutomaticallyAdjustsContentInsets: NO", "ScrollOwnTile setContentInsets: 0 0 0 0"}));
+              (Lines{"ScrollOwnTile setAutomaticallyAdjustsContentInsets: NO",
+                     "ScrollOwnTile setContentInsets: 0 0 0 0"}));
     fakecocoa::State().sent.clear();
     Tile(scrollView);
     EXPECT_EQ(ViewMessages(), (Lines{"ScrollOwnTile own tile", "FakeClipView setFrame: 20 0 480 300"}));
@@ -193,7 +199,7 @@ TEST_F(MacPlatform, TheTileOfAClassIsWrappedOnceForAllItsEditors) {
     Tile(second);
     // Without a ruler the content stays at x 0.
     EXPECT_EQ(ViewMessages(), (Lines{"ScrollShared own tile", "FakeClipView setFrame: 20 0 480 300",
-                                              "ScrollShared own tile", "FakeClipView setFrame: 0 0 500 300"}));
+                                     "ScrollShared own tile", "FakeClipView setFrame: 0 0 500 300"}));
 }
 
 TEST_F(MacPlatform, WrappedTilesOfAClassAndItsSubclassEachRunTheirOwnOriginal) {
@@ -207,7 +213,7 @@ TEST_F(MacPlatform, WrappedTilesOfAClassAndItsSubclassEachRunTheirOwnOriginal) {
     fakecocoa::State().sent.clear();
     Tile(child);
     EXPECT_EQ(ViewMessages(), (Lines{"ScrollChild tile calling super", "ScrollChild own tile",
-                                              "FakeClipView setFrame: 20 0 480 300"}));
+                                     "FakeClipView setFrame: 20 0 480 300"}));
 }
 
 TEST_F(MacPlatform, AViewWithoutAScrollViewIsLeftAlone) {
@@ -229,7 +235,8 @@ TEST_F(MacPlatform, TheVersionCheckAsksANewProcessInfoAndReleasesIt) {
 TEST_F(MacPlatform, StringFromNullUtf8IsNilAndOtherStringsAreMadeAsBefore) {
     ASSERT_TRUE(macplat::InstallSafeStringFromUtf8());
     ASSERT_TRUE(macplat::InstallSafeStringFromUtf8());  // a second install changes nothing
-    Object none = macrt::SendToClass<Object>("NSString", "stringWithUTF8String:", static_cast<const char*>(nullptr));
+    Object none =
+        macrt::SendToClass<Object>("NSString", "stringWithUTF8String:", static_cast<const char*>(nullptr));
     EXPECT_EQ(none, nullptr);
     EXPECT_TRUE(fakecocoa::SentStartingWith("NSString").empty());
     Object made = macrt::SendToClass<Object>("NSString", "stringWithUTF8String:", "héllo");
@@ -274,7 +281,7 @@ struct OpenRecord {
 };
 
 class HandedFiles : public MacPlatform {
-protected:
+  protected:
     void SetUp() override {
         MacPlatform::SetUp();
         file = folder.path + "/a.monkey";
@@ -353,7 +360,7 @@ TEST_F(HandedFiles, AReadyEditorOpensRequestedFilesAtOnceAndBringsTheRightWindow
 // ---- The Trash ----
 
 class Trash : public MacPlatform {
-protected:
+  protected:
     void SetUp() override {
         MacPlatform::SetUp();
         core::ResetTranslations();
@@ -393,7 +400,8 @@ TEST_F(Trash, AConfirmedFileGoesToTheTrashAndTheListsAreRefreshed) {
     Answer(tk::AnswerYes);
     EXPECT_TRUE(macplat::DeleteToRecycleBin(file));
     EXPECT_EQ(ShownTexts(), Lines{"Do you really want to delete the file 'old.monkey'?"});
-    EXPECT_EQ(fakecocoa::SentStartingWith("NSURL"), Lines{"NSURL fileURLWithPath:isDirectory: " + file + " NO"});
+    EXPECT_EQ(fakecocoa::SentStartingWith("NSURL"),
+              Lines{"NSURL fileURLWithPath:isDirectory: " + file + " NO"});
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(trashFolder + "/old.monkey"));
     EXPECT_EQ(refreshes, (Lines{"explorer", "projects"}));
@@ -405,14 +413,16 @@ TEST_F(Trash, AFolderIsAskedForByItsNameAndTrashedAsAFolder) {
     Answer(tk::AnswerYes);
     EXPECT_TRUE(macplat::DeleteToRecycleBin(sub + "/"));
     EXPECT_EQ(ShownTexts(), Lines{"Do you really want to delete the folder 'Build'?"});
-    EXPECT_EQ(fakecocoa::SentStartingWith("NSURL"), Lines{"NSURL fileURLWithPath:isDirectory: " + sub + "/ YES"});
+    EXPECT_EQ(fakecocoa::SentStartingWith("NSURL"),
+              Lines{"NSURL fileURLWithPath:isDirectory: " + sub + "/ YES"});
 }
 
 TEST_F(Trash, ARefusedMoveIsReportedAsAFailureAndTheFileStays) {
     fakecocoa::State().trashSucceeds = false;
     Answer(tk::AnswerYes);
     EXPECT_FALSE(macplat::DeleteToRecycleBin(file));
-    EXPECT_EQ(ShownTexts(), (Lines{"Do you really want to delete the file 'old.monkey'?", "Could not delete file!"}));
+    EXPECT_EQ(ShownTexts(),
+              (Lines{"Do you really want to delete the file 'old.monkey'?", "Could not delete file!"}));
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_TRUE(refreshes.empty());
 }
@@ -443,14 +453,16 @@ TEST(MacProgramFolder, TheSecurityToolsAnswerIsItsSecondField) {
         {"translocated\t/Applications/Vostrel.app/Contents/MacOS/Vostrel\n",
          "/Applications/Vostrel.app/Contents/MacOS/Vostrel"},
         {"a\t/b c/d\tmore\n", "/b c/d"},
-        {"/Applications/Vostrel.app/Contents/MacOS/Vostrel\n", "/Applications/Vostrel.app/Contents/MacOS/Vostrel"},
+        {"/Applications/Vostrel.app/Contents/MacOS/Vostrel\n",
+         "/Applications/Vostrel.app/Contents/MacOS/Vostrel"},
         {"", ""},
     };
-    for (const auto& [output, path] : cases) EXPECT_EQ(macplat::ReadTranslocationAnswer(output), path) << output;
+    for (const auto& [output, path] : cases)
+        EXPECT_EQ(macplat::ReadTranslocationAnswer(output), path) << output;
 }
 
 class ProgramFolder : public MacPlatform {
-protected:
+  protected:
     void SetUp() override {
         MacPlatform::SetUp();
         auto& system = macplat::HandedFiles().system;
@@ -493,8 +505,9 @@ TEST_F(ProgramFolder, WithoutAUsableAnswerTheRunningCopysFolderCounts) {
     };
     const std::string empty = folder.path + "/Empty.app/Contents/MacOS/Vostrel";
     testfixture::WriteText(empty, "");
-    for (const auto& test : {Case{false, ""}, Case{true, "x\t" + folder.path + "/Gone.app/Contents/MacOS/Vostrel\n"},
-                             Case{true, "x\t" + empty + "\n"}, Case{true, "x\trelative/Vostrel\n"}}) {
+    for (const auto& test :
+         {Case{false, ""}, Case{true, "x\t" + folder.path + "/Gone.app/Contents/MacOS/Vostrel\n"},
+          Case{true, "x\t" + empty + "\n"}, Case{true, "x\trelative/Vostrel\n"}}) {
         macplat::HandedFiles().translocationChecked = false;
         toolStarts = test.starts;
         toolAnswer = test.answer;

@@ -36,7 +36,9 @@ struct FakeDesktop {
 };
 FakeDesktop desktop;
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::u16string& text) {
+    return std::string(text.begin(), text.end());
+}
 
 }  // namespace
 
@@ -50,11 +52,21 @@ bool InstallKeyHook(KeyFilter filter) {
     desktop.keyFilter = filter;
     return true;
 }
-void RemoveKeyHook() { desktop.keyFilter = nullptr; }
-bool IsControlKeyDown() { return desktop.controlDown; }
-int SystemVersion() { return desktop.version; }
-EditSelection ReadEditSelection(Handle edit) { return desktop.edits[edit].selection; }
-std::u16string ReadEditText(Handle edit) { return desktop.edits[edit].text; }
+void RemoveKeyHook() {
+    desktop.keyFilter = nullptr;
+}
+bool IsControlKeyDown() {
+    return desktop.controlDown;
+}
+int SystemVersion() {
+    return desktop.version;
+}
+EditSelection ReadEditSelection(Handle edit) {
+    return desktop.edits[edit].selection;
+}
+std::u16string ReadEditText(Handle edit) {
+    return desktop.edits[edit].text;
+}
 void SelectEditRange(Handle edit, int start, int end) {
     desktop.calls.push_back("select " + std::to_string(start) + " " + std::to_string(end));
     desktop.edits[edit].selection = {start, end};
@@ -64,12 +76,17 @@ void ReplaceEditSelection(Handle edit, const std::string& text, bool undoable) {
     FakeEdit& field = desktop.edits[edit];
     const auto start = static_cast<std::size_t>(field.selection.start);
     const auto end = static_cast<std::size_t>(field.selection.end);
-    field.text = field.text.substr(0, start) + std::u16string(text.begin(), text.end()) + field.text.substr(end);
+    field.text =
+        field.text.substr(0, start) + std::u16string(text.begin(), text.end()) + field.text.substr(end);
     const int caret = static_cast<int>(start + text.size());
     field.selection = {caret, caret};
 }
-void PostSelectAll(Handle) { desktop.calls.push_back("select all"); }
-bool HasKeyboardFocus(Handle window) { return desktop.focus == window; }
+void PostSelectAll(Handle) {
+    desktop.calls.push_back("select all");
+}
+bool HasKeyboardFocus(Handle window) {
+    return desktop.focus == window;
+}
 void FocusWindow(Handle window) {
     desktop.calls.push_back("focus");
     desktop.focus = window;
@@ -100,7 +117,7 @@ winos::Handle const kField = reinterpret_cast<winos::Handle>(0x10);
 winos::Handle const kOtherWindow = reinterpret_cast<winos::Handle>(0x20);
 
 class WindowsIntegration : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         desktop = FakeDesktop{};
         winplat::ResetIntegration();
@@ -148,7 +165,9 @@ struct FakeFiles {
     }
 };
 
-winplat::CarriedLibrary Library() { return {"Scintilla.dll", kLibraryBytes}; }
+winplat::CarriedLibrary Library() {
+    return {"Scintilla.dll", kLibraryBytes};
+}
 
 TEST(EditingComponent, WithNoCopyAnywhereTheLibraryIsWrittenToTheSettingsFolderAndLoadedFromThere) {
     FakeFiles disk;
@@ -227,10 +246,10 @@ TEST(EditingComponent, TheCarriedDataIsReadAsANameAndTheBytesAfterIt) {
     };
     const Case cases[] = {
         {name + "MZ\0\1"s, true, "Sci.dll", "MZ\0\1"s},
-        {name, false, "", ""},                                  // no library after the name
-        {"S\0c\0i\0"s, false, "", ""},                          // the name never ends
-        {"\0\0MZ"s, false, "", ""},                             // no name
-        {"a\0\\\0b\0\0\0MZ"s, false, "", ""},                   // a path, not a file name
+        {name, false, "", ""},                 // no library after the name
+        {"S\0c\0i\0"s, false, "", ""},         // the name never ends
+        {"\0\0MZ"s, false, "", ""},            // no name
+        {"a\0\\\0b\0\0\0MZ"s, false, "", ""},  // a path, not a file name
         {".\0.\0\0\0MZ"s, false, "", ""},
     };
     for (const auto& test : cases) {
@@ -278,7 +297,8 @@ TEST_F(WindowsIntegration, MainWindowMessagesNoteWhatHappenedAndAnswerTheSession
         Recorded recorded;
         RecordHooks(recorded);
         std::intptr_t result = -1;
-        const bool handled = winplat::HandleMainWindowMessage(kOtherWindow, test.message, test.first, 0, result);
+        const bool handled =
+            winplat::HandleMainWindowMessage(kOtherWindow, test.message, test.first, 0, result);
         EXPECT_EQ(handled, test.handled) << test.message;
         if (handled) {
             EXPECT_EQ(result, test.result) << test.message;
@@ -338,16 +358,18 @@ TEST_F(WindowsIntegration, TheHelpKeyFilterIsTheHookThatIsInstalled) {
 // ---- Browser emulation ----
 
 TEST_F(WindowsIntegration, BrowserEmulationWritesTheVersionValueUnderTheProgramsName) {
-    const std::pair<int, std::uint32_t> values[] = {{11, 11001}, {10, 10001}, {9, 9999}, {8, 8888},
-                                                    {12, 7000},  {7, 7000},   {6999, 7000}, {7000, 7000},
-                                                    {11000, 11000}};
-    for (const auto& [version, value] : values) EXPECT_EQ(winplat::BrowserEmulationValue(version), value) << version;
+    const std::pair<int, std::uint32_t> values[] = {{11, 11001},  {10, 10001},  {9, 9999},
+                                                    {8, 8888},    {12, 7000},   {7, 7000},
+                                                    {6999, 7000}, {7000, 7000}, {11000, 11000}};
+    for (const auto& [version, value] : values)
+        EXPECT_EQ(winplat::BrowserEmulationValue(version), value) << version;
 
     winplat::SetBrowserEmulation(10);
     const std::string programName = core::PathFileName(tk::ProgramPath(), false, core::kWindowsRules);
-    EXPECT_EQ(desktop.calls, std::vector<std::string>{"registry SOFTWARE\\Microsoft\\Internet Explorer\\Main\\"
-                                                      "FeatureControl\\FEATURE_BROWSER_EMULATION " +
-                                                      programName + "=10001"});
+    EXPECT_EQ(desktop.calls,
+              std::vector<std::string>{"registry SOFTWARE\\Microsoft\\Internet Explorer\\Main\\"
+                                       "FeatureControl\\FEATURE_BROWSER_EMULATION " +
+                                       programName + "=10001"});
 }
 
 // ---- One-line fields ----
@@ -360,18 +382,16 @@ TEST_F(WindowsIntegration, ControlBackspaceDeletesTheWordBeforeTheCaret) {
         std::string after;
     };
     const Case cases[] = {
-        {u"first second", 12, 12, "first "},
-        {u"first second  ", 14, 14, "first "},
-        {u"first\tsecond", 12, 12, "first\t"},
-        {u"   ", 3, 3, ""},
-        {u"first second", 8, 8, "first cond"},
-        {u"first second", 0, 0, "first second"},
+        {u"first second", 12, 12, "first "},   {u"first second  ", 14, 14, "first "},
+        {u"first\tsecond", 12, 12, "first\t"}, {u"   ", 3, 3, ""},
+        {u"first second", 8, 8, "first cond"}, {u"first second", 0, 0, "first second"},
         {u"first second", 2, 9, "fiond"},  // a selection goes, and only it
     };
     for (const auto& test : cases) {
         desktop.edits[kField] = {test.text, {test.start, test.end}};
         std::intptr_t result = -1;
-        EXPECT_TRUE(winplat::HandleEditKeys(kField, winplat::kMessageChar, winplat::kControlBackspaceChar, 0, result));
+        EXPECT_TRUE(winplat::HandleEditKeys(kField, winplat::kMessageChar, winplat::kControlBackspaceChar, 0,
+                                            result));
         EXPECT_EQ(Narrow(desktop.edits[kField].text), test.after) << Narrow(test.text) << " at " << test.end;
     }
     // The deletion is one undoable replacement.
@@ -401,9 +421,11 @@ TEST_F(WindowsIntegration, ControlASelectsAllOnlyWhereTheFieldLacksIt) {
         desktop.version = test.version;
         desktop.controlDown = test.control;
         std::intptr_t result = -1;
-        EXPECT_EQ(winplat::HandleEditKeys(kField, winplat::kMessageKeyDown, winplat::kKeyA, test.data, result),
-                  test.consumed);
-        EXPECT_EQ(desktop.calls, test.consumed ? std::vector<std::string>{"select all"} : std::vector<std::string>{});
+        EXPECT_EQ(
+            winplat::HandleEditKeys(kField, winplat::kMessageKeyDown, winplat::kKeyA, test.data, result),
+            test.consumed);
+        EXPECT_EQ(desktop.calls,
+                  test.consumed ? std::vector<std::string>{"select all"} : std::vector<std::string>{});
     }
     std::intptr_t result = -1;
     EXPECT_FALSE(winplat::HandleEditKeys(kField, winplat::kMessageChar, 'x', 0, result));
@@ -416,8 +438,10 @@ TEST_F(WindowsIntegration, TheFieldAndContainerFiltersAreTheOnesInstalled) {
     EXPECT_EQ(desktop.filters[0], &winplat::HandleEditKeys);
     EXPECT_EQ(desktop.filters[1], &winplat::SuppressBackgroundErase);
     std::intptr_t result = -1;
-    EXPECT_TRUE(winplat::SuppressBackgroundErase(kOtherWindow, winplat::kMessageEraseBackground, 0, 0, result));
-    EXPECT_TRUE(winplat::SuppressBackgroundErase(kOtherWindow, winplat::kMessageNonClientPaint, 0, 0, result));
+    EXPECT_TRUE(
+        winplat::SuppressBackgroundErase(kOtherWindow, winplat::kMessageEraseBackground, 0, 0, result));
+    EXPECT_TRUE(
+        winplat::SuppressBackgroundErase(kOtherWindow, winplat::kMessageNonClientPaint, 0, 0, result));
     EXPECT_FALSE(winplat::SuppressBackgroundErase(kOtherWindow, winplat::kMessageClose, 0, 0, result));
 }
 
@@ -480,10 +504,12 @@ TEST(WindowsIntegrationBuild, CompilesWithTheMinGWCrossCompiler) {
     const std::string compiler = "/usr/bin/i686-w64-mingw32-g++";
     if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++-mingw-w64-i686 is not installed";
     const std::string source = VOSTREL_SOURCE_DIR;
-    for (const char* file : {"/src/platform/windows/win_desktop_os.cpp", "/src/platform/windows/windows_integration.cpp",
-                             "/src/platform/windows/editing_component.cpp", "/src/platform/shell_text.cpp"}) {
+    for (const char* file :
+         {"/src/platform/windows/win_desktop_os.cpp", "/src/platform/windows/windows_integration.cpp",
+          "/src/platform/windows/editing_component.cpp", "/src/platform/shell_text.cpp"}) {
         auto result = tk::RunAndCollectOutput(
-            compiler, {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src", source + file}, {},
+            compiler,
+            {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src", source + file}, {},
             60000);
         ASSERT_TRUE(result.started);
         EXPECT_FALSE(result.timedOut);

@@ -75,7 +75,8 @@ TEST(ProcessLines, SplitsLikeTheCaptureHandsThemOver) {
         {"only line ends", {"\n\r\n\0", "\n"}, {}},
         {"line across chunks", {"hel", "lo\r", "\nwor", "ld"}, {"hello", "world"}},
         {"long line cut, rest dropped", {longLine + "\nnext\n"}, {capped, "next"}},
-        {"long line cut across chunks", {longLine.substr(0, 3000), longLine.substr(3000), "\nz"},
+        {"long line cut across chunks",
+         {longLine.substr(0, 3000), longLine.substr(3000), "\nz"},
          {capped, "z"}},
         {"line exactly at the cap", {capped + "\n"}, {capped}},
         {"utf-8 bytes kept", {"caf\xc3\xa9\n"}, {"caf\xc3\xa9"}},
@@ -85,8 +86,8 @@ TEST(ProcessLines, SplitsLikeTheCaptureHandsThemOver) {
 
 TEST(ProcessTree, FindsDescendantsAndSurvivesLoops) {
     // 1 -> 10 -> 11 -> 12, 10 -> 13; 20 unrelated; 30 <-> 31 a loop; 40's parent missing.
-    std::map<std::uint32_t, std::uint32_t> parentOf = {
-        {10, 1}, {11, 10}, {12, 11}, {13, 10}, {20, 1}, {30, 31}, {31, 30}, {40, 99}};
+    std::map<std::uint32_t, std::uint32_t> parentOf = {{10, 1}, {11, 10}, {12, 11}, {13, 10},
+                                                       {20, 1}, {30, 31}, {31, 30}, {40, 99}};
     EXPECT_EQ(tk::FindProcessDescendants(parentOf, 10), (std::vector<std::uint32_t>{11, 12, 13}));
     EXPECT_EQ(tk::FindProcessDescendants(parentOf, 12), std::vector<std::uint32_t>{});
     EXPECT_EQ(tk::FindProcessDescendants(parentOf, 30), std::vector<std::uint32_t>{31});
@@ -106,7 +107,8 @@ TEST(ProcessTree, GroupOfAProcStatLine) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(tk::ParseStatProcessGroup(c.text), c.group) << c.text;
-    EXPECT_EQ(tk::ParseStatProcessGroup(testfixture::ReadText("/proc/self/stat")), static_cast<int>(getpgrp()));
+    EXPECT_EQ(tk::ParseStatProcessGroup(testfixture::ReadText("/proc/self/stat")),
+              static_cast<int>(getpgrp()));
 }
 
 TEST(ProcessCommandLine, WindowsQuotingKeepsEveryArgumentWhole) {
@@ -123,15 +125,14 @@ TEST(ProcessCommandLine, WindowsQuotingKeepsEveryArgumentWhole) {
         {{R"(a\"b c)"}, R"("C:\t c\x.exe" "a\\\"b c")"},
         {{R"(C:\no\space)"}, R"("C:\t c\x.exe" C:\no\space)"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(tk::BuildWindowsCommandLine(R"(C:\t c\x.exe)", c.args), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(tk::BuildWindowsCommandLine(R"(C:\t c\x.exe)", c.args), c.expected);
 }
 
 TEST(ProcessRun, ArgumentsArriveIntactInTheWorkingFolder) {
     REQUIRE_FAKE_COMPILER();
     TempFolder folder;
-    const std::vector<std::string> args = {"with space", "\"quoted\"", "", "$HOME;ls", "a'b",
-                                           "back\\slash", "*"};
+    const std::vector<std::string> args = {"with space", "\"quoted\"",  "", "$HOME;ls",
+                                           "a'b",        "back\\slash", "*"};
     tk::ChildOptions options = ModeOptions("echo-args");
     options.workingFolder = folder.path;
     auto result = tk::RunAndCollectOutput(FakeCompilerPath(), args, options, kTestLimitMs);
@@ -216,7 +217,8 @@ TEST(ProcessRun, MergedStreamsKeepTheOrderTheChildWroteIn) {
     std::vector<std::string> lines;
     bool allOutput = true;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
-    while ((tk::IsChildRunning(child) || tk::IsChildLineReady(child)) && std::chrono::steady_clock::now() < deadline) {
+    while ((tk::IsChildRunning(child) || tk::IsChildLineReady(child)) &&
+           std::chrono::steady_clock::now() < deadline) {
         tk::WaitChildLine(child, 50);
         while (auto line = tk::TakeChildLine(child)) {
             allOutput = allOutput && line->stream == tk::OutputStream::Output;
@@ -351,7 +353,8 @@ TEST(ProcessRun, ExecutablesOfTheChildsGroup) {
     REQUIRE_FAKE_COMPILER();
     TempFolder folder;
     const std::string root = std::filesystem::canonical(folder.path).string();
-    const std::string bin = testfixture::MakeInstallation(root + "/inst", {"transcc_linux"}, "program-in:game.build/x");
+    const std::string bin =
+        testfixture::MakeInstallation(root + "/inst", {"transcc_linux"}, "program-in:game.build/x");
     testfixture::WriteText(root + "/game.monkey", "");
     tk::ChildProcess child = tk::StartChildProcess(bin + "transcc_linux", {"-run", root + "/game.monkey"});
     ASSERT_NE(child, tk::kNoChild);
@@ -390,14 +393,13 @@ TEST(ProcessWin32, CompilesWithTheMinGWCrossCompiler) {
     const std::string compiler = "/usr/bin/i686-w64-mingw32-g++";
     if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++-mingw-w64-i686 is not installed";
     const std::string source = VOSTREL_SOURCE_DIR;
-    for (const char* file : {"/src/platform/windows/win_os.cpp",
-                             "/src/platform/windows/process_win32.cpp",
-                             "/src/platform/windows/file_system_win32.cpp",
-                             "/src/toolkit/process_common.cpp"}) {
+    for (const char* file :
+         {"/src/platform/windows/win_os.cpp", "/src/platform/windows/process_win32.cpp",
+          "/src/platform/windows/file_system_win32.cpp", "/src/toolkit/process_common.cpp"}) {
         auto result = tk::RunAndCollectOutput(
-            compiler, {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src",
-                       source + file},
-            {}, 60000);
+            compiler,
+            {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src", source + file}, {},
+            60000);
         ASSERT_TRUE(result.started);
         EXPECT_FALSE(result.timedOut);
         EXPECT_EQ(result.exitCode, 0) << file << "\n" << result.errorOutput;

@@ -8,7 +8,7 @@
 namespace {
 
 class RuntimeNames : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { app::CreateGlobalTables(); }
 };
 
@@ -23,12 +23,23 @@ TEST_F(RuntimeNames, LooksUpIgnoringCase) {
         const char* name;
         int value;
     } cases[] = {
-        {"#SWM_New", 0},          {"#swm_new", 0},          {"#SWM_NEW", 0},
-        {"#SWM_SaveAll", 5},      {"#SWM_SessionCount", 5}, {"#SWM_PrefsExport", 126},
-        {"#SWM_PrefsLast", 126},  {"#SWI_Count", 70},       {"#SWSS_Null", 18},
-        {"#SW_UseAddons", 1},     {"#SWM_ExampleFirst", 2000},
-        {"#SWW_SettingsWindow", 1}, {"#SWG_CompilerBox", 50}, {"#swg_filetabbar", 0},
-        {"#SWT_LexerTimer", 2},   {"#SWMENU_LogPopup", 5},  {"#SWF_CaretStatusField", 1},
+        {"#SWM_New", 0},
+        {"#swm_new", 0},
+        {"#SWM_NEW", 0},
+        {"#SWM_SaveAll", 5},
+        {"#SWM_SessionCount", 5},
+        {"#SWM_PrefsExport", 126},
+        {"#SWM_PrefsLast", 126},
+        {"#SWI_Count", 70},
+        {"#SWSS_Null", 18},
+        {"#SW_UseAddons", 1},
+        {"#SWM_ExampleFirst", 2000},
+        {"#SWW_SettingsWindow", 1},
+        {"#SWG_CompilerBox", 50},
+        {"#swg_filetabbar", 0},
+        {"#SWT_LexerTimer", 2},
+        {"#SWMENU_LogPopup", 5},
+        {"#SWF_CaretStatusField", 1},
         {"#SWP_ProgramOutputTab", 1},
     };
     for (const auto& c : cases) {
@@ -50,7 +61,9 @@ TEST_F(RuntimeNames, ProceduresAreNamedWithParentheses) {
 }
 
 int calls = 0;
-void CountCall() { ++calls; }
+void CountCall() {
+    ++calls;
+}
 
 TEST_F(RuntimeNames, CallsABoundProcedureAndReplacesValues) {
     EXPECT_FALSE(core::CallRuntimeProcedure("NoSuchBuilder()"));
@@ -66,7 +79,8 @@ TEST_F(RuntimeNames, CallsABoundProcedureAndReplacesValues) {
 TEST(FixedIds, ConstantsMatchTheirNames) {
     static_assert(core::SWM_Quit == 29 && core::SWM_Enter == 195 && core::SWI_OutlineCollapsed == 69);
     static_assert(core::SWSS_Class == 15 && core::SWM_RecentLast - core::SWM_RecentFirst == 9);
-    static_assert(mainwindow::kEditorArea == 35 && mainwindow::kLastToolbarButton - mainwindow::kFirstToolbarButton == 11);
+    static_assert(mainwindow::kEditorArea == 35 &&
+                  mainwindow::kLastToolbarButton - mainwindow::kFirstToolbarButton == 11);
 }
 
 }  // namespace

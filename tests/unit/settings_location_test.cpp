@@ -14,9 +14,11 @@ using settings_testing::ReadFileText;
 using settings_testing::WriteFileText;
 
 class SettingsLocationTest : public settings_testing::SettingsTestBase {
-protected:
+  protected:
     void SetDate(const std::string& path, time_t when) {
-        struct utimbuf times {when, when};
+        struct utimbuf times {
+            when, when
+        };
         ASSERT_EQ(utime(path.c_str(), &times), 0);
     }
 };
@@ -38,7 +40,8 @@ TEST(SettingsUserFolder, WindowsRules) {
         {"", "", "", false, "Vostrel\\"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(core::WindowsUserDataFolder(c.local, c.appData, "Vostrel", c.company, c.appDataFirst), c.expected)
+        EXPECT_EQ(core::WindowsUserDataFolder(c.local, c.appData, "Vostrel", c.company, c.appDataFirst),
+                  c.expected)
             << c.local << " | " << c.appData;
 }
 
@@ -47,7 +50,8 @@ TEST(SettingsUserFolder, MacRules) {
               "/Users/me/Library/Containers/com.dornhal.vostrel/Data/Library/Application Support/Vostrel/");
     EXPECT_EQ(core::MacUserDataFolder("/Users/me/", "Vostrel", "Dornhal", false),
               "/Users/me/Library/Application Support/Dornhal/Vostrel/");
-    EXPECT_EQ(core::MacUserDataFolder("/Users/me", "Vostrel", "", false), "/Users/me/Library/Application Support/Vostrel/");
+    EXPECT_EQ(core::MacUserDataFolder("/Users/me", "Vostrel", "", false),
+              "/Users/me/Library/Application Support/Vostrel/");
     EXPECT_EQ(core::MacUserDataFolder("/Users/me", "My App", "Big Co", true),
               "/Users/me/Library/Containers/com.bigco.myapp/Data/Library/Application Support/My App/");
 }
@@ -55,7 +59,8 @@ TEST(SettingsUserFolder, MacRules) {
 TEST(SettingsUserFolder, LinuxRules) {
     EXPECT_EQ(core::LinuxUserDataFolder("/xdg", "/home/me", "Vostrel", ""), "/xdg/Vostrel/");
     EXPECT_EQ(core::LinuxUserDataFolder("", "/home/me", "Vostrel", ""), "/home/me/.config/Vostrel/");
-    EXPECT_EQ(core::LinuxUserDataFolder("relative/dir", "/home/me/", "Vostrel", ""), "/home/me/.config/Vostrel/");
+    EXPECT_EQ(core::LinuxUserDataFolder("relative/dir", "/home/me/", "Vostrel", ""),
+              "/home/me/.config/Vostrel/");
 }
 
 TEST_F(SettingsLocationTest, PortableMarkerIgnoresCaseButNotFolders) {

@@ -18,11 +18,13 @@ using settings_testing::ReadFileText;
 using settings_testing::WriteFileText;
 
 class SettingsFileTest : public settings_testing::SettingsTestBase {
-protected:
+  protected:
     void SetUp() override {
         SettingsTestBase::SetUp();
         // One display, so that a saved window place can be taken.
-        core::SettingsHooksTable().displays = [] { return std::vector<core::DisplayArea>{{0, 0, 1920, 1080}}; };
+        core::SettingsHooksTable().displays = [] {
+            return std::vector<core::DisplayArea>{{0, 0, 1920, 1080}};
+        };
     }
 
     // Reads a settings text as the program reads its file.
@@ -46,19 +48,29 @@ protected:
 const std::set<std::string> kComputedKeys = {"Ver", "x", "y", "MainSplit", "SidebarSplit", "Fullscreen"};
 
 bool IsComputed(const core::SettingsKey& row) {
-    return std::string(row.group) == "Window" && kComputedKeys.count(row.key) ? true
-           : std::string(row.key) == "Ver" || std::string(row.key) == "Fullscreen";
+    return std::string(row.group) == "Window" && kComputedKeys.count(row.key)
+               ? true
+               : std::string(row.key) == "Ver" || std::string(row.key) == "Fullscreen";
 }
 
 // Every plain key gets a value that differs from its default and survives its limits.
 void SetNonDefaultValues(core::Settings& s, const std::string& existingFile) {
     for (const core::SettingsKey& row : core::SettingsKeyTable()) {
         switch (row.type) {
-            case core::SettingType::Bool: s.*row.boolMember = !row.boolDefault; break;
-            case core::SettingType::Int: s.*row.intMember = row.intDefault + 7; break;
-            case core::SettingType::Float: s.*row.floatMember = 0.25; break;
-            case core::SettingType::Text: s.*row.textMember = std::string("value of ") + row.key; break;
-            case core::SettingType::List: break;
+            case core::SettingType::Bool:
+                s.*row.boolMember = !row.boolDefault;
+                break;
+            case core::SettingType::Int:
+                s.*row.intMember = row.intDefault + 7;
+                break;
+            case core::SettingType::Float:
+                s.*row.floatMember = 0.25;
+                break;
+            case core::SettingType::Text:
+                s.*row.textMember = std::string("value of ") + row.key;
+                break;
+            case core::SettingType::List:
+                break;
         }
     }
     s.Display = 0;  // a saved place on the only display
@@ -68,22 +80,32 @@ void SetNonDefaultValues(core::Settings& s, const std::string& existingFile) {
     s.LogHeight = 210;
     s.LogPosition = 2;
     s.SourceExtensions = "monkey, monkey2, cxs, wx, txt";
-    s.SelectedFile = existingFile;  // emptied on reading when missing
-    s.SaveLocalSettings = false;    // would need a writable program folder
+    s.SelectedFile = existingFile;                               // emptied on reading when missing
+    s.SaveLocalSettings = false;                                 // would need a writable program folder
     s.RememberRecent = s.RememberFiles = s.SaveExpanded = true;  // keep the conditional keys written
     s.RememberPositions = true;
     s.RememberFolding = true;
     s.Fullscreen = false;
 }
 
-void ExpectSameValue(const core::SettingsKey& row, const core::Settings& actual, const core::Settings& expected) {
+void ExpectSameValue(const core::SettingsKey& row, const core::Settings& actual,
+                     const core::Settings& expected) {
     SCOPED_TRACE(std::string(row.group) + "." + row.key);
     switch (row.type) {
-        case core::SettingType::Bool: EXPECT_EQ(actual.*row.boolMember, expected.*row.boolMember); break;
-        case core::SettingType::Int: EXPECT_EQ(actual.*row.intMember, expected.*row.intMember); break;
-        case core::SettingType::Float: EXPECT_DOUBLE_EQ(actual.*row.floatMember, expected.*row.floatMember); break;
-        case core::SettingType::Text: EXPECT_EQ(actual.*row.textMember, expected.*row.textMember); break;
-        case core::SettingType::List: break;
+        case core::SettingType::Bool:
+            EXPECT_EQ(actual.*row.boolMember, expected.*row.boolMember);
+            break;
+        case core::SettingType::Int:
+            EXPECT_EQ(actual.*row.intMember, expected.*row.intMember);
+            break;
+        case core::SettingType::Float:
+            EXPECT_DOUBLE_EQ(actual.*row.floatMember, expected.*row.floatMember);
+            break;
+        case core::SettingType::Text:
+            EXPECT_EQ(actual.*row.textMember, expected.*row.textMember);
+            break;
+        case core::SettingType::List:
+            break;
     }
 }
 
@@ -91,12 +113,13 @@ TEST_F(SettingsFileTest, TableHasEveryKeyOnceAndWriteOrderGroups) {
     std::set<std::string> seen;
     std::vector<std::string> groups;
     for (const core::SettingsKey& row : core::SettingsKeyTable()) {
-        EXPECT_TRUE(seen.insert(std::string(row.group) + "." + row.key).second) << row.group << "." << row.key;
+        EXPECT_TRUE(seen.insert(std::string(row.group) + "." + row.key).second)
+            << row.group << "." << row.key;
         if (groups.empty() || groups.back() != row.group) groups.push_back(row.group);
     }
-    const std::vector<std::string> expected = {"Version",  "Window",    "HelpWindow", "RecentFiles",
-                                               "RecentColors", "FilePositions", "Compiler", "Language",
-                                               "Interface", "Projects", "Session"};
+    const std::vector<std::string> expected = {"Version",      "Window",        "HelpWindow", "RecentFiles",
+                                               "RecentColors", "FilePositions", "Compiler",   "Language",
+                                               "Interface",    "Projects",      "Session"};
     EXPECT_EQ(groups, expected);
     ASSERT_NE(core::FindSettingsKey("compiler", "PATH-LINUX"), nullptr);
     EXPECT_EQ(core::FindSettingsKey("Interface", "FontName")->textDefault, std::string("Courier New"));
@@ -110,7 +133,9 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
     WriteFileText(existing, "x");
     WriteFileText(positioned, "x");
     for (const core::PlatformRules* rules : {&core::kLinuxRules, &core::kWindowsRules, &core::kMacRules}) {
-        SCOPED_TRACE(rules->lineEnding[0] == '\r' ? "Windows" : rules->caseInsensitivePaths ? "macOS" : "Linux");
+        SCOPED_TRACE(rules->lineEnding[0] == '\r'  ? "Windows"
+                     : rules->caseInsensitivePaths ? "macOS"
+                                                   : "Linux");
         core::ResetSettings();
         core::ResetSettingsHooks();
         core::ResetCustomColors();
@@ -136,7 +161,8 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         for (int i = 0; i < core::kThemeRowCount; ++i) {
             core::ThemeEntry& row = table[static_cast<std::size_t>(i)];
             row.color = (0x0A0B0C + i * 0x030507) & 0xFFFFFF;
-            row.style = row.allowedStyles & (i % 2 ? core::kStyleItalic : core::kStyleBold | core::kStyleUnderline);
+            row.style =
+                row.allowedStyles & (i % 2 ? core::kStyleItalic : core::kStyleBold | core::kStyleUnderline);
         }
         core::Themes().unsavedColors = true;
         const core::Settings written = s;
@@ -174,8 +200,9 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         EXPECT_EQ(position.foldAt, "3,7");
         ASSERT_EQ(hooks.tools.kept.size(), 1u);
         const core::StoredTool& tool = hooks.tools.kept[0];
-        EXPECT_EQ(std::vector<std::string>({tool.exe, tool.name, tool.dir, tool.params, tool.triggers, tool.flags}),
-                  std::vector<std::string>({"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}));
+        EXPECT_EQ(
+            std::vector<std::string>({tool.exe, tool.name, tool.dir, tool.params, tool.triggers, tool.flags}),
+            std::vector<std::string>({"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}));
         ASSERT_EQ(hooks.shortcuts.kept.size(), 1u);
         EXPECT_EQ(hooks.shortcuts.kept[0].name, "File_Open");
         EXPECT_EQ(hooks.shortcuts.kept[0].value, "Ctrl+Shift+O");
@@ -189,8 +216,10 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         }
         for (int i = 0; i < core::kThemeRowCount; ++i) {
             SCOPED_TRACE("theme row " + std::to_string(i));
-            EXPECT_EQ(table[static_cast<std::size_t>(i)].color, writtenTheme[static_cast<std::size_t>(i)].color);
-            EXPECT_EQ(table[static_cast<std::size_t>(i)].style, writtenTheme[static_cast<std::size_t>(i)].style);
+            EXPECT_EQ(table[static_cast<std::size_t>(i)].color,
+                      writtenTheme[static_cast<std::size_t>(i)].color);
+            EXPECT_EQ(table[static_cast<std::size_t>(i)].style,
+                      writtenTheme[static_cast<std::size_t>(i)].style);
         }
         EXPECT_TRUE(core::Themes().unsavedColors);
     }
@@ -236,14 +265,16 @@ TEST_F(SettingsFileTest, GoldenLayoutWindows) {
 }
 
 TEST_F(SettingsFileTest, ByteOrderMarkAndLineEndingsDoNotMatter) {
-    const std::string body[] = {"[Interface]", "FontSize=12", "FontName=Liberation Mono", "[Window]", "LogPosition=1"};
+    const std::string body[] = {"[Interface]", "FontSize=12", "FontName=Liberation Mono", "[Window]",
+                                "LogPosition=1"};
     for (const char* bom : {"", "\xEF\xBB\xBF"}) {
         for (const char* eol : {"\n", "\r\n", "\r"}) {
             std::string text = bom;
             for (const std::string& line : body) text += line + eol;
             core::ResetSettings();
             ReadText(text);
-            SCOPED_TRACE(std::string("bom ") + (*bom ? "yes" : "no") + ", eol " + std::to_string(std::string(eol).size()));
+            SCOPED_TRACE(std::string("bom ") + (*bom ? "yes" : "no") + ", eol " +
+                         std::to_string(std::string(eol).size()));
             EXPECT_EQ(core::CurrentSettings().FontSize, 12);
             EXPECT_EQ(core::CurrentSettings().FontName, "Liberation Mono");
             EXPECT_EQ(core::CurrentSettings().LogPosition, 1);
@@ -278,18 +309,18 @@ TEST_F(SettingsFileTest, GarbageValuesReadAsSaneValues) {
         "[Nonsense]\n"
         "FontSize=1\n");
     const core::Settings& s = core::CurrentSettings();
-    EXPECT_EQ(s.Width, 640);        // below 320 with a saved place
-    EXPECT_EQ(s.Height, 480);       // no number reads 0, below 240
-    EXPECT_EQ(s.LogPosition, 0);    // outside 0..2
+    EXPECT_EQ(s.Width, 640);      // below 320 with a saved place
+    EXPECT_EQ(s.Height, 480);     // no number reads 0, below 240
+    EXPECT_EQ(s.LogPosition, 0);  // outside 0..2
     EXPECT_EQ(s.SidebarWidth, 120);
     EXPECT_EQ(s.LogHeight, 12);
     EXPECT_FALSE(s.Maximized);
-    EXPECT_EQ(s.FontSize, 14);      // first key of a name wins; blanks around are dropped
-    EXPECT_EQ(s.TabWidth, 0);       // present but empty: no number
-    EXPECT_EQ(s.EdgeColumn, 12);    // the number at the start
+    EXPECT_EQ(s.FontSize, 14);    // first key of a name wins; blanks around are dropped
+    EXPECT_EQ(s.TabWidth, 0);     // present but empty: no number
+    EXPECT_EQ(s.EdgeColumn, 12);  // the number at the start
     EXPECT_EQ(s.LexerUpdateTime, 2147483647);
     EXPECT_TRUE(s.ChangeMarker);
-    EXPECT_TRUE(s.AutoCase);        // empty: the default
+    EXPECT_TRUE(s.AutoCase);  // empty: the default
     EXPECT_EQ(s.FontName, "Monospace");
     // Unknown keys and groups are not written back.
     const std::string text = WriteText();
@@ -362,13 +393,13 @@ TEST_F(SettingsFileTest, WindowPlaceRules) {
     const Case cases[] = {
         // Display beyond the displays: no place, 0.6 x 0.7 of the first display.
         // Without LogHeight the splitters come from the default fractions.
-        {"[Window]\nDisplay=3\ndx=5\nWidth=900\nMaximized=1\n", core::kNoSavedPlace, core::kNoSavedPlace, 1152, 756, 380,
-         249, false},
+        {"[Window]\nDisplay=3\ndx=5\nWidth=900\nMaximized=1\n", core::kNoSavedPlace, core::kNoSavedPlace,
+         1152, 756, 380, 249, false},
         // Old keys: place from x and y, splitters from the fractions (sidebar on the right).
-        {"[Window]\nx=40\ny=50\nWidth=1000\nHeight=800\nMainSplit=0.75\nSidebarSplit=0.5\nMaximized=0\n", 40, 50, 1000,
-         800, 250, 400, false},
-        {"[Window]\nDisplay=0\ndx=15\ndy=25\nWidth=1000\nHeight=700\nLogHeight=150\nSidebarWidth=400\n", 15, 25, 1000,
-         700, 400, 150, true},
+        {"[Window]\nx=40\ny=50\nWidth=1000\nHeight=800\nMainSplit=0.75\nSidebarSplit=0.5\nMaximized=0\n", 40,
+         50, 1000, 800, 250, 400, false},
+        {"[Window]\nDisplay=0\ndx=15\ndy=25\nWidth=1000\nHeight=700\nLogHeight=150\nSidebarWidth=400\n", 15,
+         25, 1000, 700, 400, 150, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -397,8 +428,9 @@ TEST_F(SettingsFileTest, WindowPlaceRules) {
 }
 
 TEST_F(SettingsFileTest, MigrationsAndOldKeys) {
-    ReadText("[Version]\nVer=185\n[Interface]\nTreeCategories=1\nSidebarFontName=Sans\nSidebarFontSize=9\n"
-             "LogFontName=Mono\nLogFontSize=8\n[FilePositions]\nRememberPositions=0\n");
+    ReadText(
+        "[Version]\nVer=185\n[Interface]\nTreeCategories=1\nSidebarFontName=Sans\nSidebarFontSize=9\n"
+        "LogFontName=Mono\nLogFontSize=8\n[FilePositions]\nRememberPositions=0\n");
     const core::Settings& s = core::CurrentSettings();
     EXPECT_EQ(s.TreeCategories, 0x41);
     EXPECT_EQ(s.OutlineFontName, "Sans");
@@ -406,13 +438,14 @@ TEST_F(SettingsFileTest, MigrationsAndOldKeys) {
     EXPECT_EQ(s.ProjectsFontName, "Sans");  // no ProjectsFontName key: the explorer font
     EXPECT_EQ(s.OutputFontName, "Mono");    // no OutputFontName key: the log font
     EXPECT_EQ(s.OutputFontSize, 8);
-    EXPECT_FALSE(s.RememberFolding);        // missing: RememberPositions' value
+    EXPECT_FALSE(s.RememberFolding);  // missing: RememberPositions' value
     const std::string text = WriteText();
     EXPECT_EQ(text.find("SidebarFontName"), std::string::npos);
 
     core::ResetSettings();
-    ReadText("[Version]\nVer=186\n[Interface]\nTreeCategories=1\nRememberFolding=1\nProjectsFontName=\n"
-             "ExplorerFontName=Ex\n[FilePositions]\nRememberPositions=0\n");
+    ReadText(
+        "[Version]\nVer=186\n[Interface]\nTreeCategories=1\nRememberFolding=1\nProjectsFontName=\n"
+        "ExplorerFontName=Ex\n[FilePositions]\nRememberPositions=0\n");
     EXPECT_EQ(core::CurrentSettings().TreeCategories, 1);
     EXPECT_TRUE(core::CurrentSettings().RememberFolding);
     EXPECT_EQ(core::CurrentSettings().ProjectsFontName, "");  // the key exists, though empty
@@ -474,8 +507,10 @@ TEST_F(SettingsFileTest, FilePositionsSkipDeletedFilesAndRenumber) {
 }
 
 TEST_F(SettingsFileTest, ToolsWithAnEmptyExecutableAreSkippedAndRenumbered) {
-    ReadText("[ExtTools]\nTool1_Exe= /bin/one \nTool1_Name=One\nTool2_Exe=\nTool2_Name=Ghost\nTool3_Exe=/bin/three\n"
-             "Tool3_Triggers=build,save\nTool5_Exe=/bin/five\n");
+    ReadText(
+        "[ExtTools]\nTool1_Exe= /bin/one "
+        "\nTool1_Name=One\nTool2_Exe=\nTool2_Name=Ghost\nTool3_Exe=/bin/three\n"
+        "Tool3_Triggers=build,save\nTool5_Exe=/bin/five\n");
     const auto& tools = core::SettingsHooksTable().tools.kept;
     ASSERT_EQ(tools.size(), 2u);
     EXPECT_EQ(tools[0].exe, "/bin/one");
@@ -510,7 +545,8 @@ TEST_F(SettingsFileTest, CompilersAndTheOwnPathKey) {
                                                  {own, "1.0", 1, true}};
     };
     const std::string text = WriteText();
-    EXPECT_NE(text.find("Compiler1=" + own + "|1.0|1\nCompiler2=" + own + "|1.0|1\n\n[Language]"), std::string::npos)
+    EXPECT_NE(text.find("Compiler1=" + own + "|1.0|1\nCompiler2=" + own + "|1.0|1\n\n[Language]"),
+              std::string::npos)
         << text;
 }
 
@@ -518,8 +554,10 @@ TEST_F(SettingsFileTest, SessionShortcutsAndCommandLineFiles) {
     const std::string onDisk = root + "/given.monkey";
     WriteFileText(onDisk, "x");
     tk::SetProgramArgs({"--delay", "5", onDisk, root});
-    ReadText("[Session]\nFile1=/one\nFile2=/two\nActive=/two\nMainSource=/one\n[Shortcuts]\nmenu_File_Open=Ctrl+O\n"
-             "MENU_edit=F2\n");
+    ReadText(
+        "[Session]\nFile1=/one\nFile2=/two\nActive=/two\nMainSource=/"
+        "one\n[Shortcuts]\nmenu_File_Open=Ctrl+O\n"
+        "MENU_edit=F2\n");
     EXPECT_EQ(core::SettingsStartup().startupFiles, (std::vector<std::string>{"/one", "/two", onDisk}));
     EXPECT_EQ(core::SettingsStartup().commandLineFiles, std::vector<std::string>{onDisk});
     EXPECT_EQ(core::CurrentSettings().Active, onDisk);
@@ -539,7 +577,9 @@ TEST_F(SettingsFileTest, SessionShortcutsAndCommandLineFiles) {
 TEST_F(SettingsFileTest, HooksReceiveAndProvideTheLists) {
     std::vector<std::string> loaded;
     core::SettingsHooksTable().projectFolders.load = [&](const std::vector<std::string>& v) { loaded = v; };
-    core::SettingsHooksTable().projectFolders.save = [] { return std::vector<std::string>{"/p1", "", "/p2"}; };
+    core::SettingsHooksTable().projectFolders.save = [] {
+        return std::vector<std::string>{"/p1", "", "/p2"};
+    };
     core::SettingsHooksTable().beforeWrite = [](core::Settings& s) { s.SidebarPanel = 3; };
     core::SettingsHooksTable().mainSplit = [] { return std::optional<double>(0.5); };
     ReadText("[Projects]\nProject1=/a\nProject2=/b\nProject4=/d\n");
@@ -566,14 +606,17 @@ TEST_F(SettingsFileTest, LineBreaksInValuesNeverReachTheFile) {
                                              {"/bin/two", "Two\n[Shortcuts]", "", "", "", ""},
                                              {"/bin/three", "Three", "", "", "", ""}};
     };
-    hooks.shortcuts.save = [] { return std::vector<core::StoredShortcut>{{"menu_File_Open", "Ctrl+O\nX=1"}}; };
+    hooks.shortcuts.save = [] {
+        return std::vector<core::StoredShortcut>{{"menu_File_Open", "Ctrl+O\nX=1"}};
+    };
     std::tm when{};
     std::vector<std::string> dropped;
     const std::string text = core::FormatSettingsText(core::kLinuxRules, when, &dropped);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.find("/bin/sh"), std::string::npos);
-    EXPECT_EQ(dropped, (std::vector<std::string>{"RecentFiles.File", "Session.LastOpenPath", "Session.LastSavePath",
-                                                 "ExtTools.Tool", "Shortcuts.menu_File_Open"}));
+    EXPECT_EQ(dropped,
+              (std::vector<std::string>{"RecentFiles.File", "Session.LastOpenPath", "Session.LastSavePath",
+                                        "ExtTools.Tool", "Shortcuts.menu_File_Open"}));
     // What remains keeps its numbering without a gap, so reading finds all of it.
     const core::IniFile file = core::ParseIniText(text);
     core::IniReader reader = core::MakeIniReader(&file);
@@ -599,7 +642,8 @@ TEST_F(SettingsFileTest, LineBreaksInValuesNeverReachTheFile) {
 }
 
 TEST_F(SettingsFileTest, RecentColorsWindowsBuild) {
-    ReadText("[RecentColors]\nColor1=#FF0000\nColor2=#00FF00\nColor3=#0000FF\nColor5=#FFFFFF\n", core::kWindowsRules);
+    ReadText("[RecentColors]\nColor1=#FF0000\nColor2=#00FF00\nColor3=#0000FF\nColor5=#FFFFFF\n",
+             core::kWindowsRules);
     EXPECT_EQ(core::RecentColorList()[0], 0x0000FF);
     EXPECT_EQ(core::RecentColorList()[2], 0xFF0000);
     EXPECT_EQ(core::RecentColorList()[4], 0);  // reading stopped at the missing Color4

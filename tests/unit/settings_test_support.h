@@ -27,7 +27,7 @@ using test::ReadFileText;
 using test::WriteFileText;
 
 class SettingsTestBase : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vostrel-settings-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -49,9 +49,10 @@ protected:
         core::SettingsLocation().programFolderSource = [this] { return programFolder; };
         tk::SetProgramArgs({});
         auto english = core::NewIniDocument();
-        core::ParseLanguageText("[Months]\nJan=Jan\nFeb=Feb\nMar=Mar\nApr=Apr\nMay=May\nJun=Jun\nJul=Jul\n"
-                                "Aug=Aug\nSep=Sep\nOct=Oct\nNov=Nov\nDec=Dec\n",
-                                *english);
+        core::ParseLanguageText(
+            "[Months]\nJan=Jan\nFeb=Feb\nMar=Mar\nApr=Apr\nMay=May\nJun=Jun\nJul=Jul\n"
+            "Aug=Aug\nSep=Sep\nOct=Oct\nNov=Nov\nDec=Dec\n",
+            *english);
         core::SetEnglishLanguageDocument(std::move(english));
     }
     void TearDown() override {

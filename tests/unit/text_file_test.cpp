@@ -12,7 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes ToBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 std::string B(std::initializer_list<int> bytes) {
     std::string out;
     for (int b : bytes) out.push_back(static_cast<char>(b));
@@ -20,7 +22,7 @@ std::string B(std::initializer_list<int> bytes) {
 }
 
 class TextFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "vostrel-textfile-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -88,7 +90,10 @@ TEST_F(TextFile, ReadsByEncodingAndMark) {
         {"ANSI after a UTF-8 mark", bom8 + B({0xE9}), 24, "\xC3\xA9", true},
         {"UTF-16 LE without mark", B({'a', 0, 'b', 0}), 25, "ab", true},
         {"UTF-16 LE pair", bom16 + B({0x3D, 0xD8, 0x00, 0xDE}), 25, "\xF0\x9F\x98\x80", true},
-        {"UTF-16 LE lone high surrogate", bom16 + B({0x00, 0xD8, 'a', 0}), 25, "\xEF\xBF\xBD" "a", true},
+        {"UTF-16 LE lone high surrogate", bom16 + B({0x00, 0xD8, 'a', 0}), 25,
+         "\xEF\xBF\xBD"
+         "a",
+         true},
         {"UTF-16 LE lone low surrogate", bom16 + B({0x00, 0xDC}), 25, "\xEF\xBF\xBD", true},
         {"UTF-16 LE high surrogate at the end", bom16 + B({'a', 0, 0x00, 0xD8}), 25, "a\xEF\xBF\xBD", true},
         {"UTF-16 LE odd last byte", bom16 + B({'a', 0, 'b'}), 25, "a\xEF\xBF\xBD", true},
@@ -125,7 +130,8 @@ TEST_F(TextFile, WritesInEncodingWithMarks) {
         {"UTF-16 LE pair", "\xF0\x9F\x98\x80", 25, false, B({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE})},
         {"UTF-16 LE bad UTF-8", "a\xFF", 25, false, B({0xFF, 0xFE, 'a', 0, 0xFD, 0xFF})},
         // Each byte of an encoded surrogate is a bad stretch of its own.
-        {"UTF-16 LE encoded surrogate", "\xED\xA0\x80", 25, false, B({0xFF, 0xFE, 0xFD, 0xFF, 0xFD, 0xFF, 0xFD, 0xFF})},
+        {"UTF-16 LE encoded surrogate", "\xED\xA0\x80", 25, false,
+         B({0xFF, 0xFE, 0xFD, 0xFF, 0xFD, 0xFF, 0xFD, 0xFF})},
         {"UTF-8 without mark", "a\r\n", 2, false, "a\r\n"},
         {"UTF-8 with mark", "a", 2, true, B({0xEF, 0xBB, 0xBF, 'a'})},
         {"default is UTF-8", "a", -1, true, B({0xEF, 0xBB, 0xBF, 'a'})},
@@ -202,7 +208,8 @@ TEST(TextEncoding, TurnsTextIntoBuffers) {
 }
 
 TEST(TextEncoding, KnowsUnitSizes) {
-    const std::pair<int, int> cases[] = {{2, 1}, {24, 1}, {4, 2}, {25, 2}, {-1, 2}, {5, 4}, {6, 4}, {0, 0}, {7, 0}};
+    const std::pair<int, int> cases[] = {{2, 1}, {24, 1}, {4, 2}, {25, 2}, {-1, 2},
+                                         {5, 4}, {6, 4},  {0, 0}, {7, 0}};
     for (const auto& [encoding, size] : cases) EXPECT_EQ(core::GetCharSize(encoding), size) << encoding;
 }
 
@@ -244,7 +251,8 @@ TEST(TextEncoding, DecodesSingleCharactersWithinTheBuffer) {
         const Bytes bytes = ToBytes(c.bytes);
         const std::uint8_t* start = bytes.data();
         const std::uint8_t* next = reinterpret_cast<const std::uint8_t*>(&c);
-        EXPECT_EQ(core::DecodeCharacter(start, start + bytes.size(), c.encoding, &next), c.codePoint) << c.name;
+        EXPECT_EQ(core::DecodeCharacter(start, start + bytes.size(), c.encoding, &next), c.codePoint)
+            << c.name;
         if (c.consumed < 0) {
             EXPECT_EQ(next, nullptr) << c.name;
         } else {
@@ -277,8 +285,8 @@ TEST(TextEncoding, ClassifiesUtf8BytesAndSurrogates) {
         int continuationCount;
         bool continuation;
     } cases[] = {
-        {0x41, false, 0, false}, {0x80, false, 0, true}, {0xBF, false, 0, true}, {0xC0, true, 1, false},
-        {0xDF, true, 1, false},  {0xE0, true, 2, false}, {0xEF, true, 2, false}, {0xF0, true, 3, false},
+        {0x41, false, 0, false}, {0x80, false, 0, true},  {0xBF, false, 0, true},  {0xC0, true, 1, false},
+        {0xDF, true, 1, false},  {0xE0, true, 2, false},  {0xEF, true, 2, false},  {0xF0, true, 3, false},
         {0xF7, true, 3, false},  {0xF8, false, 0, false}, {0xFF, false, 0, false},
     };
     for (const auto& c : cases) {

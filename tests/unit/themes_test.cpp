@@ -17,7 +17,7 @@ namespace {
 using settings_testing::FixturePath;
 
 class ThemesTest : public settings_testing::SettingsTestBase {
-protected:
+  protected:
     void ReadTheme(const std::string& text) {
         core::IniFile file = core::ParseIniText(text);
         core::IniReader reader = core::MakeIniReader(&file);
@@ -33,11 +33,26 @@ TEST(ColorText, ParseColorForms) {
         int expected;
     };
     const Case cases[] = {
-        {" # 1a5 ", 0x55AA11},      {"#FF0000", 0x0000FF},    {"#0000ff", 0xFF0000}, {"#12345", -1},
-        {"#1234567", -1},           {"#zz0000", -1},          {"#", -1},             {"$FF0000", 0xFF0000},
-        {"0xff", 0x0000FF},         {"0X00FF00", 0x00FF00},   {"$", -1},             {"$GG", -1},
-        {"$1FFFFFF", -1},           {"rgb( 255, 0, 0 )", 0xFF}, {"RGB(1,2,3)", 0x030201}, {"rgb(256,0,0)", -1},
-        {"rgb(1,2)", -1},           {"rgb(1,2,3,4)", -1},     {"red", -1},           {"", -1},
+        {" # 1a5 ", 0x55AA11},
+        {"#FF0000", 0x0000FF},
+        {"#0000ff", 0xFF0000},
+        {"#12345", -1},
+        {"#1234567", -1},
+        {"#zz0000", -1},
+        {"#", -1},
+        {"$FF0000", 0xFF0000},
+        {"0xff", 0x0000FF},
+        {"0X00FF00", 0x00FF00},
+        {"$", -1},
+        {"$GG", -1},
+        {"$1FFFFFF", -1},
+        {"rgb( 255, 0, 0 )", 0xFF},
+        {"RGB(1,2,3)", 0x030201},
+        {"rgb(256,0,0)", -1},
+        {"rgb(1,2)", -1},
+        {"rgb(1,2,3,4)", -1},
+        {"red", -1},
+        {"", -1},
         {"\t#ABCDEF\t", 0xEFCDAB},
     };
     for (const Case& c : cases) EXPECT_EQ(core::ParseColor(c.text), c.expected) << '"' << c.text << '"';
@@ -48,7 +63,8 @@ TEST(ColorText, FormatSwapAndBlend) {
     EXPECT_EQ(core::FormatColor(0x563412), "#123456");
     EXPECT_EQ(core::ParseColor(core::FormatColor(0x0A0B0C)), 0x0A0B0C);
     EXPECT_EQ(core::SwapRedBlue(0x7F112233), 0x7F332211);
-    EXPECT_EQ(core::BlendColors(0xFFFFFF, 0x000000, 0.05), 0xF3F3F3);  // 255 + (-12.75 truncated towards zero)
+    EXPECT_EQ(core::BlendColors(0xFFFFFF, 0x000000, 0.05),
+              0xF3F3F3);  // 255 + (-12.75 truncated towards zero)
     EXPECT_EQ(core::BlendColors(0x000000, 0x0000FF, 0.2), 0x000033);
     EXPECT_EQ(core::BlendColors(0x10, 0x10, 0.9), 0x10);
 }
@@ -67,7 +83,8 @@ TEST_F(ThemesTest, TableRowsKeysAndStyleMap) {
     const auto& defs = core::ThemeRowDefinitions();
     ASSERT_EQ(defs.size(), 47u);
     std::set<std::string> keys;
-    for (const auto& d : defs) EXPECT_TRUE(keys.insert(core::GetThemeKey(d.displayName)).second) << d.displayName;
+    for (const auto& d : defs)
+        EXPECT_TRUE(keys.insert(core::GetThemeKey(d.displayName)).second) << d.displayName;
     EXPECT_EQ(core::GetThemeKey("Editor: Background"), "Editor-Background");
     EXPECT_EQ(core::GetThemeKey(Row(7).displayName), "Code-Comment");
     EXPECT_EQ(core::GetThemeKey(Row(9).displayName), "Code-String");
@@ -84,37 +101,40 @@ TEST_F(ThemesTest, TableRowsKeysAndStyleMap) {
 }
 
 TEST_F(ThemesTest, Version2ValuesFollowersAndMalformedColours) {
-    ReadTheme("[THEME]\nversion=2\nEditor-Background = color:#101010;\n"
-              "code-keyword=Color: #FF0000 ; Style: Italic, Strikeout;\n"
-              "Code-Type=color:#zz0000; style:bold;\n"
-              "Code-Number=style:underline;\n"
-              "Explorer-Text=color:#00FF00; style:italic;\n"
-              "Projects-Background=color:#AAAAAA;\n"
-              "Code-Comment=\n"
-              "UnsavedColors=1\n");
+    ReadTheme(
+        "[THEME]\nversion=2\nEditor-Background = color:#101010;\n"
+        "code-keyword=Color: #FF0000 ; Style: Italic, Strikeout;\n"
+        "Code-Type=color:#zz0000; style:bold;\n"
+        "Code-Number=style:underline;\n"
+        "Explorer-Text=color:#00FF00; style:italic;\n"
+        "Projects-Background=color:#AAAAAA;\n"
+        "Code-Comment=\n"
+        "UnsavedColors=1\n");
     EXPECT_EQ(Row(0).color, 0x101010);
-    EXPECT_EQ(Row(2).color, 0x101010);         // text files follow a missing row 0 copy
+    EXPECT_EQ(Row(2).color, 0x101010);  // text files follow a missing row 0 copy
     EXPECT_EQ(Row(4).color, 0x0000FF);
-    EXPECT_EQ(Row(4).style, 0x208);            // taken as written, not limited
+    EXPECT_EQ(Row(4).style, 0x208);                // taken as written, not limited
     EXPECT_EQ(Row(5).color, Row(5).defaultColor);  // malformed colour: keeps the default, not black
     EXPECT_EQ(Row(5).style, 0x100);
     EXPECT_EQ(Row(10).color, Row(10).defaultColor);
     EXPECT_EQ(Row(10).style, 0x4);
-    EXPECT_EQ(Row(36).color, 0x00FF00);       // projects text follows explorer text
+    EXPECT_EQ(Row(36).color, 0x00FF00);  // projects text follows explorer text
     EXPECT_EQ(Row(36).style, 0x200);
-    EXPECT_EQ(Row(35).color, 0xAAAAAA);       // present: not copied
+    EXPECT_EQ(Row(35).color, 0xAAAAAA);  // present: not copied
     EXPECT_EQ(Row(7).color, Row(7).defaultColor);
     EXPECT_TRUE(core::Themes().unsavedColors);
 }
 
 TEST_F(ThemesTest, LegacyKeys) {
-    ReadTheme("[Theme]\nKeywordColor=#FF0000\nKeywordStyle=italic\nNormalTextColor=#112233\nIdentifierColor=#445566\n"
-              "Background=#000000\nConsoleColor=#222222\nDirectiveStyle=strikeout\nLineNumbersBG=bogus\n");
+    ReadTheme(
+        "[Theme]\nKeywordColor=#FF0000\nKeywordStyle=italic\nNormalTextColor=#112233\nIdentifierColor=#"
+        "445566\n"
+        "Background=#000000\nConsoleColor=#222222\nDirectiveStyle=strikeout\nLineNumbersBG=bogus\n");
     EXPECT_EQ(Row(4).color, 0x0000FF);
     EXPECT_EQ(Row(4).style, 0x200);
-    EXPECT_EQ(Row(11).style, 0);                // strikeout read, then limited to the allowed bits
-    EXPECT_EQ(Row(1).color, 0x332211);          // style 10 also reads NormalText
-    EXPECT_EQ(Row(12).color, 0x665544);         // identifier rows take row 6
+    EXPECT_EQ(Row(11).style, 0);         // strikeout read, then limited to the allowed bits
+    EXPECT_EQ(Row(1).color, 0x332211);   // style 10 also reads NormalText
+    EXPECT_EQ(Row(12).color, 0x665544);  // identifier rows take row 6
     EXPECT_EQ(Row(16).color, 0x665544);
     EXPECT_EQ(Row(0).color, 0);
     EXPECT_EQ(Row(2).color, 0);
@@ -145,7 +165,8 @@ TEST_F(ThemesTest, ExportTextIsGoldenAndHasNoUnsavedFlag) {
 TEST_F(ThemesTest, ExportedThemeReadsBackRowByRow) {
     for (int i = 0; i < core::kThemeRowCount; ++i) {
         core::CurrentThemeTable()[static_cast<std::size_t>(i)].color = (i * 0x050301) & 0xFFFFFF;
-        core::CurrentThemeTable()[static_cast<std::size_t>(i)].style = Row(i).allowedStyles & (i % 2 ? 0x104 : 0x200);
+        core::CurrentThemeTable()[static_cast<std::size_t>(i)].style =
+            Row(i).allowedStyles & (i % 2 ? 0x104 : 0x200);
     }
     const core::ThemeTable written = core::CurrentThemeTable();
     const std::string text = core::FormatThemeFileText(core::kLinuxRules, false);
@@ -164,10 +185,10 @@ TEST_F(ThemesTest, BuiltinDarkAndLightVariants) {
     core::CurrentThemeTable()[4].style = 0x200;
     core::SwitchTheme(true);
     EXPECT_EQ(Row(0).color, 0x000000);
-    EXPECT_EQ(Row(39).color, 0x1F0000);               // #FFFFE0 inverted is #00001F
+    EXPECT_EQ(Row(39).color, 0x1F0000);  // #FFFFE0 inverted is #00001F
     EXPECT_EQ(core::FormatColor(Row(34).color), "#3399FF");
     EXPECT_EQ(core::FormatColor(Row(46).color), "#0000AA");
-    EXPECT_EQ(Row(4).style, 0x200);                     // styles are not touched
+    EXPECT_EQ(Row(4).style, 0x200);  // styles are not touched
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(styled, 1);
     core::SwitchTheme(false);
@@ -180,7 +201,9 @@ TEST_F(ThemesTest, BuiltinDarkAndLightVariants) {
 TEST_F(ThemesTest, SwitchFreezesRedrawingOnlyWhileTheEventLoopRuns) {
     std::vector<std::string> steps;
     core::Themes().hooks.freezeMainWindow = [&](bool freeze) { steps.push_back(freeze ? "freeze" : "thaw"); };
-    core::Themes().hooks.applyAppearance = [&] { steps.push_back("apply " + core::FormatColor(Row(0).color)); };
+    core::Themes().hooks.applyAppearance = [&] {
+        steps.push_back("apply " + core::FormatColor(Row(0).color));
+    };
     core::Lifecycle().eventLoopRunning = false;
     core::SwitchTheme(true);
     EXPECT_EQ(steps, std::vector<std::string>{"apply #000000"});

@@ -14,7 +14,7 @@ TEST(ToolbarGeometry, SmallIcons) {
     const ToolbarGeometry g = ComputeToolbarGeometry(false, 1000);
     EXPECT_EQ(g.height, 28);
     EXPECT_EQ(g.buttonSize, 24);
-    EXPECT_EQ(g.buttons[0].x, 2);   // File.New
+    EXPECT_EQ(g.buttons[0].x, 2);  // File.New
     EXPECT_EQ(g.buttons[0].y, 2);
     EXPECT_EQ(g.buttons[2].x, 50);  // File.Save
     EXPECT_EQ(g.buttons[3].x, 86);  // a 12-pixel gap before Edit.Cut

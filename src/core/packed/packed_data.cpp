@@ -22,7 +22,8 @@ void WriteLittleEndian(std::uint8_t* p, std::uint64_t value, int bytes) {
 }
 
 bool IsKnownMethod(std::uint32_t method) {
-    return method == kPackMethodZlib || method == kPackMethodUnavailable2 || method == kPackMethodUnavailable4;
+    return method == kPackMethodZlib || method == kPackMethodUnavailable2 ||
+           method == kPackMethodUnavailable4;
 }
 
 // Inflates exactly `out.size()` bytes; a stream that ends early, runs long or is
@@ -83,7 +84,8 @@ std::optional<tk::ByteBuffer> PackBlob(std::span<const std::uint8_t> data, std::
     // 1.4 times the input, at least 128 bytes, is never below zlib's worst case.
     tk::ByteBuffer work(PackWorkBufferSize(data.size()));
     uLongf packedLength = static_cast<uLongf>(work.size());
-    if (compress2(work.data(), &packedLength, data.data(), static_cast<uLong>(data.size()), kPackLevel) != Z_OK ||
+    if (compress2(work.data(), &packedLength, data.data(), static_cast<uLong>(data.size()), kPackLevel) !=
+            Z_OK ||
         packedLength == 0)
         return std::nullopt;
     tk::ByteBuffer blob(kPackedHeaderSize + packedLength, 0);
@@ -103,7 +105,8 @@ bool SavePackedFile(std::span<const std::uint8_t> data, const std::string& path,
 
 std::uint32_t GetBlobSize(std::span<const std::uint8_t> block, bool packedSize) {
     if (block.size() < kPackedHeaderSize || ReadLittleEndian(block.data(), 4) != kPackedBlobMagic) return 0;
-    return static_cast<std::uint32_t>(ReadLittleEndian(block.data() + (packedSize ? kPackedOffset : kUnpackedOffset), 8));
+    return static_cast<std::uint32_t>(
+        ReadLittleEndian(block.data() + (packedSize ? kPackedOffset : kUnpackedOffset), 8));
 }
 
 }  // namespace core

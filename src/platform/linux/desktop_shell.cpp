@@ -57,7 +57,8 @@ GDBusConnection* ConnectToBus() {
     } else {
         const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        bus = g_dbus_connection_new_for_address_sync(hooks.busAddress.c_str(), flags, nullptr, nullptr, &error);
+        bus =
+            g_dbus_connection_new_for_address_sync(hooks.busAddress.c_str(), flags, nullptr, nullptr, &error);
     }
     g_clear_error(&error);
     return bus;
@@ -77,8 +78,12 @@ std::string FileUri(const std::string& path) {
 
 }  // namespace
 
-DesktopShellHooks& DesktopShell() { return hooks; }
-void ResetDesktopShell() { hooks = DesktopShellHooks{}; }
+DesktopShellHooks& DesktopShell() {
+    return hooks;
+}
+void ResetDesktopShell() {
+    hooks = DesktopShellHooks{};
+}
 
 bool OpenWithShell(const std::string& text, bool keep) {
     const std::string target = ShellOpenTarget(text, keep, core::kLinuxRules);
@@ -122,7 +127,8 @@ bool ShowFileProperties(const std::string& path) {
     const tk::FileStamp stamp = tk::ReadFileStamp(path);
     if (!stamp.exists) return false;
     // A folder's fallback is the folder itself; a file's is the folder that holds it.
-    CallFileManager(kShowPropertiesMethod, path, stamp.folder ? path : core::PathFolder(path, core::kLinuxRules));
+    CallFileManager(kShowPropertiesMethod, path,
+                    stamp.folder ? path : core::PathFolder(path, core::kLinuxRules));
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 namespace platform {
 
-bool LoadEditingComponent() { return true; }
+bool LoadEditingComponent() {
+    return true;
+}
 
 }  // namespace platform

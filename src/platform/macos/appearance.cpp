@@ -36,15 +36,16 @@ struct AppearanceState {
 AppearanceState state;
 
 int Channel(double fraction) {
-    return static_cast<int>(std::clamp(std::lround(fraction * kChannelMax), 0L, static_cast<long>(kChannelMask)));
+    return static_cast<int>(
+        std::clamp(std::lround(fraction * kChannelMax), 0L, static_cast<long>(kChannelMask)));
 }
 
 int PackColor(double red, double green, double blue) {
     return Channel(red) | Channel(green) << kGreenShift | Channel(blue) << kBlueShift;
 }
 
-void ObserveAppearance(macrt::Object, macrt::Selector, macrt::Object keyPath, macrt::Object, macrt::Object change,
-                       void*) {
+void ObserveAppearance(macrt::Object, macrt::Selector, macrt::Object keyPath, macrt::Object,
+                       macrt::Object change, void*) {
     if (macrt::ReadString(keyPath) != kAppearanceKeyPath) return;
     macrt::Object appearance = macrt::Send<macrt::Object>(change, "objectForKey:", state.changeNewKey);
     macrt::SendToClass<void>("NSAppearance", "setCurrentAppearance:", appearance);
@@ -56,8 +57,8 @@ macrt::Object ObserverClass() {
     if (macrt::Object existing = macrt::LookUpClass(kObserverClassName)) return existing;
     macrt::Object made = macrt::AllocateClass(macrt::LookUpClass("NSObject"), kObserverClassName);
     if (!made) return nullptr;
-    macrt::AddMethod(made, macrt::SelectorNamed(kObserveSelector), macrt::AsImplementation(&ObserveAppearance),
-                     kObserveTypes);
+    macrt::AddMethod(made, macrt::SelectorNamed(kObserveSelector),
+                     macrt::AsImplementation(&ObserveAppearance), kObserveTypes);
     macrt::RegisterClass(made);
     return made;
 }
@@ -109,7 +110,9 @@ bool InstallAppearanceObserver() {
     return true;
 }
 
-bool TakeAppearanceChanged() { return std::exchange(state.changed, false); }
+bool TakeAppearanceChanged() {
+    return std::exchange(state.changed, false);
+}
 
 int NamedSystemColor(const std::string& name) {
     if (name == "controlAccentColor" && !IsSystemAtLeast(10, 14, 0)) return kFixedAccentColor;
@@ -132,12 +135,14 @@ void SetScrollViewBackground(macrt::Object editorView, int color) {
     const double green = (color >> kGreenShift & kChannelMask) / kChannelMax;
     const double blue = (color >> kBlueShift & kChannelMask) / kChannelMax;
     constexpr double kOpaque = 1.0;
-    macrt::Object background = macrt::SendToClass<macrt::Object>("NSColor", "colorWithDeviceRed:green:blue:alpha:",
-                                                                 red, green, blue, kOpaque);
+    macrt::Object background = macrt::SendToClass<macrt::Object>(
+        "NSColor", "colorWithDeviceRed:green:blue:alpha:", red, green, blue, kOpaque);
     macrt::Object scrollView = macrt::Send<macrt::Object>(editorView, "scrollView");
     macrt::Send<void>(scrollView, "setBackgroundColor:", background);
 }
 
-void ResetAppearance() { state = AppearanceState{}; }
+void ResetAppearance() {
+    state = AppearanceState{};
+}
 
 }  // namespace macplat

@@ -33,7 +33,9 @@ void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
-bool Ask(const std::function<bool()>& hook) { return hook && hook(); }
+bool Ask(const std::function<bool()>& hook) {
+    return hook && hook();
+}
 
 bool IsOpenableFile(const std::string& path) {
     const tk::FileStamp stamp = tk::ReadFileStamp(path);
@@ -65,28 +67,32 @@ enum class TrashResult { Moved, Failed, Unavailable };
 
 TrashResult MoveToTrash(const std::string& path, bool folder) {
     macrt::Object manager = macrt::SendToClass<macrt::Object>("NSFileManager", "defaultManager");
-    if (!macrt::FindImplementation(manager, macrt::SelectorNamed(kTrashSelector))) return TrashResult::Unavailable;
-    macrt::Object url = macrt::SendToClass<macrt::Object>("NSURL", "fileURLWithPath:isDirectory:",
-                                                          macrt::MakeString(path), folder ? macrt::kYes : macrt::kNo);
+    if (!macrt::FindImplementation(manager, macrt::SelectorNamed(kTrashSelector)))
+        return TrashResult::Unavailable;
+    macrt::Object url = macrt::SendToClass<macrt::Object>(
+        "NSURL", "fileURLWithPath:isDirectory:", macrt::MakeString(path), folder ? macrt::kYes : macrt::kNo);
     if (!url) return TrashResult::Unavailable;
     // The synchronous call: its answer is whether the item is in the Trash now.
     macrt::Object error = nullptr;
-    const macrt::ObjcBool moved =
-        macrt::Send<macrt::ObjcBool>(manager, kTrashSelector, url, static_cast<macrt::Object*>(nullptr), &error);
+    const macrt::ObjcBool moved = macrt::Send<macrt::ObjcBool>(manager, kTrashSelector, url,
+                                                               static_cast<macrt::Object*>(nullptr), &error);
     return moved != macrt::kNo ? TrashResult::Moved : TrashResult::Failed;
 }
 
 bool DeleteForGood(const std::string& path, bool folder) {
     std::error_code removeError;
-    if (folder) fs::remove_all(path, removeError);
-    else fs::remove(path, removeError);
+    if (folder)
+        fs::remove_all(path, removeError);
+    else
+        fs::remove(path, removeError);
     std::error_code lookError;
     return !removeError && !fs::exists(fs::symlink_status(path, lookError));
 }
 
 void ReportDeletion(bool folder, bool deleted) {
     if (deleted) {
-        tk::MessageBox(core::kProductName, core::Translate(folder ? "Messages.FolderDeleted" : "Messages.FileDeleted"),
+        tk::MessageBox(core::kProductName,
+                       core::Translate(folder ? "Messages.FolderDeleted" : "Messages.FileDeleted"),
                        tk::MessageInfo);
     } else if (folder) {
         tk::MessageBox(core::kProductName, core::Translate("Messages.FolderNotDeleted"), tk::MessageError);
@@ -95,7 +101,9 @@ void ReportDeletion(bool folder, bool deleted) {
     }
 }
 
-std::string ProgramPath() { return state.system.programPath ? state.system.programPath() : tk::ProgramPath(); }
+std::string ProgramPath() {
+    return state.system.programPath ? state.system.programPath() : tk::ProgramPath();
+}
 
 tk::CollectedOutput RunTool(const std::string& program, const std::vector<std::string>& args) {
     if (state.system.runTool) return state.system.runTool(program, args);
@@ -117,15 +125,21 @@ void CheckTranslocation(const std::string& executable) {
 
 }  // namespace
 
-HandedFileState& HandedFiles() { return state; }
-void ResetHandedFiles() { state = HandedFileState{}; }
+HandedFileState& HandedFiles() {
+    return state;
+}
+void ResetHandedFiles() {
+    state = HandedFileState{};
+}
 
 void HandleOpenFiles(const std::string& text) {
     std::vector<std::string> now;
     for (const std::string& path : SplitPaths(text)) {
         if (!IsOpenableFile(path)) continue;
-        if (state.editorReady) now.push_back(path);
-        else state.pendingFiles.push_back(path);
+        if (state.editorReady)
+            now.push_back(path);
+        else
+            state.pendingFiles.push_back(path);
     }
     OpenNow(now);
 }
@@ -154,8 +168,8 @@ bool DeleteToRecycleBin(const std::string& path) {
     const tk::FileStamp stamp = tk::ReadFileStamp(path);
     if (path.empty() || !stamp.exists) return false;
     const bool folder = stamp.folder;
-    const std::string name =
-        folder ? core::GetLastPathPart(path, core::kMacRules) : core::PathFileName(path, false, core::kMacRules);
+    const std::string name = folder ? core::GetLastPathPart(path, core::kMacRules)
+                                    : core::PathFileName(path, false, core::kMacRules);
     const std::string question =
         core::TranslateWithValue("NAME", name, folder ? "Messages.DeleteFolder" : "Messages.DeleteFile");
     if (tk::MessageBox(core::kProductName, question, tk::MessageQuestion, tk::MessageYesNo) != tk::AnswerYes)
@@ -197,7 +211,8 @@ std::string GetProgramFolder() {
     const std::string& program = state.untranslocatedPath.empty() ? executable : state.untranslocatedPath;
     // Up out of the bundle (Vostrel.app/Contents/MacOS/) to the folder that holds it.
     std::string folder = core::PathFolder(program, core::kMacRules);
-    while (folder.find(kBundleMark) != std::string::npos) folder = core::GetParentFolder(folder, core::kMacRules);
+    while (folder.find(kBundleMark) != std::string::npos)
+        folder = core::GetParentFolder(folder, core::kMacRules);
     return folder;
 }
 

@@ -28,7 +28,8 @@ struct SystemFileHooks {
     // The running executable's path (default tk::ProgramPath).
     std::function<std::string()> programPath;
     // Runs a system tool to its end (default tk::RunAndCollectOutput).
-    std::function<tk::CollectedOutput(const std::string& program, const std::vector<std::string>& args)> runTool;
+    std::function<tk::CollectedOutput(const std::string& program, const std::vector<std::string>& args)>
+        runTool;
 };
 
 // The lists the start-up sequence opens, as far as handed-over files join them.

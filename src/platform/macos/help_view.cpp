@@ -6,13 +6,14 @@ namespace macplat {
 
 namespace {
 
-constexpr const char* kPolicySelector = "webView:decidePolicyForNavigationAction:request:frame:decisionListener:";
+constexpr const char* kPolicySelector =
+    "webView:decidePolicyForNavigationAction:request:frame:decisionListener:";
 constexpr const char* kPolicyTypes = "v@:@@@@@";
 
 HelpNavigationHandler navigationHandler;
 
-void DecideNavigationPolicy(macrt::Object, macrt::Selector, macrt::Object, macrt::Object, macrt::Object request,
-                            macrt::Object, macrt::Object listener) {
+void DecideNavigationPolicy(macrt::Object, macrt::Selector, macrt::Object, macrt::Object,
+                            macrt::Object request, macrt::Object, macrt::Object listener) {
     macrt::Object url = macrt::Send<macrt::Object>(request, "URL");
     const std::string address = macrt::ReadString(macrt::Send<macrt::Object>(url, "absoluteString"));
     const bool follow = !navigationHandler || navigationHandler(address);
@@ -29,7 +30,8 @@ macrt::Object ApplicationDelegate() {
 
 bool FindInHelpPage(macrt::Object webView, const std::string& text, bool forward, bool matchCase, bool wrap) {
     auto flag = [](bool on) { return on ? macrt::kYes : macrt::kNo; };
-    return macrt::Send<macrt::ObjcBool>(webView, "searchFor:direction:caseSensitive:wrap:", macrt::MakeString(text),
+    return macrt::Send<macrt::ObjcBool>(webView,
+                                        "searchFor:direction:caseSensitive:wrap:", macrt::MakeString(text),
                                         flag(forward), flag(matchCase), flag(wrap)) != macrt::kNo;
 }
 

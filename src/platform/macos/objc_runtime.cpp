@@ -10,9 +10,15 @@ namespace macrt {
 
 namespace {
 
-Class AsClass(Object object) { return static_cast<Class>(object); }
-id AsId(Object object) { return static_cast<id>(object); }
-SEL AsSel(Selector selector) { return static_cast<SEL>(selector); }
+Class AsClass(Object object) {
+    return static_cast<Class>(object);
+}
+id AsId(Object object) {
+    return static_cast<id>(object);
+}
+SEL AsSel(Selector selector) {
+    return static_cast<SEL>(selector);
+}
 
 // The class's own method for the selector, not one it inherits.
 Method FindOwnMethod(Object someClass, Selector selector) {
@@ -28,7 +34,9 @@ Method FindOwnMethod(Object someClass, Selector selector) {
 
 }  // namespace
 
-Object LookUpClass(const char* name) { return objc_lookUpClass(name); }
+Object LookUpClass(const char* name) {
+    return objc_lookUpClass(name);
+}
 
 Selector SelectorNamed(const char* name) {
     return const_cast<void*>(static_cast<const void*>(sel_registerName(name)));
@@ -39,9 +47,13 @@ std::string SelectorName(Selector selector) {
     return name ? name : "";
 }
 
-Object ClassOf(Object object) { return object ? object_getClass(AsId(object)) : nullptr; }
+Object ClassOf(Object object) {
+    return object ? object_getClass(AsId(object)) : nullptr;
+}
 
-Object SuperclassOf(Object someClass) { return someClass ? class_getSuperclass(AsClass(someClass)) : nullptr; }
+Object SuperclassOf(Object someClass) {
+    return someClass ? class_getSuperclass(AsClass(someClass)) : nullptr;
+}
 
 std::string ClassName(Object someClass) {
     const char* name = someClass ? class_getName(AsClass(someClass)) : nullptr;
@@ -51,21 +63,25 @@ std::string ClassName(Object someClass) {
 Implementation ClassMethodImplementation(Object someClass, Selector selector) {
     // Asking for a selector the class lacks would hand back the runtime's forwarder.
     if (!someClass || !class_respondsToSelector(AsClass(someClass), AsSel(selector))) return nullptr;
-    return reinterpret_cast<Implementation>(class_getMethodImplementation(AsClass(someClass), AsSel(selector)));
+    return reinterpret_cast<Implementation>(
+        class_getMethodImplementation(AsClass(someClass), AsSel(selector)));
 }
 
 Implementation FindImplementation(Object receiver, Selector selector) {
     return receiver ? ClassMethodImplementation(ClassOf(receiver), selector) : nullptr;
 }
 
-bool HasOwnMethod(Object someClass, Selector selector) { return FindOwnMethod(someClass, selector) != nullptr; }
+bool HasOwnMethod(Object someClass, Selector selector) {
+    return FindOwnMethod(someClass, selector) != nullptr;
+}
 
 Implementation ReplaceMethod(Object someClass, Selector selector, Implementation implementation,
                              const char* types) {
     // Not class_replaceMethod: GCC's runtime would replace an inherited method in the
     // superclass, for every other subclass too.
     if (Method own = FindOwnMethod(someClass, selector))
-        return reinterpret_cast<Implementation>(method_setImplementation(own, reinterpret_cast<IMP>(implementation)));
+        return reinterpret_cast<Implementation>(
+            method_setImplementation(own, reinterpret_cast<IMP>(implementation)));
     class_addMethod(AsClass(someClass), AsSel(selector), reinterpret_cast<IMP>(implementation), types);
     return nullptr;
 }
@@ -98,9 +114,13 @@ bool AddObjectIvar(Object someClass, const char* name) {
     return class_addIvar(AsClass(someClass), name, sizeof(id), kPointerAlignmentLog2, "@");
 }
 
-void RegisterClass(Object someClass) { objc_registerClassPair(AsClass(someClass)); }
+void RegisterClass(Object someClass) {
+    objc_registerClassPair(AsClass(someClass));
+}
 
-Object CreateInstance(Object someClass) { return someClass ? class_createInstance(AsClass(someClass), 0) : nullptr; }
+Object CreateInstance(Object someClass) {
+    return someClass ? class_createInstance(AsClass(someClass), 0) : nullptr;
+}
 
 Object LookUpObjectConstant(const char* symbol) {
     void* address = dlsym(RTLD_DEFAULT, symbol);

@@ -20,11 +20,15 @@ bool Start(const std::vector<std::string>& args) {
 }
 
 // "open" reads a leading "-" as an option; no address or absolute path starts so.
-bool IsOptionLike(const std::string& text) { return !text.empty() && text.front() == '-'; }
+bool IsOptionLike(const std::string& text) {
+    return !text.empty() && text.front() == '-';
+}
 
 }  // namespace
 
-ShellHooks& Shell() { return hooks; }
+ShellHooks& Shell() {
+    return hooks;
+}
 
 bool OpenWithShell(const std::string& text, bool keep) {
     const std::string target = platform::ShellOpenTarget(text, keep, core::kMacRules);

@@ -82,14 +82,17 @@ void WrapTileMethod(macrt::Object scrollViewClass) {
     state.originalTiles[scrollViewClass] = original;
 }
 
-macrt::Object SafeStringWithUTF8String(macrt::Object stringClass, macrt::Selector selector, const char* text) {
+macrt::Object SafeStringWithUTF8String(macrt::Object stringClass, macrt::Selector selector,
+                                       const char* text) {
     if (!text || !state.previousStringFromUtf8) return nullptr;
     return reinterpret_cast<StringFromUtf8Method>(state.previousStringFromUtf8)(stringClass, selector, text);
 }
 
 }  // namespace
 
-bool LoadEditingComponent() { return true; }
+bool LoadEditingComponent() {
+    return true;
+}
 
 bool IsSystemAtLeast(long major, long minor, long patch) {
     macrt::Object info = macrt::SendToClass<macrt::Object>("NSProcessInfo", "new");

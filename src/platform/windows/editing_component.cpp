@@ -19,8 +19,7 @@ constexpr std::size_t kUtf16UnitBytes = 2;
 constexpr const char* kProgramSubfolders[] = {"", "Contents\\Resources\\", "Resources\\"};
 
 bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("\\/:") == std::string::npos;
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
 }
 
 // Only absolute places: a bare or relative name would reach whatever lies in the

@@ -94,9 +94,12 @@ std::string MakePrivateFolder(const std::string& prefix) {
 NewFileResult CreatePrivateFile(const std::string& path, const void* data, std::size_t size) {
     if (path.empty()) return NewFileResult::Failed;
     switch (winos::CreateNewFile(path, data, size)) {
-        case winos::NewFileResult::Created: return NewFileResult::Created;
-        case winos::NewFileResult::Exists: return NewFileResult::Exists;
-        case winos::NewFileResult::Failed: break;
+        case winos::NewFileResult::Created:
+            return NewFileResult::Created;
+        case winos::NewFileResult::Exists:
+            return NewFileResult::Exists;
+        case winos::NewFileResult::Failed:
+            break;
     }
     return NewFileResult::Failed;
 }

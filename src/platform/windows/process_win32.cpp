@@ -22,13 +22,13 @@ constexpr int kThreadJoinLimitMs = 2000;
 constexpr int kTerminateWaitMs = 2000;
 
 class LockGuard {
-public:
+  public:
     explicit LockGuard(winos::Handle lock) : lock_(lock) { winos::EnterLock(lock_); }
     ~LockGuard() { winos::LeaveLock(lock_); }
     LockGuard(const LockGuard&) = delete;
     LockGuard& operator=(const LockGuard&) = delete;
 
-private:
+  private:
     winos::Handle lock_;
 };
 
@@ -57,7 +57,7 @@ struct Child {
     winos::Handle input = nullptr;  // our write end of standard input
     std::atomic<int>* workerCount = nullptr;
     std::atomic<bool> closing{false};
-    StreamState streams[2];  // 0 standard output, 1 standard error
+    StreamState streams[2];          // 0 standard output, 1 standard error
     std::uint64_t nextSequence = 0;  // guarded by the lock
 };
 
@@ -196,8 +196,8 @@ ChildProcess StartWithCommandLine(const std::string& application, const std::str
     request.output = childOutput;
     request.error = childError;
     auto* child = new Child;
-    bool started =
-        childInput && childOutput && childError && winos::StartProcess(request, child->process, child->processId);
+    bool started = childInput && childOutput && childError &&
+                   winos::StartProcess(request, child->process, child->processId);
 
     // The child's ends belong to the child now (or to nobody).
     winos::CloseOsHandle(childInput);
@@ -283,7 +283,9 @@ ChildProcess StartCommandInterpreter(const std::string& commandLine, const Child
     return StartWithCommandLine(system + kCommandInterpreter, commandLine, options);
 }
 
-bool IsChildValid(ChildProcess handle) { return FindChild(handle) != nullptr; }
+bool IsChildValid(ChildProcess handle) {
+    return FindChild(handle) != nullptr;
+}
 
 int GetChildProcessId(ChildProcess handle) {
     Child* child = FindChild(handle);
@@ -304,7 +306,8 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     auto& output = child->streams[0].lines;
     auto& error = child->streams[1].lines;
     if (output.empty() && error.empty()) return std::nullopt;
-    const bool fromError = output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
+    const bool fromError =
+        output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
     auto& lines = fromError ? error : output;
     OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
     lines.pop_front();
@@ -374,7 +377,8 @@ void CloseAllChildProcesses() {
 
 // The Windows compilers print a line when the program they built starts, so the build
 // never needs to look at the processes there.
-std::vector<std::string> ListChildGroupExecutables(ChildProcess) { return {}; }
-
+std::vector<std::string> ListChildGroupExecutables(ChildProcess) {
+    return {};
+}
 
 }  // namespace tk

@@ -5,7 +5,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+// windows.h first: the other system headers build on its types.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
 #include <shellapi.h>
@@ -44,7 +46,9 @@ std::wstring Wide(const std::string& text) {
     return wide;
 }
 
-HWND Window(Handle handle) { return static_cast<HWND>(handle); }
+HWND Window(Handle handle) {
+    return static_cast<HWND>(handle);
+}
 
 // The filter itself is the subclass id, so several filters can sit on one window.
 LRESULT CALLBACK FilterProcedure(HWND window, UINT message, WPARAM first, LPARAM second, UINT_PTR id,
@@ -87,7 +91,9 @@ void RemoveKeyHook() {
     keyHook = KeyHookState{};
 }
 
-bool IsControlKeyDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool IsControlKeyDown() {
+    return GetKeyState(VK_CONTROL) < 0;
+}
 
 int SystemVersion() {
     // GetVersionEx reports what the program's manifest claims; the kernel tells the truth.
@@ -98,7 +104,8 @@ int SystemVersion() {
     OSVERSIONINFOW info{};
     info.dwOSVersionInfoSize = sizeof info;
     if (getVersion(&info) != 0) return 0;
-    return static_cast<int>(info.dwMajorVersion) * kVersionMajorWeight + static_cast<int>(info.dwMinorVersion);
+    return static_cast<int>(info.dwMajorVersion) * kVersionMajorWeight +
+           static_cast<int>(info.dwMinorVersion);
 }
 
 EditSelection ReadEditSelection(Handle edit) {
@@ -121,19 +128,26 @@ void SelectEditRange(Handle edit, int start, int end) {
 
 void ReplaceEditSelection(Handle edit, const std::string& text, bool undoable) {
     const std::wstring wide = Wide(text);
-    SendMessageW(Window(edit), EM_REPLACESEL, undoable ? TRUE : FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+    SendMessageW(Window(edit), EM_REPLACESEL, undoable ? TRUE : FALSE,
+                 reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
-void PostSelectAll(Handle edit) { PostMessageW(Window(edit), EM_SETSEL, 0, -1); }
+void PostSelectAll(Handle edit) {
+    PostMessageW(Window(edit), EM_SETSEL, 0, -1);
+}
 
-bool HasKeyboardFocus(Handle window) { return GetFocus() == Window(window); }
+bool HasKeyboardFocus(Handle window) {
+    return GetFocus() == Window(window);
+}
 
-void FocusWindow(Handle window) { SetFocus(Window(window)); }
+void FocusWindow(Handle window) {
+    SetFocus(Window(window));
+}
 
 bool WriteVolatileUserValue(const std::string& keyPath, const std::string& valueName, std::uint32_t value) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, Wide(keyPath).c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, Wide(keyPath).c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return false;
     const DWORD data = value;
     const bool written = RegSetValueExW(key, Wide(valueName).c_str(), 0, REG_DWORD,

@@ -5,7 +5,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+// windows.h first: the other system headers build on its types.
 #include <windows.h>
+
 #include <aclapi.h>
 #include <bcrypt.h>
 #include <sddl.h>
@@ -138,10 +140,9 @@ bool StartProcess(const StartRequest& request, Handle& process, std::uint32_t& p
         inherit = TRUE;
     }
     PROCESS_INFORMATION info{};
-    BOOL created = CreateProcessW(application.empty() ? nullptr : application.c_str(), commandLine.data(), nullptr,
-                                  nullptr, inherit, creation,
-                                  environment.data(), folder.empty() ? nullptr : folder.c_str(),
-                                  &startup.StartupInfo, &info);
+    BOOL created = CreateProcessW(application.empty() ? nullptr : application.c_str(), commandLine.data(),
+                                  nullptr, nullptr, inherit, creation, environment.data(),
+                                  folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info);
     if (startup.lpAttributeList) DeleteProcThreadAttributeList(startup.lpAttributeList);
     if (!created) return false;
     CloseHandle(info.hThread);
@@ -178,7 +179,9 @@ bool WaitProcess(Handle process, int limitMs) {
     return WaitForSingleObject(process, static_cast<DWORD>(limitMs)) == WAIT_OBJECT_0;
 }
 
-void TerminateProcessHandle(Handle process) { TerminateProcess(process, static_cast<UINT>(-1)); }
+void TerminateProcessHandle(Handle process) {
+    TerminateProcess(process, static_cast<UINT>(-1));
+}
 
 void TerminateProcessById(std::uint32_t processId, int limitMs) {
     HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, processId);
@@ -233,13 +236,17 @@ Handle StartThread(ThreadBody body, void* argument) {
     return thread;
 }
 
-void CancelThreadRead(Handle thread) { CancelSynchronousIo(thread); }
+void CancelThreadRead(Handle thread) {
+    CancelSynchronousIo(thread);
+}
 
 bool WaitThread(Handle thread, int limitMs) {
     return WaitForSingleObject(thread, static_cast<DWORD>(limitMs)) == WAIT_OBJECT_0;
 }
 
-void SleepMs(int ms) { Sleep(static_cast<DWORD>(ms)); }
+void SleepMs(int ms) {
+    Sleep(static_cast<DWORD>(ms));
+}
 
 Handle CreateLock() {
     auto* section = new CRITICAL_SECTION;
@@ -247,8 +254,12 @@ Handle CreateLock() {
     return section;
 }
 
-void EnterLock(Handle lock) { EnterCriticalSection(static_cast<CRITICAL_SECTION*>(lock)); }
-void LeaveLock(Handle lock) { LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(lock)); }
+void EnterLock(Handle lock) {
+    EnterCriticalSection(static_cast<CRITICAL_SECTION*>(lock));
+}
+void LeaveLock(Handle lock) {
+    LeaveCriticalSection(static_cast<CRITICAL_SECTION*>(lock));
+}
 
 namespace {
 
@@ -366,7 +377,7 @@ bool ReadFileSecurity(const std::string& path, FileSecurity& security) {
     const OwnSids own;
     security = FileSecurity{};
     if (owner) {
-        security.owner = own.Match(owner)             ? FileOwner::User
+        security.owner = own.Match(owner)            ? FileOwner::User
                          : IsAdministratorSid(owner) ? FileOwner::Administrator
                                                      : FileOwner::Other;
     }
@@ -445,7 +456,8 @@ NewFileResult CreateNewFile(const std::string& path, const void* data, std::size
     attributes.bInheritHandle = FALSE;
     std::wstring wide = Wide(path);
     // CREATE_NEW fails on anything already there, a link included.
-    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_EXISTS ? NewFileResult::Exists : NewFileResult::Failed;
     const auto* bytes = static_cast<const char*>(data);

@@ -52,17 +52,25 @@ void DeleteWordBeforeCaret(winos::Handle edit) {
 
 int HelpKeyCommand(std::uintptr_t key) {
     switch (key) {
-        case kKeyN: return state.helpKeys.newCommand;
-        case kKeyO: return state.helpKeys.openCommand;
-        case kKeyS: return state.helpKeys.saveCommand;
-        default: return kNoCommand;
+        case kKeyN:
+            return state.helpKeys.newCommand;
+        case kKeyO:
+            return state.helpKeys.openCommand;
+        case kKeyS:
+            return state.helpKeys.saveCommand;
+        default:
+            return kNoCommand;
     }
 }
 
 }  // namespace
 
-IntegrationState& Integration() { return state; }
-void ResetIntegration() { state = IntegrationState{}; }
+IntegrationState& Integration() {
+    return state;
+}
+void ResetIntegration() {
+    state = IntegrationState{};
+}
 
 bool HandleMainWindowMessage(winos::Handle, unsigned message, std::uintptr_t first, std::intptr_t,
                              std::intptr_t& result) {
@@ -112,8 +120,12 @@ bool FilterHelpKeys(int code, std::uintptr_t key, std::intptr_t keyData) {
     }
 }
 
-void InstallHelpKeyFilter() { winos::InstallKeyHook(FilterHelpKeys); }
-void RemoveHelpKeyFilter() { winos::RemoveKeyHook(); }
+void InstallHelpKeyFilter() {
+    winos::InstallKeyHook(FilterHelpKeys);
+}
+void RemoveHelpKeyFilter() {
+    winos::RemoveKeyHook();
+}
 
 std::uint32_t BrowserEmulationValue(int version) {
     for (const auto& entry : kEmulationValues)
@@ -152,7 +164,9 @@ bool HandleEditKeys(winos::Handle edit, unsigned message, std::uintptr_t first, 
     return false;
 }
 
-bool InstallEditKeys(winos::Handle edit) { return winos::FilterWindowMessages(edit, HandleEditKeys); }
+bool InstallEditKeys(winos::Handle edit) {
+    return winos::FilterWindowMessages(edit, HandleEditKeys);
+}
 
 bool SuppressBackgroundErase(winos::Handle, unsigned message, std::uintptr_t, std::intptr_t,
                              std::intptr_t& result) {

@@ -43,7 +43,7 @@ const std::string kEllipsis = "\xE2\x80\xA6";
 // takes the clipboard and answers requests for its text from a thread, as any other
 // application would. Only that thread touches its connection.
 class OtherProgramClipboard {
-public:
+  public:
     OtherProgramClipboard() {
         display_ = XOpenDisplay(nullptr);
         if (!display_) return;
@@ -71,7 +71,7 @@ public:
         copyPending_ = true;
     }
 
-private:
+  private:
     void Serve() {
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
         constexpr int kPollMs = 10;
@@ -111,7 +111,8 @@ private:
             reply.property = property;
         } else if (request.target == utf8_ || request.target == XA_STRING) {
             XChangeProperty(display_, request.requestor, property, request.target, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
+                            reinterpret_cast<const unsigned char*>(text_.data()),
+                            static_cast<int>(text_.size()));
             reply.property = property;
         }
         XSendEvent(display_, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
@@ -149,7 +150,7 @@ MarkedText Unmark(const std::string& marked, const std::string& lineEnd) {
 }
 
 class EditingMenus : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         REQUIRE_FAKE_COMPILER();
         const std::string home = std::getenv("HOME");
@@ -164,7 +165,8 @@ protected:
         real_program::WriteFile(real_program::SettingsFolder() / "Vostrel.ini",
                                 "\xEF\xBB\xBF\n[Compiler]\nPath-Linux=" + compiler_ + "\n");
         for (const auto& [name, lineEnd] : {std::pair{"lf.monkey", "\n"}, std::pair{"crlf.monkey", "\r\n"}})
-            testfixture::WriteText(folder_ + "/" + name, Unmark("Strict\nFunction Main()\nEnd\n", lineEnd).text);
+            testfixture::WriteText(folder_ + "/" + name,
+                                   Unmark("Strict\nFunction Main()\nEnd\n", lineEnd).text);
         ASSERT_EQ(testing_gui::StartProgramWith({folder_ + "/lf.monkey", folder_ + "/crlf.monkey"}),
                   app::kProgramReady);
         ASSERT_TRUE(wm_testing::RunLoopUntil([] { return !tk::IsWindowHidden(kMainWindow); }));
@@ -197,8 +199,8 @@ protected:
         const auto px = tk::SendEditorMessage(view, sci::SCI_POINTXFROMPOSITION, 0, caret);
         const auto py = tk::SendEditorMessage(view, sci::SCI_POINTYFROMPOSITION, 0, caret);
         const auto lineHeight = tk::SendEditorMessage(view, sci::SCI_TEXTHEIGHT, 0);
-        EXPECT_TRUE(tk::SimulateClickAt(x + static_cast<int>(px) + 1, y + static_cast<int>(py + lineHeight / 2),
-                                        tk::SimulateRightButton));
+        EXPECT_TRUE(tk::SimulateClickAt(x + static_cast<int>(px) + 1,
+                                        y + static_cast<int>(py + lineHeight / 2), tk::SimulateRightButton));
         return wm_testing::RunLoopUntil([] { return tk::ShownPopupMenu() == kEditorPopup; });
     }
 
@@ -259,8 +261,8 @@ TEST_F(EditingMenus, ImportSubmenuListsTheInstallationsModulesAndInsertsTheLine)
         ASSERT_TRUE(OpenEditorMenu(view));
         // Listing order is the folder's: the groups and files by name.
         EXPECT_EQ(MenuTrace(1500, 1999),
-                  (std::vector<std::string>{"[Import]", ">[brl]", ">>1500 json", ">[mojo]",
-                                            ">>1501 app", ">>1502 graphics"}));
+                  (std::vector<std::string>{"[Import]", ">[brl]", ">>1500 json", ">[mojo]", ">>1501 app",
+                                            ">>1502 graphics"}));
         ASSERT_TRUE(ChooseItem(1502));
         const MarkedText after = Unmark("Strict\n|Import mojo.graphics\nFunction Main()\nEnd\n", lineEnd);
         EXPECT_TRUE(wm_testing::RunLoopUntil([&] { return editor::GetEditorText(view) == after.text; }))
@@ -301,8 +303,8 @@ TEST_F(EditingMenus, TextsCopiedInAnotherProgramArePastedFromTheHistory) {
     ASSERT_TRUE(OpenEditorMenu(view));
     EXPECT_EQ(MenuTrace(core::SWM_ClipboardFirst, core::SWM_ClearClipboardHistory),
               (std::vector<std::string>{"[Clipboard History]", ">30 alpha", ">31 first line" + kEllipsis,
-                                        ">46 Clear History", ">45 Disable Clipboard History", "[Import]", ">[brl]",
-                                        ">[mojo]"}));
+                                        ">46 Clear History", ">45 Disable Clipboard History", "[Import]",
+                                        ">[brl]", ">[mojo]"}));
     // The older text goes in place of the caret with the document's line ends, selected
     // with the caret at its start.
     ASSERT_TRUE(ChooseItem(core::SWM_ClipboardFirst + 1));
@@ -343,8 +345,9 @@ TEST_F(EditingMenus, TextsCopiedInAnotherProgramArePastedFromTheHistory) {
     ASSERT_TRUE(ChooseItem(core::SWM_ClearClipboardHistory));
     ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return newest().empty(); }));
     ASSERT_TRUE(OpenEditorMenu(view));
-    EXPECT_EQ(MenuTrace(core::SWM_ClipboardFirst, core::SWM_ClipboardLast),
-              (std::vector<std::string>{"[Clipboard History]", ">30 --------", "[Import]", ">[brl]", ">[mojo]"}));
+    EXPECT_EQ(
+        MenuTrace(core::SWM_ClipboardFirst, core::SWM_ClipboardLast),
+        (std::vector<std::string>{"[Clipboard History]", ">30 --------", "[Import]", ">[brl]", ">[mojo]"}));
     ASSERT_TRUE(CloseMenu());
 }
 
@@ -367,7 +370,8 @@ TEST_F(EditingMenus, AClipboardOwnerThatDoesNotAnswerKeepsNothingWaiting) {
     for (int i = 0; i < 3; ++i) {
         tk::PostMenuChoice(kMainWindow, core::SWM_Comment);
         commented += "' ";
-        ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return editor::GetEditorText(view).starts_with(commented + "Strict"); }));
+        ASSERT_TRUE(wm_testing::RunLoopUntil(
+            [&] { return editor::GetEditorText(view).starts_with(commented + "Strict"); }));
     }
     EXPECT_TRUE(entries.empty());
 
