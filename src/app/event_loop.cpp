@@ -24,6 +24,7 @@
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/quick_replace.h"
 #include "settingswindow/settings_window.h"
+#include "settingswindow/tool_editor.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 
@@ -88,6 +89,9 @@ void DispatchEvent(const tk::ToolkitEvent& event) {
             break;
         case mainwindow::kSettingsWindow:
             settingswindow::HandleSettingsEvent(event);
+            break;
+        case mainwindow::kToolEditorWindow:
+            settingswindow::HandleToolEditorEvent(event);
             break;
         case mainwindow::kHelpWindow:
             mainwindow::HandleHelpWindowEvent(event);

@@ -385,7 +385,9 @@ void BuildAddonsMenu() {
                 break;
             }
         }
-        tk::AddMenuItem(menu, tool.command, EscapeMenuText(tool.name, definition->rules), shortcut);
+        // A menu item cannot be without a text: a nameless tool shows as on the tools page.
+        const std::string name = tool.name.empty() ? core::Translate("Misc.None") : tool.name;
+        tk::AddMenuItem(menu, tool.command, EscapeMenuText(name, definition->rules), shortcut);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "mainwindow/window_shortcuts.h"
 #include "settingswindow/settings_apply.h"
 #include "settingswindow/shortcuts_page.h"
+#include "settingswindow/tools_page.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/windows.h"
 
@@ -68,6 +69,7 @@ void RegisterApplyActions() {
         compile::RefreshTargets(false);
     };
     a.updateIdentifierStyling = [] { editor::UpdateIdentifierStyling(); };
+    a.commitTools = CommitToolsList;
     a.commitShortcuts = [] { return CommitShortcutList(); };
     a.updateTabBar = [] {
         const auto& s = core::CurrentSettings();

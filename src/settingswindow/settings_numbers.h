@@ -129,10 +129,26 @@
     X(CancelButton, 177)            \
     X(ApplyButton, 178)
 
+// The tool editor's widgets (window 6).
+#define VOSTREL_TOOL_EDITOR_WIDGETS(X) \
+    X(ToolExecutableEntry, 179)        \
+    X(ToolExecutableButton, 180)       \
+    X(ToolNameEntry, 181)              \
+    X(ToolParametersEntry, 182)        \
+    X(ToolMacroButton, 183)            \
+    X(ToolFolderEntry, 184)            \
+    X(ToolFolderButton, 185)           \
+    X(ToolTriggerList, 186)            \
+    X(ToolOkButton, 187)               \
+    X(ToolCancelButton, 188)           \
+    X(ToolFirstOptionBox, 189)         \
+    X(ToolLastOptionBox, 193)
+
 namespace settingswindow {
 
 #define VOSTREL_DECLARE_NUMBER(name, value) inline constexpr int k##name = value;
 VOSTREL_SETTINGS_WIDGETS(VOSTREL_DECLARE_NUMBER)
+VOSTREL_TOOL_EDITOR_WIDGETS(VOSTREL_DECLARE_NUMBER)
 #undef VOSTREL_DECLARE_NUMBER
 
 // The two boxes the main window keeps in step with its own toolbar state.

@@ -21,6 +21,8 @@
 #include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/shortcuts_page.h"
+#include "settingswindow/tool_editor.h"
+#include "settingswindow/tools_page.h"
 #include "toolkit/canvas.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/form_widgets.h"
@@ -510,6 +512,30 @@ void HandleWidget(const tk::ToolkitEvent& event) {
         case kExportThemeButton:
             core::ExportTheme(true);
             return;
+        case kShortcutList:
+            if (event.subtype == tk::WidgetLeftDoubleClick) CaptureRowShortcut(-1);
+            return;
+        case kShortcutDefaultsButton:
+            ResetAllShortcuts();
+            return;
+        case kToolList:
+            if (event.subtype == tk::WidgetLeftDoubleClick) EditSelectedTool(true);
+            return;
+        case kNewToolButton:
+            OpenToolEditor(-1);
+            return;
+        case kEditToolButton:
+            EditSelectedTool(false);
+            return;
+        case kDeleteToolButton:
+            DeleteToolRow(-1);
+            return;
+        case kToolUpButton:
+            MoveToolRow(-1);
+            return;
+        case kToolDownButton:
+            MoveToolRow(1);
+            return;
         case kOkButton:
             CloseSettings(true);
             return;
@@ -545,6 +571,14 @@ void HandleMenuChoice(int command) {
                 tk::SetWidgetFocus(kPageList);
                 ShowSettingsPage(state.page - 1);
             }
+            break;
+        case core::SWM_Delete:
+            if (state.page == kShortcutsPage && tk::FocusedWidget() == kShortcutList) ClearShortcutRow(-1);
+            if (state.page == kToolsPage && tk::FocusedWidget() == kToolList) DeleteToolRow(-1);
+            break;
+        case core::SWM_Backspace:
+            if (state.page == kShortcutsPage && tk::FocusedWidget() == kShortcutList)
+                RestoreDefaultShortcut(-1);
             break;
         case core::SWM_Enter:
             tk::EventPost({tk::WidgetEvent, kSettingsWindow, kOkButton, tk::WidgetLeftClick, 0});
@@ -655,6 +689,7 @@ void LoadSettingsFields() {
         tk::SetWidgetState(kToolbarBox, core::SettingsStartup().toolbarBeforeFullscreen ? 1 : 0);
     LoadSwatches();
     ShowShortcutTexts();
+    RefillToolsList();
 }
 
 int OpenSettings(int page) {

@@ -1,69 +1,152 @@
 #include "settingswindow/shortcuts_page.h"
 
 #include <cstdint>
-#include <vector>
+#include <string>
 
 #include "logic/menu_definition.h"
 #include "logic/shortcut_codes.h"
+#include "logic/shortcut_rows.h"
 #include "logic/translations.h"
+#include "mainwindow/shortcut_dialog.h"
+#include "mainwindow/window_numbers.h"
 #include "settingswindow/settings_numbers.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/form_widgets.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
 
 namespace settingswindow {
 namespace {
 
-// The shortcut each row holds, by row.
-std::vector<int> rowCodes;
+// The page's rows, in the order of list 133.
+mainwindow::ShortcutRows rows;
 
-mainwindow::MenuEntry* RowEntry(int row) {
-    auto* definition = mainwindow::ProgramMenuDefinition();
-    if (!definition) return nullptr;
-    const std::int64_t index = tk::GetListRowData(kShortcutList, row) - 1;
-    if (index < 0 || index >= static_cast<std::int64_t>(definition->entries.size())) return nullptr;
-    return &definition->entries[static_cast<std::size_t>(index)];
+// What the capture dialog returns for Cancel: no code has this value.
+constexpr int kCaptureCancelled = -1;
+
+constexpr const char* kMessageTitle = "Vostrel";
+
+mainwindow::MenuDefinition* Definition() {
+    return mainwindow::ProgramMenuDefinition();
+}
+
+void ShowRowText(int row) {
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    const auto& r = rows[static_cast<std::size_t>(row)];
+    if (r.hidden) return;
+    tk::SetListCell(kShortcutList, row, 1, r.entry < 0 ? "" : mainwindow::DescribeShortcut(r.code, 0));
+}
+
+void ShowAllRowTexts() {
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) ShowRowText(row);
+}
+
+int ResolveRow(int row) {
+    return row < 0 ? tk::SelectedListRow(kShortcutList) : row;
+}
+
+int FindEntryRow(std::string_view mmid) {
+    auto* definition = Definition();
+    return definition ? mainwindow::FindOrAddEntryRow(rows, *definition, mmid) : -1;
+}
+
+void SetRowCode(int row, int code) {
+    auto* definition = Definition();
+    if (!definition) return;
+    for (int changed : mainwindow::SetRowShortcut(rows, *definition, row, code)) ShowRowText(changed);
 }
 
 }  // namespace
 
 void FillShortcutList() {
     tk::ClearListRows(kShortcutList);
-    rowCodes.clear();
-    auto* definition = mainwindow::ProgramMenuDefinition();
+    rows.clear();
+    auto* definition = Definition();
     if (!definition) return;
-    for (std::size_t i = 0; i < definition->entries.size(); ++i) {
-        const auto& entry = definition->entries[i];
-        if (entry.command == 0) continue;
-        const int row = tk::AddListRow(kShortcutList, core::TranslatePlain(entry.text));
-        tk::SetListRowData(kShortcutList, row, static_cast<std::int64_t>(i) + 1);
+    rows = mainwindow::MakeShortcutRows(*definition);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = tk::AddListRow(kShortcutList, rows[i].label);
+        tk::SetListRowData(kShortcutList, row, rows[i].entry + 1);
     }
-    ShowShortcutTexts();
+    ShowAllRowTexts();
 }
 
 void ShowShortcutTexts() {
-    rowCodes.assign(static_cast<std::size_t>(tk::CountListRows(kShortcutList)), 0);
-    for (int row = 0; row < tk::CountListRows(kShortcutList); ++row)
-        if (auto* entry = RowEntry(row)) SetRowShortcut(row, entry->shortcut);
-}
-
-int RowShortcut(int row) {
-    return row >= 0 && row < static_cast<int>(rowCodes.size()) ? rowCodes[static_cast<std::size_t>(row)] : 0;
-}
-
-void SetRowShortcut(int row, int code) {
-    if (row < 0 || row >= static_cast<int>(rowCodes.size())) return;
-    rowCodes[static_cast<std::size_t>(row)] = code;
-    tk::SetListCell(kShortcutList, row, 1, mainwindow::DescribeShortcut(code, 0));
+    if (auto* definition = Definition()) mainwindow::ShowCurrentShortcuts(rows, *definition);
+    ShowAllRowTexts();
 }
 
 bool CommitShortcutList() {
-    bool changed = false;
-    for (int row = 0; row < static_cast<int>(rowCodes.size()); ++row) {
-        auto* entry = RowEntry(row);
-        if (!entry || entry->shortcut == RowShortcut(row)) continue;
-        entry->shortcut = RowShortcut(row);
-        changed = true;
+    auto* definition = Definition();
+    return definition && mainwindow::CommitShortcutRows(rows, *definition);
+}
+
+void CaptureRowShortcut(int row) {
+    row = ResolveRow(row);
+    auto* definition = Definition();
+    if (!definition) return;
+    const auto* entry = mainwindow::RowEntry(rows, *definition, row);
+    if (!entry || rows[static_cast<std::size_t>(row)].hidden) return;
+    const std::string label = rows[static_cast<std::size_t>(row)].label;
+    if (entry->flags & mainwindow::MenuEntryLocked) {
+        tk::MessageBox(kMessageTitle, core::TranslateWithValues("Shortcuts.NoChange", {{"NAME", label}}),
+                       tk::MessageWarning);
+        return;
     }
-    return changed;
+    for (;;) {
+        const int current = rows[static_cast<std::size_t>(row)].code;
+        const int answer =
+            mainwindow::AskForShortcut(core::Translate("Shortcuts.Shortcut"),
+                                       core::TranslateWithValues("Shortcuts.Prompt", {{"NAME", label}}),
+                                       current, kCaptureCancelled, mainwindow::kSettingsWindow);
+        tk::SetWidgetFocus(kShortcutList);
+        int code = 0;
+        switch (mainwindow::JudgeCapturedShortcut(answer, kCaptureCancelled, definition, code)) {
+            case mainwindow::CaptureVerdict::Cancelled:
+                return;
+            case mainwindow::CaptureVerdict::Removed:
+                ClearShortcutRow(row);
+                return;
+            case mainwindow::CaptureVerdict::Refused:
+                tk::MessageBox(kMessageTitle, mainwindow::ShortcutMessage(), tk::MessageWarning);
+                continue;  // ask again; Cancel ends it
+            case mainwindow::CaptureVerdict::NotRecognized:
+                tk::MessageBox(kMessageTitle, core::Translate("Shortcuts.NotRecognized"), tk::MessageWarning);
+                return;
+            case mainwindow::CaptureVerdict::Accepted:
+                SetRowCode(row, code);
+                return;
+        }
+    }
+}
+
+void ClearShortcutRow(int row) {
+    row = ResolveRow(row);
+    if (mainwindow::ClearRowShortcut(rows, row)) ShowRowText(row);
+}
+
+void RestoreDefaultShortcut(int row) {
+    row = ResolveRow(row);
+    auto* definition = Definition();
+    if (!definition) return;
+    for (int changed : mainwindow::RestoreRowDefault(rows, *definition, row)) ShowRowText(changed);
+}
+
+void ResetAllShortcuts() {
+    if (auto* definition = Definition()) mainwindow::ResetRowsToDefaults(rows, *definition);
+    ShowAllRowTexts();
+    tk::SelectListRow(kShortcutList, -1);
+    tk::SetWidgetFocus(kShortcutList);
+}
+
+int EntryRowShortcut(std::string_view mmid) {
+    const int row = FindEntryRow(mmid);
+    return row < 0 ? 0 : rows[static_cast<std::size_t>(row)].code;
+}
+
+void SetEntryRowShortcut(std::string_view mmid, int code) {
+    const int row = FindEntryRow(mmid);
+    if (row >= 0) SetRowCode(row, code);
 }
 
 }  // namespace settingswindow

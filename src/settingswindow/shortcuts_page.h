@@ -1,6 +1,9 @@
-// The shortcut page: one row per command of the menu definition, holding the shortcut
-// being edited. Changes stay in the rows until Apply.
+// The shortcut page: one row per listed command of the menu definition, holding the
+// shortcut being edited. Changes stay in the rows until Apply; closing the window
+// without applying leaves every entry's shortcut as it was.
 #pragma once
+
+#include <string_view>
 
 namespace settingswindow {
 
@@ -8,10 +11,23 @@ namespace settingswindow {
 void FillShortcutList();
 // Every row's code and text from its entry's current shortcut (the window opens).
 void ShowShortcutTexts();
-// Stores every changed row's code in its entry; true when one changed.
+// Stores every changed row's code in its unlocked entry; true when one changed.
 bool CommitShortcutList();
-// The code a row holds (0 = none), and setting it.
-int RowShortcut(int row);
-void SetRowShortcut(int row, int code);
+
+// The user presses a new shortcut for the row (-1: the selected row). Cancelling the
+// capture changes nothing.
+void CaptureRowShortcut(int row);
+// Empties the row (-1: the selected row).
+void ClearShortcutRow(int row);
+// The row takes its command's default shortcut (-1: the selected row).
+void RestoreDefaultShortcut(int row);
+// Every row shows its command's default shortcut.
+void ResetAllShortcuts();
+
+// The code the row of a command holds (0: none, or no such row).
+int EntryRowShortcut(std::string_view mmid);
+// Gives the row of a command a code as the page does (other rows with it lose it); the
+// command's own shortcut changes only when the user applies.
+void SetEntryRowShortcut(std::string_view mmid, int code);
 
 }  // namespace settingswindow

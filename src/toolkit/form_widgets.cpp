@@ -66,12 +66,13 @@ int ScrollAreaPosition(int widget) {
     return y;
 }
 
-int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, bool checkRows) {
+int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, bool checkRows, bool header) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* list = new wxListCtrl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
-                                wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    auto* list =
+        new wxListCtrl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height),
+                       wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN | (header ? 0 : wxLC_NO_HEADER));
     if (checkRows) list->EnableCheckBoxes(true);
     const int n = internal::RegisterWidget(number, list, ColumnListWidget, window);
     if (n < 0) return -1;

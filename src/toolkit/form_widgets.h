@@ -27,7 +27,9 @@ int ScrollAreaPosition(int widget);
 
 // A report list with single selection and full-row selection. A double click reports
 // WidgetLeftDoubleClick with the row as payload.
-int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, bool checkRows);
+// `header` off leaves out the row of column titles.
+int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, bool checkRows,
+                     bool header = true);
 void AddListColumn(int widget, const std::string& title, int width);
 // Appends a row with the first column's text; returns its index.
 int AddListRow(int widget, const std::string& text);

@@ -147,6 +147,10 @@ void SelectEntryText(int widget) {
     if (auto* entry = dynamic_cast<wxTextEntry*>(ControlOf(widget))) entry->SelectAll();
 }
 
+void ReplaceEntrySelection(int widget, const std::string& text) {
+    if (auto* entry = dynamic_cast<wxTextEntry*>(ControlOf(widget))) entry->WriteText(internal::ToWx(text));
+}
+
 int WidgetBestWidth(int widget) {
     wxWindow* control = ControlOf(widget);
     return control ? control->GetBestSize().x : 0;

@@ -35,6 +35,8 @@ enum EntryFlag : unsigned {
 void SetEntryFlags(int widget, unsigned flags);
 // Selects the whole text of an entry.
 void SelectEntryText(int widget);
+// Puts the text in place of an entry's selection (at its caret when nothing is selected).
+void ReplaceEntrySelection(int widget, const std::string& text);
 // Width the widget would like for its text (labels, check boxes, buttons).
 int WidgetBestWidth(int widget);
 

@@ -1,0 +1,449 @@
+// The settings window's shortcuts page, external tools page and tool editor driven as a
+// user meets them: a shortcut set on the page works in the main window after Apply and
+// not after Cancel, a tool made in the editor runs from the Tools menu, the tools page
+// edits a working copy only, tool shortcuts wait for Apply; and the restart questions of
+// applying, answered through a recording stand-in.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/event_loop.h"
+#include "app/shutdown.h"
+#include "compile/build_state.h"
+#include "core/lifecycle.h"
+#include "core/settings_location.h"
+#include "editor/documents.h"
+#include "gui_helpers.h"
+#include "logic/command_ranges.h"
+#include "logic/ids.h"
+#include "logic/menu_definition.h"
+#include "logic/shortcut_codes.h"
+#include "logic/translations.h"
+#include "mainwindow/requesters.h"
+#include "mainwindow/window_numbers.h"
+#include "settingswindow/settings_apply.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
+#include "settingswindow/tool_editor.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
+#include "toolkit/form_widgets.h"
+#include "toolkit/key_capture.h"
+#include "toolkit/menus.h"
+#include "toolkit/shortcuts.h"
+#include "toolkit/simulate.h"
+#include "toolkit/widget_extras.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sw = settingswindow;
+using mainwindow::kMainWindow;
+using mainwindow::kSettingsWindow;
+using mainwindow::kToolEditorWindow;
+
+constexpr int kPressCancel = -1;
+constexpr int kNewKey = tk::kShortcutCtrl | tk::kShortcutShift | 'J';
+
+void Pump(const std::function<bool()>& done) {
+    ASSERT_TRUE(testing_gui::PumpUntil(done, testing_gui::kDefaultWaitMs, app::DispatchEvent));
+}
+
+void Settle() {
+    testing_gui::PumpFor(150, app::DispatchEvent);
+}
+
+void OpenAt(int command) {
+    tk::PostMenuChoice(kMainWindow, command);
+    Pump([] { return sw::IsSettingsOpen(); });
+    Settle();
+}
+
+// The window command, then its effects.
+void SettingsCommand(int command) {
+    tk::PostMenuChoice(kSettingsWindow, command);
+    Settle();
+}
+
+// Answers the next shortcut capture with a key and OK, or with Cancel.
+void AnswerCapture(int key) {
+    mainwindow::Requesters().onShown = [key](const mainwindow::OpenRequester& r) {
+        if (key != kPressCancel) tk::FeedKeyCapture(r.entry, key);
+        tk::EventPost(
+            {tk::WidgetEvent, r.window, key == kPressCancel ? r.cancel : r.ok, tk::WidgetLeftClick, 0});
+    };
+}
+
+void DoubleClickRow(int window, int list, int row) {
+    tk::SelectListRow(list, row);
+    tk::EventPost({tk::WidgetEvent, window, list, tk::WidgetLeftDoubleClick, row});
+    Settle();
+}
+
+int ShortcutRowOf(const std::string& mmid) {
+    auto* definition = mainwindow::ProgramMenuDefinition();
+    const auto* entry = mainwindow::FindMenuEntry(definition, mmid);
+    const auto index = entry - definition->entries.data();
+    for (int row = 0; row < tk::CountListRows(sw::kShortcutList); ++row)
+        if (tk::GetListRowData(sw::kShortcutList, row) == index + 1) return row;
+    return -1;
+}
+
+int EntryShortcut(const std::string& mmid) {
+    return mainwindow::FindMenuEntry(mainwindow::ProgramMenuDefinition(), mmid)->shortcut;
+}
+
+std::string KeyText(int code) {
+    return mainwindow::DescribeShortcut(code, 0);
+}
+
+// Gives the keyboard to the active document's editor in the main window.
+void FocusMainEditor() {
+    auto* document = editor::ActiveDocument();
+    ASSERT_NE(document, nullptr);
+    tk::SetActiveWindow(kMainWindow);
+    tk::SetWidgetFocus(document->editor);
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(document->editor));
+    Pump([document] { return tk::FocusedWidget() == document->editor; });
+}
+
+// Presses the keys in the main window, in order, and returns the commands they delivered
+// there once the last key's command has arrived.
+std::vector<int> PressInMainWindow(const std::vector<int>& keys, int lastCommand) {
+    FocusMainEditor();
+    std::vector<int> commands;
+    for (int key : keys) EXPECT_TRUE(tk::SimulateShortcut(key));
+    EXPECT_TRUE(testing_gui::PumpUntil([&] { return !commands.empty() && commands.back() == lastCommand; },
+                                       testing_gui::kDefaultWaitMs,
+                                       [&](const tk::ToolkitEvent& e) {
+                                           if (e.kind == tk::MenuChoiceEvent && e.window == kMainWindow)
+                                               commands.push_back(static_cast<int>(e.object));
+                                           app::DispatchEvent(e);
+                                       }));
+    return commands;
+}
+
+void WaitForActive(int window) {
+    Pump([window] { return tk::GetActiveWindow() == window; });
+}
+
+class SettingsToolsGui : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        home_ = fs::path(std::getenv("HOME"));
+        tk::ScriptDialogs(true);
+        tk::ResetDialogScript();
+    }
+    void TearDown() override {
+        mainwindow::Requesters().onShown = nullptr;
+        if (started_) app::ExitProgram(0);
+    }
+
+    // A tool program that writes its first argument's file.
+    std::string MakeMarkTool(const std::string& name) const {
+        const fs::path tool = home_ / "tools" / (name + ".sh");
+        fs::create_directories(tool.parent_path());
+        std::ofstream(tool) << "#!/bin/sh\necho ran > \"$1\"\n";
+        ::chmod(tool.c_str(), 0755);
+        return tool.string();
+    }
+    std::string Mark(const std::string& name) const { return (home_ / (name + ".mark")).string(); }
+
+    // The settings file the program reads, with these [ExtTools] lines.
+    void WriteTools(const std::string& lines) const {
+        const fs::path folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
+        fs::create_directories(folder);
+        std::ofstream(folder / "Vostrel.ini", std::ios::binary) << "\xEF\xBB\xBF\n[ExtTools]\n" << lines;
+    }
+
+    void Start() {
+        ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
+        started_ = true;
+        const fs::path programFolder = home_ / "program";
+        fs::create_directories(programFolder);
+        core::SettingsLocation().programFolder = programFolder.string() + "/";
+        if (!editor::ActiveDocument()) {
+            tk::PostMenuChoice(kMainWindow, core::SWM_New);
+            Pump([] { return editor::ActiveDocument() != nullptr; });
+        }
+    }
+    // The first apply warns once about the missing compiler.
+    static void AnswerCompilerWarning() {
+        tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    }
+
+    fs::path home_;
+    bool started_ = false;
+};
+
+}  // namespace
+
+TEST_F(SettingsToolsGui, AShortcutSetOnThePageWorksInTheMainWindowAfterApplyAndNotAfterCancel) {
+    Start();
+    OpenAt(core::SWM_Shortcuts);
+    const int row = ShortcutRowOf("File.New");
+    ASSERT_GE(row, 0);
+    const int ctrlN = tk::kShortcutCtrl | 'N';
+    EXPECT_EQ(tk::GetListCell(sw::kShortcutList, row, 1), KeyText(ctrlN));
+
+    // A cancelled capture changes nothing; a pressed key shows in the row.
+    AnswerCapture(kPressCancel);
+    DoubleClickRow(kSettingsWindow, sw::kShortcutList, row);
+    EXPECT_EQ(tk::GetListCell(sw::kShortcutList, row, 1), KeyText(ctrlN));
+    AnswerCapture(kNewKey);
+    DoubleClickRow(kSettingsWindow, sw::kShortcutList, row);
+    EXPECT_EQ(tk::GetListCell(sw::kShortcutList, row, 1), KeyText(kNewKey));
+
+    // Shift+Delete in the list brings the default back, Delete empties the row.
+    WaitForActive(kSettingsWindow);
+    tk::SetWidgetFocus(sw::kShortcutList);
+    Pump([] { return tk::FocusedWidget() == sw::kShortcutList; });
+    tk::SimulateShortcut(tk::kShortcutShift | tk::KeyDelete);
+    Pump([&] { return tk::GetListCell(sw::kShortcutList, row, 1) == KeyText(ctrlN); });
+    tk::SimulateShortcut(tk::KeyDelete);
+    Pump([&] { return tk::GetListCell(sw::kShortcutList, row, 1).empty(); });
+    DoubleClickRow(kSettingsWindow, sw::kShortcutList, row);
+    EXPECT_EQ(tk::GetListCell(sw::kShortcutList, row, 1), KeyText(kNewKey));
+
+    // Cancel: the old key still makes a document, the new one does nothing.
+    SettingsCommand(core::SWM_Escape);
+    ASSERT_FALSE(sw::IsSettingsOpen());
+    EXPECT_EQ(EntryShortcut("File.New"), ctrlN);
+    std::size_t documents = editor::Documents().list.size();
+    EXPECT_EQ(PressInMainWindow({kNewKey, ctrlN}, core::SWM_New), std::vector<int>{core::SWM_New});
+    Pump([&] { return editor::Documents().list.size() == documents + 1; });
+
+    // The next opening shows the command's shortcut again; Apply makes the new key work.
+    OpenAt(core::SWM_Shortcuts);
+    EXPECT_EQ(tk::GetListCell(sw::kShortcutList, row, 1), KeyText(ctrlN));
+    DoubleClickRow(kSettingsWindow, sw::kShortcutList, row);
+    AnswerCompilerWarning();
+    SettingsCommand(core::SWM_CtrlEnter);
+    SettingsCommand(core::SWM_Escape);
+    ASSERT_FALSE(sw::IsSettingsOpen());
+    EXPECT_EQ(EntryShortcut("File.New"), kNewKey);
+    documents = editor::Documents().list.size();
+    EXPECT_EQ(PressInMainWindow({ctrlN, kNewKey}, core::SWM_New), std::vector<int>{core::SWM_New});
+    Pump([&] { return editor::Documents().list.size() == documents + 1; });
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+TEST_F(SettingsToolsGui, ANewToolMadeInTheEditorRunsFromTheToolsMenu) {
+    const std::string tool = MakeMarkTool("marker");
+    Start();
+    OpenAt(core::SWM_PrefsAddons);
+    EXPECT_EQ(tk::CountListRows(sw::kToolList), 0);
+
+    // A new tool starts with the executable requester; the chosen file names the tool.
+    tk::PushDialogAnswer({tk::DialogOpenFile, tk::AnswerOk, {tool}, -1, {}});
+    tk::SimulateClickWidget(sw::kNewToolButton);
+    Pump([] { return sw::IsToolEditorOpen() && !tk::GetWidgetText(sw::kToolExecutableEntry).empty(); });
+    EXPECT_TRUE(tk::IsWindowDisabled(kSettingsWindow));
+    EXPECT_EQ(tk::GetWidgetText(sw::kToolNameEntry), "marker");
+    tk::SetWidgetText(sw::kToolParametersEntry, "\"" + Mark("menu") + "\"");
+    tk::SetListRowChecked(sw::kToolTriggerList, compile::TrigMenu, true);
+    tk::SetWidgetState(sw::kToolFirstOptionBox + 1, 1);  // Wait
+
+    // Return in the editor is OK.
+    WaitForActive(kToolEditorWindow);
+    tk::SimulateShortcut(tk::KeyReturn);
+    Pump([] { return !sw::IsToolEditorOpen(); });
+    EXPECT_FALSE(tk::IsWindowDisabled(kSettingsWindow));
+    ASSERT_EQ(tk::CountListRows(sw::kToolList), 1);
+    EXPECT_EQ(tk::GetListCell(sw::kToolList, 0, 0), "marker");
+    EXPECT_EQ(tk::GetListCell(sw::kToolList, 0, 1), core::Translate("ExtTools.TrigMenu"));
+    EXPECT_TRUE(tk::IsListRowChecked(sw::kToolList, 0));
+    EXPECT_TRUE(compile::Builds().tools.empty());  // not before applying
+
+    AnswerCompilerWarning();
+    SettingsCommand(core::SWM_Enter);
+    Pump([] { return !sw::IsSettingsOpen(); });
+    ASSERT_EQ(compile::Builds().tools.size(), 1u);
+    EXPECT_EQ(compile::Builds().tools[0].executable, tool);
+    EXPECT_EQ(compile::Builds().tools[0].flags, std::uint32_t{compile::ToolWait});
+    bool onMenu = false;
+    for (const tk::MenuItemInfo& item : tk::GetMenuItems(mainwindow::kMainMenu))
+        onMenu = onMenu || (item.command == core::kToolMenuFirst && item.text == "marker");
+    EXPECT_TRUE(onMenu);
+    tk::PostMenuChoice(kMainWindow, core::kToolMenuFirst);
+    Pump([&] { return fs::exists(Mark("menu")); });
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+TEST_F(SettingsToolsGui, TheToolsPageEditsAWorkingCopyUntilApply) {
+    const std::string alpha = MakeMarkTool("alpha"), beta = MakeMarkTool("beta");
+    WriteTools("Tool1_Exe=" + alpha + "\nTool1_Name=Alpha\nTool1_Triggers=menu\n" + "Tool2_Exe=" + beta +
+               "\nTool2_Name=Beta\nTool2_Triggers=menu\n");
+    Start();
+    OpenAt(core::SWM_PrefsAddons);
+    ASSERT_EQ(tk::CountListRows(sw::kToolList), 2);
+
+    // Delete with the list focused takes the row; Cancel leaves the tool list alone.
+    WaitForActive(kSettingsWindow);
+    tk::SelectListRow(sw::kToolList, 0);
+    tk::SetWidgetFocus(sw::kToolList);
+    Pump([] { return tk::FocusedWidget() == sw::kToolList; });
+    tk::SimulateShortcut(tk::KeyDelete);
+    Pump([] { return tk::CountListRows(sw::kToolList) == 1; });
+    EXPECT_EQ(tk::GetListCell(sw::kToolList, 0, 0), "Beta");
+    SettingsCommand(core::SWM_Escape);
+    ASSERT_EQ(compile::Builds().tools.size(), 2u);
+    OpenAt(core::SWM_PrefsAddons);
+    ASSERT_EQ(tk::CountListRows(sw::kToolList), 2);
+
+    // Escape in the editor cancels it.
+    tk::SelectListRow(sw::kToolList, 0);
+    tk::SimulateClickWidget(sw::kEditToolButton);
+    Pump([] { return sw::IsToolEditorOpen(); });
+    EXPECT_EQ(tk::GetWidgetText(sw::kToolNameEntry), "Alpha");
+    tk::SetWidgetText(sw::kToolNameEntry, "Changed");
+    WaitForActive(kToolEditorWindow);
+    tk::SimulateShortcut(tk::KeyEscape);
+    Pump([] { return !sw::IsToolEditorOpen(); });
+    EXPECT_EQ(tk::GetListCell(sw::kToolList, 0, 0), "Alpha");
+    EXPECT_EQ(tk::SelectedListRow(sw::kToolList), 0);
+
+    // Alpha unchecked, then moved below Beta with its check mark; applying takes both.
+    tk::SetListRowChecked(sw::kToolList, 0, false);
+    tk::SimulateClickWidget(sw::kToolDownButton);
+    Pump([] { return tk::GetListCell(sw::kToolList, 1, 0) == "Alpha"; });
+    EXPECT_FALSE(tk::IsListRowChecked(sw::kToolList, 1));
+    EXPECT_TRUE(tk::IsListRowChecked(sw::kToolList, 0));
+    EXPECT_EQ(tk::SelectedListRow(sw::kToolList), 1);
+    AnswerCompilerWarning();
+    SettingsCommand(core::SWM_CtrlEnter);
+    const auto& tools = compile::Builds().tools;
+    ASSERT_EQ(tools.size(), 2u);
+    EXPECT_EQ(tools[0].name, "Beta");
+    EXPECT_EQ(tools[1].name, "Alpha");
+    EXPECT_EQ(tools[1].flags, std::uint32_t{compile::ToolDisabled});
+    // The menus were rebuilt: only Beta is on the Tools menu, as its first tool.
+    std::vector<std::string> toolItems;
+    for (const tk::MenuItemInfo& item : tk::GetMenuItems(mainwindow::kMainMenu))
+        if (item.command >= core::kToolMenuFirst && item.command <= core::kToolMenuFirst + 1)
+            toolItems.push_back(item.text);
+    EXPECT_EQ(toolItems, std::vector<std::string>{"Beta"});
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+TEST_F(SettingsToolsGui, AToolShortcutSetInTheEditorWaitsForApply) {
+    const std::string alpha = MakeMarkTool("alpha");
+    WriteTools("Tool1_Exe=" + alpha + "\nTool1_Name=Alpha\nTool1_Params=" + Mark("key") +
+               "\nTool1_Triggers=menu\n");
+    Start();
+    const int slot = 1;  // "Shortcut #2"
+    const int row = compile::TrigShortcut1 + slot;
+    auto assignInEditor = [&] {
+        OpenAt(core::SWM_PrefsAddons);
+        tk::SelectListRow(sw::kToolList, 0);
+        tk::SimulateClickWidget(sw::kEditToolButton);
+        Pump([] { return sw::IsToolEditorOpen(); });
+        EXPECT_FALSE(tk::IsListRowChecked(sw::kToolTriggerList, row));
+        AnswerCapture(kNewKey);
+        DoubleClickRow(kToolEditorWindow, sw::kToolTriggerList, row);
+        EXPECT_TRUE(tk::IsListRowChecked(sw::kToolTriggerList, row));
+        EXPECT_EQ(tk::GetListCell(sw::kToolTriggerList, row, 0),
+                  core::TranslateWithValues("ExtTools.Shortcut", {{"NUMBER", "2"}}) + " (" +
+                      KeyText(kNewKey) + ")");
+        tk::SimulateClickWidget(sw::kToolOkButton);
+        Pump([] { return !sw::IsToolEditorOpen(); });
+    };
+
+    // OK in the editor, then Cancel in the settings window: neither the key nor the
+    // trigger reached the program.
+    assignInEditor();
+    SettingsCommand(core::SWM_Escape);
+    ASSERT_FALSE(sw::IsSettingsOpen());
+    EXPECT_EQ(EntryShortcut("ExtTools.Shortcut2"), 0);
+    EXPECT_EQ(compile::Builds().tools[0].triggers, compile::TriggerBit(compile::TrigMenu));
+    EXPECT_EQ(PressInMainWindow({kNewKey, tk::kShortcutCtrl | 'N'}, core::SWM_New),
+              std::vector<int>{core::SWM_New});
+
+    // With Apply the key runs the tool.
+    assignInEditor();
+    AnswerCompilerWarning();
+    SettingsCommand(core::SWM_Enter);
+    Pump([] { return !sw::IsSettingsOpen(); });
+    EXPECT_EQ(EntryShortcut("ExtTools.Shortcut2"), kNewKey);
+    EXPECT_EQ(PressInMainWindow({kNewKey}, core::SWM_Addon2), std::vector<int>{core::SWM_Addon2});
+    Pump([&] { return fs::exists(Mark("key")); });
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// The restart questions of applying, answered by a stand-in that records what was
+// asked and what applying did with the answer.
+TEST_F(SettingsToolsGui, RestartQuestionsFollowTheAnswers) {
+    Start();
+    struct Record {
+        std::vector<std::string> asked;
+        std::vector<bool> languageApplied;  // the restart flag of each call
+        int closes = 0;
+    };
+    struct Case {
+        const char* what;
+        bool icons;     // the icon set changes
+        bool language;  // another language is chosen
+        int answer;
+        bool closeSucceeds;
+        bool iconTaken;
+        std::vector<bool> languageApplied;
+        int closes;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"nothing that needs a restart", false, false, tk::AnswerYes, true, false, {}, 0, false},
+        {"icons, Yes", true, false, tk::AnswerYes, true, true, {}, 1, true},
+        {"icons, Yes, a save question cancelled", true, false, tk::AnswerYes, false, true, {}, 1, false},
+        {"icons, No", true, false, tk::AnswerNo, true, true, {}, 0, false},
+        {"icons, Cancel", true, false, tk::AnswerCancel, true, false, {}, 0, false},
+        {"language, Yes", false, true, tk::AnswerYes, true, false, {true}, 1, true},
+        {"language, No", false, true, tk::AnswerNo, true, false, {false}, 0, false},
+        {"language, Cancel", false, true, tk::AnswerCancel, true, false, {}, 0, false},
+    };
+    const sw::ApplyActions saved = sw::ApplyHooks();
+    AnswerCompilerWarning();
+    const std::string iconQuestion = core::Translate("Messages.IconRestart");
+    const std::string languageQuestion = core::Translate("Messages.LanguageRestart");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Record record;
+        auto& hooks = sw::ApplyHooks();
+        hooks.ask = [&](const std::string& text, int) {
+            record.asked.push_back(text);
+            return c.answer;
+        };
+        hooks.languageChanged = [&] { return c.language; };
+        hooks.applyLanguage = [&](bool restart) { record.languageApplied.push_back(restart); };
+        hooks.closeForRestart = [&] {
+            ++record.closes;
+            return c.closeSucceeds;
+        };
+        core::Lifecycle().restartDelay = core::kNoRestart;
+        OpenAt(core::SWM_PrefsToolbar);
+        const std::string oldIcons = core::CurrentSettings().IconArchive;
+        const std::string newIcons = "/icons/set" + std::to_string(++n);
+        if (c.icons) tk::SetWidgetText(sw::kIconArchiveEntry, newIcons);
+        SettingsCommand(core::SWM_CtrlEnter);
+
+        std::vector<std::string> expected;
+        if (c.icons) expected.push_back(iconQuestion);
+        if (c.language) expected.push_back(languageQuestion);
+        EXPECT_EQ(record.asked, expected);
+        EXPECT_EQ(record.languageApplied, c.languageApplied);
+        EXPECT_EQ(record.closes, c.closes);
+        EXPECT_EQ(core::Lifecycle().restartDelay, c.restart ? core::kRestartDelayMs : core::kNoRestart);
+        EXPECT_EQ(core::CurrentSettings().IconArchive, c.iconTaken ? newIcons : oldIcons);
+        SettingsCommand(core::SWM_Escape);
+    }
+    core::Lifecycle().restartDelay = core::kNoRestart;
+    sw::ApplyHooks() = saved;
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
