@@ -69,6 +69,9 @@ void FillShortcutList() {
         tk::SetListRowData(kShortcutList, row, rows[i].entry + 1);
     }
     ShowAllRowTexts();
+    // The shortcuts are never cut; the names get the rest of the list's width.
+    tk::FitListColumns(kShortcutList);
+    tk::FillListColumn(kShortcutList, 0);
 }
 
 void ShowShortcutTexts() {

@@ -1,6 +1,9 @@
 #include "settingswindow/tool_editor.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/folder_requester.h"
 #include "core/settings_location.h"
@@ -58,15 +61,27 @@ tk::WidgetParent InEditor() {
     return {kToolEditorWindow, -1, -1};
 }
 
-// A label with its entry to the right of it, and optionally a "…" button after that.
-void AddField(int entry, int top, const char* key, int button) {
-    tk::CreateLabel(tk::AnyNumber, InEditor(), {kLabelX, top + 3, kLabelWidth, kRowHeight},
-                    core::Translate(key) + ":");
-    const int entryWidth = kWidth - 140;
-    tk::CreateEntry(entry, InEditor(), {kLabelX + kLabelWidth, top, entryWidth, kRowHeight}, "");
-    if (button >= 0)
-        tk::CreateButton(button, InEditor(),
-                         {kLabelX + kLabelWidth + entryWidth, top, kBrowseWidth, kRowHeight}, kBrowseText);
+// The fields of the tool: a label each, its entry to the right of it, and "…" buttons.
+// The labels and the options are as wide as their texts need, and the window grows to
+// hold them.
+struct Field {
+    int entry;
+    int top;
+    const char* key;
+    int button;  // -1: none
+};
+constexpr Field kFields[] = {
+    {kToolExecutableEntry, 30, "ExtTools.Executable", kToolExecutableButton},
+    {kToolNameEntry, 55, "ExtTools.Name", -1},
+    {kToolParametersEntry, 80, "ExtTools.Parameters", kToolMacroButton},
+    {kToolFolderEntry, 105, "ExtTools.Directory", kToolFolderButton},
+};
+constexpr int kTextMargin = 6;
+
+int WidestOf(const std::vector<int>& widgets, int least) {
+    int widest = least;
+    for (int widget : widgets) widest = std::max(widest, tk::WidgetBestWidth(widget) + kTextMargin);
+    return widest;
 }
 
 bool CreateEditorWindow() {
@@ -75,31 +90,47 @@ bool CreateEditorWindow() {
                            tk::WindowInvisible | tk::WindowParentCentered;
     if (tk::OpenWindow(kToolEditorWindow, 0, 0, kWidth, kHeight, "", flags, kSettingsWindow) < 0)
         return false;
-    tk::CreateFrame(tk::AnyNumber, InEditor(), {10, 10, kWidth - 20, 130}, core::Translate("ExtTools.Tool"));
-    AddField(kToolExecutableEntry, 30, "ExtTools.Executable", kToolExecutableButton);
-    AddField(kToolNameEntry, 55, "ExtTools.Name", -1);
-    AddField(kToolParametersEntry, 80, "ExtTools.Parameters", kToolMacroButton);
-    AddField(kToolFolderEntry, 105, "ExtTools.Directory", kToolFolderButton);
-
+    std::vector<int> labels, boxes;
+    for (const Field& field : kFields)
+        labels.push_back(tk::CreateLabel(tk::AnyNumber, InEditor(),
+                                         {kLabelX, field.top + 3, kLabelWidth, kRowHeight},
+                                         core::Translate(field.key) + ":"));
+    for (int i = 0; i <= kToolLastOptionBox - kToolFirstOptionBox; ++i)
+        boxes.push_back(tk::CreateCheckBox(kToolFirstOptionBox + i, InEditor(),
+                                           {0, 0, kRowHeight, kRowHeight}, compile::ToolFlagText(i)));
+    const int labelWidth = WidestOf(labels, kLabelWidth);
     const int half = (kWidth - 30) / 2;
+    const int optionsWidth = WidestOf(boxes, half - 20) + 20;
+    const int w = std::max(kWidth, half + optionsWidth + 30);
+    tk::ResizeWindow(kToolEditorWindow, -1, -1, w, kHeight);
+
+    tk::CreateFrame(tk::AnyNumber, InEditor(), {10, 10, w - 20, 130}, core::Translate("ExtTools.Tool"));
+    const int entryX = kLabelX + labelWidth;
+    const int entryWidth = w - 20 - kBrowseWidth - entryX;
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+        const Field& field = kFields[i];
+        tk::ResizeWidget(labels[i], -1, -1, labelWidth, -1);
+        tk::CreateEntry(field.entry, InEditor(), {entryX, field.top, entryWidth, kRowHeight}, "");
+        if (field.button >= 0)
+            tk::CreateButton(field.button, InEditor(),
+                             {entryX + entryWidth, field.top, kBrowseWidth, kRowHeight}, kBrowseText);
+    }
+
     tk::CreateFrame(tk::AnyNumber, InEditor(), {10, 150, half, 200}, core::Translate("ExtTools.Triggers"));
     tk::CreateColumnList(kToolTriggerList, InEditor(), {20, 170, half - 20, 170}, true, false);
     tk::AddListColumn(kToolTriggerList, "", half - 20);
     for (int row = 0; row < compile::kToolTriggerCount; ++row)
         tk::AddListRow(kToolTriggerList, compile::ToolTriggerName(row));
 
-    const int flagsX = half + 20;
-    tk::CreateFrame(tk::AnyNumber, InEditor(), {flagsX, 150, half, 130}, core::Translate("ExtTools.Flags"));
-    for (int i = 0; i <= kToolLastOptionBox - kToolFirstOptionBox; ++i) {
-        const int box = kToolFirstOptionBox + i;
-        tk::CreateCheckBox(box, InEditor(), {flagsX + 10, 170 + 20 * i, half - 20, kRowHeight},
-                           compile::ToolFlagText(i));
-        const int best = tk::WidgetBestWidth(box);
-        if (best > 0 && best < half - 20) tk::ResizeWidget(box, -1, -1, best, -1);
-    }
-    tk::CreateButton(kToolCancelButton, InEditor(), {kWidth - 180, kHeight - 45, kButtonWidth, kButtonHeight},
+    const int optionsX = half + 20;
+    tk::CreateFrame(tk::AnyNumber, InEditor(), {optionsX, 150, optionsWidth, 130},
+                    core::Translate("ExtTools.Flags"));
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        tk::ResizeWidget(boxes[i], optionsX + 10, 170 + 20 * static_cast<int>(i),
+                         std::min(tk::WidgetBestWidth(boxes[i]) + kTextMargin, optionsWidth - 20), -1);
+    tk::CreateButton(kToolCancelButton, InEditor(), {w - 180, kHeight - 45, kButtonWidth, kButtonHeight},
                      core::Translate("Misc.Cancel"));
-    tk::CreateButton(kToolOkButton, InEditor(), {kWidth - 90, kHeight - 45, kButtonWidth, kButtonHeight},
+    tk::CreateButton(kToolOkButton, InEditor(), {w - 90, kHeight - 45, kButtonWidth, kButtonHeight},
                      core::Translate("Misc.OK"), true);
     tk::AddWindowShortcut(kToolEditorWindow, tk::KeyReturn, core::SWM_Enter);
     tk::AddWindowShortcut(kToolEditorWindow, tk::KeyEscape, core::SWM_Escape);

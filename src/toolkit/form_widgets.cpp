@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <wx/listctrl.h>
 #include <wx/scrolwin.h>
+#include <wx/settings.h>
 
 #include "toolkit/internal.h"
 
@@ -84,11 +85,46 @@ int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, b
                [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
     list->Bind(wxEVT_LIST_ITEM_UNCHECKED,
                [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
+    // The list keeps the colours of the look it was made in; a light/dark switch of the
+    // desktop must reach its rows as well.
+    list->Bind(wxEVT_SYS_COLOUR_CHANGED, [list](wxSysColourChangedEvent& e) {
+        list->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOX));
+        list->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_LISTBOXTEXT));
+        list->Refresh();
+        e.Skip();
+    });
     return n;
 }
 
 void AddListColumn(int widget, const std::string& title, int width) {
     if (auto* list = ListOf(widget)) list->AppendColumn(internal::ToWx(title), wxLIST_FORMAT_LEFT, width);
+}
+
+void FitListColumns(int widget) {
+    auto* list = ListOf(widget);
+    if (!list) return;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        // The title's width first, then the rows' when they need more.
+        list->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+        const int header = list->GetColumnWidth(column);
+        list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        if (list->GetColumnWidth(column) < header) list->SetColumnWidth(column, header);
+    }
+}
+
+void FillListColumn(int widget, int column) {
+    auto* list = ListOf(widget);
+    if (!list || column < 0 || column >= list->GetColumnCount()) return;
+    int others = 0;
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        if (c != column) others += list->GetColumnWidth(c);
+    const int rest = list->GetClientSize().x - others;
+    if (rest > 0) list->SetColumnWidth(column, rest);
+}
+
+int ListColumnWidth(int widget, int column) {
+    auto* list = ListOf(widget);
+    return list && column >= 0 && column < list->GetColumnCount() ? list->GetColumnWidth(column) : 0;
 }
 
 int AddListRow(int widget, const std::string& text) {

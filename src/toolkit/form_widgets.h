@@ -31,6 +31,11 @@ int ScrollAreaPosition(int widget);
 int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, bool checkRows,
                      bool header = true);
 void AddListColumn(int widget, const std::string& title, int width);
+// Sizes every column to the widest of its texts and its title.
+void FitListColumns(int widget);
+int ListColumnWidth(int widget, int column);
+// Gives the column the width the other columns leave in the list's visible area.
+void FillListColumn(int widget, int column);
 // Appends a row with the first column's text; returns its index.
 int AddListRow(int widget, const std::string& text);
 void InsertListRow(int widget, int row, const std::string& text);

@@ -251,8 +251,13 @@ TEST_F(SettingsToolsGui, ANewToolMadeInTheEditorRunsFromTheToolsMenu) {
     tk::SetListRowChecked(sw::kToolTriggerList, compile::TrigMenu, true);
     tk::SetWidgetState(sw::kToolFirstOptionBox + 1, 1);  // Wait
 
-    // Return in the editor is OK.
+    // Return in the editor is OK. (The editor is photographed for review first:
+    // $VOSTREL_SCREENSHOT_DIR, else the working folder.)
     WaitForActive(kToolEditorWindow);
+    Settle();
+    const char* dir = std::getenv("VOSTREL_SCREENSHOT_DIR");
+    EXPECT_TRUE(tk::SaveWindowScreenshot(kToolEditorWindow,
+                                         std::string(dir && *dir ? dir : ".") + "/tool_editor.png"));
     tk::SimulateShortcut(tk::KeyReturn);
     Pump([] { return !sw::IsToolEditorOpen(); });
     EXPECT_FALSE(tk::IsWindowDisabled(kSettingsWindow));
