@@ -726,6 +726,8 @@ int OpenSettings(int page) {
 
 int CloseSettings(bool apply) {
     if (!state.open) return 0;
+    // The tool editor belongs to the window: it goes first, without its edits.
+    CloseToolEditor(false);
     if (apply) {
         if (!ApplySettings()) return 0;
         core::SetUseProgramFolder(core::CurrentSettings().SaveLocalSettings);

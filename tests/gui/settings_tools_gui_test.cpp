@@ -23,6 +23,7 @@
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
 #include "logic/shortcut_codes.h"
+#include "logic/tool_macros.h"
 #include "logic/translations.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
@@ -247,6 +248,19 @@ TEST_F(SettingsToolsGui, ANewToolMadeInTheEditorRunsFromTheToolsMenu) {
     Pump([] { return sw::IsToolEditorOpen() && !tk::GetWidgetText(sw::kToolExecutableEntry).empty(); });
     EXPECT_TRUE(tk::IsWindowDisabled(kSettingsWindow));
     EXPECT_EQ(tk::GetWidgetText(sw::kToolNameEntry), "marker");
+    // A macro chosen from the parameters' menu takes the place of the selection; the
+    // menu's help names a macro and its environment variable.
+    tk::SetWidgetText(sw::kToolParametersEntry, "\"" + Mark("menu") + "\" old");
+    tk::SelectEntryText(sw::kToolParametersEntry);
+    tk::PostMenuChoice(kToolEditorWindow, core::SWM_AddonMacroFirst + compile::MacroLine);
+    Pump([] { return tk::GetWidgetText(sw::kToolParametersEntry) == "%Line%"; });
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    tk::PostMenuChoice(kToolEditorWindow, core::SWM_AddonMacroHelp);
+    Settle();
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);  // the executable requester, then the help
+    EXPECT_NE(shown[1].text.find("%File%"), std::string::npos);
+    EXPECT_NE(shown[1].text.find("Vostrel_Compiler"), std::string::npos);
     tk::SetWidgetText(sw::kToolParametersEntry, "\"" + Mark("menu") + "\"");
     tk::SetListRowChecked(sw::kToolTriggerList, compile::TrigMenu, true);
     tk::SetWidgetState(sw::kToolFirstOptionBox + 1, 1);  // Wait

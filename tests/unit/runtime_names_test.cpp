@@ -14,8 +14,8 @@ class RuntimeNames : public ::testing::Test {
 
 TEST_F(RuntimeNames, HoldsEveryNameOnce) {
     // 288 command, image and style numbers, 99 window numbers, the four submenu
-    // builders and the settings window's 122 widget numbers.
-    EXPECT_EQ(core::CountRuntimeNames(), 513);
+    // builders, the settings window's 122 widget numbers and the tool editor's 12.
+    EXPECT_EQ(core::CountRuntimeNames(), 525);
 }
 
 TEST_F(RuntimeNames, LooksUpIgnoringCase) {
@@ -73,7 +73,7 @@ TEST_F(RuntimeNames, CallsABoundProcedureAndReplacesValues) {
     EXPECT_EQ(calls, 1);
     core::RegisterRuntimeName("#SWM_New", 42);
     EXPECT_EQ(core::GetRuntimeValue("#swm_new"), 42);
-    EXPECT_EQ(core::CountRuntimeNames(), 513);
+    EXPECT_EQ(core::CountRuntimeNames(), 525);
 }
 
 TEST(FixedIds, ConstantsMatchTheirNames) {
