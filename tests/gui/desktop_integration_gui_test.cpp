@@ -1,7 +1,8 @@
-// The desktop's opener and file manager reached from the menu: showing the active file
-// in the file manager, and the language's website and forums at the addresses the user
-// set. A stand-in opener first on PATH notes each argument it gets on a line; the file
-// manager is a stand-in on a bus of the test's own, so no desktop is ever reached.
+// What the program takes from the desktop and hands to it: showing the active file in
+// the file manager and the language's website and forums at the addresses the user set
+// (a stand-in opener first on PATH notes each argument it gets on a line; the file
+// manager is a stand-in on a bus of the test's own, so no desktop is ever reached), and
+// the system's colour changes followed.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,9 +12,14 @@
 #include <sstream>
 
 #include "../common/fake_file_manager.h"
+#include "core/themes_files.h"
 #include "logic/ids.h"
+#include "logic/themes.h"
+#include "mainwindow/appearance.h"
+#include "mainwindow/appearance_rules.h"
 #include "platform/linux/desktop_shell.h"
 #include "program_gui_fixture.h"
+#include "toolkit/simulate.h"
 
 namespace {
 
@@ -27,6 +33,12 @@ Lines SplitLines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+void WriteSettings(const std::string& interfaceKeys) {
+    const fs::path file = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel" / "Vostrel.ini";
+    fs::create_directories(file.parent_path());
+    WriteBytes(file.string(), "\xEF\xBB\xBF\n[Interface]\n" + interfaceKeys);
 }
 
 std::string FileUri(const std::string& path) {
@@ -58,11 +70,6 @@ class DesktopShellCommands : public program_test::ProgramTest {
         platform::ResetDesktopShell();
     }
 
-    void WriteSettings(const std::string& interfaceKeys) {
-        const fs::path file = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel" / "Vostrel.ini";
-        fs::create_directories(file.parent_path());
-        WriteBytes(file.string(), "\xEF\xBB\xBF\n[Interface]\n" + interfaceKeys);
-    }
     // What the opener was given, once it holds `count` lines.
     Lines OpenedWhenThereAre(std::size_t count) {
         EXPECT_TRUE(testing_gui::RunProgramUntil([&] {
@@ -109,6 +116,25 @@ TEST_F(DesktopShellCommands, TheLanguagesWebsiteAndForumsOpenTheAddressesTheUser
     EXPECT_EQ(OpenedWhenThereAre(1), Lines{"http://www.example.org/lang"});
     Command(core::SWM_ComForums);
     EXPECT_EQ(OpenedWhenThereAre(2), (Lines{"http://www.example.org/lang", forums}));
+}
+
+using SystemColors = program_test::ProgramTest;
+
+TEST_F(SystemColors, AChangeOfTheSystemsColoursBringsTheThemeThatSuitsThem) {
+    WriteSettings("AutoAdjustTheme=1\n");
+    Start();
+    const auto background = [] { return core::CurrentThemeTable()[core::ThemeEditorBackground].color; };
+    const bool darkSuits = mainwindow::WantsDarkTheme(mainwindow::GetButtonFaceColor());
+    core::SwitchTheme(darkSuits);
+    const int suiting = background();
+    core::SwitchTheme(!darkSuits);
+    const int other = background();
+    ASSERT_NE(other, suiting);
+    // Idle passes alone keep the theme chosen; the desktop's notice brings the suiting one.
+    RunQueued();
+    EXPECT_EQ(background(), other);
+    ASSERT_TRUE(tk::SimulateSystemColorsChanged(mainwindow::kMainWindow));
+    EXPECT_TRUE(testing_gui::RunProgramUntil([&] { return background() == suiting; }));
 }
 
 }  // namespace
