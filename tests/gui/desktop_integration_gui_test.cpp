@@ -86,24 +86,23 @@ TEST_F(DesktopShellCommands, TheActiveFileIsShownInTheFileManagerElseItsFolderOp
     const std::string file = Path("shown #1.monkey");
     WriteBytes(file, "Function Main()\nEnd\n");
     Start({file});
-    {
-        testing_dbus::FakeFileManager manager(bus_->address);
-        ASSERT_TRUE(manager.Serving());
-        // An untitled document has nothing to show; the file's request is the only one.
-        Command(core::SWM_New);
-        Command(core::SWM_ShowInExplorer);
-        Command(core::SWM_Switch1);
-        ASSERT_EQ(Active()->path, file);
-        Command(core::SWM_ShowInExplorer);
-        ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return !manager.ShownItems().empty(); }));
-        EXPECT_EQ(manager.ShownItems(), Lines{"ShowItems " + FileUri(file)});
-    }
     // No file manager on the bus: the folder that holds the file goes to the opener.
     // The website and forums without an address of the user's open nothing before it.
     Command(core::SWM_ComWebsite);
     Command(core::SWM_ComForums);
     Command(core::SWM_ShowInExplorer);
     EXPECT_EQ(OpenedWhenThereAre(1), Lines{folder_ + "/"});
+
+    testing_dbus::FakeFileManager manager(bus_->address);
+    ASSERT_TRUE(manager.Serving());
+    // An untitled document has nothing to show; the file's request is the only one.
+    Command(core::SWM_New);
+    Command(core::SWM_ShowInExplorer);
+    Command(core::SWM_Switch1);
+    ASSERT_EQ(Active()->path, file);
+    Command(core::SWM_ShowInExplorer);
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return !manager.ShownItems().empty(); }));
+    EXPECT_EQ(manager.ShownItems(), Lines{"ShowItems " + FileUri(file)});
 }
 
 TEST_F(DesktopShellCommands, TheLanguagesWebsiteAndForumsOpenTheAddressesTheUserSet) {
