@@ -12,11 +12,9 @@
 #include <sstream>
 
 #include "../common/fake_file_manager.h"
-#include "core/themes_files.h"
+#include "core/settings_hooks.h"
 #include "logic/ids.h"
-#include "logic/themes.h"
 #include "mainwindow/appearance.h"
-#include "mainwindow/appearance_rules.h"
 #include "platform/linux/desktop_shell.h"
 #include "program_gui_fixture.h"
 #include "toolkit/simulate.h"
@@ -119,21 +117,18 @@ TEST_F(DesktopShellCommands, TheLanguagesWebsiteAndForumsOpenTheAddressesTheUser
 
 using SystemColors = program_test::ProgramTest;
 
-TEST_F(SystemColors, AChangeOfTheSystemsColoursBringsTheThemeThatSuitsThem) {
-    WriteSettings("AutoAdjustTheme=1\n");
+// The colours the program took from the system are taken again once the desktop says
+// they changed, on the next idle pass, and only then.
+TEST_F(SystemColors, ADesktopColourChangeIsTakenOnTheNextIdlePass) {
     Start();
-    const auto background = [] { return core::CurrentThemeTable()[core::ThemeEditorBackground].color; };
-    const bool darkSuits = mainwindow::WantsDarkTheme(mainwindow::GetButtonFaceColor());
-    core::SwitchTheme(darkSuits);
-    const int suiting = background();
-    core::SwitchTheme(!darkSuits);
-    const int other = background();
-    ASSERT_NE(other, suiting);
-    // Idle passes alone keep the theme chosen; the desktop's notice brings the suiting one.
+    const int face = mainwindow::GetButtonFaceColor();
+    constexpr int kOutdated = 0x010203;
+    ASSERT_NE(face, kOutdated);
+    core::SettingsStartup().faceColor = kOutdated;
     RunQueued();
-    EXPECT_EQ(background(), other);
+    EXPECT_EQ(core::SettingsStartup().faceColor, kOutdated);
     ASSERT_TRUE(tk::SimulateSystemColorsChanged(mainwindow::kMainWindow));
-    EXPECT_TRUE(testing_gui::RunProgramUntil([&] { return background() == suiting; }));
+    EXPECT_TRUE(testing_gui::RunProgramUntil([&] { return core::SettingsStartup().faceColor == face; }));
 }
 
 }  // namespace
