@@ -85,6 +85,13 @@ int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, b
                [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
     list->Bind(wxEVT_LIST_ITEM_UNCHECKED,
                [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
+    // A double click on a list without rows reports row -1 (the list's own activation
+    // needs a row). The clicks land in the list's inner windows.
+    for (wxWindow* inner : list->GetChildren())
+        inner->Bind(wxEVT_LEFT_DCLICK, [n, list](wxMouseEvent& e) {
+            if (list->GetItemCount() == 0) internal::DeliverWidgetEvent(n, WidgetLeftDoubleClick, -1);
+            e.Skip();
+        });
     // The list keeps the colours of the look it was made in; a light/dark switch of the
     // desktop must reach its rows as well.
     list->Bind(wxEVT_SYS_COLOUR_CHANGED, [list](wxSysColourChangedEvent& e) {

@@ -26,7 +26,7 @@ int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, i
 int ScrollAreaPosition(int widget);
 
 // A report list with single selection and full-row selection. A double click reports
-// WidgetLeftDoubleClick with the row as payload.
+// WidgetLeftDoubleClick with the row as payload (-1 in a list without rows).
 // `header` off leaves out the row of column titles.
 int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, bool checkRows,
                      bool header = true);

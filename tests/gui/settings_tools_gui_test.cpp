@@ -242,6 +242,20 @@ TEST_F(SettingsToolsGui, ANewToolMadeInTheEditorRunsFromTheToolsMenu) {
     OpenAt(core::SWM_PrefsAddons);
     EXPECT_EQ(tk::CountListRows(sw::kToolList), 0);
 
+    // A double click on the empty list opens the editor for a new tool; cancelling its
+    // executable requester leaves an empty form, and Escape adds no tool.
+    tk::PushDialogAnswer({tk::DialogOpenFile, tk::AnswerCancel, {}, -1, {}});
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(tk::GetWidgetScreenRect(sw::kToolList, x, y, width, height));
+    tk::SimulateClickWidgetAt(sw::kToolList, width / 2, height / 2, true);
+    Pump([] { return sw::IsToolEditorOpen() && tk::TakeShownDialogs().size() == 1; });
+    EXPECT_EQ(tk::GetWidgetText(sw::kToolExecutableEntry), "");
+    EXPECT_EQ(tk::GetWidgetText(sw::kToolNameEntry), "");
+    WaitForActive(kToolEditorWindow);
+    tk::SimulateShortcut(tk::KeyEscape);
+    Pump([] { return !sw::IsToolEditorOpen(); });
+    EXPECT_EQ(tk::CountListRows(sw::kToolList), 0);
+
     // A new tool starts with the executable requester; the chosen file names the tool.
     tk::PushDialogAnswer({tk::DialogOpenFile, tk::AnswerOk, {tool}, -1, {}});
     tk::SimulateClickWidget(sw::kNewToolButton);
