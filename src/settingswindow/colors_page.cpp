@@ -1,19 +1,33 @@
 #include "settingswindow/colors_page.h"
 
 #include <string>
+#include <vector>
 
+#include "core/clipboard_text.h"
+#include "core/custom_colors.h"
 #include "core/settings_hooks.h"
 #include "core/themes_files.h"
+#include "editor/editor_setup.h"
+#include "editor/editor_text.h"
 #include "logic/colors.h"
+#include "logic/preview_sample.h"
+#include "logic/runtime_names.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/linux/desktop_shell.h"
+#include "settingswindow/field_map.h"
+#include "settingswindow/font_choice.h"
+#include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/canvas.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/painter.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 
@@ -32,6 +46,10 @@ constexpr std::uint32_t kSwatchBorder = 0xFF000000u;
 // Rows after which a group of the table ends: the next row starts lower.
 constexpr int kGroupEnds[] = {2, 11, 16, 23, 26, 34, 36, 38, 43, 45};
 constexpr const char* kBoxCaption = "     ";
+// A copied swatch blinks in a colour far from its own for a moment.
+constexpr int kFlashMs = 125;
+constexpr int kFlashBit = 0x800000;
+constexpr int kPreviewScrollWidth = 25;
 
 bool EndsGroup(int row) {
     for (int end : kGroupEnds)
@@ -49,18 +67,18 @@ void SetSwatchColor(int swatch, int color) {
     if (!tk::IsWidget(swatch)) return;
     tk::SetWidgetTag(swatch, color);
     tk::SetWidgetTooltip(swatch, core::FormatColor(color));
-    FillSwatch(swatch);
+    FillSwatch(swatch, color);
 }
 
 int GetSwatchColor(int swatch) {
     return static_cast<int>(tk::GetWidgetTag(swatch));
 }
 
-void FillSwatch(int swatch) {
+void FillSwatch(int swatch, int color) {
     tk::Painter* p = tk::BeginCanvasPaint(swatch);
     if (!p) return;
     const int w = tk::PaintWidth(*p), h = tk::PaintHeight(*p);
-    tk::FillBox(*p, 0, 0, w, h, static_cast<std::uint32_t>(GetSwatchColor(swatch)) | kOpaque,
+    tk::FillBox(*p, 0, 0, w, h, static_cast<std::uint32_t>(color & core::kColorMask) | kOpaque,
                 tk::PaintReplace);
     tk::OutlineBox(*p, 0, 0, w, h, kSwatchBorder, tk::PaintReplace);
     tk::EndPaint(p);
@@ -135,15 +153,60 @@ void ImportThemeIntoWindow() {
     core::ImportTheme({}, false);
 }
 
+int PickCustomColor(int initialColor, int flags) {
+    auto& slots = core::RecentColorList();
+    core::EnsureRecentColors(slots);
+    if (flags & kPickUseColorsFile) core::ReadCustomColors();
+    if (initialColor < 0) initialColor = slots[0];
+    const int chosen = tk::RequestColor(initialColor, std::vector<int>(slots.begin(), slots.end()),
+                                        (flags & kPickCompactDialog) == 0);
+    if (chosen < 0) return -1;
+    core::RememberRecentColor(slots, chosen, (flags & kPickKeepPlace) != 0);
+    if (flags & kPickUseColorsFile) core::WriteCustomColors();
+    return chosen;
+}
+
+int HandleSwatchEvent(const tk::ToolkitEvent& event) {
+    const int swatch = static_cast<int>(event.object);
+    const int color = GetSwatchColor(swatch);
+    int chosen = -1;
+    switch (event.subtype) {
+        case tk::CanvasLeftUp:
+            chosen = PickCustomColor(color, kPickKeepPlace);
+            break;
+        case tk::CanvasRightUp:
+            if (tk::EventInput().modifiers & tk::InputShift) {
+                core::CopyToClipboard(core::FormatColor(color));
+                FillSwatch(swatch, (core::kColorMask - color) ^ kFlashBit);
+                tk::SleepMs(kFlashMs);
+                FillSwatch(swatch, color);
+                return 0;
+            }
+            chosen = core::ParseColor(tk::GetClipboardText());
+            break;
+        case tk::CanvasMiddleDown:
+            core::CopyToClipboard(core::FormatColor(color));
+            return 0;
+        case tk::CanvasResize:
+            FillSwatch(swatch, color);
+            return 0;
+        default:
+            return 0;
+    }
+    if (chosen < 0) return 0;
+    SetSwatchColor(swatch, chosen);
+    return 1;
+}
+
 bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
     const int widget = static_cast<int>(event.object);
     for (int i = 0; i < core::kThemeRowCount; ++i) {
         const auto& e = Row(i);
-        if (widget == e.swatch) {
-            if (event.subtype == tk::CanvasResize) FillSwatch(widget);
+        if (widget == e.swatch) return HandleSwatchEvent(event) == 1;
+        if (widget == e.boldBox || widget == e.italicBox || widget == e.underlineBox) {
+            if (event.subtype == tk::WidgetChanged) CheckStyleBoxFont(i, widget);
             return false;
         }
-        if (widget == e.boldBox || widget == e.italicBox || widget == e.underlineBox) return false;
     }
     return false;
 }
@@ -163,7 +226,100 @@ void RegisterThemeWindowHooks() {
     hooks.showColorPage = [] { ShowSettingsPage(kColorsPage); };
 }
 
-void UpdatePreview() {}
+void FillPreviewText() {
+    const int editor = kPreviewEditor;
+    if (!tk::IsWidget(editor)) return;
+    const core::StyledSample sample = core::BuildStyledSample(
+        core::PreviewSampleLines(), [](const std::string& name) { return core::GetRuntimeValue(name); });
+    editor::SetEditorStyledByProgram(editor);
+    editor::SetEditorReadOnly(editor, false);
+    editor::ShowEditorLineNumbersIn(editor, editor::kLineNumberMargin);
+    editor::SetEditorScrollWidthTracking(editor, true);
+    editor::SetEditorScrollWidth(editor, kPreviewScrollWidth);
+    editor::SetEditorZoom(editor, 0);
+    editor::SetEditorContextMenu(editor, false);
+    editor::ClearEditorText(editor);
+    editor::AppendEditorText(editor, sample.text);
+    editor::StartEditorStyling(editor, 0);
+    editor::SetEditorStylingBytes(editor, sample.styles.data(), sample.styles.size());
+    editor::SetEditorReadOnly(editor, true);
+}
+
+namespace {
+
+// A number field's value, or the fallback when it holds no valid number.
+int FieldNumber(int widget, int maximum, int fallback) {
+    int value = 0;
+    return CheckNumberText(tk::GetWidgetText(widget), maximum, &value) == NumberCheck::Valid ? value
+                                                                                             : fallback;
+}
+
+bool IsChecked(int widget) {
+    return tk::GetWidgetState(widget) == 1;
+}
+
+int SwatchOf(int row) {
+    return GetSwatchColor(Row(row).swatch);
+}
+
+}  // namespace
+
+void UpdatePreview() {
+    const int editor = kPreviewEditor;
+    if (!tk::IsWidget(editor)) return;
+    const core::Settings& settings = core::CurrentSettings();
+    const std::string fontText = tk::GetWidgetText(kEditorFontField);
+    std::string fontName = GetFontNameFromText(fontText);
+    if (fontName.empty()) fontName = settings.FontName;
+    int fontSize = 0;
+    if (CheckNumberText(GetFontSizeFromText(fontText), kMaxFontSize, &fontSize) != NumberCheck::Valid)
+        fontSize = settings.FontSize;
+    editor::SetEditorStyleFont(editor, editor::kEditorStyleDefault, fontName);
+    editor::SetEditorStyleSize(editor, editor::kEditorStyleDefault, fontSize);
+
+    editor::SetEditorStyleBack(editor, editor::kEditorStyleDefault, SwatchOf(core::ThemeEditorBackground));
+    editor::SetEditorStyleFore(editor, editor::kEditorStyleDefault, SwatchOf(core::ThemeCodeNormal));
+    editor::SetEditorStyleEmphasis(editor, editor::kEditorStyleDefault,
+                                   StyleFlagsFromBoxes(core::ThemeCodeNormal));
+    editor::CopyEditorDefaultStyle(editor);
+
+    editor::SetEditorStyleBack(editor, editor::kEditorStyleLineNumber, SwatchOf(core::ThemeEditorMargin));
+    editor::SetEditorStyleFore(editor, editor::kEditorStyleLineNumber,
+                               SwatchOf(core::ThemeEditorLineNumbers));
+    editor::SetEditorStyleEmphasis(editor, editor::kEditorStyleLineNumber,
+                                   StyleFlagsFromBoxes(core::ThemeEditorLineNumbers));
+
+    if (IsChecked(kHighlightingBox)) {
+        for (std::size_t style = 0; style < core::kStyleThemeMap.size(); ++style) {
+            const int row = core::kStyleThemeMap[style];
+            editor::SetEditorStyleFore(editor, static_cast<int>(style), SwatchOf(row));
+            editor::SetEditorStyleEmphasis(editor, static_cast<int>(style), StyleFlagsFromBoxes(row));
+        }
+    }
+
+    editor::SetEditorSelectionBack(editor, SwatchOf(core::ThemeEditorSelection));
+    editor::ShowEditorCaretLine(editor, SwatchOf(core::ThemeEditorCurrentLine));
+    editor::SetEditorCaretColor(editor, SwatchOf(core::ThemeEditorCaret));
+    editor::SetEditorWordWrap(editor, IsChecked(kWordWrapBox));
+    editor::SetEditorMarginWidth(editor, editor::kFoldMargin, 0);
+    editor::SetEditorMarginSensitive(editor, editor::kFoldMargin, false);
+
+    const int edgeColumn = FieldNumber(kEdgeColumnEntry, kMaxNumber, 0);
+    if (IsChecked(kEdgeLineBox) && edgeColumn > 0)
+        editor::ShowEditorEdge(editor, edgeColumn, SwatchOf(core::ThemeEditorEdgeLines));
+    else
+        editor::HideEditorEdge(editor);
+
+    int marginWidth = 0;
+    if (IsChecked(kLineNumbersBox)) {
+        const int digits = editor::CountMarginDigits(editor::GetEditorLineCount(editor));
+        marginWidth = editor::MeasureEditorText(editor, editor::kEditorStyleLineNumber,
+                                                "_" + std::string(static_cast<std::size_t>(digits), '9'));
+    }
+    editor::SetEditorMarginWidth(editor, editor::kLineNumberMargin, marginWidth);
+    editor::SetEditorTabWidth(editor, FieldNumber(kTabWidthEntry, kMaxTabWidth, settings.TabWidth));
+    editor::SetEditorSelection(editor, 0, 0);
+}
 
 void ShowSettingsFile() {
     platform::ShowInExplorer(core::SettingsStartup().settingsFilePath);

@@ -18,6 +18,8 @@
 #include "mainwindow/window_shortcuts.h"
 #include "settingswindow/colors_page.h"
 #include "settingswindow/field_map.h"
+#include "settingswindow/font_choice.h"
+#include "settingswindow/language_page.h"
 #include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/shortcuts_page.h"
@@ -286,6 +288,7 @@ void BuildAutoPage(Page& p) {
 
 void BuildPreviewPage(Page& p) {
     tk::CreateEditorWidget(kPreviewEditor, In(p), {10, 20, p.width - 20, 380});
+    FillPreviewText();
     AddButton(p, kShowColorsButton, (p.width - 120) / 2, 410, 120, kSmallButtonHeight,
               core::TranslatePlain(kPageKeys[kColorsPage]));
 }
@@ -507,6 +510,31 @@ void HandleWidget(const tk::ToolkitEvent& event) {
         case kImportThemeButton:
             ImportThemeIntoWindow();
             return;
+        case kLanguageBox:
+            if (event.subtype == tk::WidgetChanged) HandleLanguageBoxChange();
+            return;
+        case kNewLanguageButton:
+            core::CreateLanguageFile();
+            return;
+        case kIconArchiveButton:
+            BrowseIconTheme();
+            return;
+        case kLightThemeButton:
+        case kDarkThemeButton:
+            BrowseThemeFile(widget == kDarkThemeButton);
+            return;
+        case kTabFontButton:
+        case kOutlineFontButton:
+        case kProjectsFontButton:
+        case kExplorerFontButton:
+        case kLogFontButton:
+        case kOutputFontButton:
+        case kEditorFontButton:
+            PickFontFor(widget - 1);  // the field before its button
+            return;
+        case kEdgeLineBox:
+            if (event.subtype == tk::WidgetChanged) WarnProportionalFont();
+            return;
         case kExportThemeButton:
             core::ExportTheme(true);
             return;
@@ -592,6 +620,7 @@ bool IsOptionDoubleClick(std::int64_t lastClickMs, std::int64_t nowMs, int doubl
 
 void RegisterSettingsWindowHooks() {
     RegisterThemeWindowHooks();
+    core::LanguageFiles().fillLanguageCombo = FillLanguageCombo;
     RegisterApplyActions();
 }
 
@@ -665,6 +694,8 @@ int OpenSettings(int page) {
         return 0;
     }
     SetMainToolbarBoxesDisabled(true);
+    FillLanguageCombo(nullptr);
+    ShowLanguageInfo();
     LoadSettingsFields();
     if (page >= 0) ShowSettingsPage(page);
     if (state.page == kPreviewPage) UpdatePreview();
