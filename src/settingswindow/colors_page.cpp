@@ -1,5 +1,7 @@
 #include "settingswindow/colors_page.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,29 @@ using mainwindow::kSettingsWindow;
 
 constexpr int kAnyNumber = -1;
 constexpr int kSwatchSize = 20;
-constexpr int kAreaHeight = 332;
+constexpr int kRowHeight = 20;
+constexpr int kGroupRowStep = 30;  // a group of the table ends: the next row starts lower
+constexpr int kLabelHeight = 17;
+constexpr int kLabelDrop = 3;  // a row's name sits level with its swatch
+constexpr int kGap = 8;
+constexpr int kMinColumn = 30;
+constexpr int kMinHeaderGap = 4;
+constexpr int kBoxWidth = 26;
+constexpr int kCheckMarkCentre = 10;  // from a check box's left edge to the middle of its mark
+constexpr int kAreaMargin = 10;
+constexpr int kScrollBarRoom = 20;
+constexpr int kHeaderTop = 20;
+constexpr int kAreaTop = 40;
+constexpr int kAreaHeight = 320;
 constexpr int kAreaInnerHeight = 1040;
 constexpr int kScrollStep = 20;
+constexpr int kHintTop = 368;
+constexpr int kButtonsTop = 408;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 22;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kSwatchBorder = 0xFF000000u;
-// Rows after which a group of the table ends: the next row starts lower.
+// Rows after which a group of the table ends.
 constexpr int kGroupEnds[] = {2, 11, 16, 23, 26, 34, 36, 38, 43, 45};
 constexpr const char* kBoxCaption = "     ";
 // A copied swatch blinks in a colour far from its own for a moment.
@@ -103,35 +122,68 @@ void ShowStyleFlags(int row, int style, bool skipUnderline) {
 
 void BuildColorsPage(int container, int width) {
     const tk::WidgetParent page{kSettingsWindow, container, -1};
-    const int c = (width - 185) / 3;
-    tk::CreateLabel(kAnyNumber, page, {155, 20, c, 17}, core::Translate("Preferences.Bold"));
-    tk::CreateLabel(kAnyNumber, page, {155 + c, 20, c, 17}, core::Translate("Preferences.Italic"));
-    tk::CreateLabel(kAnyNumber, page, {155 + 2 * c, 20, c, 17}, core::Translate("Preferences.Underline"));
-    tk::CreateScrollArea(kColorScrollArea, page, {10, 40, width - 20, kAreaHeight}, width - 40,
-                         kAreaInnerHeight, kScrollStep);
     const tk::WidgetParent area{kSettingsWindow, kColorScrollArea, -1};
+    const int areaWidth = width - 2 * kAreaMargin;
+    const int innerWidth = areaWidth - kScrollBarRoom;
+    tk::CreateScrollArea(kColorScrollArea, page, {kAreaMargin, kAreaTop, areaWidth, kAreaHeight}, innerWidth,
+                         kAreaInnerHeight, kScrollStep);
+
+    // The row names first: their widest one sets where the swatches start.
+    std::vector<int> labels;
+    int labelWidth = 0;
+    for (int i = 0; i < core::kThemeRowCount; ++i) {
+        const int label = tk::CreateLabel(kAnyNumber, area, {0, 0, innerWidth / 2, kRowHeight},
+                                          core::Translate(Row(i).translationKey));
+        labels.push_back(label);
+        labelWidth = std::max(labelWidth, tk::WidgetBestWidth(label));
+    }
+    labelWidth = std::min(labelWidth, innerWidth - kSwatchSize - kGap - 3 * kMinColumn);
+    const int swatchX = labelWidth + kGap;
+    const int boxesX = swatchX + kSwatchSize + kGap;
+
+    // The three headers share the room right of the swatches, evenly spaced; each
+    // column's box sits under the middle of its header.
+    constexpr const char* kHeaderKeys[] = {"Preferences.Bold", "Preferences.Italic", "Preferences.Underline"};
+    std::array<int, 3> headers{}, widths{};
+    int total = 0;
+    for (std::size_t k = 0; k < headers.size(); ++k) {
+        headers[k] = tk::CreateLabel(kAnyNumber, page, {0, kHeaderTop, kMinColumn, kLabelHeight},
+                                     core::Translate(kHeaderKeys[k]));
+        widths[k] = std::max(tk::WidgetBestWidth(headers[k]), 1);
+        total += widths[k];
+    }
+    const int zoneStart = kAreaMargin + boxesX, zoneEnd = kAreaMargin + innerWidth;
+    const int gap = std::max((zoneEnd - zoneStart - total) / 3, kMinHeaderGap);
+    int x = std::min(zoneStart + gap / 2, zoneEnd - total - 2 * gap);
+    std::array<int, 3> boxX{};
+    for (std::size_t k = 0; k < headers.size(); ++k) {
+        tk::ResizeWidget(headers[k], x, kHeaderTop, widths[k], kLabelHeight);
+        boxX[k] = x + widths[k] / 2 - kAreaMargin - kCheckMarkCentre;
+        x += widths[k] + gap;
+    }
+
     int top = 0;
     for (int i = 0; i < core::kThemeRowCount; ++i) {
         auto& e = Row(i);
-        tk::CreateLabel(kAnyNumber, area, {0, top + 3, 120, 17}, core::Translate(e.translationKey));
-        e.swatch = tk::CreateCanvas(kAnyNumber, area, {120, top, kSwatchSize, kSwatchSize}, tk::CanvasBorder);
-        e.boldBox = (e.allowedStyles & kStyleBold)
-                        ? tk::CreateCheckBox(kAnyNumber, area, {145, top, c, 20}, kBoxCaption)
-                        : 0;
-        e.italicBox = (e.allowedStyles & kStyleItalic)
-                          ? tk::CreateCheckBox(kAnyNumber, area, {145 + c, top, c, 20}, kBoxCaption)
-                          : 0;
-        e.underlineBox =
-            (e.allowedStyles & kStyleUnderline)
-                ? tk::CreateCheckBox(kAnyNumber, area, {145 + 2 * c, top, c + 10, 20}, kBoxCaption)
-                : 0;
-        top += EndsGroup(i) ? 30 : 20;
+        tk::ResizeWidget(labels[static_cast<std::size_t>(i)], 0, top + kLabelDrop, labelWidth, kLabelHeight);
+        e.swatch =
+            tk::CreateCanvas(kAnyNumber, area, {swatchX, top, kSwatchSize, kSwatchSize}, tk::CanvasBorder);
+        const auto box = [&](std::size_t k) {
+            return tk::CreateCheckBox(kAnyNumber, area, {boxX[k], top, kBoxWidth, kRowHeight}, kBoxCaption);
+        };
+        e.boldBox = (e.allowedStyles & kStyleBold) ? box(0) : 0;
+        e.italicBox = (e.allowedStyles & kStyleItalic) ? box(1) : 0;
+        e.underlineBox = (e.allowedStyles & kStyleUnderline) ? box(2) : 0;
+        top += EndsGroup(i) ? kGroupRowStep : kRowHeight;
     }
-    tk::CreateCenteredLabel(kAnyNumber, page, {10, 385, width - 20, 17},
+    // The hint may take two lines.
+    tk::CreateCenteredLabel(kAnyNumber, page,
+                            {kAreaMargin, kHintTop, width - 2 * kAreaMargin, 2 * kLabelHeight},
                             core::Translate("Preferences.CopyColors"));
-    tk::CreateButton(kShowPreviewButton, page, {10, 408, 120, 22},
+    tk::CreateButton(kShowPreviewButton, page, {kAreaMargin, kButtonsTop, kButtonWidth, kButtonHeight},
                      core::TranslatePlain("Settings.PreviewTheme"));
-    tk::CreateButton(kColorDefaultsButton, page, {width - 130, 408, 120, 22},
+    tk::CreateButton(kColorDefaultsButton, page,
+                     {width - kAreaMargin - kButtonWidth, kButtonsTop, kButtonWidth, kButtonHeight},
                      core::TranslateVariant("Misc.Defaults", 1));
 }
 
