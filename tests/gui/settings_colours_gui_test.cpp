@@ -310,6 +310,35 @@ TEST_F(SettingsColoursGui, FontButtonsFillTheirFieldsAndStyleBoxes) {
     CloseWithEscape();
 }
 
+// Switching the code edge line on warns about an editor font whose letters differ in
+// width; switching it off, or a monospaced font, says nothing.
+TEST_F(SettingsColoursGui, TheEdgeLineBoxWarnsAboutAProportionalEditorFont) {
+    OpenAtPage(sw::kEditorPage);
+    const struct {
+        const char* font;
+        bool edgeLineBefore;
+        bool warns;
+    } cases[] = {
+        {"Serif (12)", false, true},
+        {"Serif", false, true},  // measured at a size of its own
+        {"Serif (12)", true, false},
+        {"Monospace (10)", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + (c.edgeLineBefore ? ", edge line on" : ", edge line off"));
+        tk::SetWidgetText(sw::kEditorFontField, c.font);
+        tk::SetWidgetState(sw::kEdgeLineBox, c.edgeLineBefore ? 1 : 0);
+        if (c.warns) tk::PushDialogAnswer(Message(tk::AnswerOk));
+        tk::SimulateClickWidget(sw::kEdgeLineBox);
+        Pump([&c] { return tk::GetWidgetState(sw::kEdgeLineBox) == (c.edgeLineBefore ? 0 : 1); });
+        Settle();
+        const auto shown = tk::TakeShownDialogs();
+        ASSERT_EQ(shown.size(), c.warns ? 1u : 0u);
+        for (const auto& dialog : shown) EXPECT_NE(dialog.text.find("non-monospaced"), std::string::npos);
+    }
+    CloseWithEscape();
+}
+
 // Checking a panel row's bold box while the panel has no font of its own offers to
 // choose one: No leaves it, Yes shows the sidebar page and the font dialog.
 TEST_F(SettingsColoursGui, AStyleBoxOfAPanelWithoutItsOwnFontOffersTheFontDialog) {
