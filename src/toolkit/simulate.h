@@ -25,4 +25,7 @@ bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 enum SimulatedButton { SimulateLeftButton, SimulateRightButton, SimulateMiddleButton };
 bool SimulateClickAt(int screenX, int screenY, SimulatedButton button, int modifiers = 0);
 
+// The window hears that the system's colours or theme changed, as the desktop tells it.
+bool SimulateSystemColorsChanged(int window);
+
 }  // namespace tk
