@@ -121,6 +121,7 @@ void RegisterDocumentHooks() {
 // current compiler's modules.
 void FillMenuSources() {
     auto& sources = mainwindow::Sources();
+    sources.commandHandled = IsCommandBound;
     sources.clipboardMenuTexts = editor::TakeClipboardMenuTexts;
     sources.setClipboardMenuBuilding = editor::PauseClipboardHistory;
     sources.importModules = [] {

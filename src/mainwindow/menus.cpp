@@ -167,6 +167,7 @@ int CreateWindowMenu(MenuDefinition& definition, std::string_view layoutName, in
     TrackPopupMenuId(&definition, menu, 0);
     definition.buildingMenu = menu;
     BuildMenuFromLayout(definition, window, layout, MenuModeMenuBar);
+    DisableUnhandledItems(menu);
     return 1;
 }
 
@@ -178,7 +179,15 @@ int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layoutNam
     TrackPopupMenuId(&definition, menu, 1);
     definition.buildingMenu = menu;
     BuildMenuFromLayout(definition, window, layout, MenuModePopup);
+    DisableUnhandledItems(menu);
     return 1;
+}
+
+void DisableUnhandledItems(int menu) {
+    const auto& handled = Sources().commandHandled;
+    if (!handled || !tk::IsMenu(menu)) return;
+    for (const tk::MenuItemInfo& item : tk::GetMenuItems(menu))
+        if (item.command >= 0 && !handled(item.command)) tk::DisableMenuItem(menu, item.command, true);
 }
 
 void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode) {
@@ -273,6 +282,7 @@ bool CreatePopupMenus() {
     tk::AddMenuItem(kLogPopup, core::SWM_LogPin, TranslatePopupText("Logs.KeepVisible"), "", -1, true);
     tk::AddMenuSeparator(kLogPopup);
     tk::AddMenuItem(kLogPopup, core::SWM_LogSettings, SettingsMenuText());
+    for (int menu : {kTabPopup, kToolbarPopup, kOutlinePopup, kLogPopup}) DisableUnhandledItems(menu);
     return true;
 }
 

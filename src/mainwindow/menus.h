@@ -28,6 +28,10 @@ struct MenuSources {
     // snapshot the commands paste from).
     std::function<std::vector<std::string>(int maxEntries)> clipboardMenuTexts;
     std::function<void(bool building)> setClipboardMenuBuilding;
+    // Whether a command has an operation behind it (the application's dispatcher). An
+    // item whose command has none is shown disabled; its shortcut stays the program's
+    // and does nothing. Unset: every command counts as handled.
+    std::function<bool(int command)> commandHandled;
 };
 MenuSources& Sources();
 
@@ -60,6 +64,8 @@ int CreateWindowMenu(MenuDefinition& definition, std::string_view layout, int wi
 int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layout, int window, int menu);
 void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode);
 bool CreatePopupMenus();
+// Disables every item of the menu whose command has no operation behind it.
+void DisableUnhandledItems(int menu);
 void ShowEditorContextMenu();
 void ShowTabContextMenu(const TabMenuDocument& document);
 // The variable texts of the tab menu for a document (ShowTabContextMenu's first step).
