@@ -183,17 +183,23 @@ int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layoutNam
     return 1;
 }
 
-void DisableUnhandledItems(int menu) {
+bool IsCommandHandled(int command) {
     const auto& handled = Sources().commandHandled;
-    if (!handled || !tk::IsMenu(menu)) return;
+    return !handled || handled(command);
+}
+
+void DisableUnhandledItems(int menu) {
+    if (!tk::IsMenu(menu)) return;
     for (const tk::MenuItemInfo& item : tk::GetMenuItems(menu))
-        if (item.command >= 0 && !handled(item.command)) tk::DisableMenuItem(menu, item.command, true);
+        if (item.command >= 0 && !IsCommandHandled(item.command))
+            tk::DisableMenuItem(menu, item.command, true);
 }
 
 void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode) {
     const MenuPlan plan = PlanMenuFromLayout(definition, layout, mode);
     for (const ShortcutBinding& binding : plan.shortcuts)
-        InstallShortcut(definition, window, binding.code, binding.command);
+        InstallShortcut(definition, window, binding.code,
+                        IsCommandHandled(binding.command) ? binding.command : kInertCommand);
     const int menu = definition.buildingMenu;
     for (const MenuLayoutItem& item : plan.items) {
         switch (item.kind) {

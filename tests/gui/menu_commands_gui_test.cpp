@@ -7,11 +7,10 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "core/lifecycle.h"
+#include "logic/ids.h"
 #include "logic/menu_definition.h"
 #include "mainwindow/menus.h"
 #include "program_gui_fixture.h"
-#include "real_program.h"
 #include "toolkit/menus.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
@@ -25,11 +24,6 @@ class MenuCommands : public program_test::ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        // The user gave keys to the help menu's two web pages, which have no operation
-        // behind them yet (while so, the keys must do nothing).
-        real_program::WriteFile(
-            real_program::SettingsFolder() / "Vostrel.ini",
-            "[Shortcuts]\nHelp_LanguageWebsite=Ctrl+Alt+F9\nHelp_LanguageForums=Ctrl+Alt+F10\n");
         Start();
         definition_ = ProgramMenuDefinition();
         ASSERT_NE(definition_, nullptr);
@@ -56,9 +50,15 @@ TEST_F(MenuCommands, EveryEnabledItemHasAnOperationAndEveryOtherIsDisabled) {
             }
         }
     }
+    // The main window's keys: each runs a command with an operation, or nothing.
+    for (const auto& [code, command] : tk::GetWindowShortcuts(kMainWindow)) {
+        if (command != kInertCommand) {
+            EXPECT_TRUE(app::IsCommandBound(command)) << NameOf(command);
+        }
+    }
     // Every command the definition names, wherever the main menu shows it.
     for (const MenuEntry& entry : definition_->entries) {
-        if (entry.command == 0 || app::IsCommandBound(entry.command)) continue;
+        if (app::IsCommandBound(entry.command)) continue;
         const auto items = tk::GetMenuItems(kMainMenu);
         for (const tk::MenuItemInfo& item : items)
             if (item.command == entry.command) {
@@ -67,11 +67,17 @@ TEST_F(MenuCommands, EveryEnabledItemHasAnOperationAndEveryOtherIsDisabled) {
     }
 }
 
-TEST_F(MenuCommands, TheShortcutOfACommandWithoutOperationDoesNothing) {
-    std::vector<std::pair<int, int>> inert;  // shortcut, command
-    for (const auto& [code, command] : tk::GetWindowShortcuts(kMainWindow))
-        if (!app::IsCommandBound(command)) inert.emplace_back(code, command);
-    if (inert.empty()) GTEST_SKIP() << "every shortcut of the main window has an operation";
+// A command that loses its operation (as the dispatcher's table would leave it out):
+// once the menus are built again its item is disabled and its keys do nothing, while the
+// keys of the commands around it still work.
+TEST_F(MenuCommands, TheItemAndKeysOfACommandWithoutOperationAreDisabled) {
+    auto& handled = Sources().commandHandled;
+    const auto table = handled;
+    handled = [table](int command) { return command != core::SWM_New && table(command); };
+    ASSERT_TRUE(RebuildMenus());
+    EXPECT_TRUE(tk::IsMenuItemDisabled(kMainMenu, core::SWM_New));
+    EXPECT_FALSE(tk::IsMenuItemDisabled(kMainMenu, core::SWM_NewAlt));
+
     SetText("unchanged\n");
     const int view = Editor();
     tk::SetActiveWindow(kMainWindow);
@@ -80,21 +86,15 @@ TEST_F(MenuCommands, TheShortcutOfACommandWithoutOperationDoesNothing) {
     ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return tk::FocusedWidget() == view; }));
     const int documents = editor::DocumentCount();
     tk::TakeShownDialogs();
-    int pressed = 0;
-    for (const auto& [code, command] : inert) {
-        SCOPED_TRACE(NameOf(command));
-        EXPECT_TRUE(tk::IsMenuItemDisabled(kMainMenu, command) ||
-                    tk::GetMenuItemText(kMainMenu, command).empty());
-        // Keys the simulator cannot type (none of the program's defaults) are left out.
-        if (!tk::SimulateShortcut(code)) continue;
-        ++pressed;
-        RunQueued();
-        EXPECT_EQ(Text(), "unchanged\n");
-        EXPECT_EQ(editor::DocumentCount(), documents);
-        EXPECT_TRUE(tk::TakeShownDialogs().empty());
-        EXPECT_FALSE(core::Lifecycle().quitRequested.load());
-    }
-    EXPECT_GT(pressed, 0);
+    ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'N'));
+    RunQueued();
+    EXPECT_EQ(editor::DocumentCount(), documents);
+    EXPECT_EQ(Text(), "unchanged\n");
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+    // The second key of the same operation, still handled, opens a document.
+    ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | 'T'));
+    EXPECT_TRUE(testing_gui::RunProgramUntil([&] { return editor::DocumentCount() == documents + 1; }));
+    handled = table;
 }
 
 }  // namespace
