@@ -131,4 +131,13 @@ bool SimulateDragWidget(int widget, int fromX, int fromY, int toX, int toY) {
     return ok;
 }
 
+bool SimulateSystemColorsChanged(int window) {
+    auto* record = internal::FindWindowRecord(window);
+    if (!record || !record->frame) return false;
+    wxSysColourChangedEvent event;
+    event.SetEventObject(record->frame);
+    record->frame->GetEventHandler()->ProcessEvent(event);
+    return true;
+}
+
 }  // namespace tk
