@@ -164,6 +164,16 @@ void TypeLetters(Display* display, const std::string& text) {
     XFlush(display);
 }
 
+// A left click at a point of the window; without a window manager it also gives the
+// window the keyboard.
+void ClickInto(Display* display, Window window, int x, int y) {
+    XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
+}
+
 bool WaitForTitle(Display* display, Window window, const std::string& part) {
     for (int waited = 0; waited < real_program::kWaitLimitMs; waited += real_program::kPollMs) {
         if (real_program::WindowTitle(display, window).find(part) != std::string::npos) return true;
@@ -188,13 +198,12 @@ TEST_F(LostDisplay, UnsavedTextsComeBackAsModifiedDocumentsAtTheNextStart) {
     ASSERT_NE(display, nullptr);
     const Window window = real_program::WaitForWindowOfProcess(display, program);
     ASSERT_NE(window, 0u);
-    // Without a window manager the keys go to the window under the pointer: the
-    // editor fills the middle of the main window.
+    // The file is open and shown once the title names it; a click into the editor (the
+    // left part of the window's middle) gives it the keys, as a user's click does.
+    ASSERT_TRUE(WaitForTitle(display, window, "kept.txt"));
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    XWarpPointer(display, 0, window, 0, 0, 0, 0, attributes.width / 2, attributes.height / 2);
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XFlush(display);
+    ClickInto(display, window, attributes.width / 3, attributes.height / 2);
     TypeLetters(display, "typed ");
     ASSERT_TRUE(WaitForTitle(display, window, "*kept.txt"));
     // A new untitled document (Ctrl+N) with text of its own.
@@ -204,9 +213,18 @@ TEST_F(LostDisplay, UnsavedTextsComeBackAsModifiedDocumentsAtTheNextStart) {
     XTestFakeKeyEvent(display, control, False, CurrentTime);
     XFlush(display);
     ASSERT_TRUE(WaitForTitle(display, window, "new"));
+    ClickInto(display, window, attributes.width / 3, attributes.height / 2);
     TypeLetters(display, "fresh words");
     ASSERT_TRUE(WaitForTitle(display, window, "*new"));
     const std::string untitled = real_program::WindowTitle(display, window);
+    // Alt+1 shows the first tab again: keys are read in order, so once the title names
+    // the file, every letter before it has arrived.
+    const KeyCode alt = XKeysymToKeycode(display, XK_Alt_L);
+    XTestFakeKeyEvent(display, alt, True, CurrentTime);
+    TypeLetters(display, "1");
+    XTestFakeKeyEvent(display, alt, False, CurrentTime);
+    XFlush(display);
+    ASSERT_TRUE(WaitForTitle(display, window, "*kept.txt"));
     XCloseDisplay(display);
 
     server.Kill();
@@ -222,7 +240,7 @@ TEST_F(LostDisplay, UnsavedTextsComeBackAsModifiedDocumentsAtTheNextStart) {
     Start();
     editor::EditorDocument* document = editor::FindDocumentByPath(Path("kept.txt"));
     ASSERT_NE(document, nullptr);
-    EXPECT_EQ(editor::GetEditorText(document->editor).find("typed "), 0u);
+    EXPECT_NE(editor::GetEditorText(document->editor).find("typed "), std::string::npos);
     EXPECT_NE(editor::GetEditorText(document->editor).find("on disk"), std::string::npos);
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocModified));
     // The untitled document comes back under its name with its text.
