@@ -57,6 +57,7 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
+#include "toolkit/session_end.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -632,6 +633,9 @@ void HandleMainWindowEvent(const tk::ToolkitEvent& event) {
             break;
         case tk::CloseRequestEvent:
             HandleCloseRequest();
+            break;
+        case tk::SystemQuitEvent:
+            editor::CloseAllDocuments(true, nullptr);
             break;
         case core::kHandOverEvent:
             ReceiveHandOver();

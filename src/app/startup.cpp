@@ -18,6 +18,7 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/single_instance.h"
 #include "core/update_check.h"
 #include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
@@ -26,6 +27,7 @@
 #include "editor/editor_setup.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
+#include "editor/recovery.h"
 #include "editor/sessions.h"
 #include "editor/text_commands.h"
 #include "logic/paths.h"
@@ -46,6 +48,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/file_system.h"
+#include "toolkit/session_end.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
 
@@ -121,6 +124,7 @@ void RegisterDocumentHooks() {
 // current compiler's modules.
 void FillMenuSources() {
     auto& sources = mainwindow::Sources();
+    sources.commandHandled = IsCommandBound;
     sources.clipboardMenuTexts = editor::TakeClipboardMenuTexts;
     sources.setClipboardMenuBuilding = editor::PauseClipboardHistory;
     sources.importModules = [] {
@@ -167,6 +171,16 @@ void OpenCommandLineSession() {
     if (files.size() == 1 &&
         core::EqualsNoCase(core::PathExtension(files.front()), editor::kSessionExtension))
         editor::OpenSession(files.front());
+}
+
+// The display went away with the windows: no one can be asked about saving, so the
+// unsaved texts go to the recovery folder first, then the settings are written (they
+// keep the open files). Nothing here may touch a window.
+void SaveWorkForLostDisplay() {
+    editor::WriteRecoveryFiles();
+    core::WriteSettings();
+    // A start right after must not hand its files to this process.
+    core::StopSingleInstance();
 }
 
 void ShowMainWindow() {
@@ -233,6 +247,10 @@ int StartProgram(int argc, char** argv) {
     if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent,
                         [](const tk::ToolkitEvent&) { NoteCloseRequest(); });
+    // A logout, a shutdown or a closed terminal quits as the user would, with the
+    // questions; a lost display keeps the unsaved texts for the next start.
+    tk::WatchQuitSignals(mainwindow::kMainWindow);
+    tk::SetDisplayLostHandler(SaveWorkForLostDisplay);
     if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
 
     mainwindow::UpdateMainWindowGeometry(true);
@@ -242,6 +260,7 @@ int StartProgram(int argc, char** argv) {
     // Step 13's help index waits for the first idle pass, after the window's first paint.
     mainwindow::RequestHelpIndex();
     editor::OpenStartupFiles();
+    editor::RestoreRecoveredDocuments();
     editor::ActivateStartupDocuments();
     compile::InitCompilers();
     OpenCommandLineSession();

@@ -37,18 +37,25 @@ int SearchFlags() {
     return (s.HighlightWhole ? kSearchWholeWord : 0) | (s.HighlightCase ? kSearchMatchCase : 0);
 }
 
-// The highlight the caret status asks for: the selected text when it is one line and
-// (with HighlightWhole) exactly the word at the caret; "" for none.
+// The highlight the caret status asks for: the selected text, without the tabs and
+// blanks around it, when it is one line and (with HighlightWhole) exactly one word; ""
+// for none. The blanks around a word do not count: keyboard selections take them along
+// (Ctrl+Shift+Right ends after the blank, Shift+End takes a line's trailing blanks).
 std::string WantedHighlight(int editor, int selectionStart, int selectionEnd) {
     if (selectionEnd <= selectionStart) return {};
     // A selection over a line end is never highlighted; checking the lines first
     // spares copying a large selection.
     if (GetEditorLineOfPosition(editor, selectionStart) != GetEditorLineOfPosition(editor, selectionEnd))
         return {};
-    std::string selection = GetEditorSelectionText(editor);
+    const std::string selection = GetEditorSelectionText(editor);
     if (selection.find_first_of("\r\n") != std::string::npos) return {};
-    if (core::CurrentSettings().HighlightWhole && selection != GetEditorWord(editor, -1)) return {};
-    return selection;
+    const std::string_view trimmed = TrimTabsThenBlanks(selection);
+    if (trimmed.empty()) return {};
+    if (core::CurrentSettings().HighlightWhole) {
+        const int wordStart = selectionStart + static_cast<int>(trimmed.data() - selection.data());
+        if (trimmed != GetEditorWord(editor, wordStart)) return {};
+    }
+    return std::string(trimmed);
 }
 
 void UpdateWordHighlight(EditorDocument& document, const std::string& wanted) {

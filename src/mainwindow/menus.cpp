@@ -167,6 +167,7 @@ int CreateWindowMenu(MenuDefinition& definition, std::string_view layoutName, in
     TrackPopupMenuId(&definition, menu, 0);
     definition.buildingMenu = menu;
     BuildMenuFromLayout(definition, window, layout, MenuModeMenuBar);
+    DisableUnhandledItems(menu);
     return 1;
 }
 
@@ -178,13 +179,27 @@ int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layoutNam
     TrackPopupMenuId(&definition, menu, 1);
     definition.buildingMenu = menu;
     BuildMenuFromLayout(definition, window, layout, MenuModePopup);
+    DisableUnhandledItems(menu);
     return 1;
+}
+
+bool IsCommandHandled(int command) {
+    const auto& handled = Sources().commandHandled;
+    return !handled || handled(command);
+}
+
+void DisableUnhandledItems(int menu) {
+    if (!tk::IsMenu(menu)) return;
+    for (const tk::MenuItemInfo& item : tk::GetMenuItems(menu))
+        if (item.command >= 0 && !IsCommandHandled(item.command))
+            tk::DisableMenuItem(menu, item.command, true);
 }
 
 void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode) {
     const MenuPlan plan = PlanMenuFromLayout(definition, layout, mode);
     for (const ShortcutBinding& binding : plan.shortcuts)
-        InstallShortcut(definition, window, binding.code, binding.command);
+        InstallShortcut(definition, window, binding.code,
+                        IsCommandHandled(binding.command) ? binding.command : kInertCommand);
     const int menu = definition.buildingMenu;
     for (const MenuLayoutItem& item : plan.items) {
         switch (item.kind) {
@@ -273,6 +288,7 @@ bool CreatePopupMenus() {
     tk::AddMenuItem(kLogPopup, core::SWM_LogPin, TranslatePopupText("Logs.KeepVisible"), "", -1, true);
     tk::AddMenuSeparator(kLogPopup);
     tk::AddMenuItem(kLogPopup, core::SWM_LogSettings, SettingsMenuText());
+    for (int menu : {kTabPopup, kToolbarPopup, kOutlinePopup, kLogPopup}) DisableUnhandledItems(menu);
     return true;
 }
 

@@ -16,6 +16,9 @@
 namespace mainwindow {
 
 inline constexpr int kMaxClipboardMenuEntries = 15;
+// What the key of a command without an operation runs: nothing. The key stays the
+// program's, so it never reaches the editor as a key of its own.
+inline constexpr int kInertCommand = -1;
 
 // What the run-time submenus of the editor's lists show, supplied by their owners.
 struct ImportMenuEntry {
@@ -28,6 +31,10 @@ struct MenuSources {
     // snapshot the commands paste from).
     std::function<std::vector<std::string>(int maxEntries)> clipboardMenuTexts;
     std::function<void(bool building)> setClipboardMenuBuilding;
+    // Whether a command has an operation behind it (the application's dispatcher). An
+    // item whose command has none is shown disabled and its key runs kInertCommand.
+    // Unset: every command counts as handled.
+    std::function<bool(int command)> commandHandled;
 };
 MenuSources& Sources();
 
@@ -60,6 +67,10 @@ int CreateWindowMenu(MenuDefinition& definition, std::string_view layout, int wi
 int CreatePopupFromLayout(MenuDefinition& definition, std::string_view layout, int window, int menu);
 void BuildMenuFromLayout(MenuDefinition& definition, int window, core::JsonValue layout, int mode);
 bool CreatePopupMenus();
+// Whether the command has an operation behind it (MenuSources::commandHandled).
+bool IsCommandHandled(int command);
+// Disables every item of the menu whose command has no operation behind it.
+void DisableUnhandledItems(int menu);
 void ShowEditorContextMenu();
 void ShowTabContextMenu(const TabMenuDocument& document);
 // The variable texts of the tab menu for a document (ShowTabContextMenu's first step).

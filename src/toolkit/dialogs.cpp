@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "toolkit/internal.h"
+#include "toolkit/session_end.h"
 
 namespace tk {
 namespace {
@@ -88,11 +89,16 @@ bool DialogsScripted() {
 }  // namespace internal
 
 int MessageBox(const std::string& title, const std::string& text, int style, int buttons) {
+    const int unanswered = buttons == MessageOk            ? AnswerOk
+                           : buttons == MessageYesNoCancel ? AnswerCancel
+                                                           : AnswerNo;
     if (Script().on) {
         auto a = TakeAnswer(DialogMessage, title, text, buttons);
         if (a) return a->answer;
-        return buttons == MessageOk ? AnswerOk : buttons == MessageYesNoCancel ? AnswerCancel : AnswerNo;
+        return unanswered;
     }
+    // Without a display no one can answer.
+    if (IsDisplayLost()) return unanswered;
     long flags = buttons == MessageYesNo            ? wxYES_NO
                  : buttons == MessageYesNoDefaultNo ? wxYES_NO | wxNO_DEFAULT
                  : buttons == MessageYesNoCancel    ? wxYES_NO | wxCANCEL

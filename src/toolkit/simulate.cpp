@@ -123,6 +123,28 @@ bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick) {
     return ok;
 }
 
+bool SimulateDragWidget(int widget, int fromX, int fromY, int toX, int toY) {
+    auto* w = internal::FindWidgetRecord(widget);
+    if (!w) return false;
+    // The mouse travels in a few steps, as a hand moves it, so the widget sees motion
+    // with the button held.
+    constexpr int kDragSteps = 4;
+    const wxPoint from = w->control->ClientToScreen(wxPoint(fromX, fromY));
+    const wxPoint to = w->control->ClientToScreen(wxPoint(toX, toY));
+    wxUIActionSimulator sim;
+    bool ok = sim.MouseMove(from);
+    Settle();
+    ok = sim.MouseDown() && ok;
+    Settle();
+    for (int step = 1; step <= kDragSteps; ++step) {
+        ok = sim.MouseMove(from + (to - from) * step / kDragSteps) && ok;
+        Settle();
+    }
+    ok = sim.MouseUp() && ok;
+    Settle();
+    return ok;
+}
+
 bool SimulateSystemColorsChanged(int window) {
     auto* record = internal::FindWindowRecord(window);
     if (!record || !record->frame) return false;

@@ -17,6 +17,9 @@ bool SimulateClickWidget(int widget);
 // Moves the mouse to a point of a widget (in the widget's own coordinates) and clicks
 // there with the left button, once or twice.
 bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick = false);
+// Presses the left button at one point of a widget, moves the mouse with the button
+// held to another point (widget coordinates) and releases it there.
+bool SimulateDragWidget(int widget, int fromX, int fromY, int toX, int toY);
 // Where a widget is on the screen (x, y, width, height in screen pixels).
 bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 // Moves the mouse to a point of the screen and clicks there: the button pressed, then

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "toolkit/internal.h"
+#include "toolkit/session_end.h"
 #include "toolkit/windows.h"
 
 namespace tk {
@@ -99,6 +100,8 @@ bool StartToolkit(int argc, char** argv) {
 void StopToolkit() {
     auto& s = State();
     if (!s.started) return;
+    StopWatchingQuitSignals();
+    SetDisplayLostHandler(nullptr);
     CloseAllWindowsForTests();
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
     wxEventLoopBase::SetActive(nullptr);
