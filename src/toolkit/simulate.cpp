@@ -109,4 +109,13 @@ bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick) {
     return ok;
 }
 
+bool SimulateSystemColorsChanged(int window) {
+    auto* record = internal::FindWindowRecord(window);
+    if (!record || !record->frame) return false;
+    wxSysColourChangedEvent event;
+    event.SetEventObject(record->frame);
+    record->frame->GetEventHandler()->ProcessEvent(event);
+    return true;
+}
+
 }  // namespace tk

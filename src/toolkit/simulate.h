@@ -24,4 +24,7 @@ bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 enum SimulatedButton { SimulateLeftButton, SimulateRightButton };
 bool SimulateClickAt(int screenX, int screenY, SimulatedButton button);
 
+// The window hears that the system's colours or theme changed, as the desktop tells it.
+bool SimulateSystemColorsChanged(int window);
+
 }  // namespace tk
