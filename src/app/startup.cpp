@@ -48,6 +48,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/file_system.h"
+#include "toolkit/form_widgets.h"
 #include "toolkit/session_end.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -243,7 +244,9 @@ int StartProgram(int argc, char** argv) {
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated)
         return ExitWithError(kMainWindowFailedText);
-    if (!settingswindow::CreateSettingsWindow()) return ExitWithError(kSettingsWindowFailedText);
+    // The settings window is made when first opened; the compact form style it brings
+    // applies to every window's buttons and entries, so it is in place from the start.
+    tk::InstallCompactStyle();
     if (!StartHandOverWatch()) return ExitProgram(0);  // another instance took this start's files
     tk::BindWindowEvent(mainwindow::kMainWindow, tk::CloseRequestEvent,
                         [](const tk::ToolkitEvent&) { NoteCloseRequest(); });

@@ -116,15 +116,30 @@ bool IsHelpPoppedOut() {
     return state.poppedOut;
 }
 
+bool MakeHelpView(int view, const tk::WidgetParent& parent, const tk::Rect& rect) {
+    if (tk::CreateWebView(view, parent, rect) >= 0) {
+        WatchHelpView(view);
+        return true;
+    }
+    // The message stands in the view's place (and is laid out as it would be), so the
+    // help does not try again each time it is shown.
+    const std::string reason = tk::WebViewModuleError();
+    const std::string message = reason.empty()
+                                    ? core::Translate("Sidebar.HelpNoEngine")
+                                    : core::TranslateWithValue("REASON", reason, "Sidebar.HelpNoModule");
+    tk::CreateLabel(view, parent, rect, message);
+    return false;
+}
+
 bool EnsureHelpView() {
     if (tk::IsWebView(kHelpView)) return true;
-    if (!tk::IsWidget(kSidebar)) return false;
+    // The view could not be made: its message is shown instead.
+    if (tk::IsWidget(kHelpView) || !tk::IsWidget(kSidebar)) return false;
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarHelpTab};
     const int row = tk::IsWidget(kHelpOpenButton) ? tk::WidgetHeight(kHelpOpenButton) + kHelpRowPadding : 0;
-    if (tk::CreateWebView(kHelpView, page, tk::Rect{0, row, kStartSize, kStartSize}) < 0) return false;
-    WatchHelpView(kHelpView);
+    const bool made = MakeHelpView(kHelpView, page, tk::Rect{0, row, kStartSize, kStartSize});
     LayoutSidebar();
-    return true;
+    return made;
 }
 
 void WatchHelpView(int view) {

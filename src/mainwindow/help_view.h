@@ -13,6 +13,7 @@
 
 #include "mainwindow/help_index.h"
 #include "mainwindow/window_numbers.h"
+#include "toolkit/widgets.h"
 
 namespace mainwindow {
 
@@ -40,8 +41,12 @@ void ResetHelpView();
 // The view that shows the help now: 19 while popped out, else 11.
 int ActiveHelpView();
 bool IsHelpPoppedOut();
+// Makes the help view (11 or 19) at the place given and starts watching it; when no view
+// can be made (the web view module or the engine missing) a message saying why stands
+// in its place under the same number, and the answer is false.
+bool MakeHelpView(int view, const tk::WidgetParent& parent, const tk::Rect& rect);
 // Makes view 11 in the sidebar's help tab when it does not exist yet; false when it
-// cannot be made (no browser engine).
+// cannot be made (then the tab shows why, once).
 bool EnsureHelpView();
 // A new help view (11 or 19) starts watching its navigations and shows what waited.
 void WatchHelpView(int view);

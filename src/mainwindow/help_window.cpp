@@ -81,9 +81,8 @@ bool CreateHelpWindow() {
         controls::CreateCanvasButton(b.widget, window, std::max(b.x, 0), kButtonY, kButtonSize, kButtonSize,
                                      MenuImage(b.image));
     const int row = kButtonSize + kRowPadding;
-    if (tk::CreateWebView(kHelpWindowView, window,
-                          tk::Rect{0, row, std::max(1, place.width), std::max(1, place.height - row)}) >= 0)
-        WatchHelpView(kHelpWindowView);
+    MakeHelpView(kHelpWindowView, window,
+                 tk::Rect{0, row, std::max(1, place.width), std::max(1, place.height - row)});
     ApplyToolbarColors(false);
     tk::AddWindowShortcut(kHelpWindow, tk::KeyEscape, core::SWM_Escape);
     if (MenuDefinition* definition = ProgramMenuDefinition())

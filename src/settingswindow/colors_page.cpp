@@ -271,6 +271,8 @@ void RegisterThemeWindowHooks() {
         style = StyleFlagsFromBoxes(row);
     };
     hooks.showWindowRow = [](int row, int color, int style) {
+        // Before the window is first opened it has no rows: opening loads them.
+        if (!Row(row).swatch) return;
         SetSwatchColor(Row(row).swatch, color);
         ShowStyleFlags(row, style, false);
     };

@@ -733,7 +733,9 @@ void LoadSettingsFields() {
 }
 
 int OpenSettings(int page) {
-    if (!state.created) return 0;
+    // Made when first opened: most sessions never open it, and its pages are most of the
+    // widgets the program has.
+    if (!state.created && !CreateSettingsWindow()) return 0;
     if (state.open) {
         if (page >= 0) ShowSettingsPage(page);
         tk::SetActiveWindow(kSettingsWindow);

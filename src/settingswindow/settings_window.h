@@ -1,4 +1,4 @@
-// The settings window (window 1): built once at start-up, hidden, with a list of 16
+// The settings window (window 1): built once, when first opened, with a list of 16
 // pages, the pages' widgets and OK, Cancel and Apply. Opening loads every widget from
 // the settings; applying (settings_apply.h) takes them back.
 #pragma once
@@ -38,7 +38,8 @@ bool IsSettingsOpen();
 
 // Gives the theme code the window's swatches and fills the procedures applying runs.
 void RegisterSettingsWindowHooks();
-// Builds window 1 hidden; false when the window cannot be opened.
+// Builds window 1 hidden (OpenSettings does, the first time); false when the window
+// cannot be opened.
 bool CreateSettingsWindow();
 // Shows page 0..15 (others are ignored).
 void ShowSettingsPage(int page);

@@ -1,7 +1,10 @@
-// HTTP GET over libcurl (toolkit/http.h).
+// HTTP GET over libcurl (toolkit/http.h). libcurl is loaded when the network is first
+// started rather than with the program: most sessions never make a transfer, and its
+// libraries (TLS, Kerberos, LDAP, SSH...) would be loaded and relocated at every start.
 #include "toolkit/http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 
@@ -12,7 +15,48 @@ constexpr const char* kAllowedProtocols = "http,https";
 constexpr long kFirstSuccessStatus = 200;
 constexpr long kFirstRedirectStatus = 300;
 
+// The library's ABI name, as the loader would look it up for a linked program.
+constexpr const char* kCurlLibrary = "libcurl.so.4";
+
 std::atomic<bool> networkStarted{false};
+
+// Filled once by StartNetwork on the GUI thread before any transfer runs.
+struct CurlFunctions {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+};
+CurlFunctions curl;
+
+template <typename Function>
+bool FindFunction(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// False when the library or one of its functions is missing (then no transfer is made).
+bool LoadCurl() {
+    if (curl.easyStrerror) return true;
+    void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    CurlFunctions found;
+    if (FindFunction(library, "curl_global_init", found.globalInit) &&
+        FindFunction(library, "curl_easy_init", found.easyInit) &&
+        FindFunction(library, "curl_easy_setopt", found.easySetopt) &&
+        FindFunction(library, "curl_easy_perform", found.easyPerform) &&
+        FindFunction(library, "curl_easy_getinfo", found.easyGetinfo) &&
+        FindFunction(library, "curl_easy_cleanup", found.easyCleanup) &&
+        FindFunction(library, "curl_easy_strerror", found.easyStrerror)) {
+        curl = found;  // kept loaded to the end, as a linked library would be
+        return true;
+    }
+    dlclose(library);
+    return false;
+}
 
 struct Transfer {
     std::string* body = nullptr;
@@ -38,13 +82,13 @@ int WatchCancel(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* handle) const { curl.easyCleanup(handle); }
 };
 
 }  // namespace
 
 bool StartNetwork() {
-    if (!networkStarted) networkStarted = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!networkStarted) networkStarted = LoadCurl() && curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return networkStarted;
 }
 
@@ -54,37 +98,37 @@ HttpResponse HttpGet(const HttpRequest& request) {
         response.error = request.address.empty() ? "no address" : "network not started";
         return response;
     }
-    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
-    if (!curl) {
+    std::unique_ptr<CURL, EasyDeleter> handle(curl.easyInit());
+    if (!handle) {
         response.error = "no transfer handle";
         return response;
     }
     Transfer transfer{&response.body, request.maxBodyBytes, false, request.cancel};
     char errorText[CURL_ERROR_SIZE] = {};
-    CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.address.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    CURL* c = handle.get();
+    curl.easySetopt(c, CURLOPT_URL, request.address.c_str());
+    curl.easySetopt(c, CURLOPT_HTTPGET, 1L);
+    curl.easySetopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
+    curl.easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    curl.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     // Signals would reach the whole program; the worker thread must not use them.
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, CollectBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, WatchCancel);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    if (!request.userAgent.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+    curl.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(c, CURLOPT_WRITEFUNCTION, CollectBody);
+    curl.easySetopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(c, CURLOPT_XFERINFOFUNCTION, WatchCancel);
+    curl.easySetopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
+    if (!request.userAgent.empty()) curl.easySetopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
 
-    const CURLcode result = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode result = curl.easyPerform(c);
+    curl.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     if (result != CURLE_OK) {
         response.error =
-            transfer.tooLarge ? "answer too large" : (errorText[0] ? errorText : curl_easy_strerror(result));
+            transfer.tooLarge ? "answer too large" : (errorText[0] ? errorText : curl.easyStrerror(result));
         return response;
     }
     // An error page, or a redirect that was not followed, is not the file asked for.

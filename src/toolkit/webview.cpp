@@ -1,14 +1,67 @@
 #include "toolkit/webview.h"
 
-#include <wx/webview.h>
+#include <dlfcn.h>
 
 #include <map>
 #include <string_view>
 
 #include "toolkit/internal.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/webview_module.h"
 
 namespace tk {
 namespace {
+
+namespace module = webview_module;
+
+// The engine's module, loaded once on first use; a failure is kept, not retried.
+struct ModuleState {
+    bool tried = false;
+    const module::Functions* functions = nullptr;
+    std::string error;
+    std::string file;  // "" for the one beside the program
+};
+
+ModuleState& Module() {
+    static ModuleState state;
+    return state;
+}
+
+std::string ModuleFile() {
+    if (!Module().file.empty()) return Module().file;
+    const std::string program = ProgramPath();
+    const std::size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash + 1) + module::kFileName;
+}
+
+const module::Functions* LoadModule() {
+    ModuleState& state = Module();
+    if (state.tried) return state.functions;
+    state.tried = true;
+    const std::string file = ModuleFile();
+    if (file.empty()) {
+        state.error =
+            std::string("the program's own folder is unknown, so ") + module::kFileName + " was not found";
+        return nullptr;
+    }
+    // By absolute path only: the module is never looked up on the library search path.
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        state.error = why ? why : file + ": cannot be loaded";
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<module::EntryPoint>(dlsym(handle, module::kEntryName));
+    const module::Functions* functions = entry ? entry() : nullptr;
+    if (!functions || functions->version != module::kInterfaceVersion) {
+        state.error = file + ": not a web view module of this version of the program";
+        dlclose(handle);
+        return nullptr;
+    }
+    // Kept loaded to the end: the engine's threads and handlers outlive any one view.
+    state.functions = functions;
+    return functions;
+}
 
 std::map<int, NavigationCallback>& Callbacks() {
     static std::map<int, NavigationCallback> callbacks;
@@ -46,31 +99,47 @@ std::string QuoteScriptText(const std::string& text) {
     return quoted + "\"";
 }
 
-wxWebView* ViewOf(int widget) {
+wxWindow* ViewOf(int widget) {
     auto* w = internal::FindWidgetRecord(widget);
-    return w && w->kind == WebViewWidget ? static_cast<wxWebView*>(w->control) : nullptr;
+    return w && w->kind == WebViewWidget && Module().functions ? w->control : nullptr;
+}
+
+const module::Functions& Call() {
+    return *Module().functions;
+}
+
+bool AskNavigation(int widget, const std::string& url) {
+    auto it = Callbacks().find(widget);
+    return it == Callbacks().end() || !it->second || it->second(widget, url);
+}
+
+void NoteLoaded(int widget, const std::string& url) {
+    LoadedUrls()[widget] = url;
+    internal::DeliverWidgetEvent(widget, WidgetChanged);
 }
 
 }  // namespace
 
+void SetWebViewModuleFile(const std::string& file) {
+    Module() = ModuleState{};
+    Module().file = file;
+}
+
+std::string WebViewModuleError() {
+    return Module().error;
+}
+
 int CreateWebView(int number, const WidgetParent& parent, const Rect& rect) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
-    if (!host || !wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return -1;
-    wxWebView* view = wxWebView::New(host, wxID_ANY, wxWebViewDefaultURLStr, wxPoint(rect.x, rect.y),
-                                     wxSize(rect.width, rect.height));
+    if (!host) return -1;
+    const module::Functions* functions = LoadModule();
+    if (!functions) return -1;
+    wxWindow* view = functions->create(host, rect.x, rect.y, rect.width, rect.height);
     if (!view) return -1;
     int n = internal::RegisterWidget(number, view, WebViewWidget, window);
     if (n < 0) return -1;
-    view->EnableContextMenu(false);
-    view->Bind(wxEVT_WEBVIEW_NAVIGATING, [n](wxWebViewEvent& e) {
-        auto it = Callbacks().find(n);
-        if (it != Callbacks().end() && it->second && !it->second(n, internal::FromWx(e.GetURL()))) e.Veto();
-    });
-    view->Bind(wxEVT_WEBVIEW_LOADED, [n](wxWebViewEvent& e) {
-        LoadedUrls()[n] = internal::FromWx(e.GetURL());
-        internal::DeliverWidgetEvent(n, WidgetChanged);
-    });
+    functions->watch(view, n, AskNavigation, NoteLoaded);
     view->Bind(wxEVT_DESTROY, [n, view](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == view) {
             Callbacks().erase(n);
@@ -86,21 +155,21 @@ bool IsWebView(int widget) {
 }
 
 void WebViewLoadUrl(int widget, const std::string& url) {
-    if (auto* v = ViewOf(widget)) v->LoadURL(internal::ToWx(url));
+    if (auto* v = ViewOf(widget)) Call().loadUrl(v, url);
 }
 
 void WebViewSetHtml(int widget, const std::string& html, const std::string& baseUrl) {
-    if (auto* v = ViewOf(widget)) v->SetPage(internal::ToWx(html), internal::ToWx(baseUrl));
+    if (auto* v = ViewOf(widget)) Call().setHtml(v, html, baseUrl);
 }
 
 std::string WebViewCurrentUrl(int widget) {
     auto* v = ViewOf(widget);
-    return v ? internal::FromWx(v->GetCurrentURL()) : std::string();
+    return v ? Call().currentUrl(v) : std::string();
 }
 
 bool WebViewIsLoading(int widget) {
     auto* v = ViewOf(widget);
-    return v && v->IsBusy();
+    return v && Call().isBusy(v);
 }
 
 std::string WebViewLoadedUrl(int widget) {
@@ -110,24 +179,24 @@ std::string WebViewLoadedUrl(int widget) {
 
 bool WebViewCanGoBack(int widget) {
     auto* v = ViewOf(widget);
-    return v && v->CanGoBack();
+    return v && Call().canGoBack(v);
 }
 
 bool WebViewCanGoForward(int widget) {
     auto* v = ViewOf(widget);
-    return v && v->CanGoForward();
+    return v && Call().canGoForward(v);
 }
 
 void WebViewGoBack(int widget) {
-    if (auto* v = ViewOf(widget); v && v->CanGoBack()) v->GoBack();
+    if (auto* v = ViewOf(widget); v && Call().canGoBack(v)) Call().goBack(v);
 }
 
 void WebViewGoForward(int widget) {
-    if (auto* v = ViewOf(widget); v && v->CanGoForward()) v->GoForward();
+    if (auto* v = ViewOf(widget); v && Call().canGoForward(v)) Call().goForward(v);
 }
 
 void WebViewRunScript(int widget, const std::string& script) {
-    if (auto* v = ViewOf(widget)) v->RunScriptAsync(internal::ToWx(script));
+    if (auto* v = ViewOf(widget)) Call().runScript(v, script);
 }
 
 bool WebViewFind(int widget, const std::string& text, bool forward, bool matchCase, bool wrap) {
@@ -137,15 +206,15 @@ bool WebViewFind(int widget, const std::string& text, bool forward, bool matchCa
     const std::string script = "window.find(" + QuoteScriptText(text) + "," + (matchCase ? "true" : "false") +
                                "," + (forward ? "false" : "true") + "," + (wrap ? "true" : "false") +
                                ",false,true,false)";
-    wxString result;
-    return v->RunScript(internal::ToWx(script), &result) && result == "true";
+    std::string result;
+    return Call().runScriptForResult(v, script, &result) && result == "true";
 }
 
 std::string WebViewSelectedText(int widget) {
     auto* v = ViewOf(widget);
-    wxString result;
-    if (!v || !v->RunScript("window.getSelection().toString()", &result)) return {};
-    return internal::FromWx(result);
+    std::string result;
+    if (!v || !Call().runScriptForResult(v, "window.getSelection().toString()", &result)) return {};
+    return result;
 }
 
 void SetWebViewNavigationCallback(int widget, NavigationCallback callback) {

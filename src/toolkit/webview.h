@@ -8,6 +8,14 @@
 
 namespace tk {
 
+// The browser engine lives in a module of its own, loaded when the first view is made
+// (a failed load is not retried). By default it is the one beside the program; a test
+// build names its own file. Resets what an earlier load found.
+void SetWebViewModuleFile(const std::string& file);
+// Why the module could not be loaded ("" when it was, or was not tried yet).
+std::string WebViewModuleError();
+
+// -1 when no view can be made: no such parent, the module missing, no engine.
 int CreateWebView(int number, const WidgetParent& parent, const Rect& rect);
 bool IsWebView(int widget);
 void WebViewLoadUrl(int widget, const std::string& url);

@@ -432,8 +432,10 @@ TEST_F(ContextHelpInProgram, OlderDocumentationShowsItsHomePageInTheHelpView) {
     Start("transcc_linux", "docs/html/Home.html");
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_ContextHelp);
     // The help view is made when help is first shown.
-    if (!RunUntil([] { return tk::IsWebView(mainwindow::kHelpView); }))
+    if (!RunUntil([] { return tk::IsWebView(mainwindow::kHelpView); })) {
+        ASSERT_EQ(tk::WebViewModuleError(), "");
         GTEST_SKIP() << "no web view backend on this machine";
+    }
     EXPECT_TRUE(
         RunUntil([] { return tk::GetWidgetState(mainwindow::kSidebar) == mainwindow::kSidebarHelpTab; }));
     EXPECT_TRUE(RunUntil([] {

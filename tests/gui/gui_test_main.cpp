@@ -9,6 +9,7 @@
 
 #include "toolkit/dialogs.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/webview.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     tk::ScriptDialogs(true);
+    // The test programs live elsewhere than the program, whose web view module they use.
+    tk::SetWebViewModuleFile(VOSTREL_WEBVIEW_MODULE);
     int result = RUN_ALL_TESTS();
     tk::StopToolkit();
     std::string cleanup = std::string("rm -rf '") + home + "'";

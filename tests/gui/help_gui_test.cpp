@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "controls/canvas_button.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
+#include "editor/editor_text.h"
 #include "logic/help_navigation.h"
 #include "logic/ids.h"
 #include "mainwindow/help_find.h"
@@ -32,6 +35,14 @@ bool EndsWith(const std::string& text, const std::string& end) {
 bool Shows(int view, const std::string& page) {
     if (!tk::IsWebView(view) || tk::WebViewIsLoading(view)) return false;
     return EndsWith(tk::WebViewCurrentUrl(view), page) && EndsWith(tk::WebViewLoadedUrl(view), page);
+}
+
+// Whether the browser engine's library is mapped into this process.
+bool EngineMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    return text.str().find("libwebkit2gtk") != std::string::npos;
 }
 
 bool HasCompletionWord(const std::string& word) {
@@ -66,6 +77,8 @@ TEST_F(HelpTest, TheViewIsMadeOnlyWhenTheHelpIsFirstShown) {
     ASSERT_TRUE(RunUntil([] { return HelpView().help.available; }));
     RunFor(kSettleMs);
     EXPECT_FALSE(tk::IsWebView(kHelpView));
+    // Nor is the engine loaded before then.
+    EXPECT_FALSE(EngineMapped());
     EXPECT_EQ(FindHelpPage(HelpView().help, "drawimage"), "Modules/mojo.graphics.html#DrawImage");
     EXPECT_TRUE(HasCompletionWord("Print"));  // an index line with "#"
     EXPECT_TRUE(HasCompletionWord("KEY_A"));  // and the key-code pages
@@ -75,6 +88,7 @@ TEST_F(HelpTest, TheViewIsMadeOnlyWhenTheHelpIsFirstShown) {
     tk::PostMenuChoice(kMainWindow, core::SWM_HelpHome);
     ASSERT_TRUE(RunUntil([] { return Shows(kHelpView, "/home.html"); }));
     EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarHelpTab);
+    EXPECT_TRUE(EngineMapped());
 
     // Context help on a word of the index shows its page.
     tk::SetWidgetFocus(editor::ActiveDocument()->editor);
@@ -82,6 +96,39 @@ TEST_F(HelpTest, TheViewIsMadeOnlyWhenTheHelpIsFirstShown) {
     tk::PostMenuChoice(kMainWindow, core::SWM_ContextHelp);
     EXPECT_TRUE(RunUntil([] { return Shows(kHelpView, "/Modules/monkey.lang.html#Print"); }))
         << tk::WebViewCurrentUrl(kHelpView);
+}
+
+TEST_F(HelpTest, WithoutTheWebViewModuleTheHelpSaysWhy) {
+    const std::string missing = scratch_.path + "/gone/vostrel-webview.so";
+    tk::SetWebViewModuleFile(missing);
+    StartWithHelp(kSidebarCodeTab);
+    ASSERT_TRUE(RunUntil([] { return HelpView().help.available; }));
+
+    // Help Home brings the tab forward; the message stands where the page would be.
+    tk::PostMenuChoice(kMainWindow, core::SWM_HelpHome);
+    ASSERT_TRUE(RunUntil([] { return tk::IsWidget(kHelpView); }));
+    EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarHelpTab);
+    EXPECT_FALSE(tk::IsWebView(kHelpView));
+    const std::string message = tk::GetWidgetText(kHelpView);
+    EXPECT_NE(message.find("web view module could not be loaded"), std::string::npos) << message;
+    EXPECT_NE(message.find(missing), std::string::npos) << message;
+    EXPECT_TRUE(RunUntil([] { return tk::WidgetHeight(kHelpView) > 0; }));
+
+    // The help's buttons and the pop-out window meet the same answer, and the editor goes on.
+    ClickButton(kHelpBackButton);
+    ClickButton(kHelpPopOutButton);
+    ASSERT_TRUE(RunUntil([] { return tk::IsWidget(kHelpWindowView); }));
+    EXPECT_EQ(tk::GetWidgetText(kHelpWindowView), message);
+    tk::PostMenuChoice(kMainWindow, core::SWM_HelpHome);
+    RunFor(kSettleMs);
+    EXPECT_FALSE(EngineMapped());
+    ASSERT_NE(editor::ActiveDocument(), nullptr);
+    tk::SetWidgetFocus(editor::ActiveDocument()->editor);
+    ASSERT_TRUE(tk::SimulateText("Print"));
+    EXPECT_TRUE(RunUntil([] {
+        return editor::PeekEditorText(editor::ActiveDocument()->editor).find("Print") !=
+               std::string_view::npos;
+    }));
 }
 
 TEST_F(HelpTest, ASourceLinkOpensInTheEditorAndThePageStays) {

@@ -175,6 +175,8 @@ TEST_F(SettingsWindowGui, EveryMappedWidgetAppliesExactlyItsKeyAndCancelChangesN
     // The first apply warns once about the missing compiler.
     tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
     const std::string start = SettingsText();
+    // The window is made when first opened, not at start-up.
+    EXPECT_FALSE(tk::IsWindow(kSettingsWindow));
     tk::PostMenuChoice(kMainWindow, core::SWM_Preferences);
     Pump([] { return sw::IsSettingsOpen(); });
     ApplyWithKeys();

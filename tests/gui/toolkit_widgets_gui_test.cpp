@@ -181,7 +181,10 @@ TEST_F(ToolkitWidgets, TabbedPanelsHavePagesToHoldWidgets) {
 
 TEST_F(ToolkitWidgets, TheWebViewAsksBeforeEachNavigationOfThePage) {
     const int view = tk::CreateWebView(11, tk::WidgetParent{kWindow}, {0, 0, 400, 300});
-    if (view < 0) GTEST_SKIP() << "no web view backend on this machine";
+    if (view < 0) {
+        ASSERT_EQ(tk::WebViewModuleError(), "");
+        GTEST_SKIP() << "no web view backend on this machine";
+    }
     // A folder of this run's own: parallel runs must not rewrite each other's pages.
     char folderTemplate[] = "/tmp/vostrel-webview-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
