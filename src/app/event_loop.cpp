@@ -31,6 +31,8 @@ namespace app {
 namespace {
 
 long idlePasses = 0;
+// Events were handled (or the native loop woke) since the idle tasks last ran.
+bool idleTasksDue = true;
 // An idle task left work for the next pass (a large document's fold levels): the next
 // quiet wait is kept short so the work goes on at once while input still comes first.
 bool idleWorkLeft = false;
@@ -106,18 +108,21 @@ void DispatchEvent(const tk::ToolkitEvent& event) {
     }
 }
 
-int RunEventLoopPass() {
-    tk::ToolkitEvent event = tk::EventWait(idleWorkLeft ? kIdleWorkWaitMs : kEventWaitMs);
+int RunEventLoopPass(int longestWaitMs) {
+    const int wait = idleWorkLeft ? kIdleWorkWaitMs : idleTasksDue ? 0 : longestWaitMs;
+    tk::ToolkitEvent event = tk::EventWait(wait);
     if (event.kind == tk::NoEvent) {
+        idleTasksDue = false;
         RunIdleTasks();
     } else {
+        idleTasksDue = true;
         DispatchEvent(event);
     }
     return event.kind;
 }
 
 void RunEventLoop() {
-    while (!core::Lifecycle().quitRequested) RunEventLoopPass();
+    while (!core::Lifecycle().quitRequested) RunEventLoopPass(tk::kWaitForever);
 }
 
 }  // namespace app

@@ -80,7 +80,22 @@ void NoteProgramStart(BuildJob& job) {
     }
 }
 
-void HandleOutputLine(const std::string& raw) {
+// The lines of one poll tick, per view in their order: each view gets them in one step
+// and scrolls once.
+struct TickLines {
+    std::vector<ShownLine> views[2];
+};
+
+void ShowTickLines(TickLines& lines) {
+    for (OutputView view : {BuildLogView, ProgramOutputView}) {
+        std::vector<ShownLine>& pending = lines.views[view];
+        if (pending.empty()) continue;
+        Output().appendLines(view, pending);
+        pending.clear();
+    }
+}
+
+void HandleOutputLine(const std::string& raw, TickLines& lines) {
     BuildJob& job = Builds().job;
     job.context.programRunning = job.programRunning;
     const OutputLineRecord record = RecognizeOutputLine(raw, job.context);
@@ -95,15 +110,17 @@ void HandleOutputLine(const std::string& raw) {
             job.errorMessage = core::Translate("Build.NoDebugStop");
             job.context.errorKept = true;
             job.success = false;
+            // What came before the stop is shown before the stop's report.
+            ShowTickLines(lines);
             FinishBuild();
             Output().appendLine(BuildLogView, core::Translate("Build.EndedAtDebugStop"), kOutputStyleError);
             Output().showView(BuildLogView);
             return;
         case OutputLineKind::ProgramOutput:
-            Output().appendLine(ProgramOutputView, record.text, kOutputStyleDefault);
+            lines.views[ProgramOutputView].push_back({record.text, kOutputStyleDefault});
             break;
         case OutputLineKind::BuildLog:
-            Output().appendLine(BuildLogView, record.text, record.style);
+            lines.views[BuildLogView].push_back({record.text, record.style});
             if (record.buildSucceeded && job.state == BuildBuilding) job.success = true;
             if (record.programStarts && job.state == BuildLaunching) StartProgramOutput(job);
             KeepFirstError(job, record);
@@ -200,19 +217,46 @@ void PollBuildOutput() {
     SweepEndedTools();
     BuildState& state = Builds();
     BuildJob& job = state.job;
-    if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
+    if (job.process == tk::kNoChild || !IsRunningJob(job)) {
+        // Nothing left to watch: the tick stops until a job or a tool starts it again.
+        if (state.toolRuns.empty()) StopPolling();
+        return;
+    }
     NoteProgramStart(job);
     const std::int64_t deadline = tk::ElapsedMs() + state.pollTimeLimitMs;
-    for (int taken = 0;
-         taken < state.pollLineLimit && job.process != tk::kNoChild && tk::ElapsedMs() < deadline; ++taken) {
+    TickLines lines;
+    int taken = 0;
+    for (; taken < state.pollLineLimit && job.process != tk::kNoChild && IsRunningJob(job) &&
+           tk::ElapsedMs() < deadline;
+         ++taken) {
         std::optional<tk::OutputLine> line = tk::TakeChildLine(job.process);
         if (!line) break;
-        HandleOutputLine(line->text);
+        HandleOutputLine(line->text, lines);
     }
+    ShowTickLines(lines);
     // Ended only once every line it wrote has been shown.
     if (job.process != tk::kNoChild && IsRunningJob(job) && !tk::IsChildRunning(job.process) &&
         !tk::IsChildLineReady(job.process))
         FinishBuild();
+    if (IsRunningJob(job)) {
+        PollAt(taken > 0 ? kBuildFlowPollIntervalMs : kBuildPollIntervalMs);
+    } else if (state.toolRuns.empty()) {
+        StopPolling();
+    }
+}
+
+void PollAt(int intervalMs) {
+    BuildState& state = Builds();
+    if (state.pollIntervalMs == intervalMs) return;
+    state.pollIntervalMs = intervalMs;
+    Output().startPolling(intervalMs);
+}
+
+void StopPolling() {
+    BuildState& state = Builds();
+    if (state.pollIntervalMs == 0) return;
+    state.pollIntervalMs = 0;
+    Output().stopPolling();
 }
 
 void FinishBuild() {

@@ -115,6 +115,7 @@ struct QueuedLine {
 struct StreamState {
     int fd = -1;
     std::deque<QueuedLine> lines;
+    std::size_t queuedBytes = 0;
     bool ended = false;
     std::thread reader;
 };
@@ -162,10 +163,14 @@ void CloseFd(int& fd) {
 
 void QueueLine(Child& child, int index, std::string&& line) {
     std::unique_lock lock(child.mutex);
-    child.changed.wait(lock,
-                       [&] { return child.closing || child.streams[index].lines.size() < kMaxQueuedLines; });
+    StreamState& stream = child.streams[index];
+    child.changed.wait(lock, [&] {
+        return child.closing ||
+               (stream.lines.size() < kMaxQueuedLines && stream.queuedBytes < kMaxQueuedBytes);
+    });
     if (child.closing) return;
-    child.streams[index].lines.push_back({child.nextSequence++, std::move(line)});
+    stream.queuedBytes += line.size();
+    stream.lines.push_back({child.nextSequence++, std::move(line)});
     child.changed.notify_all();
 }
 
@@ -397,9 +402,11 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     if (output.empty() && error.empty()) return std::nullopt;
     const bool fromError =
         output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
-    auto& lines = fromError ? error : output;
-    OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
-    lines.pop_front();
+    StreamState& stream = child->streams[fromError ? 1 : 0];
+    OutputLine line{fromError ? OutputStream::Error : OutputStream::Output,
+                    std::move(stream.lines.front().text)};
+    stream.lines.pop_front();
+    stream.queuedBytes -= line.text.size();
     child->changed.notify_all();
     return line;
 }

@@ -17,6 +17,9 @@ bool SimulateClickWidget(int widget);
 // Moves the mouse to a point of a widget (in the widget's own coordinates) and clicks
 // there with the left button, once or twice.
 bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick = false);
+// Moves the mouse to the centre of a widget and turns the wheel by whole notches
+// (positive away from the user, as EventInput's wheel).
+bool SimulateWheelOverWidget(int widget, int notches);
 // Where a widget is on the screen (x, y, width, height in screen pixels).
 bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 // Moves the mouse to a point of the screen and clicks there: the button pressed, then
