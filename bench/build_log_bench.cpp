@@ -3,7 +3,7 @@
 // ticks take them into the log view until the job ends. Reported: lines per second
 // from the start to the last line shown, and the longest freeze, read as the largest
 // lateness of a probe timer that ticks all along (an input event would have waited
-// that long).
+// that long; it includes the paints between the ticks), and the longest poll tick.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -77,6 +77,7 @@ void BM_BuildOutputIntoLog(benchmark::State& state) {
     }
     std::int64_t totalMs = 0;
     std::int64_t longestFreezeMs = 0;
+    std::int64_t longestTickMs = 0;
     for (auto _ : state) {
         mainwindow::ClearLogView(mainwindow::kBuildLog);
         compile::BuildJob& job = compile::Builds().job;
@@ -95,7 +96,11 @@ void BM_BuildOutputIntoLog(benchmark::State& state) {
         while (compile::GetBuildState() != compile::BuildIdle && tk::ElapsedMs() - start < kJobLimitMs) {
             const tk::ToolkitEvent e = tk::EventWait(kProbeIntervalMs);
             if (e.kind != tk::TimerTickEvent || e.window != mainwindow::kMainWindow) continue;
-            if (e.object == mainwindow::kBuildPollTimer) compile::PollBuildOutput();
+            if (e.object == mainwindow::kBuildPollTimer) {
+                const std::int64_t tickStart = tk::ElapsedMs();
+                compile::PollBuildOutput();
+                longestTickMs = std::max(longestTickMs, tk::ElapsedMs() - tickStart);
+            }
             if (e.object == kProbeTimer) {
                 const std::int64_t now = tk::ElapsedMs();
                 longestFreezeMs = std::max(longestFreezeMs, now - lastProbe - kProbeIntervalMs);
@@ -114,6 +119,7 @@ void BM_BuildOutputIntoLog(benchmark::State& state) {
     state.counters["lines_per_s"] = static_cast<double>(kLines) * static_cast<double>(state.iterations()) *
                                     1000.0 / static_cast<double>(totalMs);
     state.counters["longest_freeze_ms"] = static_cast<double>(longestFreezeMs);
+    state.counters["longest_tick_ms"] = static_cast<double>(longestTickMs);
 }
 BENCHMARK(BM_BuildOutputIntoLog)->Unit(benchmark::kMillisecond)->Iterations(3);
 

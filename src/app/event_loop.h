@@ -6,6 +6,10 @@
 
 namespace app {
 
+// After input the idle tasks wait for a quiet moment, so that a burst of input and what
+// the window system answers to it come first; after a timer's tick alone they run at
+// once (at rest a tick wakes the loop once, not twice).
+inline constexpr int kQuietWaitMs = 10;
 // The wait while an idle task has work left; not 0, so native input and painting are
 // still handled between the steps.
 inline constexpr int kIdleWorkWaitMs = 1;
@@ -17,7 +21,7 @@ inline constexpr int kWatchedPassWaitMs = 10;
 // Runs until a quit is requested.
 void RunEventLoop();
 // One pass: wait, then hand the event on or run the idle tasks. The idle tasks run once
-// the queue is empty after events were handled or the native loop woke up, and again
+// the queue is empty (and quiet) after events were handled or the native loop woke up, and again
 // while one of them has work left; with nothing of that the pass sleeps until an event,
 // a timer or a wake-up comes, or at most `longestWaitMs` (tests bound it; the program
 // sleeps as long as nothing happens). Returns the kind of the event handled (NoEvent

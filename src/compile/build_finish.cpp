@@ -1,4 +1,5 @@
 // Polling a running build's output into the log views and finishing the job.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -30,6 +31,9 @@ namespace {
 using editor::EditorDocument;
 
 constexpr const char* kMacPrivatePrefix = "/private/";
+constexpr double kMicrosPerMs = 1000;
+// Lines taken between two looks at the clock.
+constexpr int kBudgetCheckLines = 64;
 
 bool IsRunningJob(const BuildJob& job) {
     return job.state == BuildBuilding || job.state == BuildLaunching;
@@ -223,17 +227,29 @@ void PollBuildOutput() {
         return;
     }
     NoteProgramStart(job);
-    const std::int64_t deadline = tk::ElapsedMs() + state.pollTimeLimitMs;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const double budgetMicros = state.pollTimeLimitMs * kMicrosPerMs;
     TickLines lines;
     int taken = 0;
-    for (; taken < state.pollLineLimit && job.process != tk::kNoChild && IsRunningJob(job) &&
-           tk::ElapsedMs() < deadline;
-         ++taken) {
+    for (; taken < state.pollLineLimit && job.process != tk::kNoChild && IsRunningJob(job); ++taken) {
+        if (taken % kBudgetCheckLines == 0) {
+            const double spent = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            if (spent + taken * state.showMicrosPerLine >= budgetMicros) break;
+        }
         std::optional<tk::OutputLine> line = tk::TakeChildLine(job.process);
         if (!line) break;
         HandleOutputLine(line->text, lines);
     }
+    const Clock::time_point shown = Clock::now();
+    const int showing =
+        static_cast<int>(lines.views[BuildLogView].size() + lines.views[ProgramOutputView].size());
     ShowTickLines(lines);
+    if (showing >= kBudgetCheckLines) {
+        const double perLine =
+            std::chrono::duration<double, std::micro>(Clock::now() - shown).count() / showing;
+        state.showMicrosPerLine = (state.showMicrosPerLine + perLine) / 2;
+    }
     // Ended only once every line it wrote has been shown.
     if (job.process != tk::kNoChild && IsRunningJob(job) && !tk::IsChildRunning(job.process) &&
         !tk::IsChildLineReady(job.process))
