@@ -60,6 +60,9 @@ void SetupOutputView(int view) {
         editor::SetEditorMarginWidth(view, margin, 0);
     editor::SetEditorReadOnly(view, true);
     editor::SetEditorUndoCollection(view, false);
+    // Nobody listens to the views' changes; told of each append, the component would
+    // copy and convert every appended byte for a notification.
+    editor::SetEditorChangeReports(view, false);
     editor::EmptyEditorUndoHistory(view);
     editor::SetEditorZoom(view, 0);
     ClearLogView(view);

@@ -11,7 +11,8 @@
 
 namespace mainwindow {
 
-// Set-up when the main window creates a view: UTF-8, no margins, read-only, no undo.
+// Set-up when the main window creates a view: UTF-8, no margins, read-only, no undo,
+// no change reports.
 void SetupOutputView(int view);
 // Font and colours from the settings and the colour theme (also when they change).
 void StyleOutputView(int view);
