@@ -11,13 +11,14 @@
 namespace tk {
 namespace {
 
-// The editing component with its scroll bars set in one step. wx sets a bar's page, its
-// range and its position one after another; in between the bar may look needed (or
-// not) for a moment, and each time GTK lays the whole window out again, which repaints
-// all of the text. The component sets its bars whenever its width or line count may
-// have changed (a key that widens the widest line, a wheel step), so that second, full
-// repaint came with ordinary typing and scrolling. Set in one step, a bar shows or
-// hides only when its final values say so.
+// The editing component with scroll bars that change only when it matters. The
+// component sets its bars' values whenever its width or line count may have changed (a
+// key that widens a line, a wheel step). Each change of a bar's values makes GTK lay the
+// window out again, and in that layout the text area passes through another size
+// (without the vertical bar, then with it), which the component answers by repainting
+// all of its text: a second, full repaint after a key. A bar that is not needed before
+// and after is left as it is, and a needed one gets its values in one step (wx sets
+// page, range and position one after another, each a layout of its own).
 class EditorControl : public wxStyledTextCtrl {
   public:
     using wxStyledTextCtrl::wxStyledTextCtrl;
