@@ -262,7 +262,7 @@ void BM_OpenHighlightOutlineFold(benchmark::State& state) {
     state.counters["fold_steps_ms"] = foldWork / rounds;
     state.counters["longest_step_ms"] = longestStep;
     state.counters["all_folded_ms"] =
-        (opened + firstScreen + foldWork) / rounds + foldSteps / rounds * app::kEventWaitMs;
+        (opened + firstScreen + foldWork) / rounds + foldSteps / rounds * app::kIdleWorkWaitMs;
     state.counters["ctrl_end_ms"] = atEnd / rounds;
     state.counters["lines"] = static_cast<double>(lineCount);
     std::remove(path.c_str());

@@ -32,6 +32,10 @@ namespace app {
 namespace {
 
 long idlePasses = 0;
+// Events were handled (or the native loop woke) since the idle tasks last ran; among
+// them other events than timer ticks.
+bool idleTasksDue = true;
+bool afterInput = false;
 // An idle task left work for the next pass (a large document's fold levels): the next
 // quiet wait is kept short so the work goes on at once while input still comes first.
 bool idleWorkLeft = false;
@@ -110,18 +114,27 @@ void DispatchEvent(const tk::ToolkitEvent& event) {
     }
 }
 
-int RunEventLoopPass() {
-    tk::ToolkitEvent event = tk::EventWait(idleWorkLeft ? kIdleWorkWaitMs : kEventWaitMs);
+int RunEventLoopPass(int longestWaitMs) {
+    int wait = longestWaitMs;
+    if (idleWorkLeft)
+        wait = kIdleWorkWaitMs;
+    else if (idleTasksDue)
+        wait = afterInput ? kQuietWaitMs : 0;
+    tk::ToolkitEvent event = tk::EventWait(wait);
     if (event.kind == tk::NoEvent) {
+        idleTasksDue = false;
+        afterInput = false;
         RunIdleTasks();
     } else {
+        idleTasksDue = true;
+        afterInput = afterInput || event.kind != tk::TimerTickEvent;
         DispatchEvent(event);
     }
     return event.kind;
 }
 
 void RunEventLoop() {
-    while (!core::Lifecycle().quitRequested) RunEventLoopPass();
+    while (!core::Lifecycle().quitRequested) RunEventLoopPass(tk::kWaitForever);
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 // Polling a running build's output into the log views and finishing the job.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -30,6 +31,9 @@ namespace {
 using editor::EditorDocument;
 
 constexpr const char* kMacPrivatePrefix = "/private/";
+constexpr double kMicrosPerMs = 1000;
+// Lines taken between two looks at the clock.
+constexpr int kBudgetCheckLines = 64;
 
 bool IsRunningJob(const BuildJob& job) {
     return job.state == BuildBuilding || job.state == BuildLaunching;
@@ -80,7 +84,22 @@ void NoteProgramStart(BuildJob& job) {
     }
 }
 
-void HandleOutputLine(const std::string& raw) {
+// The lines of one poll tick, per view in their order: each view gets them in one step
+// and scrolls once.
+struct TickLines {
+    std::vector<ShownLine> views[2];
+};
+
+void ShowTickLines(TickLines& lines) {
+    for (OutputView view : {BuildLogView, ProgramOutputView}) {
+        std::vector<ShownLine>& pending = lines.views[view];
+        if (pending.empty()) continue;
+        Output().appendLines(view, pending);
+        pending.clear();
+    }
+}
+
+void HandleOutputLine(const std::string& raw, TickLines& lines) {
     BuildJob& job = Builds().job;
     job.context.programRunning = job.programRunning;
     const OutputLineRecord record = RecognizeOutputLine(raw, job.context);
@@ -95,15 +114,17 @@ void HandleOutputLine(const std::string& raw) {
             job.errorMessage = core::Translate("Build.NoDebugStop");
             job.context.errorKept = true;
             job.success = false;
+            // What came before the stop is shown before the stop's report.
+            ShowTickLines(lines);
             FinishBuild();
             Output().appendLine(BuildLogView, core::Translate("Build.EndedAtDebugStop"), kOutputStyleError);
             Output().showView(BuildLogView);
             return;
         case OutputLineKind::ProgramOutput:
-            Output().appendLine(ProgramOutputView, record.text, kOutputStyleDefault);
+            lines.views[ProgramOutputView].push_back({record.text, kOutputStyleDefault});
             break;
         case OutputLineKind::BuildLog:
-            Output().appendLine(BuildLogView, record.text, record.style);
+            lines.views[BuildLogView].push_back({record.text, record.style});
             if (record.buildSucceeded && job.state == BuildBuilding) job.success = true;
             if (record.programStarts && job.state == BuildLaunching) StartProgramOutput(job);
             KeepFirstError(job, record);
@@ -200,19 +221,58 @@ void PollBuildOutput() {
     SweepEndedTools();
     BuildState& state = Builds();
     BuildJob& job = state.job;
-    if (job.process == tk::kNoChild || !IsRunningJob(job)) return;
+    if (job.process == tk::kNoChild || !IsRunningJob(job)) {
+        // Nothing left to watch: the tick stops until a job or a tool starts it again.
+        if (state.toolRuns.empty()) StopPolling();
+        return;
+    }
     NoteProgramStart(job);
-    const std::int64_t deadline = tk::ElapsedMs() + state.pollTimeLimitMs;
-    for (int taken = 0;
-         taken < state.pollLineLimit && job.process != tk::kNoChild && tk::ElapsedMs() < deadline; ++taken) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const double budgetMicros = state.pollTimeLimitMs * kMicrosPerMs;
+    TickLines lines;
+    int taken = 0;
+    for (; taken < state.pollLineLimit && job.process != tk::kNoChild && IsRunningJob(job); ++taken) {
+        if (taken % kBudgetCheckLines == 0) {
+            const double spent = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            if (spent + taken * state.showMicrosPerLine >= budgetMicros) break;
+        }
         std::optional<tk::OutputLine> line = tk::TakeChildLine(job.process);
         if (!line) break;
-        HandleOutputLine(line->text);
+        HandleOutputLine(line->text, lines);
+    }
+    const Clock::time_point shown = Clock::now();
+    const int showing =
+        static_cast<int>(lines.views[BuildLogView].size() + lines.views[ProgramOutputView].size());
+    ShowTickLines(lines);
+    if (showing >= kBudgetCheckLines) {
+        const double perLine =
+            std::chrono::duration<double, std::micro>(Clock::now() - shown).count() / showing;
+        state.showMicrosPerLine = (state.showMicrosPerLine + perLine) / 2;
     }
     // Ended only once every line it wrote has been shown.
     if (job.process != tk::kNoChild && IsRunningJob(job) && !tk::IsChildRunning(job.process) &&
         !tk::IsChildLineReady(job.process))
         FinishBuild();
+    if (IsRunningJob(job)) {
+        PollAt(taken > 0 ? kBuildFlowPollIntervalMs : kBuildPollIntervalMs);
+    } else if (state.toolRuns.empty()) {
+        StopPolling();
+    }
+}
+
+void PollAt(int intervalMs) {
+    BuildState& state = Builds();
+    if (state.pollIntervalMs == intervalMs) return;
+    state.pollIntervalMs = intervalMs;
+    Output().startPolling(intervalMs);
+}
+
+void StopPolling() {
+    BuildState& state = Builds();
+    if (state.pollIntervalMs == 0) return;
+    state.pollIntervalMs = 0;
+    Output().stopPolling();
 }
 
 void FinishBuild() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compile/build_rules.h"
+#include "logic/output_recognition.h"
 
 namespace compile {
 
@@ -22,6 +23,12 @@ enum OutputView : int { BuildLogView = 0, ProgramOutputView = 1 };
 enum BuildBox : int { TargetBox = 0, DebugBox = 1, CompilerBox = 2 };
 // The toolbar's buttons of the two jobs.
 enum JobButton : int { BuildJobButton = 0, LaunchJobButton = 1 };
+
+// A line for a log view and its style (kOutputStyleDefault: as the view shows text).
+struct ShownLine {
+    std::string text;
+    int style = kOutputStyleDefault;
+};
 
 // A row of the choice requester: its text and image (an image id, 0 for none).
 struct ChoiceRow {
@@ -34,11 +41,14 @@ bool WaitWithoutWindow(const std::string& text, const std::function<bool()>& end
 
 struct BuildOutput {
     // Both views emptied; a line appended to a view and scrolled to, in a style
-    // (kOutputStyleDefault: as it is); the log panel's tab of a view brought up; the log
-    // panel shown when it hides itself; the keyboard to a view.
+    // (kOutputStyleDefault: as it is); lines appended to a view in one step, in their
+    // order and styles, and scrolled to once; the log panel's tab of a view brought up;
+    // the log panel shown when it hides itself; the keyboard to a view.
     void (*clearViews)() = [] {};
     void (*appendLine)(OutputView view, const std::string& text, int style) = [](OutputView,
                                                                                  const std::string&, int) {};
+    void (*appendLines)(OutputView view, const std::vector<ShownLine>& lines) =
+        [](OutputView, const std::vector<ShownLine>&) {};
     void (*showView)(OutputView view) = [](OutputView) {};
     void (*revealLog)() = [] {};
     void (*focusView)(OutputView view) = [](OutputView) {};
@@ -67,8 +77,9 @@ struct BuildOutput {
     std::int64_t (*boxRowData)(BuildBox box, int row) = [](BuildBox, int) -> std::int64_t { return -1; };
     std::string (*boxRowText)(BuildBox box, int row) = [](BuildBox, int) { return std::string(); };
     void (*setBoxTooltip)(BuildBox box, const std::string& text) = [](BuildBox, const std::string&) {};
-    // Starts (again) the tick that runs PollBuildOutput every interval.
+    // Starts (again) the tick that runs PollBuildOutput every interval; stops it.
     void (*startPolling)(int intervalMs) = [](int) {};
+    void (*stopPolling)() = [] {};
     // A wait that keeps the window answering: a requester over the main window shows
     // the text and a Stop button until `ended` holds (asked every few milliseconds);
     // nothing else of the program runs meanwhile. False when the user stopped it.

@@ -230,7 +230,7 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
                          core::Translate(launch ? "Build.StopLaunch" : "Build.StopBuild"));
     ShowStatus(
         TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME", core::PathFileName(buildFile)));
-    output.startPolling(kBuildPollIntervalMs);
+    PollAt(kBuildPollIntervalMs);
     return 1;
 }
 

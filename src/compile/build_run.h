@@ -27,10 +27,14 @@ std::string CurrentTargetBuildFolder(const std::string& documentPath);
 // Command Delete Build Folder for the locked or active document.
 void DeleteBuildFolder();
 
-// Timer 0 of the main window: takes a bounded amount of the output, presents it, and
-// finishes the job when the compiler has ended. It also closes the tools that ran on by
-// themselves once they have ended.
+// Timer 0 of the main window: takes the output that came for at most a few
+// milliseconds, presents it, and finishes the job when the compiler has ended. It also
+// closes the tools that ran on by themselves once they have ended. It polls fast while
+// lines come, slowly while the job is quiet, and stops once nothing is left to watch.
 void PollBuildOutput();
+// The poll runs at the interval (started or restarted only when that changes); stopped.
+void PollAt(int intervalMs);
+void StopPolling();
 // Ends the running build or launch (also the user's Stop): stops the compiler and what
 // it started, reports the result, opens the first error at its line and runs the tools
 // of the "build" or "launch" trigger.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,10 +27,16 @@ enum BuildStateValue : int {
     BuildFinishing = 8,
 };
 
+// The poll of a running job: slow while it is quiet, fast while its output flows, so
+// that the reader's queue never fills and the job is never held back on its pipe.
 inline constexpr int kBuildPollIntervalMs = 150;
-// Work one poll tick may do: lines taken and time spent.
-inline constexpr int kPollLineLimit = 2000;
-inline constexpr int kPollTimeLimitMs = 500;
+inline constexpr int kBuildFlowPollIntervalMs = 10;
+// The time one poll tick may spend taking lines and showing them, so that the window
+// keeps answering and painting between the ticks however fast the output comes. The
+// showing is done after the taking, so a tick stops taking when what it took would
+// take the rest of the time to show, by the cost per line the last ticks measured.
+inline constexpr int kPollTimeLimitMs = 8;
+inline constexpr double kFirstShowMicrosPerLine = 2;
 // After a stop, output still queued is discarded for at most this long / this many lines.
 inline constexpr int kFinishDrainLimitMs = 300;
 inline constexpr int kFinishDrainLineLimit = 20000;
@@ -88,8 +95,14 @@ struct BuildState {
     // Installations the settings file listed; added once the program can ask before
     // running one (the language is loaded and the main window stands).
     std::vector<std::string> storedCompilerPaths;
-    int pollLineLimit = kPollLineLimit;
+    // Lines one tick takes at most (tests make a tick short; no limit but the time).
+    int pollLineLimit = std::numeric_limits<int>::max();
     int pollTimeLimitMs = kPollTimeLimitMs;
+    // What showing a line in the log cost the last ticks, in microseconds (at first a
+    // guess on the safe side).
+    double showMicrosPerLine = kFirstShowMicrosPerLine;
+    // The interval the poll runs at (0: not running).
+    int pollIntervalMs = 0;
     // The external tools, in the user's order (the settings window edits a copy).
     ToolList tools;
     std::vector<ToolRun> toolRuns;

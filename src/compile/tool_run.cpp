@@ -236,7 +236,7 @@ ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int li
 
 void WatchToolRun(tk::ChildProcess child, const std::string& tempFile) {
     Builds().toolRuns.push_back({child, tempFile});
-    Output().startPolling(kBuildPollIntervalMs);
+    PollAt(kBuildPollIntervalMs);
 }
 
 void SweepEndedTools() {

@@ -337,11 +337,14 @@ struct TabBarRepeatState {
 TabBarRepeatState& GetTabBarRepeatState();
 // Under the mutex: this bar becomes the target (or none with -1).
 void SetTabBarRepeatTarget(int canvas, int window);
+// After a target was set: the thread, asleep while no arrow is held, looks again.
+void WakeTabBarRepeat();
 void SetTabBarRepeatArrow(std::uint32_t arrow);
 // One look of the repeat loop at time `now`: posts TabEventRepeat when due. Returns the
 // milliseconds to wait before the next look.
 int RepeatTabBarStep(std::int64_t now);
-// The thread: started once at start-up, stopped and joined at exit.
+// The thread: started once at start-up, stopped and joined at exit. While no arrow is
+// held it sleeps until one is.
 void StartTabBarAutoRepeat();
 void StopTabBarAutoRepeat();
 bool IsTabBarAutoRepeatRunning();

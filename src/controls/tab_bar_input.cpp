@@ -88,6 +88,7 @@ void HandleArrows(TabBarGadget& bar, int subtype, const tk::InputSnapshot& in) {
             r.targetCanvas.store(bar.canvas);
             r.targetWindow.store(bar.window);
             ++r.targetSerial;
+            WakeTabBarRepeat();
         } else if (subtype == tk::CanvasLeftUp && bar.pressedButton == a.flag) {
             ScrollStep(bar, a.flag);
         }

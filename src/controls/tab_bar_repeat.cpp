@@ -19,6 +19,14 @@ void SetTabBarRepeatTarget(int canvas, int window) {
     r.targetCanvas.store(canvas);
     r.targetWindow.store(canvas < 0 ? -1 : window);
     if (canvas >= 0) ++r.targetSerial;
+    WakeTabBarRepeat();
+}
+
+void WakeTabBarRepeat() {
+    auto& r = GetTabBarRepeatState();
+    // Taking the wake lock orders the target before the thread's look at it.
+    { std::lock_guard lock(r.wakeMutex); }
+    r.wake.notify_all();
 }
 
 void SetTabBarRepeatArrow(std::uint32_t arrow) {
@@ -64,7 +72,10 @@ void StartTabBarAutoRepeat() {
         while (!r.stop.load()) {
             const int wait = RepeatTabBarStep(tk::ElapsedMs());
             std::unique_lock lock(r.wakeMutex);
-            r.wake.wait_for(lock, std::chrono::milliseconds(wait), [&r] { return r.stop.load(); });
+            if (r.targetCanvas.load() < 0)
+                r.wake.wait(lock, [&r] { return r.stop.load() || r.targetCanvas.load() >= 0; });
+            else
+                r.wake.wait_for(lock, std::chrono::milliseconds(wait), [&r] { return r.stop.load(); });
         }
     });
 }

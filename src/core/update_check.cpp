@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/events.h"
 #include "toolkit/http.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
@@ -56,6 +57,8 @@ void DownloadUpdatesFile() {
     s.body = response.ok ? std::move(response.body) : std::string();
     s.step = response.ok ? UpdateDownloaded : UpdateFailed;
     --Lifecycle().activeWorkerCount;
+    // The result is taken by an idle task: the loop, asleep at rest, must look.
+    tk::WakeEventWait();
 }
 
 void ReportUpdatesFile(UpdateCheckState& s) {

@@ -201,6 +201,20 @@ void SetEditorText(int editor, const std::string& text) {
          reinterpret_cast<std::intptr_t>(text.data()));
 }
 
+void AppendEditorStyledText(int editor, std::string_view bytes, std::string_view styles) {
+    if (bytes.empty()) return;
+    const bool readOnly = IsEditorReadOnly(editor);
+    if (readOnly) SetEditorReadOnly(editor, false);
+    const int start = GetEditorLength(editor);
+    AppendEditorText(editor, bytes);
+    const std::size_t styled = std::min(styles.size(), bytes.size());
+    if (styled > 0) {
+        StartEditorStyling(editor, start);
+        SetEditorStylingBytes(editor, reinterpret_cast<const unsigned char*>(styles.data()), styled);
+    }
+    if (readOnly) SetEditorReadOnly(editor, true);
+}
+
 void ReplaceEditorSelection(int editor, const std::string& text) {
     if (!tk::IsEditorWidget(editor)) return;
     int start = 0, end = 0;

@@ -84,6 +84,10 @@ inline void AppendEditorText(int editor, std::string_view bytes) {
     detail::Send(editor, sci::SCI_APPENDTEXT, static_cast<std::intptr_t>(bytes.size()),
                  reinterpret_cast<std::intptr_t>(bytes.data()));
 }
+// Adds the bytes at the end with one style byte per byte (styles shorter than the text
+// leave the rest in style 0), also to a read-only editor, without moving the caret or
+// scrolling: one insertion and one styling step for any number of lines.
+void AppendEditorStyledText(int editor, std::string_view bytes, std::string_view styles);
 // Replaces the selection with the text (NUL bytes kept) and leaves the caret after it.
 void ReplaceEditorSelection(int editor, const std::string& text);
 // Replaces the whole text (an undoable edit, leaving the save point).

@@ -153,8 +153,15 @@ char32_t LowerCodePoint(char32_t codePoint) {
 std::string ToLowerText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    constexpr unsigned char kFirstNonAscii = 0x80;
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // ASCII, most of any text, byte by byte (what LowerCodePoint does for it).
+        if (const auto byte = static_cast<unsigned char>(text[pos]); byte < kFirstNonAscii) {
+            out += static_cast<char>(LowerCodePoint(byte));
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         const char32_t codePoint = DecodeUtf8(text, pos);
         const char32_t lower = LowerCodePoint(codePoint);  // U+FFFD (also for bad bytes) stays

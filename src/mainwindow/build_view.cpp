@@ -55,9 +55,7 @@ int BoxWidget(BuildBox box) {
 }
 
 void AppendLine(OutputView view, const std::string& text, int style) {
-    const int widget = ViewWidget(view);
-    AppendLogLine(widget, text);
-    if (style != compile::kOutputStyleDefault) StyleLastOutputLine(widget, style, 1);
+    AppendLogLines(ViewWidget(view), {compile::ShownLine{text, style}});
 }
 
 void ShowStatus(const std::string& text) {
@@ -110,6 +108,9 @@ void InstallBuildOutput() {
         ClearLogView(kProgramOutput);
     };
     output.appendLine = AppendLine;
+    output.appendLines = [](OutputView view, const std::vector<compile::ShownLine>& lines) {
+        AppendLogLines(ViewWidget(view), lines);
+    };
     output.showView = [](OutputView view) { ShowLogTab(ViewTab(view)); };
     output.revealLog = [] {
         if (tk::IsWidget(kLogPanel)) AutoToggleLogPanel(false);
@@ -135,6 +136,7 @@ void InstallBuildOutput() {
     output.startPolling = [](int intervalMs) {
         tk::AddWindowTimer(kMainWindow, kBuildPollTimer, intervalMs);
     };
+    output.stopPolling = [] { tk::RemoveWindowTimer(kMainWindow, kBuildPollTimer); };
     output.waitWithStop = [](const std::string& text, const std::function<bool()>& ended) {
         return WaitWithStop(compile::kMessageTitle, text, core::Translate(kStopKey), ended, kMainWindow);
     };

@@ -1,5 +1,7 @@
 #include "mainwindow/output_views.h"
 
+#include <algorithm>
+
 #include "core/settings.h"
 #include "editor/documents.h"
 #include "editor/editor_text.h"
@@ -58,6 +60,9 @@ void SetupOutputView(int view) {
         editor::SetEditorMarginWidth(view, margin, 0);
     editor::SetEditorReadOnly(view, true);
     editor::SetEditorUndoCollection(view, false);
+    // Nobody listens to the views' changes; told of each append, the component would
+    // copy and convert every appended byte for a notification.
+    editor::SetEditorChangeReports(view, false);
     editor::EmptyEditorUndoHistory(view);
     editor::SetEditorZoom(view, 0);
     ClearLogView(view);
@@ -105,30 +110,22 @@ void ClearLogView(int view) {
     });
 }
 
-void AppendLogText(int view, const std::string& text, std::intptr_t length) {
-    if (!tk::IsEditorWidget(view)) return;
-    if (length < 0 || length > static_cast<std::intptr_t>(text.size()))
-        length = static_cast<std::intptr_t>(text.size());
-    editor::AppendEditorText(view, std::string_view(text.data(), static_cast<std::size_t>(length)));
-}
-
-void AppendLogLine(int view, const std::string& text) {
-    if (!tk::IsEditorWidget(view)) return;
-    Writable(view, [&] {
-        AppendLogText(view, text + "\n");
-        editor::GoToEditorPosition(view, editor::GetEditorLength(view));
-    });
-}
-
-void StyleLastOutputLine(int view, int style, int n) {
-    if (!tk::IsEditorWidget(view)) return;
-    const int line = editor::GetEditorLineCount(view) - 1 - n;
-    if (line < 0) return;
-    const int start = editor::GetEditorLineIndentPosition(view, line);
-    const int end = editor::GetEditorLength(view);
-    if (start >= end) return;
-    editor::StartEditorStyling(view, start);
-    editor::SetEditorStyling(view, end - start, style);
+void AppendLogLines(int view, const std::vector<compile::ShownLine>& lines) {
+    if (!tk::IsEditorWidget(view) || lines.empty()) return;
+    std::string text;
+    std::string styles;
+    for (const compile::ShownLine& line : lines) {
+        const std::size_t start = text.size();
+        text += line.text;
+        text += '\n';
+        // Unstyled text keeps style 0, which looks like the default.
+        const char style = static_cast<char>(line.style == compile::kOutputStyleDefault ? 0 : line.style);
+        const std::size_t indent = std::min(line.text.find_first_not_of(" \t"), line.text.size());
+        styles.append(indent, 0);
+        styles.append(text.size() - start - indent, style);
+    }
+    editor::AppendEditorStyledText(view, text, styles);
+    editor::GoToEditorPosition(view, editor::GetEditorLength(view));
 }
 
 void ShowLogTab(int tab) {

@@ -4,24 +4,24 @@
 // record (build_view.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "compile/build_output.h"
 
 namespace mainwindow {
 
-// Set-up when the main window creates a view: UTF-8, no margins, read-only, no undo.
+// Set-up when the main window creates a view: UTF-8, no margins, read-only, no undo,
+// no change reports.
 void SetupOutputView(int view);
 // Font and colours from the settings and the colour theme (also when they change).
 void StyleOutputView(int view);
 void StyleOutputViews();
 
 void ClearLogView(int view);
-// The text and a line feed; the view scrolls to the end.
-void AppendLogLine(int view, const std::string& text);
-// Appends length bytes of the text (-1: all of it).
-void AppendLogText(int view, const std::string& text, std::intptr_t length = -1);
-// Styles the line n lines above the view's last line from its indentation to the end.
-void StyleLastOutputLine(int view, int style, int n);
+// Each line and a line feed, in one step, styled from its indentation to its line feed
+// in its style (kOutputStyleDefault: unstyled); then the view scrolls to the end once.
+void AppendLogLines(int view, const std::vector<compile::ShownLine>& lines);
 // Shows the log panel's tab (0 build log, 1 program output).
 void ShowLogTab(int tab);
 

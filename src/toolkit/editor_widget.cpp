@@ -1,5 +1,6 @@
 #include "toolkit/editor_widget.h"
 
+#include <gtk/gtk.h>
 #include <wx/stc/stc.h>
 
 #include <memory>
@@ -9,6 +10,42 @@
 
 namespace tk {
 namespace {
+
+// The editing component with scroll bars that change only when it matters. The
+// component sets its bars' values whenever its width or line count may have changed (a
+// key that widens a line, a wheel step). Each change of a bar's values makes GTK lay the
+// window out again, and in that layout the text area passes through another size
+// (without the vertical bar, then with it), which the component answers by repainting
+// all of its text: a second, full repaint after a key. A bar that is not needed before
+// and after is left as it is, and a needed one gets its values in one step (wx sets
+// page, range and position one after another, each a layout of its own).
+class EditorControl : public wxStyledTextCtrl {
+  public:
+    using wxStyledTextCtrl::wxStyledTextCtrl;
+
+    void SetScrollbar(int orient, int pos, int thumbVisible, int range, bool refresh) override {
+        const ScrollDir dir = ScrollDirFromOrient(orient);
+        GtkRange* bar = m_scrollBar[dir];
+        if (!bar) {
+            wxStyledTextCtrl::SetScrollbar(orient, pos, thumbVisible, range, refresh);
+            return;
+        }
+        // As wx does: a range needs an upper end above its lower one.
+        if (range <= 0) range = thumbVisible = 1;
+        GtkAdjustment* adjustment = gtk_range_get_adjustment(bar);
+        // A bar that is not needed before and after shows nothing of its values: any
+        // change would still lay the window out again.
+        const bool neededBefore =
+            gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_lower(adjustment) >
+            gtk_adjustment_get_page_size(adjustment);
+        if (!neededBefore && range <= thumbVisible) return;
+        // wx's own handlers would report the program's change as the user's scrolling.
+        g_signal_handlers_block_matched(bar, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+        gtk_adjustment_configure(adjustment, pos, 0, range, 1, thumbVisible, thumbVisible);
+        g_signal_handlers_unblock_matched(bar, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+        m_scrollPos[dir] = gtk_adjustment_get_value(adjustment);
+    }
+};
 
 struct NotificationBinding {
     wxEventType type;
@@ -125,14 +162,25 @@ void BindNotifications(int number, wxStyledTextCtrl* stc) {
     });
 }
 
+// GTK's overlay scroll bars lie over the text and fade in, grow and fade out whenever
+// the pointer comes in, the view scrolls or a key moves the caret; every frame of that
+// animation repaints the scrolled area under them, which here is the whole text. Scroll
+// bars beside the text change only when their values do. Only this widget is set so;
+// the desktop's setting stays as the user has it for everything else.
+void UseScrollBarsBesideText(wxStyledTextCtrl* stc) {
+    GtkWidget* native = stc->GetHandle();
+    if (native && GTK_IS_SCROLLED_WINDOW(native))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(native), FALSE);
+}
+
 }  // namespace
 
 int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* stc =
-        new wxStyledTextCtrl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
+    auto* stc = new EditorControl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
+    UseScrollBarsBesideText(stc);
     int n = internal::RegisterWidget(number, stc, EditorWidget, window);
     if (n >= 0) BindNotifications(n, stc);
     return n;

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -64,7 +65,15 @@ struct EventState {
     std::map<TimerKey, std::unique_ptr<WindowTimer>> timers;
     std::vector<Binding> bindings;
     int nextBinding = 1;
+    std::uint64_t wakeUps = 0;  // WakeEventWait calls (under `mutex`)
+    std::uint64_t sleeps = 0;   // waits that blocked in the native loop
+    // wx's idle handling is due after native activity; a window asked for more of it.
+    bool nativeIdleDue = true;
+    bool nativeIdleMore = false;
 };
+
+// How soon the loop looks again when a window of wx asked for more idle handling.
+constexpr std::int64_t kNativeIdleRetryMs = 10;
 
 EventState& State() {
     static EventState state;
@@ -170,6 +179,14 @@ bool TakeDeliverableEvent(int onlyWindow, QueuedEvent& item) {
     return false;
 }
 
+// wx's idle handling (deferred deletes, size updates, update events); remembers
+// whether a window asked for more of it.
+void RunNativeIdle(wxGUIEventLoop* loop) {
+    auto& s = State();
+    s.nativeIdleDue = false;
+    s.nativeIdleMore = loop && wxTheApp && wxTheApp->ProcessIdle();
+}
+
 // Makes the item the current event (an empty item: no event) and returns it.
 const ToolkitEvent& MakeCurrent(QueuedEvent item) {
     auto& s = State();
@@ -183,8 +200,13 @@ const ToolkitEvent& MakeCurrent(QueuedEvent item) {
 
 ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
     auto& s = State();
-    const std::int64_t deadline = ElapsedMs() + (timeoutMs < 0 ? 0 : timeoutMs);
+    const bool forever = timeoutMs < 0;
+    const std::int64_t deadline = ElapsedMs() + (forever ? 0 : timeoutMs);
     wxGUIEventLoop* loop = internal::ToolkitLoop();
+    // Waiting without a limit ends after one round of the native loop that found
+    // nothing queued for us: whatever woke it (a native event, a wake-up) may have left
+    // work for the caller's idle tasks.
+    bool woken = false;
     for (;;) {
         QueuedEvent item;
         if (TakeDeliverableEvent(onlyWindow, item)) return MakeCurrent(std::move(item));
@@ -193,26 +215,62 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             continue;
         }
         const std::int64_t remaining = deadline - ElapsedMs();
-        if (remaining <= 0) {
+        if (forever ? woken : remaining <= 0) {
             // Let wx run its idle-time housekeeping (deferred deletes, size updates).
-            if (loop && wxTheApp) wxTheApp->ProcessIdle();
+            RunNativeIdle(loop);
             if (TakeDeliverableEvent(onlyWindow, item)) return MakeCurrent(std::move(item));
             return MakeCurrent(QueuedEvent{});
         }
         if (!loop) {
-            // Without a display (unit tests) only posted events can arrive.
+            // Without a display (unit tests) only posted events and wake-ups can arrive.
             std::unique_lock lock(s.mutex);
             const std::size_t queued = s.queue.size();
-            s.posted.wait_for(lock, std::chrono::milliseconds(remaining),
-                              [&] { return s.queue.size() != queued; });
+            const std::uint64_t wakes = s.wakeUps;
+            auto arrived = [&] { return s.queue.size() != queued || s.wakeUps != wakes; };
+            if (forever)
+                s.posted.wait(lock, arrived);
+            else
+                s.posted.wait_for(lock, std::chrono::milliseconds(remaining), arrived);
+            woken = true;
             continue;
         }
         if (loop->Pending()) {
             loop->Dispatch();
-        } else {
-            loop->DispatchTimeout(static_cast<unsigned long>(remaining));
+            s.nativeIdleDue = true;
+            woken = true;
+            continue;
         }
+        // Before sleeping, wx's idle handling once after native activity; a window that
+        // wants more of it keeps the sleep short instead of waking the loop for nothing.
+        if (s.nativeIdleDue) {
+            RunNativeIdle(loop);
+            continue;  // it may have queued events
+        }
+        ++s.sleeps;
+        if (s.nativeIdleMore)
+            loop->DispatchTimeout(static_cast<unsigned long>(
+                forever ? kNativeIdleRetryMs : std::min(remaining, kNativeIdleRetryMs)));
+        else if (forever)
+            loop->Dispatch();
+        else
+            loop->DispatchTimeout(static_cast<unsigned long>(remaining));
+        s.nativeIdleDue = true;
+        woken = true;
     }
+}
+
+void WakeEventWait() {
+    auto& s = State();
+    {
+        std::lock_guard lock(s.mutex);
+        ++s.wakeUps;
+    }
+    s.posted.notify_all();
+    g_main_context_wakeup(nullptr);
+}
+
+std::uint64_t EventWaitSleepCount() {
+    return State().sleeps;
 }
 
 const ToolkitEvent& CurrentEvent() {

@@ -70,7 +70,16 @@ struct ToolkitEvent {
 // Waits at most `timeoutMs` for the next event, pumping the native loop meanwhile.
 // Returns an event of kind NoEvent when none arrived in time. With `onlyWindow` set,
 // only that window's events are taken; the others stay queued in order (modal loops).
+// kWaitForever sleeps until the native loop has something (an input, a paint, a timer,
+// a wake-up) and returns NoEvent when that queued no event.
+inline constexpr int kWaitForever = -1;
 ToolkitEvent EventWait(int timeoutMs, int onlyWindow = -1);
+// Safe from any thread: a waiting EventWait returns (NoEvent when nothing was queued),
+// so that work a thread left for the idle tasks is seen.
+void WakeEventWait();
+// How many times EventWait went to sleep in the native loop (for tests and benchmarks:
+// at rest, only the timers should end a sleep).
+std::uint64_t EventWaitSleepCount();
 // Queues an event; safe from any thread; wakes a waiting EventWait.
 void EventPost(const ToolkitEvent& event);
 // Convenience: a menu-choice event with the command to the window.

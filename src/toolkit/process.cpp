@@ -108,6 +108,7 @@ std::string ReadSmallFile(const std::string& path) {
 struct StreamState {
     int fd = -1;
     std::deque<QueuedLine> lines;
+    std::size_t queuedBytes = 0;
     bool ended = false;
     std::thread reader;
 };
@@ -155,10 +156,14 @@ void CloseFd(int& fd) {
 
 void QueueLine(Child& child, int index, std::string&& line) {
     std::unique_lock lock(child.mutex);
-    child.changed.wait(lock,
-                       [&] { return child.closing || child.streams[index].lines.size() < kMaxQueuedLines; });
+    StreamState& stream = child.streams[index];
+    child.changed.wait(lock, [&] {
+        return child.closing ||
+               (stream.lines.size() < kMaxQueuedLines && stream.queuedBytes < kMaxQueuedBytes);
+    });
     if (child.closing) return;
-    child.streams[index].lines.push_back({child.nextSequence++, std::move(line)});
+    stream.queuedBytes += line.size();
+    stream.lines.push_back({child.nextSequence++, std::move(line)});
     child.changed.notify_all();
 }
 
@@ -384,8 +389,11 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     if (!child) return std::nullopt;
     std::lock_guard lock(child->mutex);
     auto line = TakeOlderLine(child->streams[0].lines, child->streams[1].lines);
-    // A reader held back by a full queue may go on.
-    if (line) child->changed.notify_all();
+    if (line) {
+        child->streams[line->stream == OutputStream::Error ? 1 : 0].queuedBytes -= line->text.size();
+        // A reader held back by a full queue may go on.
+        child->changed.notify_all();
+    }
     return line;
 }
 

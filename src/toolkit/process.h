@@ -41,9 +41,12 @@ bool OpenWithSystem(const std::string& path);
 
 // Bytes a line keeps; the rest of a longer line is dropped until the line ends.
 inline constexpr std::size_t kMaxOutputLineBytes = 4095;
-// Lines queued per stream before the reader stops reading (and the child waits on its
-// pipe) until the caller takes some.
-inline constexpr std::size_t kMaxQueuedLines = 1024;
+// Lines and bytes queued per stream before the reader stops reading (and the child
+// waits on its pipe) until the caller takes some. Room for well over a second of a
+// compiler's fastest output, so that a caller polling a few times a second never holds
+// it back, while a flood nobody takes stays bounded.
+inline constexpr std::size_t kMaxQueuedLines = 262144;
+inline constexpr std::size_t kMaxQueuedBytes = std::size_t{16} << 20;
 // How long a stopped child's group gets to end after SIGTERM before SIGKILL follows.
 inline constexpr int kStopGraceMs = 300;
 

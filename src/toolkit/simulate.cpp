@@ -1,9 +1,18 @@
 #include "toolkit/simulate.h"
 
+#include <gtk/gtk.h>
 #include <wx/uiaction.h>
+
+#include <cstdlib>
 
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
+
+// Last: Xlib's macros (None, True, Status) must not reach the headers above.
+#ifdef GDK_WINDOWING_X11
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
+#endif
 
 namespace tk {
 namespace {
@@ -64,6 +73,28 @@ bool SimulateMouseOverWidget(int widget) {
     bool ok = sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
     Settle();
     return ok;
+}
+
+bool SimulateWheelOverWidget(int widget, int notches) {
+    if (!SimulateMouseOverWidget(widget)) return false;
+#ifdef GDK_WINDOWING_X11
+    // X reports the wheel as buttons 4 (away from the user) and 5 (towards).
+    constexpr unsigned kWheelAway = 4;
+    constexpr unsigned kWheelTowards = 5;
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    const unsigned button = notches > 0 ? kWheelAway : kWheelTowards;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(x, button, True, CurrentTime);
+        XTestFakeButtonEvent(x, button, False, CurrentTime);
+    }
+    XFlush(x);
+    Settle();
+    return true;
+#else
+    return false;
+#endif
 }
 
 bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height) {

@@ -20,6 +20,9 @@ bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick = false);
 // Presses the left button at one point of a widget, moves the mouse with the button
 // held to another point (widget coordinates) and releases it there.
 bool SimulateDragWidget(int widget, int fromX, int fromY, int toX, int toY);
+// Moves the mouse to the centre of a widget and turns the wheel by whole notches
+// (positive away from the user, as EventInput's wheel).
+bool SimulateWheelOverWidget(int widget, int notches);
 // Where a widget is on the screen (x, y, width, height in screen pixels).
 bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 // Moves the mouse to a point of the screen and clicks there: the button pressed, then

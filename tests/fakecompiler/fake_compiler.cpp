@@ -38,6 +38,7 @@ constexpr int kPauseMs = 100;
 // Lines per stream of the modes that write to both streams in turn.
 constexpr int kInterleavedLines = 2000;
 constexpr int kLinkerErrors = 1500;
+constexpr int kBurstUnits = 500;
 // Lines a launched program prints before its run-time error.
 constexpr int kProgramLines = 40;
 constexpr int kFilePollMs = 10;
@@ -290,6 +291,16 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         Out("make: *** [Makefile:12: MonkeyGame] Error 1\n");
         return 1;
     }
+    if (mode == "mixed-burst") {
+        // Plain, warning and indented lines at once, as a compiler's burst comes; many
+        // reach the log within one poll.
+        for (int i = 0; i < kBurstUnits; ++i) {
+            const std::string n = std::to_string(i);
+            Out("unit" + n + ".monkey\n  unit" + n + ".monkey<3> : Warning : unused\nunit" + n +
+                " : a warning here\n");
+        }
+        return 0;
+    }
     if (mode == "debugstop") {
         Out("Running: main\n{{~~" + file + "<5>~~}}\n");
         return 0;
@@ -331,6 +342,10 @@ int RunShape(const std::string& mode) {
         // The launched program: prints once the test saw that it runs.
         WaitForFile(ExecutableFolder() + "/go-print");
         Out("Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
+    } else if (mode == "endless-flood") {
+        // Writes until it is stopped, however fast its lines are taken.
+        const std::string line = std::string(100, 'e') + "\n";
+        for (;;) Err(line);
     } else if (mode == "flood") {
         std::string line(100, 'e');
         line += '\n';

@@ -1,6 +1,10 @@
 // Build and Build-and-Launch against fixture installations of the fake compiler: the
 // output in the log views, the result in the status bar, the first error opened at its
 // line, stopping, the command line, temporary copies, build folders and the log commands.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "build_gui_fixture.h"
 
 #include "mainwindow/requesters.h"
@@ -189,7 +193,7 @@ TEST_F(BuildRunTest, BuildAndLaunchShowsTheProgramOutputInTheSecondView) {
 TEST_F(BuildRunTest, StopDuringAFloodReturnsAndLeavesNoProcessAlive) {
     REQUIRE_FAKE_COMPILER();
     UseOldStyle();
-    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "flood\n");
+    testfixture::WriteText(Path("MonkeyX/bin/fake_mode"), "endless-flood\n");
     OpenBuildFile("main.monkey", kSource);
     ASSERT_EQ(compile::StartBuild(true), 1);
     const int pid = tk::GetChildProcessId(compile::Builds().job.process);
@@ -356,6 +360,41 @@ TEST_F(BuildRunTest, ALinkersErrorsStayBelowTheCommandsThatRanIt) {
     EXPECT_EQ(ViewText(mainwindow::kBuildLog), expected);
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " error!");
     EXPECT_EQ(tk::TakeShownDialogs().size(), 1u);
+}
+
+// A burst of output reaches the log in few polls, each tick's lines appended at once:
+// they keep their order, and each line its style from its indentation on (the
+// indentation and unstyled lines stay in style 0; empty lines are not shown).
+TEST_F(BuildRunTest, ABurstOfLinesKeepsItsOrderAndEachLineItsStyle) {
+    REQUIRE_FAKE_COMPILER();
+    UseOldStyle("mixed-burst");
+    OpenBuildFile("main.monkey", kSource);
+    ASSERT_EQ(compile::StartBuild(false), 1);
+    ASSERT_TRUE(WaitForJobEnd());
+    const std::string log = ViewText(mainwindow::kBuildLog);
+    const std::vector<std::uint8_t> styles = editor::GetEditorStyles(mainwindow::kBuildLog);
+    ASSERT_EQ(styles.size(), log.size());
+    constexpr std::uint8_t kPlain = 0;
+    const auto warning = static_cast<std::uint8_t>(compile::kOutputStyleWarning);
+    std::string expectedText;
+    std::vector<std::uint8_t> expectedStyles;
+    auto line = [&](const std::string& text, std::size_t indent, std::uint8_t style) {
+        expectedText += text + "\n";
+        expectedStyles.insert(expectedStyles.end(), indent, kPlain);
+        expectedStyles.insert(expectedStyles.end(), text.size() + 1 - indent, style);
+    };
+    for (int i = 0; i < 500; ++i) {
+        const std::string n = std::to_string(i);
+        line("unit" + n + ".monkey", 0, kPlain);
+        line("  unit" + n + ".monkey<3> : Warning : unused", 2, warning);
+        line("unit" + n + " : a warning here", 0, warning);
+    }
+    ASSERT_GE(log.size(), expectedText.size());
+    const std::size_t start = log.size() - expectedText.size();
+    EXPECT_EQ(log.substr(start), expectedText);
+    EXPECT_TRUE(
+        std::equal(expectedStyles.begin(), expectedStyles.end(), styles.begin() + static_cast<long>(start)));
+    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
 }
 
 // The Linux targets print nothing when the program starts: it runs once a process of
@@ -605,9 +644,8 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
 
 TEST_F(BuildRunTest, LogViewCommands) {
     const int view = mainwindow::kBuildLog;
-    mainwindow::AppendLogLine(view, "first line");
-    mainwindow::AppendLogLine(view, "a warning line");
-    mainwindow::StyleLastOutputLine(view, compile::kOutputStyleWarning, 1);
+    mainwindow::AppendLogLines(view, {{"first line", compile::kOutputStyleDefault}});
+    mainwindow::AppendLogLines(view, {{"a warning line", compile::kOutputStyleWarning}});
     EXPECT_EQ(ViewText(view), "first line\na warning line\n");
     EXPECT_EQ(StyleOfLineContaining(view, "a warning"), compile::kOutputStyleWarning);
     EXPECT_EQ(StyleOfLineContaining(view, "first"), 0);  // unstyled: style 0 looks like the default

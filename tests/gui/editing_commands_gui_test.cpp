@@ -114,7 +114,7 @@ class EditingCommandsInProgram : public ::testing::Test {
     static void Choose(int command) {
         tk::PostMenuChoice(mainwindow::kMainWindow, command);
         const auto start = tk::ElapsedMs();
-        while (app::RunEventLoopPass() != tk::MenuChoiceEvent)
+        while (app::RunEventLoopPass(app::kWatchedPassWaitMs) != tk::MenuChoiceEvent)
             ASSERT_LT(tk::ElapsedMs() - start, kLimitMs) << "command " << command << " was not handled";
     }
 
@@ -122,7 +122,7 @@ class EditingCommandsInProgram : public ::testing::Test {
         const auto start = tk::ElapsedMs();
         while (!done()) {
             if (tk::ElapsedMs() - start > kLimitMs) return false;
-            app::RunEventLoopPass();
+            app::RunEventLoopPass(app::kWatchedPassWaitMs);
         }
         return true;
     }
@@ -397,7 +397,7 @@ class ContextHelpInProgram : public ::testing::Test {
         const auto start = tk::ElapsedMs();
         while (!done()) {
             if (tk::ElapsedMs() - start > limitMs) return false;
-            app::RunEventLoopPass();
+            app::RunEventLoopPass(app::kWatchedPassWaitMs);
         }
         return true;
     }

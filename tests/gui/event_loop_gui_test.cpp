@@ -2,6 +2,8 @@
 // idle tasks and the end of the loop.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
 #include "app/startup.h"
@@ -102,13 +104,49 @@ class MainLoop : public ::testing::Test {
     void TearDown() override { tk::CloseWindow(0); }
 };
 
-TEST_F(MainLoop, IdleTasksRunOnlyAfterAQuietWait) {
+TEST_F(MainLoop, IdleTasksRunOnceTheQueueIsEmpty) {
     const long before = app::IdlePassCount();
     tk::EventPost(tk::ToolkitEvent{tk::FirstProgramEvent, 0, 0, 0, 0});
     EXPECT_EQ(app::RunEventLoopPass(), tk::FirstProgramEvent);
     EXPECT_EQ(app::IdlePassCount(), before);
     EXPECT_EQ(app::RunEventLoopPass(), tk::NoEvent);
     EXPECT_EQ(app::IdlePassCount(), before + 1);
+}
+
+// At rest the loop sleeps: only a timer's tick wakes it, and a wake-up from another
+// thread ends the sleep at once so that the idle tasks see what the thread left.
+TEST_F(MainLoop, AtRestOnlyTheTimersWakeTheLoop) {
+    constexpr int kIntervalMs = 100;
+    constexpr int kSettleMs = 300;
+    constexpr int kWatchMs = 1500;
+    int ticks = 0;
+    const int binding = tk::BindWindowEvent(0, tk::TimerTickEvent, [&](const tk::ToolkitEvent&) { ++ticks; });
+    tk::AddWindowTimer(0, kTimer, kIntervalMs);
+    auto runFor = [](int ms) {
+        const auto start = tk::ElapsedMs();
+        while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(tk::kWaitForever);
+    };
+    runFor(kSettleMs);  // the window's own start-up activity ends
+    ticks = 0;
+    const std::uint64_t sleepsBefore = tk::EventWaitSleepCount();
+    const long idleBefore = app::IdlePassCount();
+    runFor(kWatchMs);
+    const auto sleeps = static_cast<int>(tk::EventWaitSleepCount() - sleepsBefore);
+    const auto idlePasses = static_cast<int>(app::IdlePassCount() - idleBefore);
+    EXPECT_GE(ticks, 1);
+    // One sleep per tick (the watch may start or end inside one).
+    EXPECT_LE(sleeps, ticks + 1);
+    EXPECT_LE(idlePasses, ticks + 1);
+    tk::RemoveWindowTimer(0, kTimer);
+    tk::Unbind(binding);
+
+    // No timer left: a wake-up from a thread ends the sleep and the idle tasks run.
+    app::RunEventLoopPass(0);  // the idle tasks are no longer due
+    const long idleAtRest = app::IdlePassCount();
+    std::thread waker([] { tk::WakeEventWait(); });
+    EXPECT_EQ(app::RunEventLoopPass(tk::kWaitForever), tk::NoEvent);
+    waker.join();
+    EXPECT_EQ(app::IdlePassCount(), idleAtRest + 1);
 }
 
 TEST_F(MainLoop, AQuitEndsTheLoopAfterThePassThatRequestedIt) {

@@ -58,7 +58,7 @@ inline bool RunProgramUntil(const std::function<bool()>& done, int limitMs = kDe
     const auto start = tk::ElapsedMs();
     while (!done()) {
         if (tk::ElapsedMs() - start > limitMs) return false;
-        app::RunEventLoopPass();
+        app::RunEventLoopPass(app::kWatchedPassWaitMs);
     }
     return true;
 }

@@ -76,7 +76,7 @@ class ProgramTest : public ::testing::Test {
     static void RunQueued() {
         ASSERT_TRUE(testing_gui::RunProgramUntil(
             [] { return tk::PendingEventCount() == 0 && !editor::IsSessionRestoring(); }));
-        app::RunEventLoopPass();
+        app::RunEventLoopPass(app::kWatchedPassWaitMs);
     }
 
     // A command as the menu, a shortcut or a button gives it.

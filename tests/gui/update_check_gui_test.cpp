@@ -50,7 +50,7 @@ bool RunUntilCheckEnds() {
     const auto start = tk::ElapsedMs();
     while (core::UpdateCheck().step != core::UpdateIdle) {
         if (tk::ElapsedMs() - start > testing_gui::kDefaultWaitMs) return false;
-        app::RunEventLoopPass();
+        app::RunEventLoopPass(app::kWatchedPassWaitMs);
     }
     return true;
 }
@@ -61,7 +61,7 @@ bool ChooseCheckForUpdates() {
     const auto start = tk::ElapsedMs();
     while (core::UpdateCheck().step == core::UpdateIdle) {
         if (tk::ElapsedMs() - start > testing_gui::kDefaultWaitMs) return false;
-        app::RunEventLoopPass();
+        app::RunEventLoopPass(app::kWatchedPassWaitMs);
     }
     return true;
 }

@@ -21,14 +21,14 @@ inline bool RunLoopUntil(const std::function<bool()>& done, int limitMs = kWaitM
     const auto start = tk::ElapsedMs();
     while (!done()) {
         if (tk::ElapsedMs() - start > limitMs) return false;
-        app::RunEventLoopPass();
+        app::RunEventLoopPass(app::kWatchedPassWaitMs);
     }
     return true;
 }
 
 inline void RunLoopFor(int ms) {
     const auto start = tk::ElapsedMs();
-    while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass();
+    while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(app::kWatchedPassWaitMs);
 }
 
 // Saves a picture of the whole screen as it is (windows, their frames and any menu
