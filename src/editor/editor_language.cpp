@@ -125,6 +125,121 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
 
 void ParseOutline(EditorDocument* document, bool allFoldLevels);
 
+using Clock = std::chrono::steady_clock;
+
+// Bytes a reparse parses between two looks at the clock (well under a millisecond).
+constexpr std::size_t kReparseStepBytes = 64 * 1024;
+
+FoldOptions CurrentFoldOptions() {
+    const auto& s = core::CurrentSettings();
+    FoldOptions options;
+    options.foldMinimum = s.FoldMinimum;
+    options.foldMinLines = s.FoldMinLines;
+    return options;
+}
+
+// The document's entries changed: the completion index keeps up when it was current.
+void NoteEntriesChanged(EditorDocument& document) {
+    const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
+    ++state.entriesGeneration;
+    if (indexCurrent) {
+        IndexDocumentCompletion(state.completion, state.entries, document.id);
+        state.completionGeneration = state.entriesGeneration;
+    }
+}
+
+// A reparse moved the document's entries and changed nothing else about them: the
+// indexes that were current move their positions instead of being built again (a
+// large document's take far longer than its reparse). Other documents' identifier
+// indexes only hold this one's names, which stayed.
+void MoveEntryIndexes(EditorDocument& document, const OutlineEdit& edit) {
+    const std::uint64_t before = state.entriesGeneration;
+    ++state.entriesGeneration;
+    if (state.completionGeneration == before) {
+        MoveDocumentCompletion(state.completion, document.id, edit);
+        state.completionGeneration = state.entriesGeneration;
+    }
+    for (auto& [id, language] : state.documents) {
+        if (language.identifierGeneration != before) continue;
+        if (id == document.id) MoveIdentifierIndex(language.identifiers, edit);
+        language.identifierGeneration = state.entriesGeneration;
+    }
+}
+
+// After a parse of a source document or the end of one: the edited range is restyled
+// (identifier classes may have changed), and the observers hear of it.
+void FinishParse(EditorDocument& document, bool source) {
+    int start = 0, end = 0;
+    if (TakePendingRestyleRange(document.pendingParse, &start, &end) && EditorSetup().identifierStyling)
+        StyleDocumentRange(document, start, end);
+    document.pendingParse.start = kNoPendingParse;
+    if (source && EditorSetup().identifierStyling) RestyleShownLinesWhenPainted(document);
+    if (source)
+        document.flags |= DocFoldLevels;
+    else
+        document.flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
+    PublishDocumentEvent(DocumentEvent::Parsed, &document);
+}
+
+// The levels of the lines a reparse replaced; the component moved the others with
+// the text. Levels of an earlier parse still going in may have moved: all go again.
+void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& splice, bool all) {
+    PendingFoldLines& pending = LanguageOf(document).pendingFolds;
+    if (pending.next < pending.end) {
+        ApplyOrQueueFoldLevels(document, all);
+        return;
+    }
+    if (all || !AreAllEditorLinesShown(document.editor) ||
+        splice.newEndLine - splice.firstLine <= kFoldLinesPerClockCheck) {
+        ApplyFoldLevelLines(document, splice.firstLine, splice.newEndLine);
+        return;
+    }
+    ApplyFoldLevelsAroundScreen(document);
+    pending.next = splice.firstLine;
+    pending.end = splice.newEndLine;
+}
+
+enum class Reparse { Done, Paused, Impossible };
+
+// Parses the lines edited since the last parse, until `deadline`; when done, the
+// results take the old ones' place. Impossible when the last parse left nothing to
+// start from (the whole text is parsed then).
+Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bool allFoldLevels) {
+    DocumentLanguage& language = LanguageOf(document);
+    OutlineReparse& reparse = language.reparse;
+    // A load or reload puts the text in unreported.
+    if (HasFlag(document, DocLoading) || !HasFlag(document, DocSource) ||
+        !HasPendingParse(document.pendingParse)) {
+        reparse = OutlineReparse{};
+        return Reparse::Impossible;
+    }
+    if (!reparse.active) {
+        if (!StartOutlineReparse(reparse, language.outlineCheckpoints, language.outlineEdit,
+                                 static_cast<std::size_t>(GetEditorLength(document.editor)),
+                                 CurrentFoldOptions()))
+            return Reparse::Impossible;
+    }
+    const std::string_view text = PeekEditorText(document.editor);
+    while (!StepOutlineReparse(reparse, text, document.id, language.outlineCheckpoints, kReparseStepBytes)) {
+        if (Clock::now() >= deadline) return Reparse::Paused;
+    }
+    const OutlineEdit edit = reparse.edit;
+    const OutlineSplice splice = FinishOutlineReparse(reparse, document.id, state.entries,
+                                                      document.foldLevels, language.outlineCheckpoints);
+    language.outlineEdit = OutlineEdit{};
+    if (splice.onlyMoved)
+        MoveEntryIndexes(document, edit);
+    else
+        NoteEntriesChanged(document);
+    if (splice.hasMain)
+        document.flags |= DocHasMain;
+    else
+        document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
+    ApplyReparsedFoldLevels(document, splice, allFoldLevels);
+    FinishParse(document, true);
+    return Reparse::Done;
+}
+
 }  // namespace
 
 LanguageState& Language() {
@@ -212,49 +327,46 @@ namespace {
 
 void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
+    if (ContinueReparse(*document, Clock::time_point::max(), allFoldLevels) == Reparse::Done) return;
+    DocumentLanguage& language = LanguageOf(*document);
+    language.reparse = OutlineReparse{};
+    language.outlineEdit = OutlineEdit{};
     // Loading puts the text in without telling the notification handler: nothing
     // styled before counts.
-    if (HasFlag(*document, DocLoading)) LanguageOf(*document).styledExtent = StyledExtent{};
+    if (HasFlag(*document, DocLoading)) language.styledExtent = StyledExtent{};
     ForgetOutlineEntries(*document);
     const bool source = HasFlag(*document, DocSource);
     if (source) {
-        const auto& s = core::CurrentSettings();
-        FoldOptions options;
-        options.foldMinimum = s.FoldMinimum;
-        options.foldMinLines = s.FoldMinLines;
-        const bool hasMain = ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, options,
-                                                    state.entries, document->foldLevels);
-        const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
-        ++state.entriesGeneration;
-        if (indexCurrent) {
-            IndexDocumentCompletion(state.completion, state.entries, document->id);
-            state.completionGeneration = state.entriesGeneration;
-        }
+        const bool hasMain =
+            ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, CurrentFoldOptions(),
+                                   state.entries, document->foldLevels, &language.outlineCheckpoints);
+        NoteEntriesChanged(*document);
         if (hasMain) document->flags |= DocHasMain;
         ApplyOrQueueFoldLevels(*document, allFoldLevels);
     } else {
+        language.outlineCheckpoints = OutlineCheckpoints{};
         DropPendingFoldLevels(*document);
         if (HasFlag(*document, DocFoldLevels)) ResetFolding(document);
     }
-    int start = 0, end = 0;
-    if (TakePendingRestyleRange(document->pendingParse, &start, &end) && EditorSetup().identifierStyling)
-        StyleDocumentRange(*document, start, end);
-    document->pendingParse.start = kNoPendingParse;
-    if (source && EditorSetup().identifierStyling) RestyleShownLinesWhenPainted(*document);
-    if (source)
-        document->flags |= DocFoldLevels;
-    else
-        document->flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
-    PublishDocumentEvent(DocumentEvent::Parsed, document);
+    FinishParse(*document, source);
 }
 
 }  // namespace
 
 bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + time;
     auto budgetLeft = [&] { return lines > 0 && Clock::now() < deadline; };
     bool remains = false;
+    // Reparses under way go on first, for a step at most: their levels come after.
+    const auto reparseDeadline = Clock::now() + std::min(time, std::chrono::milliseconds(kReparseStepTime));
+    std::vector<DocumentId> reparsing;
+    for (const auto& [id, language] : state.documents)
+        if (language.reparse.active) reparsing.push_back(id);
+    for (DocumentId id : reparsing) {
+        EditorDocument* document = FindDocument(id);
+        if (!document || !tk::IsEditorWidget(document->editor)) continue;
+        if (ContinueReparse(*document, reparseDeadline, false) == Reparse::Paused) remains = true;
+    }
     // By id: a document may go while the components take their levels.
     std::vector<DocumentId> ids;
     for (const auto& [id, language] : state.documents)
@@ -324,10 +436,23 @@ bool HasPendingFoldLevels(const EditorDocument& document) {
 }
 
 void ReparsePendingDocuments() {
+    const auto deadline = Clock::now() + kReparseStepTime;
     for (DocumentId id : DocumentIds()) {
         EditorDocument* document = FindDocument(id);
-        if (document && HasPendingParse(document->pendingParse)) ParseSourceOutline(document);
+        if (!document || !tk::IsEditorWidget(document->editor) || !HasPendingParse(document->pendingParse))
+            continue;
+        if (ContinueReparse(*document, deadline, false) == Reparse::Impossible) ParseSourceOutline(document);
     }
+}
+
+void NoteOutlineChange(EditorDocument& document, int position, int length, bool deletion) {
+    DocumentLanguage& language = LanguageOf(document);
+    // A reparse under way started from the text before this change.
+    if (language.reparse.active) language.reparse = OutlineReparse{};
+    if (deletion)
+        NoteOutlineDeletion(language.outlineEdit, position, length);
+    else
+        NoteOutlineInsertion(language.outlineEdit, position, length);
 }
 
 }  // namespace editor

@@ -42,6 +42,11 @@ struct DocumentLanguage {
     StyledExtent styledExtent;
     // Fold levels of the last parse still to be handed to the component.
     PendingFoldLines pendingFolds;
+    // Where a parse can start again, the text changed since the last parse, and a parse
+    // of the changed lines under way (the lexer timer starts it, idle steps go on).
+    OutlineCheckpoints outlineCheckpoints;
+    OutlineEdit outlineEdit;
+    OutlineReparse reparse;
 };
 
 // What the language needs from the subsystems above it. Each is optional: an unset
@@ -107,8 +112,14 @@ void ParseSourceOutline(EditorDocument* document);
 void ForgetOutlineEntries(EditorDocument& document);
 // The documents' hook for a freed document: its entries and language state go.
 void ForgetDocumentLanguage(EditorDocument& document);
-// The lexer timer's tick: parses every document with a pending parse range.
+// The lexer timer's tick: parses every document with a pending parse range. A
+// source document is parsed again from its edited lines for a few milliseconds; what
+// is left goes on in idle steps (ApplyPendingFoldLevels).
 void ReparsePendingDocuments();
+// Notes an insertion or deletion for the next parse, which starts from it.
+void NoteOutlineChange(EditorDocument& document, int position, int length, bool deletion);
+// Time a parse of the edited lines takes from the window before it waits for idle time.
+inline constexpr std::chrono::milliseconds kReparseStepTime{6};
 
 // Fold levels are handed to the component a chunk at a time: each level it takes
 // redraws its fold margin, which on a large document keeps the window from answering

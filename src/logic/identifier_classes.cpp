@@ -47,6 +47,13 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
     return index;
 }
 
+void MoveIdentifierIndex(IdentifierIndex& index, const OutlineEdit& edit) {
+    for (auto& [start, kind] : index.kindAtStart) start = MoveEditedPosition(edit, start);
+    for (int& start : index.functionStarts) start = MoveEditedPosition(edit, start);
+    for (auto& [name, info] : index.names)
+        for (int& start : info.localStarts) start = MoveEditedPosition(edit, start);
+}
+
 namespace {
 
 int StyleOfDeclarationAt(int kind) {

@@ -40,6 +40,9 @@ struct IdentifierIndex {
 
 // The index for styling `document` from the entries of every document.
 IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int document);
+// After a reparse that only moved the document's entries (OutlineSplice::onlyMoved):
+// the positions move with the edit.
+void MoveIdentifierIndex(IdentifierIndex& index, const OutlineEdit& edit);
 
 // The style of the identifier `token` at byte `position` of the document:
 // 3, 11 const, 12 global, 13 local, 14 field or 15 class. `text` holds the document's
