@@ -148,7 +148,8 @@ void BM_PauseAfterTyping(benchmark::State& state) {
         // In use as while typing: the completion index and the styles on screen current.
         editor::CurrentCompletionIndex();
         editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
-        editor::ReplaceEditorRange(editor, static_cast<int>(at), static_cast<int>(at), typed);
+        // Typed before the byte at `at` (a range of one byte: an empty one is no edit).
+        editor::ReplaceEditorRange(editor, static_cast<int>(at), static_cast<int>(at) + 1, typed + text[at]);
         editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
         state.ResumeTiming();
         auto timed = [&](auto step) {
