@@ -133,6 +133,9 @@ void BM_PauseAfterTyping(benchmark::State& state) {
     }
     editor::EditorSetup().identifierStyling = true;
     double longest = 0, all = 0, steps = 0;
+    // The longest step of each kind: the timer's tick, idle steps of the reparse and
+    // levels, of the outline rows, the styling on screen, the completion index.
+    double timerTick = 0, idleParse = 0, idleRows = 0, screen = 0, completion = 0;
     for (auto _ : state) {
         state.PauseTiming();
         editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
@@ -143,8 +146,10 @@ void BM_PauseAfterTyping(benchmark::State& state) {
         while (mainwindow::StepOutlineFills() || editor::ApplyPendingFoldLevels()) {
         }
         const int editor = document->editor;
-        const int shown =
-            editor::GetEditorLineStart(editor, editor::GetEditorLineOfPosition(editor, static_cast<int>(at)));
+        const int line = editor::GetEditorLineOfPosition(editor, static_cast<int>(at));
+        const int shown = editor::GetEditorLineStart(editor, line);
+        // The screen shows the place being typed at.
+        editor::SetEditorFirstVisibleLine(editor, line);
         // In use as while typing: the completion index and the styles on screen current.
         editor::CurrentCompletionIndex();
         editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
@@ -152,31 +157,38 @@ void BM_PauseAfterTyping(benchmark::State& state) {
         editor::ReplaceEditorRange(editor, static_cast<int>(at), static_cast<int>(at) + 1, typed + text[at]);
         editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
         state.ResumeTiming();
-        auto timed = [&](auto step) {
+        auto timed = [&](auto step, double& phase) {
             const double start = ThreadMs();
             const bool more = step();
             const double ms = ThreadMs() - start;
+            phase = std::max(phase, ms);
             longest = std::max(longest, ms);
             all += ms;
             steps += 1;
             return more;
         };
-        timed([] {
-            editor::ReparsePendingDocuments();
-            return true;
-        });
+        timed(
+            [] {
+                editor::ReparsePendingDocuments();
+                return true;
+            },
+            timerTick);
         for (bool more = true; more;) {
-            more = timed([] { return editor::ApplyPendingFoldLevels(); });
-            more = timed([] { return mainwindow::StepOutlineFills(); }) || more;
+            more = timed([] { return editor::ApplyPendingFoldLevels(); }, idleParse);
+            more = timed([] { return mainwindow::StepOutlineFills(); }, idleRows) || more;
         }
-        timed([&] {
-            editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
-            return true;
-        });
-        timed([] {
-            editor::CurrentCompletionIndex();
-            return true;
-        });
+        timed(
+            [&] {
+                editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
+                return true;
+            },
+            screen);
+        timed(
+            [] {
+                editor::CurrentCompletionIndex();
+                return true;
+            },
+            completion);
         state.PauseTiming();
         editor::FreeDocument(document);
         state.ResumeTiming();
@@ -185,6 +197,11 @@ void BM_PauseAfterTyping(benchmark::State& state) {
     state.counters["longest_step_ms"] = longest;
     state.counters["all_steps_ms"] = all / rounds;
     state.counters["steps"] = steps / rounds;
+    state.counters["tick_ms"] = timerTick;
+    state.counters["idle_parse_ms"] = idleParse;
+    state.counters["idle_rows_ms"] = idleRows;
+    state.counters["screen_ms"] = screen;
+    state.counters["completion_ms"] = completion;
     std::remove(path.c_str());
 }
 BENCHMARK(BM_PauseAfterTyping)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
