@@ -20,6 +20,8 @@ LanguageState state;
 
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
+// Bytes styled and handed to the component in one piece.
+constexpr int kStyleChunkBytes = 1 << 20;
 
 // The identifier index of the document, rebuilt when the entries changed since.
 const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
@@ -77,9 +79,18 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     const int known =
         ValidStyledExtent(extent, length, context.identifiers != nullptr, state.entriesGeneration);
     const int minEnd = StyleRunMinimumEnd(extent, known, from, to);
-    const StyledChunk chunk =
-        StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart);
+    // A piece at a time: a first run after a load goes to the end of the text, and its
+    // styles in one piece would be a second copy of the component's.
+    StyledChunk chunk = StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
+                                   lineStart + kStyleChunkBytes);
     ApplyChunk(editor, chunk);
+    while (chunk.cut) {
+        const int next = chunk.End();
+        chunk = StyleLines(text.substr(static_cast<std::size_t>(next - lineStart)),
+                           GetEditorLineOfPosition(editor, next), next, minEnd, &document.lexStates, context,
+                           next, next + kStyleChunkBytes);
+        ApplyChunk(editor, chunk);
+    }
     const int styledEnd = FinishStyleRun(extent, known, chunk, styledBefore, length, state.entriesGeneration);
     if (chunk.End() < styledEnd) StartEditorStyling(editor, styledEnd);
     NoteOpenRemark(document, chunk);

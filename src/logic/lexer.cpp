@@ -128,7 +128,7 @@ int FindKnownStateLine(const LexLineStates& states, int line) {
 }
 
 StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
-                       const LexContext& context, int textBase) {
+                       const LexContext& context, int textBase, int maxEnd) {
     const int base = std::max(textBase, 0);
     const int size = base + static_cast<int>(text.size());
     StyledChunk chunk;
@@ -167,7 +167,8 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     // (a first styling after a load): one allocation of that size instead of doublings
     // that hold the old and the new buffer at once.
     const bool runsToEnd = states != nullptr && static_cast<int>(states->lineStart.size()) <= line + 1;
-    const int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
+    int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
+    if (maxEnd < expectedEnd) expectedEnd = std::max(maxEnd, lineStart);
     chunk.styles.reserve(static_cast<std::size_t>(expectedEnd - lineStart));
     Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles, true,
                 {}};
@@ -293,9 +294,13 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
                     list.push_back(lexer.state);
                 }
             }
-            if (next < n && next >= static_cast<std::size_t>(minEnd) && (states == nullptr || unchanged)) {
+            const bool done =
+                next < n && next >= static_cast<std::size_t>(minEnd) && (states == nullptr || unchanged);
+            const bool cut = !done && next < n && next >= static_cast<std::size_t>(std::max(maxEnd, 0));
+            if (done || cut) {
                 // The pending run is blanks or line ends: its style cannot change past here.
                 lexer.Finish(tokenStart, next, cls);
+                chunk.cut = cut;
                 return chunk;
             }
         }
