@@ -210,6 +210,20 @@ void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& spli
     pending.end = splice.newEndLine;
 }
 
+// Whether an entry of the document lies on a line the edit changed (as it is now).
+bool HasEntryOnEditedLines(const EditorDocument& document, const OutlineEdit& edit) {
+    const int editor = document.editor;
+    const int from = GetEditorLineStart(editor, GetEditorLineOfPosition(editor, edit.start));
+    const int to = GetEditorLineEnd(editor, GetEditorLineOfPosition(editor, edit.end));
+    const auto& list = state.entries;
+    auto first = std::find_if(list.begin(), list.end(),
+                              [&](const OutlineEntry& entry) { return entry.document == document.id; });
+    const auto at = std::partition_point(first, list.end(), [&](const OutlineEntry& entry) {
+        return entry.document == document.id && entry.start < from;
+    });
+    return at != list.end() && at->document == document.id && at->start <= to;
+}
+
 enum class Reparse { Done, Paused, Impossible };
 
 // Parses the lines edited since the last parse, until `deadline`; when done, the
@@ -247,7 +261,9 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
     else
         document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
     ApplyReparsedFoldLevels(document, splice, allFoldLevels);
+    language.outlineRowsKept = splice.entryLinesKept && !HasEntryOnEditedLines(document, edit);
     FinishParse(document, true);
+    LanguageOf(document).outlineRowsKept = false;
     return Reparse::Done;
 }
 

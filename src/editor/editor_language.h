@@ -47,6 +47,9 @@ struct DocumentLanguage {
     OutlineCheckpoints outlineCheckpoints;
     OutlineEdit outlineEdit;
     OutlineReparse reparse;
+    // Set while the Parsed event of a reparse is published that left every entry on
+    // its line and the text of every entry's line as it was: the outline's rows stand.
+    bool outlineRowsKept = false;
 };
 
 // What the language needs from the subsystems above it. Each is optional: an unset

@@ -932,10 +932,14 @@ OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, Outlin
     const auto to = std::partition_point(from, list.end(), inDocumentBefore(stopPosition));
     std::size_t after = static_cast<std::size_t>(to - list.begin());
     const std::size_t replaced = static_cast<std::size_t>(to - from);
+    bool linesKept = true;
     splice.onlyMoved =
         replaced == reparse.entries.size() &&
-        std::equal(from, to, reparse.entries.begin(),
-                   [&](const OutlineEntry& a, const OutlineEntry& b) { return IsMovedEntry(edit, a, b); });
+        std::equal(from, to, reparse.entries.begin(), [&](const OutlineEntry& a, const OutlineEntry& b) {
+            linesKept = linesKept && a.line == b.line;
+            return IsMovedEntry(edit, a, b);
+        });
+    splice.entryLinesKept = splice.onlyMoved && linesKept && lineDelta == 0;
     const std::size_t at = static_cast<std::size_t>(from - list.begin());
     if (replaced == reparse.entries.size()) {
         std::move(reparse.entries.begin(), reparse.entries.end(), from);

@@ -191,6 +191,8 @@ struct OutlineSplice {
     // Every entry is the one before, moved by the edit: what is indexed by name and
     // kind stands, only positions move.
     bool onlyMoved = false;
+    // And every entry is on the line it was on.
+    bool entryLinesKept = false;
 };
 
 // False when the last parse left nothing to start from for this text (another length
