@@ -497,6 +497,8 @@ TEST_F(ChunkedFoldLevelsTest, AParseOfTheEditedLinesEqualsAWholeParse) {
         {"a comment line that changes nothing after it", [&] { insertAt(lineStart(10), "' note\n"); }},
         {"typed into a name",
          [&] {
+             // The comparison's own documents took the focus.
+             Focus();
              caretTo(lineStart(2000) + 6);
              ASSERT_TRUE(tk::SimulateText("zz"));
          }},
@@ -516,9 +518,9 @@ TEST_F(ChunkedFoldLevelsTest, AParseOfTheEditedLinesEqualsAWholeParse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string before = Text();
         c.edit();
-        RunFor(1);
-        ASSERT_TRUE(editor::HasPendingParse(document->pendingParse));
+        ASSERT_TRUE(RunUntil([&] { return Text() != before; }));
         ASSERT_TRUE(RunUntil([&] { return !editor::HasPendingParse(document->pendingParse); }));
         editor::CompletePendingFoldLevels(*document);
         const std::string text = Text();

@@ -293,6 +293,7 @@ TEST_F(OutlineTest, TypingRewritesTheRowOfAnEditedDeclarationLineOnly) {
     const std::size_t classAt = text.find("Class C" + std::to_string(kEdited) + "\n");
     tk::SetWidgetFocus(document->editor);
     const auto typeAt = [&](std::size_t at, const std::string& typed) {
+        editor::SetEditorAnchor(document->editor, static_cast<int>(at));
         editor::SetEditorCaret(document->editor, static_cast<int>(at));
         ASSERT_TRUE(tk::SimulateText(typed));
         ASSERT_TRUE(RunUntil(
