@@ -377,6 +377,8 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ContextHelp, core::SWM_ContextHelp, [](int) { mainwindow::OpenContextHelp(); }},
     {core::SWM_ContextHelpExt, core::SWM_ContextHelpExt, [](int) { mainwindow::ToggleHelpPopout(); }},
     {core::SWM_MenuHelp, core::SWM_MenuHelp, [](int) { mainwindow::OpenMenuHelp(); }},
+    {core::SWM_ComWebsite, core::SWM_ComWebsite, [](int) { mainwindow::OpenLanguagePage(false); }},
+    {core::SWM_ComForums, core::SWM_ComForums, [](int) { mainwindow::OpenLanguagePage(true); }},
     {core::SWM_ComVersions, core::SWM_ComVersions, [](int) { compile::OpenCompilerVersions(); }},
     {core::SWM_Website, core::SWM_Website, [](int) { mainwindow::OpenProgramWebsite(); }},
     {core::SWM_Versions, core::SWM_Versions, [](int) { mainwindow::OpenVersionsFile(); }},

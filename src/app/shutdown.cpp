@@ -1,5 +1,7 @@
 #include "app/shutdown.h"
 
+#include <utility>
+
 #include "compile/build_run.h"
 #include "compile/tool_run.h"
 #include "controls/canvas_button.h"
@@ -26,6 +28,8 @@ namespace app {
 namespace {
 
 using namespace mainwindow;  // the windows' numbers
+
+RestartLauncher restartLauncher;
 
 // Windows are hidden in this order, then closed in the second order.
 constexpr int kHideOrder[] = {kFindInHelpWindow,   kHelpWindow,       kSettingsWindow, kFindReplaceWindow,
@@ -86,6 +90,10 @@ void FreeResourcesForExit() {
     compile::CloseTestServers(compile::WindowFinder{});
 }
 
+void SetRestartLauncher(RestartLauncher launcher) {
+    restartLauncher = std::move(launcher);
+}
+
 int ExitProgram(int exitCode) {
     if (exitStarted) return exitCode;
     exitStarted = true;
@@ -97,9 +105,10 @@ int ExitProgram(int exitCode) {
     core::WaitForWorkers();
     core::FreeLanguageDocuments();
     const int restartDelay = core::Lifecycle().restartDelay;
-    if (restartDelay >= 0)
-        tk::StartDetachedProcess(tk::ProgramPath(), core::RestartArguments(restartDelay),
-                                 tk::CurrentFolder());
+    if (restartDelay >= 0) {
+        const auto& launch = restartLauncher ? restartLauncher : RestartLauncher(tk::StartDetachedProcess);
+        launch(tk::ProgramPath(), core::RestartArguments(restartDelay), tk::CurrentFolder());
+    }
     tk::StopToolkit();
     return exitCode;
 }

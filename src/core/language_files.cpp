@@ -229,6 +229,32 @@ const LanguageFileEntry* AddLanguageFile(const std::string& path) {
     return AddLanguageEntry(path, name.empty() ? PathFileName(path) : name);
 }
 
+int ChooseLanguageRow(const std::vector<LanguageFileEntry>& list, const LanguageChoice& choice,
+                      const PlatformRules& rules) {
+    const auto rowOf = [&](const auto& matches) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (matches(list[i])) return static_cast<int>(i);
+        return -1;
+    };
+    int row = -1;
+    if (!choice.preferredPath.empty())
+        row = rowOf(
+            [&](const LanguageFileEntry& e) { return PathsEqual(e.path, choice.preferredPath, rules); });
+    if (row < 0) {
+        const std::string& file = choice.selectedFile.empty() ? choice.englishPath : choice.selectedFile;
+        if (!file.empty())
+            row = rowOf([&](const LanguageFileEntry& e) { return PathsEqual(e.path, file, rules); });
+    }
+    if (row < 0 && !choice.selectedName.empty())
+        row = rowOf([&](const LanguageFileEntry& e) { return EqualsNoCase(e.name, choice.selectedName); });
+    return row;
+}
+
+bool IsOtherLanguage(const std::string& chosenPath, const std::string& selectedFile,
+                     const std::string& englishPath, const PlatformRules& rules) {
+    return !PathsEqual(chosenPath, selectedFile.empty() ? englishPath : selectedFile, rules);
+}
+
 void PrepareLanguageDocument(IniDocument* document) {
     if (!document) return;
     for (IniEntry& entry : document->entries) ReplaceAll(entry.raw, kAsciiEllipsis, kEllipsis);

@@ -104,6 +104,25 @@ const LanguageFileEntry* AddLanguageFile(const std::string& path);
 const LanguageFileEntry* FindLanguageFile(const std::string& path,
                                           const PlatformRules& rules = CurrentPlatformRules());
 
+// --- The settings window's language box ---
+
+// What the box selects: the row of `preferredPath` when given and listed; else the row
+// of selectedFile, or of the English file when selectedFile is empty; else the first
+// row whose name is selectedName (letter case ignored); -1 when none. Paths compare by
+// the platform's rules.
+struct LanguageChoice {
+    std::string preferredPath;  // "" = none
+    std::string selectedFile;   // setting [Language] SelectedFile
+    std::string selectedName;   // setting [Language] Selected
+    std::string englishPath;    // the built-in English file
+};
+int ChooseLanguageRow(const std::vector<LanguageFileEntry>& list, const LanguageChoice& choice,
+                      const PlatformRules& rules = CurrentPlatformRules());
+// Whether a chosen file differs from the language in use (the English file when
+// selectedFile is empty).
+bool IsOtherLanguage(const std::string& chosenPath, const std::string& selectedFile,
+                     const std::string& englishPath, const PlatformRules& rules = CurrentPlatformRules());
+
 // --- After loading ---
 
 // Ellipses, the " (Language)" mark, SOFTWARE and EXPLORER placeholders, the base name

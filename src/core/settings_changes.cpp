@@ -50,6 +50,11 @@ void SetFullscreen(bool on) {
     CurrentSettings().Fullscreen = on;
 }
 
+void SetLanguageChoice(const std::string& file, const std::string& name) {
+    CurrentSettings().SelectedFile = file;
+    CurrentSettings().Selected = name;
+}
+
 void SetShowToolbar(bool shown) {
     CurrentSettings().ShowToolbar = shown;
 }

@@ -15,6 +15,8 @@ void RememberOpenFolder(const std::string& folder);
 void RememberSaveFolder(const std::string& folder);
 // The documents the next start makes active and locks for building ("": none).
 void RememberSessionDocuments(const std::string& active, const std::string& mainSource);
+// The language the next start loads: its file ("" = the built-in English file) and name.
+void SetLanguageChoice(const std::string& file, const std::string& name);
 // The zoom every editor takes while zoom matching is on.
 void SetMatchZoomLevel(int level);
 // Shows or hides white space and line ends; the new state.

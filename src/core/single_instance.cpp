@@ -156,9 +156,9 @@ InstanceRole StartSingleInstance(int window, const std::string& name, int eventK
     w.file = claim.file;
     w.texts.clear();
     tk::AddWindowTimer(window, timer, kHandOverPollMs);
-    w.binding = tk::BindWindowEvent(window, tk::TimerTickEvent, [timer](const tk::ToolkitEvent& event) {
-        if (event.object == timer) PollHandOverFile();
-    });
+    // Every timer of the window polls: its own one keeps the pace when no other runs.
+    w.binding =
+        tk::BindWindowEvent(window, tk::TimerTickEvent, [](const tk::ToolkitEvent&) { PollHandOverFile(); });
     StartHeartbeat(w);
     w.active = true;
     return InstanceRole::First;

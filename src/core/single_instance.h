@@ -85,7 +85,7 @@ SingleInstanceWatch& InstanceWatch();
 
 // Refuses (Alone) an active watch, a missing window, a blank name, an event kind not
 // above 65535 or a negative timer. As the first instance: the timer runs every 2000 ms
-// on the window and each tick polls the file.
+// on the window, and each tick of any timer of the window polls the file.
 InstanceRole StartSingleInstance(int window, const std::string& name, int eventKind, int timer);
 // Takes a waiting hand-over and posts the watch's event to its window for it.
 void PollHandOverFile();

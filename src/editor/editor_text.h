@@ -387,6 +387,10 @@ inline void SetEditorScrollWidth(int editor, int width) {
 inline void SetEditorScrollWidthTracking(int editor, bool track) {
     detail::Send(editor, sci::SCI_SETSCROLLWIDTHTRACKING, track);
 }
+// Whether a right click opens the component's own menu.
+inline void SetEditorContextMenu(int editor, bool shown) {
+    detail::Send(editor, sci::SCI_USEPOPUP, shown);
+}
 inline int GetEditorZoom(int editor) {
     return detail::SendForInt(editor, sci::SCI_GETZOOM);
 }

@@ -156,4 +156,23 @@ std::string FormatStyleWords(int bits) {
     return out.empty() ? "normal" : out;
 }
 
+void EnsureRecentColors(std::span<int> slots) {
+    constexpr int kGreyStep = 0x11;
+    if (slots.empty() || slots[0] != kNoColor) return;
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+        const int grey = (static_cast<int>(k) * kGreyStep) & kChannelMax;
+        slots[k] = grey << kRedShift | grey << kGreenShift | grey << kBlueShift;
+    }
+}
+
+void RememberRecentColor(std::span<int> slots, int color, bool keepPlace) {
+    if (slots.empty()) return;
+    std::size_t place = 0;
+    while (place < slots.size() && slots[place] != color) ++place;
+    if (place < slots.size() && (place == 0 || keepPlace)) return;
+    if (place == slots.size()) place = slots.size() - 1;
+    for (std::size_t k = place; k > 0; --k) slots[k] = slots[k - 1];
+    slots[0] = color;
+}
+
 }  // namespace core

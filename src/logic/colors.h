@@ -2,6 +2,7 @@
 // lowest byte); in settings and theme files it is written "#RRGGBB".
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,14 @@ std::string FormatColor(int color);
 int SwapRedBlue(int color);
 // Per channel a + (b - a) * factor, truncated towards zero.
 int BlendColors(int a, int b, double factor);
+
+// The colour dialog's remembered colours, most recent first. A list whose first slot
+// is kNoColor was never filled: it starts as a grey ramp (slot k holds grey k * 17).
+void EnsureRecentColors(std::span<int> slots);
+// A chosen colour enters slot 0 and the others move down one place (the last one
+// drops out); a colour already in the list moves up from its place, or with
+// `keepPlace` stays where it is.
+void RememberRecentColor(std::span<int> slots, int color, bool keepPlace);
 
 // "bold", "italic", "under…", "strike…" anywhere in the text (case and blanks ignored).
 int ParseStyleWords(std::string_view text);

@@ -209,6 +209,20 @@ std::string TranslateMonth(int month) {
     return Translate(kMonthKeys[static_cast<std::size_t>(month)]);
 }
 
+std::string FormatLanguageDate(std::string_view date) {
+    constexpr std::size_t kDateLength = 8;  // yyyymmdd
+    constexpr std::size_t kMonthAt = 4, kDayAt = 6, kPartLength = 2;
+    if (date.empty()) return Translate("Misc.Unknown");
+    if (date.size() != kDateLength) return std::string(date);
+    for (char c : date)
+        if (c < '0' || c > '9') return std::string(date);
+    const int month = (date[kMonthAt] - '0') * 10 + (date[kMonthAt + 1] - '0');
+    const std::string monthName = TranslateMonth(month - 1);
+    if (monthName.empty()) return std::string(date);
+    return std::string(date.substr(kDayAt, kPartLength)) + " " + monthName + " " +
+           std::string(date.substr(0, kMonthAt));
+}
+
 bool HasTranslation(std::string_view key) {
     if (!LookupTranslation(SelectedLanguageDocument(), key).empty()) return true;
     return !LookupTranslation(EnglishLanguageDocument(), key).empty();

@@ -77,6 +77,11 @@ std::string TranslatePlain(std::string_view key);
 std::string TranslateFilter(std::string_view key);
 // Short month name for index 0 (January) to 11; empty for any other index.
 std::string TranslateMonth(int month);
+// A language file's date as shown: "yyyymmdd" becomes the day, a blank, the short month
+// name and the year ("26 Feb 2021"); any other text, and eight characters that are no
+// such date (a month 00 or 13, letters), are shown as written; an empty date is
+// "Misc.Unknown".
+std::string FormatLanguageDate(std::string_view date);
 // True when the selected or the English document holds a non-empty text for the key.
 bool HasTranslation(std::string_view key);
 

@@ -38,6 +38,9 @@ namespace {
 constexpr const char* kVersionsFile = "versions.txt";
 // The program has no home page of its own: the website command opens nothing.
 constexpr const char* kProgramHomePage = "";
+// Nor does it name a public page for the languages: without an address of the user's,
+// the language's website and forums open nothing.
+constexpr const char* kLanguagePublicPage = "";
 constexpr int kHelpRowPadding = 4;
 constexpr int kStartSize = 100;
 
@@ -374,6 +377,16 @@ void OpenMenuHelp() {
 
 void OpenProgramWebsite() {
     if (*kProgramHomePage) ShowHelpUrl(kProgramHomePage, true, false);
+}
+
+void OpenLanguagePage(bool forums) {
+    const core::Settings& settings = core::CurrentSettings();
+    const std::string& address = forums ? settings.CustomForums : settings.CustomWebsite;
+    if (!address.empty()) {
+        platform::OpenWithShell(address, false);
+        return;
+    }
+    if (*kLanguagePublicPage) ShowHelpUrl(kLanguagePublicPage, true, false);
 }
 
 void OpenVersionsFile() {

@@ -85,11 +85,14 @@ void RemoveHelpFavorite(const std::string& url);
 // True when the command chose a bookmark (it is then shown).
 bool ShowHelpFavorite(int command);
 
-// Commands 129 (context help), 131 (the help menu's help), 136 (the program's home
-// page) and 138 (the versions file).
+// Commands 129 (context help), 131 (the help menu's help), 132 and 133 (the language's
+// website and forums), 136 (the program's home page) and 138 (the versions file).
 void OpenContextHelp();
 void OpenMenuHelp();
 void OpenProgramWebsite();
+// The language's website (forums: its forums) at the address the user set, given to the
+// desktop's opener; without one, the language's public page.
+void OpenLanguagePage(bool forums);
 void OpenVersionsFile();
 
 // The bookmarks list of the settings file, the compiler's "help follows" hook and the

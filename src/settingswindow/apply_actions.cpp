@@ -20,6 +20,7 @@
 #include "mainwindow/toolbar.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
+#include "settingswindow/language_page.h"
 #include "settingswindow/settings_apply.h"
 #include "settingswindow/shortcuts_page.h"
 #include "toolkit/dialogs.h"
@@ -68,6 +69,8 @@ void RegisterApplyActions() {
         compile::RefreshTargets(false);
     };
     a.updateIdentifierStyling = [] { editor::UpdateIdentifierStyling(); };
+    a.languageChanged = IsLanguageChoiceChanged;
+    a.applyLanguage = [](bool) { ApplyLanguageChoice(ChosenLanguagePath()); };
     a.commitShortcuts = [] { return CommitShortcutList(); };
     a.updateTabBar = [] {
         const auto& s = core::CurrentSettings();

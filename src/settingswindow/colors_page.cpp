@@ -1,19 +1,35 @@
 #include "settingswindow/colors_page.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
+#include "core/clipboard_text.h"
+#include "core/custom_colors.h"
 #include "core/settings_hooks.h"
 #include "core/themes_files.h"
+#include "editor/editor_setup.h"
+#include "editor/editor_text.h"
 #include "logic/colors.h"
+#include "logic/preview_sample.h"
+#include "logic/runtime_names.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/linux/desktop_shell.h"
+#include "settingswindow/field_map.h"
+#include "settingswindow/font_choice.h"
+#include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/canvas.h"
+#include "toolkit/clipboard.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/painter.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 
@@ -24,14 +40,35 @@ using mainwindow::kSettingsWindow;
 
 constexpr int kAnyNumber = -1;
 constexpr int kSwatchSize = 20;
-constexpr int kAreaHeight = 332;
+constexpr int kRowHeight = 20;
+constexpr int kGroupRowStep = 30;  // a group of the table ends: the next row starts lower
+constexpr int kLabelHeight = 17;
+constexpr int kLabelDrop = 3;  // a row's name sits level with its swatch
+constexpr int kGap = 8;
+constexpr int kMinColumn = 30;
+constexpr int kMinHeaderGap = 4;
+constexpr int kBoxWidth = 26;
+constexpr int kCheckMarkCentre = 10;  // from a check box's left edge to the middle of its mark
+constexpr int kAreaMargin = 10;
+constexpr int kScrollBarRoom = 20;
+constexpr int kHeaderTop = 20;
+constexpr int kAreaTop = 40;
+constexpr int kAreaHeight = 320;
 constexpr int kAreaInnerHeight = 1040;
 constexpr int kScrollStep = 20;
+constexpr int kHintTop = 368;
+constexpr int kButtonsTop = 408;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 22;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kSwatchBorder = 0xFF000000u;
-// Rows after which a group of the table ends: the next row starts lower.
+// Rows after which a group of the table ends.
 constexpr int kGroupEnds[] = {2, 11, 16, 23, 26, 34, 36, 38, 43, 45};
 constexpr const char* kBoxCaption = "     ";
+// A copied swatch blinks in a colour far from its own for a moment.
+constexpr int kFlashMs = 125;
+constexpr int kFlashBit = 0x800000;
+constexpr int kPreviewScrollWidth = 25;
 
 bool EndsGroup(int row) {
     for (int end : kGroupEnds)
@@ -49,18 +86,18 @@ void SetSwatchColor(int swatch, int color) {
     if (!tk::IsWidget(swatch)) return;
     tk::SetWidgetTag(swatch, color);
     tk::SetWidgetTooltip(swatch, core::FormatColor(color));
-    FillSwatch(swatch);
+    FillSwatch(swatch, color);
 }
 
 int GetSwatchColor(int swatch) {
     return static_cast<int>(tk::GetWidgetTag(swatch));
 }
 
-void FillSwatch(int swatch) {
+void FillSwatch(int swatch, int color) {
     tk::Painter* p = tk::BeginCanvasPaint(swatch);
     if (!p) return;
     const int w = tk::PaintWidth(*p), h = tk::PaintHeight(*p);
-    tk::FillBox(*p, 0, 0, w, h, static_cast<std::uint32_t>(GetSwatchColor(swatch)) | kOpaque,
+    tk::FillBox(*p, 0, 0, w, h, static_cast<std::uint32_t>(color & core::kColorMask) | kOpaque,
                 tk::PaintReplace);
     tk::OutlineBox(*p, 0, 0, w, h, kSwatchBorder, tk::PaintReplace);
     tk::EndPaint(p);
@@ -85,35 +122,68 @@ void ShowStyleFlags(int row, int style, bool skipUnderline) {
 
 void BuildColorsPage(int container, int width) {
     const tk::WidgetParent page{kSettingsWindow, container, -1};
-    const int c = (width - 185) / 3;
-    tk::CreateLabel(kAnyNumber, page, {155, 20, c, 17}, core::Translate("Preferences.Bold"));
-    tk::CreateLabel(kAnyNumber, page, {155 + c, 20, c, 17}, core::Translate("Preferences.Italic"));
-    tk::CreateLabel(kAnyNumber, page, {155 + 2 * c, 20, c, 17}, core::Translate("Preferences.Underline"));
-    tk::CreateScrollArea(kColorScrollArea, page, {10, 40, width - 20, kAreaHeight}, width - 40,
-                         kAreaInnerHeight, kScrollStep);
     const tk::WidgetParent area{kSettingsWindow, kColorScrollArea, -1};
+    const int areaWidth = width - 2 * kAreaMargin;
+    const int innerWidth = areaWidth - kScrollBarRoom;
+    tk::CreateScrollArea(kColorScrollArea, page, {kAreaMargin, kAreaTop, areaWidth, kAreaHeight}, innerWidth,
+                         kAreaInnerHeight, kScrollStep);
+
+    // The row names first: their widest one sets where the swatches start.
+    std::vector<int> labels;
+    int labelWidth = 0;
+    for (int i = 0; i < core::kThemeRowCount; ++i) {
+        const int label = tk::CreateLabel(kAnyNumber, area, {0, 0, innerWidth / 2, kRowHeight},
+                                          core::Translate(Row(i).translationKey));
+        labels.push_back(label);
+        labelWidth = std::max(labelWidth, tk::WidgetBestWidth(label));
+    }
+    labelWidth = std::min(labelWidth, innerWidth - kSwatchSize - kGap - 3 * kMinColumn);
+    const int swatchX = labelWidth + kGap;
+    const int boxesX = swatchX + kSwatchSize + kGap;
+
+    // The three headers share the room right of the swatches, evenly spaced; each
+    // column's box sits under the middle of its header.
+    constexpr const char* kHeaderKeys[] = {"Preferences.Bold", "Preferences.Italic", "Preferences.Underline"};
+    std::array<int, 3> headers{}, widths{};
+    int total = 0;
+    for (std::size_t k = 0; k < headers.size(); ++k) {
+        headers[k] = tk::CreateLabel(kAnyNumber, page, {0, kHeaderTop, kMinColumn, kLabelHeight},
+                                     core::Translate(kHeaderKeys[k]));
+        widths[k] = std::max(tk::WidgetBestWidth(headers[k]), 1);
+        total += widths[k];
+    }
+    const int zoneStart = kAreaMargin + boxesX, zoneEnd = kAreaMargin + innerWidth;
+    const int gap = std::max((zoneEnd - zoneStart - total) / 3, kMinHeaderGap);
+    int x = std::min(zoneStart + gap / 2, zoneEnd - total - 2 * gap);
+    std::array<int, 3> boxX{};
+    for (std::size_t k = 0; k < headers.size(); ++k) {
+        tk::ResizeWidget(headers[k], x, kHeaderTop, widths[k], kLabelHeight);
+        boxX[k] = x + widths[k] / 2 - kAreaMargin - kCheckMarkCentre;
+        x += widths[k] + gap;
+    }
+
     int top = 0;
     for (int i = 0; i < core::kThemeRowCount; ++i) {
         auto& e = Row(i);
-        tk::CreateLabel(kAnyNumber, area, {0, top + 3, 120, 17}, core::Translate(e.translationKey));
-        e.swatch = tk::CreateCanvas(kAnyNumber, area, {120, top, kSwatchSize, kSwatchSize}, tk::CanvasBorder);
-        e.boldBox = (e.allowedStyles & kStyleBold)
-                        ? tk::CreateCheckBox(kAnyNumber, area, {145, top, c, 20}, kBoxCaption)
-                        : 0;
-        e.italicBox = (e.allowedStyles & kStyleItalic)
-                          ? tk::CreateCheckBox(kAnyNumber, area, {145 + c, top, c, 20}, kBoxCaption)
-                          : 0;
-        e.underlineBox =
-            (e.allowedStyles & kStyleUnderline)
-                ? tk::CreateCheckBox(kAnyNumber, area, {145 + 2 * c, top, c + 10, 20}, kBoxCaption)
-                : 0;
-        top += EndsGroup(i) ? 30 : 20;
+        tk::ResizeWidget(labels[static_cast<std::size_t>(i)], 0, top + kLabelDrop, labelWidth, kLabelHeight);
+        e.swatch =
+            tk::CreateCanvas(kAnyNumber, area, {swatchX, top, kSwatchSize, kSwatchSize}, tk::CanvasBorder);
+        const auto box = [&](std::size_t k) {
+            return tk::CreateCheckBox(kAnyNumber, area, {boxX[k], top, kBoxWidth, kRowHeight}, kBoxCaption);
+        };
+        e.boldBox = (e.allowedStyles & kStyleBold) ? box(0) : 0;
+        e.italicBox = (e.allowedStyles & kStyleItalic) ? box(1) : 0;
+        e.underlineBox = (e.allowedStyles & kStyleUnderline) ? box(2) : 0;
+        top += EndsGroup(i) ? kGroupRowStep : kRowHeight;
     }
-    tk::CreateCenteredLabel(kAnyNumber, page, {10, 385, width - 20, 17},
+    // The hint may take two lines.
+    tk::CreateCenteredLabel(kAnyNumber, page,
+                            {kAreaMargin, kHintTop, width - 2 * kAreaMargin, 2 * kLabelHeight},
                             core::Translate("Preferences.CopyColors"));
-    tk::CreateButton(kShowPreviewButton, page, {10, 408, 120, 22},
+    tk::CreateButton(kShowPreviewButton, page, {kAreaMargin, kButtonsTop, kButtonWidth, kButtonHeight},
                      core::TranslatePlain("Settings.PreviewTheme"));
-    tk::CreateButton(kColorDefaultsButton, page, {width - 130, 408, 120, 22},
+    tk::CreateButton(kColorDefaultsButton, page,
+                     {width - kAreaMargin - kButtonWidth, kButtonsTop, kButtonWidth, kButtonHeight},
                      core::TranslateVariant("Misc.Defaults", 1));
 }
 
@@ -135,15 +205,60 @@ void ImportThemeIntoWindow() {
     core::ImportTheme({}, false);
 }
 
+int PickCustomColor(int initialColor, int flags) {
+    auto& slots = core::RecentColorList();
+    core::EnsureRecentColors(slots);
+    if (flags & kPickUseColorsFile) core::ReadCustomColors();
+    if (initialColor < 0) initialColor = slots[0];
+    const int chosen = tk::RequestColor(initialColor, std::vector<int>(slots.begin(), slots.end()),
+                                        (flags & kPickCompactDialog) == 0);
+    if (chosen < 0) return -1;
+    core::RememberRecentColor(slots, chosen, (flags & kPickKeepPlace) != 0);
+    if (flags & kPickUseColorsFile) core::WriteCustomColors();
+    return chosen;
+}
+
+int HandleSwatchEvent(const tk::ToolkitEvent& event) {
+    const int swatch = static_cast<int>(event.object);
+    const int color = GetSwatchColor(swatch);
+    int chosen = -1;
+    switch (event.subtype) {
+        case tk::CanvasLeftUp:
+            chosen = PickCustomColor(color, kPickKeepPlace);
+            break;
+        case tk::CanvasRightUp:
+            if (tk::EventInput().modifiers & tk::InputShift) {
+                core::CopyToClipboard(core::FormatColor(color));
+                FillSwatch(swatch, (core::kColorMask - color) ^ kFlashBit);
+                tk::SleepMs(kFlashMs);
+                FillSwatch(swatch, color);
+                return 0;
+            }
+            chosen = core::ParseColor(tk::GetClipboardText());
+            break;
+        case tk::CanvasMiddleDown:
+            core::CopyToClipboard(core::FormatColor(color));
+            return 0;
+        case tk::CanvasResize:
+            FillSwatch(swatch, color);
+            return 0;
+        default:
+            return 0;
+    }
+    if (chosen < 0) return 0;
+    SetSwatchColor(swatch, chosen);
+    return 1;
+}
+
 bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
     const int widget = static_cast<int>(event.object);
     for (int i = 0; i < core::kThemeRowCount; ++i) {
         const auto& e = Row(i);
-        if (widget == e.swatch) {
-            if (event.subtype == tk::CanvasResize) FillSwatch(widget);
+        if (widget == e.swatch) return HandleSwatchEvent(event) == 1;
+        if (widget == e.boldBox || widget == e.italicBox || widget == e.underlineBox) {
+            if (event.subtype == tk::WidgetChanged) CheckStyleBoxFont(i, widget);
             return false;
         }
-        if (widget == e.boldBox || widget == e.italicBox || widget == e.underlineBox) return false;
     }
     return false;
 }
@@ -163,7 +278,100 @@ void RegisterThemeWindowHooks() {
     hooks.showColorPage = [] { ShowSettingsPage(kColorsPage); };
 }
 
-void UpdatePreview() {}
+void FillPreviewText() {
+    const int editor = kPreviewEditor;
+    if (!tk::IsWidget(editor)) return;
+    const core::StyledSample sample = core::BuildStyledSample(
+        core::PreviewSampleLines(), [](const std::string& name) { return core::GetRuntimeValue(name); });
+    editor::SetEditorStyledByProgram(editor);
+    editor::SetEditorReadOnly(editor, false);
+    editor::ShowEditorLineNumbersIn(editor, editor::kLineNumberMargin);
+    editor::SetEditorScrollWidthTracking(editor, true);
+    editor::SetEditorScrollWidth(editor, kPreviewScrollWidth);
+    editor::SetEditorZoom(editor, 0);
+    editor::SetEditorContextMenu(editor, false);
+    editor::ClearEditorText(editor);
+    editor::AppendEditorText(editor, sample.text);
+    editor::StartEditorStyling(editor, 0);
+    editor::SetEditorStylingBytes(editor, sample.styles.data(), sample.styles.size());
+    editor::SetEditorReadOnly(editor, true);
+}
+
+namespace {
+
+// A number field's value, or the fallback when it holds no valid number.
+int FieldNumber(int widget, int maximum, int fallback) {
+    int value = 0;
+    return CheckNumberText(tk::GetWidgetText(widget), maximum, &value) == NumberCheck::Valid ? value
+                                                                                             : fallback;
+}
+
+bool IsChecked(int widget) {
+    return tk::GetWidgetState(widget) == 1;
+}
+
+int SwatchOf(int row) {
+    return GetSwatchColor(Row(row).swatch);
+}
+
+}  // namespace
+
+void UpdatePreview() {
+    const int editor = kPreviewEditor;
+    if (!tk::IsWidget(editor)) return;
+    const core::Settings& settings = core::CurrentSettings();
+    const std::string fontText = tk::GetWidgetText(kEditorFontField);
+    std::string fontName = GetFontNameFromText(fontText);
+    if (fontName.empty()) fontName = settings.FontName;
+    int fontSize = 0;
+    if (CheckNumberText(GetFontSizeFromText(fontText), kMaxFontSize, &fontSize) != NumberCheck::Valid)
+        fontSize = settings.FontSize;
+    editor::SetEditorStyleFont(editor, editor::kEditorStyleDefault, fontName);
+    editor::SetEditorStyleSize(editor, editor::kEditorStyleDefault, fontSize);
+
+    editor::SetEditorStyleBack(editor, editor::kEditorStyleDefault, SwatchOf(core::ThemeEditorBackground));
+    editor::SetEditorStyleFore(editor, editor::kEditorStyleDefault, SwatchOf(core::ThemeCodeNormal));
+    editor::SetEditorStyleEmphasis(editor, editor::kEditorStyleDefault,
+                                   StyleFlagsFromBoxes(core::ThemeCodeNormal));
+    editor::CopyEditorDefaultStyle(editor);
+
+    editor::SetEditorStyleBack(editor, editor::kEditorStyleLineNumber, SwatchOf(core::ThemeEditorMargin));
+    editor::SetEditorStyleFore(editor, editor::kEditorStyleLineNumber,
+                               SwatchOf(core::ThemeEditorLineNumbers));
+    editor::SetEditorStyleEmphasis(editor, editor::kEditorStyleLineNumber,
+                                   StyleFlagsFromBoxes(core::ThemeEditorLineNumbers));
+
+    if (IsChecked(kHighlightingBox)) {
+        for (std::size_t style = 0; style < core::kStyleThemeMap.size(); ++style) {
+            const int row = core::kStyleThemeMap[style];
+            editor::SetEditorStyleFore(editor, static_cast<int>(style), SwatchOf(row));
+            editor::SetEditorStyleEmphasis(editor, static_cast<int>(style), StyleFlagsFromBoxes(row));
+        }
+    }
+
+    editor::SetEditorSelectionBack(editor, SwatchOf(core::ThemeEditorSelection));
+    editor::ShowEditorCaretLine(editor, SwatchOf(core::ThemeEditorCurrentLine));
+    editor::SetEditorCaretColor(editor, SwatchOf(core::ThemeEditorCaret));
+    editor::SetEditorWordWrap(editor, IsChecked(kWordWrapBox));
+    editor::SetEditorMarginWidth(editor, editor::kFoldMargin, 0);
+    editor::SetEditorMarginSensitive(editor, editor::kFoldMargin, false);
+
+    const int edgeColumn = FieldNumber(kEdgeColumnEntry, kMaxNumber, 0);
+    if (IsChecked(kEdgeLineBox) && edgeColumn > 0)
+        editor::ShowEditorEdge(editor, edgeColumn, SwatchOf(core::ThemeEditorEdgeLines));
+    else
+        editor::HideEditorEdge(editor);
+
+    int marginWidth = 0;
+    if (IsChecked(kLineNumbersBox)) {
+        const int digits = editor::CountMarginDigits(editor::GetEditorLineCount(editor));
+        marginWidth = editor::MeasureEditorText(editor, editor::kEditorStyleLineNumber,
+                                                "_" + std::string(static_cast<std::size_t>(digits), '9'));
+    }
+    editor::SetEditorMarginWidth(editor, editor::kLineNumberMargin, marginWidth);
+    editor::SetEditorTabWidth(editor, FieldNumber(kTabWidthEntry, kMaxTabWidth, settings.TabWidth));
+    editor::SetEditorSelection(editor, 0, 0);
+}
 
 void ShowSettingsFile() {
     platform::ShowInExplorer(core::SettingsStartup().settingsFilePath);

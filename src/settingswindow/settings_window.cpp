@@ -1,5 +1,6 @@
 #include "settingswindow/settings_window.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/settings_file.h"
@@ -18,6 +19,8 @@
 #include "mainwindow/window_shortcuts.h"
 #include "settingswindow/colors_page.h"
 #include "settingswindow/field_map.h"
+#include "settingswindow/font_choice.h"
+#include "settingswindow/language_page.h"
 #include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/shortcuts_page.h"
@@ -54,6 +57,10 @@ constexpr int kSmallButtonHeight = 22;
 constexpr int kBrowseWidth = 30;
 constexpr int kDigitsWidth = 40;
 constexpr const char* kBrowseText = "\xE2\x80\xA6";  // "…"
+// The caption column of the rows that put a field after their caption.
+constexpr int kCaptionX = 27;
+constexpr int kCaptionWidth = 140;
+constexpr int kFieldX = kCaptionX + kCaptionWidth;
 
 constexpr const char* kPageKeys[kPageCount] = {
     "Settings.UserInterface", "Settings.Language",      "Settings.Toolbar",      "Settings.Sidebar",
@@ -120,8 +127,8 @@ void AddBrowse(const Page& page, int widget, int top) {
 
 // A font field: caption, entry and "…" button in one row.
 void AddFontField(const Page& page, int field, int top, const char* captionKey) {
-    AddLabel(page, 27, top + 3, 105, core::Translate(captionKey) + ":");
-    AddEntry(page, field, 132, top, page.width - 172);
+    AddLabel(page, kCaptionX, top + 3, kCaptionWidth, core::Translate(captionKey) + ":");
+    AddEntry(page, field, kFieldX, top, page.width - kFieldX - 40);
     AddBrowse(page, field + 1, top);
 }
 
@@ -172,6 +179,12 @@ void BuildSidebarPage(Page& p) {
     AddOption(p, kSidebarLeftOption, 132, 20, half, core::Translate("Preferences.OnLeft"));
     AddOption(p, kSidebarRightOption, 132 + half, 20, half, core::Translate("Preferences.OnRight"));
     EndOptionGroup(p);
+    // Each option as wide as its caption, the second after the first.
+    const int leftWidth = std::max(tk::WidgetBestWidth(kSidebarLeftOption), half);
+    const int rightWidth = std::max(tk::WidgetBestWidth(kSidebarRightOption), half);
+    tk::ResizeWidget(kSidebarLeftOption, -1, -1, leftWidth, -1);
+    tk::ResizeWidget(kSidebarRightOption, 132 + leftWidth, -1,
+                     std::min(rightWidth, p.width - 142 - leftWidth), -1);
     AddCheck(p, kPopOutHelpBox, 50, "Preferences.PopOutHelp");
     AddCheck(p, kCompactOutlineBox, 70, "Preferences.CompactCodePanel");
     AddCheck(p, kExpandClassesBox, 90, "Preferences.ExpandCodeClasses");
@@ -224,24 +237,24 @@ void BuildCompilerPage(Page& p) {
 void BuildEditorPage(Page& p) {
     AddFontField(p, kEditorFontField, 20, "Preferences.EditorFont");
     AddCheck(p, kRealTabsBox, 50, "Preferences.UseRealTabs");
-    AddLabel(p, 27, 73, 110, core::Translate("Preferences.TabWidth"));
-    AddDigits(p, kTabWidthEntry, 137, 70);
+    AddLabel(p, kCaptionX, 73, kCaptionWidth, core::Translate("Preferences.TabWidth"));
+    AddDigits(p, kTabWidthEntry, kFieldX, 70);
     AddCheck(p, kWordWrapBox, 90, "Preferences.WordWrap");
     AddCheck(p, kHighlightingBox, 120, "Preferences.Highlighting");
     AddCheck(p, kLineNumbersBox, 140, "Preferences.LineNumbers");
     AddCheck(p, kEdgeLineBox, 160, "Preferences.CodeEdgeLine");
-    AddLabel(p, 27, 183, 110, core::Translate("Preferences.CodeEdgeColumn"));
-    AddDigits(p, kEdgeColumnEntry, 137, 180);
+    AddLabel(p, kCaptionX, 183, kCaptionWidth, core::Translate("Preferences.CodeEdgeColumn"));
+    AddDigits(p, kEdgeColumnEntry, kFieldX, 180);
     AddCheck(p, kFirstColumnZeroBox, 200, "Preferences.FirstColumnZero");
     AddCheck(p, kHighlightWordsBox, 230, "Preferences.HighlightText");
     AddCheck(p, kHighlightWholeBox, 250, "Preferences.HighlightWhole");
     AddCheck(p, kHighlightCaseBox, 270, "Preferences.HighlightCase");
     // Kept hidden: it still carries its setting through opening and applying.
     tk::HideWidget(kHighlightCaseBox, true);
-    AddLabel(p, 27, 283, 105, core::Translate("Preferences.CustomKeywords"));
-    AddEntry(p, kCustomKeywordsEntry, 132, 280, p.width - 142);
-    AddLabel(p, 27, 303, 105, core::Translate("Preferences.CustomTypes"));
-    AddEntry(p, kCustomTypesEntry, 132, 300, p.width - 142);
+    AddLabel(p, kCaptionX, 283, kCaptionWidth, core::Translate("Preferences.CustomKeywords"));
+    AddEntry(p, kCustomKeywordsEntry, kFieldX, 280, p.width - kFieldX - 10);
+    AddLabel(p, kCaptionX, 303, kCaptionWidth, core::Translate("Preferences.CustomTypes"));
+    AddEntry(p, kCustomTypesEntry, kFieldX, 300, p.width - kFieldX - 10);
 }
 
 void BuildShortcutsPage(Page& p) {
@@ -286,6 +299,7 @@ void BuildAutoPage(Page& p) {
 
 void BuildPreviewPage(Page& p) {
     tk::CreateEditorWidget(kPreviewEditor, In(p), {10, 20, p.width - 20, 380});
+    FillPreviewText();
     AddButton(p, kShowColorsButton, (p.width - 120) / 2, 410, 120, kSmallButtonHeight,
               core::TranslatePlain(kPageKeys[kColorsPage]));
 }
@@ -313,7 +327,7 @@ void BuildCompatibilityPage(Page& p) {
 }
 
 void BuildImportExportPage(Page& p) {
-    tk::CreateFrame(kAnyNumber, In(p), {15, 25, p.width - 30, 190},
+    tk::CreateFrame(kAnyNumber, In(p), {10, 25, p.width - 20, 190},
                     core::TranslatePlain(kPageKeys[kColorsPage]));
     const int b = (p.width - 70) / 3;
     AddButton(p, kImportThemeButton, 25, 46, b, kSmallButtonHeight, core::Translate("Misc.Import"));
@@ -334,7 +348,7 @@ void BuildImportExportPage(Page& p) {
     EndOptionGroup(p);
     AddEntry(p, kDarkThemeEntry, 95, h + 136, p.width - 150);
     AddButton(p, kDarkThemeButton, p.width - 55, h + 136, kBrowseWidth, kRowHeight, kBrowseText);
-    AddCheck(p, kAutoAdjustBox, h + 166, "Preferences.AutoAdjustTheme", 25);
+    AddCheck(p, kAutoAdjustBox, h + 166, "Preferences.AutoAdjustTheme", 20);
 }
 
 void BuildAboutPage(Page& p) {
@@ -507,6 +521,31 @@ void HandleWidget(const tk::ToolkitEvent& event) {
         case kImportThemeButton:
             ImportThemeIntoWindow();
             return;
+        case kLanguageBox:
+            if (event.subtype == tk::WidgetChanged) HandleLanguageBoxChange();
+            return;
+        case kNewLanguageButton:
+            core::CreateLanguageFile();
+            return;
+        case kIconArchiveButton:
+            BrowseIconTheme();
+            return;
+        case kLightThemeButton:
+        case kDarkThemeButton:
+            BrowseThemeFile(widget == kDarkThemeButton);
+            return;
+        case kTabFontButton:
+        case kOutlineFontButton:
+        case kProjectsFontButton:
+        case kExplorerFontButton:
+        case kLogFontButton:
+        case kOutputFontButton:
+        case kEditorFontButton:
+            PickFontFor(widget - 1);  // the field before its button
+            return;
+        case kEdgeLineBox:
+            if (event.subtype == tk::WidgetChanged) WarnProportionalFont();
+            return;
         case kExportThemeButton:
             core::ExportTheme(true);
             return;
@@ -592,6 +631,7 @@ bool IsOptionDoubleClick(std::int64_t lastClickMs, std::int64_t nowMs, int doubl
 
 void RegisterSettingsWindowHooks() {
     RegisterThemeWindowHooks();
+    core::LanguageFiles().fillLanguageCombo = FillLanguageCombo;
     RegisterApplyActions();
 }
 
@@ -665,6 +705,8 @@ int OpenSettings(int page) {
         return 0;
     }
     SetMainToolbarBoxesDisabled(true);
+    FillLanguageCombo(nullptr);
+    ShowLanguageInfo();
     LoadSettingsFields();
     if (page >= 0) ShowSettingsPage(page);
     if (state.page == kPreviewPage) UpdatePreview();

@@ -167,13 +167,17 @@ std::string RequestFolder(const std::string& title, const std::string& initialFo
     return dialog.ShowModal() == wxID_OK ? internal::FromWx(dialog.GetPath()) : std::string();
 }
 
-int RequestColor(int initialColor) {
+int RequestColor(int initialColor, const std::vector<int>& customColors, bool withCustomArea) {
     if (Script().on) {
-        auto a = TakeAnswer(DialogColor, "", "");
+        auto a = TakeAnswer(DialogColor, "", std::to_string(initialColor));
         return a ? a->color : -1;
     }
     wxColourData data;
     if (initialColor >= 0) data.SetColour(wxColour(static_cast<unsigned long>(initialColor)));
+    data.SetChooseFull(withCustomArea);
+    for (std::size_t i = 0; i < customColors.size() && i < wxColourData::NUM_CUSTOM; ++i)
+        if (customColors[i] >= 0)
+            data.SetCustomColour(static_cast<int>(i), wxColour(static_cast<unsigned long>(customColors[i])));
     wxColourDialog dialog(ActiveTopWindow(), &data);
     if (dialog.ShowModal() != wxID_OK) return -1;
     wxColour c = dialog.GetColourData().GetColour();

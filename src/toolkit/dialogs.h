@@ -44,8 +44,9 @@ std::string RequestSaveFile(const std::string& title, const std::string& initial
                             const std::vector<FilePattern>& patterns, int patternIndex,
                             int* selectedPattern = nullptr);
 std::string RequestFolder(const std::string& title, const std::string& initialFolder);
-// Colour as 0xBBGGRR; -1 when cancelled.
-int RequestColor(int initialColor);
+// Colour as 0xBBGGRR; -1 when cancelled. `customColors` (up to 16, 0xBBGGRR) fill the
+// dialog's custom colour slots, shown when `withCustomArea`.
+int RequestColor(int initialColor, const std::vector<int>& customColors = {}, bool withCustomArea = true);
 struct FontChoice {
     std::string name;
     int size = 0;

@@ -2,7 +2,8 @@
 // same user find them (the single-instance hand-over). They are made exclusively, never
 // through a link, and checked for owner, kind and mode before any byte is read or
 // written; all further work goes through the open handle, so swapping the name for a
-// link or another file in between changes nothing. POSIX forms in own_file.cpp.
+// link or another file in between changes nothing. POSIX forms in own_file.cpp, the
+// Win32 forms in platform/windows/own_file_win32.cpp.
 #pragma once
 
 #include <cstddef>

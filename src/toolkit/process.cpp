@@ -105,13 +105,6 @@ std::string ReadSmallFile(const std::string& path) {
     return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-// A line waiting to be taken, numbered in the order the readers queued it across both
-// streams.
-struct QueuedLine {
-    std::uint64_t sequence = 0;
-    std::string text;
-};
-
 struct StreamState {
     int fd = -1;
     std::deque<QueuedLine> lines;
@@ -390,17 +383,9 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     auto child = FindChild(handle);
     if (!child) return std::nullopt;
     std::lock_guard lock(child->mutex);
-    // The older of the two first lines: a program's message on one stream stays before
-    // what it wrote on the other afterwards.
-    auto& output = child->streams[0].lines;
-    auto& error = child->streams[1].lines;
-    if (output.empty() && error.empty()) return std::nullopt;
-    const bool fromError =
-        output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
-    auto& lines = fromError ? error : output;
-    OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
-    lines.pop_front();
-    child->changed.notify_all();
+    auto line = TakeOlderLine(child->streams[0].lines, child->streams[1].lines);
+    // A reader held back by a full queue may go on.
+    if (line) child->changed.notify_all();
     return line;
 }
 

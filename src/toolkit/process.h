@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -151,6 +152,17 @@ using LineSink = std::function<void(std::string&&)>;
 void FeedLineBytes(LineSplitter& splitter, const char* data, std::size_t size, const LineSink& emit);
 // Hands over a non-empty partial line when the stream ends.
 void FlushLineBytes(LineSplitter& splitter, const LineSink& emit);
+
+// A line waiting to be taken, numbered in the order the readers queued it across both
+// streams.
+struct QueuedLine {
+    std::uint64_t sequence = 0;
+    std::string text;
+};
+// Takes the older of the two first lines (the caller holds the child's lock): a
+// program's message on one stream stays before what it wrote on the other afterwards.
+// Nothing when both queues are empty.
+std::optional<OutputLine> TakeOlderLine(std::deque<QueuedLine>& output, std::deque<QueuedLine>& error);
 
 // The process group field of a Linux /proc/<pid>/stat text ("pid (name) state ppid
 // pgrp ..."; the name may hold blanks and ")"); nothing when the text has no such field.

@@ -47,6 +47,16 @@ void FlushLineBytes(LineSplitter& splitter, const LineSink& emit) {
     EmitLine(splitter, emit);
 }
 
+std::optional<OutputLine> TakeOlderLine(std::deque<QueuedLine>& output, std::deque<QueuedLine>& error) {
+    if (output.empty() && error.empty()) return std::nullopt;
+    const bool fromError =
+        output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
+    auto& lines = fromError ? error : output;
+    OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
+    lines.pop_front();
+    return line;
+}
+
 std::optional<int> ParseStatProcessGroup(std::string_view statText) {
     // The name stands between the first "(" and the last ")"; after it come the state,
     // the parent's id and the group's id.

@@ -77,14 +77,28 @@ bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height) {
     return true;
 }
 
-bool SimulateClickAt(int screenX, int screenY, SimulatedButton button) {
+bool SimulateClickAt(int screenX, int screenY, SimulatedButton button, int modifiers) {
     wxUIActionSimulator sim;
-    const int native = button == SimulateRightButton ? wxMOUSE_BTN_RIGHT : wxMOUSE_BTN_LEFT;
+    const int native = button == SimulateRightButton    ? wxMOUSE_BTN_RIGHT
+                       : button == SimulateMiddleButton ? wxMOUSE_BTN_MIDDLE
+                                                        : wxMOUSE_BTN_LEFT;
+    struct HeldKey {
+        int bit;
+        int key;
+    };
+    constexpr HeldKey kHeld[] = {
+        {kShortcutShift, WXK_SHIFT}, {kShortcutCtrl, WXK_CONTROL}, {kShortcutAlt, WXK_ALT}};
     bool ok = sim.MouseMove(screenX, screenY);
+    Settle();
+    for (const auto& held : kHeld)
+        if (modifiers & held.bit) ok = sim.KeyDown(held.key) && ok;
     Settle();
     ok = sim.MouseDown(native) && ok;
     Settle();
     ok = sim.MouseUp(native) && ok;
+    Settle();
+    for (const auto& held : kHeld)
+        if (modifiers & held.bit) ok = sim.KeyUp(held.key) && ok;
     Settle();
     return ok;
 }
@@ -107,6 +121,15 @@ bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick) {
     ok = ok && (doubleClick ? sim.MouseDblClick() : sim.MouseClick());
     Settle();
     return ok;
+}
+
+bool SimulateSystemColorsChanged(int window) {
+    auto* record = internal::FindWindowRecord(window);
+    if (!record || !record->frame) return false;
+    wxSysColourChangedEvent event;
+    event.SetEventObject(record->frame);
+    record->frame->GetEventHandler()->ProcessEvent(event);
+    return true;
 }
 
 }  // namespace tk

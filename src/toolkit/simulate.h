@@ -20,8 +20,12 @@ bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick = false);
 // Where a widget is on the screen (x, y, width, height in screen pixels).
 bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 // Moves the mouse to a point of the screen and clicks there: the button pressed, then
-// released.
-enum SimulatedButton { SimulateLeftButton, SimulateRightButton };
-bool SimulateClickAt(int screenX, int screenY, SimulatedButton button);
+// released, with the modifier keys of `modifiers` (kShortcutShift, kShortcutCtrl,
+// kShortcutAlt) held meanwhile.
+enum SimulatedButton { SimulateLeftButton, SimulateRightButton, SimulateMiddleButton };
+bool SimulateClickAt(int screenX, int screenY, SimulatedButton button, int modifiers = 0);
+
+// The window hears that the system's colours or theme changed, as the desktop tells it.
+bool SimulateSystemColorsChanged(int window);
 
 }  // namespace tk

@@ -13,8 +13,11 @@
 
 #include "app/shutdown.h"
 #include "core/single_instance.h"
+#include "editor/documents.h"
 #include "gui_helpers.h"
+#include "mainwindow/window_numbers.h"
 #include "real_program.h"
+#include "toolkit/events.h"
 
 namespace {
 
@@ -164,6 +167,23 @@ TEST(InstanceWatch, TheHeartbeatGoesOnWhileTheGuiThreadIsBusyAndTheFileGoesAtExi
     EXPECT_EQ(app::ExitProgram(0), 0);
     EXPECT_FALSE(core::InstanceWatch().active);
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+}
+
+TEST(InstanceWatch, AnyTimerOfTheMainWindowTakesAWaitingHandOver) {
+    WriteSettings();
+    ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
+    ASSERT_TRUE(core::InstanceWatch().active);
+    // Without the watch's own timer, only another timer's tick can take it.
+    tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kInstancePollTimer);
+    const fs::path file = RuntimeFolder().parent_path() / "by another timer.monkey";
+    std::ofstream(file) << "Function Main()\nEnd\n";
+    ASSERT_EQ(
+        core::ClaimHandOverFile(HandOverPath().string(), core::FormatHandOverText({file.string()}, "")).role,
+        core::InstanceRole::HandedOver);
+
+    tk::EventPost(tk::ToolkitEvent{tk::TimerTickEvent, mainwindow::kMainWindow, mainwindow::kLexerTimer});
+    EXPECT_TRUE(testing_gui::RunProgramUntil([&] { return editor::FindDocumentByPath(file.string()); }));
+    EXPECT_EQ(app::ExitProgram(0), 0);
 }
 
 }  // namespace

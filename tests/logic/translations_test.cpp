@@ -217,6 +217,23 @@ TEST_F(TranslationsTest, MonthsByIndex) {
     EXPECT_EQ(core::TranslateMonth(-1), "");
 }
 
+// A language file's date: eight digits with a real month become day, month name and
+// year; everything else is shown as the file writes it.
+TEST_F(TranslationsTest, LanguageDatesShowAsDayMonthYearOrAsWritten) {
+    const struct {
+        const char* written;
+        const char* shown;
+    } cases[] = {
+        {"20210226", "26 Feb 2021"},  {"19991231", "31 Dec 1999"}, {"20200101", "01 Jan 2020"},
+        {"2021-02-26", "2021-02-26"}, {"20210026", "20210026"},    {"20211326", "20211326"},
+        {"2021o226", "2021o226"},     {"202102", "202102"},        {"next week", "next week"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::FormatLanguageDate(c.written), c.shown) << c.written;
+    EXPECT_EQ(core::FormatLanguageDate(""), core::Translate("Misc.Unknown"));
+    SelectLanguage("[Months]\nFeb = Februar\n");
+    EXPECT_EQ(core::FormatLanguageDate("20210226"), "26 Februar 2021");
+}
+
 TEST_F(TranslationsTest, HasTranslationAsksSelectedThenEnglish) {
     SelectLanguage("[Menus]\nFile =\nOnlyHere = hier\n");
     EXPECT_TRUE(core::HasTranslation("Menus.File"));

@@ -61,12 +61,30 @@ std::vector<std::pair<std::string, int>> CountEntries(const std::vector<std::str
 
 TEST(EnglishIniTest, GroupsAndEntryCounts) {
     const std::vector<std::pair<std::string, int>> expected = {
-        {"Language", 3},     {"Menus", 9},     {"File", 18},          {"Edit", 16},
-        {"Find", 21},        {"Compiler", 15}, {"Tools", 7},          {"Help", 9},
-        {"Settings", 18},    {"Styles", 47},   {"Preferences", 115},  {"Editor", 41},
-        {"Sidebar", 38},     {"Logs", 10},     {"Build", 31 + 1 + 7}, {"Messages", 70 + 1 + 2 + 1 + 3 + 1},
-        {"Shortcuts", 9},    {"Clipboard", 4}, {"Update", 8},         {"ExtTools", 34},
-        {"LanguageList", 2}, {"Filters", 17},  {"Months", 12},        {"Misc", 19 + 1},
+        {"Language", 3},
+        {"Menus", 9},
+        {"File", 18},
+        {"Edit", 16},
+        {"Find", 21},
+        {"Compiler", 15},
+        {"Tools", 7},
+        {"Help", 9},
+        {"Settings", 18},
+        {"Styles", 47},
+        {"Preferences", 115 + 1},
+        {"Editor", 41},
+        {"Sidebar", 38},
+        {"Logs", 10},
+        {"Build", 31 + 1 + 7},
+        {"Messages", 70 + 1 + 2 + 1 + 3 + 1},
+        {"Shortcuts", 9},
+        {"Clipboard", 4},
+        {"Update", 8},
+        {"ExtTools", 34},
+        {"LanguageList", 2},
+        {"Filters", 17},
+        {"Months", 12},
+        {"Misc", 19 + 1},
     };
     EXPECT_EQ(CountEntries(SplitLines(ReadFile(kEnglishPath))), expected);
 
@@ -79,8 +97,9 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
     // (a very long line, a reload over unsaved edits, a save over outside changes), the
     // question about one found compiler the user picks, the refusal of a file that is no
     // compiler, the five reasons a build command gives for not starting, and the Stop of
-    // a wait for a program and the note that the wait ran out of time.
-    EXPECT_EQ(document->entries.size(), 573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u);
+    // a wait for a program and the note that the wait ran out of time, and the mark of the
+    // built-in language in the settings window's language box.
+    EXPECT_EQ(document->entries.size(), 573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u);
     // Only "Filters.TextFiles" stands twice; "Misc.Welcome" is the one empty text.
     std::map<std::string, int> seen;
     std::vector<std::string> empty;

@@ -254,4 +254,51 @@ TEST_F(LanguagePreparationTest, PathsCompareByThePlatformRules) {
     EXPECT_NE(core::FindLanguageFile(folder.Path() + "/./de.ini", core::kLinuxRules), nullptr);
 }
 
+// Which row the settings window's language box selects, and when a choice counts as
+// another language (asks to restart).
+TEST(LanguageBoxChoiceTest, RowByPreferredThenSelectedFileThenName) {
+    const std::vector<core::LanguageFileEntry> list = {
+        {"/s/Deutsch.ini", "Deutsch"}, {"/s/Vostrel_English.ini", "English"}, {"/s/fr.ini", "Francais"}};
+    const std::string english = "/s/Vostrel_English.ini";
+    const struct {
+        const char* what;
+        core::LanguageChoice choice;
+        core::PlatformRules rules;
+        int row;
+    } cases[] = {
+        {"no file chosen: the English file", {"", "", "", english}, core::kLinuxRules, 1},
+        {"the chosen file", {"", "/s/fr.ini", "Deutsch", english}, core::kLinuxRules, 2},
+        {"preferred before the chosen file",
+         {"/s/Deutsch.ini", "/s/fr.ini", "", english},
+         core::kLinuxRules,
+         0},
+        {"a preferred file not listed: the chosen one",
+         {"/x.ini", "/s/fr.ini", "", english},
+         core::kLinuxRules,
+         2},
+        {"a chosen file gone: by name, case ignored",
+         {"", "/gone.ini", "deutsch", english},
+         core::kLinuxRules,
+         0},
+        {"nothing matches", {"", "/gone.ini", "Latin", english}, core::kLinuxRules, -1},
+        {"paths by the platform: Linux tells case apart",
+         {"", "/S/FR.INI", "", english},
+         core::kLinuxRules,
+         -1},
+        {"paths by the platform: Windows does not", {"", "/S/FR.INI", "", english}, core::kWindowsRules, 2},
+        {"paths by the platform: a dot part is the same folder",
+         {"", "/s/./fr.ini", "", english},
+         core::kLinuxRules,
+         2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(core::ChooseLanguageRow(list, c.choice, c.rules), c.row) << c.what;
+
+    EXPECT_FALSE(core::IsOtherLanguage(english, "", english, core::kLinuxRules));
+    EXPECT_TRUE(core::IsOtherLanguage("/s/fr.ini", "", english, core::kLinuxRules));
+    EXPECT_FALSE(core::IsOtherLanguage("/s/fr.ini", "/s/fr.ini", english, core::kLinuxRules));
+    EXPECT_TRUE(core::IsOtherLanguage(english, "/s/fr.ini", english, core::kLinuxRules));
+    EXPECT_TRUE(core::IsOtherLanguage("/s/FR.ini", "/s/fr.ini", english, core::kLinuxRules));
+    EXPECT_FALSE(core::IsOtherLanguage("/s/FR.ini", "/s/fr.ini", english, core::kWindowsRules));
+}
+
 }  // namespace

@@ -3,16 +3,12 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <future>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "../common/fake_file_manager.h"
 #include "build_fixture.h"
 #include "logic/platform_rules.h"
 #include "platform/linux/desktop_shell.h"
@@ -56,115 +52,14 @@ TEST(LinuxEditingComponent, IsLinkedInAndAlwaysThere) {
 
 // ---- The file manager over D-Bus ----
 
-constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
-constexpr int kBusStartLimitMs = 10000;
-constexpr const char* kFileManagerXml =
-    "<node><interface name='org.freedesktop.FileManager1'>"
-    "<method name='ShowItems'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
-    "<method name='ShowItemProperties'><arg type='as' direction='in'/><arg type='s' direction='in'/></method>"
-    "</interface></node>";
-
-// A bus of our own, so no desktop session is reached.
-struct PrivateBus {
-    testfixture::TempFolder folder;
-    tk::ChildProcess daemon = tk::kNoChild;
-    std::string address;
-
-    PrivateBus() {
-        const std::string config = folder.path + "/bus.conf";
-        std::ofstream(config) << "<busconfig><type>session</type><listen>unix:dir=" << folder.path
-                              << "</listen><policy context='default'><allow send_destination='*'/>"
-                                 "<allow receive_sender='*'/><allow own='*'/></policy></busconfig>";
-        daemon =
-            tk::StartChildProcess(kDbusDaemon, {"--config-file=" + config, "--nofork", "--print-address=1"});
-        // The address is its first line of standard output; it may warn on standard error.
-        while (daemon != tk::kNoChild && address.empty() && tk::WaitChildLine(daemon, kBusStartLimitMs)) {
-            auto line = tk::TakeChildLine(daemon);
-            if (line && line->stream == tk::OutputStream::Output) address = line->text;
-        }
-    }
-    ~PrivateBus() { tk::CloseChildProcess(daemon); }
-};
-
-// The FileManager1 service, answering on a thread of its own.
-class FakeFileManager {
-  public:
-    explicit FakeFileManager(const std::string& address) : context_(g_main_context_new()) {
-        std::promise<bool> started;
-        auto ready = started.get_future();
-        thread_ = std::thread([this, address, &started] { Serve(address, started); });
-        serving_ = ready.get();
-    }
-    ~FakeFileManager() {
-        stopping_ = true;
-        g_main_context_wakeup(context_);
-        thread_.join();
-        g_main_context_unref(context_);
-    }
-    bool Serving() const { return serving_; }
-    Lines ShownItems() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return shown_;
-    }
-
-  private:
-    static void HandleCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
-                           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
-        auto* manager = static_cast<FakeFileManager*>(self);
-        if (g_strcmp0(method, "ShowItems") == 0 || g_strcmp0(method, "ShowItemProperties") == 0) {
-            GVariantIter* uris = nullptr;
-            const gchar* startupId = nullptr;
-            g_variant_get(parameters, "(as&s)", &uris, &startupId);
-            const gchar* uri = nullptr;
-            std::lock_guard<std::mutex> lock(manager->mutex_);
-            while (g_variant_iter_loop(uris, "&s", &uri))
-                manager->shown_.push_back(std::string(method) + " " + uri);
-            g_variant_iter_free(uris);
-        }
-        g_dbus_method_invocation_return_value(invocation, nullptr);
-    }
-
-    // Connects, registers the object and owns the name on this thread's own context, so
-    // calls are answered here while the test thread waits for the reply.
-    void Serve(const std::string& address, std::promise<bool>& started) {
-        g_main_context_push_thread_default(context_);
-        const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        GDBusConnection* bus =
-            g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, nullptr, nullptr);
-        GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kFileManagerXml, nullptr);
-        static const GDBusInterfaceVTable table = {HandleCall, nullptr, nullptr, {}};
-        bool ok = bus && node &&
-                  g_dbus_connection_register_object(bus, "/org/freedesktop/FileManager1", node->interfaces[0],
-                                                    &table, this, nullptr, nullptr) != 0;
-        if (ok) {
-            GVariant* owned = g_dbus_connection_call_sync(
-                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-                g_variant_new("(su)", "org.freedesktop.FileManager1", 0u), G_VARIANT_TYPE("(u)"),
-                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-            ok = owned != nullptr;
-            if (owned) g_variant_unref(owned);
-        }
-        started.set_value(ok);
-        while (!stopping_) g_main_context_iteration(context_, TRUE);
-        if (node) g_dbus_node_info_unref(node);
-        if (bus) g_object_unref(bus);
-        g_main_context_pop_thread_default(context_);
-    }
-
-    GMainContext* context_;
-    std::thread thread_;
-    std::atomic<bool> stopping_{false};
-    bool serving_ = false;
-    std::mutex mutex_;
-    Lines shown_;
-};
+using testing_dbus::FakeFileManager;
+using testing_dbus::kDbusDaemon;
 
 class LinuxFileManager : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!std::filesystem::exists(kDbusDaemon)) GTEST_SKIP() << "dbus-daemon is not installed";
-        bus = std::make_unique<PrivateBus>();
+        bus = std::make_unique<testing_dbus::PrivateBus>(busFolder.path);
         ASSERT_FALSE(bus->address.empty());
         auto& hooks = platform::DesktopShell();
         hooks.busAddress = bus->address;
@@ -181,7 +76,8 @@ class LinuxFileManager : public ::testing::Test {
     void WaitForAnswer() {
         while (answers.empty()) g_main_context_iteration(nullptr, TRUE);
     }
-    std::unique_ptr<PrivateBus> bus;
+    testfixture::TempFolder busFolder;
+    std::unique_ptr<testing_dbus::PrivateBus> bus;
     testfixture::TempFolder folder;
     std::string file;
     Lines openedFolders;

@@ -387,15 +387,15 @@ TEST(ProcessRun, ExitCodesAndStartFailures) {
     EXPECT_TRUE(result.output.empty());
 }
 
-// The Win32 forms of the process layer and the file facts are compiled here only by the
-// MinGW cross-compiler.
+// The Win32 forms of the process layer, the file facts and the own files are compiled
+// here only by the MinGW cross-compiler.
 TEST(ProcessWin32, CompilesWithTheMinGWCrossCompiler) {
     const std::string compiler = "/usr/bin/i686-w64-mingw32-g++";
     if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++-mingw-w64-i686 is not installed";
     const std::string source = VOSTREL_SOURCE_DIR;
-    for (const char* file :
-         {"/src/platform/windows/win_os.cpp", "/src/platform/windows/process_win32.cpp",
-          "/src/platform/windows/file_system_win32.cpp", "/src/toolkit/process_common.cpp"}) {
+    for (const char* file : {"/src/platform/windows/win_os.cpp", "/src/platform/windows/process_win32.cpp",
+                             "/src/platform/windows/file_system_win32.cpp",
+                             "/src/platform/windows/own_file_win32.cpp", "/src/toolkit/process_common.cpp"}) {
         auto result = tk::RunAndCollectOutput(
             compiler,
             {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src", source + file}, {},

@@ -93,6 +93,14 @@ TEST_F(HandOverFile, AFileLeftByACrashedInstanceIsReplaced) {
     EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
 }
 
+TEST_F(HandOverFile, AFileThatCannotBeMadeLeavesTheStartRunningWithoutAWatch) {
+    path = (folder / "gone" / ".Vostrel").string();
+    const auto claim = Claim("\na");
+    EXPECT_EQ(claim.role, InstanceRole::Alone);
+    EXPECT_EQ(claim.file, tk::kNoOwnFile);
+    EXPECT_FALSE(fs::exists(folder / "gone"));
+}
+
 TEST_F(HandOverFile, TheHeartbeatOfAPollKeepsTheFileFresh) {
     const auto first = Claim("\n");
     ASSERT_EQ(first.role, InstanceRole::First);

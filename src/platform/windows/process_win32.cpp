@@ -34,13 +34,6 @@ class LockGuard {
 
 struct Child;
 
-// A line waiting to be taken, numbered in the order the readers queued it across both
-// streams.
-struct QueuedLine {
-    std::uint64_t sequence = 0;
-    std::string text;
-};
-
 struct StreamState {
     Child* child = nullptr;
     int index = 0;
@@ -303,15 +296,7 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     Child* child = FindChild(handle);
     if (!child) return std::nullopt;
     LockGuard guard(child->lock);
-    auto& output = child->streams[0].lines;
-    auto& error = child->streams[1].lines;
-    if (output.empty() && error.empty()) return std::nullopt;
-    const bool fromError =
-        output.empty() || (!error.empty() && error.front().sequence < output.front().sequence);
-    auto& lines = fromError ? error : output;
-    OutputLine line{fromError ? OutputStream::Error : OutputStream::Output, std::move(lines.front().text)};
-    lines.pop_front();
-    return line;
+    return TakeOlderLine(child->streams[0].lines, child->streams[1].lines);
 }
 
 bool WaitChildLine(ChildProcess handle, int timeoutMs) {

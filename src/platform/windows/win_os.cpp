@@ -336,6 +336,60 @@ bool MakeUserOnlyAcl(std::vector<unsigned char>& storage) {
                                  FILE_ALL_ACCESS, user.data());
 }
 
+std::int64_t FileTimeToNs(const FILETIME& time) {
+    const auto steps = static_cast<std::int64_t>(Join(time.dwHighDateTime, time.dwLowDateTime));
+    return (steps - kFileTimeUnixEpoch) * kNanosecondsPerFileTimeStep;
+}
+
+// Who owns a file and who else its access list lets in.
+FileSecurity JudgeSecurity(PSID owner, PACL dacl) {
+    const OwnSids own;
+    FileSecurity security;
+    if (owner) {
+        security.owner = own.Match(owner)            ? FileOwner::User
+                         : IsAdministratorSid(owner) ? FileOwner::Administrator
+                                                     : FileOwner::Other;
+    }
+    if (!dacl) {
+        // No access list at all lets everyone do everything.
+        security.othersMayWrite = security.othersMayEnter = true;
+        return security;
+    }
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* entry = nullptr;
+        if (!GetAce(dacl, i, &entry)) continue;
+        const auto* header = static_cast<ACE_HEADER*>(entry);
+        // Denials only narrow; inherit-only entries apply to what is made inside.
+        if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) continue;
+        auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+        PSID sid = &allowed->SidStart;
+        if (own.Match(sid) || IsAdministratorSid(sid)) continue;
+        security.othersMayEnter = true;
+        if ((allowed->Mask & kWriteRights) != 0) security.othersMayWrite = true;
+    }
+    return security;
+}
+
+// Security attributes that admit the running user only and take nothing from the
+// parent folder. Filled in place: the attributes point at the descriptor beside them.
+struct UserOnlyAttributes {
+    std::vector<unsigned char> acl;
+    SECURITY_DESCRIPTOR descriptor{};
+    SECURITY_ATTRIBUTES attributes{};
+
+    bool Make() {
+        if (!MakeUserOnlyAcl(acl) ||
+            !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+            !SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<PACL>(acl.data()), FALSE) ||
+            !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+            return false;
+        attributes.nLength = sizeof attributes;
+        attributes.lpSecurityDescriptor = &descriptor;
+        attributes.bInheritHandle = FALSE;
+        return true;
+    }
+};
+
 }  // namespace
 
 bool ReadFileFacts(const std::string& path, bool followLinks, FileFacts& facts) {
@@ -346,20 +400,22 @@ bool ReadFileFacts(const std::string& path, bool followLinks, FileFacts& facts) 
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    const bool read = ReadOpenFileFacts(file, facts);
+    CloseHandle(file);
+    return read;
+}
+
+bool ReadOpenFileFacts(Handle file, FileFacts& facts) {
     facts = FileFacts{};
     facts.disk = GetFileType(file) == FILE_TYPE_DISK;
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool described = GetFileInformationByHandle(file, &info) != 0;
-    CloseHandle(file);
     // A device has no file information; a file on a disk always has.
-    if (!described) return !facts.disk;
+    if (!GetFileInformationByHandle(file, &info)) return !facts.disk;
     facts.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     facts.link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     facts.readOnlyAttribute = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     facts.size = Join(info.nFileSizeHigh, info.nFileSizeLow);
-    const auto written = static_cast<std::int64_t>(
-        Join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
-    facts.modifiedNs = (written - kFileTimeUnixEpoch) * kNanosecondsPerFileTimeStep;
+    facts.modifiedNs = FileTimeToNs(info.ftLastWriteTime);
     facts.volume = info.dwVolumeSerialNumber;
     facts.fileIndex = Join(info.nFileIndexHigh, info.nFileIndexLow);
     return true;
@@ -374,30 +430,19 @@ bool ReadFileSecurity(const std::string& path, FileSecurity& security) {
                               OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &dacl,
                               nullptr, &descriptor) != ERROR_SUCCESS)
         return false;
-    const OwnSids own;
-    security = FileSecurity{};
-    if (owner) {
-        security.owner = own.Match(owner)            ? FileOwner::User
-                         : IsAdministratorSid(owner) ? FileOwner::Administrator
-                                                     : FileOwner::Other;
-    }
-    if (!dacl) {
-        // No access list at all lets everyone do everything.
-        security.othersMayWrite = security.othersMayEnter = true;
-    } else {
-        for (DWORD i = 0; i < dacl->AceCount; ++i) {
-            void* entry = nullptr;
-            if (!GetAce(dacl, i, &entry)) continue;
-            const auto* header = static_cast<ACE_HEADER*>(entry);
-            // Denials only narrow; inherit-only entries apply to what is made inside.
-            if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE)) continue;
-            auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-            PSID sid = &allowed->SidStart;
-            if (own.Match(sid) || IsAdministratorSid(sid)) continue;
-            security.othersMayEnter = true;
-            if ((allowed->Mask & kWriteRights) != 0) security.othersMayWrite = true;
-        }
-    }
+    security = JudgeSecurity(owner, dacl);
+    LocalFree(descriptor);
+    return true;
+}
+
+bool ReadOpenFileSecurity(Handle file, FileSecurity& security) {
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                        nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    security = JudgeSecurity(owner, dacl);
     LocalFree(descriptor);
     return true;
 }
@@ -408,17 +453,9 @@ bool IsProgramImage(const std::string& path) {
 }
 
 FolderCreated CreateUserOnlyFolder(const std::string& path) {
-    std::vector<unsigned char> acl;
-    SECURITY_DESCRIPTOR descriptor{};
-    if (!MakeUserOnlyAcl(acl) || !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<PACL>(acl.data()), FALSE) ||
-        !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
-        return FolderCreated::Failed;
-    SECURITY_ATTRIBUTES attributes{};
-    attributes.nLength = sizeof attributes;
-    attributes.lpSecurityDescriptor = &descriptor;
-    attributes.bInheritHandle = FALSE;
-    if (CreateDirectoryW(Wide(path).c_str(), &attributes)) return FolderCreated::Made;
+    UserOnlyAttributes security;
+    if (!security.Make()) return FolderCreated::Failed;
+    if (CreateDirectoryW(Wide(path).c_str(), &security.attributes)) return FolderCreated::Made;
     return GetLastError() == ERROR_ALREADY_EXISTS ? FolderCreated::AlreadyThere : FolderCreated::Failed;
 }
 
@@ -444,20 +481,12 @@ std::string SystemFolder() {
 }
 
 NewFileResult CreateNewFile(const std::string& path, const void* data, std::size_t size) {
-    std::vector<unsigned char> acl;
-    SECURITY_DESCRIPTOR descriptor{};
-    if (!MakeUserOnlyAcl(acl) || !InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
-        !SetSecurityDescriptorDacl(&descriptor, TRUE, reinterpret_cast<PACL>(acl.data()), FALSE) ||
-        !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
-        return NewFileResult::Failed;
-    SECURITY_ATTRIBUTES attributes{};
-    attributes.nLength = sizeof attributes;
-    attributes.lpSecurityDescriptor = &descriptor;
-    attributes.bInheritHandle = FALSE;
+    UserOnlyAttributes security;
+    if (!security.Make()) return NewFileResult::Failed;
     std::wstring wide = Wide(path);
     // CREATE_NEW fails on anything already there, a link included.
-    HANDLE file =
-        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, &security.attributes, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_EXISTS ? NewFileResult::Exists : NewFileResult::Failed;
     const auto* bytes = static_cast<const char*>(data);
@@ -473,6 +502,97 @@ NewFileResult CreateNewFile(const std::string& path, const void* data, std::size
     if (written) return NewFileResult::Created;
     DeleteFileW(wide.c_str());
     return NewFileResult::Failed;
+}
+
+namespace {
+
+// The user's other processes open the same file; deleting its name stays possible.
+constexpr DWORD kShareWithOthers = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kWholeFileLow = MAXDWORD;
+constexpr DWORD kWholeFileHigh = MAXDWORD;
+
+OVERLAPPED AtOffset(std::uint64_t offset) {
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> kDwordBits);
+    return place;
+}
+
+}  // namespace
+
+Handle CreateUserOnlyFile(const std::string& path) {
+    UserOnlyAttributes security;
+    if (!security.Make()) return nullptr;
+    // CREATE_NEW fails on anything already there, a link included.
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareWithOthers,
+                              &security.attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+Handle OpenFileNoFollow(const std::string& path) {
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareWithOthers, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+bool IsNameMissing(const std::string& path) {
+    if (GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool LockWholeFile(Handle file) {
+    OVERLAPPED place = AtOffset(0);
+    return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, kWholeFileLow, kWholeFileHigh, &place) != 0;
+}
+
+void UnlockWholeFile(Handle file) {
+    OVERLAPPED place = AtOffset(0);
+    UnlockFileEx(file, 0, kWholeFileLow, kWholeFileHigh, &place);
+}
+
+bool ReadFileAt(Handle file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got) {
+    OVERLAPPED place = AtOffset(offset);
+    DWORD read = 0;
+    got = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(size), &read, &place))
+        return GetLastError() == ERROR_HANDLE_EOF;
+    got = read;
+    return true;
+}
+
+bool WriteFileAt(Handle file, std::uint64_t offset, const char* data, std::size_t size) {
+    while (size > 0) {
+        OVERLAPPED place = AtOffset(offset);
+        const DWORD chunk = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+        DWORD put = 0;
+        if (!WriteFile(file, data, chunk, &put, &place) || put == 0) return false;
+        data += put;
+        size -= put;
+        offset += put;
+    }
+    return true;
+}
+
+bool EmptyOpenFile(Handle file) {
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+bool TouchOpenFile(Handle file) {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return SetFileTime(file, nullptr, nullptr, &now) != 0;
+}
+
+bool DeleteFileName(const std::string& path) {
+    return DeleteFileW(Wide(path).c_str()) != 0;
+}
+
+std::int64_t WallClockNs() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return FileTimeToNs(now);
 }
 
 }  // namespace winos

@@ -120,4 +120,32 @@ enum class NewFileResult { Created, Exists, Failed };
 // or link opened instead. A failed write removes it again.
 NewFileResult CreateNewFile(const std::string& path, const void* data, std::size_t size);
 
+// --- Files of the user's own that other processes of the user open too ---
+
+// A new empty file open for reading and writing (shared with the user's other processes)
+// whose access list admits the running user only; nullptr when anything has the name
+// already (a link included) or it cannot be made.
+Handle CreateUserOnlyFile(const std::string& path);
+// An existing file opened for reading and writing; a link is opened itself, never what
+// it points to. nullptr when nothing can be opened there.
+Handle OpenFileNoFollow(const std::string& path);
+// True only when the name is certainly not there (not when it cannot be looked at).
+bool IsNameMissing(const std::string& path);
+bool ReadOpenFileFacts(Handle file, FileFacts& facts);
+bool ReadOpenFileSecurity(Handle file, FileSecurity& security);
+// An exclusive lock on the whole file between processes; waits for it.
+bool LockWholeFile(Handle file);
+void UnlockWholeFile(Handle file);
+// Reads up to `size` bytes at the offset into `got` (0 at the end); false on failure.
+bool ReadFileAt(Handle file, std::uint64_t offset, char* buffer, std::size_t size, std::size_t& got);
+bool WriteFileAt(Handle file, std::uint64_t offset, const char* data, std::size_t size);
+// Cuts the file to length 0.
+bool EmptyOpenFile(Handle file);
+// Sets the file's modification time to now.
+bool TouchOpenFile(Handle file);
+// Removes the name (a link itself, never what it points to).
+bool DeleteFileName(const std::string& path);
+// Nanoseconds since 1970 by the wall clock, the clock file times are kept in.
+std::int64_t WallClockNs();
+
 }  // namespace winos
