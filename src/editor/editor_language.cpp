@@ -337,6 +337,11 @@ void ForgetOutlineEntries(EditorDocument& document) {
         state.completionGeneration = state.entriesGeneration;
     }
     document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
+    // A later parse cannot start from the entries' checkpoints: they are gone.
+    if (const auto found = state.documents.find(document.id); found != state.documents.end()) {
+        found->second.outlineCheckpoints = OutlineCheckpoints{};
+        found->second.reparse = OutlineReparse{};
+    }
 }
 
 void ForgetDocumentLanguage(EditorDocument& document) {

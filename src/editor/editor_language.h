@@ -108,7 +108,8 @@ void StyleNeeded(EditorDocument& document, int position);
 // Makes sure the styles before `position` are current (before reading them).
 void EnsureStyledTo(EditorDocument& document, int position);
 
-// Rebuilds the document's outline entries and fold levels and restyles the range
+// Rebuilds the document's outline entries and fold levels (a source document's from
+// its edited lines on, when the last parse left where to start) and restyles the range
 // edited since the last parse.
 void ParseSourceOutline(EditorDocument* document);
 // Removes the document's entries; clears DocHasMain.
