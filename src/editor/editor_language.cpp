@@ -244,8 +244,13 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
                                  CurrentFoldOptions()))
             return Reparse::Impossible;
     }
-    const std::string_view text = PeekEditorText(document.editor);
-    while (!StepOutlineReparse(reparse, text, document.id, language.outlineCheckpoints, kReparseStepBytes)) {
+    // The text from the reparse's start only: the component then moves just the bytes
+    // between there and the edit to hand it over, not every byte after the edit.
+    const int textStart = ReparseTextStart(reparse, language.outlineCheckpoints);
+    const std::string_view text =
+        PeekEditorSpan(document.editor, textStart, GetEditorLength(document.editor));
+    while (!StepOutlineReparse(reparse, text, document.id, language.outlineCheckpoints, kReparseStepBytes,
+                               static_cast<std::size_t>(textStart))) {
         if (Clock::now() >= deadline) return Reparse::Paused;
     }
     const OutlineEdit edit = reparse.edit;

@@ -168,7 +168,10 @@ using BranchState = OutlineBranchState;
 using Conditional = OutlineConditional;
 
 struct Parser {
+    // The text from byte `base` on: indices into it are `base` less than the positions
+    // the entries and checkpoints record.
     std::string_view text;
+    std::size_t base = 0;
     int document = 0;
     OutlineEntryList* entries = nullptr;  // the document's entries are appended here
     bool hasMain = false;
@@ -216,7 +219,7 @@ struct Parser {
     OutlineCheckpoint Checkpoint(std::size_t at) const {
         OutlineCheckpoint checkpoint;
         checkpoint.line = line;
-        checkpoint.position = static_cast<int>(at);
+        checkpoint.position = static_cast<int>(base + at);
         checkpoint.block = {depth,      fold.level,     openRegions, openBraces,   ownerStart,
                             ownerDepth, interfaceOwner, externFlag,  externInClass};
         checkpoint.remarkDepth = remarkDepth;
@@ -246,8 +249,9 @@ struct Parser {
 
     // The parser stands where a line starts at `at`.
     void LineStarted(std::size_t at) {
-        if (old && at > static_cast<std::size_t>(edit.end)) {
-            const std::size_t oldAt = at - static_cast<std::size_t>(static_cast<long long>(edit.delta));
+        if (old && base + at > static_cast<std::size_t>(edit.end)) {
+            const std::size_t oldAt =
+                base + at - static_cast<std::size_t>(static_cast<long long>(edit.delta));
             while (*nextOld < old->size() && static_cast<std::size_t>((*old)[*nextOld].position) < oldAt)
                 ++*nextOld;
             if (*nextOld < old->size() && static_cast<std::size_t>((*old)[*nextOld].position) == oldAt &&
@@ -343,7 +347,7 @@ struct Parser {
     int MakeDeclaration(int kind, std::size_t start, std::size_t end) {
         int index = NewEntry(kind, text.substr(start, end - start));
         auto& entry = (*entries)[static_cast<std::size_t>(index)];
-        entry.start = static_cast<int>(start);  // owners below refer to it by start
+        entry.start = static_cast<int>(base + start);  // owners below refer to it by start
         int delimiter = At(end);
         switch (kind) {
             case kOutlineConst:
@@ -380,7 +384,7 @@ struct Parser {
             case kOutlineInterface:
             case kOutlineClass:
                 if (ownerStart == kNoOwner) {
-                    ownerStart = static_cast<int>(start);
+                    ownerStart = static_cast<int>(base + start);
                     ownerDepth = depth;
                     interfaceOwner = kind == kOutlineInterface;
                 }
@@ -587,8 +591,8 @@ struct Parser {
             auto& entry = (*entries)[static_cast<std::size_t>(made)];
             entry.ownerStart = ownerStart;
             entry.depth = depth;
-            entry.start = static_cast<int>(start);
-            entry.end = static_cast<int>(end);
+            entry.start = static_cast<int>(base + start);
+            entry.end = static_cast<int>(base + end);
         }
         afterEnd = At(end) == kBlank && (word == Word::End || word == Word::HashEnd);
         lineStart = false;
@@ -626,8 +630,8 @@ struct Parser {
         if (kind == 0) return;
         int index = NewEntry(kind, name);
         auto& entry = (*entries)[static_cast<std::size_t>(index)];
-        entry.start = static_cast<int>(at);
-        entry.end = static_cast<int>(at) + length;
+        entry.start = static_cast<int>(base + at);
+        entry.end = static_cast<int>(base + at) + length;
         entry.depth = 0;
         entry.ownerStart = ownerStart;
     }
@@ -873,10 +877,11 @@ bool StartOutlineReparse(OutlineReparse& reparse, const OutlineCheckpoints& chec
 }
 
 bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int document,
-                        const OutlineCheckpoints& checkpoints, std::size_t bytes) {
+                        const OutlineCheckpoints& checkpoints, std::size_t bytes, std::size_t textBase) {
     if (!reparse.active || reparse.finished) return reparse.finished;
     Parser parser;
     parser.text = text;
+    parser.base = textBase;
     parser.document = document;
     parser.entries = &reparse.entries;
     parser.fold.options = checkpoints.options;
@@ -888,7 +893,7 @@ bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int docu
     parser.old = &checkpoints.list;
     parser.nextOld = &reparse.nextOld;
     parser.edit = reparse.edit;
-    const auto from = static_cast<std::size_t>(reparse.resume.position);
+    const auto from = static_cast<std::size_t>(reparse.resume.position) - textBase;
     parser.pauseAt =
         bytes >= text.size() - std::min(from, text.size()) ? std::string_view::npos : from + bytes;
     parser.Run(from);

@@ -200,9 +200,14 @@ struct OutlineSplice {
 // lines above a block's end): then the whole text is parsed again.
 bool StartOutlineReparse(OutlineReparse& reparse, const OutlineCheckpoints& checkpoints,
                          const OutlineEdit& edit, std::size_t textLength, const FoldOptions& options);
-// Parses about `bytes` bytes more (to a line end). True when finished.
+// Parses about `bytes` bytes more (to a line end). True when finished. `text` holds
+// the document's bytes from `textBase` on, which is at most ReparseTextStart: an
+// editing component hands over that part without moving the text before it.
 bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int document,
-                        const OutlineCheckpoints& checkpoints, std::size_t bytes);
+                        const OutlineCheckpoints& checkpoints, std::size_t bytes, std::size_t textBase = 0);
+inline int ReparseTextStart(const OutlineReparse& reparse, const OutlineCheckpoints& checkpoints) {
+    return checkpoints.list[reparse.restartIndex].position;
+}
 // Puts a finished reparse's results in place of the old ones: the document's entries in
 // `list`, its levels and checkpoints.
 OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,

@@ -224,7 +224,10 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             editor::OutlineReparse reparse;
             ASSERT_TRUE(editor::StartOutlineReparse(reparse, checkpoints, edited.edit, edited.text.size(),
                                                     c.options));
-            while (!editor::StepOutlineReparse(reparse, edited.text, kDocument, checkpoints, c.stepBytes)) {
+            // Only the text from where the reparse starts, as an editing component gives it.
+            const auto base = static_cast<std::size_t>(editor::ReparseTextStart(reparse, checkpoints));
+            const std::string_view from = std::string_view(edited.text).substr(base);
+            while (!editor::StepOutlineReparse(reparse, from, kDocument, checkpoints, c.stepBytes, base)) {
             }
             const editor::OutlineSplice splice =
                 editor::FinishOutlineReparse(reparse, kDocument, list, levels, checkpoints);
