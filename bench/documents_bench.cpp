@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -142,6 +143,55 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
     state.counters["peak_bytes_per_file_byte"] = peakPerByte;
 }
 BENCHMARK(BM_OpenDocumentUntilShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Control+End in the source once everything is styled and folded: from the key's
+// command to the component's next paint (wall clock), and the processor time of it.
+void BM_DocumentEndKey(benchmark::State& state) {
+    if (!bench::PrepareDocumentWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    editor::EditorDocument* document = editor::LoadDocumentFile(SourcePath(true), nullptr);
+    if (!document) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    const int editor = document->editor;
+    int painted = 0;
+    tk::SetEditorNotifyCallback(editor, [&painted](int widget, const tk::EditorNotification& n) {
+        if (n.code == sci::SCN_PAINTED) painted = widget;
+        editor::HandleEditorNotification(widget, n);
+    });
+    auto pumpUntilPainted = [&] {
+        painted = 0;
+        const auto start = tk::ElapsedMs();
+        while (painted != editor && tk::ElapsedMs() - start < kPaintWaitLimitMs) tk::EventWait(kPumpStepMs);
+    };
+    editor::StyleDocumentRange(*document, 0, static_cast<int>(kSourceBytes) * 2);
+    while (editor::ApplyPendingFoldLevels()) {
+    }
+    pumpUntilPainted();
+    double cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tk::SendEditorMessage(editor, sci::SCI_DOCUMENTSTART);
+        pumpUntilPainted();
+        timespec before{}, after{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+        state.ResumeTiming();
+        tk::SendEditorMessage(editor, sci::SCI_DOCUMENTEND);
+        pumpUntilPainted();
+        state.PauseTiming();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+        cpu += static_cast<double>(after.tv_sec - before.tv_sec) * 1e3 +
+               static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-6;
+        state.ResumeTiming();
+    }
+    state.counters["cpu_ms"] =
+        cpu / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    editor::FreeDocument(document);
+}
+BENCHMARK(BM_DocumentEndKey)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SaveDocument(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {

@@ -2,7 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logic/identifier_classes.h"
@@ -47,26 +49,119 @@ void SetSourceCounters(benchmark::State& state, const std::string& text = LargeS
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 
-void BM_LexWholeText(benchmark::State& state) {
+// The yardstick for the lexer: a bare state machine that walks the same bytes and
+// writes a style byte for each, telling identifiers, numbers, strings and comments
+// apart, with no keywords, no line states and no classes.
+enum ReferenceStyle : char { kPlain, kWord, kNumber, kText, kNote };
+
+constexpr bool IsBetween(unsigned c, char low, char high) {
+    return c - static_cast<unsigned char>(low) <= static_cast<unsigned>(high - low);
+}
+
+std::vector<char> StyleWithBareStateMachine(std::string_view text) {
+    std::vector<char> styles(text.size());
+    ReferenceStyle style = kPlain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool wordChar =
+            IsBetween(c | 0x20, 'a', 'z') || IsBetween(c, '0', '9') || c == '_' || c >= 0x80;
+        switch (style) {
+            case kWord:
+            case kNumber:
+                if (!wordChar && c != '.') style = kPlain;
+                break;
+            case kText:
+                if (c == '"' || c == '\n') style = kPlain;
+                styles[i] = kText;
+                continue;
+            case kNote:
+                if (c == '\n') style = kPlain;
+                break;
+            case kPlain:
+                break;
+        }
+        if (style == kPlain) {
+            if (IsBetween(c, '0', '9') || c == '$' || c == '%') {
+                style = kNumber;
+            } else if (wordChar) {
+                style = kWord;
+            } else if (c == '"') {
+                style = kText;
+            } else if (c == '\'') {
+                style = kNote;
+            }
+        }
+        styles[i] = style;
+    }
+    return styles;
+}
+
+void BM_BareStateMachine(benchmark::State& state) {
     const std::string& text = LargeSource();
-    editor::LexContext context = SourceContext();
     for (auto _ : state) {
-        auto styles = editor::StyleText(text, context);
+        auto styles = StyleWithBareStateMachine(text);
         benchmark::DoNotOptimize(styles.data());
     }
     SetSourceCounters(state);
+}
+BENCHMARK(BM_BareStateMachine)->Unit(benchmark::kMillisecond);
+
+// The processor time of this thread: the machine may be busy with other work.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The bare state machine's processor time over the source, best of a few runs.
+double BareStateMachineSeconds() {
+    static const double seconds = [] {
+        constexpr int kRuns = 5;
+        double best = 1e9;
+        for (int run = 0; run < kRuns; ++run) {
+            const double start = ThreadSeconds();
+            auto styles = StyleWithBareStateMachine(LargeSource());
+            benchmark::DoNotOptimize(styles.data());
+            best = std::min(best, ThreadSeconds() - start);
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+// Runs `lex` as the benchmark's body and reports its speed as a share of the bare
+// state machine's (percent_of_bare: 100 is as fast).
+template <typename Lex>
+void LexAgainstBareStateMachine(benchmark::State& state, Lex lex) {
+    const double bare = BareStateMachineSeconds();
+    double best = 1e9;
+    for (auto _ : state) {
+        const double start = ThreadSeconds();
+        lex();
+        best = std::min(best, ThreadSeconds() - start);
+    }
+    SetSourceCounters(state);
+    state.counters["percent_of_bare"] = 100.0 * bare / best;
+}
+
+void BM_LexWholeText(benchmark::State& state) {
+    const std::string& text = LargeSource();
+    editor::LexContext context = SourceContext();
+    LexAgainstBareStateMachine(state, [&] {
+        auto styles = editor::StyleText(text, context);
+        benchmark::DoNotOptimize(styles.data());
+    });
 }
 BENCHMARK(BM_LexWholeText)->Unit(benchmark::kMillisecond);
 
 void BM_LexWholeTextWithLineStates(benchmark::State& state) {
     const std::string& text = LargeSource();
     editor::LexContext context = SourceContext();
-    for (auto _ : state) {
+    LexAgainstBareStateMachine(state, [&] {
         editor::LexLineStates states;
         auto chunk = editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), &states, context);
         benchmark::DoNotOptimize(chunk.styles.data());
-    }
-    SetSourceCounters(state);
+    });
 }
 BENCHMARK(BM_LexWholeTextWithLineStates)->Unit(benchmark::kMillisecond);
 
@@ -76,11 +171,10 @@ void BM_LexWholeTextClassifyingIdentifiers(benchmark::State& state) {
     editor::IdentifierIndex index = editor::BuildIdentifierIndex(parse.entries, 1);
     editor::LexContext context = SourceContext();
     context.identifiers = &index;
-    for (auto _ : state) {
+    LexAgainstBareStateMachine(state, [&] {
         auto styles = editor::StyleText(text, context);
         benchmark::DoNotOptimize(styles.data());
-    }
-    SetSourceCounters(state);
+    });
     state.counters["entries"] = static_cast<double>(parse.entries.size());
 }
 BENCHMARK(BM_LexWholeTextClassifyingIdentifiers)->Unit(benchmark::kMillisecond);

@@ -10,11 +10,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 
 #include "controls/tree_list.h"
 #include "editor/document_files.h"
+#include "editor/editor_language.h"
+#include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/outline_panel.h"
@@ -22,6 +25,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The processor time of this thread: on a busy machine the clock on the wall counts
+// other programs' turns too.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// About a screen of text.
+constexpr int kScreenBytes = 4096;
 
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -84,5 +98,112 @@ void BM_OutlineOfLargeDocument(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_OutlineOfLargeDocument)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A pause in typing in the 20 MB source as the window goes through it: the lexer
+// timer's tick, then idle steps (the rest of a reparse, fold levels, outline rows) and
+// the styling of the lines on screen, each timed on its own (processor time).
+// longest_step_ms is the longest the window stops answering; all_steps_ms their sum. The edit (argument):
+// 0 a character in a remark in the middle, 1 a character added to a declared name in
+// the middle (the completion and identifier indexes change), 2 a class opened near the
+// top and never closed (every later line's block depth changes).
+void BM_PauseAfterTyping(benchmark::State& state) {
+    if (!bench::PrepareDocumentWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const std::string path = "/tmp/vostrel_pause_bench_" + std::to_string(getpid()) + ".monkey";
+    const std::string text = bench::MakeLargeSource();
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    std::size_t at = 0;
+    std::string typed = "X";
+    switch (state.range(0)) {
+        case 0:
+            at = text.find("' ", text.size() / 2) + 2;
+            break;
+        case 1:
+            at = text.find("Local speed", text.size() / 2) + 11;
+            break;
+        default:
+            at = text.find("Class ");
+            typed = "Class Open\n";
+            break;
+    }
+    editor::EditorSetup().identifierStyling = true;
+    double longest = 0, all = 0, steps = 0;
+    // The longest step of each kind: the timer's tick, idle steps of the reparse and
+    // levels, of the outline rows, the styling on screen, the completion index.
+    double timerTick = 0, idleParse = 0, idleRows = 0, screen = 0, completion = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
+        if (!document) {
+            state.SkipWithError("the file did not open");
+            break;
+        }
+        while (mainwindow::StepOutlineFills() || editor::ApplyPendingFoldLevels()) {
+        }
+        const int editor = document->editor;
+        const int line = editor::GetEditorLineOfPosition(editor, static_cast<int>(at));
+        const int shown = editor::GetEditorLineStart(editor, line);
+        // The screen shows the place being typed at.
+        editor::SetEditorFirstVisibleLine(editor, line);
+        // In use as while typing: the completion index and the styles on screen current.
+        editor::CurrentCompletionIndex();
+        editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
+        // Typed before the byte at `at` (a range of one byte: an empty one is no edit).
+        editor::ReplaceEditorRange(editor, static_cast<int>(at), static_cast<int>(at) + 1, typed + text[at]);
+        editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
+        state.ResumeTiming();
+        auto timed = [&](auto step, double& phase) {
+            const double start = ThreadMs();
+            const bool more = step();
+            const double ms = ThreadMs() - start;
+            phase = std::max(phase, ms);
+            longest = std::max(longest, ms);
+            all += ms;
+            steps += 1;
+            return more;
+        };
+        timed(
+            [] {
+                editor::ReparsePendingDocuments();
+                return true;
+            },
+            timerTick);
+        for (bool more = true; more;) {
+            more = timed([] { return editor::ApplyPendingFoldLevels(); }, idleParse);
+            more = timed([] { return mainwindow::StepOutlineFills(); }, idleRows) || more;
+        }
+        timed(
+            [&] {
+                editor::StyleDocumentRange(*document, shown, shown + kScreenBytes);
+                return true;
+            },
+            screen);
+        timed(
+            [] {
+                editor::CurrentCompletionIndex();
+                return true;
+            },
+            completion);
+        state.PauseTiming();
+        editor::FreeDocument(document);
+        state.ResumeTiming();
+    }
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["longest_step_ms"] = longest;
+    state.counters["all_steps_ms"] = all / rounds;
+    state.counters["steps"] = steps / rounds;
+    state.counters["tick_ms"] = timerTick;
+    state.counters["idle_parse_ms"] = idleParse;
+    state.counters["idle_rows_ms"] = idleRows;
+    state.counters["screen_ms"] = screen;
+    state.counters["completion_ms"] = completion;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_PauseAfterTyping)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -20,6 +20,8 @@ LanguageState state;
 
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
+// Bytes styled and handed to the component in one piece.
+constexpr int kStyleChunkBytes = 1 << 20;
 
 // The identifier index of the document, rebuilt when the entries changed since.
 const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
@@ -77,9 +79,18 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     const int known =
         ValidStyledExtent(extent, length, context.identifiers != nullptr, state.entriesGeneration);
     const int minEnd = StyleRunMinimumEnd(extent, known, from, to);
-    const StyledChunk chunk =
-        StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart);
+    // A piece at a time: a first run after a load goes to the end of the text, and its
+    // styles in one piece would be a second copy of the component's.
+    StyledChunk chunk = StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
+                                   lineStart + kStyleChunkBytes);
     ApplyChunk(editor, chunk);
+    while (chunk.cut) {
+        const int next = chunk.End();
+        chunk = StyleLines(text.substr(static_cast<std::size_t>(next - lineStart)),
+                           GetEditorLineOfPosition(editor, next), next, minEnd, &document.lexStates, context,
+                           next, next + kStyleChunkBytes);
+        ApplyChunk(editor, chunk);
+    }
     const int styledEnd = FinishStyleRun(extent, known, chunk, styledBefore, length, state.entriesGeneration);
     if (chunk.End() < styledEnd) StartEditorStyling(editor, styledEnd);
     NoteOpenRemark(document, chunk);
@@ -124,6 +135,142 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
 }
 
 void ParseOutline(EditorDocument* document, bool allFoldLevels);
+
+using Clock = std::chrono::steady_clock;
+
+// Bytes a reparse parses between two looks at the clock (well under a millisecond).
+constexpr std::size_t kReparseStepBytes = 64 * 1024;
+
+FoldOptions CurrentFoldOptions() {
+    const auto& s = core::CurrentSettings();
+    FoldOptions options;
+    options.foldMinimum = s.FoldMinimum;
+    options.foldMinLines = s.FoldMinLines;
+    return options;
+}
+
+// The document's entries changed: the completion index keeps up when it was current.
+void NoteEntriesChanged(EditorDocument& document) {
+    const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
+    ++state.entriesGeneration;
+    if (indexCurrent) {
+        IndexDocumentCompletion(state.completion, state.entries, document.id);
+        state.completionGeneration = state.entriesGeneration;
+    }
+}
+
+// A reparse moved the document's entries and changed nothing else about them: the
+// indexes that were current move their positions instead of being built again (a
+// large document's take far longer than its reparse). Other documents' identifier
+// indexes only hold this one's names, which stayed.
+void MoveEntryIndexes(EditorDocument& document, const OutlineEdit& edit) {
+    const std::uint64_t before = state.entriesGeneration;
+    ++state.entriesGeneration;
+    if (state.completionGeneration == before) {
+        MoveDocumentCompletion(state.completion, document.id, edit);
+        state.completionGeneration = state.entriesGeneration;
+    }
+    for (auto& [id, language] : state.documents) {
+        if (language.identifierGeneration != before) continue;
+        if (id == document.id) MoveIdentifierIndex(language.identifiers, edit);
+        language.identifierGeneration = state.entriesGeneration;
+    }
+}
+
+// After a parse of a source document or the end of one: the edited range is restyled
+// (identifier classes may have changed), and the observers hear of it.
+void FinishParse(EditorDocument& document, bool source) {
+    int start = 0, end = 0;
+    if (TakePendingRestyleRange(document.pendingParse, &start, &end) && EditorSetup().identifierStyling)
+        StyleDocumentRange(document, start, end);
+    document.pendingParse.start = kNoPendingParse;
+    if (source && EditorSetup().identifierStyling) RestyleShownLinesWhenPainted(document);
+    if (source)
+        document.flags |= DocFoldLevels;
+    else
+        document.flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
+    PublishDocumentEvent(DocumentEvent::Parsed, &document);
+}
+
+// The levels of the lines a reparse replaced; the component moved the others with
+// the text. Levels of an earlier parse still going in may have moved: all go again.
+void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& splice, bool all) {
+    PendingFoldLines& pending = LanguageOf(document).pendingFolds;
+    if (pending.next < pending.end) {
+        ApplyOrQueueFoldLevels(document, all);
+        return;
+    }
+    if (all || !AreAllEditorLinesShown(document.editor) ||
+        splice.newEndLine - splice.firstLine <= kFoldLinesPerClockCheck) {
+        ApplyFoldLevelLines(document, splice.firstLine, splice.newEndLine);
+        return;
+    }
+    ApplyFoldLevelsAroundScreen(document);
+    pending.next = splice.firstLine;
+    pending.end = splice.newEndLine;
+}
+
+// Whether an entry of the document lies on a line the edit changed (as it is now).
+bool HasEntryOnEditedLines(const EditorDocument& document, const OutlineEdit& edit) {
+    const int editor = document.editor;
+    const int from = GetEditorLineStart(editor, GetEditorLineOfPosition(editor, edit.start));
+    const int to = GetEditorLineEnd(editor, GetEditorLineOfPosition(editor, edit.end));
+    const auto& list = state.entries;
+    auto first = std::find_if(list.begin(), list.end(),
+                              [&](const OutlineEntry& entry) { return entry.document == document.id; });
+    const auto at = std::partition_point(first, list.end(), [&](const OutlineEntry& entry) {
+        return entry.document == document.id && entry.start < from;
+    });
+    return at != list.end() && at->document == document.id && at->start <= to;
+}
+
+enum class Reparse { Done, Paused, Impossible };
+
+// Parses the lines edited since the last parse, until `deadline`; when done, the
+// results take the old ones' place. Impossible when the last parse left nothing to
+// start from (the whole text is parsed then).
+Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bool allFoldLevels) {
+    DocumentLanguage& language = LanguageOf(document);
+    OutlineReparse& reparse = language.reparse;
+    // A load or reload puts the text in unreported.
+    if (HasFlag(document, DocLoading) || !HasFlag(document, DocSource) ||
+        !HasPendingParse(document.pendingParse)) {
+        reparse = OutlineReparse{};
+        return Reparse::Impossible;
+    }
+    if (!reparse.active) {
+        if (!StartOutlineReparse(reparse, language.outlineCheckpoints, language.outlineEdit,
+                                 static_cast<std::size_t>(GetEditorLength(document.editor)),
+                                 CurrentFoldOptions()))
+            return Reparse::Impossible;
+    }
+    // The text from the reparse's start only: the component then moves just the bytes
+    // between there and the edit to hand it over, not every byte after the edit.
+    const int textStart = ReparseTextStart(reparse, language.outlineCheckpoints);
+    const std::string_view text =
+        PeekEditorSpan(document.editor, textStart, GetEditorLength(document.editor));
+    while (!StepOutlineReparse(reparse, text, document.id, language.outlineCheckpoints, kReparseStepBytes,
+                               static_cast<std::size_t>(textStart))) {
+        if (Clock::now() >= deadline) return Reparse::Paused;
+    }
+    const OutlineEdit edit = reparse.edit;
+    const OutlineSplice splice = FinishOutlineReparse(reparse, document.id, state.entries,
+                                                      document.foldLevels, language.outlineCheckpoints);
+    language.outlineEdit = OutlineEdit{};
+    if (splice.onlyMoved)
+        MoveEntryIndexes(document, edit);
+    else
+        NoteEntriesChanged(document);
+    if (splice.hasMain)
+        document.flags |= DocHasMain;
+    else
+        document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
+    ApplyReparsedFoldLevels(document, splice, allFoldLevels);
+    language.outlineRowsKept = splice.entryLinesKept && !HasEntryOnEditedLines(document, edit);
+    FinishParse(document, true);
+    LanguageOf(document).outlineRowsKept = false;
+    return Reparse::Done;
+}
 
 }  // namespace
 
@@ -195,6 +342,11 @@ void ForgetOutlineEntries(EditorDocument& document) {
         state.completionGeneration = state.entriesGeneration;
     }
     document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
+    // A later parse cannot start from the entries' checkpoints: they are gone.
+    if (const auto found = state.documents.find(document.id); found != state.documents.end()) {
+        found->second.outlineCheckpoints = OutlineCheckpoints{};
+        found->second.reparse = OutlineReparse{};
+    }
 }
 
 void ForgetDocumentLanguage(EditorDocument& document) {
@@ -212,49 +364,46 @@ namespace {
 
 void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
+    if (ContinueReparse(*document, Clock::time_point::max(), allFoldLevels) == Reparse::Done) return;
+    DocumentLanguage& language = LanguageOf(*document);
+    language.reparse = OutlineReparse{};
+    language.outlineEdit = OutlineEdit{};
     // Loading puts the text in without telling the notification handler: nothing
     // styled before counts.
-    if (HasFlag(*document, DocLoading)) LanguageOf(*document).styledExtent = StyledExtent{};
+    if (HasFlag(*document, DocLoading)) language.styledExtent = StyledExtent{};
     ForgetOutlineEntries(*document);
     const bool source = HasFlag(*document, DocSource);
     if (source) {
-        const auto& s = core::CurrentSettings();
-        FoldOptions options;
-        options.foldMinimum = s.FoldMinimum;
-        options.foldMinLines = s.FoldMinLines;
-        const bool hasMain = ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, options,
-                                                    state.entries, document->foldLevels);
-        const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
-        ++state.entriesGeneration;
-        if (indexCurrent) {
-            IndexDocumentCompletion(state.completion, state.entries, document->id);
-            state.completionGeneration = state.entriesGeneration;
-        }
+        const bool hasMain =
+            ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, CurrentFoldOptions(),
+                                   state.entries, document->foldLevels, &language.outlineCheckpoints);
+        NoteEntriesChanged(*document);
         if (hasMain) document->flags |= DocHasMain;
         ApplyOrQueueFoldLevels(*document, allFoldLevels);
     } else {
+        language.outlineCheckpoints = OutlineCheckpoints{};
         DropPendingFoldLevels(*document);
         if (HasFlag(*document, DocFoldLevels)) ResetFolding(document);
     }
-    int start = 0, end = 0;
-    if (TakePendingRestyleRange(document->pendingParse, &start, &end) && EditorSetup().identifierStyling)
-        StyleDocumentRange(*document, start, end);
-    document->pendingParse.start = kNoPendingParse;
-    if (source && EditorSetup().identifierStyling) RestyleShownLinesWhenPainted(*document);
-    if (source)
-        document->flags |= DocFoldLevels;
-    else
-        document->flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
-    PublishDocumentEvent(DocumentEvent::Parsed, document);
+    FinishParse(*document, source);
 }
 
 }  // namespace
 
 bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
-    using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + time;
     auto budgetLeft = [&] { return lines > 0 && Clock::now() < deadline; };
     bool remains = false;
+    // Reparses under way go on first, for a step at most: their levels come after.
+    const auto reparseDeadline = Clock::now() + std::min(time, std::chrono::milliseconds(kReparseStepTime));
+    std::vector<DocumentId> reparsing;
+    for (const auto& [id, language] : state.documents)
+        if (language.reparse.active) reparsing.push_back(id);
+    for (DocumentId id : reparsing) {
+        EditorDocument* document = FindDocument(id);
+        if (!document || !tk::IsEditorWidget(document->editor)) continue;
+        if (ContinueReparse(*document, reparseDeadline, false) == Reparse::Paused) remains = true;
+    }
     // By id: a document may go while the components take their levels.
     std::vector<DocumentId> ids;
     for (const auto& [id, language] : state.documents)
@@ -324,10 +473,23 @@ bool HasPendingFoldLevels(const EditorDocument& document) {
 }
 
 void ReparsePendingDocuments() {
+    const auto deadline = Clock::now() + kReparseStepTime;
     for (DocumentId id : DocumentIds()) {
         EditorDocument* document = FindDocument(id);
-        if (document && HasPendingParse(document->pendingParse)) ParseSourceOutline(document);
+        if (!document || !tk::IsEditorWidget(document->editor) || !HasPendingParse(document->pendingParse))
+            continue;
+        if (ContinueReparse(*document, deadline, false) == Reparse::Impossible) ParseSourceOutline(document);
     }
+}
+
+void NoteOutlineChange(EditorDocument& document, int position, int length, bool deletion) {
+    DocumentLanguage& language = LanguageOf(document);
+    // A reparse under way started from the text before this change.
+    if (language.reparse.active) language.reparse = OutlineReparse{};
+    if (deletion)
+        NoteOutlineDeletion(language.outlineEdit, position, length);
+    else
+        NoteOutlineInsertion(language.outlineEdit, position, length);
 }
 
 }  // namespace editor

@@ -42,6 +42,14 @@ struct DocumentLanguage {
     StyledExtent styledExtent;
     // Fold levels of the last parse still to be handed to the component.
     PendingFoldLines pendingFolds;
+    // Where a parse can start again, the text changed since the last parse, and a parse
+    // of the changed lines under way (the lexer timer starts it, idle steps go on).
+    OutlineCheckpoints outlineCheckpoints;
+    OutlineEdit outlineEdit;
+    OutlineReparse reparse;
+    // Set while the Parsed event of a reparse is published that left every entry on
+    // its line and the text of every entry's line as it was: the outline's rows stand.
+    bool outlineRowsKept = false;
 };
 
 // What the language needs from the subsystems above it. Each is optional: an unset
@@ -100,15 +108,22 @@ void StyleNeeded(EditorDocument& document, int position);
 // Makes sure the styles before `position` are current (before reading them).
 void EnsureStyledTo(EditorDocument& document, int position);
 
-// Rebuilds the document's outline entries and fold levels and restyles the range
+// Rebuilds the document's outline entries and fold levels (a source document's from
+// its edited lines on, when the last parse left where to start) and restyles the range
 // edited since the last parse.
 void ParseSourceOutline(EditorDocument* document);
 // Removes the document's entries; clears DocHasMain.
 void ForgetOutlineEntries(EditorDocument& document);
 // The documents' hook for a freed document: its entries and language state go.
 void ForgetDocumentLanguage(EditorDocument& document);
-// The lexer timer's tick: parses every document with a pending parse range.
+// The lexer timer's tick: parses every document with a pending parse range. A
+// source document is parsed again from its edited lines for a few milliseconds; what
+// is left goes on in idle steps (ApplyPendingFoldLevels).
 void ReparsePendingDocuments();
+// Notes an insertion or deletion for the next parse, which starts from it.
+void NoteOutlineChange(EditorDocument& document, int position, int length, bool deletion);
+// Time a parse of the edited lines takes from the window before it waits for idle time.
+inline constexpr std::chrono::milliseconds kReparseStepTime{6};
 
 // Fold levels are handed to the component a chunk at a time: each level it takes
 // redraws its fold margin, which on a large document keeps the window from answering

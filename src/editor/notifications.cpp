@@ -125,6 +125,7 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
     if (language.restyleAfterUndo && (n.modificationType & kChangeLastUndoRedoStep))
         RestyleWholeDocument(document);
     ExtendPendingParseRange(document.pendingParse, n.position, n.length);
+    NoteOutlineChange(document, n.position, n.length, deletion);
     // The main window starts the wait for the next parse over and may hide its log.
     PublishDocumentEvent(DocumentEvent::Edited, &document);
 }

@@ -308,6 +308,18 @@ void IndexDocumentCompletion(CompletionIndex& index, const OutlineEntryList& ent
     OrderLikeEntries(index, entries);
 }
 
+void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineEdit& edit) {
+    for (auto& part : index.documents) {
+        if (part.document != document) continue;
+        for (auto& entry : part.entries) {
+            entry.start = MoveEditedPosition(edit, entry.start);
+            entry.ownerStart = MoveEditedPosition(edit, entry.ownerStart);
+        }
+        for (auto* starts : {&part.classStarts, &part.functionStarts})
+            for (int& start : *starts) start = MoveEditedPosition(edit, start);
+    }
+}
+
 void ForgetDocumentCompletion(CompletionIndex& index, int document) {
     std::erase_if(index.documents,
                   [document](const DocumentCompletionIndex& part) { return part.document == document; });

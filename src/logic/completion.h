@@ -60,6 +60,9 @@ struct CompletionIndex {
 // document without entries loses its part.
 void IndexDocumentCompletion(CompletionIndex& index, const OutlineEntryList& entries, int document);
 void ForgetDocumentCompletion(CompletionIndex& index, int document);
+// After a reparse that only moved the document's entries (OutlineSplice::onlyMoved):
+// their positions move with the edit, nothing is built again.
+void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineEdit& edit);
 CompletionIndex BuildCompletionIndex(const OutlineEntryList& entries);
 
 // The member list for a variable named `expression` (as written before "."): the

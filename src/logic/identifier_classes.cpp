@@ -47,6 +47,13 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
     return index;
 }
 
+void MoveIdentifierIndex(IdentifierIndex& index, const OutlineEdit& edit) {
+    for (auto& [start, kind] : index.kindAtStart) start = MoveEditedPosition(edit, start);
+    for (int& start : index.functionStarts) start = MoveEditedPosition(edit, start);
+    for (auto& [name, info] : index.names)
+        for (int& start : info.localStarts) start = MoveEditedPosition(edit, start);
+}
+
 namespace {
 
 int StyleOfDeclarationAt(int kind) {
@@ -70,15 +77,33 @@ int StyleOfDeclarationAt(int kind) {
 }  // namespace
 
 int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position,
-                       std::string_view token, int textBase) {
+                       std::string_view token, int textBase, IdentifierCursor* cursor) {
+    auto kindBefore = [](const auto& item, int p) { return item.first < p; };
+    std::vector<std::pair<int, int>>::const_iterator at;
+    std::vector<int>::const_iterator nextFunction;
+    if (cursor && cursor->position >= 0 && cursor->position <= position) {
+        // On from the last lookup: the few entries between the two words are passed over.
+        std::size_t kind = cursor->kindAt;
+        while (kind < index.kindAtStart.size() && index.kindAtStart[kind].first < position) ++kind;
+        std::size_t function = cursor->functionAt;
+        while (function < index.functionStarts.size() && index.functionStarts[function] < position)
+            ++function;
+        at = index.kindAtStart.begin() + static_cast<std::ptrdiff_t>(kind);
+        nextFunction = index.functionStarts.begin() + static_cast<std::ptrdiff_t>(function);
+    } else {
+        at = std::lower_bound(index.kindAtStart.begin(), index.kindAtStart.end(), position, kindBefore);
+        nextFunction = std::lower_bound(index.functionStarts.begin(), index.functionStarts.end(), position);
+    }
+    if (cursor) {
+        cursor->position = position;
+        cursor->kindAt = static_cast<std::size_t>(at - index.kindAtStart.begin());
+        cursor->functionAt = static_cast<std::size_t>(nextFunction - index.functionStarts.begin());
+    }
     // A declaration's own name.
-    auto at = std::lower_bound(index.kindAtStart.begin(), index.kindAtStart.end(), position,
-                               [](const auto& item, int p) { return item.first < p; });
     if (at != index.kindAtStart.end() && at->first == position) return StyleOfDeclarationAt(at->second);
 
     // Functions around the position: a local counts when it is declared after the
     // last function that starts before the word and before the next one.
-    auto nextFunction = std::lower_bound(index.functionStarts.begin(), index.functionStarts.end(), position);
     bool inFunction = nextFunction != index.functionStarts.begin();
     int scopeStart = inFunction ? *(nextFunction - 1) : -1;
     bool hasNext = nextFunction != index.functionStarts.end();

@@ -40,11 +40,21 @@ struct IdentifierIndex {
 
 // The index for styling `document` from the entries of every document.
 IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int document);
+// After a reparse that only moved the document's entries (OutlineSplice::onlyMoved):
+// the positions move with the edit.
+void MoveIdentifierIndex(IdentifierIndex& index, const OutlineEdit& edit);
 
 // The style of the identifier `token` at byte `position` of the document:
 // 3, 11 const, 12 global, 13 local, 14 field or 15 class. `text` holds the document's
 // bytes from `textBase` (0, or the start of a line) to the end of the text.
+// A run that classifies its words in text order passes a cursor: each lookup then
+// goes on from where the last one left off instead of searching the whole index.
+struct IdentifierCursor {
+    int position = -1;  // of the last lookup (-1: none yet)
+    std::size_t kindAt = 0;
+    std::size_t functionAt = 0;
+};
 int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int position,
-                       std::string_view token, int textBase = 0);
+                       std::string_view token, int textBase = 0, IdentifierCursor* cursor = nullptr);
 
 }  // namespace editor

@@ -46,6 +46,7 @@ struct Lexer {
     int start = 0;
     std::vector<unsigned char>* styles = nullptr;
     bool lineStart = true;  // no word token seen yet on this line
+    IdentifierCursor cursor;
 
     void Fill(std::size_t from, std::size_t to, int style) {
         styles->insert(styles->end(), to - from, static_cast<unsigned char>(style));
@@ -87,7 +88,7 @@ struct Lexer {
             style = core::SWSS_Remark;
         } else if (style == core::SWSS_Identifier && context.identifiers != nullptr) {
             style = ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from),
-                                       text.substr(from - base, to - from), static_cast<int>(base));
+                                       text.substr(from - base, to - from), static_cast<int>(base), &cursor);
         }
         Fill(from, to, style);
     }
@@ -127,7 +128,7 @@ int FindKnownStateLine(const LexLineStates& states, int line) {
 }
 
 StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
-                       const LexContext& context, int textBase) {
+                       const LexContext& context, int textBase, int maxEnd) {
     const int base = std::max(textBase, 0);
     const int size = base + static_cast<int>(text.size());
     StyledChunk chunk;
@@ -166,9 +167,11 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     // (a first styling after a load): one allocation of that size instead of doublings
     // that hold the old and the new buffer at once.
     const bool runsToEnd = states != nullptr && static_cast<int>(states->lineStart.size()) <= line + 1;
-    const int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
+    int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
+    if (maxEnd < expectedEnd) expectedEnd = std::max(maxEnd, lineStart);
     chunk.styles.reserve(static_cast<std::size_t>(expectedEnd - lineStart));
-    Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles};
+    Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles, true,
+                {}};
 
     const std::size_t b = static_cast<std::size_t>(base);
     const std::size_t n = static_cast<std::size_t>(size);
@@ -249,6 +252,32 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
             tokenStart = i;
         }
         if (c == kEndOfText) break;
+        // The bytes after this one that keep its class and need nothing done go by in a
+        // tight loop: the rest of a comment or string up to its end, of a word, of blanks.
+        if (inComment) {
+            while (i + 1 < n && !IsLineEnd(static_cast<unsigned char>(text[i + 1 - b]))) ++i;
+            continue;
+        }
+        if (inString) {
+            while (i + 1 < n) {
+                const unsigned char next = static_cast<unsigned char>(text[i + 1 - b]);
+                if (next == '"' || IsLineEnd(next)) break;
+                ++i;
+            }
+            continue;
+        }
+        if (cls == core::SWSS_Word && kByteKinds[static_cast<std::size_t>(c)] == kWordByte) {
+            while (i + 1 < n && kByteKinds[static_cast<unsigned char>(text[i + 1 - b])] == kWordByte) ++i;
+            continue;
+        }
+        if (cls == core::SWSS_Normal && c != kCR && c != kLF) {
+            while (i + 1 < n) {
+                const unsigned char next = static_cast<unsigned char>(text[i + 1 - b]);
+                if (kByteKinds[next] != kNeutral || IsLineEnd(next)) break;
+                ++i;
+            }
+            continue;
+        }
         if (c == kCR || c == kLF) {
             lexer.lineStart = true;
             bool lineEnds = c == kLF || i + 1 >= n || text[i + 1 - b] != kLF;
@@ -265,9 +294,13 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
                     list.push_back(lexer.state);
                 }
             }
-            if (next < n && next >= static_cast<std::size_t>(minEnd) && (states == nullptr || unchanged)) {
+            const bool done =
+                next < n && next >= static_cast<std::size_t>(minEnd) && (states == nullptr || unchanged);
+            const bool cut = !done && next < n && next >= static_cast<std::size_t>(std::max(maxEnd, 0));
+            if (done || cut) {
                 // The pending run is blanks or line ends: its style cannot change past here.
                 lexer.Finish(tokenStart, next, cls);
+                chunk.cut = cut;
                 return chunk;
             }
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct StyledChunk {
     int start = 0;
     std::vector<unsigned char> styles;
     bool reachedEnd = false;  // the run styled up to the end of the text
+    bool cut = false;         // stopped at `maxEnd`: the run goes on from End()
     // Start of a remark still open at the end of the text (-1: none); the caller
     // records it as an outline entry (RecordOpenRemark).
     int openRemarkStart = -1;
@@ -55,9 +57,13 @@ struct StyledChunk {
 // an earlier known line, as far back as the text reaches (code when none).
 // `text` holds the document's bytes from `textBase` to the end of the text, so a
 // caller styling near the end of a large text need not pass (or gather) all of it;
-// `textBase` is 0 or a line start, positions stay those of the whole text.
+// `textBase` is 0 or a line start, positions stay those of the whole text. A run that
+// would go on past `maxEnd` stops at the first line start from there (chunk.cut): a
+// caller styling a whole large text hands it over a piece at a time instead of
+// holding a second copy of all its styles.
 StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
-                       const LexContext& context, int textBase = 0);
+                       const LexContext& context, int textBase = 0,
+                       int maxEnd = std::numeric_limits<int>::max());
 
 // The nearest line at or before `line` whose start state is remembered.
 int FindKnownStateLine(const LexLineStates& states, int line);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "logic/source_text.h"
 #include "logic/text_helpers.h"
@@ -163,31 +164,14 @@ enum class Lexical { Code, String, Comment, Remark };
 constexpr int kEndOfText = -1;
 constexpr int kNoConditional = -1;
 
-// The block state a branch of a "#If" starts from or leaves behind.
-struct BranchState {
-    int depth = 0;
-    int foldLevel = kFoldBase;  // the running level: the line's start level plus its delta so far
-    int openRegions = 0;
-    int openBraces = 0;
-    int owner = -1;
-    int ownerDepth = 0;
-    bool interfaceOwner = false;
-    bool externFlag = false;
-    bool externInClass = false;
-};
-
-// An open "#If". Every branch is parsed from the state after the "#If", as if the
-// others were not there, and the text after "#End" goes on from the end of the first
-// branch: a class header written once per branch, or a whole module body in the
-// "#Else" branch, then balances against the one "End" that follows.
-struct Conditional {
-    BranchState afterIf;
-    BranchState firstBranchEnd;
-    bool inLaterBranch = false;
-};
+using BranchState = OutlineBranchState;
+using Conditional = OutlineConditional;
 
 struct Parser {
+    // The text from byte `base` on: indices into it are `base` less than the positions
+    // the entries and checkpoints record.
     std::string_view text;
+    std::size_t base = 0;
     int document = 0;
     OutlineEntryList* entries = nullptr;  // the document's entries are appended here
     bool hasMain = false;
@@ -211,13 +195,81 @@ struct Parser {
     // Depth just inside the "#If" block the current token ends (kNoConditional: none).
     int closedConditionalDepth = kNoConditional;
     int remarkDepth = 0;
-    int owner = -1;  // index into *entries
+    int ownerStart = kNoOwner;  // of the class or interface whose body the parser is in
     int ownerDepth = 0;
     int parenDepth = 0;
     // Comment-marker folds open: "'#Region" ended by "'#End", "'{" ended by "'}".
     int openRegions = 0;
     int openBraces = 0;
     std::vector<Conditional> conditionals;  // the innermost last
+
+    // Checkpoints are taken into `taken` (when set) every kOutlineCheckpointLines lines.
+    std::vector<OutlineCheckpoint>* taken = nullptr;
+    int lastCheckpointLine = 0;
+    // A reparse stops where it meets the old parse (`old`, from `*nextOld` on) in the
+    // same state past the edit, or pauses at the first line start from `pauseAt` on.
+    const std::vector<OutlineCheckpoint>* old = nullptr;
+    std::size_t* nextOld = nullptr;
+    OutlineEdit edit;
+    std::size_t pauseAt = std::string_view::npos;
+    bool stopped = false;
+    bool joined = false;
+    std::size_t stopPosition = 0;
+
+    OutlineCheckpoint Checkpoint(std::size_t at) const {
+        OutlineCheckpoint checkpoint;
+        checkpoint.line = line;
+        checkpoint.position = static_cast<int>(base + at);
+        checkpoint.block = {depth,      fold.level,     openRegions, openBraces,   ownerStart,
+                            ownerDepth, interfaceOwner, externFlag,  externInClass};
+        checkpoint.remarkDepth = remarkDepth;
+        checkpoint.inRemark = lexical == Lexical::Remark;
+        checkpoint.conditionals = conditionals;
+        return checkpoint;
+    }
+
+    void LoadCheckpoint(const OutlineCheckpoint& checkpoint) {
+        line = checkpoint.line;
+        depth = checkpoint.block.depth;
+        fold.level = checkpoint.block.foldLevel;
+        openRegions = checkpoint.block.openRegions;
+        openBraces = checkpoint.block.openBraces;
+        ownerStart = checkpoint.block.ownerStart;
+        ownerDepth = checkpoint.block.ownerDepth;
+        interfaceOwner = checkpoint.block.interfaceOwner;
+        externFlag = checkpoint.block.externFlag;
+        externInClass = checkpoint.block.externInClass;
+        remarkDepth = checkpoint.remarkDepth;
+        lexical = checkpoint.inRemark ? Lexical::Remark : Lexical::Code;
+        conditionals = checkpoint.conditionals;
+    }
+
+    // Whether the old checkpoint `checkpoint` holds the state the parser is in now.
+    bool MatchesOld(const OutlineCheckpoint& checkpoint) const;
+
+    // The parser stands where a line starts at `at`.
+    void LineStarted(std::size_t at) {
+        if (old && base + at > static_cast<std::size_t>(edit.end)) {
+            const std::size_t oldAt =
+                base + at - static_cast<std::size_t>(static_cast<long long>(edit.delta));
+            while (*nextOld < old->size() && static_cast<std::size_t>((*old)[*nextOld].position) < oldAt)
+                ++*nextOld;
+            if (*nextOld < old->size() && static_cast<std::size_t>((*old)[*nextOld].position) == oldAt &&
+                MatchesOld((*old)[*nextOld])) {
+                stopped = joined = true;
+                stopPosition = at;
+                return;
+            }
+        }
+        if (taken && line - lastCheckpointLine >= kOutlineCheckpointLines) {
+            taken->push_back(Checkpoint(at));
+            lastCheckpointLine = line;
+        }
+        if (at >= pauseAt) {
+            stopped = true;
+            stopPosition = at;
+        }
+    }
 
     int At(std::size_t i) const { return i < text.size() ? static_cast<unsigned char>(text[i]) : kEndOfText; }
 
@@ -237,7 +289,7 @@ struct Parser {
         state.foldLevel = fold.level + fold.lineDelta;
         state.openRegions = openRegions;
         state.openBraces = openBraces;
-        state.owner = owner;
+        state.ownerStart = ownerStart;
         state.ownerDepth = ownerDepth;
         state.interfaceOwner = interfaceOwner;
         state.externFlag = externFlag;
@@ -249,7 +301,7 @@ struct Parser {
         fold.lineDelta = state.foldLevel - fold.level;
         openRegions = state.openRegions;
         openBraces = state.openBraces;
-        owner = state.owner;
+        ownerStart = state.ownerStart;
         ownerDepth = state.ownerDepth;
         interfaceOwner = state.interfaceOwner;
         externFlag = state.externFlag;
@@ -291,15 +343,11 @@ struct Parser {
         return static_cast<int>(entries->size()) - 1;
     }
 
-    int OwnerStart() const {
-        return owner >= 0 ? (*entries)[static_cast<std::size_t>(owner)].start : kNoOwner;
-    }
-
     // Step C: a declaration of `kind` named by the token [start, end).
     int MakeDeclaration(int kind, std::size_t start, std::size_t end) {
         int index = NewEntry(kind, text.substr(start, end - start));
         auto& entry = (*entries)[static_cast<std::size_t>(index)];
-        entry.start = static_cast<int>(start);  // owners below refer to it by start
+        entry.start = static_cast<int>(base + start);  // owners below refer to it by start
         int delimiter = At(end);
         switch (kind) {
             case kOutlineConst:
@@ -335,8 +383,8 @@ struct Parser {
                 break;
             case kOutlineInterface:
             case kOutlineClass:
-                if (owner < 0) {
-                    owner = index;
+                if (ownerStart == kNoOwner) {
+                    ownerStart = static_cast<int>(base + start);
                     ownerDepth = depth;
                     interfaceOwner = kind == kOutlineInterface;
                 }
@@ -400,14 +448,14 @@ struct Parser {
                 case Word::Class:
                 case Word::Struct:
                     if (afterEnd) {
-                        owner = -1;
+                        ownerStart = kNoOwner;
                     } else {
                         pendingKind = kOutlineClass;
                     }
                     break;
                 case Word::Interface:
                     if (afterEnd) {
-                        owner = -1;
+                        ownerStart = kNoOwner;
                     } else {
                         pendingKind = kOutlineInterface;
                     }
@@ -443,7 +491,7 @@ struct Parser {
                     CloseConditional();
                     break;
                 case Word::Extern:
-                    if (owner >= 0) {
+                    if (ownerStart != kNoOwner) {
                         externInClass = true;
                     } else {
                         externFlag = true;
@@ -452,7 +500,7 @@ struct Parser {
                     break;
                 case Word::Public:
                 case Word::Private:
-                    if (owner < 0) externFlag = false;
+                    if (ownerStart == kNoOwner) externFlag = false;
                     externInClass = false;
                     break;
                 default:
@@ -526,13 +574,13 @@ struct Parser {
         }
         // Step D.
         if (tokenDelta != 0) {
-            if (tokenDelta < 0 && owner >= 0) {
+            if (tokenDelta < 0 && ownerStart != kNoOwner) {
                 if (closedConditionalDepth != kNoConditional) {
                     // A class opened inside the "#If" and still open stays open: it
                     // sits one block lower now.
                     if (ownerDepth > closedConditionalDepth) --ownerDepth;
                 } else if (depth == ownerDepth) {
-                    owner = -1;
+                    ownerStart = kNoOwner;
                     interfaceOwner = false;
                 }
             }
@@ -541,10 +589,10 @@ struct Parser {
         // Step E.
         if (made >= 0) {
             auto& entry = (*entries)[static_cast<std::size_t>(made)];
-            entry.ownerStart = OwnerStart();
+            entry.ownerStart = ownerStart;
             entry.depth = depth;
-            entry.start = static_cast<int>(start);
-            entry.end = static_cast<int>(end);
+            entry.start = static_cast<int>(base + start);
+            entry.end = static_cast<int>(base + end);
         }
         afterEnd = At(end) == kBlank && (word == Word::End || word == Word::HashEnd);
         lineStart = false;
@@ -582,10 +630,10 @@ struct Parser {
         if (kind == 0) return;
         int index = NewEntry(kind, name);
         auto& entry = (*entries)[static_cast<std::size_t>(index)];
-        entry.start = static_cast<int>(at);
-        entry.end = static_cast<int>(at) + length;
+        entry.start = static_cast<int>(base + at);
+        entry.end = static_cast<int>(base + at) + length;
         entry.depth = 0;
-        entry.ownerStart = OwnerStart();
+        entry.ownerStart = ownerStart;
     }
 
     // Step F.
@@ -601,6 +649,7 @@ struct Parser {
                 if (!(c == kLF && i > 0 && text[i - 1] == kCR)) {
                     EndFoldLine(fold);
                     ++line;
+                    if (c != kEndOfText) LineStarted(c == kCR && At(i + 1) == kLF ? i + 2 : i + 1);
                 }
                 break;
             case '"':
@@ -664,10 +713,10 @@ struct Parser {
         }
     }
 
-    void Run() {
+    void Run(std::size_t from = 0) {
         bool inToken = false;
         std::size_t tokenStart = 0;
-        for (std::size_t i = 0;; ++i) {
+        for (std::size_t i = from;; ++i) {
             int c = At(i);
             bool tokenChar = c != kEndOfText && (IsAsciiWordChar(static_cast<unsigned char>(c)) ||
                                                  c >= 0x80 || (c == '#' && !inToken));
@@ -682,12 +731,53 @@ struct Parser {
                     Token(tokenStart, i);
                 }
                 Delimiter(i, c);
+                if (stopped) break;
             }
             EveryCharacter(c);
             if (c == kEndOfText) break;
         }
     }
 };
+
+int MoveOldStart(const OutlineEdit& edit, int start) {
+    return MoveEditedPosition(edit, start);
+}
+
+// What the indexes over the entries hold of the new entry is the old one's moved by
+// the edit: its kind, name, type, start and owner.
+bool IsMovedEntry(const OutlineEdit& edit, const OutlineEntry& old, const OutlineEntry& now) {
+    return old.kind == now.kind && MoveEditedPosition(edit, old.start) == now.start &&
+           MoveEditedPosition(edit, old.ownerStart) == now.ownerStart && old.name == now.name &&
+           old.type == now.type;
+}
+
+bool SameBlock(const OutlineEdit& edit, const OutlineBranchState& old, const OutlineBranchState& now) {
+    return old.depth == now.depth && old.foldLevel == now.foldLevel && old.openRegions == now.openRegions &&
+           old.openBraces == now.openBraces && MoveOldStart(edit, old.ownerStart) == now.ownerStart &&
+           old.ownerDepth == now.ownerDepth && old.interfaceOwner == now.interfaceOwner &&
+           old.externFlag == now.externFlag && old.externInClass == now.externInClass;
+}
+
+bool Parser::MatchesOld(const OutlineCheckpoint& checkpoint) const {
+    const OutlineBranchState now = {depth,      fold.level,     openRegions, openBraces,   ownerStart,
+                                    ownerDepth, interfaceOwner, externFlag,  externInClass};
+    if (!SameBlock(edit, checkpoint.block, now) || checkpoint.remarkDepth != remarkDepth ||
+        checkpoint.inRemark != (lexical == Lexical::Remark) ||
+        checkpoint.conditionals.size() != conditionals.size())
+        return false;
+    for (std::size_t i = 0; i < conditionals.size(); ++i) {
+        const Conditional& before = checkpoint.conditionals[i];
+        const Conditional& after = conditionals[i];
+        if (before.inLaterBranch != after.inLaterBranch || !SameBlock(edit, before.afterIf, after.afterIf) ||
+            !SameBlock(edit, before.firstBranchEnd, after.firstBranchEnd))
+            return false;
+    }
+    return true;
+}
+
+void MoveOldBlock(const OutlineEdit& edit, OutlineBranchState& block) {
+    block.ownerStart = MoveOldStart(edit, block.ownerStart);
+}
 
 // Lines as the parser counts them: CR, LF and CR LF each end one, the last line
 // counts even when empty.
@@ -705,7 +795,8 @@ std::size_t CountLines(std::string_view text) {
 }  // namespace
 
 bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
-                            OutlineEntryList& list, std::vector<int>& foldLevels) {
+                            OutlineEntryList& list, std::vector<int>& foldLevels,
+                            OutlineCheckpoints* checkpoints) {
     ForgetOutlineEntries(list, document);
     Parser parser;
     parser.text = text;
@@ -721,9 +812,203 @@ bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptio
     const std::size_t lines = CountLines(text);
     list.reserve(list.size() + lines);
     parser.fold.levels.reserve(lines);
+    if (checkpoints) {
+        checkpoints->list.clear();
+        checkpoints->list.reserve(lines / kOutlineCheckpointLines + 1);
+        checkpoints->list.push_back(parser.Checkpoint(0));
+        checkpoints->textLength = text.size();
+        checkpoints->options = options;
+        parser.taken = &checkpoints->list;
+    }
     parser.Run();
     foldLevels = std::move(parser.fold.levels);
     return parser.hasMain;
+}
+
+int MoveEditedPosition(const OutlineEdit& edit, int position) {
+    if (position == kNoOwner || position < edit.start) return position;
+    if (position >= edit.end - edit.delta) return position + edit.delta;
+    return kEditedAway;
+}
+
+void NoteOutlineInsertion(OutlineEdit& edit, int position, int length) {
+    if (!HasOutlineEdit(edit)) {
+        edit = {position, position + length, length};
+        return;
+    }
+    edit.end = position <= edit.end ? edit.end + length : position + length;
+    edit.start = std::min(edit.start, position);
+    edit.delta += length;
+}
+
+void NoteOutlineDeletion(OutlineEdit& edit, int position, int length) {
+    if (!HasOutlineEdit(edit)) {
+        edit = {position, position, -length};
+        return;
+    }
+    edit.end = position + length <= edit.end ? edit.end - length : position;
+    edit.start = std::min(edit.start, position);
+    edit.delta -= length;
+}
+
+bool StartOutlineReparse(OutlineReparse& reparse, const OutlineCheckpoints& checkpoints,
+                         const OutlineEdit& edit, std::size_t textLength, const FoldOptions& options) {
+    reparse = OutlineReparse{};
+    if (!HasOutlineEdit(edit) || checkpoints.list.empty() || options.foldMinimum ||
+        checkpoints.options.foldMinimum || checkpoints.options.foldMinLines != options.foldMinLines)
+        return false;
+    const auto oldLength = static_cast<long long>(checkpoints.textLength);
+    if (oldLength + edit.delta != static_cast<long long>(textLength) ||
+        edit.end > static_cast<long long>(textLength) || edit.end - edit.delta > oldLength ||
+        edit.start > edit.end)
+        return false;
+    // The line before the edit's first byte may end differently ("\r" then "\n"):
+    // the parse starts at a line that begins before it.
+    const auto& list = checkpoints.list;
+    const auto before = std::partition_point(
+        list.begin(), list.end(),
+        [&](const OutlineCheckpoint& checkpoint) { return checkpoint.position < edit.start; });
+    reparse.restartIndex = before == list.begin() ? 0 : static_cast<std::size_t>(before - list.begin()) - 1;
+    reparse.nextOld = reparse.restartIndex + 1;
+    reparse.resume = list[reparse.restartIndex];
+    reparse.edit = edit;
+    reparse.active = true;
+    return true;
+}
+
+bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int document,
+                        const OutlineCheckpoints& checkpoints, std::size_t bytes, std::size_t textBase) {
+    if (!reparse.active || reparse.finished) return reparse.finished;
+    Parser parser;
+    parser.text = text;
+    parser.base = textBase;
+    parser.document = document;
+    parser.entries = &reparse.entries;
+    parser.fold.options = checkpoints.options;
+    parser.fold.levels = std::move(reparse.foldLevels);
+    parser.LoadCheckpoint(reparse.resume);
+    parser.taken = &reparse.checkpoints;
+    parser.lastCheckpointLine = reparse.checkpoints.empty() ? checkpoints.list[reparse.restartIndex].line
+                                                            : reparse.checkpoints.back().line;
+    parser.old = &checkpoints.list;
+    parser.nextOld = &reparse.nextOld;
+    parser.edit = reparse.edit;
+    const auto from = static_cast<std::size_t>(reparse.resume.position) - textBase;
+    parser.pauseAt =
+        bytes >= text.size() - std::min(from, text.size()) ? std::string_view::npos : from + bytes;
+    parser.Run(from);
+    reparse.foldLevels = std::move(parser.fold.levels);
+    if (parser.joined) {
+        reparse.stopIndex = reparse.nextOld;
+        reparse.finished = true;
+    } else if (parser.stopped) {
+        reparse.resume = parser.Checkpoint(parser.stopPosition);
+    } else {
+        reparse.stopIndex = checkpoints.list.size();
+        reparse.finished = true;
+    }
+    return reparse.finished;
+}
+
+OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,
+                                   std::vector<int>& foldLevels, OutlineCheckpoints& checkpoints) {
+    const OutlineEdit edit = reparse.edit;
+    auto& old = checkpoints.list;
+    const OutlineCheckpoint& restart = old[reparse.restartIndex];
+    const bool toEnd = reparse.stopIndex >= old.size();
+    const int restartPosition = restart.position;
+    const int stopPosition = toEnd ? std::numeric_limits<int>::max() : old[reparse.stopIndex].position;
+    OutlineSplice splice;
+    splice.firstLine = restart.line;
+    splice.oldEndLine = toEnd ? static_cast<int>(foldLevels.size()) : old[reparse.stopIndex].line;
+    splice.newEndLine = restart.line + static_cast<int>(reparse.foldLevels.size());
+    const int lineDelta = splice.newEndLine - splice.oldEndLine;
+
+    // The document's entries are together and in text order.
+    std::size_t first = 0;
+    while (first < list.size() && list[first].document != document) ++first;
+    auto inDocumentBefore = [&](int position) {
+        return [document, position](const OutlineEntry& entry) {
+            return entry.document == document && entry.start < position;
+        };
+    };
+    const auto from = std::partition_point(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(),
+                                           inDocumentBefore(restartPosition));
+    const auto to = std::partition_point(from, list.end(), inDocumentBefore(stopPosition));
+    std::size_t after = static_cast<std::size_t>(to - list.begin());
+    const std::size_t replaced = static_cast<std::size_t>(to - from);
+    bool linesKept = true;
+    splice.onlyMoved =
+        replaced == reparse.entries.size() &&
+        std::equal(from, to, reparse.entries.begin(), [&](const OutlineEntry& a, const OutlineEntry& b) {
+            linesKept = linesKept && a.line == b.line;
+            return IsMovedEntry(edit, a, b);
+        });
+    splice.entryLinesKept = splice.onlyMoved && linesKept && lineDelta == 0;
+    const std::size_t at = static_cast<std::size_t>(from - list.begin());
+    if (replaced == reparse.entries.size()) {
+        std::move(reparse.entries.begin(), reparse.entries.end(), from);
+    } else {
+        list.erase(from, to);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
+                    std::make_move_iterator(reparse.entries.begin()),
+                    std::make_move_iterator(reparse.entries.end()));
+        after = at + reparse.entries.size();
+    }
+    for (std::size_t i = after; i < list.size() && list[i].document == document; ++i) {
+        OutlineEntry& entry = list[i];
+        entry.start += edit.delta;
+        entry.end += edit.delta;
+        entry.line += lineDelta;
+        entry.ownerStart = MoveOldStart(edit, entry.ownerStart);
+    }
+    for (std::size_t i = first; i < list.size() && list[i].document == document; ++i) {
+        if (list[i].kind == kOutlineFunction && list[i].name == "Main") {
+            splice.hasMain = true;
+            break;
+        }
+    }
+
+    const auto firstLine = foldLevels.begin() + splice.firstLine;
+    if (splice.oldEndLine - splice.firstLine == static_cast<int>(reparse.foldLevels.size())) {
+        std::copy(reparse.foldLevels.begin(), reparse.foldLevels.end(), firstLine);
+    } else {
+        foldLevels.erase(firstLine, foldLevels.begin() + splice.oldEndLine);
+        foldLevels.insert(foldLevels.begin() + splice.firstLine, reparse.foldLevels.begin(),
+                          reparse.foldLevels.end());
+    }
+
+    const auto kept = old.begin() + static_cast<std::ptrdiff_t>(reparse.restartIndex) + 1;
+    const auto dropped = old.begin() + static_cast<std::ptrdiff_t>(std::min(reparse.stopIndex, old.size()));
+    const auto insertAt = old.erase(kept, dropped);
+    const auto moved = old.insert(insertAt, std::make_move_iterator(reparse.checkpoints.begin()),
+                                  std::make_move_iterator(reparse.checkpoints.end())) +
+                       static_cast<std::ptrdiff_t>(reparse.checkpoints.size());
+    for (auto checkpoint = moved; checkpoint != old.end(); ++checkpoint) {
+        checkpoint->line += lineDelta;
+        checkpoint->position += edit.delta;
+        MoveOldBlock(edit, checkpoint->block);
+        for (auto& conditional : checkpoint->conditionals) {
+            MoveOldBlock(edit, conditional.afterIf);
+            MoveOldBlock(edit, conditional.firstBranchEnd);
+        }
+    }
+    checkpoints.textLength =
+        static_cast<std::size_t>(static_cast<long long>(checkpoints.textLength) + edit.delta);
+    reparse = OutlineReparse{};
+    return splice;
+}
+
+bool ReparseSourceOutline(std::string_view text, int document, const FoldOptions& options,
+                          const OutlineEdit& edit, OutlineEntryList& list, std::vector<int>& foldLevels,
+                          OutlineCheckpoints& checkpoints, OutlineSplice* splice) {
+    OutlineReparse reparse;
+    if (!StartOutlineReparse(reparse, checkpoints, edit, text.size(), options)) return false;
+    while (!StepOutlineReparse(reparse, text, document, checkpoints, text.size())) {
+    }
+    const OutlineSplice done = FinishOutlineReparse(reparse, document, list, foldLevels, checkpoints);
+    if (splice) *splice = done;
+    return true;
 }
 
 OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldOptions& options) {

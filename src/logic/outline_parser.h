@@ -3,6 +3,7 @@
 // line. It knows the language by keywords and per-line rules, not as a compiler does.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -96,11 +97,125 @@ struct OutlineEntry {
 
 using OutlineEntryList = std::vector<OutlineEntry>;
 
+// The block state a branch of a "#If" starts from or leaves behind.
+struct OutlineBranchState {
+    int depth = 0;
+    int foldLevel = kFoldBase;  // the running level: the line's start level plus its delta so far
+    int openRegions = 0;
+    int openBraces = 0;
+    int ownerStart = kNoOwner;
+    int ownerDepth = 0;
+    bool interfaceOwner = false;
+    bool externFlag = false;
+    bool externInClass = false;
+};
+
+// An open "#If". Every branch is parsed from the state after the "#If", as if the
+// others were not there, and the text after "#End" goes on from the end of the first
+// branch: a class header written once per branch, or a whole module body in the
+// "#Else" branch, then balances against the one "End" that follows.
+struct OutlineConditional {
+    OutlineBranchState afterIf;
+    OutlineBranchState firstBranchEnd;
+    bool inLaterBranch = false;
+};
+
 struct OutlineParse {
     OutlineEntryList entries;     // in text order
     std::vector<int> foldLevels;  // one per line, the last line included
     bool hasMain = false;         // a function named exactly "Main"
 };
+
+// Where a later parse can begin again: the parser's whole state where a line starts
+// (everything else it keeps ends with the line). Positions are the text's bytes.
+struct OutlineCheckpoint {
+    int line = 0;
+    int position = 0;          // where the line starts
+    OutlineBranchState block;  // depth, fold level, marker folds, owner, extern flags
+    int remarkDepth = 0;
+    bool inRemark = false;
+    std::vector<OutlineConditional> conditionals;
+};
+
+// The checkpoints of the last parse, about kOutlineCheckpointLines lines apart (the
+// first at the text's start), with what that parse was given.
+inline constexpr int kOutlineCheckpointLines = 128;
+struct OutlineCheckpoints {
+    std::vector<OutlineCheckpoint> list;
+    std::size_t textLength = 0;
+    FoldOptions options;
+};
+
+// The bytes changed since the last parse, in the text as it is now: [start, end)
+// stands where [start, end - delta) stood (start -1: nothing changed).
+struct OutlineEdit {
+    int start = -1;
+    int end = 0;
+    int delta = 0;
+};
+void NoteOutlineInsertion(OutlineEdit& edit, int position, int length);
+void NoteOutlineDeletion(OutlineEdit& edit, int position, int length);
+inline bool HasOutlineEdit(const OutlineEdit& edit) {
+    return edit.start >= 0;
+}
+// Where a position of the text before the edit is now (kNoOwner stays): kEditedAway
+// when the edit changed its byte.
+inline constexpr int kEditedAway = -2;
+int MoveEditedPosition(const OutlineEdit& edit, int position);
+
+// A parse again after an edit, from the checkpoint before it up to the first old
+// checkpoint after it where the parser is in the state the last parse left there:
+// from that line on the old entries and levels hold, moved by the edit. It runs in
+// steps of a few kilobytes so that the caller can keep its window answering, and
+// changes the last parse's results only when it finishes.
+struct OutlineReparse {
+    bool active = false;
+    OutlineEdit edit;
+    std::size_t restartIndex = 0;  // the old checkpoint it started from
+    std::size_t nextOld = 0;       // the old checkpoint to compare with next
+    std::size_t stopIndex = 0;     // where it joined the old parse (size: at the end)
+    bool finished = false;
+    OutlineCheckpoint resume;  // where the next step begins
+    OutlineEntryList entries;  // found from the restart line on
+    std::vector<int> foldLevels;
+    std::vector<OutlineCheckpoint> checkpoints;
+};
+
+// The lines a finished reparse replaced: [firstLine, oldEndLine) of the last parse are
+// now [firstLine, newEndLine).
+struct OutlineSplice {
+    int firstLine = 0;
+    int oldEndLine = 0;
+    int newEndLine = 0;
+    bool hasMain = false;
+    // Every entry is the one before, moved by the edit: what is indexed by name and
+    // kind stands, only positions move.
+    bool onlyMoved = false;
+    // And every entry is on the line it was on.
+    bool entryLinesKept = false;
+};
+
+// False when the last parse left nothing to start from for this text (another length
+// than the edit explains, other fold options, FoldMinimum, which changes the levels of
+// lines above a block's end): then the whole text is parsed again.
+bool StartOutlineReparse(OutlineReparse& reparse, const OutlineCheckpoints& checkpoints,
+                         const OutlineEdit& edit, std::size_t textLength, const FoldOptions& options);
+// Parses about `bytes` bytes more (to a line end). True when finished. `text` holds
+// the document's bytes from `textBase` on, which is at most ReparseTextStart: an
+// editing component hands over that part without moving the text before it.
+bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int document,
+                        const OutlineCheckpoints& checkpoints, std::size_t bytes, std::size_t textBase = 0);
+inline int ReparseTextStart(const OutlineReparse& reparse, const OutlineCheckpoints& checkpoints) {
+    return checkpoints.list[reparse.restartIndex].position;
+}
+// Puts a finished reparse's results in place of the old ones: the document's entries in
+// `list`, its levels and checkpoints.
+OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,
+                                   std::vector<int>& foldLevels, OutlineCheckpoints& checkpoints);
+// All three at once. False (nothing changed) when it cannot start.
+bool ReparseSourceOutline(std::string_view text, int document, const FoldOptions& options,
+                          const OutlineEdit& edit, OutlineEntryList& list, std::vector<int>& foldLevels,
+                          OutlineCheckpoints& checkpoints, OutlineSplice* splice);
 
 // Parses a whole source document. Every byte of the text counts, an embedded NUL too.
 OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldOptions& options = {});
@@ -108,8 +223,10 @@ OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldO
 // replaced by the new ones (appended together, in text order), `foldLevels` gets one
 // level per line. Reusing the process-wide list and a per-document level vector
 // spares copying and fresh memory on every parse. True when the text has a Main.
+// `checkpoints`, when given, receives where a later reparse can start.
 bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
-                            OutlineEntryList& list, std::vector<int>& foldLevels);
+                            OutlineEntryList& list, std::vector<int>& foldLevels,
+                            OutlineCheckpoints* checkpoints = nullptr);
 
 // Whether the "If" whose word ends at `afterWord` opens a block (true) or is a
 // one-line If (false): a statement after the condition makes it one line.

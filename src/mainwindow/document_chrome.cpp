@@ -8,6 +8,7 @@
 #include "core/icon_sets.h"
 #include "core/settings.h"
 #include "editor/document_files.h"
+#include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "logic/ids.h"
 #include "mainwindow/appearance.h"
@@ -202,7 +203,9 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
             }
             break;
         case DocumentEvent::Parsed:
-            if (document) FillCodeOutline(*document);
+            // Rows made from a large document's entries take longer than a reparse that
+            // changed none of them.
+            if (document && !editor::LanguageOf(*document).outlineRowsKept) FillCodeOutline(*document);
             break;
         case DocumentEvent::Activated:
             if (const int tab = document ? FindTab(document->id) : -1; tab >= 0)

@@ -475,5 +475,78 @@ TEST_F(ChunkedFoldLevelsTest, TheEventLoopsIdleTasksApplyThePendingLevels) {
     EXPECT_EQ(Levels(), LevelsAppliedAtOnce(LargeSource()));
 }
 
+// After a pause in typing the lexer timer parses only from the edited lines on, to
+// where the old parse goes on unchanged: whatever the edit does to the lines after it,
+// the entries, the levels the component shows and the Main flag are a whole parse's.
+TEST_F(ChunkedFoldLevelsTest, AParseOfTheEditedLinesEqualsAWholeParse) {
+    core::CurrentSettings().LexerUpdateTime = 50;
+    EditorDocument* document = NewSource(LargeSource());
+    ASSERT_TRUE(document);
+    editor::CompletePendingFoldLevels(*document);
+    const auto lineStart = [&](int line) {
+        return static_cast<int>(Send(sci::SCI_POSITIONFROMLINE, static_cast<std::uintptr_t>(line)));
+    };
+    const auto insertAt = [&](int position, const std::string& text) {
+        tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, static_cast<std::uintptr_t>(position), text);
+    };
+    const auto caretTo = [&](int position) { Send(sci::SCI_GOTOPOS, static_cast<std::uintptr_t>(position)); };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } cases[] = {
+        {"a comment line that changes nothing after it", [&] { insertAt(lineStart(10), "' note\n"); }},
+        {"typed into a name",
+         [&] {
+             // The comparison's own documents took the focus.
+             Focus();
+             caretTo(lineStart(2000) + 6);
+             ASSERT_TRUE(tk::SimulateText("zz"));
+         }},
+        {"a class opened and never closed", [&] { insertAt(lineStart(1500), "Class Open\n"); }},
+        {"a quote that makes the rest of a line a string", [&] { insertAt(lineStart(3001) + 1, "\""); }},
+        {"a remark to the next #End", [&] { insertAt(lineStart(700), "#Rem\n"); }},
+        {"two lines joined",
+         [&] { Send(sci::SCI_DELETERANGE, static_cast<std::uintptr_t>(lineStart(40) - 1), 1); }},
+        {"a line split", [&] { insertAt(lineStart(41) + 3, "\r\n"); }},
+        {"many lines deleted",
+         [&] {
+             Send(sci::SCI_DELETERANGE, static_cast<std::uintptr_t>(lineStart(100)),
+                  lineStart(1400) - lineStart(100));
+         }},
+        {"the class closed again", [&] { insertAt(lineStart(300), "End\n"); }},
+        {"undone", [&] { Send(sci::SCI_UNDO); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = Text();
+        c.edit();
+        ASSERT_TRUE(RunUntil([&] { return Text() != before; }));
+        ASSERT_TRUE(RunUntil([&] { return !editor::HasPendingParse(document->pendingParse); }));
+        editor::CompletePendingFoldLevels(*document);
+        const std::string text = Text();
+        const editor::OutlineParse whole = editor::ParseSourceOutline(text, document->id);
+        std::vector<std::string> entries, expected;
+        for (const auto& e : editor::OutlineEntries())
+            if (e.document == document->id)
+                entries.push_back(std::to_string(e.line) + " " + std::to_string(e.start) + " " +
+                                  std::string(e.name) + " " + std::to_string(e.depth) + " " +
+                                  std::to_string(e.ownerStart));
+        for (const auto& e : whole.entries)
+            expected.push_back(std::to_string(e.line) + " " + std::to_string(e.start) + " " +
+                               std::string(e.name) + " " + std::to_string(e.depth) + " " +
+                               std::to_string(e.ownerStart));
+        EXPECT_EQ(entries, expected);
+        EXPECT_EQ(document->foldLevels, whole.foldLevels);
+        EXPECT_EQ(Levels(), LevelsAppliedAtOnce(text));
+        EXPECT_EQ(editor::HasFlag(*document, editor::DocHasMain), whole.hasMain);
+    }
+    // Only the edited lines were parsed: the old parse's places to start again after
+    // them were kept, moved with the lines (a whole parse puts them at multiples).
+    bool movedCheckpoint = false;
+    for (const auto& checkpoint : editor::LanguageOf(*document).outlineCheckpoints.list)
+        movedCheckpoint = movedCheckpoint || checkpoint.line % editor::kOutlineCheckpointLines != 0;
+    EXPECT_TRUE(movedCheckpoint);
+}
+
 }  // namespace
 }  // namespace language_test

@@ -276,4 +276,43 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     EXPECT_EQ(measured, 1);
 }
 
+// After a pause in typing only the edited lines are parsed again; the rows stand when
+// no entry changed, moved or sits on an edited line, and are written again otherwise.
+TEST_F(OutlineTest, TypingRewritesTheRowOfAnEditedDeclarationLineOnly) {
+    constexpr int kClasses = 600;  // far more lines than a reparse starts from
+    constexpr int kEdited = 300;
+    std::string text = "Strict\n";
+    for (int i = 0; i < kClasses; ++i)
+        text += "Class C" + std::to_string(i) + "\n\t' note\n\tMethod M:Void()\n\tEnd\nEnd\n";
+    StartWith(text, "TreeCompact=0\n");
+    const std::size_t rows = 2 + 2 * kClasses;
+    editor::EditorDocument* document = editor::ActiveDocument();
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(document->id); }));
+    const std::vector<std::string> before = RowTexts(list_);
+    const int methodRow = 2 + 2 * kEdited;
+    const std::size_t classAt = text.find("Class C" + std::to_string(kEdited) + "\n");
+    tk::SetWidgetFocus(document->editor);
+    const auto typeAt = [&](std::size_t at, const std::string& typed) {
+        editor::SetEditorAnchor(document->editor, static_cast<int>(at));
+        editor::SetEditorCaret(document->editor, static_cast<int>(at));
+        ASSERT_TRUE(tk::SimulateText(typed));
+        ASSERT_TRUE(RunUntil(
+            [&] { return editor::GetEditorLength(document->editor) > static_cast<int>(text.size()); }));
+        text = editor::GetEditorText(document->editor);
+        ASSERT_TRUE(RunUntil([&] { return !editor::HasPendingParse(document->pendingParse); }));
+        RunFor(kSettleMs);
+    };
+    // In a comment line: nothing of the outline changes.
+    typeAt(text.find("' note", classAt) + 6, "s");
+    EXPECT_EQ(RowTexts(list_), before);
+    // In the method's line: its row shows the line as it is now, the others stand.
+    typeAt(text.find("Void", classAt) + 4, "x");
+    std::vector<std::string> after = before;
+    after[static_cast<std::size_t>(methodRow)] = RowTexts(list_)[static_cast<std::size_t>(methodRow)];
+    EXPECT_NE(after[static_cast<std::size_t>(methodRow)].find("Voidx"), std::string::npos)
+        << after[static_cast<std::size_t>(methodRow)];
+    EXPECT_EQ(RowTexts(list_), after);
+    EXPECT_EQ(RowLine(methodRow), 3 + 5 * kEdited);
+}
+
 }  // namespace

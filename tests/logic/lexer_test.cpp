@@ -280,6 +280,37 @@ TEST_F(PartialRestyle, FromEveryLineMatchesFullRestyle) {
     }
 }
 
+// A run cut into pieces at `maxEnd`, each going on from where the last stopped as a
+// caller does, gives the styles, line states and open remark of one uncut run.
+TEST_F(PartialRestyle, PiecesCutAtMaxEndMatchOneRun) {
+    const std::string text = std::string(kSample) + "Class C\n  Field f:Int = \"a\" ' note\nEnd\n" + kSample;
+    editor::LexLineStates wholeStates;
+    const auto whole = editor::StyleLines(text, 0, 0, 1, &wholeStates, context_);
+    ASSERT_TRUE(whole.reachedEnd);
+    for (const int piece : {1, 7, 40, 200}) {
+        SCOPED_TRACE(piece);
+        editor::LexLineStates states;
+        std::vector<unsigned char> styles;
+        auto chunk = editor::StyleLines(text, 0, 0, 1, &states, context_, 0, piece);
+        int pieces = 1;
+        styles = chunk.styles;
+        while (chunk.cut) {
+            const int next = chunk.End();
+            ASSERT_EQ(text[static_cast<std::size_t>(next) - 1], '\n');  // cut where a line starts
+            chunk = editor::StyleLines(std::string_view(text).substr(static_cast<std::size_t>(next)),
+                                       LineOf(text, next), next, 1, &states, context_, next, next + piece);
+            ASSERT_EQ(chunk.start, next);
+            styles.insert(styles.end(), chunk.styles.begin(), chunk.styles.end());
+            ++pieces;
+        }
+        EXPECT_GT(pieces, 1);
+        EXPECT_EQ(styles, whole.styles);
+        EXPECT_EQ(states.lineStart, wholeStates.lineStart);
+        EXPECT_TRUE(chunk.reachedEnd);
+        EXPECT_EQ(chunk.openRemarkStart, whole.openRemarkStart);
+    }
+}
+
 TEST_F(PartialRestyle, StartInsideARemarkWithoutStatesIsCode) {
     // Without remembered states the run starts in code, as a fresh text would.
     std::string text = "#Rem\nPrint\n#End\n";

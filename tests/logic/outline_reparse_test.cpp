@@ -1,0 +1,306 @@
+// Parsing again from the edited lines only must give what a parse of the whole text
+// gives, whatever the edit does to the lines after it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logic/completion.h"
+#include "logic/identifier_classes.h"
+#include "logic/outline_parser.h"
+
+namespace {
+
+constexpr int kDocument = 7;
+constexpr int kOtherBefore = 3;
+constexpr int kOtherAfter = 9;
+
+// Lines that open and close every kind of block and state the parser carries over a
+// line end: classes and their owners, "#If" branches, remarks, marker folds, externs.
+constexpr std::array<std::string_view, 24> kLines = {
+    "Strict",
+    "Class Actor Extends Sprite",
+    "\tField x:Float, y:Float = 0.0, name$ = \"a 'quoted' text\"",
+    "\tMethod Update:Int(delta:Float)",
+    "\t\tLocal speed:Float = delta * 2.5",
+    "\t\tIf x > 640 Then x = 0",
+    "\t\tIf speed > 1",
+    "\t\tEndIf",
+    "\t\tWhile y < 10 ' count up",
+    "\t\tWend",
+    "\tEnd",
+    "End",
+    "#If TARGET=\"html5\"",
+    "Class Sprite",
+    "#Else",
+    "Class Sprite Extends Base",
+    "#End",
+    "#Rem",
+    "notes: Class Hidden",
+    "'#Region Helpers",
+    "'#End",
+    "Extern",
+    "Public",
+    "Function Main:Int()",
+};
+
+// Pieces an edit inserts: line ends of each kind, openers and closers, quotes that
+// turn the rest of a line into a string or a comment.
+constexpr std::array<std::string_view, 22> kPieces = {
+    "\n",
+    "\r\n",
+    "\r",
+    "\"",
+    "'",
+    "End\n",
+    "Class Late\n",
+    "#Rem\n",
+    "#End\n",
+    "#If X\n",
+    "#Else\n",
+    "'{\n",
+    "'}\n",
+    "Interface I\n",
+    " x",
+    "Field f:Int\n",
+    "Method ",
+    "Function ",
+    "'?mark\n",
+    "Local a, b\n",
+    "\tWhile 1\n",
+    "Extern Private\n",
+};
+
+std::string MakeText(std::mt19937& random, int lines) {
+    std::string text;
+    std::uniform_int_distribution<std::size_t> pick(0, kLines.size() - 1);
+    for (int i = 0; i < lines; ++i) {
+        text += kLines[pick(random)];
+        text += i % 17 == 3 ? "\r\n" : "\n";
+    }
+    return text;
+}
+
+std::string Describe(const editor::OutlineEntry& e) {
+    std::ostringstream out;
+    out << "doc " << e.document << " line " << e.line << " [" << e.start << "," << e.end << ") kind "
+        << e.kind << " name '" << e.name << "' type '" << e.type << "' depth " << e.depth << " owner "
+        << e.ownerStart;
+    return out.str();
+}
+
+// One document's entries; they must stand together in the list.
+std::vector<std::string> DescribeDocument(const editor::OutlineEntryList& list, int document) {
+    std::vector<std::string> lines;
+    std::size_t first = list.size(), last = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].document != document) continue;
+        lines.push_back(Describe(list[i]));
+        first = std::min(first, i);
+        last = i;
+    }
+    if (!lines.empty() && last - first + 1 != lines.size()) lines.push_back("not together");
+    return lines;
+}
+
+// Another document's entries before and after the edited one's: a splice keeps them.
+editor::OutlineEntryList OtherEntries(int document) {
+    return editor::ParseSourceOutline("Class Other\n\tField f:Int\nEnd\n", document).entries;
+}
+
+// Everything the completion index holds for `document`, positions included.
+std::string DescribeCompletion(const editor::CompletionIndex& index, int document) {
+    std::ostringstream out;
+    for (const auto& part : index.documents) {
+        if (part.document != document) continue;
+        out << part.arena << "\n";
+        for (const auto& e : part.entries)
+            out << e.offset << " " << e.lowerLength << " " << e.nameLength << " " << e.typeLength << " "
+                << e.start << " " << e.sequence << " " << e.kind << " " << e.ownerStart << " " << e.nameRank
+                << "\n";
+        for (const auto* list :
+             {&part.globalsByName, &part.localsByName, &part.localsByStart, &part.membersByName,
+              &part.membersByStart, &part.membersByOwner, &part.typedByName, &part.classesByName}) {
+            for (auto at : *list) out << at << " ";
+            out << "\n";
+        }
+        for (const auto* starts : {&part.classStarts, &part.functionStarts}) {
+            for (int at : *starts) out << at << " ";
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+std::string DescribeIdentifiers(const editor::IdentifierIndex& index) {
+    std::ostringstream out;
+    for (const auto& [start, kind] : index.kindAtStart) out << start << ":" << kind << " ";
+    out << "\n";
+    for (int start : index.functionStarts) out << start << " ";
+    out << "\n";
+    std::vector<std::string> names;
+    for (const auto& [name, info] : index.names) {
+        std::string line = name + " " + std::to_string(info.flags);
+        for (int start : info.localStarts) line += " " + std::to_string(start);
+        names.push_back(line);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& line : names) out << line << "\n";
+    return out.str();
+}
+
+struct Edited {
+    std::string text;
+    editor::OutlineEdit edit;
+};
+
+// One random edit, noted as the editing component reports it.
+void EditAtRandom(std::mt19937& random, Edited& edited) {
+    std::string& text = edited.text;
+    std::uniform_int_distribution<int> kind(0, 3);
+    const auto position = std::uniform_int_distribution<std::size_t>(0, text.size())(random);
+    const int what = kind(random);
+    if (what <= 1 || text.empty()) {
+        const std::string_view piece =
+            kPieces[std::uniform_int_distribution<std::size_t>(0, kPieces.size() - 1)(random)];
+        text.insert(position, piece);
+        editor::NoteOutlineInsertion(edited.edit, static_cast<int>(position), static_cast<int>(piece.size()));
+        return;
+    }
+    // A short deletion joins lines or cuts a word; a long one takes whole blocks.
+    const std::size_t most = what == 2 ? 4 : 400;
+    const std::size_t length = std::min(std::uniform_int_distribution<std::size_t>(1, most)(random),
+                                        text.size() - std::min(position, text.size()));
+    text.erase(position, length);
+    editor::NoteOutlineDeletion(edited.edit, static_cast<int>(position), static_cast<int>(length));
+}
+
+struct Case {
+    unsigned seed;
+    int lines;
+    int rounds;
+    int editsPerRound;
+    std::size_t stepBytes;  // a reparse in steps of this many bytes
+    editor::FoldOptions options;
+};
+
+TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
+    const Case cases[] = {
+        {1, 600, 120, 1, std::string::npos, {}},
+        {2, 600, 120, 3, std::string::npos, {}},
+        {3, 1500, 80, 2, 64, {}},  // many small steps: every pause point is a line start
+        {4, 400, 150, 1, 300, {false, 3}},
+        {5, 60, 150, 2, std::string::npos, {}},  // shorter than the checkpoint distance
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("seed " + std::to_string(c.seed));
+        std::mt19937 random(c.seed);
+        Edited edited{MakeText(random, c.lines), {}};
+        editor::OutlineEntryList list = OtherEntries(kOtherBefore);
+        std::vector<int> levels;
+        editor::OutlineCheckpoints checkpoints;
+        editor::ParseSourceOutlineInto(edited.text, kDocument, c.options, list, levels, &checkpoints);
+        for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
+        editor::CompletionIndex completion = editor::BuildCompletionIndex(list);
+        editor::IdentifierIndex identifiers = editor::BuildIdentifierIndex(list, kDocument);
+        int onlyMoved = 0;
+        for (int round = 0; round < c.rounds; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const std::string before = edited.text;
+            edited.edit = {};
+            for (int n = 0; n < c.editsPerRound; ++n) EditAtRandom(random, edited);
+            // The noted range holds every change: the bytes around it are the old ones.
+            const auto& e = edited.edit;
+            ASSERT_EQ(std::string_view(before).substr(0, static_cast<std::size_t>(e.start)),
+                      std::string_view(edited.text).substr(0, static_cast<std::size_t>(e.start)));
+            ASSERT_EQ(std::string_view(before).substr(static_cast<std::size_t>(e.end - e.delta)),
+                      std::string_view(edited.text).substr(static_cast<std::size_t>(e.end)));
+
+            editor::OutlineReparse reparse;
+            ASSERT_TRUE(editor::StartOutlineReparse(reparse, checkpoints, edited.edit, edited.text.size(),
+                                                    c.options));
+            // Only the text from where the reparse starts, as an editing component gives it.
+            const auto base = static_cast<std::size_t>(editor::ReparseTextStart(reparse, checkpoints));
+            const std::string_view from = std::string_view(edited.text).substr(base);
+            while (!editor::StepOutlineReparse(reparse, from, kDocument, checkpoints, c.stepBytes, base)) {
+            }
+            const editor::OutlineSplice splice =
+                editor::FinishOutlineReparse(reparse, kDocument, list, levels, checkpoints);
+
+            editor::OutlineEntryList whole = OtherEntries(kOtherBefore);
+            std::vector<int> wholeLevels;
+            const bool hasMain =
+                editor::ParseSourceOutlineInto(edited.text, kDocument, c.options, whole, wholeLevels);
+            for (const auto& entry : OtherEntries(kOtherAfter)) whole.push_back(entry);
+            for (int document : {kOtherBefore, kDocument, kOtherAfter})
+                ASSERT_EQ(DescribeDocument(list, document), DescribeDocument(whole, document));
+            ASSERT_EQ(levels, wholeLevels);
+            ASSERT_EQ(splice.hasMain, hasMain);
+            // Outside the replaced lines the levels are the old ones, moved.
+            ASSERT_LE(splice.firstLine, splice.newEndLine);
+            ASSERT_LE(splice.newEndLine, static_cast<int>(levels.size()));
+            ASSERT_EQ(checkpoints.textLength, edited.text.size());
+            // Indexes moved after a splice that only moved entries are those built anew.
+            if (splice.onlyMoved) {
+                ++onlyMoved;
+                editor::MoveDocumentCompletion(completion, kDocument, e);
+                editor::MoveIdentifierIndex(identifiers, e);
+            } else {
+                editor::IndexDocumentCompletion(completion, list, kDocument);
+                identifiers = editor::BuildIdentifierIndex(list, kDocument);
+            }
+            editor::CompletionIndex fresh;
+            editor::IndexDocumentCompletion(fresh, list, kDocument);
+            ASSERT_EQ(DescribeCompletion(completion, kDocument), DescribeCompletion(fresh, kDocument));
+            ASSERT_EQ(DescribeIdentifiers(identifiers),
+                      DescribeIdentifiers(editor::BuildIdentifierIndex(list, kDocument)));
+        }
+        EXPECT_GT(onlyMoved, 0);
+    }
+}
+
+// An edit that changes nothing after its own line stops the parse there: the
+// replaced lines are a few checkpoints' worth, not the rest of the text.
+TEST(OutlineReparse, StopsWhereTheOldParseGoesOn) {
+    std::mt19937 random(11);
+    Edited edited{MakeText(random, 5000), {}};
+    editor::OutlineEntryList list;
+    std::vector<int> levels;
+    editor::OutlineCheckpoints checkpoints;
+    editor::ParseSourceOutlineInto(edited.text, kDocument, {}, list, levels, &checkpoints);
+    const std::size_t middle = edited.text.find('\n', edited.text.size() / 2) + 1;
+    edited.text.insert(middle, "' a comment\n");
+    editor::NoteOutlineInsertion(edited.edit, static_cast<int>(middle), 12);
+    editor::OutlineSplice splice;
+    ASSERT_TRUE(editor::ReparseSourceOutline(edited.text, kDocument, {}, edited.edit, list, levels,
+                                             checkpoints, &splice));
+    EXPECT_EQ(splice.newEndLine - splice.oldEndLine, 1);
+    EXPECT_LE(splice.newEndLine - splice.firstLine, 2 * editor::kOutlineCheckpointLines + 1);
+    EXPECT_EQ(levels, editor::ParseSourceOutline(edited.text, kDocument).foldLevels);
+}
+
+TEST(OutlineReparse, RefusesWhatTheLastParseCannotExplain) {
+    const std::string text = "Class A\n\tField f:Int\nEnd\n";
+    editor::OutlineEntryList list;
+    std::vector<int> levels;
+    editor::OutlineCheckpoints checkpoints;
+    editor::ParseSourceOutlineInto(text, kDocument, {}, list, levels, &checkpoints);
+    editor::OutlineEdit typed;
+    editor::NoteOutlineInsertion(typed, 2, 1);
+    editor::OutlineReparse reparse;
+    EXPECT_TRUE(editor::StartOutlineReparse(reparse, checkpoints, typed, text.size() + 1, {}));
+    // FoldMinimum changes the levels of lines above a block's end.
+    EXPECT_FALSE(editor::StartOutlineReparse(reparse, checkpoints, typed, text.size() + 1, {true, 1}));
+    // A text whose length the edit does not explain changed unnoticed.
+    EXPECT_FALSE(editor::StartOutlineReparse(reparse, checkpoints, typed, text.size() + 2, {}));
+    EXPECT_FALSE(editor::StartOutlineReparse(reparse, checkpoints, {}, text.size(), {}));
+    EXPECT_FALSE(
+        editor::StartOutlineReparse(reparse, editor::OutlineCheckpoints{}, typed, text.size() + 1, {}));
+}
+
+}  // namespace
