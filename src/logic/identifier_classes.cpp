@@ -1,13 +1,84 @@
 #include "logic/identifier_classes.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstring>
+#include <unordered_map>
 
 #include "logic/ids.h"
 
 namespace editor {
 
+namespace {
+
+constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr int kHashShift = 29;
+constexpr int kHashHalf = 32;
+constexpr std::size_t kHashChunk = sizeof(std::uint64_t);
+constexpr std::size_t kMinimumNameSlots = 16;
+
+std::uint64_t MixHash(std::uint64_t hash, std::uint64_t chunk) {
+    hash = (hash ^ chunk) * kHashMultiplier;
+    return hash ^ (hash >> kHashShift);
+}
+
+// A hash of a name eight bytes at a time: the lexer hashes every identifier it meets.
+std::uint64_t HashName(std::string_view name) {
+    std::uint64_t hash = MixHash(0, name.size());
+    std::size_t i = 0;
+    for (; i + kHashChunk <= name.size(); i += kHashChunk) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, name.data() + i, kHashChunk);
+        hash = MixHash(hash, chunk);
+    }
+    if (i < name.size()) {
+        std::uint64_t chunk = 0;
+        for (std::size_t k = 0; i + k < name.size(); ++k)
+            chunk |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i + k])) << (CHAR_BIT * k);
+        hash = MixHash(hash, chunk);
+    }
+    return hash ^ (hash >> kHashHalf);
+}
+
+void BuildNameSlots(IdentifierIndex& index) {
+    std::size_t size = kMinimumNameSlots;
+    while (size < index.names.size() * 2) size *= 2;
+    index.nameSlots.assign(size, {});
+    const std::size_t mask = size - 1;
+    for (std::size_t n = 0; n < index.names.size(); ++n) {
+        const std::uint64_t hash = HashName(index.names[n].name);
+        std::size_t i = hash & mask;
+        while (index.nameSlots[i].index != 0) i = (i + 1) & mask;
+        index.nameSlots[i] = {static_cast<std::uint32_t>(n + 1),
+                              static_cast<std::uint32_t>(hash >> kHashHalf)};
+    }
+}
+
+const IdentifierIndex::NameInfo* FindName(const IdentifierIndex& index, std::string_view token) {
+    if (index.nameSlots.empty()) return nullptr;
+    const std::uint64_t hash = HashName(token);
+    const auto check = static_cast<std::uint32_t>(hash >> kHashHalf);
+    const std::size_t mask = index.nameSlots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const auto& slot = index.nameSlots[i];
+        if (slot.index == 0) return nullptr;
+        if (slot.hash == check) {
+            const auto& named = index.names[slot.index - 1];
+            if (named.name == token) return &named.info;
+        }
+    }
+}
+
+}  // namespace
+
 IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int document) {
     IdentifierIndex index;
+    std::unordered_map<std::string, std::size_t, TransparentStringHash, std::equal_to<>> numbers;
+    auto info = [&](std::string_view name) -> IdentifierIndex::NameInfo& {
+        auto [at, added] = numbers.try_emplace(std::string(name), index.names.size());
+        if (added) index.names.push_back({std::string(name), {}});
+        return index.names[at->second].info;
+    };
     for (const auto& entry : entries) {
         bool here = entry.document == document;
         unsigned flag = 0;
@@ -28,13 +99,12 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
             default:
                 break;
         }
-        if (flag != 0) index.names[std::string(entry.name)].flags |= flag;
+        if (flag != 0) info(entry.name).flags |= flag;
         if (!here) continue;
         index.kindAtStart.emplace_back(entry.start, entry.kind);
         if (entry.kind == kOutlineFunction || entry.kind == kOutlineMethod)
             index.functionStarts.push_back(entry.start);
-        if (entry.kind == kOutlineLocal)
-            index.names[std::string(entry.name)].localStarts.push_back(entry.start);
+        if (entry.kind == kOutlineLocal) info(entry.name).localStarts.push_back(entry.start);
     }
     // Stable: of two entries at one start the first in list order decides.
     std::stable_sort(index.kindAtStart.begin(), index.kindAtStart.end(),
@@ -43,7 +113,8 @@ IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int docume
                                         [](const auto& a, const auto& b) { return a.first == b.first; }),
                             index.kindAtStart.end());
     std::sort(index.functionStarts.begin(), index.functionStarts.end());
-    for (auto& [name, info] : index.names) std::sort(info.localStarts.begin(), info.localStarts.end());
+    for (auto& [name, named] : index.names) std::sort(named.localStarts.begin(), named.localStarts.end());
+    BuildNameSlots(index);
     return index;
 }
 
@@ -110,11 +181,11 @@ int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int 
     int scopeEnd = hasNext ? *nextFunction : 0;
 
     unsigned flags = 0;
-    if (auto named = index.names.find(token); named != index.names.end()) {
-        const auto& locals = named->second.localStarts;
+    if (const auto* named = FindName(index, token)) {
+        const auto& locals = named->localStarts;
         auto first = std::upper_bound(locals.begin(), locals.end(), scopeStart);
         if (first != locals.end() && (!hasNext || *first < scopeEnd)) return core::SWSS_Local;
-        flags = named->second.flags;
+        flags = named->flags;
     }
     if (flags & IdentifierIndex::kGlobalHere) return core::SWSS_Global;
     if (flags & IdentifierIndex::kConstHere) return core::SWSS_Const;

@@ -3,9 +3,9 @@
 // run so that a word costs lookups, not a walk over every entry.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,9 +15,6 @@
 namespace editor {
 
 struct IdentifierIndex {
-    template <typename T>
-    using NameMap = std::unordered_map<std::string, T, TransparentStringHash, std::equal_to<>>;
-
     enum NameFlag : unsigned {
         kFieldHere = 1u << 0,
         kGlobalHere = 1u << 1,
@@ -31,11 +28,22 @@ struct IdentifierIndex {
         unsigned flags = 0;            // NameFlag bits
         std::vector<int> localStarts;  // this document's locals and parameters, ascending
     };
+    struct Name {
+        std::string name;  // as written: names are compared as written
+        NameInfo info;
+    };
+    // A slot of the open-addressed name table: names[index - 1] (index 0: free), with
+    // part of the name's hash so that most probes that miss compare no text.
+    struct NameSlot {
+        std::uint32_t index = 0;
+        std::uint32_t hash = 0;
+    };
 
     // The document's entries by start: the kind of the first entry at each start.
     std::vector<std::pair<int, int>> kindAtStart;
     std::vector<int> functionStarts;  // functions and methods, ascending
-    NameMap<NameInfo> names;          // names are compared as written
+    std::vector<Name> names;          // each name once
+    std::vector<NameSlot> nameSlots;  // power-of-two size, at most half full
 };
 
 // The index for styling `document` from the entries of every document.

@@ -172,9 +172,8 @@ namespace {
 
 // The lexer looks up every word token, so the lookup folds ASCII in place instead of
 // going through the core helpers (which decode UTF-8 and allocate a lowered copy): the
-// lexer's tokens are ASCII, and keeping this path allocation-free is what holds its
-// throughput above 150 MB/s. FNV-1a over the lower-cased bytes hashes a token as it is
-// written; a stored lower-case key is compared with the token the same way.
+// lexer's tokens are ASCII. A stored lower-case key matches a token whose bytes,
+// ASCII-lowered, are the key's.
 bool EqualsLoweredAscii(std::string_view lowerKey, std::string_view word) {
     if (lowerKey.size() != word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
@@ -183,38 +182,31 @@ bool EqualsLoweredAscii(std::string_view lowerKey, std::string_view word) {
     return true;
 }
 
-std::uint32_t HashLowered(std::string_view word) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : word) {
-        hash ^= LowerAscii(static_cast<unsigned char>(c));
-        hash *= 16777619u;
-    }
-    return hash;
+std::uint64_t LengthBit(std::size_t length) {
+    return std::uint64_t{1} << std::min(length, LexerWordTable::kLengthBits - 1);
 }
 
 void BuildLexerWords(KeywordTables& tables) {
     LexerWordTable& table = tables.lexerWords;
-    std::size_t words = tables.keywordMap.size() + tables.typeMap.size();
-    std::size_t size = 16;
-    while (size < words * 4) size *= 2;
-    table.slots.assign(size, {});
-    table.longestKey = 0;
-    auto insert = [&](const std::string& key, int style) {
-        if (key.empty()) return;
-        std::size_t mask = table.slots.size() - 1;
-        for (std::size_t i = HashLowered(key) & mask;; i = (i + 1) & mask) {
-            auto& slot = table.slots[i];
-            if (slot.key.empty()) {
-                slot.key = key;
-                slot.style = style;
-                break;
-            }
-            if (slot.key == key) break;  // the keyword map wins over the type map
-        }
-        table.longestKey = std::max(table.longestKey, key.size());
-    };
-    for (const auto& [key, word] : tables.keywordMap) insert(key, core::SWSS_Keyword);
-    for (const auto& [key, word] : tables.typeMap) insert(key, core::SWSS_Type);
+    table.keys.clear();
+    table.groupStart.fill(0);
+    table.lengthsAfterFirst.fill(0);
+    for (const auto& [key, word] : tables.keywordMap)
+        if (!key.empty()) table.keys.push_back({key, core::SWSS_Keyword});
+    // The keyword map wins over the type map.
+    for (const auto& [key, word] : tables.typeMap)
+        if (!key.empty() && !tables.keywordMap.contains(key)) table.keys.push_back({key, core::SWSS_Type});
+    auto first = [](const LexerWordTable::Key& k) { return static_cast<unsigned char>(k.key[0]); };
+    std::sort(table.keys.begin(), table.keys.end(), [&](const auto& a, const auto& b) {
+        if (first(a) != first(b)) return first(a) < first(b);
+        if (a.key.size() != b.key.size()) return a.key.size() < b.key.size();
+        return a.key < b.key;
+    });
+    for (const auto& k : table.keys) {
+        ++table.groupStart[first(k) + 1u];
+        table.lengthsAfterFirst[first(k)] |= LengthBit(k.key.size());
+    }
+    for (std::size_t b = 1; b < table.groupStart.size(); ++b) table.groupStart[b] += table.groupStart[b - 1];
 }
 
 void AddWord(WordCaseMap& map, std::vector<CompletionWord>& list, std::string_view word) {
@@ -237,13 +229,15 @@ void AddCustomWords(WordCaseMap& map, std::vector<CompletionWord>& list, std::st
 }  // namespace
 
 int LookupWordStyle(const LexerWordTable& table, std::string_view word) {
-    if (word.empty() || word.size() > table.longestKey || table.slots.empty()) return 0;
-    std::size_t mask = table.slots.size() - 1;
-    for (std::size_t i = HashLowered(word) & mask;; i = (i + 1) & mask) {
-        const auto& slot = table.slots[i];
-        if (slot.key.empty()) return 0;
-        if (EqualsLoweredAscii(slot.key, word)) return slot.style;
+    if (word.empty()) return 0;
+    const unsigned char first = LowerAscii(static_cast<unsigned char>(word[0]));
+    if ((table.lengthsAfterFirst[first] & LengthBit(word.size())) == 0) return 0;
+    for (std::uint32_t k = table.groupStart[first]; k < table.groupStart[first + 1u]; ++k) {
+        const auto& key = table.keys[k];
+        if (key.key.size() > word.size()) break;  // a group is sorted by length
+        if (EqualsLoweredAscii(key.key, word)) return key.style;
     }
+    return 0;
 }
 
 void BuildKeywordMaps(KeywordTables& tables, std::string_view customKeywords, std::string_view customTypes) {

@@ -41,15 +41,19 @@ struct CompletionWord {
 
 using WordCaseMap = std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>>;
 
-// The lexer's word lookup: lower-case keywords and types with their style, in a flat
-// open-addressed table so a word is looked up without allocating.
+// The lexer's word lookup: lower-case keywords and types with their style, grouped by
+// first byte and, within a group, by length. Nearly every word the lexer meets is no
+// keyword, and most are turned away by one bit test of the lengths that occur after
+// their first letter, without hashing or allocating.
 struct LexerWordTable {
-    struct Slot {
-        std::string key;  // lower case; empty = free
+    static constexpr std::size_t kLengthBits = 64;  // the last bit stands for every longer length
+    struct Key {
+        std::string key;  // lower case, not empty
         int style = 0;
     };
-    std::vector<Slot> slots;  // power-of-two size
-    std::size_t longestKey = 0;
+    std::vector<Key> keys;                        // by first byte, then by length
+    std::array<std::uint32_t, 257> groupStart{};  // keys[groupStart[b], groupStart[b + 1]) start with b
+    std::array<std::uint64_t, 256> lengthsAfterFirst{};  // bit L: a key of length L starts with b
 };
 
 // Style of a word as written (keyword 1, type 2), 0 when it is in neither map.

@@ -63,9 +63,11 @@ TEST(KeywordMaps, BuildsMapsAndSortedCompletionList) {
 
 TEST(KeywordMaps, LexerWordLookup) {
     editor::KeywordTables tables;
-    editor::BuildKeywordMaps(tables, "Foo", "MyType");
+    // Custom words: one with non-ASCII letters and one longer than any built-in word.
+    const std::string longType(70, 'q');
+    editor::BuildKeywordMaps(tables, "Foo Größe", "MyType " + longType);
     struct Case {
-        const char* word;
+        std::string word;
         int style;
     } cases[] = {
         {"Print", core::SWSS_Keyword},
@@ -77,6 +79,29 @@ TEST(KeywordMaps, LexerWordLookup) {
         {"Prin", 0},
         {"", 0},
         {"AVeryLongIdentifierNameThatIsNoKeyword", 0},
+        // Prefixes and extensions of words sharing a first letter.
+        {"If", core::SWSS_Keyword},
+        {"I", 0},
+        {"In", 0},
+        {"Int", core::SWSS_Type},
+        {"INT", core::SWSS_Type},
+        {"Intx", 0},
+        {"Interface", core::SWSS_Keyword},
+        {"Str", 0},
+        {"Strict", core::SWSS_Keyword},
+        {"Stricter", 0},
+        {"StringList", core::SWSS_Type},
+        // Only ASCII letters fold: other letters match as written.
+        {"größe", core::SWSS_Keyword},
+        {"GRößE", core::SWSS_Keyword},
+        {"GRÖßE", 0},
+        {"größ", 0},
+        {"\xC3", 0},
+        {longType, core::SWSS_Type},
+        {std::string(70, 'Q'), core::SWSS_Type},
+        {std::string(69, 'q'), 0},
+        {std::string(71, 'q'), 0},
+        {std::string(69, 'q') + "r", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(editor::LookupWordStyle(tables.lexerWords, c.word), c.style) << c.word;
