@@ -182,31 +182,36 @@ bool EqualsLoweredAscii(std::string_view lowerKey, std::string_view word) {
     return true;
 }
 
-std::uint64_t LengthBit(std::size_t length) {
-    return std::uint64_t{1} << std::min(length, LexerWordTable::kLengthBits - 1);
+std::size_t LengthGroup(std::size_t length) {
+    return std::min(length, LexerWordTable::kLengthGroups - 1);
+}
+
+std::size_t WordGroup(unsigned char lowerFirst, std::size_t length) {
+    return lowerFirst * LexerWordTable::kLengthGroups + LengthGroup(length);
 }
 
 void BuildLexerWords(KeywordTables& tables) {
     LexerWordTable& table = tables.lexerWords;
     table.keys.clear();
-    table.groupStart.fill(0);
+    table.groupStart.assign(LexerWordTable::kGroups + 1, 0);
     table.lengthsAfterFirst.fill(0);
     for (const auto& [key, word] : tables.keywordMap)
         if (!key.empty()) table.keys.push_back({key, core::SWSS_Keyword});
     // The keyword map wins over the type map.
     for (const auto& [key, word] : tables.typeMap)
         if (!key.empty() && !tables.keywordMap.contains(key)) table.keys.push_back({key, core::SWSS_Type});
-    auto first = [](const LexerWordTable::Key& k) { return static_cast<unsigned char>(k.key[0]); };
+    auto group = [](const LexerWordTable::Key& k) {
+        return WordGroup(static_cast<unsigned char>(k.key[0]), k.key.size());
+    };
     std::sort(table.keys.begin(), table.keys.end(), [&](const auto& a, const auto& b) {
-        if (first(a) != first(b)) return first(a) < first(b);
-        if (a.key.size() != b.key.size()) return a.key.size() < b.key.size();
-        return a.key < b.key;
+        return group(a) != group(b) ? group(a) < group(b) : a.key < b.key;
     });
     for (const auto& k : table.keys) {
-        ++table.groupStart[first(k) + 1u];
-        table.lengthsAfterFirst[first(k)] |= LengthBit(k.key.size());
+        ++table.groupStart[group(k) + 1];
+        table.lengthsAfterFirst[static_cast<unsigned char>(k.key[0])] |= std::uint64_t{1}
+                                                                         << LengthGroup(k.key.size());
     }
-    for (std::size_t b = 1; b < table.groupStart.size(); ++b) table.groupStart[b] += table.groupStart[b - 1];
+    for (std::size_t g = 1; g < table.groupStart.size(); ++g) table.groupStart[g] += table.groupStart[g - 1];
 }
 
 void AddWord(WordCaseMap& map, std::vector<CompletionWord>& list, std::string_view word) {
@@ -231,12 +236,10 @@ void AddCustomWords(WordCaseMap& map, std::vector<CompletionWord>& list, std::st
 int LookupWordStyle(const LexerWordTable& table, std::string_view word) {
     if (word.empty()) return 0;
     const unsigned char first = LowerAscii(static_cast<unsigned char>(word[0]));
-    if ((table.lengthsAfterFirst[first] & LengthBit(word.size())) == 0) return 0;
-    for (std::uint32_t k = table.groupStart[first]; k < table.groupStart[first + 1u]; ++k) {
-        const auto& key = table.keys[k];
-        if (key.key.size() > word.size()) break;  // a group is sorted by length
-        if (EqualsLoweredAscii(key.key, word)) return key.style;
-    }
+    if ((table.lengthsAfterFirst[first] >> LengthGroup(word.size()) & 1u) == 0) return 0;
+    const std::size_t group = WordGroup(first, word.size());
+    for (std::uint32_t k = table.groupStart[group]; k < table.groupStart[group + 1]; ++k)
+        if (EqualsLoweredAscii(table.keys[k].key, word)) return table.keys[k].style;
     return 0;
 }
 

@@ -42,18 +42,20 @@ struct CompletionWord {
 using WordCaseMap = std::unordered_map<std::string, std::string, TransparentStringHash, std::equal_to<>>;
 
 // The lexer's word lookup: lower-case keywords and types with their style, grouped by
-// first byte and, within a group, by length. Nearly every word the lexer meets is no
-// keyword, and most are turned away by one bit test of the lengths that occur after
-// their first letter, without hashing or allocating.
+// first byte and length. Nearly every word the lexer meets is no keyword, and most are
+// turned away by one bit test of the lengths that occur after their first letter; the
+// rest compare only with the keys of their own first byte and length.
 struct LexerWordTable {
-    static constexpr std::size_t kLengthBits = 64;  // the last bit stands for every longer length
+    static constexpr std::size_t kLengthGroups = 64;  // the last group holds every longer length
+    static constexpr std::size_t kGroups = 256 * kLengthGroups;
     struct Key {
         std::string key;  // lower case, not empty
         int style = 0;
     };
-    std::vector<Key> keys;                        // by first byte, then by length
-    std::array<std::uint32_t, 257> groupStart{};  // keys[groupStart[b], groupStart[b + 1]) start with b
-    std::array<std::uint64_t, 256> lengthsAfterFirst{};  // bit L: a key of length L starts with b
+    std::vector<Key> keys;  // by group
+    // keys[groupStart[g], groupStart[g + 1]) are group g: first byte * kLengthGroups + length
+    std::vector<std::uint32_t> groupStart = std::vector<std::uint32_t>(kGroups + 1, 0);
+    std::array<std::uint64_t, 256> lengthsAfterFirst{};  // bit g: group b * kLengthGroups + g is not empty
 };
 
 // Style of a word as written (keyword 1, type 2), 0 when it is in neither map.
