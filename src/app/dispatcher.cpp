@@ -563,6 +563,9 @@ void HandleTimer(int timer) {
             break;
         case kLexerTimer:
             editor::ReparsePendingDocuments();
+            // Every edit starts the timer again, so with nothing left to parse it stops
+            // and the program sleeps at rest.
+            if (!editor::HasPendingParses()) tk::RemoveWindowTimer(kMainWindow, kLexerTimer);
             break;
         case kExplorerRefreshTimer:
             mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder);

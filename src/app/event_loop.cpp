@@ -27,6 +27,7 @@
 #include "settingswindow/tool_editor.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
+#include "toolkit/toolkit.h"
 
 namespace app {
 namespace {
@@ -39,6 +40,8 @@ bool afterInput = false;
 // An idle task left work for the next pass (a large document's fold levels): the next
 // quiet wait is kept short so the work goes on at once while input still comes first.
 bool idleWorkLeft = false;
+// Whether freed memory may wait to go back to the system; the start-up leaves some.
+bool memoryToReturn = true;
 
 // Applies one keyword case correction, unless its editor has gone or the text at the
 // range is no longer the word it was queued for (in any letter case: the user may
@@ -80,6 +83,14 @@ void RunIdleTasks() {
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
+    // A burst of idle work (the start-up's fills, a large parse) leaves freed memory
+    // behind: once it is done the memory goes back to the system.
+    if (idleWorkLeft) {
+        memoryToReturn = true;
+    } else if (memoryToReturn) {
+        memoryToReturn = false;
+        tk::ReturnFreeMemory();
+    }
 }
 
 long IdlePassCount() {

@@ -482,6 +482,14 @@ void ReparsePendingDocuments() {
     }
 }
 
+bool HasPendingParses() {
+    for (DocumentId id : DocumentIds())
+        if (const EditorDocument* document = FindDocument(id);
+            document && HasPendingParse(document->pendingParse))
+            return true;
+    return false;
+}
+
 void NoteOutlineChange(EditorDocument& document, int position, int length, bool deletion) {
     DocumentLanguage& language = LanguageOf(document);
     // A reparse under way started from the text before this change.

@@ -120,6 +120,8 @@ void ForgetDocumentLanguage(EditorDocument& document);
 // source document is parsed again from its edited lines for a few milliseconds; what
 // is left goes on in idle steps (ApplyPendingFoldLevels).
 void ReparsePendingDocuments();
+// Whether any document still waits for a parse of its edits.
+bool HasPendingParses();
 // Notes an insertion or deletion for the next parse, which starts from it.
 void NoteOutlineChange(EditorDocument& document, int position, int length, bool deletion);
 // Time a parse of the edited lines takes from the window before it waits for idle time.

@@ -1,6 +1,9 @@
 #include "toolkit/toolkit.h"
 
 #include <gtk/gtk.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <pwd.h>
 #include <unistd.h>
 
@@ -170,6 +173,12 @@ std::string UserName() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name) return pw->pw_name;
     if (const char* user = std::getenv("USER")) return user;
     return {};
+}
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace tk

@@ -39,4 +39,8 @@ int TodayAsNumber();
 // Login name of the user ("" when unknown).
 std::string UserName();
 
+// Hands the memory the program freed back to the system where the allocator keeps it
+// (after start-up and after large parses the freed heap otherwise stays resident).
+void ReturnFreeMemory();
+
 }  // namespace tk
