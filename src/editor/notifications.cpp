@@ -98,6 +98,10 @@ void HandleCharAdded(EditorDocument& document, const tk::EditorNotification& n) 
         const bool crBeforeLf = ch == kCR && GetEditorLineEnding(editor) == kEditorEolCrLf;
         if (!crBeforeLf) AutoIndentLine(editor);
     }
+    // The component reports the caret's move only while it paints the text, so the
+    // status bar's new caret text would be drawn a frame later in a second repaint.
+    // Shown now, it is drawn in the same pass as the typed character.
+    UpdateCaretStatus(&document);
 }
 
 void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {

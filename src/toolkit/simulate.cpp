@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
@@ -183,6 +185,22 @@ bool SimulateSystemColorsChanged(int window) {
     event.SetEventObject(record->frame);
     record->frame->GetEventHandler()->ProcessEvent(event);
     return true;
+}
+
+long CountWindowPaintPasses(int window) {
+    static std::map<int, long> passes;
+    auto* record = internal::FindWindowRecord(window);
+    if (!record || !record->frame) return 0;
+    if (passes.emplace(window, 0).second) {
+        GdkWindow* gdkWindow = gtk_widget_get_window(record->frame->GetHandle());
+        GdkFrameClock* clock = gdkWindow ? gdk_window_get_frame_clock(gdkWindow) : nullptr;
+        if (!clock) return 0;
+        g_signal_connect(clock, "paint", G_CALLBACK(+[](GdkFrameClock*, gpointer number) {
+                             ++passes[static_cast<int>(reinterpret_cast<std::intptr_t>(number))];
+                         }),
+                         reinterpret_cast<gpointer>(static_cast<std::intptr_t>(window)));
+    }
+    return passes[window];
 }
 
 }  // namespace tk

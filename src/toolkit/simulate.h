@@ -34,4 +34,9 @@ bool SimulateClickAt(int screenX, int screenY, SimulatedButton button, int modif
 // The window hears that the system's colours or theme changed, as the desktop tells it.
 bool SimulateSystemColorsChanged(int window);
 
+// Counts the passes in which the window system had the window draw anything (each
+// repaint of the screen for it, whichever of its widgets changed): the first call
+// starts the count at 0, later calls return how many passes came since.
+long CountWindowPaintPasses(int window);
+
 }  // namespace tk

@@ -2,7 +2,9 @@
 // step, and no animation when the pointer comes in over it (scroll bars that fade in
 // over the text repainted it all, frame after frame, and a scroll bar's range set step
 // by step laid the window out again after a key). Paints are counted by the
-// component's own after-paint notification.
+// component's own after-paint notification; the passes in which the main window drew
+// anything (the status bar's caret text a frame after the text was one more) by the
+// window system's paint passes.
 #include <functional>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "logic/ids.h"
 #include "program_gui_fixture.h"
 #include "toolkit/simulate.h"
+#include "toolkit/statusbar.h"
 
 namespace {
 
@@ -95,6 +98,25 @@ TEST_F(EditorRepaint, AKeyAndAWheelStepPaintOnceAndThePointerComingInDoesNotAnim
         EXPECT_LE(paints_, c.most);
         Settle();
     }
+}
+
+TEST_F(EditorRepaint, ATypedCharacterAndItsCaretTextAreDrawnInOnePass) {
+    ASSERT_NO_FATAL_FAILURE(StartWithText());
+    // The first key marks the document changed (its tab and title); not counted.
+    ASSERT_TRUE(tk::SimulateText("x"));
+    EXPECT_TRUE(testing_gui::RunProgramUntil([] { return Text().find('x') != std::string::npos; }));
+    Settle();
+    const auto caretText = [] {
+        return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kCaretStatusField);
+    };
+    const std::string before = caretText();
+    const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
+    ASSERT_TRUE(tk::SimulateText("y"));
+    EXPECT_TRUE(testing_gui::RunProgramUntil([] { return Text().find("xy") != std::string::npos; }));
+    RunFor(kWatchMs);
+    EXPECT_NE(caretText(), before);
+    EXPECT_EQ(paints_, 1);
+    EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
 }
 
 }  // namespace
