@@ -170,6 +170,9 @@ TEST_F(FindReplace, QuickReplaceRenamesTheWholeWordIgnoringCase) {
     editor::SetEditorSelection(Editor(), 32, 32);  // inside the last "count"
     tk::SetActiveWindow(kMainWindow);
     tk::SetWidgetFocus(Editor());
+    // The window system activates the window in its own time (late on a busy machine);
+    // quick replace opens only over the active main window.
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return tk::GetActiveWindow() == kMainWindow; }));
     RunQueued();
     Command(core::SWM_QuickReplace);
     ASSERT_TRUE(tk::IsWindow(kQuickReplaceWindow));
