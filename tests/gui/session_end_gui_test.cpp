@@ -174,13 +174,18 @@ void ClickInto(Display* display, Window window, int x, int y) {
     XFlush(display);
 }
 
-bool WaitForTitle(Display* display, Window window, const std::string& part) {
-    for (int waited = 0; waited < real_program::kWaitLimitMs; waited += real_program::kPollMs) {
+bool WaitForTitle(Display* display, Window window, const std::string& part,
+                  int limitMs = real_program::kWaitLimitMs) {
+    for (int waited = 0; waited < limitMs; waited += real_program::kPollMs) {
         if (real_program::WindowTitle(display, window).find(part) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kPollMs));
     }
     return false;
 }
+
+// How often, and how long each time, the first typing is tried.
+constexpr int kTypingAttempts = 5;
+constexpr int kTypingWaitMs = 4000;
 
 class LostDisplay : public program_test::ProgramTest {};
 
@@ -203,9 +208,15 @@ TEST_F(LostDisplay, UnsavedTextsComeBackAsModifiedDocumentsAtTheNextStart) {
     ASSERT_TRUE(WaitForTitle(display, window, "kept.txt"));
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    ClickInto(display, window, attributes.width / 3, attributes.height / 2);
-    TypeLetters(display, "typed ");
-    ASSERT_TRUE(WaitForTitle(display, window, "*kept.txt"));
+    // A freshly mapped window may not take the keyboard yet on a busy machine: the click
+    // and the letters are given again until the title shows the typing arrived.
+    bool typed = false;
+    for (int attempt = 0; attempt < kTypingAttempts && !typed; ++attempt) {
+        ClickInto(display, window, attributes.width / 3, attributes.height / 2);
+        TypeLetters(display, "typed ");
+        typed = WaitForTitle(display, window, "*kept.txt", kTypingWaitMs);
+    }
+    ASSERT_TRUE(typed);
     // A new untitled document (Ctrl+N) with text of its own.
     const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
     XTestFakeKeyEvent(display, control, True, CurrentTime);
