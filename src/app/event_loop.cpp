@@ -40,8 +40,8 @@ bool afterInput = false;
 // An idle task left work for the next pass (a large document's fold levels): the next
 // quiet wait is kept short so the work goes on at once while input still comes first.
 bool idleWorkLeft = false;
-// Whether freed memory may wait to go back to the system; the start-up leaves some.
-bool memoryToReturn = true;
+// The start-up's freed memory has not gone back to the system yet.
+bool startupMemoryHeld = true;
 
 // Applies one keyword case correction, unless its editor has gone or the text at the
 // range is no longer the word it was queued for (in any letter case: the user may
@@ -83,12 +83,11 @@ void RunIdleTasks() {
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
-    // A burst of idle work (the start-up's fills, a large parse) leaves freed memory
-    // behind: once it is done the memory goes back to the system.
-    if (idleWorkLeft) {
-        memoryToReturn = true;
-    } else if (memoryToReturn) {
-        memoryToReturn = false;
+    // The start-up and its idle fills leave freed memory behind: once they are done it
+    // goes back to the system, once (a trim after every typing pause would cost each
+    // pause a walk of a large document's heap).
+    if (startupMemoryHeld && !idleWorkLeft) {
+        startupMemoryHeld = false;
         tk::ReturnFreeMemory();
     }
 }

@@ -40,7 +40,7 @@ int TodayAsNumber();
 std::string UserName();
 
 // Hands the memory the program freed back to the system where the allocator keeps it
-// (after start-up and after large parses the freed heap otherwise stays resident).
+// (after start-up the freed heap otherwise stays resident).
 void ReturnFreeMemory();
 
 }  // namespace tk
