@@ -141,6 +141,9 @@ std::uint32_t UseName(DocumentCompletionIndex& part, std::string_view name) {
     const std::uint32_t number = AddName(part.names, name);
     if (number == part.lowered.size()) {
         const auto offset = static_cast<std::uint32_t>(part.lowerText.size());
+        MakeRoom(part.lowerText, name.size());
+        MakeRoom(part.lowered, 1);
+        MakeRoom(part.uses, 1);
         AppendLower(part.lowerText, name);
         part.lowered.push_back({offset, static_cast<std::uint32_t>(part.lowerText.size() - offset)});
         part.uses.push_back(0);
@@ -500,6 +503,7 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
     }
     const auto addedCount = static_cast<std::uint32_t>(added.size());
     part.entries.erase(firstAt, lastAt);
+    MakeRoom(part.entries, added.size());
     part.entries.insert(part.entries.begin() + first, added.begin(), added.end());
 
     // The others move with the edit, their places after the change with the change.

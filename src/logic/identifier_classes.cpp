@@ -65,6 +65,7 @@ void ChangeName(IdentifierIndex& index, std::uint32_t number, Change change) {
 std::uint32_t NumberName(IdentifierIndex& index, std::string_view name) {
     const std::uint32_t number = AddName(index.names, name);
     if (number == index.counts.size()) {
+        MakeRoom(index.counts, 1);
         index.counts.emplace_back();
         ++index.unusedNames;  // until the caller declares it
     }
@@ -191,6 +192,8 @@ bool SpliceIdentifierIndex(IdentifierIndex& index, const OutlineEntryList& entri
         if (IsFunctionKind(entry.kind)) newFunctions.push_back(entry.start);
         if (entry.kind == kOutlineLocal) newLocals.push_back({AddLocal(index, entry.name), entry.start});
     }
+    MakeRoom(index.starts, newStarts.size());
+    MakeRoom(index.kinds, newKinds.size());
     index.starts.insert(index.starts.begin() + first, newStarts.begin(), newStarts.end());
     index.kinds.insert(index.kinds.begin() + first, newKinds.begin(), newKinds.end());
     std::sort(newFunctions.begin(), newFunctions.end());
@@ -203,7 +206,9 @@ bool SpliceIdentifierIndex(IdentifierIndex& index, const OutlineEntryList& entri
 void NoteIdentifierEntryInserted(IdentifierIndex& index, int remarkStart) {
     const auto at = std::lower_bound(index.starts.begin(), index.starts.end(), remarkStart);
     const auto place = at - index.starts.begin();
-    index.starts.insert(at, remarkStart);
+    MakeRoom(index.starts, 1);
+    MakeRoom(index.kinds, 1);
+    index.starts.insert(index.starts.begin() + place, remarkStart);
     index.kinds.insert(index.kinds.begin() + place, static_cast<std::uint8_t>(kOutlineRemarkStart));
 }
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "logic/sorted_lists.h"
+
 namespace editor {
 namespace {
 
@@ -73,6 +75,8 @@ std::uint32_t FindName(const NameTable& table, std::string_view name) {
 std::uint32_t AddName(NameTable& table, std::string_view name) {
     if (const std::uint32_t found = FindName(table, name); found != kNoName) return found;
     const auto number = static_cast<std::uint32_t>(table.spans.size());
+    MakeRoom(table.spans, 1);
+    MakeRoom(table.text, name.size());
     table.spans.push_back(
         {static_cast<std::uint32_t>(table.text.size()), static_cast<std::uint32_t>(name.size())});
     table.text += name;

@@ -1,4 +1,4 @@
-// Changes to a sorted vector in one pass each: the indexes over the outline entries
+// Changes to a long sorted vector in one pass each: the indexes over the outline entries
 // take in and give up a reparse's entries this way instead of being sorted again.
 #pragma once
 
@@ -8,6 +8,15 @@
 
 namespace editor {
 
+// Room for `more` values, growing by an eighth instead of doubling: an index's lists are
+// long, and most edits add a few values to them.
+template <typename Container>
+void MakeRoom(Container& list, std::size_t more) {
+    constexpr std::size_t kGrowthDivisor = 8;
+    if (list.size() + more <= list.capacity()) return;
+    list.reserve(list.size() + more + list.size() / kGrowthDivisor);
+}
+
 // Puts `added` (sorted by `less`) into `list` (sorted by `less`), each after the
 // values it does not come before.
 template <typename Value, typename Less>
@@ -15,6 +24,7 @@ void MergeSorted(std::vector<Value>& list, const std::vector<Value>& added, Less
     constexpr std::size_t kFewAdded = 16;
     if (added.empty()) return;
     if (added.size() <= kFewAdded) {
+        MakeRoom(list, added.size());
         for (const Value& value : added)
             list.insert(std::upper_bound(list.begin(), list.end(), value, less), value);
         return;
