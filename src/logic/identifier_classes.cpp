@@ -92,6 +92,13 @@ std::uint32_t AddLocal(IdentifierIndex& index, std::string_view name) {
     return number;
 }
 
+// Where each name's locals begin in `locals` (they are sorted by name).
+void LocateLocalRuns(IdentifierIndex& index) {
+    for (std::size_t i = 0; i < index.locals.size(); ++i)
+        if (i == 0 || index.locals[i].name != index.locals[i - 1].name)
+            index.counts[index.locals[i].name].firstLocal = static_cast<std::uint32_t>(i);
+}
+
 bool LocalBefore(const IdentifierIndex::Local& a, const IdentifierIndex::Local& b) {
     return a.name != b.name ? a.name < b.name : a.start < b.start;
 }
@@ -122,6 +129,7 @@ bool StepIdentifierIndexBuild(IdentifierIndexBuild& build, const OutlineEntryLis
     if (build.next < entries.size()) return false;
     std::sort(index.functionStarts.begin(), index.functionStarts.end());
     std::sort(index.locals.begin(), index.locals.end(), LocalBefore);
+    LocateLocalRuns(index);
     TrimNameTable(index.names);
     for (auto* list : {&index.starts, &index.functionStarts}) list->shrink_to_fit();
     index.kinds.shrink_to_fit();
@@ -200,6 +208,7 @@ bool SpliceIdentifierIndex(IdentifierIndex& index, const OutlineEntryList& entri
     std::sort(newLocals.begin(), newLocals.end(), LocalBefore);
     MergeSorted(index.functionStarts, newFunctions, std::less<>());
     MergeSorted(index.locals, newLocals, LocalBefore);
+    if (!goneLocals.empty() || !newLocals.empty()) LocateLocalRuns(index);
     return index.unusedNames <= std::max(kFewUnusedNames, index.counts.size() - index.unusedNames);
 }
 
@@ -269,11 +278,16 @@ int ClassifyIdentifier(const IdentifierIndex& index, std::string_view text, int 
 
     unsigned flags = 0;
     if (const std::uint32_t number = FindName(index.names, token); number != kNoName) {
-        const auto first = std::upper_bound(index.locals.begin(), index.locals.end(),
-                                            IdentifierIndex::Local{number, scopeStart}, LocalBefore);
-        if (first != index.locals.end() && first->name == number && (!hasNext || first->start < scopeEnd))
-            return core::SWSS_Local;
-        flags = index.counts[number].flags;
+        const IdentifierIndex::NameCounts& named = index.counts[number];
+        if (named.locals > 0) {
+            const auto run = index.locals.begin() + named.firstLocal;
+            const auto runEnd = run + named.locals;
+            const auto first = std::upper_bound(
+                run, runEnd, scopeStart,
+                [](int start, const IdentifierIndex::Local& local) { return start < local.start; });
+            if (first != runEnd && (!hasNext || first->start < scopeEnd)) return core::SWSS_Local;
+        }
+        flags = named.flags;
     }
     if (flags & IdentifierIndex::kGlobalHere) return core::SWSS_Global;
     if (flags & IdentifierIndex::kConstHere) return core::SWSS_Const;

@@ -31,8 +31,9 @@ struct IdentifierIndex {
     // only when it was the last.
     struct NameCounts {
         std::array<std::uint32_t, kNameFlagCount> counts{};
-        unsigned flags = 0;        // NameFlag bits: the counts above 0
-        std::uint32_t locals = 0;  // in `locals`
+        unsigned flags = 0;            // NameFlag bits: the counts above 0
+        std::uint32_t locals = 0;      // in `locals`,
+        std::uint32_t firstLocal = 0;  // from this one on
     };
     struct Local {
         std::uint32_t name = 0;

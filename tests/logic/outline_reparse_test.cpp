@@ -178,6 +178,10 @@ std::string DescribeIdentifiers(const editor::IdentifierIndex& index) {
             std::count_if(index.locals.begin(), index.locals.end(),
                           [n](const editor::IdentifierIndex::Local& local) { return local.name == n; });
         EXPECT_EQ(named.locals, static_cast<std::uint32_t>(locals)) << editor::NameAt(index.names, n);
+        if (named.locals > 0) {
+            EXPECT_EQ(index.locals[named.firstLocal].name, n);
+            EXPECT_TRUE(named.firstLocal == 0 || index.locals[named.firstLocal - 1].name != n);
+        }
         if (named.flags == 0 && named.locals == 0) {
             ++unused;
             continue;
