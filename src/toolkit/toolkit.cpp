@@ -18,18 +18,6 @@
 namespace tk {
 namespace {
 
-// Blocks at least this large get pages of their own, given back to the system when
-// freed. The allocator's default raises the size to that of the largest block freed so
-// far: once a large document's buffers had come and gone, every later one of up to
-// 32 MiB came from the shared heap and stayed resident after use.
-constexpr int kOwnPagesBlockBytes = 128 * 1024;
-
-void KeepLargeBlocksMapped() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesBlockBytes);
-#endif
-}
-
 class ToolkitApp : public wxApp {
   public:
     bool OnInit() override {
@@ -95,7 +83,6 @@ std::string FromWx(const wxString& text) {
 bool StartToolkit(int argc, char** argv) {
     auto& s = State();
     if (s.started) return true;
-    KeepLargeBlocksMapped();
     s.args.clear();
     for (int i = 1; i < argc; ++i) s.args.emplace_back(argv[i]);
     wxApp::SetInstance(new ToolkitApp);
