@@ -19,6 +19,7 @@
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/notifications.h"
+#include "mainwindow/outline_panel.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -227,9 +228,10 @@ void BM_DocumentPageMove(benchmark::State& state) {
         const auto painted = tk::ElapsedMs();
         while (tk::ElapsedMs() - painted < kSecondPaintWaitMs) app::RunEventLoopPass(kPumpStepMs);
     };
-    // The document's start is shown and its outline applied, as after an open.
+    // The document's start is shown, its fold levels applied and its outline filled,
+    // as once an open is over.
     pumpUntilRepainted();
-    while (editor::ApplyPendingFoldLevels()) {
+    while (editor::ApplyPendingFoldLevels() || mainwindow::StepOutlineFills()) {
     }
     pumpUntilRepainted();
     const bool wheel = state.range(0) != 0;
