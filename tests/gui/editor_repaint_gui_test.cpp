@@ -114,7 +114,9 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
         EXPECT_EQ(paints_, 1);
         EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
         EXPECT_EQ(CaretText(), ExpectedCaretText(editor));
-        if (c.movesCaret) EXPECT_NE(CaretText(), before);
+        if (c.movesCaret) {
+            EXPECT_NE(CaretText(), before);
+        }
         Settle();
     }
 }
