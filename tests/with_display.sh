@@ -30,6 +30,9 @@ if [ -z "${display:-}" ]; then
   exit 1
 fi
 export DISPLAY=":$display"
+# No accessibility bridge: its D-Bus registration arrives at an unknown moment after a
+# window opens and would wake the event loop of a test that counts wakes at rest.
+export NO_AT_BRIDGE=1
 wm=""
 if [ "$manager" = 1 ]; then
   if ! command -v openbox >/dev/null 2>&1; then

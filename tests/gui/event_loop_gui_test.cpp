@@ -118,6 +118,7 @@ TEST_F(MainLoop, IdleTasksRunOnceTheQueueIsEmpty) {
 TEST_F(MainLoop, AtRestOnlyTheTimersWakeTheLoop) {
     constexpr int kIntervalMs = 100;
     constexpr int kSettleMs = 300;
+    constexpr int kSettleRounds = 20;
     constexpr int kWatchMs = 1500;
     int ticks = 0;
     const int binding = tk::BindWindowEvent(0, tk::TimerTickEvent, [&](const tk::ToolkitEvent&) { ++ticks; });
@@ -126,7 +127,15 @@ TEST_F(MainLoop, AtRestOnlyTheTimersWakeTheLoop) {
         const auto start = tk::ElapsedMs();
         while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(tk::kWaitForever);
     };
-    runFor(kSettleMs);  // the window's own start-up activity ends
+    // The window's own start-up activity (accessibility bus, first exposes) ends first:
+    // on a loaded machine it can go on well past a fixed pause, so wait for a stretch in
+    // which nothing but the timer woke the loop.
+    for (int round = 0; round < kSettleRounds; ++round) {
+        ticks = 0;
+        const std::uint64_t sleeps = tk::EventWaitSleepCount();
+        runFor(kSettleMs);
+        if (static_cast<int>(tk::EventWaitSleepCount() - sleeps) <= ticks + 1) break;
+    }
     ticks = 0;
     const std::uint64_t sleepsBefore = tk::EventWaitSleepCount();
     const long idleBefore = app::IdlePassCount();

@@ -58,7 +58,8 @@ TEST_F(FindReplace, FindNextAndPreviousGoRoundTheTextOnce) {
     SetText("alpha beta\nbeta gamma\nbeta");
     Command(core::SWM_Find);
     ASSERT_TRUE(IsFindWindowShown());
-    ASSERT_EQ(tk::FocusedWidget(), kFindTextEntry);
+    // The window manager gives the new window focus when it gets to it.
+    ASSERT_TRUE(testing_gui::PumpUntil([] { return tk::FocusedWidget() == kFindTextEntry; }));
     Type("beta");
     // Each match is selected with the caret at its start.
     Press(tk::KeyReturn);
