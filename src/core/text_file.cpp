@@ -1,5 +1,6 @@
 #include "core/text_file.h"
 
+#include <algorithm>
 #include <array>
 
 #include "logic/text_helpers.h"
@@ -14,6 +15,7 @@ constexpr std::uint32_t kHighSurrogateFirst = 0xD800;
 constexpr std::uint32_t kLowSurrogateFirst = 0xDC00;
 constexpr std::uint32_t kSurrogateLast = 0xDFFF;
 constexpr std::uint32_t kFirstSupplementary = 0x10000;
+constexpr std::size_t kSurrogatePairBytes = 4;
 
 // Windows-1252 bytes 0x80..0x9F; the five bytes the code page leaves undefined map to
 // the C1 control of the same number, so reading ANSI never loses a byte.
@@ -65,36 +67,39 @@ std::uint32_t ReadUnit(const std::uint8_t* at, int bytes, bool bigEndian) {
     return unit;
 }
 
-std::string DecodeUtf16(const std::uint8_t* data, std::size_t size, bool bigEndian) {
-    std::string out;
-    out.reserve(size);
+// Decodes the whole UTF-16 or UTF-32 units at the start of the bytes and returns how
+// many bytes it took. Unless `final`, it stops before a unit cut short by the end of
+// the bytes and before a high surrogate whose next unit is not all there yet: both
+// wait for more bytes. With `final` everything is taken, a unit cut short as U+FFFD.
+std::size_t DecodeWideUnits(const std::uint8_t* data, std::size_t size, std::size_t unitBytes, bool bigEndian,
+                            bool final, std::string& out) {
     std::size_t at = 0;
-    while (at + 2 <= size) {
-        const std::uint32_t unit = ReadUnit(data + at, 2, bigEndian);
-        at += 2;
-        if (IsHighSurrogate(unit) && at + 2 <= size) {
-            const std::uint32_t low = ReadUnit(data + at, 2, bigEndian);
-            if (IsLowSurrogate(low)) {
-                at += 2;
-                AppendUtf8(out, kFirstSupplementary + ((unit - kHighSurrogateFirst) << 10) +
-                                    (low - kLowSurrogateFirst));
-                continue;
+    while (at + unitBytes <= size) {
+        const std::uint32_t unit = ReadUnit(data + at, static_cast<int>(unitBytes), bigEndian);
+        if (unitBytes == 2 && IsHighSurrogate(unit)) {
+            if (at + kSurrogatePairBytes <= size) {
+                const std::uint32_t low = ReadUnit(data + at + 2, 2, bigEndian);
+                if (IsLowSurrogate(low)) {
+                    AppendUtf8(out, kFirstSupplementary + ((unit - kHighSurrogateFirst) << 10) +
+                                        (low - kLowSurrogateFirst));
+                    at += kSurrogatePairBytes;
+                    continue;
+                }
+            } else if (!final) {
+                return at;
             }
         }
         // A lone surrogate becomes U+FFFD (AppendUtf8 replaces surrogates).
         AppendUtf8(out, unit);
+        at += unitBytes;
     }
+    if (!final) return at;
     if (at < size) AppendUtf8(out, kReplacementCharacter);  // a unit cut short
-    return out;
+    return size;
 }
 
-std::string DecodeUtf32(const std::uint8_t* data, std::size_t size, bool bigEndian) {
-    std::string out;
-    out.reserve(size);
-    std::size_t at = 0;
-    for (; at + 4 <= size; at += 4) AppendUtf8(out, ReadUnit(data + at, 4, bigEndian));
-    if (at < size) AppendUtf8(out, kReplacementCharacter);
-    return out;
+std::size_t WideUnitBytes(int encoding) {
+    return IsUtf32(encoding) ? 4 : 2;
 }
 
 std::string DecodeAnsi(const std::uint8_t* data, std::size_t size) {
@@ -177,13 +182,54 @@ std::string DecodeText(const std::uint8_t* data, std::size_t size, int encoding)
             return DecodeAnsi(data, size);
         case kEncodingUtf16LE:
         case kEncodingUtf16BE:
-            return DecodeUtf16(data, size, IsBigEndian(encoding));
         case kEncodingUtf32LE:
-        case kEncodingUtf32BE:
-            return DecodeUtf32(data, size, IsBigEndian(encoding));
+        case kEncodingUtf32BE: {
+            std::string out;
+            out.reserve(size);
+            DecodeWideUnits(data, size, WideUnitBytes(encoding), IsBigEndian(encoding), true, out);
+            return out;
+        }
         default:
             return {};
     }
+}
+
+bool IsWideEncoding(int encoding) {
+    return IsUtf16(encoding) || IsUtf32(encoding);
+}
+
+void DecodeWidePiece(WideTextDecoder& decoder, const std::uint8_t* data, std::size_t size, std::string& out) {
+    const std::size_t unitBytes = WideUnitBytes(decoder.encoding);
+    const bool bigEndian = IsBigEndian(decoder.encoding);
+    std::size_t from = 0;
+    if (decoder.heldCount > 0) {
+        // The held bytes and the start of this piece: with a whole pair after them,
+        // decoding never stops within the held bytes unless the piece ends first.
+        std::array<std::uint8_t, WideTextDecoder::kMaxHeld + kSurrogatePairBytes> joint{};
+        std::copy_n(decoder.held.begin(), decoder.heldCount, joint.begin());
+        const std::size_t added = std::min(size, joint.size() - decoder.heldCount);
+        std::copy_n(data, added, joint.begin() + static_cast<std::ptrdiff_t>(decoder.heldCount));
+        const std::size_t jointSize = decoder.heldCount + added;
+        const std::size_t taken = DecodeWideUnits(joint.data(), jointSize, unitBytes, bigEndian, false, out);
+        if (taken < decoder.heldCount) {
+            // The whole piece is in the joint: what is left of it waits for the next one.
+            decoder.heldCount = jointSize - taken;
+            std::copy_n(joint.begin() + static_cast<std::ptrdiff_t>(taken), decoder.heldCount,
+                        decoder.held.begin());
+            return;
+        }
+        from = taken - decoder.heldCount;
+        decoder.heldCount = 0;
+    }
+    from += DecodeWideUnits(data + from, size - from, unitBytes, bigEndian, false, out);
+    decoder.heldCount = size - from;
+    std::copy_n(data + from, decoder.heldCount, decoder.held.begin());
+}
+
+void FinishWideText(WideTextDecoder& decoder, std::string& out) {
+    DecodeWideUnits(decoder.held.data(), decoder.heldCount, WideUnitBytes(decoder.encoding),
+                    IsBigEndian(decoder.encoding), true, out);
+    decoder.heldCount = 0;
 }
 
 std::string ReadTextFile(const std::string& path, int encoding, bool* ok) {

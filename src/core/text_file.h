@@ -9,6 +9,7 @@
 // "ANSI" is Windows-1252.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,24 @@ std::optional<std::vector<std::uint8_t>> StringToBuffer(std::string_view text, i
 // The text converted from UTF-8 to an encoding (2, 4, 5, 6, 24, 25), and back.
 std::string EncodeText(std::string_view text, int encoding);
 std::string DecodeText(const std::uint8_t* data, std::size_t size, int encoding);
+
+// UTF-16 or UTF-32, either byte order.
+bool IsWideEncoding(int encoding);
+
+// Wide text (UTF-16 or UTF-32, either byte order) decoded as it comes in pieces of any
+// size: a unit or a surrogate pair cut by the border between two pieces waits for the
+// next one. All pieces, then FinishWideText, give what DecodeText gives for the
+// bytes at once.
+struct WideTextDecoder {
+    static constexpr std::size_t kMaxHeld = 3;  // a surrogate pair less its last byte, at most
+    int encoding = kEncodingUtf16LE;
+    std::array<std::uint8_t, kMaxHeld> held{};
+    std::size_t heldCount = 0;
+};
+// Appends the text of the whole units in the piece (and in the bytes held before it).
+void DecodeWidePiece(WideTextDecoder& decoder, const std::uint8_t* data, std::size_t size, std::string& out);
+// Appends what the held bytes give at the end of the text (U+FFFD for a unit cut short).
+void FinishWideText(WideTextDecoder& decoder, std::string& out);
 
 // Bytes per unit: 1 for 2 and 24, 2 for 4, 25 and -1, 4 for 5 and 6, else 0.
 int GetCharSize(int encoding);

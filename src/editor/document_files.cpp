@@ -35,8 +35,6 @@ constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
     {kEditorEolCr, 1, "\r", "CR"},
 }};
 
-// Files are read in pieces of this size straight into the editing component.
-constexpr std::size_t kReadChunkBytes = std::size_t{1} << 20;
 // Room beyond the text when the component's buffer is sized for a load. The component
 // grows (copies) its buffer whenever the room left is not larger than what it needs,
 // and handing out its text (saving, the line-ending check) needs room for one NUL:
@@ -71,16 +69,6 @@ void EndBulkText(int editor) {
     SetEditorChangeReports(editor, true);
 }
 
-// The rest of the file after `prefix` bytes already read.
-bool ReadRest(std::FILE* file, std::vector<std::uint8_t>& bytes) {
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (n < sizeof chunk) return !std::ferror(file);
-    }
-}
-
 // The longest line of a text handed over in pieces, measured as the pieces pass.
 struct LineMeter {
     std::size_t current = 0;
@@ -99,9 +87,16 @@ struct LineMeter {
     }
 };
 
-// Reads the file into the editor: bytes as they are, or converted text for a file
-// marked as UTF-16 or UTF-32, measuring its longest line meanwhile. False when reading
-// failed.
+// The room a marked wide text will take as UTF-8, judged from its first piece.
+std::size_t EstimateDecodedBytes(std::size_t firstBytes, std::size_t firstDecoded, std::uint64_t fileBytes) {
+    if (firstBytes == 0) return firstDecoded;
+    return static_cast<std::size_t>(static_cast<double>(fileBytes) * static_cast<double>(firstDecoded) /
+                                    static_cast<double>(firstBytes));
+}
+
+// Reads the file into the editor a piece at a time: bytes as they are, or converted
+// text for a file marked as UTF-16 or UTF-32, measuring its longest line meanwhile.
+// No piece is held longer than it takes to hand it over. False when reading failed.
 bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, LineMeter& meter,
                         std::string* reason) {
     FileHandle file(tk::OpenRegularFile(path, tk::kMaxWholeFileBytes, reason));
@@ -110,34 +105,44 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, 
         if (reason) *reason = tk::DescribeFileError(error);
         return false;
     };
-    std::vector<std::uint8_t> chunk(kReadChunkBytes);
+    std::vector<std::uint8_t> chunk(kFileReadPieceBytes);
     std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
     if (std::ferror(file.get())) return fail(errno);
-    chunk.resize(got);
-    const DecodedDocument head = DecodeDocumentBytes(chunk.data(), chunk.size());
-    if (head.encoding != core::kEncodingUtf8) {
-        // Marked wide text: the whole file is decoded at once.
-        if (!ReadRest(file.get(), chunk)) return fail(errno);
-        const DecodedDocument whole = DecodeDocumentBytes(chunk.data(), chunk.size());
-        chunk = {};
-        BeginBulkText(editor, whole.text.size());
-        meter.Measure(whole.text.data(), whole.text.size());
-        AppendBulkText(editor, whole.text.data(), whole.text.size());
-        return true;
-    }
-    BeginBulkText(editor, size > 0 ? static_cast<std::size_t>(size) : chunk.size());
-    meter.Measure(chunk.data() + head.markLength, chunk.size() - head.markLength);
-    AppendBulkText(editor, chunk.data() + head.markLength, chunk.size() - head.markLength);
+    const core::ByteOrderMark mark = core::DetectByteOrderMark(chunk.data(), got);
+    const bool wide = core::IsWideEncoding(mark.encoding);
+    core::WideTextDecoder decoder{.encoding = mark.encoding};
+    std::string decoded;
+    // A piece as the text it stands for: the bytes themselves unless the text is wide.
+    auto textOf = [&](const std::uint8_t* data, std::size_t bytes) {
+        if (!wide) return std::string_view(reinterpret_cast<const char*>(data), bytes);
+        decoded.clear();
+        core::DecodeWidePiece(decoder, data, bytes, decoded);
+        return std::string_view(decoded);
+    };
+    auto hand = [&](std::string_view text) {
+        meter.Measure(text.data(), text.size());
+        AppendBulkText(editor, text.data(), text.size());
+    };
+    // The size found before the read, or what was read when the file has grown since.
+    const std::size_t fileBytes = std::max(size > 0 ? static_cast<std::size_t>(size) : 0, got);
+    const std::string_view first = textOf(chunk.data() + mark.length, got - mark.length);
+    BeginBulkText(editor, wide
+                              ? EstimateDecodedBytes(got - mark.length, first.size(), fileBytes - mark.length)
+                              : fileBytes - mark.length);
+    hand(first);
     std::uint64_t total = got;
-    while (got == kReadChunkBytes) {
-        chunk.resize(kReadChunkBytes);
+    while (got == kFileReadPieceBytes) {
         got = std::fread(chunk.data(), 1, chunk.size(), file.get());
         total += got;
         if (std::ferror(file.get())) return fail(errno);
         // A file that keeps growing while it is read is not taken past the limit.
         if (total > tk::kMaxWholeFileBytes) return fail(EFBIG);
-        meter.Measure(chunk.data(), got);
-        AppendBulkText(editor, chunk.data(), got);
+        hand(textOf(chunk.data(), got));
+    }
+    if (wide) {
+        decoded.clear();
+        core::FinishWideText(decoder, decoded);
+        hand(decoded);
     }
     return true;
 }

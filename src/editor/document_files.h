@@ -62,6 +62,10 @@ void SetLineEnding(EditorDocument* document, int index);
 void ConvertLineEndings(EditorDocument* document, int index);
 void CheckExternalChanges();
 
+// A new document's file goes to the editing component in pieces of this size (marked
+// wide text converted a piece at a time), never whole in memory beside it.
+inline constexpr std::size_t kFileReadPieceBytes = std::size_t{1} << 20;
+
 // Longer lines make the editing component slow to paint (it lays out a whole line at a
 // time): a file with one is opened only when the user agrees.
 inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 20;

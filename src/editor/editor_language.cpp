@@ -53,6 +53,7 @@ const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
     if (!EditorSetup().identifierStyling) return nullptr;
     DocumentLanguage& language = LanguageOf(document);
     if (language.identifierGeneration != state.entriesGeneration) {
+        language.identifierBuild = IdentifierIndexBuild{};
         language.identifiers = BuildIdentifierIndex(state.entries, document.id);
         language.identifierGeneration = state.entriesGeneration;
     }
@@ -77,10 +78,19 @@ void ApplyChunk(int editor, const StyledChunk& chunk) {
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
     if (chunk.openRemarkStart < 0) return;
     if (!RecordOpenRemark(state.entries, document.id, chunk.openRemarkStart)) return;
-    // A remark entry is nothing completion offers: an index that was current stays so.
-    const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
+    // A remark entry is nothing completion offers nor names anything: indexes that were
+    // current only make room for it.
+    const std::uint64_t before = state.entriesGeneration;
     ++state.entriesGeneration;
-    if (indexCurrent) state.completionGeneration = state.entriesGeneration;
+    if (state.completionGeneration == before) {
+        NoteCompletionEntryInserted(state.completion, document.id, chunk.openRemarkStart);
+        state.completionGeneration = state.entriesGeneration;
+    }
+    for (auto& [id, language] : state.documents) {
+        if (language.identifierGeneration != before) continue;
+        if (id == document.id) NoteIdentifierEntryInserted(language.identifiers, chunk.openRemarkStart);
+        language.identifierGeneration = state.entriesGeneration;
+    }
 }
 
 // Styles from the line holding `from` up to at least `to`, keeping the component's
@@ -179,6 +189,7 @@ void NoteEntriesChanged(EditorDocument& document) {
     const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
     ++state.entriesGeneration;
     if (indexCurrent) {
+        LanguageOf(document).completionBuild = CompletionPartBuild{};
         IndexDocumentCompletion(state.completion, state.entries, document.id);
         state.completionGeneration = state.entriesGeneration;
     }
@@ -198,6 +209,35 @@ void MoveEntryIndexes(EditorDocument& document, const OutlineEdit& edit) {
     for (auto& [id, language] : state.documents) {
         if (language.identifierGeneration != before) continue;
         if (id == document.id) MoveIdentifierIndex(language.identifiers, edit);
+        language.identifierGeneration = state.entriesGeneration;
+    }
+}
+
+// A reparse changed some of the document's entries: the indexes that were current drop
+// those that went and take in the new ones. One that would rather be built again is
+// left behind, to be built when next asked for.
+void SpliceEntryIndexes(EditorDocument& document, const OutlineSplice& splice, const OutlineEdit& edit) {
+    const std::uint64_t before = state.entriesGeneration;
+    ++state.entriesGeneration;
+    DocumentLanguage& own = LanguageOf(document);
+    // A part being built again starts again from the new entries in its next step.
+    if (state.completionGeneration == before) {
+        if (!own.completionBuild.active &&
+            !SpliceDocumentCompletion(state.completion, state.entries, document.id, splice, edit)) {
+            MoveDocumentCompletion(state.completion, document.id, edit);
+            StartCompletionPartBuild(own.completionBuild, document.id);
+            own.completionBuildGeneration = state.entriesGeneration;
+        }
+        state.completionGeneration = state.entriesGeneration;
+    }
+    for (auto& [id, language] : state.documents) {
+        if (language.identifierGeneration != before) continue;
+        if (!language.identifierBuild.active &&
+            !SpliceIdentifierIndex(language.identifiers, state.entries, document.id, splice, edit)) {
+            if (id == document.id) MoveIdentifierIndex(language.identifiers, edit);
+            StartIdentifierIndexBuild(language.identifierBuild, id);
+            language.identifierBuildGeneration = state.entriesGeneration;
+        }
         language.identifierGeneration = state.entriesGeneration;
     }
 }
@@ -233,6 +273,36 @@ void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& spli
     ApplyFoldLevelsAroundScreen(document);
     pending.next = splice.firstLine;
     pending.end = splice.newEndLine;
+}
+
+// Entries an index being built takes in between two looks at the clock.
+constexpr std::size_t kIndexStepEntries = 8 * 1024;
+
+// The builds of one document's indexes go on until `deadline`, from the start again
+// when the entries changed since they began. True while one remains.
+bool StepDocumentIndexBuilds(DocumentId id, DocumentLanguage& language, Clock::time_point deadline) {
+    if (language.completionBuild.active && language.completionBuildGeneration != state.entriesGeneration) {
+        StartCompletionPartBuild(language.completionBuild, id);
+        language.completionBuildGeneration = state.entriesGeneration;
+    }
+    while (language.completionBuild.active && Clock::now() < deadline)
+        StepCompletionPartBuild(language.completionBuild, state.completion, state.entries, kIndexStepEntries);
+    IdentifierIndexBuild& build = language.identifierBuild;
+    if (build.active && language.identifierBuildGeneration != state.entriesGeneration) {
+        StartIdentifierIndexBuild(build, id);
+        language.identifierBuildGeneration = state.entriesGeneration;
+    }
+    while (build.active && Clock::now() < deadline) {
+        if (!StepIdentifierIndexBuild(build, state.entries, kIndexStepEntries)) continue;
+        language.identifiers = std::move(build.index);
+        build = IdentifierIndexBuild{};
+        language.identifierGeneration = state.entriesGeneration;
+        // Words on screen were classed by the old index.
+        EditorDocument* document = FindDocument(id);
+        if (document && tk::IsEditorWidget(document->editor) && EditorSetup().identifierStyling)
+            RestyleShownLinesWhenPainted(*document);
+    }
+    return language.completionBuild.active || build.active;
 }
 
 // Whether an entry of the document lies on a line the edit changed (as it is now).
@@ -285,7 +355,7 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
     if (splice.onlyMoved)
         MoveEntryIndexes(document, edit);
     else
-        NoteEntriesChanged(document);
+        SpliceEntryIndexes(document, splice, edit);
     if (splice.hasMain)
         document.flags |= DocHasMain;
     else
@@ -324,6 +394,7 @@ const OutlineEntryList& OutlineEntries() {
 
 const CompletionIndex& CurrentCompletionIndex() {
     if (state.completionGeneration != state.entriesGeneration) {
+        for (auto& [id, language] : state.documents) language.completionBuild = CompletionPartBuild{};
         state.completion = BuildCompletionIndex(state.entries);
         state.completionGeneration = state.entriesGeneration;
     }
@@ -363,6 +434,7 @@ void ForgetOutlineEntries(EditorDocument& document) {
     const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
     ++state.entriesGeneration;
     if (indexCurrent) {
+        LanguageOf(document).completionBuild = CompletionPartBuild{};
         ForgetDocumentCompletion(state.completion, document.id);
         state.completionGeneration = state.entriesGeneration;
     }
@@ -506,6 +578,8 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
         if (!document || !tk::IsEditorWidget(document->editor)) continue;
         if (ContinueReparse(*document, reparseDeadline, false) == Reparse::Paused) remains = true;
     }
+    for (auto& [id, language] : state.documents)
+        if (StepDocumentIndexBuilds(id, language, reparseDeadline)) remains = true;
     // By id: a document may go while the components take their levels.
     std::vector<DocumentId> ids;
     for (const auto& [id, language] : state.documents)

@@ -38,6 +38,13 @@ struct DocumentLanguage {
     IdentifierIndex identifiers;
     // The outline generation the index was built from (0: never built).
     std::uint64_t identifierGeneration = 0;
+    // The document's indexes built again in idle steps after a reparse changed most of
+    // its entries, from the entries of generation `...BuildGeneration` (the old ones
+    // serve meanwhile).
+    IdentifierIndexBuild identifierBuild;
+    std::uint64_t identifierBuildGeneration = 0;
+    CompletionPartBuild completionBuild;
+    std::uint64_t completionBuildGeneration = 0;
     // An undo deleted text: the whole text is restyled once the undo is over.
     bool restyleAfterUndo = false;
     // Counts the text changes, so a cached word highlight knows it is stale.

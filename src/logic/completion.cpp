@@ -1,11 +1,14 @@
 #include "logic/completion.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "logic/ids.h"
+#include "logic/sorted_lists.h"
 #include "logic/source_text.h"
 #include "logic/text_helpers.h"
 
@@ -40,34 +43,48 @@ bool IsMemberKind(int kind) {
 }
 
 std::string_view LowerOf(const DocumentCompletionIndex& part, std::uint32_t at) {
-    const IndexedEntry& entry = part.entries[at];
-    return std::string_view(part.arena).substr(entry.offset, entry.lowerLength);
+    return IndexedLowerName(part, part.entries[at].name);
 }
 std::string_view NameOf(const DocumentCompletionIndex& part, std::uint32_t at) {
-    const IndexedEntry& entry = part.entries[at];
-    return std::string_view(part.arena).substr(entry.offset + entry.lowerLength, entry.nameLength);
+    return IndexedName(part, part.entries[at].name);
 }
 std::string_view TypeOf(const DocumentCompletionIndex& part, std::uint32_t at) {
-    const IndexedEntry& entry = part.entries[at];
-    return std::string_view(part.arena)
-        .substr(entry.offset + entry.lowerLength + entry.nameLength, entry.typeLength);
+    const std::uint32_t type = part.entries[at].type;
+    return type == kNoName ? std::string_view() : IndexedName(part, type);
 }
 
 using Positions = std::vector<std::uint32_t>;
 using PositionRange = std::pair<Positions::const_iterator, Positions::const_iterator>;
 
-constexpr auto StartKey = [](const IndexedEntry& entry) { return entry.start; };
 constexpr auto OwnerKey = [](const IndexedEntry& entry) { return entry.ownerStart; };
+
+// The order of a list by a key (start or owner), then by entry order.
+template <typename Key>
+auto KeyOrder(const DocumentCompletionIndex& part, Key key) {
+    return [&part, key](std::uint32_t a, std::uint32_t b) {
+        const int ka = key(part.entries[a]);
+        const int kb = key(part.entries[b]);
+        return ka != kb ? ka < kb : a < b;
+    };
+}
+// The order of a list by lower-cased name, then by entry order.
+auto NameOrder(const DocumentCompletionIndex& part) {
+    return [&part](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t na = part.entries[a].name;
+        const std::uint32_t nb = part.entries[b].name;
+        if (na != nb) {
+            if (const int order = IndexedLowerName(part, na).compare(IndexedLowerName(part, nb)); order != 0)
+                return order < 0;
+        }
+        return a < b;
+    };
+}
 
 // Orders by a key (start or owner), then by entry order. The entries come in text
 // order, so the positions usually are in order already.
 template <typename Key>
 void SortByKey(const DocumentCompletionIndex& part, Positions& positions, Key key) {
-    auto less = [&](std::uint32_t a, std::uint32_t b) {
-        const int ka = key(part.entries[a]);
-        const int kb = key(part.entries[b]);
-        return ka != kb ? ka < kb : a < b;
-    };
+    const auto less = KeyOrder(part, key);
     if (!std::is_sorted(positions.begin(), positions.end(), less))
         std::sort(positions.begin(), positions.end(), less);
 }
@@ -119,55 +136,104 @@ void AppendLower(std::string& out, std::string_view name) {
     for (char c : name) out += static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
 }
 
-// Ranks the lower-cased names in byte order. A document repeats few names many times
-// (x, y, the same parameter in every method), so only the distinct ones are sorted and
-// every list by name is then ordered by a number. Each entry's nameRank holds the
-// number of its distinct name until the ranks are known. The map is sized by the
-// distinct names it meets, not by the entries: those are many times fewer.
-int RankNames(DocumentCompletionIndex& part) {
-    std::vector<std::string_view> distinct;
-    {
-        std::unordered_map<std::string_view, std::uint32_t> ids;
-        for (std::uint32_t at = 0; at < part.entries.size(); ++at) {
-            const auto [found, added] =
-                ids.try_emplace(LowerOf(part, at), static_cast<std::uint32_t>(distinct.size()));
-            if (added) distinct.push_back(found->first);
-            part.entries[at].nameRank = static_cast<int>(found->second);
-        }
+// The number of a name or type in the part, taken in use once more.
+std::uint32_t UseName(DocumentCompletionIndex& part, std::string_view name) {
+    const std::uint32_t number = AddName(part.names, name);
+    if (number == part.lowered.size()) {
+        const auto offset = static_cast<std::uint32_t>(part.lowerText.size());
+        MakeRoom(part.lowerText, name.size());
+        MakeRoom(part.lowered, 1);
+        MakeRoom(part.uses, 1);
+        AppendLower(part.lowerText, name);
+        part.lowered.push_back({offset, static_cast<std::uint32_t>(part.lowerText.size() - offset)});
+        part.uses.push_back(0);
+    } else if (part.uses[number] == 0) {
+        --part.unused;
     }
-    std::vector<std::uint32_t> byName(distinct.size());
-    for (std::uint32_t id = 0; id < byName.size(); ++id) byName[id] = id;
-    std::sort(byName.begin(), byName.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return distinct[a] < distinct[b]; });
-    std::vector<int> rankOf(distinct.size());
-    for (std::size_t rank = 0; rank < byName.size(); ++rank) rankOf[byName[rank]] = static_cast<int>(rank);
-    for (IndexedEntry& entry : part.entries)
-        entry.nameRank = rankOf[static_cast<std::size_t>(entry.nameRank)];
-    return static_cast<int>(distinct.size());
+    ++part.uses[number];
+    return number;
+}
+void DropName(DocumentCompletionIndex& part, std::uint32_t number) {
+    if (number == kNoName) return;
+    if (--part.uses[number] == 0) ++part.unused;
+}
+
+bool IsIndexedKind(int kind) {
+    return kind >= kOutlineConst && kind <= kOutlineField;
+}
+
+IndexedEntry MakeIndexedEntry(DocumentCompletionIndex& part, const OutlineEntry& entry, int sequence) {
+    IndexedEntry item;
+    item.name = UseName(part, entry.name);
+    if (!entry.type.empty()) item.type = UseName(part, entry.type);
+    item.start = entry.start;
+    item.sequence = sequence;
+    item.kind = entry.kind;
+    item.ownerStart = entry.ownerStart;
+    return item;
+}
+
+// The lists an entry belongs in, by the kind of entry.
+bool InGlobals(const IndexedEntry& entry) {
+    return IsOutlineWideKind(entry.kind);
+}
+bool InLocals(const IndexedEntry& entry) {
+    return entry.kind == kOutlineLocal;
+}
+bool InMembers(const IndexedEntry& entry) {
+    return IsMemberKind(entry.kind);
+}
+bool InTyped(const IndexedEntry& entry) {
+    return entry.type != kNoName;
+}
+bool InClasses(const IndexedEntry& entry) {
+    return entry.kind == kOutlineClass;
+}
+bool InFunctions(const IndexedEntry& entry) {
+    return entry.kind == kOutlineFunction || entry.kind == kOutlineMethod;
+}
+
+// Ranks the lower-cased names in byte order, equal ones alike: every list by name is
+// then ordered by a number. Only the distinct names are sorted: a document repeats few
+// names many times (x, y, the same parameter in every method).
+std::vector<int> RankNames(const DocumentCompletionIndex& part) {
+    std::vector<std::uint32_t> byName(part.lowered.size());
+    for (std::uint32_t number = 0; number < byName.size(); ++number) byName[number] = number;
+    std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return IndexedLowerName(part, a) < IndexedLowerName(part, b);
+    });
+    std::vector<int> rankOf(byName.size());
+    int rank = -1;
+    for (std::size_t i = 0; i < byName.size(); ++i) {
+        if (i == 0 || IndexedLowerName(part, byName[i - 1]) != IndexedLowerName(part, byName[i])) ++rank;
+        rankOf[byName[i]] = rank;
+    }
+    return rankOf;
 }
 
 // Orders positions (in entry order) by name rank, keeping entry order among equal
 // names: a counting sort, as the ranks are few and dense.
-void SortByNameRank(const DocumentCompletionIndex& part, Positions& positions, int ranks) {
-    std::vector<std::uint32_t> firstOf(static_cast<std::size_t>(ranks) + 1, 0);
-    for (std::uint32_t at : positions) ++firstOf[static_cast<std::size_t>(part.entries[at].nameRank) + 1];
-    for (std::size_t rank = 1; rank < firstOf.size(); ++rank) firstOf[rank] += firstOf[rank - 1];
+void SortByNameRank(const DocumentCompletionIndex& part, Positions& positions,
+                    const std::vector<int>& rankOf) {
+    std::vector<std::uint32_t> firstOf(rankOf.size() + 1, 0);
+    auto rank = [&](std::uint32_t at) { return static_cast<std::size_t>(rankOf[part.entries[at].name]); };
+    for (std::uint32_t at : positions) ++firstOf[rank(at) + 1];
+    for (std::size_t r = 1; r < firstOf.size(); ++r) firstOf[r] += firstOf[r - 1];
     Positions sorted(positions.size());
-    for (std::uint32_t at : positions)
-        sorted[firstOf[static_cast<std::size_t>(part.entries[at].nameRank)]++] = at;
+    for (std::uint32_t at : positions) sorted[firstOf[rank(at)]++] = at;
     positions = std::move(sorted);
 }
 
-// Sizes each list of positions for the entries that go into it.
-void ReserveLists(DocumentCompletionIndex& part) {
+// Fills the lists from the entries, sized exactly: a large document's lists are long.
+void FillLists(DocumentCompletionIndex& part) {
     std::size_t globals = 0, locals = 0, members = 0, typed = 0, classes = 0, functions = 0;
     for (const IndexedEntry& entry : part.entries) {
-        globals += IsOutlineWideKind(entry.kind) ? 1 : 0;
-        locals += entry.kind == kOutlineLocal ? 1 : 0;
-        members += IsMemberKind(entry.kind) ? 1 : 0;
-        typed += entry.typeLength > 0 ? 1 : 0;
-        classes += entry.kind == kOutlineClass ? 1 : 0;
-        functions += entry.kind == kOutlineFunction || entry.kind == kOutlineMethod ? 1 : 0;
+        globals += InGlobals(entry) ? 1 : 0;
+        locals += InLocals(entry) ? 1 : 0;
+        members += InMembers(entry) ? 1 : 0;
+        typed += InTyped(entry) ? 1 : 0;
+        classes += InClasses(entry) ? 1 : 0;
+        functions += InFunctions(entry) ? 1 : 0;
     }
     part.globalsByName.reserve(globals);
     part.localsByName.reserve(locals);
@@ -176,65 +242,84 @@ void ReserveLists(DocumentCompletionIndex& part) {
     part.classesByName.reserve(classes);
     part.classStarts.reserve(classes);
     part.functionStarts.reserve(functions);
-}
-
-DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int document) {
-    DocumentCompletionIndex part;
-    part.document = document;
-    const auto own = static_cast<std::size_t>(
-        std::count_if(entries.begin(), entries.end(),
-                      [document](const OutlineEntry& entry) { return entry.document == document; }));
-    part.entries.reserve(own);
-    constexpr std::size_t kBytesPerEntryGuess = 16;
-    part.arena.reserve(own * kBytesPerEntryGuess);
-    int sequence = 0;
-    for (const auto& entry : entries) {
-        if (entry.document != document) continue;
-        const int place = sequence++;
-        if (entry.kind < kOutlineConst || entry.kind > kOutlineField) continue;
-        IndexedEntry item;
-        item.offset = static_cast<std::uint32_t>(part.arena.size());
-        AppendLower(part.arena, entry.name);
-        item.lowerLength = static_cast<std::uint32_t>(part.arena.size() - item.offset);
-        item.nameLength = static_cast<std::uint32_t>(entry.name.size());
-        item.typeLength = static_cast<std::uint32_t>(entry.type.size());
-        item.start = entry.start;
-        item.sequence = place;
-        item.kind = entry.kind;
-        item.ownerStart = entry.ownerStart;
-        part.arena += entry.name.View();
-        part.arena += entry.type.View();
-        part.entries.push_back(item);
-    }
-    // Ranked before the lists below exist, so the ranking's scratch memory is given
-    // back before they take theirs; the lists are sized exactly for the same reason.
-    const int distinct = RankNames(part);
-    ReserveLists(part);
     for (std::uint32_t at = 0; at < part.entries.size(); ++at) {
         const IndexedEntry& entry = part.entries[at];
-        if (IsOutlineWideKind(entry.kind)) part.globalsByName.push_back(at);
-        if (entry.kind == kOutlineLocal) part.localsByName.push_back(at);
-        if (IsMemberKind(entry.kind)) part.membersByName.push_back(at);
-        if (entry.typeLength > 0) part.typedByName.push_back(at);
-        if (entry.kind == kOutlineClass) {
+        if (InGlobals(entry)) part.globalsByName.push_back(at);
+        if (InLocals(entry)) part.localsByName.push_back(at);
+        if (InMembers(entry)) part.membersByName.push_back(at);
+        if (InTyped(entry)) part.typedByName.push_back(at);
+        if (InClasses(entry)) {
             part.classesByName.push_back(at);
             part.classStarts.push_back(entry.start);
         }
-        if (entry.kind == kOutlineFunction || entry.kind == kOutlineMethod)
-            part.functionStarts.push_back(entry.start);
+        if (InFunctions(entry)) part.functionStarts.push_back(entry.start);
     }
-    part.localsByStart = part.localsByName;
-    part.membersByStart = part.membersByName;
     part.membersByOwner = part.membersByName;
-    for (Positions* byName : {&part.globalsByName, &part.localsByName, &part.membersByName, &part.typedByName,
-                              &part.classesByName})
-        SortByNameRank(part, *byName, distinct);
-    SortByKey(part, part.localsByStart, StartKey);
-    SortByKey(part, part.membersByStart, StartKey);
-    SortByKey(part, part.membersByOwner, OwnerKey);
-    std::sort(part.classStarts.begin(), part.classStarts.end());
-    std::sort(part.functionStarts.begin(), part.functionStarts.end());
-    return part;
+}
+
+// Takes in the document's entries from the list's `build.next` on, `most` at most.
+void CollectEntries(CompletionPartBuild& build, const OutlineEntryList& entries, std::size_t most) {
+    const std::size_t end = std::min(entries.size(), build.next + most);
+    for (; build.next < end; ++build.next) {
+        const OutlineEntry& entry = entries[build.next];
+        if (entry.document != build.document) continue;
+        const int place = build.sequence++;
+        if (IsIndexedKind(entry.kind))
+            build.part.entries.push_back(MakeIndexedEntry(build.part, entry, place));
+    }
+}
+
+// The stages after the entries are in, each a pass or a sort over the part's lists.
+enum BuildStage : int {
+    kCollectStage = 0,
+    kListStage,
+    kRankStage,
+    kFirstByNameStage,
+    kLastByNameStage = kFirstByNameStage + 4,
+    kByKeyStage,
+    kDoneStage,
+};
+
+void RunBuildStage(CompletionPartBuild& build) {
+    DocumentCompletionIndex& part = build.part;
+    const std::array<Positions*, kLastByNameStage - kFirstByNameStage + 1> byName = {
+        &part.globalsByName, &part.localsByName, &part.membersByName, &part.typedByName, &part.classesByName};
+    switch (build.stage) {
+        case kListStage:
+            TrimNameTable(part.names);
+            part.entries.shrink_to_fit();
+            part.lowerText.shrink_to_fit();
+            part.lowered.shrink_to_fit();
+            part.uses.shrink_to_fit();
+            FillLists(part);
+            break;
+        case kRankStage:
+            build.rankOf = RankNames(part);
+            break;
+        case kByKeyStage:
+            build.rankOf = {};
+            SortByKey(part, part.membersByOwner, OwnerKey);
+            std::sort(part.classStarts.begin(), part.classStarts.end());
+            std::sort(part.functionStarts.begin(), part.functionStarts.end());
+            break;
+        default:
+            SortByNameRank(part, *byName[static_cast<std::size_t>(build.stage - kFirstByNameStage)],
+                           build.rankOf);
+            break;
+    }
+    ++build.stage;
+}
+
+DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int document) {
+    CompletionPartBuild build;
+    StartCompletionPartBuild(build, document);
+    build.part.entries.reserve(static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [document](const OutlineEntry& entry) {
+            return entry.document == document && IsIndexedKind(entry.kind);
+        })));
+    CollectEntries(build, entries, entries.size());
+    for (build.stage = kListStage; build.stage < kDoneStage;) RunBuildStage(build);
+    return std::move(build.part);
 }
 
 // Puts the parts in the order of the documents' first entries in the list.
@@ -308,6 +393,34 @@ void IndexDocumentCompletion(CompletionIndex& index, const OutlineEntryList& ent
     OrderLikeEntries(index, entries);
 }
 
+void StartCompletionPartBuild(CompletionPartBuild& build, int document) {
+    build = CompletionPartBuild{};
+    build.active = true;
+    build.part.document = document;
+    build.document = document;
+}
+
+bool StepCompletionPartBuild(CompletionPartBuild& build, CompletionIndex& index,
+                             const OutlineEntryList& entries, std::size_t work) {
+    if (!build.active) return false;
+    if (build.stage == kCollectStage) {
+        CollectEntries(build, entries, work);
+        if (build.next == entries.size()) build.stage = kListStage;
+        return false;
+    }
+    if (build.stage < kDoneStage) {
+        RunBuildStage(build);
+        return false;
+    }
+    ForgetDocumentCompletion(index, build.document);
+    if (!build.part.entries.empty()) {
+        index.documents.push_back(std::move(build.part));
+        OrderLikeEntries(index, entries);
+    }
+    build = CompletionPartBuild{};
+    return true;
+}
+
 void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineEdit& edit) {
     for (auto& part : index.documents) {
         if (part.document != document) continue;
@@ -317,6 +430,152 @@ void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineE
         }
         for (auto* starts : {&part.classStarts, &part.functionStarts})
             for (int& start : *starts) start = MoveEditedPosition(edit, start);
+    }
+}
+
+namespace {
+
+// Above this many changed entries a part is built again rather than patched.
+constexpr std::size_t kMostPatchedEntries = 1 << 16;
+// Names no entry uses are let go by building the part again once they outnumber the
+// ones in use (and are more than a few).
+constexpr std::size_t kFewUnusedNames = 1024;
+
+DocumentCompletionIndex* FindPart(CompletionIndex& index, int document) {
+    for (auto& part : index.documents) {
+        if (part.document == document) return &part;
+    }
+    return nullptr;
+}
+
+// Positions of `list` after the entries [first, last) gave way to `added` new ones:
+// those of the changed entries go, the later ones move.
+void RenumberPositions(Positions& list, std::uint32_t first, std::uint32_t last, std::uint32_t added) {
+    std::size_t kept = 0;
+    for (std::uint32_t at : list) {
+        if (at >= first && at < last) continue;
+        list[kept++] = at < first ? at : at - (last - first) + added;
+    }
+    list.resize(kept);
+}
+
+// The part's entries from the document's `first` one on, in `list` (the document's
+// first entry at `documentFirst`), refresh their owners: the reparse gave them others.
+void RefreshOwners(DocumentCompletionIndex& part, const OutlineEntryList& list, const OutlineSplice& splice) {
+    auto at = std::lower_bound(part.entries.begin(), part.entries.end(), static_cast<int>(splice.spanFirst),
+                               [](const IndexedEntry& entry, int place) { return entry.sequence < place; });
+    const int end = static_cast<int>(splice.spanFirst + splice.spanCount);
+    for (; at != part.entries.end() && at->sequence < end; ++at)
+        at->ownerStart = list[splice.documentFirst + static_cast<std::size_t>(at->sequence)].ownerStart;
+}
+
+// Patches the part for the splice; false when it is to be built again instead.
+bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, const OutlineSplice& splice,
+               const OutlineEdit& edit) {
+    if (splice.removed.size() + splice.addedCount > kMostPatchedEntries) return false;
+    const auto bySequence = [](const IndexedEntry& entry, int place) { return entry.sequence < place; };
+    const int firstChanged = static_cast<int>(splice.firstChanged);
+    const auto firstAt = std::lower_bound(part.entries.begin(), part.entries.end(), firstChanged, bySequence);
+    const auto lastAt = std::lower_bound(firstAt, part.entries.end(),
+                                         firstChanged + static_cast<int>(splice.removed.size()), bySequence);
+    const auto first = static_cast<std::uint32_t>(firstAt - part.entries.begin());
+    const auto last = static_cast<std::uint32_t>(lastAt - part.entries.begin());
+
+    // The changed entries go, with their classes' and functions' starts.
+    std::vector<int> removedClasses, removedFunctions;
+    for (auto at = firstAt; at != lastAt; ++at) {
+        DropName(part, at->name);
+        DropName(part, at->type);
+        if (InClasses(*at)) removedClasses.push_back(at->start);
+        if (InFunctions(*at)) removedFunctions.push_back(at->start);
+    }
+    std::sort(removedClasses.begin(), removedClasses.end());
+    std::sort(removedFunctions.begin(), removedFunctions.end());
+    RemoveSorted(part.classStarts, removedClasses, std::less<>());
+    RemoveSorted(part.functionStarts, removedFunctions, std::less<>());
+
+    std::vector<IndexedEntry> added;
+    const std::size_t addedFrom = splice.documentFirst + splice.firstChanged;
+    for (std::size_t i = 0; i < splice.addedCount; ++i) {
+        const OutlineEntry& entry = list[addedFrom + i];
+        if (IsIndexedKind(entry.kind))
+            added.push_back(MakeIndexedEntry(part, entry, firstChanged + static_cast<int>(i)));
+    }
+    const auto addedCount = static_cast<std::uint32_t>(added.size());
+    part.entries.erase(firstAt, lastAt);
+    MakeRoom(part.entries, added.size());
+    part.entries.insert(part.entries.begin() + first, added.begin(), added.end());
+
+    // The others move with the edit, their places after the change with the change.
+    const int shift = static_cast<int>(splice.addedCount) - static_cast<int>(splice.removed.size());
+    for (std::size_t at = 0; at < part.entries.size(); ++at) {
+        if (at >= first && at < first + addedCount) continue;
+        IndexedEntry& entry = part.entries[at];
+        entry.start = MoveEditedPosition(edit, entry.start);
+        entry.ownerStart = MoveEditedPosition(edit, entry.ownerStart);
+        if (at >= first + addedCount) entry.sequence += shift;
+    }
+    for (auto* starts : {&part.classStarts, &part.functionStarts})
+        for (int& start : *starts) start = MoveEditedPosition(edit, start);
+    if (splice.ownersChanged) RefreshOwners(part, list, splice);
+
+    auto newPositions = [&](bool (*belongs)(const IndexedEntry&)) {
+        Positions positions;
+        for (std::uint32_t at = first; at < first + addedCount; ++at)
+            if (belongs(part.entries[at])) positions.push_back(at);
+        return positions;
+    };
+    auto patchList = [&](Positions& positions, bool (*belongs)(const IndexedEntry&), auto less) {
+        RenumberPositions(positions, first, last, addedCount);
+        Positions fresh = newPositions(belongs);
+        std::sort(fresh.begin(), fresh.end(), less);
+        MergeSorted(positions, fresh, less);
+    };
+    const auto byName = NameOrder(part);
+    patchList(part.globalsByName, InGlobals, byName);
+    patchList(part.localsByName, InLocals, byName);
+    patchList(part.membersByName, InMembers, byName);
+    patchList(part.typedByName, InTyped, byName);
+    patchList(part.classesByName, InClasses, byName);
+    patchList(part.membersByOwner, InMembers, KeyOrder(part, OwnerKey));
+    // Owners given by the reparse or moved into the edit may be out of order now.
+    SortByKey(part, part.membersByOwner, OwnerKey);
+
+    std::vector<int> addedClasses, addedFunctions;
+    for (std::uint32_t at = first; at < first + addedCount; ++at) {
+        if (InClasses(part.entries[at])) addedClasses.push_back(part.entries[at].start);
+        if (InFunctions(part.entries[at])) addedFunctions.push_back(part.entries[at].start);
+    }
+    std::sort(addedClasses.begin(), addedClasses.end());
+    std::sort(addedFunctions.begin(), addedFunctions.end());
+    MergeSorted(part.classStarts, addedClasses, std::less<>());
+    MergeSorted(part.functionStarts, addedFunctions, std::less<>());
+    return part.unused <= std::max(kFewUnusedNames, part.uses.size() - part.unused);
+}
+
+}  // namespace
+
+bool SpliceDocumentCompletion(CompletionIndex& index, const OutlineEntryList& entries, int document,
+                              const OutlineSplice& splice, const OutlineEdit& edit) {
+    DocumentCompletionIndex* part = FindPart(index, document);
+    if (part == nullptr) {
+        // A document without a part had nothing to offer: it may have now.
+        const std::size_t from = splice.documentFirst + splice.firstChanged;
+        const bool offers =
+            std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(from),
+                        entries.begin() + static_cast<std::ptrdiff_t>(from + splice.addedCount),
+                        [](const OutlineEntry& entry) { return IsIndexedKind(entry.kind); });
+        return !offers;
+    }
+    if (!PatchPart(*part, entries, splice, edit)) return false;
+    if (part->entries.empty()) ForgetDocumentCompletion(index, document);
+    return true;
+}
+
+void NoteCompletionEntryInserted(CompletionIndex& index, int document, int remarkStart) {
+    if (DocumentCompletionIndex* part = FindPart(index, document)) {
+        for (IndexedEntry& entry : part->entries)
+            if (entry.start >= remarkStart) ++entry.sequence;
     }
 }
 
@@ -357,19 +616,29 @@ Found FindPreferring(const CompletionIndex& index, int document, Positions Docum
     return {};
 }
 
-// Adds the names of `byName` starting with `prefix` whose start lies strictly inside
-// `range`, looking through whichever of the two candidate ranges is shorter.
-void AddScopedNames(const DocumentCompletionIndex& part, const Positions& byName, const Positions& byStart,
-                    StartRange range, std::string_view prefix, std::vector<Candidate>& out) {
+// Adds the names of `byName` (entries `belongs` holds) starting with `prefix` whose
+// start lies strictly inside `range`, looking through whichever is shorter: the names
+// with the prefix or the entries in the range (the entries are in text order).
+void AddScopedNames(const DocumentCompletionIndex& part, const Positions& byName,
+                    bool (*belongs)(const IndexedEntry&), StartRange range, std::string_view prefix,
+                    std::vector<Candidate>& out) {
     if (range.to <= range.from + 1) return;
-    const PositionRange inRange = KeyRange(part, byStart, StartKey, range.from + 1, range.to);
+    const auto byStart = [](const IndexedEntry& entry, int start) { return entry.start < start; };
+    const auto first = std::lower_bound(part.entries.begin(), part.entries.end(), range.from + 1, byStart);
+    const auto last = std::lower_bound(first, part.entries.end(), range.to, byStart);
     const PositionRange named = PrefixRange(part, byName, prefix);
-    const bool byPosition = inRange.second - inRange.first <= named.second - named.first;
-    const PositionRange walk = byPosition ? inRange : named;
-    for (auto it = walk.first; it != walk.second; ++it) {
-        const IndexedEntry& entry = part.entries[*it];
-        if (!range.Holds(entry.start) || !StartsWithNoCase(NameOf(part, *it), prefix)) continue;
-        out.push_back({NameOf(part, *it), LowerOf(part, *it), kFromScope, 0, entry.sequence});
+    auto consider = [&](std::uint32_t at) {
+        const IndexedEntry& entry = part.entries[at];
+        if (!belongs(entry) || !range.Holds(entry.start) || !StartsWithNoCase(NameOf(part, at), prefix))
+            return;
+        out.push_back({NameOf(part, at), LowerOf(part, at), kFromScope, 0, entry.sequence});
+    };
+    if (last - first <= named.second - named.first) {
+        for (auto at = static_cast<std::uint32_t>(first - part.entries.begin());
+             at < static_cast<std::uint32_t>(last - part.entries.begin()); ++at)
+            consider(at);
+    } else {
+        for (auto it = named.first; it != named.second; ++it) consider(*it);
     }
 }
 
@@ -432,9 +701,9 @@ std::string ComputeWordList(const KeywordTables& tables, const CompletionIndex& 
             const auto [lastClass, nextClass] = LastAndNextStart(part->classStarts, position);
             const auto [lastFunction, nextFunction] = LastAndNextStart(part->functionStarts, position);
             if (lastClass >= 0 || lastFunction >= 0) {
-                AddScopedNames(*part, part->localsByName, part->localsByStart,
+                AddScopedNames(*part, part->localsByName, InLocals,
                                RangeAround(lastFunction, nextFunction, textLength), lowerPrefix, offered);
-                AddScopedNames(*part, part->membersByName, part->membersByStart,
+                AddScopedNames(*part, part->membersByName, InMembers,
                                RangeAround(lastClass, nextClass, textLength), lowerPrefix, offered);
             }
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/keywords.h"
+#include "logic/name_table.h"
 #include "logic/outline_parser.h"
 
 namespace editor {
@@ -17,32 +18,35 @@ namespace editor {
 std::string_view GetExpressionBefore(std::string_view text, int position);
 
 // What completion looks up in one document's outline entries, built once per parse
-// so that a keystroke costs a few binary searches instead of a pass over every
-// entry: the names by their lower-cased form (a typed prefix is a range there), the
-// starts of the classes and functions, the locals and the class members by position
-// and by owner, and the declared types and classes by lower-cased name.
+// and then kept up with each reparse, so that a keystroke costs a few binary searches
+// instead of a pass over every entry: the names by their lower-cased form (a typed
+// prefix is a range there), the starts of the classes and functions, the class members
+// by owner, and the declared types and classes by lower-cased name. The entries are in
+// text order, so by start. Names and types are kept once each, not once per entry.
 struct IndexedEntry {
-    std::uint32_t offset = 0;  // of the lower-cased name in the arena; the name and type follow
-    std::uint32_t lowerLength = 0;
-    std::uint32_t nameLength = 0;
-    std::uint32_t typeLength = 0;
+    std::uint32_t name = 0;        // in the part's names
+    std::uint32_t type = kNoName;  // in the part's names; kNoName when none
     int start = 0;
     int sequence = 0;  // the entry's place among the document's entries
-    int kind = 0;
     int ownerStart = kNoOwner;
-    int nameRank = 0;  // place of the lower-cased name among the document's, in byte order
+    int kind = 0;
 };
 
 struct DocumentCompletionIndex {
     int document = 0;
-    std::string arena;
+    // The names and types as written, each with its lower-cased form (`lowered`, in
+    // `lowerText`) and the number of entries that use it; `unused` counts those no
+    // entry uses any more.
+    NameTable names;
+    std::string lowerText;
+    std::vector<NameTable::Span> lowered;
+    std::vector<std::uint32_t> uses;
+    std::size_t unused = 0;
     std::vector<IndexedEntry> entries;  // of kinds 1 to 8, in entry order
-    // Positions in `entries`:
+    // Positions in `entries`; among equal keys in entry order:
     std::vector<std::uint32_t> globalsByName;  // consts, functions, globals, interfaces, classes
     std::vector<std::uint32_t> localsByName;
-    std::vector<std::uint32_t> localsByStart;
     std::vector<std::uint32_t> membersByName;  // fields and methods
-    std::vector<std::uint32_t> membersByStart;
     std::vector<std::uint32_t> membersByOwner;
     std::vector<std::uint32_t> typedByName;    // entries with a declared type
     std::vector<std::uint32_t> classesByName;  // kind 6 only
@@ -63,7 +67,42 @@ void ForgetDocumentCompletion(CompletionIndex& index, int document);
 // After a reparse that only moved the document's entries (OutlineSplice::onlyMoved):
 // their positions move with the edit, nothing is built again.
 void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineEdit& edit);
+// After a reparse of `document` that `splice` describes (`entries` as it left them):
+// the part drops the entries that changed and takes in the new ones. False when the
+// part is better built again: most of it changed (then it is left as it was), or it
+// holds more names no entry uses than names in use.
+bool SpliceDocumentCompletion(CompletionIndex& index, const OutlineEntryList& entries, int document,
+                              const OutlineSplice& splice, const OutlineEdit& edit);
+
+// A document's part built again a piece at a time, from the entries as they stand when
+// it starts: they must not change before it is done (start again when they do). The
+// index keeps the old part meanwhile.
+struct CompletionPartBuild {
+    bool active = false;
+    int document = 0;
+    int stage = 0;
+    std::size_t next = 0;  // the next entry of the list to take in
+    int sequence = 0;      // of the next of the document's entries
+    DocumentCompletionIndex part;
+    std::vector<int> rankOf;  // of the part's names, while the lists are sorted by name
+};
+void StartCompletionPartBuild(CompletionPartBuild& build, int document);
+// Takes in `work` more entries, or sorts one list. True when the part is done and has
+// taken the old one's place in `index`.
+bool StepCompletionPartBuild(CompletionPartBuild& build, CompletionIndex& index,
+                             const OutlineEntryList& entries, std::size_t work);
+// After RecordOpenRemark put an entry at `remarkStart` among the document's entries.
+void NoteCompletionEntryInserted(CompletionIndex& index, int document, int remarkStart);
 CompletionIndex BuildCompletionIndex(const OutlineEntryList& entries);
+
+// The name or type `number` of a part, as written and lower-cased.
+inline std::string_view IndexedName(const DocumentCompletionIndex& part, std::uint32_t number) {
+    return NameAt(part.names, number);
+}
+inline std::string_view IndexedLowerName(const DocumentCompletionIndex& part, std::uint32_t number) {
+    const NameTable::Span span = part.lowered[number];
+    return std::string_view(part.lowerText).substr(span.offset, span.length);
+}
 
 // The member list for a variable named `expression` (as written before "."): the
 // built-in class members of its declared type, else (with ContextComplete on) the

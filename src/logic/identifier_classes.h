@@ -3,12 +3,14 @@
 // run so that a word costs lookups, not a walk over every entry.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "logic/name_table.h"
 #include "logic/outline_parser.h"
 #include "logic/source_text.h"
 
@@ -23,34 +25,56 @@ struct IdentifierIndex {
         kConstElsewhere = 1u << 4,
         kClassAnywhere = 1u << 5,
     };
+    static constexpr int kNameFlagCount = 6;
 
-    struct NameInfo {
-        unsigned flags = 0;            // NameFlag bits
-        std::vector<int> localStarts;  // this document's locals and parameters, ascending
+    // The declarations that give a name each flag, so that one going drops the flag
+    // only when it was the last.
+    struct NameCounts {
+        std::array<std::uint32_t, kNameFlagCount> counts{};
+        unsigned flags = 0;            // NameFlag bits: the counts above 0
+        std::uint32_t locals = 0;      // in `locals`,
+        std::uint32_t firstLocal = 0;  // from this one on
     };
-    struct Name {
-        std::string name;  // as written: names are compared as written
-        NameInfo info;
-    };
-    // A slot of the open-addressed name table: names[index - 1] (index 0: free), with
-    // part of the name's hash so that most probes that miss compare no text.
-    struct NameSlot {
-        std::uint32_t index = 0;
-        std::uint32_t hash = 0;
+    struct Local {
+        std::uint32_t name = 0;
+        int start = 0;
     };
 
-    // The document's entries by start: the kind of the first entry at each start.
-    std::vector<std::pair<int, int>> kindAtStart;
+    int document = 0;
+    // The document's entries in entry order (which is text order): their starts and kinds.
+    std::vector<int> starts;
+    std::vector<std::uint8_t> kinds;
     std::vector<int> functionStarts;  // functions and methods, ascending
-    std::vector<Name> names;          // each name once
-    std::vector<NameSlot> nameSlots;  // power-of-two size, at most half full
+    std::vector<Local> locals;        // the document's locals and parameters, by name then start
+    NameTable names;                  // as written: names are compared as written
+    std::vector<NameCounts> counts;   // by name number
+    std::size_t unusedNames = 0;      // names no declaration uses any more
 };
 
 // The index for styling `document` from the entries of every document.
 IdentifierIndex BuildIdentifierIndex(const OutlineEntryList& entries, int document);
+// The index built a piece at a time, from the entries as they stand when it starts:
+// they must not change before it is done (start again when they do).
+struct IdentifierIndexBuild {
+    bool active = false;
+    std::size_t next = 0;  // the next entry of the list to take in
+    IdentifierIndex index;
+};
+void StartIdentifierIndexBuild(IdentifierIndexBuild& build, int document);
+// Takes in `work` more entries. True when the index is done (in build.index).
+bool StepIdentifierIndexBuild(IdentifierIndexBuild& build, const OutlineEntryList& entries, std::size_t work);
 // After a reparse that only moved the document's entries (OutlineSplice::onlyMoved):
 // the positions move with the edit.
 void MoveIdentifierIndex(IdentifierIndex& index, const OutlineEdit& edit);
+// After a reparse of document `spliced` that `splice` describes (`entries` as it left
+// them): the index drops the declarations that changed and takes in the new ones. An
+// index of another document follows the names only. False when the index is better
+// built again: most of it changed (then it is left as it was), or it holds more names
+// no declaration uses than names in use.
+bool SpliceIdentifierIndex(IdentifierIndex& index, const OutlineEntryList& entries, int spliced,
+                           const OutlineSplice& splice, const OutlineEdit& edit);
+// After RecordOpenRemark put an entry at `remarkStart` among the index's document's.
+void NoteIdentifierEntryInserted(IdentifierIndex& index, int remarkStart);
 
 // The style of the identifier `token` at byte `position` of the document:
 // 3, 11 const, 12 global, 13 local, 14 field or 15 class. `text` holds the document's

@@ -757,6 +757,33 @@ bool IsMovedEntry(const OutlineEdit& edit, const OutlineEntry& old, const Outlin
            old.type == now.type;
 }
 
+// The replaced entries that changed as the indexes see them (name, kind, type or
+// start): the run between the entries that stayed at either end.
+void HandOverChangedEntries(const OutlineEdit& edit, OutlineEntryList::iterator from, std::size_t replaced,
+                            const OutlineEntryList& found, OutlineSplice& splice) {
+    splice.spanCount = found.size();
+    if (splice.onlyMoved) return;
+    auto same = [&](const OutlineEntry& old, const OutlineEntry& now) {
+        if (old.kind != now.kind || MoveEditedPosition(edit, old.start) != now.start ||
+            old.name != now.name || old.type != now.type)
+            return false;
+        splice.ownersChanged =
+            splice.ownersChanged || MoveEditedPosition(edit, old.ownerStart) != now.ownerStart;
+        return true;
+    };
+    const std::size_t common = std::min(replaced, found.size());
+    std::size_t prefix = 0;
+    while (prefix < common && same(from[static_cast<std::ptrdiff_t>(prefix)], found[prefix])) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < common - prefix &&
+           same(from[static_cast<std::ptrdiff_t>(replaced - 1 - suffix)], found[found.size() - 1 - suffix]))
+        ++suffix;
+    splice.firstChanged = prefix;
+    splice.removed.assign(std::make_move_iterator(from + static_cast<std::ptrdiff_t>(prefix)),
+                          std::make_move_iterator(from + static_cast<std::ptrdiff_t>(replaced - suffix)));
+    splice.addedCount = found.size() - prefix - suffix;
+}
+
 bool SameBlock(const OutlineEdit& edit, const OutlineBranchState& old, const OutlineBranchState& now) {
     return old.depth == now.depth && old.foldLevel == now.foldLevel && old.openRegions == now.openRegions &&
            old.openBraces == now.openBraces && MoveOldStart(edit, old.ownerStart) == now.ownerStart &&
@@ -953,6 +980,10 @@ OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, Outlin
         });
     splice.entryLinesKept = splice.onlyMoved && linesKept && lineDelta == 0;
     const std::size_t at = static_cast<std::size_t>(from - list.begin());
+    HandOverChangedEntries(edit, from, replaced, reparse.entries, splice);
+    splice.documentFirst = first;
+    splice.spanFirst = at - first;
+    splice.firstChanged += splice.spanFirst;
     if (replaced == reparse.entries.size()) {
         std::move(reparse.entries.begin(), reparse.entries.end(), from);
     } else {

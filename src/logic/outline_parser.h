@@ -194,6 +194,18 @@ struct OutlineSplice {
     bool onlyMoved = false;
     // And every entry is on the line it was on.
     bool entryLinesKept = false;
+    // What the indexes over the entries follow. The document's entries begin at
+    // `documentFirst` in the list; the reparse replaced its entries from `spanFirst` on
+    // with `spanCount` new ones. Of those, from `firstChanged` on the entries in
+    // `removed` (as they were) gave way to `addedCount` new ones; the others are the
+    // old ones moved by the edit, though their owners may differ (`ownersChanged`).
+    std::size_t documentFirst = 0;
+    std::size_t spanFirst = 0;
+    std::size_t spanCount = 0;
+    std::size_t firstChanged = 0;
+    OutlineEntryList removed;
+    std::size_t addedCount = 0;
+    bool ownersChanged = false;
 };
 
 // False when the last parse left nothing to start from for this text (another length

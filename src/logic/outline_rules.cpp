@@ -218,6 +218,10 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
         MarkRememberedRows(memory, document, ownEntries, currentCollapsed, defaultCollapsed);
 
     std::vector<OutlineRow> rows;
+    // Room for every row there may be: grown a row at a time, a large document's rows
+    // would be copied into a block twice the size while the old one is still held, and
+    // room never used is never touched.
+    rows.reserve(ownEntries.size() + 2);
     OutlineExpansionList added;
     const bool ends = (options.categories & OutlineTopBottom) != 0;
     if (ends) rows.push_back(MakeEndRow(true, defaultCollapsed));

@@ -91,7 +91,11 @@ bool WriteOutlineRow(controls::TreeListId id, int index, const OutlineRow& row) 
 // Writes the next part of the document's waiting rows; true when all are written.
 bool WriteOutlinePart(editor::DocumentId document, OutlineFill& fill, Clock::time_point deadline) {
     const controls::TreeListId list = DocumentOutline(document);
-    if (!controls::FindTreeList(list)) return true;
+    controls::TreeListGadget* gadget = controls::FindTreeList(list);
+    if (!gadget) return true;
+    // Sized once: grown a row at a time, a large list would be copied into a block
+    // twice the size while the old one is still held.
+    gadget->rows.reserve(fill.rows.size());
     controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 1);
     int changed = 0;
     for (int sinceCheck = 0; fill.next < fill.rows.size(); ++sinceCheck) {
@@ -132,6 +136,9 @@ void FillCodeOutline(editor::EditorDocument& document) {
     const auto waiting = state.fills.find(document.id);
     const std::vector<bool> collapsed =
         ShownCollapsedStates(*gadget, waiting == state.fills.end() ? nullptr : &waiting->second);
+    // The rows still waiting go before the new ones are made: a large document's rows
+    // would otherwise be held twice.
+    if (waiting != state.fills.end()) state.fills.erase(waiting);
     OutlineFill fill;
     fill.rows = ChooseOutlineRows(editor::OutlineEntries(), static_cast<int>(document.id),
                                   editor::PeekEditorText(document.editor), CurrentOptions(document),

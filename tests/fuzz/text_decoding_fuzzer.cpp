@@ -1,5 +1,6 @@
-// Text decoding: byte-order marks, whole texts in every encoding, single characters
-// walked to the end of the buffer, and the document loader's decoding.
+// Text decoding: byte-order marks, whole texts in every encoding (wide ones in pieces
+// too), single characters walked to the end of the buffer, and the document loader's
+// decoding.
 #include <cstdlib>
 
 #include "core/text_file.h"
@@ -13,6 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int encoding : encodings) {
         const std::string text = core::DecodeText(data, size, encoding);
         core::EncodeText(text, encoding);
+        if (!core::IsWideEncoding(encoding)) continue;
+        // In three pieces (the first byte says where to cut) the text is the same.
+        const std::size_t first = size > 0 ? data[0] % (size + 1) : 0;
+        const std::size_t second = first + (size - first) / 2;
+        core::WideTextDecoder decoder{.encoding = encoding};
+        std::string pieces;
+        core::DecodeWidePiece(decoder, data, first, pieces);
+        core::DecodeWidePiece(decoder, data + first, second - first, pieces);
+        core::DecodeWidePiece(decoder, data + second, size - second, pieces);
+        core::FinishWideText(decoder, pieces);
+        if (pieces != text) std::abort();
     }
     for (int encoding :
          {core::kEncodingUtf8, core::kEncodingAnsi, core::kEncodingUtf16LE, core::kEncodingUtf32LE}) {

@@ -257,6 +257,49 @@ TEST_F(DocumentFiles, LoadingConvertsMixedLineEndsToTheFirstOneUnmodified) {
     EXPECT_EQ(blank->lineEnding, editor::LineEndingLF);
 }
 
+TEST_F(DocumentFiles, TextCutByTheBorderOfTwoPiecesReadArrivesWhole) {
+    struct Case {
+        const char* name;
+        int encoding;
+        std::string mark;
+        std::string cut;  // half of its bytes before the border, half after
+        std::string end;  // the first line's end
+        int lineEnding;
+    };
+    const std::string pair = "\xF0\x9F\x98\x80";  // a surrogate pair in UTF-16
+    const Case cases[] = {
+        {"utf16le pair", core::kEncodingUtf16LE, "\xFF\xFE", pair, "\n", editor::LineEndingLF},
+        {"utf16be cr lf", core::kEncodingUtf16BE, "\xFE\xFF", "\r\n", "", editor::LineEndingCRLF},
+        {"utf16le cr lf", core::kEncodingUtf16LE, "\xFF\xFE", "\r\n", "", editor::LineEndingCRLF},
+        {"utf8 character", core::kEncodingUtf8, "", pair, "\r", editor::LineEndingCR},
+        {"utf8 marked cr lf", core::kEncodingUtf8, "\xEF\xBB\xBF", "\r\n", "", editor::LineEndingCRLF},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto encode = [&](const std::string& text) {
+            return c.encoding == core::kEncodingUtf8 ? text : core::EncodeText(text, c.encoding);
+        };
+        // The first line ends before the cut, unless the cut is that end; no line is
+        // as long as the one the user is asked about.
+        const std::string head = c.end.empty() ? "" : "Strict" + c.end;
+        const std::size_t before = c.mark.size() + encode(head).size() + encode(c.cut).size() / 2;
+        const std::string fill((editor::kFileReadPieceBytes - before) / encode("x").size(), 'x');
+        const std::string text = head + fill + c.cut + c.end + "End" + c.end + c.cut;
+        ASSERT_EQ(before + encode(fill).size(), editor::kFileReadPieceBytes);
+        const std::string bytes = c.mark + encode(text);
+        const std::string path = Path("cut" + std::to_string(++n) + ".txt");
+        WriteBytes(path, bytes);
+
+        EditorDocument* document = Open(path);
+        ASSERT_NE(document, nullptr);
+        EXPECT_TRUE(Text(document) == text) << "the text differs";
+        EXPECT_EQ(document->lineEnding, c.lineEnding);
+        EXPECT_FALSE(editor::HasFlag(*document, editor::DocModified));
+        ASSERT_EQ(editor::CloseDocument(document, false), editor::kDocumentDone);
+    }
+}
+
 TEST_F(DocumentFiles, ConvertingLineEndingsSavesAtOnceAndLeavesNothingToUndo) {
     const std::string path = Path("convert.monkey");
     WriteBytes(path, "one\ntwo\n");

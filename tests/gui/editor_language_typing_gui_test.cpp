@@ -1,6 +1,8 @@
 // Display tests of the language while typing into a document editor: keyword case
 // correction, completion lists, auto-indent, the Return key and the styles.
+#include "core/settings.h"
 #include "editor/document_files.h"
+#include "editor/editor_setup.h"
 #include "editor_language_gui_fixture.h"
 
 namespace language_test {
@@ -231,6 +233,33 @@ TEST_F(EditorLanguageTest, AReloadedFileOfTheSameLengthIsStyledAfresh) {
     RunFor(100);
     ASSERT_EQ(Text(), after);
     EXPECT_TRUE(StylesAreTheLexers(editor_));
+}
+
+// Typing into a declared name: once the pause has passed, a use of the old name is no
+// longer styled as the global, and the completion list offers the new name only.
+TEST_F(EditorLanguageTest, ARenamedDeclarationIsWhatTheStylesAndTheListFollow) {
+    EditorDocument* document = NewSource("Global speed:Int\nFunction Main()\n\tspeed = 1\nEnd\n");
+    ASSERT_TRUE(document);
+    editor::EditorSetup().identifierStyling = true;
+    core::CurrentSettings().LexerUpdateTime = 50;
+    editor::RestyleWholeDocument(*document);
+    RunFor(100);
+    const int use = static_cast<int>(Text().rfind("speed"));
+    ASSERT_EQ(StyleAt(use), core::SWSS_Global);
+    // "Global speed" becomes "Global speedy".
+    Send(sci::SCI_GOTOPOS, std::string_view("Global speed").size());
+    ASSERT_TRUE(tk::SimulateText("y"));
+    ASSERT_TRUE(RunUntil([&] {
+        return Text().starts_with("Global speedy:") && !editor::HasPendingParse(document->pendingParse);
+    }));
+    RunFor(100);
+    Send(sci::SCI_COLOURISE, 0, -1);
+    // Undeclared in a function: a local of it.
+    EXPECT_EQ(StyleAt(use + 1), core::SWSS_Local) << Text();
+    Send(sci::SCI_DOCUMENTEND);
+    ASSERT_TRUE(tk::SimulateText("spe"));
+    EXPECT_TRUE(RunUntil([&] { return ListShowing() && document->lastAutoComplete == "speedy"; }))
+        << document->lastAutoComplete;
 }
 
 }  // namespace

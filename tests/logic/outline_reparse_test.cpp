@@ -113,19 +113,34 @@ editor::OutlineEntryList OtherEntries(int document) {
     return editor::ParseSourceOutline("Class Other\n\tField f:Int\nEnd\n", document).entries;
 }
 
-// Everything the completion index holds for `document`, positions included.
+// Everything the completion index holds for `document`, positions included, with the
+// names spelled out (their numbers depend on the order they came in) and every name in
+// use with its lower-cased form and the number of entries that use it.
 std::string DescribeCompletion(const editor::CompletionIndex& index, int document) {
     std::ostringstream out;
     for (const auto& part : index.documents) {
         if (part.document != document) continue;
-        out << part.arena << "\n";
-        for (const auto& e : part.entries)
-            out << e.offset << " " << e.lowerLength << " " << e.nameLength << " " << e.typeLength << " "
-                << e.start << " " << e.sequence << " " << e.kind << " " << e.ownerStart << " " << e.nameRank
-                << "\n";
-        for (const auto* list :
-             {&part.globalsByName, &part.localsByName, &part.localsByStart, &part.membersByName,
-              &part.membersByStart, &part.membersByOwner, &part.typedByName, &part.classesByName}) {
+        std::vector<std::uint32_t> uses(part.uses.size(), 0);
+        for (const auto& e : part.entries) {
+            ++uses[e.name];
+            if (e.type != editor::kNoName) ++uses[e.type];
+            out << editor::IndexedName(part, e.name) << " "
+                << (e.type == editor::kNoName ? "-" : editor::IndexedName(part, e.type)) << " " << e.start
+                << " " << e.sequence << " " << e.kind << " " << e.ownerStart << "\n";
+        }
+        std::vector<std::string> names;
+        for (std::uint32_t n = 0; n < uses.size(); ++n) {
+            EXPECT_EQ(uses[n], part.uses[n]) << editor::IndexedName(part, n);
+            if (uses[n] > 0)
+                names.push_back(std::string(editor::IndexedName(part, n)) + " " +
+                                std::string(editor::IndexedLowerName(part, n)) + " " +
+                                std::to_string(uses[n]));
+        }
+        EXPECT_EQ(part.unused, static_cast<std::size_t>(std::count(uses.begin(), uses.end(), 0u)));
+        std::sort(names.begin(), names.end());
+        for (const auto& name : names) out << name << "\n";
+        for (const auto* list : {&part.globalsByName, &part.localsByName, &part.membersByName,
+                                 &part.membersByOwner, &part.typedByName, &part.classesByName}) {
             for (auto at : *list) out << at << " ";
             out << "\n";
         }
@@ -137,18 +152,48 @@ std::string DescribeCompletion(const editor::CompletionIndex& index, int documen
     return out.str();
 }
 
+// Everything the identifier index holds, names spelled out; the names no declaration
+// uses any more are counted, not shown.
 std::string DescribeIdentifiers(const editor::IdentifierIndex& index) {
     std::ostringstream out;
-    for (const auto& [start, kind] : index.kindAtStart) out << start << ":" << kind << " ";
+    out << "document " << index.document << "\n";
+    EXPECT_EQ(index.starts.size(), index.kinds.size());
+    for (std::size_t i = 0; i < index.starts.size(); ++i)
+        out << index.starts[i] << ":" << int{index.kinds[i]} << " ";
     out << "\n";
     for (int start : index.functionStarts) out << start << " ";
     out << "\n";
+    std::vector<std::string> locals;
+    for (const auto& local : index.locals)
+        locals.push_back(std::string(editor::NameAt(index.names, local.name)) + "@" +
+                         std::to_string(local.start));
+    std::sort(locals.begin(), locals.end());
+    for (const auto& local : locals) out << local << " ";
+    out << "\n";
     std::vector<std::string> names;
-    for (const auto& [name, info] : index.names) {
-        std::string line = name + " " + std::to_string(info.flags);
-        for (int start : info.localStarts) line += " " + std::to_string(start);
+    std::size_t unused = 0;
+    for (std::uint32_t n = 0; n < index.counts.size(); ++n) {
+        const auto& named = index.counts[n];
+        const auto locals =
+            std::count_if(index.locals.begin(), index.locals.end(),
+                          [n](const editor::IdentifierIndex::Local& local) { return local.name == n; });
+        EXPECT_EQ(named.locals, static_cast<std::uint32_t>(locals)) << editor::NameAt(index.names, n);
+        if (named.locals > 0) {
+            EXPECT_EQ(index.locals[named.firstLocal].name, n);
+            EXPECT_TRUE(named.firstLocal == 0 || index.locals[named.firstLocal - 1].name != n);
+        }
+        if (named.flags == 0 && named.locals == 0) {
+            ++unused;
+            continue;
+        }
+        std::string line = std::string(editor::NameAt(index.names, n)) + " " + std::to_string(named.flags);
+        for (std::size_t flag = 0; flag < named.counts.size(); ++flag) {
+            EXPECT_EQ((named.flags >> flag) & 1u, named.counts[flag] > 0 ? 1u : 0u);
+            line += " " + std::to_string(named.counts[flag]);
+        }
         names.push_back(line);
     }
+    EXPECT_EQ(index.unusedNames, unused);
     std::sort(names.begin(), names.end());
     for (const auto& line : names) out << line << "\n";
     return out.str();
@@ -208,7 +253,10 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
         for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
         editor::CompletionIndex completion = editor::BuildCompletionIndex(list);
         editor::IdentifierIndex identifiers = editor::BuildIdentifierIndex(list, kDocument);
+        // Another document's index follows the edited one's names.
+        editor::IdentifierIndex otherIdentifiers = editor::BuildIdentifierIndex(list, kOtherAfter);
         int onlyMoved = 0;
+        int patched = 0;
         for (int round = 0; round < c.rounds; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             const std::string before = edited.text;
@@ -245,23 +293,92 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             ASSERT_LE(splice.firstLine, splice.newEndLine);
             ASSERT_LE(splice.newEndLine, static_cast<int>(levels.size()));
             ASSERT_EQ(checkpoints.textLength, edited.text.size());
-            // Indexes moved after a splice that only moved entries are those built anew.
+            // Indexes that followed the splice are those built anew.
             if (splice.onlyMoved) {
                 ++onlyMoved;
+                EXPECT_TRUE(splice.removed.empty());
                 editor::MoveDocumentCompletion(completion, kDocument, e);
                 editor::MoveIdentifierIndex(identifiers, e);
             } else {
-                editor::IndexDocumentCompletion(completion, list, kDocument);
-                identifiers = editor::BuildIdentifierIndex(list, kDocument);
+                patched += splice.removed.size() + splice.addedCount > 0 ? 1 : 0;
+                if (!editor::SpliceDocumentCompletion(completion, list, kDocument, splice, e))
+                    editor::IndexDocumentCompletion(completion, list, kDocument);
+                if (!editor::SpliceIdentifierIndex(identifiers, list, kDocument, splice, e))
+                    identifiers = editor::BuildIdentifierIndex(list, kDocument);
+                if (!editor::SpliceIdentifierIndex(otherIdentifiers, list, kDocument, splice, e))
+                    otherIdentifiers = editor::BuildIdentifierIndex(list, kOtherAfter);
             }
-            editor::CompletionIndex fresh;
-            editor::IndexDocumentCompletion(fresh, list, kDocument);
-            ASSERT_EQ(DescribeCompletion(completion, kDocument), DescribeCompletion(fresh, kDocument));
+            const editor::CompletionIndex fresh = editor::BuildCompletionIndex(list);
+            for (int document : {kOtherBefore, kDocument, kOtherAfter})
+                ASSERT_EQ(DescribeCompletion(completion, document), DescribeCompletion(fresh, document));
             ASSERT_EQ(DescribeIdentifiers(identifiers),
                       DescribeIdentifiers(editor::BuildIdentifierIndex(list, kDocument)));
+            ASSERT_EQ(DescribeIdentifiers(otherIdentifiers),
+                      DescribeIdentifiers(editor::BuildIdentifierIndex(list, kOtherAfter)));
         }
         EXPECT_GT(onlyMoved, 0);
+        EXPECT_GT(patched, 0);
     }
+}
+
+// An index built a few entries per step is the one built at once, and takes the old
+// part's place only when done.
+TEST(OutlineReparse, IndexesBuiltInStepsEqualThoseBuiltAtOnce) {
+    for (unsigned seed : {21u, 22u, 23u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto withOthers = [](const std::string& text) {
+            editor::OutlineEntryList list = OtherEntries(kOtherBefore);
+            for (const auto& entry : editor::ParseSourceOutline(text, kDocument).entries)
+                list.push_back(entry);
+            for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
+            return list;
+        };
+        // The old part holds what an earlier text had.
+        editor::CompletionIndex completion = editor::BuildCompletionIndex(withOthers(MakeText(random, 50)));
+        const editor::OutlineEntryList list = withOthers(MakeText(random, 300));
+        const std::string old = DescribeCompletion(completion, kDocument);
+        editor::CompletionPartBuild build;
+        editor::StartCompletionPartBuild(build, kDocument);
+        constexpr std::size_t kWork = 7;
+        while (!editor::StepCompletionPartBuild(build, completion, list, kWork))
+            ASSERT_EQ(DescribeCompletion(completion, kDocument), old);
+        const editor::CompletionIndex whole = editor::BuildCompletionIndex(list);
+        EXPECT_EQ(DescribeCompletion(completion, kDocument), DescribeCompletion(whole, kDocument));
+        ASSERT_EQ(completion.documents.size(), whole.documents.size());
+        for (std::size_t i = 0; i < whole.documents.size(); ++i)
+            EXPECT_EQ(completion.documents[i].document, whole.documents[i].document);
+
+        for (int document : {kDocument, kOtherAfter}) {
+            editor::IdentifierIndexBuild identifiers;
+            editor::StartIdentifierIndexBuild(identifiers, document);
+            while (!editor::StepIdentifierIndexBuild(identifiers, list, kWork)) {
+            }
+            EXPECT_EQ(DescribeIdentifiers(identifiers.index),
+                      DescribeIdentifiers(editor::BuildIdentifierIndex(list, document)));
+        }
+    }
+}
+
+// A remark the lexer found open puts an entry among the document's: the indexes make
+// room for it, so that the places of the entries after it stay right for later splices.
+TEST(OutlineReparse, IndexesFollowAnOpenRemarkEntry) {
+    std::string text = "Class A\n\tField f:Int\nEnd\nGlobal g:Int\nFunction F(p:Int)\n\tLocal q:Int\nEnd\n";
+    editor::OutlineEntryList list = OtherEntries(kOtherBefore);
+    std::vector<int> levels;
+    editor::OutlineCheckpoints checkpoints;
+    editor::ParseSourceOutlineInto(text, kDocument, {}, list, levels, &checkpoints);
+    for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
+    editor::CompletionIndex completion = editor::BuildCompletionIndex(list);
+    editor::IdentifierIndex identifiers = editor::BuildIdentifierIndex(list, kDocument);
+    const int remarkStart = static_cast<int>(text.find("Global"));
+    ASSERT_TRUE(editor::RecordOpenRemark(list, kDocument, remarkStart));
+    editor::NoteCompletionEntryInserted(completion, kDocument, remarkStart);
+    editor::NoteIdentifierEntryInserted(identifiers, remarkStart);
+    EXPECT_EQ(DescribeCompletion(completion, kDocument),
+              DescribeCompletion(editor::BuildCompletionIndex(list), kDocument));
+    EXPECT_EQ(DescribeIdentifiers(identifiers),
+              DescribeIdentifiers(editor::BuildIdentifierIndex(list, kDocument)));
 }
 
 // An edit that changes nothing after its own line stops the parse there: the

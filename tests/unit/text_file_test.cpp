@@ -278,6 +278,65 @@ TEST(TextEncoding, WalksAWholeBufferWithoutPassingItsEnd) {
     EXPECT_EQ(at, end);
 }
 
+// Wide text handed over in pieces, every way of cutting it, against the whole.
+std::string DecodeInPieces(const Bytes& bytes, int encoding, const std::vector<std::size_t>& cuts) {
+    core::WideTextDecoder decoder{.encoding = encoding};
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        core::DecodeWidePiece(decoder, bytes.data() + from, cut - from, out);
+        from = cut;
+    }
+    core::DecodeWidePiece(decoder, bytes.data() + from, bytes.size() - from, out);
+    core::FinishWideText(decoder, out);
+    return out;
+}
+
+TEST(TextEncoding, DecodesWideTextInPiecesAsAtOnce) {
+    const std::string text = "a\xC3\xA9\xF0\x9F\x98\x80z\r\n";
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        int encoding;
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"utf16le", core::kEncodingUtf16LE, core::EncodeText(text, core::kEncodingUtf16LE), text},
+        {"utf16be", core::kEncodingUtf16BE, core::EncodeText(text, core::kEncodingUtf16BE), text},
+        {"utf32le", core::kEncodingUtf32LE, core::EncodeText(text, core::kEncodingUtf32LE), text},
+        {"utf32be", core::kEncodingUtf32BE, core::EncodeText(text, core::kEncodingUtf32BE), text},
+        {"lone high then a unit", core::kEncodingUtf16LE, B({0x3D, 0xD8, 0x41, 0}), replacement + "A"},
+        {"lone low", core::kEncodingUtf16BE, B({0xDE, 0x00, 0, 0x41}), replacement + "A"},
+        {"two highs then a low", core::kEncodingUtf16LE, B({0x3D, 0xD8, 0x3D, 0xD8, 0x00, 0xDE}),
+         replacement + "\xF0\x9F\x98\x80"},
+        {"high at the end", core::kEncodingUtf16LE, B({0x41, 0, 0x3D, 0xD8}), "A" + replacement},
+        {"high then a stray byte", core::kEncodingUtf16LE, B({0x41, 0, 0x3D, 0xD8, 0x42}),
+         "A" + replacement + replacement},
+        {"odd last byte", core::kEncodingUtf16BE, B({0, 0x41, 0x42}), "A" + replacement},
+        {"utf32 cut short", core::kEncodingUtf32LE, B({0x41, 0, 0, 0, 0x42, 0x43}), "A" + replacement},
+        {"nul kept", core::kEncodingUtf16LE, B({0, 0, 0x41, 0}), std::string("\0A", 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes bytes = ToBytes(c.bytes);
+        const std::string whole = core::DecodeText(bytes.data(), bytes.size(), c.encoding);
+        EXPECT_EQ(whole, c.expected);
+        // Cut once at every place, twice at every pair of places, and in even pieces
+        // of every size (one byte at a time included).
+        for (std::size_t first = 0; first <= bytes.size(); ++first) {
+            for (std::size_t second = first; second <= bytes.size(); ++second)
+                EXPECT_EQ(DecodeInPieces(bytes, c.encoding, {first, second}), whole)
+                    << first << " " << second;
+        }
+        for (std::size_t size = 1; size <= bytes.size(); ++size) {
+            std::vector<std::size_t> cuts;
+            for (std::size_t at = size; at < bytes.size(); at += size) cuts.push_back(at);
+            EXPECT_EQ(DecodeInPieces(bytes, c.encoding, cuts), whole) << size;
+        }
+    }
+}
+
 TEST(TextEncoding, ClassifiesUtf8BytesAndSurrogates) {
     struct Case {
         std::uint8_t byte;

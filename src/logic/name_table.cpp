@@ -1,0 +1,95 @@
+#include "logic/name_table.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "logic/sorted_lists.h"
+
+namespace editor {
+namespace {
+
+constexpr std::uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr int kHashShift = 29;
+constexpr int kHashHalf = 32;
+constexpr std::size_t kHashChunk = sizeof(std::uint64_t);
+constexpr std::size_t kMinimumSlots = 16;
+
+std::uint64_t MixHash(std::uint64_t hash, std::uint64_t chunk) {
+    hash = (hash ^ chunk) * kHashMultiplier;
+    return hash ^ (hash >> kHashShift);
+}
+
+std::uint32_t CheckOf(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> kHashHalf);
+}
+
+void PlaceSlot(std::vector<NameTable::Slot>& slots, std::uint32_t number, std::uint64_t hash) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i].number != 0) i = (i + 1) & mask;
+    slots[i] = {number + 1, CheckOf(hash)};
+}
+
+// Doubles the slots once they would be more than half full.
+void GrowSlots(NameTable& table) {
+    if (table.slots.size() >= kMinimumSlots && table.spans.size() * 2 <= table.slots.size()) return;
+    std::size_t size = std::max(kMinimumSlots, table.slots.size());
+    while (size < table.spans.size() * 2) size *= 2;
+    table.slots.assign(size, {});
+    for (std::uint32_t n = 0; n < table.spans.size(); ++n)
+        PlaceSlot(table.slots, n, HashName(NameAt(table, n)));
+}
+
+}  // namespace
+
+std::uint64_t HashName(std::string_view name) {
+    std::uint64_t hash = MixHash(0, name.size());
+    std::size_t i = 0;
+    for (; i + kHashChunk <= name.size(); i += kHashChunk) {
+        std::uint64_t chunk = 0;
+        std::memcpy(&chunk, name.data() + i, kHashChunk);
+        hash = MixHash(hash, chunk);
+    }
+    if (i < name.size()) {
+        std::uint64_t chunk = 0;
+        for (std::size_t k = 0; i + k < name.size(); ++k)
+            chunk |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i + k])) << (CHAR_BIT * k);
+        hash = MixHash(hash, chunk);
+    }
+    return hash ^ (hash >> kHashHalf);
+}
+
+std::uint32_t FindName(const NameTable& table, std::string_view name) {
+    if (table.slots.empty()) return kNoName;
+    const std::uint64_t hash = HashName(name);
+    const std::uint32_t check = CheckOf(hash);
+    const std::size_t mask = table.slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const NameTable::Slot slot = table.slots[i];
+        if (slot.number == 0) return kNoName;
+        if (slot.hash == check && NameAt(table, slot.number - 1) == name) return slot.number - 1;
+    }
+}
+
+std::uint32_t AddName(NameTable& table, std::string_view name) {
+    if (const std::uint32_t found = FindName(table, name); found != kNoName) return found;
+    const auto number = static_cast<std::uint32_t>(table.spans.size());
+    MakeRoom(table.spans, 1);
+    MakeRoom(table.text, name.size());
+    table.spans.push_back(
+        {static_cast<std::uint32_t>(table.text.size()), static_cast<std::uint32_t>(name.size())});
+    table.text += name;
+    if (table.slots.size() < kMinimumSlots || table.spans.size() * 2 > table.slots.size())
+        GrowSlots(table);
+    else
+        PlaceSlot(table.slots, number, HashName(name));
+    return number;
+}
+
+void TrimNameTable(NameTable& table) {
+    table.text.shrink_to_fit();
+    table.spans.shrink_to_fit();
+}
+
+}  // namespace editor
