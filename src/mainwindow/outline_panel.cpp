@@ -22,9 +22,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // One part of a fill: at most this long, and at most this many rows that must be
-// measured again (new or changed text); rows that stay as they are cost little.
-constexpr std::chrono::milliseconds kFillStepTime{25};
-constexpr int kChangedRowsPerStep = 400;
+// measured again (new or changed text); rows that stay as they are cost little. Each
+// part ends in a layout and a repaint of the whole list, which cost as much as writing
+// hundreds of rows: parts of about a thousand rows keep that share small while a part
+// stays within a frame.
+constexpr std::chrono::milliseconds kFillStepTime{12};
+constexpr int kChangedRowsPerStep = 1200;
 constexpr int kRowsPerClockCheck = 256;
 
 OutlinePanelState state;
