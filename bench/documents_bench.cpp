@@ -14,10 +14,12 @@
 #include <fstream>
 #include <string>
 
+#include "app/event_loop.h"
 #include "editor/document_files.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/notifications.h"
+#include "mainwindow/outline_panel.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -28,6 +30,10 @@ namespace {
 constexpr std::size_t kSourceBytes = bench::kLargeSourceBytes;
 constexpr int kPaintWaitLimitMs = 5000;
 constexpr int kPumpStepMs = 1;
+// A repaint that follows the first one comes within a few frames.
+constexpr int kSecondPaintWaitMs = 50;
+// The lines one notch of the wheel scrolls.
+constexpr int kWheelStepLines = 3;
 
 // Kilobytes of a "Vm..." line of /proc/self/status.
 long StatusKilobytes(const char* field) {
@@ -192,6 +198,68 @@ void BM_DocumentEndKey(benchmark::State& state) {
     editor::FreeDocument(document);
 }
 BENCHMARK(BM_DocumentEndKey)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// PageDown (argument 0) and one wheel step (argument 1) through the source, as a user
+// pages through a document just opened: the lines that come into view are styled as
+// they come. The processor time of a step runs from the command until the repaints it
+// causes are over (a second repaint included, which the paints counter shows), with
+// the program's idle tasks run as its loop runs them.
+void BM_DocumentPageMove(benchmark::State& state) {
+    if (!bench::PrepareDocumentWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    editor::EditorDocument* document = editor::LoadDocumentFile(SourcePath(true), nullptr);
+    if (!document) {
+        state.SkipWithError("the file did not open");
+        return;
+    }
+    const int editor = document->editor;
+    int paints = 0;
+    tk::SetEditorNotifyCallback(editor, [&paints](int widget, const tk::EditorNotification& n) {
+        if (n.code == sci::SCN_PAINTED) ++paints;
+        editor::HandleEditorNotification(widget, n);
+    });
+    // Until the first paint, then as long again as a second repaint would take to come.
+    auto pumpUntilRepainted = [&] {
+        paints = 0;
+        const auto start = tk::ElapsedMs();
+        while (paints == 0 && tk::ElapsedMs() - start < kPaintWaitLimitMs) app::RunEventLoopPass(kPumpStepMs);
+        const auto painted = tk::ElapsedMs();
+        while (tk::ElapsedMs() - painted < kSecondPaintWaitMs) app::RunEventLoopPass(kPumpStepMs);
+    };
+    // The document's start is shown, its fold levels applied and its outline filled,
+    // as once an open is over.
+    pumpUntilRepainted();
+    while (editor::ApplyPendingFoldLevels() || mainwindow::StepOutlineFills()) {
+    }
+    pumpUntilRepainted();
+    const bool wheel = state.range(0) != 0;
+    int allPaints = 0;
+    for (auto _ : state) {
+        timespec before{}, after{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+        if (wheel)
+            tk::SendEditorMessage(editor, sci::SCI_LINESCROLL, 0, kWheelStepLines);
+        else
+            tk::SendEditorMessage(editor, sci::SCI_PAGEDOWN);
+        pumpUntilRepainted();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+        allPaints += paints;
+        state.SetIterationTime(static_cast<double>(after.tv_sec - before.tv_sec) +
+                               static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-9);
+    }
+    const double steps = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["paints"] = allPaints / steps;
+    editor::FreeDocument(document);
+}
+// The time given is the processor time of a step.
+BENCHMARK(BM_DocumentPageMove)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 void BM_SaveDocument(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {

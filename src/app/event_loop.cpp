@@ -85,8 +85,8 @@ void RunIdleTasks() {
     core::CheckSettingsFolder();
     // The start-up and its idle fills leave freed memory behind: once they are done it
     // goes back to the system, once (a trim after every typing pause would cost each
-    // pause a walk of a large document's heap).
-    if (startupMemoryHeld && !idleWorkLeft) {
+    // pause a walk of a large document's heap). A parse on a worker is start-up work too.
+    if (startupMemoryHeld && !idleWorkLeft && !editor::IsAnyDocumentParsingInBackground()) {
         startupMemoryHeld = false;
         tk::ReturnFreeMemory();
     }

@@ -49,22 +49,65 @@ std::optional<InstanceRole> HandOverThroughFile(const std::string& path, tk::Own
     return role;
 }
 
+// Takes a waiting hand-over into the queue and tells the window; under `w.mutex`.
+void TakeHandOver(SingleInstanceWatch& w) {
+    auto text = TakeHandOverFromFile(w.file);
+    if (!text) return;
+    w.texts.push_back(std::move(*text));
+    tk::EventPost(tk::ToolkitEvent{w.eventKind, w.window, 0, 0, 0});
+}
+
 void StopHeartbeat(SingleInstanceWatch& w) {
     {
         std::lock_guard lock(w.mutex);
         w.stopHeartbeat = true;
     }
     w.wake.notify_all();
+    tk::WakeOwnFileWatch(w.writes);
     if (w.heartbeat.joinable()) w.heartbeat.join();
+    tk::StopOwnFileWatch(w.writes);
+    w.writes = tk::kNoOwnFileWatch;
+}
+
+// Sleeps until the file is written, renewing the heartbeat whenever that takes a
+// beat; a watch that fails goes on as a heartbeat alone.
+void WatchWrites(SingleInstanceWatch& w) {
+    for (;;) {
+        const tk::OwnFileWaitEnd end = tk::WaitForOwnFileWrite(w.writes, kHandOverPollMs);
+        std::unique_lock lock(w.mutex);
+        if (w.stopHeartbeat) return;
+        switch (end) {
+            case tk::OwnFileWaitEnd::Written:
+                TakeHandOver(w);  // renews the heartbeat too
+                break;
+            case tk::OwnFileWaitEnd::TimedOut:
+                tk::TouchOwnFile(w.file);
+                break;
+            case tk::OwnFileWaitEnd::Woken:
+                break;
+            case tk::OwnFileWaitEnd::Failed:
+                if (!w.wake.wait_for(lock, std::chrono::milliseconds(kHandOverPollMs),
+                                     [&w] { return w.stopHeartbeat; }))
+                    tk::TouchOwnFile(w.file);
+                break;
+        }
+    }
+}
+
+void BeatOnly(SingleInstanceWatch& w) {
+    std::unique_lock lock(w.mutex);
+    while (
+        !w.wake.wait_for(lock, std::chrono::milliseconds(kHandOverPollMs), [&w] { return w.stopHeartbeat; }))
+        tk::TouchOwnFile(w.file);
 }
 
 void StartHeartbeat(SingleInstanceWatch& w) {
     w.stopHeartbeat = false;
     w.heartbeat = std::thread([&w] {
-        std::unique_lock lock(w.mutex);
-        while (!w.wake.wait_for(lock, std::chrono::milliseconds(kHandOverPollMs),
-                                [&w] { return w.stopHeartbeat; }))
-            tk::TouchOwnFile(w.file);
+        if (w.writes != tk::kNoOwnFileWatch)
+            WatchWrites(w);
+        else
+            BeatOnly(w);
     });
 }
 
@@ -155,10 +198,15 @@ InstanceRole StartSingleInstance(int window, const std::string& name, int eventK
     w.path = path;
     w.file = claim.file;
     w.texts.clear();
-    tk::AddWindowTimer(window, timer, kHandOverPollMs);
-    // Every timer of the window polls: its own one keeps the pace when no other runs.
-    w.binding =
-        tk::BindWindowEvent(window, tk::TimerTickEvent, [](const tk::ToolkitEvent&) { PollHandOverFile(); });
+    w.writes = tk::WatchOwnFileWrites(path);
+    if (w.writes == tk::kNoOwnFileWatch) {
+        tk::AddWindowTimer(window, timer, kHandOverPollMs);
+        // Every timer of the window polls: its own one keeps the pace when no other runs.
+        w.binding = tk::BindWindowEvent(window, tk::TimerTickEvent,
+                                        [](const tk::ToolkitEvent&) { PollHandOverFile(); });
+    }
+    // A hand-over written before the watch began is taken at once.
+    PollHandOverFile();
     StartHeartbeat(w);
     w.active = true;
     return InstanceRole::First;
@@ -166,17 +214,15 @@ InstanceRole StartSingleInstance(int window, const std::string& name, int eventK
 
 void PollHandOverFile() {
     SingleInstanceWatch& w = InstanceWatch();
-    if (!w.active) return;
-    auto text = TakeHandOverFromFile(w.file);
-    if (!text) return;
-    w.texts.push_back(std::move(*text));
-    tk::EventPost(tk::ToolkitEvent{w.eventKind, w.window, 0, 0, 0});
+    if (w.file == tk::kNoOwnFile) return;
+    std::lock_guard lock(w.mutex);
+    TakeHandOver(w);
 }
 
 bool StopSingleInstance() {
     SingleInstanceWatch& w = InstanceWatch();
     if (!w.active) return false;
-    tk::Unbind(w.binding);
+    if (w.binding >= 0) tk::Unbind(w.binding);
     if (tk::IsWindow(w.window)) tk::RemoveWindowTimer(w.window, w.timer);
     StopHeartbeat(w);
     // Under the lock, so that a start handing over right now finds the name gone and
@@ -205,10 +251,14 @@ std::vector<std::string> SplitHandOverText(const std::string& text) {
 }
 
 std::optional<std::vector<std::string>> TakeHandOverParameters() {
-    auto& texts = InstanceWatch().texts;
-    if (texts.empty()) return std::nullopt;
-    std::string text = std::move(texts.front());
-    texts.pop_front();
+    SingleInstanceWatch& w = InstanceWatch();
+    std::string text;
+    {
+        std::lock_guard lock(w.mutex);
+        if (w.texts.empty()) return std::nullopt;
+        text = std::move(w.texts.front());
+        w.texts.pop_front();
+    }
     return SplitHandOverText(text);
 }
 

@@ -71,10 +71,13 @@ struct SingleInstanceWatch {
     int binding = -1;
     std::string path;
     tk::OwnFileHandle file = tk::kNoOwnFile;
-    std::deque<std::string> texts;  // taken, not yet handled, oldest first
+    std::deque<std::string> texts;  // taken, not yet handled, oldest first (under `mutex`)
     // The heartbeat runs on its own thread, so a long modal loop or a blocking wait on
-    // the GUI thread never lets the file go stale while this process lives.
+    // the GUI thread never lets the file go stale while this process lives. Where the
+    // system tells of writes to the file, the same thread sleeps until one comes and
+    // takes the hand-over itself: nothing polls. Elsewhere a window timer polls.
     std::thread heartbeat;
+    tk::OwnFileWatch writes = tk::kNoOwnFileWatch;
     std::mutex mutex;
     std::condition_variable wake;
     bool stopHeartbeat = false;
@@ -84,8 +87,9 @@ struct SingleInstanceWatch {
 SingleInstanceWatch& InstanceWatch();
 
 // Refuses (Alone) an active watch, a missing window, a blank name, an event kind not
-// above 65535 or a negative timer. As the first instance: the timer runs every 2000 ms
-// on the window, and each tick of any timer of the window polls the file.
+// above 65535 or a negative timer. As the first instance: a hand-over written to the
+// file is taken as it comes; where the system cannot tell of writes, the timer runs
+// every 2000 ms on the window, and each tick of any timer of the window polls the file.
 InstanceRole StartSingleInstance(int window, const std::string& name, int eventKind, int timer);
 // Takes a waiting hand-over and posts the watch's event to its window for it.
 void PollHandOverFile();

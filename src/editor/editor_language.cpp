@@ -1,6 +1,8 @@
 #include "editor/editor_language.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "core/settings.h"
@@ -14,6 +16,29 @@
 #include "toolkit/events.h"
 
 namespace editor {
+
+// The worker owns nothing but this record, and the record outlives the worker: letting
+// it go asks the parse to stop and waits for the thread.
+struct BackgroundParse {
+    std::thread worker;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
+    std::string text;  // a copy: the component's text may change while the worker reads
+    OutlineEntryList entries;
+    std::vector<int> foldLevels;
+    OutlineCheckpoints checkpoints;
+    bool hasMain = false;
+    std::uint64_t changeCount = 0;  // the document's when its text was copied
+
+    BackgroundParse() = default;
+    BackgroundParse(const BackgroundParse&) = delete;
+    BackgroundParse& operator=(const BackgroundParse&) = delete;
+    ~BackgroundParse() {
+        cancel.store(true, std::memory_order_relaxed);
+        if (worker.joinable()) worker.join();
+    }
+};
+
 namespace {
 
 LanguageState state;
@@ -434,10 +459,80 @@ void ParseSourceOutline(EditorDocument* document) {
 
 namespace {
 
+// With identifier classes on, the styles of the first paint depend on the entries: the
+// parse comes first then, as for a small text.
+bool ShouldParseInBackground(EditorDocument& document) {
+    return HasFlag(document, DocLoading) && HasFlag(document, DocSource) &&
+           !EditorSetup().identifierStyling && GetEditorLength(document.editor) >= kBackgroundParseBytes;
+}
+
+void StartBackgroundParse(EditorDocument& document) {
+    DocumentLanguage& language = LanguageOf(document);
+    auto parse = std::make_shared<BackgroundParse>();
+    parse->text = std::string(PeekEditorText(document.editor));
+    parse->changeCount = language.changeCount;
+    BackgroundParse* work = parse.get();
+    const int id = document.id;
+    const FoldOptions options = CurrentFoldOptions();
+    parse->worker = std::thread([work, id, options] {
+        work->hasMain = ParseSourceOutlineInto(work->text, id, options, work->entries, work->foldLevels,
+                                               &work->checkpoints, &work->cancel);
+        std::string().swap(work->text);
+        work->done.store(true, std::memory_order_release);
+        // The results are taken by an idle step: the loop, asleep at rest, must look.
+        tk::WakeEventWait();
+    });
+    language.background = std::move(parse);
+}
+
+// Puts a background parse's results in place as a parse at the load would have: the
+// lexer may have recorded a remark open at the end of the text meanwhile, which then
+// goes in after the parse's entries, as it would have.
+void TakeBackgroundParse(EditorDocument& document) {
+    DocumentLanguage& language = LanguageOf(document);
+    const std::shared_ptr<BackgroundParse> parse = std::move(language.background);
+    if (!parse) return;
+    parse->worker.join();
+    // Edited since the copy: the parse of the edits (the lexer timer's) parses it all.
+    if (parse->changeCount != language.changeCount) return;
+    std::vector<int> openRemarks;
+    for (const OutlineEntry& entry : state.entries)
+        if (entry.document == document.id && entry.kind == kOutlineRemarkStart)
+            openRemarks.push_back(entry.start);
+    if (state.entries.empty())
+        state.entries = std::move(parse->entries);
+    else
+        ReplaceOutlineEntries(state.entries, document.id, std::move(parse->entries));
+    for (int start : openRemarks) RecordOpenRemark(state.entries, document.id, start);
+    language.outlineCheckpoints = std::move(parse->checkpoints);
+    document.foldLevels = std::move(parse->foldLevels);
+    NoteEntriesChanged(document);
+    if (parse->hasMain) document.flags |= DocHasMain;
+    ApplyOrQueueFoldLevels(document, false);
+    FinishParse(document, true);
+}
+
+// Takes the results of the parses that finished on their workers.
+void TakeFinishedBackgroundParses() {
+    std::vector<DocumentId> finished;
+    for (const auto& [id, language] : state.documents)
+        if (language.background && language.background->done.load(std::memory_order_acquire))
+            finished.push_back(id);
+    for (DocumentId id : finished) {
+        EditorDocument* document = FindDocument(id);
+        if (document && tk::IsEditorWidget(document->editor))
+            TakeBackgroundParse(*document);
+        else
+            state.documents[id].background.reset();
+    }
+}
+
 void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     if (ContinueReparse(*document, Clock::time_point::max(), allFoldLevels) == Reparse::Done) return;
     DocumentLanguage& language = LanguageOf(*document);
+    // This parse takes the place of one still running.
+    language.background.reset();
     language.reparse = OutlineReparse{};
     language.outlineEdit = OutlineEdit{};
     // Loading puts the text in without telling the notification handler: nothing
@@ -445,6 +540,12 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (HasFlag(*document, DocLoading)) language.styledExtent = StyledExtent{};
     ForgetOutlineEntries(*document);
     const bool source = HasFlag(*document, DocSource);
+    if (source && !allFoldLevels && ShouldParseInBackground(*document)) {
+        // Its entries and levels replace these when it is done.
+        DropPendingFoldLevels(*document);
+        StartBackgroundParse(*document);
+        return;
+    }
     if (source) {
         const bool hasMain =
             ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, CurrentFoldOptions(),
@@ -463,9 +564,10 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
 }  // namespace
 
 bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
+    bool remains = false;
     const auto deadline = Clock::now() + time;
     auto budgetLeft = [&] { return lines > 0 && Clock::now() < deadline; };
-    bool remains = false;
+    TakeFinishedBackgroundParses();
     // Reparses under way go on first, for a step at most: their levels come after.
     const auto reparseDeadline = Clock::now() + std::min(time, std::chrono::milliseconds(kReparseStepTime));
     std::vector<DocumentId> reparsing;
@@ -520,6 +622,7 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
 }
 
 void CompletePendingFoldLevels(EditorDocument& document) {
+    if (IsParsingInBackground(document)) TakeBackgroundParse(document);
     const auto found = state.documents.find(document.id);
     if (found == state.documents.end()) return;
     PendingFoldLines& pending = found->second.pendingFolds;
@@ -539,6 +642,16 @@ void CompleteEditorFoldLevels(int editor) {
 void DropPendingFoldLevels(EditorDocument& document) {
     const auto found = state.documents.find(document.id);
     if (found != state.documents.end()) found->second.pendingFolds = PendingFoldLines{};
+}
+
+bool IsParsingInBackground(const EditorDocument& document) {
+    const auto found = state.documents.find(document.id);
+    return found != state.documents.end() && found->second.background != nullptr;
+}
+
+bool IsAnyDocumentParsingInBackground() {
+    return std::any_of(state.documents.begin(), state.documents.end(),
+                       [](const auto& item) { return item.second.background != nullptr; });
 }
 
 bool HasPendingFoldLevels(const EditorDocument& document) {

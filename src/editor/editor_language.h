@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -28,6 +29,9 @@ struct PendingFoldLines {
     int next = 0;
     int end = 0;
 };
+
+// A whole parse of a loaded text running on a worker thread (editor_language.cpp).
+struct BackgroundParse;
 
 // What one document needs besides its EditorDocument record.
 struct DocumentLanguage {
@@ -57,6 +61,9 @@ struct DocumentLanguage {
     // Set while the Parsed event of a reparse is published that left every entry on
     // its line and the text of every entry's line as it was: the outline's rows stand.
     bool outlineRowsKept = false;
+    // The parse of a large text just loaded, under way on a worker thread (null: none).
+    // Letting it go stops and joins the worker.
+    std::shared_ptr<BackgroundParse> background;
 };
 
 // What the language needs from the subsystems above it. Each is optional: an unset
@@ -149,7 +156,15 @@ inline constexpr int kFoldScreensAround = 1;
 bool ApplyPendingFoldLevels(std::chrono::milliseconds time = kFoldStepTime, int lines = kFoldStepLines);
 // Finishes the document's pending levels before something that needs them all (the
 // folding commands, the fold state text); edited since its parse, it is parsed again.
+// A parse still running on its worker thread is waited for first.
 void CompletePendingFoldLevels(EditorDocument& document);
+// A text of at least this many bytes, parsed as it is loaded, is parsed on a worker
+// thread while the window shows and styles it; its entries and fold levels arrive at
+// an idle step (ApplyPendingFoldLevels). A smaller one is parsed at once.
+inline constexpr int kBackgroundParseBytes = 512 * 1024;
+// True while a parse of the document (of any document) runs on a worker thread.
+bool IsParsingInBackground(const EditorDocument& document);
+bool IsAnyDocumentParsingInBackground();
 // The same for the document of an editor (none: nothing to do).
 void CompleteEditorFoldLevels(int editor);
 // Forgets the pending levels (their document's levels are being replaced).

@@ -1,6 +1,7 @@
 #include "editor/notifications.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/settings.h"
 #include "editor/auto_complete.h"
@@ -74,6 +75,39 @@ void UpdateWordHighlight(EditorDocument& document, const std::string& wanted) {
     if (!trimmed.empty()) HighlightOccurrences(editor, trimmed);
 }
 
+// Everything the caret status is made from: the same inputs give the same text and
+// highlight.
+struct CaretStatusInputs {
+    DocumentId document = kNoDocument;
+    int caret = -1;
+    int anchor = -1;
+    std::uint64_t changeCount = 0;
+    int tabWidth = 0;
+    bool firstColumnZero = false;
+    bool highlightWords = false;
+    int searchFlags = 0;
+    bool operator==(const CaretStatusInputs&) const = default;
+};
+
+CaretStatusInputs& ShownCaretStatus() {
+    static CaretStatusInputs shown;
+    return shown;
+}
+
+CaretStatusInputs ReadCaretStatusInputs(const EditorDocument& document) {
+    const auto& s = core::CurrentSettings();
+    CaretStatusInputs inputs;
+    inputs.document = document.id;
+    inputs.caret = GetEditorCaret(document.editor);
+    inputs.anchor = GetEditorAnchor(document.editor);
+    inputs.changeCount = LanguageOf(document).changeCount;
+    inputs.tabWidth = s.TabWidth;
+    inputs.firstColumnZero = s.FirstColumnZero;
+    inputs.highlightWords = s.HighlightWords;
+    inputs.searchFlags = SearchFlags();
+    return inputs;
+}
+
 void RefreshAfterSavePoint(EditorDocument& document, bool left) {
     // NoteDocumentSavePoint keeps DocLoading and DocKeptChanged out and refreshes the
     // tab and, for the active document, the title.
@@ -98,10 +132,6 @@ void HandleCharAdded(EditorDocument& document, const tk::EditorNotification& n) 
         const bool crBeforeLf = ch == kCR && GetEditorLineEnding(editor) == kEditorEolCrLf;
         if (!crBeforeLf) AutoIndentLine(editor);
     }
-    // The component reports the caret's move only while it paints the text, so the
-    // status bar's new caret text would be drawn a frame later in a second repaint.
-    // Shown now, it is drawn in the same pass as the typed character.
-    UpdateCaretStatus(&document);
 }
 
 void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
@@ -164,7 +194,8 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             if (n.modifiers & kEditorCtrl) OpenImportAtLine(&document, n.line);
             break;
         case kNotifyUpdateUi:
-            UpdateCaretStatus(&document);
+            // Mostly already shown before the frame that reports it was painted.
+            RefreshCaretStatus(&document);
             break;
         case kNotifyModified:
             HandleModified(document, n);
@@ -212,10 +243,16 @@ void UpdateCaretStatus(EditorDocument* document) {
     GetEditorSelection(editor, &selectionStart, &selectionEnd);
     const int selected = CountEditorCharacters(editor, selectionStart, selectionEnd);
     document->caretLine = line;
+    ShownCaretStatus() = ReadCaretStatusInputs(*document);
     if (s.HighlightWords)
         UpdateWordHighlight(*document,
                             selected > 0 ? WantedHighlight(editor, selectionStart, selectionEnd) : "");
     PublishDocumentEvent(DocumentEvent::CaretMoved, document, FormatCaretStatus(line + 1, column, selected));
+}
+
+void RefreshCaretStatus(EditorDocument* document) {
+    if (!document || !tk::IsEditorWidget(document->editor)) return;
+    if (ReadCaretStatusInputs(*document) != ShownCaretStatus()) UpdateCaretStatus(document);
 }
 
 void HighlightOccurrences(int editor, const std::string& text) {

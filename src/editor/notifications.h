@@ -18,6 +18,13 @@ void HandleEditorNotification(int widget, const tk::EditorNotification& notifica
 // The caret status (line, column, selected characters) told to the observers, and the
 // selected word's highlight.
 void UpdateCaretStatus(EditorDocument* document);
+// The same, only when what the status is made from (the caret, the anchor, the text's
+// changes, the settings that shape it) changed since it was last told. The component
+// reports the caret's move only while it paints the text, so a status bar told then
+// draws the new text a frame later, in a second repaint; the main window calls this
+// just before each frame is drawn, and the caret text comes in the same frame as the
+// move.
+void RefreshCaretStatus(EditorDocument* document);
 // The caret status text: "12 : 5", with " [3]" when 3 characters are selected.
 std::string FormatCaretStatus(int line, int column, int selected);
 

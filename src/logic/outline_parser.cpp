@@ -206,6 +206,7 @@ struct Parser {
     // Checkpoints are taken into `taken` (when set) every kOutlineCheckpointLines lines.
     std::vector<OutlineCheckpoint>* taken = nullptr;
     int lastCheckpointLine = 0;
+    const std::atomic<bool>* cancel = nullptr;
     // A reparse stops where it meets the old parse (`old`, from `*nextOld` on) in the
     // same state past the edit, or pauses at the first line start from `pauseAt` on.
     const std::vector<OutlineCheckpoint>* old = nullptr;
@@ -262,6 +263,11 @@ struct Parser {
             }
         }
         if (taken && line - lastCheckpointLine >= kOutlineCheckpointLines) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                stopped = true;
+                stopPosition = at;
+                return;
+            }
             taken->push_back(Checkpoint(at));
             lastCheckpointLine = line;
         }
@@ -823,7 +829,7 @@ std::size_t CountLines(std::string_view text) {
 
 bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
                             OutlineEntryList& list, std::vector<int>& foldLevels,
-                            OutlineCheckpoints* checkpoints) {
+                            OutlineCheckpoints* checkpoints, const std::atomic<bool>* cancel) {
     ForgetOutlineEntries(list, document);
     Parser parser;
     parser.text = text;
@@ -846,6 +852,7 @@ bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptio
         checkpoints->textLength = text.size();
         checkpoints->options = options;
         parser.taken = &checkpoints->list;
+        parser.cancel = cancel;
     }
     parser.Run();
     foldLevels = std::move(parser.fold.levels);

@@ -3,6 +3,7 @@
 // line. It knows the language by keywords and per-line rules, not as a compiler does.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -235,10 +236,13 @@ OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldO
 // replaced by the new ones (appended together, in text order), `foldLevels` gets one
 // level per line. Reusing the process-wide list and a per-document level vector
 // spares copying and fresh memory on every parse. True when the text has a Main.
-// `checkpoints`, when given, receives where a later reparse can start.
+// `checkpoints`, when given, receives where a later reparse can start. A parse on
+// another thread stops early once `cancel` is set (checked every few lines while
+// checkpoints are taken); its results are then incomplete and only to be dropped.
 bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
                             OutlineEntryList& list, std::vector<int>& foldLevels,
-                            OutlineCheckpoints* checkpoints = nullptr);
+                            OutlineCheckpoints* checkpoints = nullptr,
+                            const std::atomic<bool>* cancel = nullptr);
 
 // Whether the "If" whose word ends at `afterWord` opens a block (true) or is a
 // one-line If (false): a statement after the condition makes it one line.

@@ -10,6 +10,7 @@
 #include "editor/document_files.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/notifications.h"
 #include "logic/ids.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/layout.h"
@@ -19,6 +20,7 @@
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
@@ -191,6 +193,8 @@ void InstallDocumentChrome() {
     Chrome() = ChromeState{};
     editor::SetEditorHost(tk::WidgetParent{kMainWindow, kEditorArea, -1});
     editor::AddDocumentObserver(FollowDocuments);
+    tk::SetWindowBeforePaintCallback(kMainWindow,
+                                     [] { editor::RefreshCaretStatus(editor::ActiveDocument()); });
 }
 
 void FollowDocuments(const editor::DocumentNotice& notice) {

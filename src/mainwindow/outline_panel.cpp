@@ -22,11 +22,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One part of a fill: at most this long (well inside a frame, so that typing and
-// scrolling stay smooth), and at most this many rows that must be measured again (new
-// or changed text); rows that stay as they are cost little.
-constexpr std::chrono::milliseconds kFillStepTime{6};
-constexpr int kChangedRowsPerStep = 200;
+// One part of a fill: at most this long, and at most this many rows that must be
+// measured again (new or changed text); rows that stay as they are cost little. Each
+// part ends in a layout and a repaint of the whole list, which cost as much as writing
+// hundreds of rows: parts of several hundred rows keep that share small, and with the
+// layout a part stays well within a frame, also in the timer tick that follows a pause
+// in typing (the reparse and the first part of the refill).
+constexpr std::chrono::milliseconds kFillStepTime{8};
+constexpr int kChangedRowsPerStep = 600;
 constexpr int kRowsPerClockCheck = 256;
 constexpr std::size_t kEntriesPerClockCheck = 256;
 

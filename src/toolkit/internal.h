@@ -45,6 +45,10 @@ WidgetRecord* FindWidgetRecord(int widget);
 // The window record whose frame is `frame`, or nullptr.
 WindowRecord* FindWindowOfFrame(const wxWindow* frame);
 
+// Whether a window's before-paint callback runs now: what changes then is drawn by
+// the frame about to be painted.
+bool IsPreparingFrame();
+
 // Adds a widget under the number (a new one for AnyNumber; an existing widget of that
 // number is freed first). Returns the number.
 int RegisterWidget(int number, wxWindow* control, int kind, int window);

@@ -2,9 +2,14 @@
 #include "toolkit/own_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#endif
 
 #include <cerrno>
 #include <ctime>
@@ -161,5 +166,108 @@ std::int64_t WallClockNs() {
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<std::int64_t>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
 }
+
+#ifdef __linux__
+
+namespace {
+
+constexpr int kWatchFdBits = 32;
+constexpr std::uint64_t kWatchFdMask = 0xFFFFFFFFu;
+constexpr std::size_t kNotifyBufferBytes = 4096;
+
+// A watch is two descriptors in one number: the file's inotify queue and an event
+// counter that wakes the waiting thread.
+struct WatchDescriptors {
+    int notify = -1;
+    int wake = -1;
+};
+
+OwnFileWatch PackWatch(WatchDescriptors d) {
+    return static_cast<OwnFileWatch>((static_cast<std::uint64_t>(d.wake) << kWatchFdBits) |
+                                     static_cast<std::uint64_t>(d.notify));
+}
+
+WatchDescriptors UnpackWatch(OwnFileWatch watch) {
+    const auto bits = static_cast<std::uint64_t>(watch);
+    return {static_cast<int>(bits & kWatchFdMask), static_cast<int>(bits >> kWatchFdBits)};
+}
+
+// Empties a non-blocking descriptor; true when anything was there.
+bool DrainDescriptor(int fd) {
+    char buffer[kNotifyBufferBytes];
+    bool any = false;
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            any = true;
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        return any;
+    }
+}
+
+}  // namespace
+
+OwnFileWatch WatchOwnFileWrites(const std::string& path) {
+    if (path.empty()) return kNoOwnFileWatch;
+    WatchDescriptors d;
+    d.notify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    d.wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    const bool watched =
+        d.notify >= 0 && d.wake >= 0 &&
+        inotify_add_watch(d.notify, path.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_DONT_FOLLOW) >= 0;
+    if (watched) return PackWatch(d);
+    if (d.notify >= 0) close(d.notify);
+    if (d.wake >= 0) close(d.wake);
+    return kNoOwnFileWatch;
+}
+
+OwnFileWaitEnd WaitForOwnFileWrite(OwnFileWatch watch, int timeoutMs) {
+    if (watch == kNoOwnFileWatch) return OwnFileWaitEnd::Failed;
+    const WatchDescriptors d = UnpackWatch(watch);
+    pollfd fds[] = {{d.notify, POLLIN, 0}, {d.wake, POLLIN, 0}};
+    int ready = 0;
+    while ((ready = poll(fds, 2, timeoutMs)) < 0 && errno == EINTR) {
+    }
+    if (ready < 0) return OwnFileWaitEnd::Failed;
+    if (ready == 0) return OwnFileWaitEnd::TimedOut;
+    // A wake-up wins: the waiting thread is asked to stop.
+    if (fds[1].revents != 0 && DrainDescriptor(d.wake)) return OwnFileWaitEnd::Woken;
+    if (fds[0].revents & (POLLERR | POLLNVAL)) return OwnFileWaitEnd::Failed;
+    return DrainDescriptor(d.notify) ? OwnFileWaitEnd::Written : OwnFileWaitEnd::TimedOut;
+}
+
+void WakeOwnFileWatch(OwnFileWatch watch) {
+    if (watch == kNoOwnFileWatch) return;
+    const std::uint64_t one = 1;
+    ssize_t put = 0;
+    while ((put = write(UnpackWatch(watch).wake, &one, sizeof one)) < 0 && errno == EINTR) {
+    }
+}
+
+void StopOwnFileWatch(OwnFileWatch watch) {
+    if (watch == kNoOwnFileWatch) return;
+    const WatchDescriptors d = UnpackWatch(watch);
+    close(d.notify);
+    close(d.wake);
+}
+
+#else
+
+// No watch without inotify: the hand-over is polled.
+OwnFileWatch WatchOwnFileWrites(const std::string&) {
+    return kNoOwnFileWatch;
+}
+
+OwnFileWaitEnd WaitForOwnFileWrite(OwnFileWatch, int) {
+    return OwnFileWaitEnd::Failed;
+}
+
+void WakeOwnFileWatch(OwnFileWatch) {}
+
+void StopOwnFileWatch(OwnFileWatch) {}
+
+#endif
 
 }  // namespace tk

@@ -67,4 +67,29 @@ bool RemoveOwnFileName(const std::string& path);
 // Wall-clock nanoseconds since 1970, the clock file times are kept in.
 std::int64_t WallClockNs();
 
+// --- Waiting for writes instead of polling ---
+
+// A watch of one file's content that a thread sleeps on until the file is written.
+using OwnFileWatch = std::intptr_t;
+inline constexpr OwnFileWatch kNoOwnFileWatch = -1;
+
+enum class OwnFileWaitEnd {
+    Written,   // some process (this one too) wrote the file or closed it after writing
+    Woken,     // WakeOwnFileWatch
+    TimedOut,  // the time passed first
+    Failed,    // the watch cannot be waited on
+};
+
+// Starts watching the content of the file at `path`; a new modification time alone is
+// no write. kNoOwnFileWatch where the system cannot tell: the caller polls instead.
+OwnFileWatch WatchOwnFileWrites(const std::string& path);
+// Sleeps until the file is written (writes since the last wait count at once), the
+// watch is woken, or `timeoutMs` passed.
+OwnFileWaitEnd WaitForOwnFileWrite(OwnFileWatch watch, int timeoutMs);
+// Ends the wait of the thread sleeping on the watch, or the next wait when none
+// sleeps now. Safe from any thread.
+void WakeOwnFileWatch(OwnFileWatch watch);
+// Ends the watch; no thread may be waiting on it.
+void StopOwnFileWatch(OwnFileWatch watch);
+
 }  // namespace tk

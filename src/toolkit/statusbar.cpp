@@ -5,6 +5,23 @@
 namespace tk {
 namespace {
 
+// wx's status bar draws a changed text at once, outside the window system's frames.
+// Just before a frame, that drew everything else waiting too, and the frame then
+// painted the editor all over again; a text changed then is left to that frame.
+class StatusBar : public wxStatusBar {
+  public:
+    using wxStatusBar::wxStatusBar;
+
+  protected:
+    void DoUpdateStatusText(int number) override {
+        wxRect field;
+        if (!internal::IsPreparingFrame())
+            wxStatusBar::DoUpdateStatusText(number);
+        else if (GetFieldRect(number, field))
+            RefreshRect(field);
+    }
+};
+
 wxStatusBar* BarOf(int window) {
     auto* w = internal::FindWindowRecord(window);
     return w && w->frame ? w->frame->GetStatusBar() : nullptr;
@@ -16,8 +33,9 @@ bool CreateStatusBar(int window, const std::vector<int>& widths) {
     auto* w = internal::FindWindowRecord(window);
     if (!w || !w->frame || widths.empty()) return false;
     FreeStatusBar(window);
-    wxStatusBar* bar = w->frame->CreateStatusBar(static_cast<int>(widths.size()));
-    if (!bar) return false;
+    auto* bar = new StatusBar(w->frame, wxID_ANY);
+    bar->SetFieldsCount(static_cast<int>(widths.size()));
+    w->frame->SetStatusBar(bar);
     bar->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
     return true;
 }

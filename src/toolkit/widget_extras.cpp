@@ -10,6 +10,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <map>
 
 #include "toolkit/internal.h"
@@ -414,6 +415,83 @@ int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const 
     auto* box = new wxStaticBox(host, wxID_ANY, internal::ToWx(text), wxPoint(rect.x, rect.y),
                                 wxSize(rect.width, rect.height));
     return internal::RegisterWidget(number, box, FrameWidget, window);
+}
+
+}  // namespace tk
+
+namespace tk {
+namespace {
+
+struct BeforePaintHook {
+    std::function<void()> callback;
+    // The frame whose clock reports to the hook (a window's number may be given to a
+    // new frame later).
+    wxFrame* connected = nullptr;
+};
+
+std::map<int, BeforePaintHook>& BeforePaintHooks() {
+    static std::map<int, BeforePaintHook> hooks;
+    return hooks;
+}
+
+bool preparingFrame = false;
+
+gpointer WindowNumberData(int window) {
+    return reinterpret_cast<gpointer>(static_cast<std::intptr_t>(window));
+}
+
+int WindowNumberOf(gpointer data) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(data));
+}
+
+void RunBeforePaint(GdkFrameClock*, gpointer data) {
+    const int window = WindowNumberOf(data);
+    auto& hooks = BeforePaintHooks();
+    const auto it = hooks.find(window);
+    const auto* record = internal::FindWindowRecord(window);
+    if (it == hooks.end() || !it->second.callback || !record || record->frame != it->second.connected) return;
+    const auto callback = it->second.callback;  // the callback may replace itself
+    preparingFrame = true;
+    callback();
+    preparingFrame = false;
+}
+
+void ConnectFrameClock(GtkWidget* widget, gpointer data) {
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    GdkFrameClock* clock = gdkWindow ? gdk_window_get_frame_clock(gdkWindow) : nullptr;
+    if (clock) g_signal_connect(clock, "before-paint", G_CALLBACK(RunBeforePaint), data);
+}
+
+// The frame clock comes with the native window, which a frame gets when it is realised.
+void ConnectBeforePaint(int window, wxFrame* frame) {
+    GtkWidget* widget = frame->GetHandle();
+    if (!widget) return;
+    if (gtk_widget_get_realized(widget)) ConnectFrameClock(widget, WindowNumberData(window));
+    // Realised again, it has a new native window with its own clock.
+    g_signal_connect(widget, "realize", G_CALLBACK(ConnectFrameClock), WindowNumberData(window));
+    frame->Bind(wxEVT_DESTROY, [window, frame](wxWindowDestroyEvent& e) {
+        auto& hooks = BeforePaintHooks();
+        if (const auto it = hooks.find(window);
+            e.GetEventObject() == frame && it != hooks.end() && it->second.connected == frame)
+            hooks.erase(it);
+        e.Skip();
+    });
+}
+
+}  // namespace
+
+bool internal::IsPreparingFrame() {
+    return preparingFrame;
+}
+
+void SetWindowBeforePaintCallback(int window, std::function<void()> callback) {
+    auto* record = internal::FindWindowRecord(window);
+    if (!record || !record->frame) return;
+    BeforePaintHook& hook = BeforePaintHooks()[window];
+    hook.callback = std::move(callback);
+    if (hook.connected == record->frame) return;
+    hook.connected = record->frame;
+    ConnectBeforePaint(window, record->frame);
 }
 
 }  // namespace tk

@@ -125,3 +125,13 @@ inline constexpr int FrameWidget = 66;  // widget kind
 int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const std::string& text);
 
 }  // namespace tk
+
+namespace tk {
+
+// Runs `callback` each time the window system is about to draw a frame of the window,
+// before any of its widgets paints: whatever the callback changes is drawn in that
+// same frame instead of one frame later. One callback per window; an empty function
+// removes it.
+void SetWindowBeforePaintCallback(int window, std::function<void()> callback);
+
+}  // namespace tk

@@ -1,18 +1,19 @@
-// How often the document editor paints for a user's input: once per key and per wheel
-// step, and no animation when the pointer comes in over it (scroll bars that fade in
-// over the text repainted it all, frame after frame, and a scroll bar's range set step
-// by step laid the window out again after a key). Paints are counted by the
-// component's own after-paint notification; the passes in which the main window drew
-// anything (the status bar's caret text a frame after the text was one more) by the
-// window system's paint passes.
+// How often the document editor paints for a user's input: once per click, key and
+// wheel step, with the status bar's caret text drawn in that same pass, and no animation when the pointer
+// comes in over it (scroll bars that fade in over the text repainted it all, frame after frame, and a scroll
+// bar's range set step by step laid the window out again after a key). Paints are counted by the component's
+// own after-paint notification; the passes in which the main window drew anything (the status bar's caret
+// text a frame after the text was one more) by the window system's paint passes.
 #include <functional>
 #include <string>
 
 #include "editor/notifications.h"
 #include "logic/ids.h"
 #include "program_gui_fixture.h"
+#include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/widgets.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr int kLongestLine = 200;
 // Long enough for any fading scroll bar and any delayed second paint to have come.
 constexpr int kSettleMs = 1500;
 constexpr int kWatchMs = 800;
+// Inside the text of the fixture's lines, right of the margins.
+constexpr int kClickX = 120;
 
 class EditorRepaint : public ProgramTest {
   protected:
@@ -58,65 +61,76 @@ class EditorRepaint : public ProgramTest {
         while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(app::kWatchedPassWaitMs);
     }
 
+    static std::string CaretText() {
+        return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kCaretStatusField);
+    }
+
+    // The caret text for where the component has the caret now (columns from 1).
+    static std::string ExpectedCaretText(int editor) {
+        const int caret = editor::GetEditorCaret(editor);
+        return editor::FormatCaretStatus(editor::GetEditorLineOfPosition(editor, caret) + 1,
+                                         editor::GetEditorColumn(editor, caret) + 1, 0);
+    }
+
     int paints_ = 0;
 };
 
-TEST_F(EditorRepaint, AKeyAndAWheelStepPaintOnceAndThePointerComingInDoesNotAnimate) {
+TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
     ASSERT_NO_FATAL_FAILURE(StartWithText());
     const int editor = Editor();
-    const struct {
-        const char* input;
-        std::function<bool()> prepare;  // not counted
-        std::function<bool()> give;
-        std::function<bool()> done;
-        int least;
-        int most;
-    } cases[] = {
-        {"a key", [] { return true; }, [] { return tk::SimulateText("x"); },
-         [] { return Text().find('x') != std::string::npos; }, 1, 1},
-        {"a wheel step towards the user", [] { return true; },
-         [editor] { return tk::SimulateWheelOverWidget(editor, -1); },
-         [editor] { return editor::GetEditorFirstVisibleLine(editor) > 0; }, 1, 1},
-        {"the pointer coming in",
-         [] {
-             const bool moved = tk::SimulateMouseOverWidget(mainwindow::kFileTabBar);
-             RunFor(kSettleMs);
-             return moved;
-         },
-         // Without a window manager the keyboard focus follows the pointer: the caret's
-         // line may be redrawn once.
-         [editor] { return tk::SimulateMouseOverWidget(editor); }, [] { return true; }, 0, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
-        ASSERT_TRUE(c.prepare());
-        paints_ = 0;
-        ASSERT_TRUE(c.give());
-        EXPECT_TRUE(testing_gui::RunProgramUntil(c.done));
-        RunFor(kWatchMs);
-        EXPECT_GE(paints_, c.least);
-        EXPECT_LE(paints_, c.most);
-        Settle();
-    }
-}
-
-TEST_F(EditorRepaint, ATypedCharacterAndItsCaretTextAreDrawnInOnePass) {
-    ASSERT_NO_FATAL_FAILURE(StartWithText());
     // The first key marks the document changed (its tab and title); not counted.
     ASSERT_TRUE(tk::SimulateText("x"));
     EXPECT_TRUE(testing_gui::RunProgramUntil([] { return Text().find('x') != std::string::npos; }));
     Settle();
-    const auto caretText = [] {
-        return tk::GetStatusText(mainwindow::kMainWindow, mainwindow::kCaretStatusField);
+    const auto key = [](int shortcut) { return [shortcut] { return tk::SimulateShortcut(shortcut); }; };
+    const struct {
+        const char* input;
+        std::function<bool()> give;
+        bool movesCaret;
+    } cases[] = {
+        {"a click on another line",
+         [editor] { return tk::SimulateClickWidgetAt(editor, kClickX, tk::WidgetHeight(editor) / 4); }, true},
+        {"End", key(tk::KeyEnd), true},
+        {"Return", key(tk::KeyReturn), true},
+        {"a character", [] { return tk::SimulateText("y"); }, true},
+        {"PageDown", key(tk::KeyPageDown), true},
+        {"a wheel step towards the user", [editor] { return tk::SimulateWheelOverWidget(editor, -1); },
+         false},
+        {"Ctrl+End", key(tk::kShortcutCtrl | tk::KeyEnd), true},
     };
-    const std::string before = caretText();
-    const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
-    ASSERT_TRUE(tk::SimulateText("y"));
-    EXPECT_TRUE(testing_gui::RunProgramUntil([] { return Text().find("xy") != std::string::npos; }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const int caret = editor::GetEditorCaret(editor);
+        const int firstLine = editor::GetEditorFirstVisibleLine(editor);
+        const std::string before = CaretText();
+        const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
+        paints_ = 0;
+        ASSERT_TRUE(c.give());
+        EXPECT_TRUE(testing_gui::RunProgramUntil([&] {
+            return editor::GetEditorCaret(editor) != caret ||
+                   editor::GetEditorFirstVisibleLine(editor) != firstLine;
+        }));
+        RunFor(kWatchMs);
+        EXPECT_EQ(paints_, 1);
+        EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
+        EXPECT_EQ(CaretText(), ExpectedCaretText(editor));
+        if (c.movesCaret) {
+            EXPECT_NE(CaretText(), before);
+        }
+        Settle();
+    }
+}
+
+TEST_F(EditorRepaint, ThePointerComingInDoesNotAnimate) {
+    ASSERT_NO_FATAL_FAILURE(StartWithText());
+    const int editor = Editor();
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(mainwindow::kFileTabBar));
+    Settle();
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(editor));
     RunFor(kWatchMs);
-    EXPECT_NE(caretText(), before);
-    EXPECT_EQ(paints_, 1);
-    EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
+    // Without a window manager the keyboard focus follows the pointer: the caret's line
+    // may be redrawn once.
+    EXPECT_LE(paints_, 1);
 }
 
 }  // namespace

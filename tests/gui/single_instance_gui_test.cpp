@@ -1,6 +1,7 @@
 // One running instance: a later start of the real program hands its files to the one
 // already running and ends; names planted where the hand-over file goes are refused
-// without stopping the program; the heartbeat does not depend on the GUI thread.
+// without stopping the program; the heartbeat does not depend on the GUI thread, and
+// nothing polls for a hand-over at rest.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -22,6 +23,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Longer than the pace of any poll the program might keep.
+constexpr int kRestWatchMs = core::kHandOverPollMs * 3 / 2;
 
 fs::path RuntimeFolder() {
     return fs::path(std::getenv("XDG_RUNTIME_DIR"));
@@ -169,19 +173,28 @@ TEST(InstanceWatch, TheHeartbeatGoesOnWhileTheGuiThreadIsBusyAndTheFileGoesAtExi
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
 }
 
-TEST(InstanceWatch, AnyTimerOfTheMainWindowTakesAWaitingHandOver) {
+TEST(InstanceWatch, NothingWakesTheProgramAtRestAndAHandOverIsTakenAsItComes) {
     WriteSettings();
     ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
     ASSERT_TRUE(core::InstanceWatch().active);
-    // Without the watch's own timer, only another timer's tick can take it.
-    tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kInstancePollTimer);
-    const fs::path file = RuntimeFolder().parent_path() / "by another timer.monkey";
+    EXPECT_FALSE(tk::IsWindowTimerRunning(mainwindow::kMainWindow, mainwindow::kInstancePollTimer));
+    // The start-up's own work (the first parse's timer among it) ends first.
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] {
+        return tk::PendingEventCount() == 0 &&
+               !tk::IsWindowTimerRunning(mainwindow::kMainWindow, mainwindow::kLexerTimer);
+    }));
+    // Longer than any poll's pace: at rest the loop hears of nothing.
+    int wakes = 0;
+    const auto restUntil = tk::ElapsedMs() + kRestWatchMs;
+    while (tk::ElapsedMs() < restUntil)
+        if (app::RunEventLoopPass(app::kWatchedPassWaitMs) != tk::NoEvent) ++wakes;
+    EXPECT_EQ(wakes, 0);
+
+    const fs::path file = RuntimeFolder().parent_path() / "handed at rest.monkey";
     std::ofstream(file) << "Function Main()\nEnd\n";
     ASSERT_EQ(
         core::ClaimHandOverFile(HandOverPath().string(), core::FormatHandOverText({file.string()}, "")).role,
         core::InstanceRole::HandedOver);
-
-    tk::EventPost(tk::ToolkitEvent{tk::TimerTickEvent, mainwindow::kMainWindow, mainwindow::kLexerTimer});
     EXPECT_TRUE(testing_gui::RunProgramUntil([&] { return editor::FindDocumentByPath(file.string()); }));
     EXPECT_EQ(app::ExitProgram(0), 0);
 }

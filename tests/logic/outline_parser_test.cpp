@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -467,3 +468,26 @@ TEST(OutlineEntries, TextKeepsShortAndLongNames) {
 }
 
 }  // namespace
+
+// A parse on a worker thread is stopped by its owner's flag, and runs whole without it.
+TEST(OutlineEntries, ParseIntoStopsOnceCancelled) {
+    std::string text;
+    for (int i = 0; i < 4 * editor::kOutlineCheckpointLines; ++i)
+        text += "Global g" + std::to_string(i) + "\n";
+    const OutlineParse whole = Parse(text);
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled);
+        const std::atomic<bool> cancel{cancelled};
+        editor::OutlineEntryList list;
+        std::vector<int> levels;
+        editor::OutlineCheckpoints checkpoints;
+        editor::ParseSourceOutlineInto(text, 7, {}, list, levels, &checkpoints, &cancel);
+        if (cancelled) {
+            EXPECT_EQ(levels.size(), static_cast<std::size_t>(editor::kOutlineCheckpointLines));
+            EXPECT_EQ(checkpoints.list.size(), 1u);
+        } else {
+            EXPECT_EQ(levels, whole.foldLevels);
+            EXPECT_EQ(list.size(), whole.entries.size());
+        }
+    }
+}

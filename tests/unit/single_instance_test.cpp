@@ -164,6 +164,36 @@ TEST_F(HandOverFile, NamesThatAreNotOurPrivateFileAreRefusedAndLeftAlone) {
     }
 }
 
+// What ends a first instance's sleep on its file: a later start's hand-over and a
+// wake-up do, its own heartbeat does not.
+TEST_F(HandOverFile, TheWatchWakesForAHandOverAndAWakeUpButNotForTheHeartbeat) {
+    const auto first = Claim("\n");
+    ASSERT_EQ(first.role, InstanceRole::First);
+    const tk::OwnFileWatch watch = tk::WatchOwnFileWrites(path);
+    ASSERT_NE(watch, tk::kNoOwnFileWatch);
+    using End = tk::OwnFileWaitEnd;
+    const struct {
+        const char* event;
+        std::function<void()> cause;
+        End end;
+    } cases[] = {
+        {"nothing", [] {}, End::TimedOut},
+        {"the heartbeat", [&] { tk::TouchOwnFile(first.file); }, End::TimedOut},
+        {"a hand-over", [&] { Claim("\na"); }, End::Written},
+        {"the hand-over taken", [&] { TakeHandOverFromFile(first.file); }, End::Written},
+        {"a wake-up", [&] { tk::WakeOwnFileWatch(watch); }, End::Woken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        c.cause();
+        // What happened before the wait is kept for it; waiting again finds nothing new.
+        EXPECT_EQ(tk::WaitForOwnFileWrite(watch, 0), c.end);
+        EXPECT_EQ(tk::WaitForOwnFileWrite(watch, 0), End::TimedOut);
+    }
+    tk::StopOwnFileWatch(watch);
+    EXPECT_EQ(tk::WatchOwnFileWrites((folder / "missing").string()), tk::kNoOwnFileWatch);
+}
+
 TEST(HandOverText, ParametersFollowANulEachAndRelativeFilesBecomeAbsolute) {
     using namespace std::string_literals;
     char pattern[] = "/tmp/vostrel-cwd-XXXXXX";

@@ -131,4 +131,17 @@ std::int64_t WallClockNs() {
     return winos::WallClockNs();
 }
 
+// No watch here: the hand-over is polled.
+OwnFileWatch WatchOwnFileWrites(const std::string&) {
+    return kNoOwnFileWatch;
+}
+
+OwnFileWaitEnd WaitForOwnFileWrite(OwnFileWatch, int) {
+    return OwnFileWaitEnd::Failed;
+}
+
+void WakeOwnFileWatch(OwnFileWatch) {}
+
+void StopOwnFileWatch(OwnFileWatch) {}
+
 }  // namespace tk

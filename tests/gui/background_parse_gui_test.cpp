@@ -1,0 +1,182 @@
+// A large source file is parsed on a worker thread while it is loaded: once the idle
+// steps have taken the result, the entries, fold levels and styles are those of a
+// parse and styling done at once, and an edit or a close meanwhile never lets a stale
+// result in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/event_loop.h"
+#include "editor_language_gui_fixture.h"
+#include "gui_helpers.h"
+#include "logic/outline_parser.h"
+
+namespace language_test {
+namespace {
+
+using editor::EditorDocument;
+
+// A block with a class, fields, a method and loops; the text ends inside an open
+// remark, which the lexer records as an entry of its own.
+std::string LargeSource() {
+    std::string text = "Strict\n";
+    for (int i = 0; text.size() < static_cast<std::size_t>(editor::kBackgroundParseBytes) + 4096; ++i) {
+        const std::string n = std::to_string(i);
+        text += "Class Shape" + n + "\n  Field size" + n + ":Int\n  Method Draw" + n +
+                ":Void(x:Float)\n    For Local k:=0 Until 3\n      size" + n +
+                " += k ' step\n    Next\n  End\nEnd\n'#Region part " + n + "\nGlobal count" + n +
+                "$\n'#End\n";
+    }
+    return text + "Function Main()\nEnd\n#Rem\nnever closed\n";
+}
+
+class BackgroundParseTest : public EditorLanguageTest {
+  protected:
+    EditorDocument* OpenFile(const std::string& text) {
+        const std::string path = Path("large.monkey");
+        std::ofstream(path, std::ios::binary) << text;
+        EditorDocument* document = Open(path);
+        if (document) editor_ = document->editor;
+        return document;
+    }
+
+    // What the event loop's idle passes do, until the worker's result is taken.
+    static bool RunIdleUntilParsed(const EditorDocument& document) {
+        return testing_gui::PumpUntil([&] {
+            app::RunIdleTasks();
+            return !editor::IsParsingInBackground(document);
+        });
+    }
+
+    std::vector<int> Levels() const {
+        std::vector<int> levels;
+        const int lines = static_cast<int>(Send(sci::SCI_GETLINECOUNT));
+        for (int line = 0; line < lines; ++line) levels.push_back(editor::GetEditorFoldLevel(editor_, line));
+        return levels;
+    }
+
+    static std::vector<editor::OutlineEntry> EntriesOf(const EditorDocument& document) {
+        std::vector<editor::OutlineEntry> entries;
+        for (const editor::OutlineEntry& entry : editor::OutlineEntries())
+            if (entry.document == document.id) entries.push_back(entry);
+        return entries;
+    }
+
+    // The same text set into a new document, parsed and styled at once, all levels in.
+    struct Reference {
+        std::vector<editor::OutlineEntry> entries;
+        std::vector<int> levels;
+        std::vector<std::uint8_t> styles;
+        bool hasMain = false;
+    };
+    Reference ParsedAtOnce(const std::string& text, editor::DocumentId id) {
+        const int own = editor_;
+        Reference reference;
+        EditorDocument* document = editor::NewUntitledDocument();
+        if (!document) return reference;
+        editor_ = document->editor;
+        tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, text);
+        editor::ParseSourceOutline(document);
+        editor::CompletePendingFoldLevels(*document);
+        editor::EnsureStyledTo(*document, editor::GetEditorLength(editor_));
+        reference.entries = EntriesOf(*document);
+        for (editor::OutlineEntry& entry : reference.entries) entry.document = id;
+        reference.levels = Levels();
+        reference.styles = editor::GetEditorStyles(editor_);
+        reference.hasMain = editor::HasFlag(*document, editor::DocHasMain);
+        editor::FreeDocument(document);
+        editor_ = own;
+        return reference;
+    }
+
+    static void ExpectSameEntries(const std::vector<editor::OutlineEntry>& actual,
+                                  const std::vector<editor::OutlineEntry>& expected) {
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            const editor::OutlineEntry& a = actual[i];
+            const editor::OutlineEntry& e = expected[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(a.line, e.line);
+            EXPECT_EQ(a.start, e.start);
+            EXPECT_EQ(a.end, e.end);
+            EXPECT_EQ(a.kind, e.kind);
+            EXPECT_EQ(a.name, e.name);
+            EXPECT_EQ(a.type, e.type);
+            EXPECT_EQ(a.depth, e.depth);
+            EXPECT_EQ(a.ownerStart, e.ownerStart);
+            if (HasFailure()) return;
+        }
+    }
+};
+
+TEST_F(BackgroundParseTest, ALoadedLargeSourceEndsAsAParseAndStylingDoneAtOnce) {
+    const std::string text = LargeSource();
+    EditorDocument* document = OpenFile(text);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(editor::IsParsingInBackground(*document));
+    // The styling of the whole text may run before the parse's result is in.
+    editor::EnsureStyledTo(*document, editor::GetEditorLength(editor_));
+    ASSERT_TRUE(RunIdleUntilParsed(*document));
+    while (editor::ApplyPendingFoldLevels()) {
+    }
+    const Reference expected = ParsedAtOnce(text, document->id);
+    ASSERT_FALSE(expected.entries.empty());
+    ExpectSameEntries(EntriesOf(*document), expected.entries);
+    EXPECT_EQ(Levels(), expected.levels);
+    EXPECT_EQ(editor::GetEditorStyles(editor_), expected.styles);
+    EXPECT_EQ(editor::HasFlag(*document, editor::DocHasMain), expected.hasMain);
+    EXPECT_TRUE(editor::HasFlag(*document, editor::DocFoldLevels));
+}
+
+TEST_F(BackgroundParseTest, ACommandNeedingEveryLevelRightAfterTheLoadWaitsForTheParse) {
+    const std::string text = LargeSource();
+    EditorDocument* document = OpenFile(text);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(editor::IsParsingInBackground(*document));
+    editor::ToggleAllFolds(document);
+    EXPECT_FALSE(editor::IsParsingInBackground(*document));
+    editor::SetAllFolds(document, false);
+    EXPECT_EQ(Levels(), ParsedAtOnce(text, document->id).levels);
+}
+
+TEST_F(BackgroundParseTest, AnEditWhileTheWorkerParsesDropsItsResultForAParseOfTheEditedText) {
+    const std::string text = LargeSource();
+    EditorDocument* document = OpenFile(text);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(editor::IsParsingInBackground(*document));
+    const std::string inserted = "Global early:Int\n";
+    tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, 0, inserted);
+    ASSERT_TRUE(RunIdleUntilParsed(*document));
+    // Nothing of the text before the edit came in; the lexer timer's parse brings all.
+    EXPECT_TRUE(EntriesOf(*document).empty());
+    EXPECT_TRUE(editor::HasPendingParses());
+    editor::ReparsePendingDocuments();
+    editor::CompletePendingFoldLevels(*document);
+    const Reference expected = ParsedAtOnce(inserted + text, document->id);
+    ExpectSameEntries(EntriesOf(*document), expected.entries);
+    EXPECT_EQ(Levels(), expected.levels);
+}
+
+TEST_F(BackgroundParseTest, ClosingTheDocumentWhileTheWorkerParsesLeavesNothingBehind) {
+    EditorDocument* document = OpenFile(LargeSource());
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(editor::IsParsingInBackground(*document));
+    const editor::DocumentId id = document->id;
+    editor::FreeDocument(document);
+    EXPECT_FALSE(editor::ApplyPendingFoldLevels());
+    testing_gui::PumpFor(50);
+    app::RunIdleTasks();
+    for (const editor::OutlineEntry& entry : editor::OutlineEntries()) EXPECT_NE(entry.document, id);
+}
+
+TEST_F(BackgroundParseTest, ASmallFileIsParsedAtOnce) {
+    EditorDocument* small = OpenFile("Class Small\nEnd\n");
+    ASSERT_TRUE(small);
+    EXPECT_FALSE(editor::IsParsingInBackground(*small));
+    EXPECT_FALSE(EntriesOf(*small).empty());
+}
+
+}  // namespace
+}  // namespace language_test
