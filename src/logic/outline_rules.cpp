@@ -47,23 +47,13 @@ bool IsClassOrInterface(int kind) {
     return kind == editor::kOutlineClass || kind == editor::kOutlineInterface;
 }
 
-// The class and interface entries of one document by their start, to find owners
-// without a walk over the whole list per entry.
-class OwnerTable {
-  public:
-    void Add(const OutlineEntry& entry) { owners_.emplace_back(entry.start, entry.kind); }
-    void Sort() { std::sort(owners_.begin(), owners_.end()); }
-    // The owner's kind, 0 when the entry has none.
-    int OwnerKind(const OutlineEntry& entry) const {
-        if (entry.ownerStart == editor::kNoOwner) return 0;
-        const auto found =
-            std::lower_bound(owners_.begin(), owners_.end(), std::make_pair(entry.ownerStart, 0));
-        return found != owners_.end() && found->first == entry.ownerStart ? found->second : 0;
-    }
-
-  private:
-    std::vector<std::pair<int, int>> owners_;
-};
+// The owner's kind (0 when the entry has none) among the document's class and interface
+// entries sorted by start: found without a walk over the whole list per entry.
+int OwnerKind(const std::vector<std::pair<int, int>>& owners, const OutlineEntry& entry) {
+    if (entry.ownerStart == editor::kNoOwner) return 0;
+    const auto found = std::lower_bound(owners.begin(), owners.end(), std::make_pair(entry.ownerStart, 0));
+    return found != owners.end() && found->first == entry.ownerStart ? found->second : 0;
+}
 
 bool EntryMakesRow(const OutlineEntry& entry, int ownerKind, const OutlineOptions& options) {
     const int bits = options.categories;
@@ -122,7 +112,7 @@ struct ExpansionMarks {
 };
 
 ExpansionMarks MarkRememberedRows(OutlineExpansionList& memory, int document,
-                                  const std::vector<const OutlineEntry*>& ownEntries,
+                                  const editor::OutlineEntryList& entries, std::size_t first, std::size_t end,
                                   const std::vector<bool>& currentCollapsed, bool defaultCollapsed) {
     // Marks live for one refill only.
     std::erase_if(memory, [](const OutlineExpansionRecord& r) { return r.mark != OutlineMark::None; });
@@ -139,8 +129,9 @@ ExpansionMarks MarkRememberedRows(OutlineExpansionList& memory, int document,
         const bool shown = record.row >= 0 && static_cast<std::size_t>(record.row) < currentCollapsed.size();
         if (!shown || currentCollapsed[static_cast<std::size_t>(record.row)] == defaultCollapsed) continue;
         if (!namesRead) {
-            for (const OutlineEntry* entry : ownEntries) {
-                if (IsClassOrInterface(entry->kind)) classNames.insert(core::ToLowerText(entry->name.View()));
+            for (std::size_t index = first; index < end; ++index) {
+                const OutlineEntry& entry = entries[index];
+                if (IsClassOrInterface(entry.kind)) classNames.insert(core::ToLowerText(entry.name.View()));
             }
             namesRead = true;
         }
@@ -203,61 +194,97 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
                                           std::string_view text, const OutlineOptions& options,
                                           const std::vector<bool>& currentCollapsed,
                                           OutlineExpansionList& memory) {
-    const bool defaultCollapsed = !options.expandClasses;
-    std::vector<const OutlineEntry*> ownEntries;
-    OwnerTable owners;
-    if (options.sourceDocument) {
-        for (const OutlineEntry& entry : entries) {
-            if (entry.document != document) continue;
-            ownEntries.push_back(&entry);
-            if (IsClassOrInterface(entry.kind)) owners.Add(entry);
-        }
-        owners.Sort();
-    }
-    const ExpansionMarks marks =
-        MarkRememberedRows(memory, document, ownEntries, currentCollapsed, defaultCollapsed);
+    OutlineRowChoice choice;
+    StartOutlineRowChoice(choice, entries, document, options);
+    StepOutlineRowChoice(choice, entries, text, choice.end - choice.first);
+    return FinishOutlineRowChoice(choice, entries, currentCollapsed, memory);
+}
 
-    std::vector<OutlineRow> rows;
+void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
+                           const OutlineOptions& options) {
+    choice = OutlineRowChoice{};
+    choice.document = document;
+    choice.options = options;
+    if (options.sourceDocument) {
+        const auto own = [document](const OutlineEntry& entry) { return entry.document == document; };
+        const auto from = std::find_if(entries.begin(), entries.end(), own);
+        const auto to = std::find_if_not(from, entries.end(), own);
+        choice.first = static_cast<std::size_t>(from - entries.begin());
+        choice.end = static_cast<std::size_t>(to - entries.begin());
+        for (auto entry = from; entry != to; ++entry)
+            if (IsClassOrInterface(entry->kind)) choice.owners.emplace_back(entry->start, entry->kind);
+        std::sort(choice.owners.begin(), choice.owners.end());
+    }
+    choice.next = choice.first;
     // Room for every row there may be: grown a row at a time, a large document's rows
     // would be copied into a block twice the size while the old one is still held, and
     // room never used is never touched.
-    rows.reserve(ownEntries.size() + 2);
-    OutlineExpansionList added;
-    const bool ends = (options.categories & OutlineTopBottom) != 0;
-    if (ends) rows.push_back(MakeEndRow(true, defaultCollapsed));
-    for (const OutlineEntry* entry : ownEntries) {
-        const int ownerKind = owners.OwnerKind(*entry);
-        if (!EntryMakesRow(*entry, ownerKind, options)) continue;
+    choice.rows.reserve(choice.end - choice.first + 2);
+    if ((options.categories & OutlineTopBottom) != 0)
+        choice.rows.push_back(MakeEndRow(true, !options.expandClasses));
+}
+
+std::size_t GetOutlineChoicePartEnd(const OutlineRowChoice& choice, std::size_t maxEntries) {
+    return choice.next + std::min(maxEntries, choice.end - choice.next);
+}
+
+bool StepOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries,
+                          std::string_view text, std::size_t maxEntries, std::size_t textBase) {
+    const OutlineOptions& options = choice.options;
+    const bool defaultCollapsed = !options.expandClasses;
+    // Where an entry's line is read: its start within `text`.
+    const auto at = [&](const OutlineEntry& entry) {
+        const auto start = static_cast<std::size_t>(std::max(entry.start, 0));
+        return start < textBase ? std::size_t{0} : start - textBase;
+    };
+    for (const std::size_t end = GetOutlineChoicePartEnd(choice, maxEntries); choice.next < end;
+         ++choice.next) {
+        const OutlineEntry& entry = entries[choice.next];
+        const int ownerKind = OwnerKind(choice.owners, entry);
+        if (!EntryMakesRow(entry, ownerKind, options)) continue;
         const auto look = std::find_if(kKindLooks.begin(), kKindLooks.end(),
-                                       [&](const KindLook& k) { return k.kind == entry->kind; });
+                                       [&](const KindLook& k) { return k.kind == entry.kind; });
         OutlineRow row;
         row.image = look->image;
         row.colorRole = look->colorRole;
-        row.level = EntryLevel(*entry, ownerKind, options.categories);
-        row.line = entry->line;
+        row.level = EntryLevel(entry, ownerKind, options.categories);
+        row.line = entry.line;
         row.collapsed = defaultCollapsed;
-        const std::string_view name = entry->name.View();
-        if (entry->kind == editor::kOutlineMarkedComment || entry->kind == editor::kOutlineRegion) {
+        const std::string_view name = entry.name.View();
+        if (entry.kind == editor::kOutlineMarkedComment || entry.kind == editor::kOutlineRegion) {
             row.text = std::string(name);
         } else if (options.compact) {
             row.text = std::string(name);
-            row.tooltip = GetOutlineLineTextAt(text, static_cast<std::size_t>(std::max(entry->start, 0)));
+            row.tooltip = GetOutlineLineTextAt(text, at(entry));
         } else {
-            row.text = FormatOutlineLine(
-                GetOutlineLineTextAt(text, static_cast<std::size_t>(std::max(entry->start, 0))), name,
-                entry->kind);
+            row.text = FormatOutlineLine(GetOutlineLineTextAt(text, at(entry)), name, entry.kind);
         }
-        if (IsClassOrInterface(entry->kind)) {
-            const int index = static_cast<int>(rows.size());
-            if (marks.Flips(name, index)) row.collapsed = !row.collapsed;
-            added.push_back({document, std::string(name), index, OutlineMark::None});
-        }
-        rows.push_back(std::move(row));
+        if (IsClassOrInterface(entry.kind))
+            choice.classRows.push_back({choice.document, std::string(name),
+                                        static_cast<int>(choice.rows.size()), OutlineMark::None});
+        choice.rows.push_back(std::move(row));
     }
-    if (ends) rows.push_back(MakeEndRow(false, defaultCollapsed));
+    return choice.next >= choice.end;
+}
 
+std::vector<OutlineRow> FinishOutlineRowChoice(OutlineRowChoice& choice,
+                                               const editor::OutlineEntryList& entries,
+                                               const std::vector<bool>& currentCollapsed,
+                                               OutlineExpansionList& memory) {
+    const bool defaultCollapsed = !choice.options.expandClasses;
+    std::vector<OutlineRow> rows = std::move(choice.rows);
+    if ((choice.options.categories & OutlineTopBottom) != 0)
+        rows.push_back(MakeEndRow(false, defaultCollapsed));
+    const ExpansionMarks marks = MarkRememberedRows(memory, choice.document, entries, choice.first,
+                                                    choice.end, currentCollapsed, defaultCollapsed);
+    for (const OutlineExpansionRecord& record : choice.classRows) {
+        if (marks.Flips(record.name, record.row))
+            rows[static_cast<std::size_t>(record.row)].collapsed = !defaultCollapsed;
+    }
     std::erase_if(memory, [](const OutlineExpansionRecord& r) { return r.mark != OutlineMark::None; });
-    memory.insert(memory.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    memory.insert(memory.end(), std::make_move_iterator(choice.classRows.begin()),
+                  std::make_move_iterator(choice.classRows.end()));
+    choice = OutlineRowChoice{};
     return rows;
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "logic/outline_parser.h"
@@ -72,6 +73,35 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
                                           std::string_view text, const OutlineOptions& options,
                                           const std::vector<bool>& currentCollapsed,
                                           OutlineExpansionList& memory);
+
+// The same choice made a part at a time, so that a large document's rows never hold the
+// window for long. Start finds the document's entries (kept together in the list); each
+// step makes the rows of at most `maxEntries` more of them from the same `entries` (they
+// are found by index: a change to the list means starting again) and `text`, which holds
+// the document's bytes from `textBase` on, at least the lines of those entries; Finish
+// gives the rows their collapsed states from `currentCollapsed` and `memory`, read only
+// then, and updates `memory`. The result is the one ChooseOutlineRows gives.
+struct OutlineRowChoice {
+    int document = 0;
+    OutlineOptions options;
+    std::size_t first = 0;  // the document's entries: [first, end) of the list
+    std::size_t end = 0;
+    std::size_t next = 0;                     // the next entry to make a row of
+    std::vector<std::pair<int, int>> owners;  // its class and interface entries: start, kind
+    std::vector<OutlineRow> rows;
+    OutlineExpansionList classRows;  // one per class or interface row
+};
+void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
+                           const OutlineOptions& options);
+// The entries the next step of at most `maxEntries` reads: [next, returned end).
+std::size_t GetOutlineChoicePartEnd(const OutlineRowChoice& choice, std::size_t maxEntries);
+// True when every entry has its row.
+bool StepOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries,
+                          std::string_view text, std::size_t maxEntries, std::size_t textBase = 0);
+std::vector<OutlineRow> FinishOutlineRowChoice(OutlineRowChoice& choice,
+                                               const editor::OutlineEntryList& entries,
+                                               const std::vector<bool>& currentCollapsed,
+                                               OutlineExpansionList& memory);
 
 // Drops a closed document's records.
 void ForgetOutlineExpansion(OutlineExpansionList& memory, int document);

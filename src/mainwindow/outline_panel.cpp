@@ -1,5 +1,6 @@
 #include "mainwindow/outline_panel.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "controls/tree_list.h"
@@ -24,11 +25,13 @@ using Clock = std::chrono::steady_clock;
 // One part of a fill: at most this long, and at most this many rows that must be
 // measured again (new or changed text); rows that stay as they are cost little. Each
 // part ends in a layout and a repaint of the whole list, which cost as much as writing
-// hundreds of rows: parts of about a thousand rows keep that share small while a part
-// stays within a frame.
-constexpr std::chrono::milliseconds kFillStepTime{12};
-constexpr int kChangedRowsPerStep = 1200;
+// hundreds of rows: parts of several hundred rows keep that share small, and with the
+// layout a part stays well within a frame, also in the timer tick that follows a pause
+// in typing (the reparse and the first part of the refill).
+constexpr std::chrono::milliseconds kFillStepTime{8};
+constexpr int kChangedRowsPerStep = 600;
 constexpr int kRowsPerClockCheck = 256;
+constexpr std::size_t kEntriesPerClockCheck = 256;
 
 OutlinePanelState state;
 
@@ -44,15 +47,16 @@ OutlineOptions CurrentOptions(const editor::EditorDocument& document) {
 }
 
 // The collapsed state of each row the list stands for now: rows already written as the
-// list shows them, rows still waiting as they will be written.
-std::vector<bool> ShownCollapsedStates(const controls::TreeListGadget& list, const OutlineFill* fill) {
-    std::vector<bool> states;
+// list shows them, rows a replaced fill had still to write as it would have written them.
+std::vector<bool> ShownCollapsedStates(const controls::TreeListGadget& list, const OutlineFill& fill) {
     const std::size_t shown = list.rows.size();
-    const std::size_t count = fill ? fill->rows.size() : shown;
+    const bool waiting = fill.replacesFill;
+    const std::size_t count = waiting ? fill.waitingFrom + fill.waitingCollapsed.size() : shown;
+    std::vector<bool> states;
     states.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (fill && (i >= fill->next || i >= shown))
-            states.push_back(fill->rows[i].collapsed);
+        if (waiting && (i >= fill.waitingFrom || i >= shown))
+            states.push_back(i >= fill.waitingFrom && fill.waitingCollapsed[i - fill.waitingFrom]);
         else
             states.push_back((list.rows[i].flags & controls::TreeRowCollapsed) != 0);
     }
@@ -114,6 +118,53 @@ bool WriteOutlinePart(editor::DocumentId document, OutlineFill& fill, Clock::tim
     return done;
 }
 
+// Chooses more of the document's rows; true when all are chosen. The choice starts
+// again when the entries changed since it began (another document's parse moves them
+// too): it reads them by index.
+bool ChooseOutlinePart(editor::DocumentId id, OutlineFill& fill, Clock::time_point deadline) {
+    editor::EditorDocument* document = editor::FindDocument(id);
+    const controls::TreeListGadget* gadget = controls::FindTreeList(DocumentOutline(id));
+    if (!document || !gadget) return true;
+    const editor::OutlineEntryList& entries = editor::OutlineEntries();
+    const std::uint64_t generation = editor::Language().entriesGeneration;
+    if (fill.entriesGeneration != generation) {
+        StartOutlineRowChoice(fill.choice, entries, static_cast<int>(id), CurrentOptions(*document));
+        fill.entriesGeneration = generation;
+    }
+    while (fill.choice.next < fill.choice.end) {
+        // Only the lines of the part's entries, read again each part: the whole text
+        // would make the editing component move all of it to close its gap.
+        const std::size_t partEnd = GetOutlineChoicePartEnd(fill.choice, kEntriesPerClockCheck);
+        const int editor = document->editor;
+        const int length = editor::GetEditorLength(editor);
+        const auto lineOf = [&](const editor::OutlineEntry& entry) {
+            return editor::GetEditorLineOfPosition(editor, std::clamp(entry.start, 0, length));
+        };
+        const int from = editor::GetEditorLineStart(editor, lineOf(entries[fill.choice.next]));
+        const int to = editor::GetEditorLineEnd(editor, lineOf(entries[partEnd - 1]));
+        const std::string_view text = editor::PeekEditorSpan(editor, from, std::max(from, to));
+        StepOutlineRowChoice(fill.choice, entries, text, kEntriesPerClockCheck,
+                             static_cast<std::size_t>(from));
+        if (fill.choice.next < fill.choice.end && Clock::now() >= deadline) return false;
+    }
+    fill.rows =
+        FinishOutlineRowChoice(fill.choice, entries, ShownCollapsedStates(*gadget, fill), state.memory);
+    fill.chosen = true;
+    fill.replacesFill = false;
+    fill.waitingCollapsed = {};
+    return true;
+}
+
+// Chooses or writes the next part of a fill; true when it is done.
+bool AdvanceOutlineFill(editor::DocumentId id, OutlineFill& fill, Clock::time_point deadline) {
+    if (!fill.chosen) {
+        if (!ChooseOutlinePart(id, fill, deadline)) return false;
+        if (!fill.chosen) return true;  // the document or its list is gone
+        if (Clock::now() >= deadline) return false;
+    }
+    return WriteOutlinePart(id, fill, deadline);
+}
+
 }  // namespace
 
 void RefillAllOutlines() {
@@ -131,21 +182,25 @@ void ResetOutlinePanel() {
 
 void FillCodeOutline(editor::EditorDocument& document) {
     const controls::TreeListId list = DocumentOutline(document.id);
-    const controls::TreeListGadget* gadget = controls::FindTreeList(list);
-    if (!gadget) return;
-    const auto waiting = state.fills.find(document.id);
-    const std::vector<bool> collapsed =
-        ShownCollapsedStates(*gadget, waiting == state.fills.end() ? nullptr : &waiting->second);
-    // The rows still waiting go before the new ones are made: a large document's rows
-    // would otherwise be held twice.
-    if (waiting != state.fills.end()) state.fills.erase(waiting);
+    if (!controls::FindTreeList(list)) return;
     OutlineFill fill;
-    fill.rows = ChooseOutlineRows(editor::OutlineEntries(), static_cast<int>(document.id),
-                                  editor::PeekEditorText(document.editor), CurrentOptions(document),
-                                  collapsed, state.memory);
-    if (WriteOutlinePart(document.id, fill, Clock::now() + kFillStepTime))
-        state.fills.erase(document.id);
-    else
+    if (const auto waiting = state.fills.find(document.id); waiting != state.fills.end()) {
+        OutlineFill& old = waiting->second;
+        fill.replacesFill = true;
+        if (old.chosen) {
+            // Only the states of the rows it had still to write are kept: a large
+            // document's rows would otherwise be held twice.
+            fill.waitingFrom = old.next;
+            fill.waitingCollapsed.reserve(old.rows.size() - std::min(old.next, old.rows.size()));
+            for (std::size_t i = old.next; i < old.rows.size(); ++i)
+                fill.waitingCollapsed.push_back(old.rows[i].collapsed);
+        } else {
+            fill.waitingFrom = old.waitingFrom;
+            fill.waitingCollapsed = std::move(old.waitingCollapsed);
+        }
+        state.fills.erase(waiting);
+    }
+    if (!AdvanceOutlineFill(document.id, fill, Clock::now() + kFillStepTime))
         state.fills[document.id] = std::move(fill);
 }
 
@@ -153,7 +208,7 @@ bool StepOutlineFills() {
     const Clock::time_point deadline = Clock::now() + kFillStepTime;
     for (auto it = state.fills.begin(); it != state.fills.end();) {
         if (Clock::now() >= deadline) break;
-        if (WriteOutlinePart(it->first, it->second, deadline))
+        if (AdvanceOutlineFill(it->first, it->second, deadline))
             it = state.fills.erase(it);
         else
             ++it;

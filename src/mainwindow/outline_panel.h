@@ -2,12 +2,13 @@
 // filled from the document's outline entries after each parse, the categories of rows
 // (commands 158..165) and the jump to a row's line.
 //
-// A large document has tens of thousands of rows: the rows are written a part at a time
-// (the first part at once, the rest by the idle task), and a refill writes only the rows
-// that changed, so a reparse after a keystroke touches a few rows.
+// A large document has tens of thousands of rows: they are chosen and then written a
+// part at a time (the first part at once, the rest by the idle task), so that no part
+// holds the window for long, and a refill writes only the rows that changed.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -16,12 +17,20 @@
 
 namespace mainwindow {
 
-// Rows of one document still to be written into its list.
+// One document's refill in progress: its rows are chosen a part at a time, then written
+// a part at a time.
 struct OutlineFill {
-    std::vector<OutlineRow> rows;
-    std::size_t next = 0;
+    OutlineRowChoice choice;
+    std::uint64_t entriesGeneration = 0;  // of the entries the choice reads (another: it starts again)
+    bool chosen = false;
+    std::vector<OutlineRow> rows;  // once chosen: the rows to write
+    std::size_t next = 0;          // the next row to write
+    // While the rows are chosen: the collapsed states of the rows the list was still to
+    // be given by the refill this one replaced, from row `waitingFrom` on.
+    bool replacesFill = false;
+    std::size_t waitingFrom = 0;
+    std::vector<bool> waitingCollapsed;
 };
-
 struct OutlinePanelState {
     OutlineExpansionList memory;  // OutlineExpansionList
     std::map<editor::DocumentId, OutlineFill> fills;
@@ -33,7 +42,7 @@ void ResetOutlinePanel();
 void FillCodeOutline(editor::EditorDocument& document);
 // Every document's outline list.
 void RefillAllOutlines();
-// Idle task: writes more of the waiting rows; true while some still wait.
+// Idle task: chooses or writes more of the waiting rows; true while some still wait.
 bool StepOutlineFills();
 // True while rows of the document wait to be written.
 bool IsOutlineFilling(editor::DocumentId id);

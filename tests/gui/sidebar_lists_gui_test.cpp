@@ -8,6 +8,7 @@
 #include "controls/control_support.h"
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
+#include "core/settings.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
@@ -313,6 +314,113 @@ TEST_F(OutlineTest, TypingRewritesTheRowOfAnEditedDeclarationLineOnly) {
         << after[static_cast<std::size_t>(methodRow)];
     EXPECT_EQ(RowTexts(list_), after);
     EXPECT_EQ(RowLine(methodRow), 3 + 5 * kEdited);
+}
+
+// Every row as a full refill of the list from its own state would write it.
+std::vector<std::string> FullRefillRows(editor::EditorDocument& document) {
+    const auto& settings = core::CurrentSettings();
+    mainwindow::OutlineOptions options;
+    options.categories = settings.TreeCategories;
+    options.compact = settings.TreeCompact;
+    options.expandClasses = settings.ExpandClasses;
+    options.expandInterfaces = settings.ExpandInterfaces;
+    const controls::TreeListId list = mainwindow::DocumentOutline(document.id);
+    std::vector<bool> shown;
+    for (int row = 0; row < controls::CountTreeListRows(list); ++row)
+        shown.push_back(controls::GetTreeListRowAttribute(list, row, controls::TreeRowCollapsedState) != 0);
+    mainwindow::OutlineExpansionList memory = mainwindow::OutlinePanel().memory;
+    std::vector<std::string> out;
+    for (const auto& row :
+         mainwindow::ChooseOutlineRows(editor::OutlineEntries(), static_cast<int>(document.id),
+                                       editor::GetEditorText(document.editor), options, shown, memory))
+        out.push_back(std::to_string(row.level) + "|" + row.text + "|" + std::to_string(row.line) + "|" +
+                      (row.collapsed ? "collapsed" : "expanded"));
+    return out;
+}
+
+std::vector<std::string> ShownRows(controls::TreeListId list) {
+    std::vector<std::string> out;
+    for (int row = 0; row < controls::CountTreeListRows(list); ++row) {
+        using namespace controls;
+        out.push_back(
+            std::to_string(GetTreeListRowAttribute(list, row, TreeRowLevel)) + "|" +
+            GetTreeListRowText(list, row, TreeRowText) + "|" +
+            std::to_string(GetTreeListRowAttribute(list, row, TreeRowUserData)) + "|" +
+            (GetTreeListRowAttribute(list, row, TreeRowCollapsedState) != 0 ? "collapsed" : "expanded"));
+    }
+    return out;
+}
+
+// In a large outline the rows are chosen and written a part at a time after each pause
+// in typing; what the list shows in the end is what a full refill gives, and a class the
+// user collapsed stays collapsed as rows come and go above it.
+TEST_F(OutlineTest, TypingInALargeOutlineLeavesTheRowsAFullRefillWouldWrite) {
+    constexpr int kClasses = 4000;
+    std::string text = "Strict\n";
+    for (int i = 0; i < kClasses; ++i)
+        text += "Class C" + std::to_string(i) + "\n\t' note\n\tMethod M:Void()\n\tEnd\nEnd\n";
+    StartWith(text, "TreeCompact=0\n");
+    editor::EditorDocument* document = editor::ActiveDocument();
+    const std::size_t rows = 2 + 2 * kClasses;
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(document->id); }));
+    RunFor(kSettleMs);
+    const bool collapsedAtFirst = Collapsed(3);
+    ASSERT_TRUE(ClickRow(list_, 3, false, true));  // the second class, switched by the user
+    ASSERT_TRUE(RunUntil([&] { return Collapsed(3) != collapsedAtFirst; }));
+
+    tk::SetWidgetFocus(document->editor);
+    // Each line of `typed` ends with Return.
+    const auto typeAt = [&](std::size_t at, const std::string& typed) {
+        editor::SetEditorAnchor(document->editor, static_cast<int>(at));
+        editor::SetEditorCaret(document->editor, static_cast<int>(at));
+        const int length = editor::GetEditorLength(document->editor);
+        for (std::size_t from = 0; from < typed.size();) {
+            const std::size_t end = std::min(typed.find('\n', from), typed.size());
+            if (end > from) {
+                const int before = editor::GetEditorLength(document->editor);
+                ASSERT_TRUE(tk::SimulateText(typed.substr(from, end - from)));
+                ASSERT_TRUE(RunUntil([&] {
+                    return editor::GetEditorLength(document->editor) >= before + static_cast<int>(end - from);
+                }));
+                RunFor(kSettleMs);
+            }
+            if (end < typed.size()) {
+                const int before = editor::GetEditorLength(document->editor);
+                ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+                ASSERT_TRUE(RunUntil([&] { return editor::GetEditorLength(document->editor) > before; }));
+            }
+            from = end + 1;
+        }
+        ASSERT_TRUE(RunUntil([&] { return editor::GetEditorLength(document->editor) > length; }));
+        RunFor(kSettleMs);
+        ASSERT_TRUE(RunUntil([&] {
+            return !editor::HasPendingParse(document->pendingParse) && !IsOutlineFilling(document->id);
+        }));
+        text = editor::GetEditorText(document->editor);
+    };
+    struct Edit {
+        const char* what;
+        std::string after;  // typed after the first place this text is found (last: `fromEnd`)
+        bool fromEnd;
+        std::string typed;
+    } edits[] = {
+        {"a line in the middle", "End\nClass C2000\n", false, "\n"},
+        {"a class renamed", "Class C2500", false, "x"},
+        {"a function above all", "Strict\n", false, "Function Top()\nEnd\n"},
+        {"a method in the last class", "\tEnd\n", true, "Method Late()\n"},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const std::size_t at = edit.fromEnd ? text.rfind(edit.after) : text.find(edit.after);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_NO_FATAL_FAILURE(typeAt(at + edit.after.size(), edit.typed));
+        EXPECT_EQ(ShownRows(list_), FullRefillRows(*document));
+    }
+    EXPECT_EQ(FindRow(list_, "Top ()"), 1);
+    EXPECT_NE(FindRow(list_, "C2500x"), -1);
+    EXPECT_EQ(Collapsed(FindRow(list_, "C1")), !collapsedAtFirst);
+    EXPECT_EQ(Collapsed(FindRow(list_, "C2")), collapsedAtFirst);
+    EXPECT_EQ(RowTexts(list_).size(), rows + 2);
 }
 
 }  // namespace

@@ -237,6 +237,97 @@ TEST(OutlineRules, EachDocumentKeepsItsOwnMemory) {
     EXPECT_EQ(first.memory.size(), 1u);
 }
 
+// Every field of a row, to compare two choices whole.
+std::string Describe(const OutlineRow& row) {
+    return std::to_string(row.level) + "|" + row.text + "|" + row.tooltip + "|" + row.tooltipKey + "|" +
+           std::to_string(row.image) + "|" + std::to_string(row.colorRole) + "|" + std::to_string(row.line) +
+           "|" + (row.collapsed ? "collapsed" : "expanded");
+}
+
+std::vector<std::string> Describe(const std::vector<OutlineRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) out.push_back(Describe(row));
+    return out;
+}
+
+std::vector<std::string> Describe(const mainwindow::OutlineExpansionList& memory) {
+    std::vector<std::string> out;
+    for (const auto& record : memory)
+        out.push_back(std::to_string(record.document) + " " + record.name + " " + std::to_string(record.row));
+    return out;
+}
+
+// Rows chosen a few entries at a time give what one choice of all gives, through edits
+// that add, remove, rename and move classes while the user switches rows; another
+// document's entries lie among them and stay out.
+TEST(OutlineRules, RowsChosenInPartsMatchOneChoice) {
+    const std::string other = "Class Circle\nEnd\nFunction Elsewhere()\nEnd\n";
+    const std::vector<std::string> edits = {
+        kSource,
+        "Class Zero\nEnd\n" + kSource,                                  // lines moved down
+        "Class Zero\nEnd\n" + kSource + "Class circle\nEnd\n",          // a name twice
+        "Class Zero\nEnd\nStrict\nClass Ring Implements Shape\nEnd\n",  // renamed, rows gone
+        "",
+    };
+    struct Options {
+        const char* name;
+        OutlineOptions options;
+    };
+    std::vector<Options> optionSets(4);
+    optionSets[0].name = "defaults";
+    optionSets[1].name = "compact, classes expanded";
+    optionSets[1].options.compact = true;
+    optionSets[1].options.expandClasses = true;
+    optionSets[2].name = "no top and bottom, interface methods";
+    optionSets[2].options.categories = 0xFFFF & ~mainwindow::OutlineTopBottom;
+    optionSets[2].options.expandInterfaces = true;
+    optionSets[3].name = "not a source document";
+    optionSets[3].options.sourceDocument = false;
+    for (const Options& set : optionSets) {
+        for (const std::size_t part : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+            SCOPED_TRACE(std::string(set.name) + ", parts of " + std::to_string(part));
+            mainwindow::OutlineExpansionList wholeMemory, partsMemory;
+            std::vector<bool> shown;
+            for (std::size_t e = 0; e < edits.size(); ++e) {
+                editor::OutlineEntryList entries = editor::ParseSourceOutline(other, kDocument + 1).entries;
+                const auto own = editor::ParseSourceOutline(edits[e], kDocument).entries;
+                entries.insert(entries.begin() + 1, own.begin(), own.end());
+
+                mainwindow::OutlineRowChoice choice;
+                mainwindow::StartOutlineRowChoice(choice, entries, kDocument, set.options);
+                // Each part is given the lines of its entries only.
+                const std::string& text = edits[e];
+                std::size_t steps = 0;
+                for (bool done = false; !done; ++steps) {
+                    std::size_t from = 0, to = 0;
+                    if (choice.next < choice.end) {
+                        const std::size_t last = mainwindow::GetOutlineChoicePartEnd(choice, part) - 1;
+                        const auto start = static_cast<std::size_t>(entries[choice.next].start);
+                        from = start == 0 ? 0 : text.rfind('\n', start - 1) + 1;
+                        to = std::min(text.find('\n', static_cast<std::size_t>(entries[last].start)),
+                                      text.size());
+                    }
+                    done = mainwindow::StepOutlineRowChoice(
+                        choice, entries, std::string_view(text).substr(from, to - from), part, from);
+                }
+                const auto inParts = mainwindow::FinishOutlineRowChoice(choice, entries, shown, partsMemory);
+                const auto whole = mainwindow::ChooseOutlineRows(entries, kDocument, edits[e], set.options,
+                                                                 shown, wholeMemory);
+                EXPECT_EQ(Describe(inParts), Describe(whole)) << "edit " << e;
+                EXPECT_EQ(Describe(partsMemory), Describe(wholeMemory)) << "edit " << e;
+                if (set.options.sourceDocument) {
+                    EXPECT_GE(steps, own.size() / part) << "edit " << e;
+                }
+
+                // The user switches every other row before the next refill.
+                shown.clear();
+                for (std::size_t i = 0; i < whole.size(); ++i)
+                    shown.push_back(i % 2 == 0 ? !whole[i].collapsed : whole[i].collapsed);
+            }
+        }
+    }
+}
+
 TEST(OutlineRules, CategoryCommandsAndTicks) {
     struct Case {
         int command;
