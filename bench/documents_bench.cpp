@@ -68,6 +68,26 @@ const std::string& SourcePath(bool source = true) {
     return source ? sourceFile.path : textFile.path;
 }
 
+// Opens `path` in the bench window and counts the component's paints in `paints`
+// (handing every notification on as the program does); null, with the bench marked,
+// when there is no display or the file does not open.
+editor::EditorDocument* OpenCountingPaints(benchmark::State& state, const std::string& path, int& paints) {
+    if (!bench::PrepareDocumentWindow()) {
+        state.SkipWithError("no display");
+        return nullptr;
+    }
+    editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
+    if (!document) {
+        state.SkipWithError("the file did not open");
+        return nullptr;
+    }
+    tk::SetEditorNotifyCallback(document->editor, [&paints](int widget, const tk::EditorNotification& n) {
+        if (n.code == sci::SCN_PAINTED) ++paints;
+        editor::HandleEditorNotification(widget, n);
+    });
+    return document;
+}
+
 void BM_OpenDocument(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
@@ -153,25 +173,14 @@ BENCHMARK(BM_OpenDocumentUntilShown)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 // Control+End in the source once everything is styled and folded: from the key's
 // command to the component's next paint (wall clock), and the processor time of it.
 void BM_DocumentEndKey(benchmark::State& state) {
-    if (!bench::PrepareDocumentWindow()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    editor::EditorDocument* document = editor::LoadDocumentFile(SourcePath(true), nullptr);
-    if (!document) {
-        state.SkipWithError("the file did not open");
-        return;
-    }
-    const int editor = document->editor;
     int painted = 0;
-    tk::SetEditorNotifyCallback(editor, [&painted](int widget, const tk::EditorNotification& n) {
-        if (n.code == sci::SCN_PAINTED) painted = widget;
-        editor::HandleEditorNotification(widget, n);
-    });
+    editor::EditorDocument* document = OpenCountingPaints(state, SourcePath(true), painted);
+    if (!document) return;
+    const int editor = document->editor;
     auto pumpUntilPainted = [&] {
         painted = 0;
         const auto start = tk::ElapsedMs();
-        while (painted != editor && tk::ElapsedMs() - start < kPaintWaitLimitMs) tk::EventWait(kPumpStepMs);
+        while (painted == 0 && tk::ElapsedMs() - start < kPaintWaitLimitMs) tk::EventWait(kPumpStepMs);
     };
     editor::StyleDocumentRange(*document, 0, static_cast<int>(kSourceBytes) * 2);
     while (editor::ApplyPendingFoldLevels()) {
@@ -205,21 +214,10 @@ BENCHMARK(BM_DocumentEndKey)->Unit(benchmark::kMillisecond)->Iterations(5);
 // causes are over (a second repaint included, which the paints counter shows), with
 // the program's idle tasks run as its loop runs them.
 void BM_DocumentPageMove(benchmark::State& state) {
-    if (!bench::PrepareDocumentWindow()) {
-        state.SkipWithError("no display");
-        return;
-    }
-    editor::EditorDocument* document = editor::LoadDocumentFile(SourcePath(true), nullptr);
-    if (!document) {
-        state.SkipWithError("the file did not open");
-        return;
-    }
-    const int editor = document->editor;
     int paints = 0;
-    tk::SetEditorNotifyCallback(editor, [&paints](int widget, const tk::EditorNotification& n) {
-        if (n.code == sci::SCN_PAINTED) ++paints;
-        editor::HandleEditorNotification(widget, n);
-    });
+    editor::EditorDocument* document = OpenCountingPaints(state, SourcePath(true), paints);
+    if (!document) return;
+    const int editor = document->editor;
     // Until the first paint, then as long again as a second repaint would take to come.
     auto pumpUntilRepainted = [&] {
         paints = 0;
