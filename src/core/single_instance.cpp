@@ -69,6 +69,14 @@ void StopHeartbeat(SingleInstanceWatch& w) {
     w.writes = tk::kNoOwnFileWatch;
 }
 
+// Waits one beat unless told to stop, then renews the heartbeat; false when stopped.
+bool WaitOneBeat(SingleInstanceWatch& w, std::unique_lock<std::mutex>& lock) {
+    if (w.wake.wait_for(lock, std::chrono::milliseconds(kHandOverPollMs), [&w] { return w.stopHeartbeat; }))
+        return false;
+    tk::TouchOwnFile(w.file);
+    return true;
+}
+
 // Sleeps until the file is written, renewing the heartbeat whenever that takes a
 // beat; a watch that fails goes on as a heartbeat alone.
 void WatchWrites(SingleInstanceWatch& w) {
@@ -86,9 +94,7 @@ void WatchWrites(SingleInstanceWatch& w) {
             case tk::OwnFileWaitEnd::Woken:
                 break;
             case tk::OwnFileWaitEnd::Failed:
-                if (!w.wake.wait_for(lock, std::chrono::milliseconds(kHandOverPollMs),
-                                     [&w] { return w.stopHeartbeat; }))
-                    tk::TouchOwnFile(w.file);
+                WaitOneBeat(w, lock);
                 break;
         }
     }
@@ -96,9 +102,8 @@ void WatchWrites(SingleInstanceWatch& w) {
 
 void BeatOnly(SingleInstanceWatch& w) {
     std::unique_lock lock(w.mutex);
-    while (
-        !w.wake.wait_for(lock, std::chrono::milliseconds(kHandOverPollMs), [&w] { return w.stopHeartbeat; }))
-        tk::TouchOwnFile(w.file);
+    while (WaitOneBeat(w, lock)) {
+    }
 }
 
 void StartHeartbeat(SingleInstanceWatch& w) {

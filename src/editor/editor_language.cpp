@@ -499,10 +499,7 @@ void TakeBackgroundParse(EditorDocument& document) {
     for (const OutlineEntry& entry : state.entries)
         if (entry.document == document.id && entry.kind == kOutlineRemarkStart)
             openRemarks.push_back(entry.start);
-    if (state.entries.empty())
-        state.entries = std::move(parse->entries);
-    else
-        ReplaceOutlineEntries(state.entries, document.id, std::move(parse->entries));
+    ReplaceOutlineEntries(state.entries, document.id, std::move(parse->entries));
     for (int start : openRemarks) RecordOpenRemark(state.entries, document.id, start);
     language.outlineCheckpoints = std::move(parse->checkpoints);
     document.foldLevels = std::move(parse->foldLevels);

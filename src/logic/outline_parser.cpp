@@ -1206,6 +1206,11 @@ void ForgetOutlineEntries(OutlineEntryList& list, int document) {
 
 void ReplaceOutlineEntries(OutlineEntryList& list, int document, OutlineEntryList entries) {
     ForgetOutlineEntries(list, document);
+    // The only document's entries take the list's storage instead of being moved into it.
+    if (list.empty()) {
+        list = std::move(entries);
+        return;
+    }
     list.insert(list.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
 }
 
