@@ -59,6 +59,21 @@ std::map<int, LogRoom>& LogRooms() {
     return rooms;
 }
 
+// The bytes and styles of one append, kept from append to append: during a build each
+// poll tick appends up to a megabyte, and fresh memory for it every time would cost a
+// fault per page. Released after an append larger than kKeptAppendBytes.
+constexpr std::size_t kKeptAppendBytes = std::size_t{4} << 20;
+
+struct AppendBuffers {
+    std::string text;
+    std::string styles;
+};
+
+AppendBuffers& Appending() {
+    static AppendBuffers buffers;
+    return buffers;
+}
+
 void ForgetLogRoom(int view) {
     LogRooms().erase(view);
 }
@@ -151,8 +166,9 @@ void ClearLogView(int view) {
 
 void AppendLogLines(int view, const std::vector<compile::ShownLine>& lines) {
     if (!tk::IsEditorWidget(view) || lines.empty()) return;
-    std::string text;
-    std::string styles;
+    auto& [text, styles] = Appending();
+    text.clear();
+    styles.clear();
     for (const compile::ShownLine& line : lines) {
         const std::size_t start = text.size();
         text += line.text;
@@ -166,6 +182,7 @@ void AppendLogLines(int view, const std::vector<compile::ShownLine>& lines) {
     MakeLogRoom(view, static_cast<std::size_t>(editor::GetEditorLength(view)), text.size());
     editor::AppendEditorStyledText(view, text, styles);
     editor::GoToEditorPosition(view, editor::GetEditorLength(view));
+    if (text.capacity() > kKeptAppendBytes) Appending() = AppendBuffers{};
 }
 
 void ShowLogTab(int tab) {
