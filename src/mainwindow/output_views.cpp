@@ -45,7 +45,7 @@ constexpr const char* kMessageTitle = "Vostrel";
 // it needs, so the copies are few. Beyond kLargestLogRoomBytes the component's own
 // growth takes over.
 constexpr std::size_t kFirstLogRoomBytes = std::size_t{64} << 20;
-constexpr std::size_t kLargestLogRoomBytes = std::size_t{1} << 30;
+constexpr std::size_t kLargestLogRoomBytes = std::size_t{256} << 20;
 
 // Per view: the room made and the length the view had after the last append (a shorter
 // text means it was emptied meanwhile, which gives the room back).
@@ -57,6 +57,20 @@ struct LogRoom {
 std::map<int, LogRoom>& LogRooms() {
     static std::map<int, LogRoom> rooms;
     return rooms;
+}
+
+void ForgetLogRoom(int view) {
+    LogRooms().erase(view);
+}
+
+// Makes room for `incoming` more bytes after the view's `length` bytes.
+void MakeLogRoom(int view, std::size_t length, std::size_t incoming) {
+    LogRoom& room = LogRooms()[view];
+    if (length < room.length) room.reserved = 0;
+    room.length = length + incoming;
+    if (room.length <= room.reserved || room.length > kLargestLogRoomBytes) return;
+    room.reserved = std::clamp(room.length * 2, kFirstLogRoomBytes, kLargestLogRoomBytes);
+    editor::ReserveEditorText(view, room.reserved);
 }
 
 // The bytes and styles of one append, kept from append to append: during a build each
@@ -72,20 +86,6 @@ struct AppendBuffers {
 AppendBuffers& Appending() {
     static AppendBuffers buffers;
     return buffers;
-}
-
-void ForgetLogRoom(int view) {
-    LogRooms().erase(view);
-}
-
-// Makes room for `incoming` more bytes after the view's `length` bytes.
-void MakeLogRoom(int view, std::size_t length, std::size_t incoming) {
-    LogRoom& room = LogRooms()[view];
-    if (length < room.length) room.reserved = 0;
-    room.length = length + incoming;
-    if (room.length <= room.reserved || room.length > kLargestLogRoomBytes) return;
-    room.reserved = std::clamp(room.length * 2, kFirstLogRoomBytes, kLargestLogRoomBytes);
-    editor::ReserveEditorText(view, room.reserved);
 }
 
 void FocusActiveEditor() {

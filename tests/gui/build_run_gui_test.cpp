@@ -687,6 +687,10 @@ TEST_F(BuildRunTest, LogViewCommands) {
     mainwindow::ClearLogCommand(view);
     EXPECT_EQ(ViewText(view), "");
     EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
+    // An emptied log takes new lines as a new one.
+    mainwindow::AppendLogLines(view, {{"after clearing", compile::kOutputStyleWarning}});
+    EXPECT_EQ(ViewText(view), "after clearing\n");
+    EXPECT_EQ(StyleOfLineContaining(view, "after"), compile::kOutputStyleWarning);
 }
 
 }  // namespace
