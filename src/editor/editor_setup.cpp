@@ -119,6 +119,7 @@ int CreateDocumentEditor(EditorDocument& document) {
     if (editor < 0) return 0;
     const auto& s = core::CurrentSettings();
     SetEditorStyledByProgram(editor);
+    StyleEditorRestWhenIdle(editor);
     ShowEditorLineNumbersIn(editor, kLineNumberMargin);
     SetEditorScrollWidthTracking(editor, true);
     SetEditorScrollWidth(editor, kScrollWidth);

@@ -307,6 +307,12 @@ inline void SetEditorStyledByProgram(int editor) {
     detail::Send(editor, sci::SCI_SETCODEPAGE, sci::SC_CP_UTF8);
     detail::Send(editor, sci::SCI_SETLEXER, sci::SCLEX_CONTAINER);
 }
+// A paint styles what it shows; the rest of the text is asked for in idle time, a slice
+// at a time, so the first paint of a large text does not wait for all of it, and a later
+// jump to its end finds it styled.
+inline void StyleEditorRestWhenIdle(int editor) {
+    detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_ALL);
+}
 // Styling from the position on: the next SetEditorStyling calls style the bytes after it.
 inline void StartEditorStyling(int editor, int position) {
     constexpr int kAllStyleBits = 0x1f;
