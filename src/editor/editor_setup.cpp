@@ -1,5 +1,7 @@
 #include "editor/editor_setup.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/settings.h"
@@ -19,6 +21,11 @@ namespace {
 EditorSetupState state;
 
 constexpr int kScrollWidth = 50;
+// A column's width is measured on this character; in the fixed-width fonts code is
+// shown in, every character is as wide.
+constexpr const char* kColumnSample = "0";
+// Room after the widest line, for the caret behind its last character.
+constexpr std::size_t kSpareColumns = 1;
 constexpr int kAutoCompleteRows = 10;
 constexpr char kTypeSeparator = '|';
 constexpr char kFirstLetterKey = 'A';
@@ -177,6 +184,19 @@ void ApplyEditorStyles(int editor) {
         ShowEditorEdge(editor, s.EdgeColumn, RowColor(core::ThemeEditorEdgeLines));
     else
         HideEditorEdge(editor);
+}
+
+// The component learns its lines' widths only as it paints them: a line wider than all
+// shown before widens the range a moment after its first paint, which (the first time
+// the bar is needed, also for the text area losing the bar's height) paints all of the
+// text a second time. A range fitted to the widest line before the text is first shown
+// spares that.
+void FitEditorScrollWidth(int editor, std::size_t columns) {
+    if (!tk::IsEditorWidget(editor) || columns == 0) return;
+    const int columnWidth = std::max(1, MeasureEditorText(editor, kEditorStyleDefault, kColumnSample));
+    const std::size_t maxColumns = static_cast<std::size_t>(std::numeric_limits<int>::max() / columnWidth);
+    const int width = static_cast<int>(std::min(columns + kSpareColumns, maxColumns)) * columnWidth;
+    if (width > GetEditorScrollWidth(editor)) SetEditorScrollWidth(editor, width);
 }
 
 void SetEditorBackground(EditorDocument* document) {
