@@ -1,6 +1,7 @@
 #include "editor/editor_setup.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -21,9 +22,11 @@ namespace {
 EditorSetupState state;
 
 constexpr int kScrollWidth = 50;
-// A column's width is measured on this character; in the fixed-width fonts code is
-// shown in, every character is as wide.
-constexpr const char* kColumnSample = "0";
+// A column's width is measured on a run of this character; in the fixed-width fonts
+// code is shown in, every character is as wide. A run, as a character's width may be
+// a fraction of a pixel that a single one would round away.
+constexpr char kColumnSample = '0';
+constexpr std::int64_t kColumnSampleLength = 64;
 // Room after the widest line, for the caret behind its last character.
 constexpr std::size_t kSpareColumns = 1;
 constexpr int kAutoCompleteRows = 10;
@@ -193,9 +196,11 @@ void ApplyEditorStyles(int editor) {
 // spares that.
 void FitEditorScrollWidth(int editor, std::size_t columns) {
     if (!tk::IsEditorWidget(editor) || columns == 0) return;
-    const int columnWidth = std::max(1, MeasureEditorText(editor, kEditorStyleDefault, kColumnSample));
-    const std::size_t maxColumns = static_cast<std::size_t>(std::numeric_limits<int>::max() / columnWidth);
-    const int width = static_cast<int>(std::min(columns + kSpareColumns, maxColumns)) * columnWidth;
+    const std::string sample(static_cast<std::size_t>(kColumnSampleLength), kColumnSample);
+    const std::int64_t sampleWidth = std::max(1, MeasureEditorText(editor, kEditorStyleDefault, sample));
+    const std::int64_t wanted = static_cast<std::int64_t>(columns + kSpareColumns);
+    const std::int64_t pixels = (wanted * sampleWidth + kColumnSampleLength - 1) / kColumnSampleLength;
+    const int width = static_cast<int>(std::min<std::int64_t>(pixels, std::numeric_limits<int>::max()));
     if (width > GetEditorScrollWidth(editor)) SetEditorScrollWidth(editor, width);
 }
 
