@@ -395,6 +395,9 @@ inline void SetEditorUseTabs(int editor, bool useTabs) {
 inline void SetEditorScrollWidth(int editor, int width) {
     detail::Send(editor, sci::SCI_SETSCROLLWIDTH, width);
 }
+inline int GetEditorScrollWidth(int editor) {
+    return static_cast<int>(detail::Send(editor, sci::SCI_GETSCROLLWIDTH));
+}
 inline void SetEditorScrollWidthTracking(int editor, bool track) {
     detail::Send(editor, sci::SCI_SETSCROLLWIDTHTRACKING, track);
 }
