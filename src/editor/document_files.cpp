@@ -218,6 +218,16 @@ int DetectLineEnding(std::string_view text) {
     return (at + 1 < text.size() && text[at + 1] == '\n') ? LineEndingCRLF : LineEndingCR;
 }
 
+bool HasOnlyLineEnding(std::string_view text, int index) {
+    if (index == LineEndingLF) return text.find('\r') == std::string_view::npos;
+    if (index == LineEndingCR) return text.find('\n') == std::string_view::npos;
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
+         at = text.find_first_of("\r\n", at + 2)) {
+        if (text[at] == '\n' || at + 1 >= text.size() || text[at + 1] != '\n') return false;
+    }
+    return true;
+}
+
 EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason,
                                  bool* declined) {
     const std::string absolute = MakeAbsolutePath(path);
@@ -425,7 +435,10 @@ int SaveAllDocuments() {
 void SetLineEnding(EditorDocument* document, int index) {
     if (!document || index < 0 || index >= static_cast<int>(kLineEndings.size())) return;
     document->lineEnding = index;
-    ConvertEditorLineEndings(document->editor, kLineEndings[static_cast<std::size_t>(index)].mode);
+    // The component's conversion walks the text a byte at a time even when nothing
+    // changes, as for nearly every file at its load.
+    const bool convert = !HasOnlyLineEnding(PeekEditorText(document->editor), index);
+    ConvertEditorLineEndings(document->editor, kLineEndings[static_cast<std::size_t>(index)].mode, convert);
 }
 
 void ConvertLineEndings(EditorDocument* document, int index) {

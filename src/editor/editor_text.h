@@ -257,10 +257,11 @@ inline constexpr int kEditorEolLf = sci::SC_EOL_LF;
 inline int GetEditorLineEnding(int editor) {
     return detail::SendForInt(editor, sci::SCI_GETEOLMODE);
 }
-// New line ends typed are `mode`; the existing ones are converted and pasted text follows.
-inline void ConvertEditorLineEndings(int editor, int mode) {
+// New line ends typed are `mode`, and pasted text follows; `convertText`: the existing
+// ones are converted too (the component walks the whole text for it).
+inline void ConvertEditorLineEndings(int editor, int mode, bool convertText = true) {
     detail::Send(editor, sci::SCI_SETEOLMODE, mode);
-    detail::Send(editor, sci::SCI_CONVERTEOLS, mode);
+    if (convertText) detail::Send(editor, sci::SCI_CONVERTEOLS, mode);
     detail::Send(editor, sci::SCI_SETPASTECONVERTENDINGS, 1);
 }
 

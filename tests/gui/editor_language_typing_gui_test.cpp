@@ -262,5 +262,39 @@ TEST_F(EditorLanguageTest, ARenamedDeclarationIsWhatTheStylesAndTheListFollow) {
         << document->lastAutoComplete;
 }
 
+// A large source is styled as far as it is shown: the first paint leaves the lines
+// below unstyled, and going to the end styles them as a restyle of the whole text does
+// (a remark opened above the screen's end and closed below it included).
+TEST_F(EditorLanguageTest, ALargeSourceIsStyledAsFarAsItIsShown) {
+    constexpr int kLines = 20000;
+    std::string text;
+    for (int n = 0; n < kLines; ++n) {
+        if (n == kLines / 2) text += "#Rem\n  Local inside = \"x\"\n";
+        if (n == kLines - 3) text += "#End\n";
+        text += "Local count" + std::to_string(n) + ":Int = " + std::to_string(n) + " ' note\n";
+    }
+    EditorDocument* document = editor::NewUntitledDocument();
+    ASSERT_TRUE(document);
+    editor_ = document->editor;
+    tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, text);
+    Send(sci::SCI_EMPTYUNDOBUFFER);
+    editor::ParseSourceOutline(document);
+    Focus();
+    RunFor(200);
+    const int length = static_cast<int>(text.size());
+    EXPECT_EQ(StyleAt(0), core::SWSS_Keyword);
+    EXPECT_LT(Send(sci::SCI_GETENDSTYLED), length / 2);
+
+    ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | tk::KeyEnd));
+    ASSERT_TRUE(RunUntil([&] { return Caret() == length; }));
+    RunFor(200);
+    const std::vector<std::uint8_t> shown = editor::GetEditorStyles(editor_);
+    const int lastLine = static_cast<int>(text.rfind("Local", length - 2));
+    EXPECT_EQ(shown[static_cast<std::size_t>(lastLine)], core::SWSS_Keyword);
+    EXPECT_EQ(shown[static_cast<std::size_t>(text.find("#End"))], core::SWSS_Remark);
+    editor::RestyleWholeDocument(*document);
+    EXPECT_EQ(shown, editor::GetEditorStyles(editor_));
+}
+
 }  // namespace
 }  // namespace language_test
