@@ -596,7 +596,7 @@ struct Parser {
         if (made >= 0) {
             auto& entry = (*entries)[static_cast<std::size_t>(made)];
             entry.ownerStart = ownerStart;
-            entry.depth = depth;
+            entry.depth = std::min(depth, kMostOutlineDepth);
             entry.start = static_cast<int>(base + start);
             entry.end = static_cast<int>(base + end);
         }
@@ -1414,3 +1414,5 @@ const OutlineEntry* FindOwnerEntry(const OutlineEntryList& list, const OutlineEn
 }
 
 }  // namespace editor
+
+static_assert(sizeof(void*) != 8 || sizeof(editor::OutlineEntry) == 56);

@@ -82,18 +82,24 @@ class OutlineText {
     alignas(sizeof(char*)) char bytes_[16] = {};
 };
 
+// A large document holds hundreds of thousands of entries: the kind and the depth
+// share one word, which keeps an entry at 56 bytes.
+inline constexpr int kOutlineDepthBits = 24;
+// Deeper blocks are recorded at this depth.
+inline constexpr int kMostOutlineDepth = (1 << (kOutlineDepthBits - 1)) - 1;
+
 struct OutlineEntry {
     int document = 0;  // the owning document's number, chosen by the caller
     int line = 0;      // 0-based
     int start = 0;     // byte position of the name token (of the "'" for kinds 9 and 10)
     int end = 0;       // end of the name token (of the line for kinds 9 and 10)
-    int kind = 0;
-    OutlineText name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
-    OutlineText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
-    int depth = 0;     // block nesting depth after the entry's token
     // Start of the class or interface entry (same document) whose body holds this
     // entry; a class or interface that opens the scope is its own owner.
     int ownerStart = kNoOwner;
+    int kind : 32 - kOutlineDepthBits = 0;
+    int depth : kOutlineDepthBits = 0;  // block nesting depth after the entry's token
+    OutlineText name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
+    OutlineText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
 };
 
 using OutlineEntryList = std::vector<OutlineEntry>;
