@@ -1,5 +1,6 @@
 // A build's output into the build log, as the program shows it (run under a display,
-// e.g. xvfb-run): a child writes 200,000 lines as fast as it can; the poll timer's
+// e.g. xvfb-run): a child writes 200,000 lines of about 100 bytes (a log of 20 MB, so
+// the cost of a log's growth shows) as fast as it can; the poll timer's
 // ticks take them into the log view until the job ends. Reported: lines per second
 // from the start to the last line shown, and the longest freeze, read as the largest
 // lateness of a probe timer that ticks all along (an input event would have waited
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr int kLines = 200000;
+constexpr const char* kLineFormat =
+    "Compiling unit %.0f of the generated sources: imports checked, types resolved, code written out";
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
 constexpr int kLogHeight = 300;
@@ -82,8 +85,7 @@ void BM_BuildOutputIntoLog(benchmark::State& state) {
         mainwindow::ClearLogView(mainwindow::kBuildLog);
         compile::BuildJob& job = compile::Builds().job;
         job = compile::BuildJob{};
-        job.process = tk::StartChildProcess(
-            "seq", {"-f", "Compiling unit %.0f of the generated sources", "1", std::to_string(kLines)});
+        job.process = tk::StartChildProcess("seq", {"-f", kLineFormat, "1", std::to_string(kLines)});
         if (job.process == tk::kNoChild) {
             state.SkipWithError("seq did not start");
             return;

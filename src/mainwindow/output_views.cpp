@@ -1,6 +1,8 @@
 #include "mainwindow/output_views.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
 
 #include "core/settings.h"
 #include "editor/documents.h"
@@ -34,6 +36,57 @@ void ApplyRowBits(int view, int style, int row) {
 }
 
 constexpr const char* kMessageTitle = "Vostrel";
+
+// The component grows a text's buffers (its bytes and its styles) by copying all they
+// hold into new memory, a little more each time: on a long log every such step stalls
+// the window, the longer the log the longer, and fresh memory costs a fault per page.
+// A log therefore makes room ahead of its text in large steps: at first
+// kFirstLogRoomBytes (address space only, until the text reaches it), then twice what
+// it needs, so the copies are few. Beyond kLargestLogRoomBytes the component's own
+// growth takes over.
+constexpr std::size_t kFirstLogRoomBytes = std::size_t{64} << 20;
+constexpr std::size_t kLargestLogRoomBytes = std::size_t{256} << 20;
+
+// Per view: the room made and the length the view had after the last append (a shorter
+// text means it was emptied meanwhile, which gives the room back).
+struct LogRoom {
+    std::size_t reserved = 0;
+    std::size_t length = 0;
+};
+
+std::map<int, LogRoom>& LogRooms() {
+    static std::map<int, LogRoom> rooms;
+    return rooms;
+}
+
+void ForgetLogRoom(int view) {
+    LogRooms().erase(view);
+}
+
+// Makes room for `incoming` more bytes after the view's `length` bytes.
+void MakeLogRoom(int view, std::size_t length, std::size_t incoming) {
+    LogRoom& room = LogRooms()[view];
+    if (length < room.length) room.reserved = 0;
+    room.length = length + incoming;
+    if (room.length <= room.reserved || room.length > kLargestLogRoomBytes) return;
+    room.reserved = std::clamp(room.length * 2, kFirstLogRoomBytes, kLargestLogRoomBytes);
+    editor::ReserveEditorText(view, room.reserved);
+}
+
+// The bytes and styles of one append, kept from append to append: during a build each
+// poll tick appends up to a megabyte, and fresh memory for it every time would cost a
+// fault per page. Released after an append larger than kKeptAppendBytes.
+constexpr std::size_t kKeptAppendBytes = std::size_t{4} << 20;
+
+struct AppendBuffers {
+    std::string text;
+    std::string styles;
+};
+
+AppendBuffers& Appending() {
+    static AppendBuffers buffers;
+    return buffers;
+}
 
 void FocusActiveEditor() {
     if (editor::EditorDocument* document = editor::ActiveDocument();
@@ -108,12 +161,14 @@ void ClearLogView(int view) {
         editor::ClearEditorText(view);
         editor::SetEditorScrollWidth(view, kClearedScrollWidth);
     });
+    ForgetLogRoom(view);
 }
 
 void AppendLogLines(int view, const std::vector<compile::ShownLine>& lines) {
     if (!tk::IsEditorWidget(view) || lines.empty()) return;
-    std::string text;
-    std::string styles;
+    auto& [text, styles] = Appending();
+    text.clear();
+    styles.clear();
     for (const compile::ShownLine& line : lines) {
         const std::size_t start = text.size();
         text += line.text;
@@ -124,8 +179,10 @@ void AppendLogLines(int view, const std::vector<compile::ShownLine>& lines) {
         styles.append(indent, 0);
         styles.append(text.size() - start - indent, style);
     }
+    MakeLogRoom(view, static_cast<std::size_t>(editor::GetEditorLength(view)), text.size());
     editor::AppendEditorStyledText(view, text, styles);
     editor::GoToEditorPosition(view, editor::GetEditorLength(view));
+    if (text.capacity() > kKeptAppendBytes) Appending() = AppendBuffers{};
 }
 
 void ShowLogTab(int tab) {
@@ -148,6 +205,7 @@ void ClearLogCommand(int view) {
         editor::SetEditorReadOnly(view, false);
         editor::ClearEditorText(view);
         editor::SetEditorReadOnly(view, readOnly);
+        ForgetLogRoom(view);
     }
     FocusActiveEditor();
 }

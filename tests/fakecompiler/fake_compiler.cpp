@@ -39,6 +39,8 @@ constexpr int kPauseMs = 100;
 constexpr int kInterleavedLines = 2000;
 constexpr int kLinkerErrors = 1500;
 constexpr int kBurstUnits = 500;
+// Units of the large burst: a log of tens of thousands of lines and megabytes.
+constexpr int kLargeBurstUnits = 20000;
 // Lines a launched program prints before its run-time error.
 constexpr int kProgramLines = 40;
 constexpr int kFilePollMs = 10;
@@ -291,10 +293,11 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         Out("make: *** [Makefile:12: MonkeyGame] Error 1\n");
         return 1;
     }
-    if (mode == "mixed-burst") {
+    if (mode == "mixed-burst" || mode == "large-burst") {
         // Plain, warning and indented lines at once, as a compiler's burst comes; many
         // reach the log within one poll.
-        for (int i = 0; i < kBurstUnits; ++i) {
+        const int units = mode == "mixed-burst" ? kBurstUnits : kLargeBurstUnits;
+        for (int i = 0; i < units; ++i) {
             const std::string n = std::to_string(i);
             Out("unit" + n + ".monkey\n  unit" + n + ".monkey<3> : Warning : unused\nunit" + n +
                 " : a warning here\n");

@@ -365,36 +365,58 @@ TEST_F(BuildRunTest, ALinkersErrorsStayBelowTheCommandsThatRanIt) {
 // A burst of output reaches the log in few polls, each tick's lines appended at once:
 // they keep their order, and each line its style from its indentation on (the
 // indentation and unstyled lines stay in style 0; empty lines are not shown).
+// A burst of a few poll ticks and one of megabytes over many ticks: every line arrives
+// in its order and style, and the log ends scrolled to its last line with the caret there.
 TEST_F(BuildRunTest, ABurstOfLinesKeepsItsOrderAndEachLineItsStyle) {
     REQUIRE_FAKE_COMPILER();
-    UseOldStyle("mixed-burst");
+    const struct {
+        const char* mode;
+        int units;
+    } cases[] = {{"mixed-burst", 500}, {"large-burst", 20000}};
+    // A log tall enough to show several lines, so that its last ones being in view says
+    // something.
+    constexpr int kShownLogHeight = 120;
+    tk::ResizeWidget(mainwindow::kBuildLog, -1, -1, -1, kShownLogHeight);
     OpenBuildFile("main.monkey", kSource);
-    ASSERT_EQ(compile::StartBuild(false), 1);
-    ASSERT_TRUE(WaitForJobEnd());
-    const std::string log = ViewText(mainwindow::kBuildLog);
-    const std::vector<std::uint8_t> styles = editor::GetEditorStyles(mainwindow::kBuildLog);
-    ASSERT_EQ(styles.size(), log.size());
-    constexpr std::uint8_t kPlain = 0;
-    const auto warning = static_cast<std::uint8_t>(compile::kOutputStyleWarning);
-    std::string expectedText;
-    std::vector<std::uint8_t> expectedStyles;
-    auto line = [&](const std::string& text, std::size_t indent, std::uint8_t style) {
-        expectedText += text + "\n";
-        expectedStyles.insert(expectedStyles.end(), indent, kPlain);
-        expectedStyles.insert(expectedStyles.end(), text.size() + 1 - indent, style);
-    };
-    for (int i = 0; i < 500; ++i) {
-        const std::string n = std::to_string(i);
-        line("unit" + n + ".monkey", 0, kPlain);
-        line("  unit" + n + ".monkey<3> : Warning : unused", 2, warning);
-        line("unit" + n + " : a warning here", 0, warning);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        UseOldStyle(c.mode);
+        ASSERT_EQ(compile::StartBuild(false), 1);
+        ASSERT_TRUE(WaitForJobEnd());
+        const int view = mainwindow::kBuildLog;
+        const std::string log = ViewText(view);
+        const std::vector<std::uint8_t> styles = editor::GetEditorStyles(view);
+        ASSERT_EQ(styles.size(), log.size());
+        constexpr std::uint8_t kPlain = 0;
+        const auto warning = static_cast<std::uint8_t>(compile::kOutputStyleWarning);
+        std::string expectedText;
+        std::vector<std::uint8_t> expectedStyles;
+        auto line = [&](const std::string& text, std::size_t indent, std::uint8_t style) {
+            expectedText += text + "\n";
+            expectedStyles.insert(expectedStyles.end(), indent, kPlain);
+            expectedStyles.insert(expectedStyles.end(), text.size() + 1 - indent, style);
+        };
+        for (int i = 0; i < c.units; ++i) {
+            const std::string n = std::to_string(i);
+            line("unit" + n + ".monkey", 0, kPlain);
+            line("  unit" + n + ".monkey<3> : Warning : unused", 2, warning);
+            line("unit" + n + " : a warning here", 0, warning);
+        }
+        ASSERT_GE(log.size(), expectedText.size());
+        const std::size_t start = log.size() - expectedText.size();
+        EXPECT_EQ(log.substr(start), expectedText);
+        EXPECT_TRUE(std::equal(expectedStyles.begin(), expectedStyles.end(),
+                               styles.begin() + static_cast<long>(start)));
+        EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
+
+        const auto get = [view](int message) { return tk::SendEditorMessage(view, message); };
+        EXPECT_EQ(get(sci::SCI_GETCURRENTPOS), static_cast<std::intptr_t>(log.size()));
+        const auto lastLine = get(sci::SCI_GETLINECOUNT) - 1;
+        const auto firstShown = get(sci::SCI_GETFIRSTVISIBLELINE);
+        EXPECT_GT(get(sci::SCI_LINESONSCREEN), 2);
+        EXPECT_LE(firstShown, lastLine);
+        EXPECT_GE(firstShown + get(sci::SCI_LINESONSCREEN), lastLine);
     }
-    ASSERT_GE(log.size(), expectedText.size());
-    const std::size_t start = log.size() - expectedText.size();
-    EXPECT_EQ(log.substr(start), expectedText);
-    EXPECT_TRUE(
-        std::equal(expectedStyles.begin(), expectedStyles.end(), styles.begin() + static_cast<long>(start)));
-    EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
 }
 
 // The Linux targets print nothing when the program starts: it runs once a process of
@@ -665,6 +687,10 @@ TEST_F(BuildRunTest, LogViewCommands) {
     mainwindow::ClearLogCommand(view);
     EXPECT_EQ(ViewText(view), "");
     EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_GETREADONLY), 1);
+    // An emptied log takes new lines as a new one.
+    mainwindow::AppendLogLines(view, {{"after clearing", compile::kOutputStyleWarning}});
+    EXPECT_EQ(ViewText(view), "after clearing\n");
+    EXPECT_EQ(StyleOfLineContaining(view, "after"), compile::kOutputStyleWarning);
 }
 
 }  // namespace
