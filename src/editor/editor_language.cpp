@@ -78,6 +78,8 @@ void ApplyChunk(int editor, const StyledChunk& chunk) {
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
     if (chunk.openRemarkStart < 0) return;
     if (!RecordOpenRemark(state.entries, document.id, chunk.openRemarkStart)) return;
+    // A splice being made ready read the entries as they were: the reparse starts again.
+    if (OutlineReparse& reparse = LanguageOf(document).reparse; reparse.finished) reparse = OutlineReparse{};
     // A remark entry is nothing completion offers nor names anything: indexes that were
     // current only make room for it.
     const std::uint64_t before = state.entriesGeneration;
@@ -184,6 +186,8 @@ using Clock = std::chrono::steady_clock;
 
 // Bytes a reparse parses between two looks at the clock (well under a millisecond).
 constexpr std::size_t kReparseStepBytes = 64 * 1024;
+// Entries a reparse's splice compares or gathers between two looks at the clock.
+constexpr std::size_t kSpliceStepEntries = 16 * 1024;
 
 FoldOptions CurrentFoldOptions() {
     const auto& s = core::CurrentSettings();
@@ -263,7 +267,17 @@ void FinishParse(EditorDocument& document, bool source) {
         document.flags |= DocFoldLevels;
     else
         document.flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
+    LanguageOf(document).parsedToPublish = false;
     PublishDocumentEvent(DocumentEvent::Parsed, &document);
+}
+
+// A reparse's results are in place, but its Parsed event waits for the next step.
+void FinishReparseWithoutPublishing(EditorDocument& document) {
+    int start = 0, end = 0;
+    if (TakePendingRestyleRange(document.pendingParse, &start, &end) && EditorSetup().identifierStyling)
+        StyleDocumentRange(document, start, end);
+    document.pendingParse.start = kNoPendingParse;
+    document.flags |= DocFoldLevels;
 }
 
 // The levels of the lines a reparse replaced; the component moved the others with
@@ -282,6 +296,7 @@ void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& spli
     ApplyFoldLevelsAroundScreen(document);
     pending.next = splice.firstLine;
     pending.end = splice.newEndLine;
+    pending.afterEdit = true;
 }
 
 // Entries an index being built takes in between two looks at the clock.
@@ -357,6 +372,17 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
                                static_cast<std::size_t>(textStart))) {
         if (Clock::now() >= deadline) return Reparse::Paused;
     }
+    // The splice is made ready in parts too, the old entries serving meanwhile. One that
+    // took more than a part is put in place at the start of the next step: with the
+    // indexes following it and the outline's first rows, that is a step of its own.
+    const bool wasReady = IsOutlineSpliceReady(reparse);
+    int parts = 0;
+    while (!StepOutlineSplice(reparse, document.id, state.entries, language.outlineCheckpoints,
+                              kSpliceStepEntries)) {
+        ++parts;
+        if (Clock::now() >= deadline) return Reparse::Paused;
+    }
+    if (!wasReady && parts > 0 && deadline != Clock::time_point::max()) return Reparse::Paused;
     const OutlineEdit edit = reparse.edit;
     const OutlineSplice splice = FinishOutlineReparse(reparse, document.id, state.entries,
                                                       document.foldLevels, language.outlineCheckpoints);
@@ -370,10 +396,28 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
     else
         document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
     ApplyReparsedFoldLevels(document, splice, allFoldLevels);
-    language.outlineRowsKept = splice.entryLinesKept && !HasEntryOnEditedLines(document, edit);
+    const bool rowsKept = splice.entryLinesKept && !HasEntryOnEditedLines(document, edit);
+    if (wasReady && deadline != Clock::time_point::max()) {
+        FinishReparseWithoutPublishing(document);
+        language.parsedToPublish = true;
+        language.rowsKeptToPublish = rowsKept;
+        return Reparse::Done;
+    }
+    language.outlineRowsKept = rowsKept;
     FinishParse(document, true);
     LanguageOf(document).outlineRowsKept = false;
     return Reparse::Done;
+}
+
+// The Parsed event of a reparse put in place in an earlier step.
+void PublishReparse(EditorDocument& document) {
+    DocumentLanguage& language = LanguageOf(document);
+    if (!language.parsedToPublish) return;
+    language.parsedToPublish = false;
+    if (EditorSetup().identifierStyling) RestyleShownLinesWhenPainted(document);
+    language.outlineRowsKept = language.rowsKeptToPublish;
+    PublishDocumentEvent(DocumentEvent::Parsed, &document);
+    LanguageOf(document).outlineRowsKept = false;
 }
 
 }  // namespace
@@ -572,8 +616,18 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
 bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
     bool remains = false;
     const auto deadline = Clock::now() + time;
+    const auto afterEditDeadline = Clock::now() + std::min(time, kReparseFoldStepTime);
     auto budgetLeft = [&] { return lines > 0 && Clock::now() < deadline; };
     TakeFinishedBackgroundParses();
+    // A reparse put in place last step has this one for its Parsed event.
+    std::vector<DocumentId> publishing;
+    for (const auto& [id, language] : state.documents)
+        if (language.parsedToPublish) publishing.push_back(id);
+    for (DocumentId id : publishing) {
+        EditorDocument* document = FindDocument(id);
+        if (document && tk::IsEditorWidget(document->editor)) PublishReparse(*document);
+    }
+    if (!publishing.empty()) return true;
     // Reparses under way go on first, for a step at most: their levels come after.
     const auto reparseDeadline = Clock::now() + std::min(time, std::chrono::milliseconds(kReparseStepTime));
     std::vector<DocumentId> reparsing;
@@ -613,7 +667,8 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
             continue;
         }
         ApplyFoldLevelsAroundScreen(*document);
-        while (pending.next < pending.end && budgetLeft()) {
+        while (pending.next < pending.end && budgetLeft() &&
+               (!pending.afterEdit || Clock::now() < afterEditDeadline)) {
             const int count = std::min({pending.end - pending.next, lines, kFoldLinesPerClockCheck});
             ApplyFoldLevelLines(*document, pending.next, pending.next + count);
             lines -= count;

@@ -28,6 +28,8 @@ namespace editor {
 struct PendingFoldLines {
     int next = 0;
     int end = 0;
+    // Left by a reparse after an edit: the user is typing, so its steps are short.
+    bool afterEdit = false;
 };
 
 // A whole parse of a loaded text running on a worker thread (editor_language.cpp).
@@ -61,6 +63,10 @@ struct DocumentLanguage {
     // Set while the Parsed event of a reparse is published that left every entry on
     // its line and the text of every entry's line as it was: the outline's rows stand.
     bool outlineRowsKept = false;
+    // A reparse that replaced many entries had its own step to put them in place; its
+    // Parsed event follows in the next idle step (the outline's rows take a step too).
+    bool parsedToPublish = false;
+    bool rowsKeptToPublish = false;
     // The parse of a large text just loaded, under way on a worker thread (null: none).
     // Letting it go stops and joins the worker.
     std::shared_ptr<BackgroundParse> background;
@@ -140,6 +146,8 @@ bool HasPendingParses();
 void NoteOutlineChange(EditorDocument& document, int position, int length, bool deletion);
 // Time a parse of the edited lines takes from the window before it waits for idle time.
 inline constexpr std::chrono::milliseconds kReparseStepTime{6};
+// Time an idle step gives the fold levels a reparse left, between keystrokes.
+inline constexpr std::chrono::milliseconds kReparseFoldStepTime{8};
 
 // Fold levels are handed to the component a chunk at a time: each level it takes
 // redraws its fold margin, which on a large document keeps the window from answering

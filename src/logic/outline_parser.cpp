@@ -596,7 +596,7 @@ struct Parser {
         if (made >= 0) {
             auto& entry = (*entries)[static_cast<std::size_t>(made)];
             entry.ownerStart = ownerStart;
-            entry.depth = depth;
+            entry.depth = std::min(depth, kMostOutlineDepth);
             entry.start = static_cast<int>(base + start);
             entry.end = static_cast<int>(base + end);
         }
@@ -750,38 +750,10 @@ int MoveOldStart(const OutlineEdit& edit, int start) {
 }
 
 // What the indexes over the entries hold of the new entry is the old one's moved by
-// the edit: its kind, name, type, start and owner.
-bool IsMovedEntry(const OutlineEdit& edit, const OutlineEntry& old, const OutlineEntry& now) {
-    return old.kind == now.kind && MoveEditedPosition(edit, old.start) == now.start &&
-           MoveEditedPosition(edit, old.ownerStart) == now.ownerStart && old.name == now.name &&
+// the edit: its kind, name, type and start (the owner is looked at apart).
+bool IsSameIndexedEntry(const OutlineEdit& edit, const OutlineEntry& old, const OutlineEntry& now) {
+    return old.kind == now.kind && MoveEditedPosition(edit, old.start) == now.start && old.name == now.name &&
            old.type == now.type;
-}
-
-// The replaced entries that changed as the indexes see them (name, kind, type or
-// start): the run between the entries that stayed at either end.
-void HandOverChangedEntries(const OutlineEdit& edit, OutlineEntryList::iterator from, std::size_t replaced,
-                            const OutlineEntryList& found, OutlineSplice& splice) {
-    splice.spanCount = found.size();
-    if (splice.onlyMoved) return;
-    auto same = [&](const OutlineEntry& old, const OutlineEntry& now) {
-        if (old.kind != now.kind || MoveEditedPosition(edit, old.start) != now.start ||
-            old.name != now.name || old.type != now.type)
-            return false;
-        splice.ownersChanged =
-            splice.ownersChanged || MoveEditedPosition(edit, old.ownerStart) != now.ownerStart;
-        return true;
-    };
-    const std::size_t common = std::min(replaced, found.size());
-    std::size_t prefix = 0;
-    while (prefix < common && same(from[static_cast<std::ptrdiff_t>(prefix)], found[prefix])) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < common - prefix &&
-           same(from[static_cast<std::ptrdiff_t>(replaced - 1 - suffix)], found[found.size() - 1 - suffix]))
-        ++suffix;
-    splice.firstChanged = prefix;
-    splice.removed.assign(std::make_move_iterator(from + static_cast<std::ptrdiff_t>(prefix)),
-                          std::make_move_iterator(from + static_cast<std::ptrdiff_t>(replaced - suffix)));
-    splice.addedCount = found.size() - prefix - suffix;
 }
 
 bool SameBlock(const OutlineEdit& edit, const OutlineBranchState& old, const OutlineBranchState& now) {
@@ -913,6 +885,18 @@ bool StartOutlineReparse(OutlineReparse& reparse, const OutlineCheckpoints& chec
 bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int document,
                         const OutlineCheckpoints& checkpoints, std::size_t bytes, std::size_t textBase) {
     if (!reparse.active || reparse.finished) return reparse.finished;
+    // A reparse that goes on past its first checkpoints may well go to the end (a block
+    // opened and never closed): room for the rest of the text's lines is made while its
+    // lists are short, where growing them later would copy them whole in one step.
+    constexpr std::size_t kCheckpointsBeforeRoom = 2;
+    if (reparse.checkpoints.size() >= kCheckpointsBeforeRoom && !reparse.roomMade) {
+        const int restartLine = checkpoints.list[reparse.restartIndex].line;
+        const auto lines =
+            static_cast<std::size_t>(checkpoints.list.back().line + kOutlineCheckpointLines - restartLine);
+        reparse.entries.reserve(lines);
+        reparse.foldLevels.reserve(lines);
+        reparse.roomMade = true;
+    }
     Parser parser;
     parser.text = text;
     parser.base = textBase;
@@ -944,68 +928,247 @@ bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int docu
     return reparse.finished;
 }
 
+namespace {
+
+enum SettleStage : int {
+    kSettleLocate = 0,
+    kSettleFront = 1,  // the replaced entries that stayed, from the first on
+    kSettleBack = 2,   // and from the last back
+    kSettleRemoved = 3,
+    kSettleGather = 4,
+};
+static_assert(kOutlineSettleReady == kSettleGather + 1);
+// Replaced and new entries above which the document's list is gathered anew: below,
+// putting them in place in the list costs less than copying the others.
+constexpr std::size_t kGatherSpanEntries = 32 * 1024;
+
+std::size_t FindDocumentFirst(const OutlineEntryList& list, int document) {
+    std::size_t first = 0;
+    while (first < list.size() && list[first].document != document) ++first;
+    return first;
+}
+
+// The document's entries, which are together and in text order.
+std::size_t CountDocumentEntries(const OutlineEntryList& list, std::size_t first, int document) {
+    const auto begin = list.begin() + static_cast<std::ptrdiff_t>(first);
+    return static_cast<std::size_t>(
+        std::partition_point(begin, list.end(),
+                             [document](const OutlineEntry& e) { return e.document == document; }) -
+        begin);
+}
+
+// How many lines the reparsed ones grew by, for the old entries after them (none when
+// it went to the end).
+int GatheredLineDelta(const OutlineReparse& reparse, const OutlineCheckpoints& checkpoints) {
+    const auto& old = checkpoints.list;
+    if (reparse.stopIndex >= old.size()) return 0;
+    return old[reparse.restartIndex].line + static_cast<int>(reparse.foldLevels.size()) -
+           old[reparse.stopIndex].line;
+}
+
+void LocateReplacedEntries(OutlineReparse& reparse, int document, const OutlineEntryList& list,
+                           const OutlineCheckpoints& checkpoints, std::size_t first) {
+    OutlineSettle& settle = reparse.settle;
+    const auto& old = checkpoints.list;
+    const int restartPosition = old[reparse.restartIndex].position;
+    const int stopPosition =
+        reparse.stopIndex >= old.size() ? std::numeric_limits<int>::max() : old[reparse.stopIndex].position;
+    settle.oldCount = CountDocumentEntries(list, first, document);
+    const auto begin = list.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = begin + static_cast<std::ptrdiff_t>(settle.oldCount);
+    auto before = [](int position) {
+        return [position](const OutlineEntry& e) { return e.start < position; };
+    };
+    const auto from = std::partition_point(begin, end, before(restartPosition));
+    settle.from = static_cast<std::size_t>(from - begin);
+    settle.to = static_cast<std::size_t>(std::partition_point(from, end, before(stopPosition)) - begin);
+    settle.stage = kSettleFront;
+    settle.next = 0;
+}
+
+// Compares the replaced entries with the new ones from the first (or the last) on
+// while they stay; false when `work` ran out first.
+bool CompareReplacedEntries(OutlineReparse& reparse, const OutlineEntryList& list, std::size_t first,
+                            std::size_t& work) {
+    OutlineSettle& settle = reparse.settle;
+    const OutlineEntryList& found = reparse.entries;
+    const std::size_t replaced = settle.to - settle.from;
+    const bool back = settle.stage == kSettleBack;
+    const std::size_t common = std::min(replaced, found.size()) - (back ? settle.prefix : 0);
+    for (; settle.next < common; ++settle.next) {
+        if (work == 0) return false;
+        --work;
+        const std::size_t oldAt =
+            back ? first + settle.to - 1 - settle.next : first + settle.from + settle.next;
+        const OutlineEntry& old = list[oldAt];
+        const OutlineEntry& now = back ? found[found.size() - 1 - settle.next] : found[settle.next];
+        if (!IsSameIndexedEntry(reparse.edit, old, now)) break;
+        settle.ownersChanged =
+            settle.ownersChanged || MoveEditedPosition(reparse.edit, old.ownerStart) != now.ownerStart;
+        settle.linesKept = settle.linesKept && old.line == now.line;
+    }
+    return true;
+}
+
+// Takes the next entry of the document's new list in: an old one before the reparsed
+// lines, a new one, or an old one after them moved by the edit.
+void GatherEntry(OutlineReparse& reparse, const OutlineEntryList& list, std::size_t first, int lineDelta) {
+    OutlineSettle& settle = reparse.settle;
+    const std::size_t at = settle.next;
+    if (at < settle.from) {
+        settle.entries.push_back(list[first + at]);
+    } else if (at < settle.from + reparse.entries.size()) {
+        settle.entries.push_back(std::move(reparse.entries[at - settle.from]));
+    } else {
+        OutlineEntry entry = list[first + settle.to + (at - settle.from - reparse.entries.size())];
+        entry.start += reparse.edit.delta;
+        entry.end += reparse.edit.delta;
+        entry.line += lineDelta;
+        entry.ownerStart = MoveOldStart(reparse.edit, entry.ownerStart);
+        settle.entries.push_back(std::move(entry));
+    }
+    const OutlineEntry& entry = settle.entries.back();
+    settle.hasMain = settle.hasMain || (entry.kind == kOutlineFunction && entry.name == "Main");
+    ++settle.next;
+}
+
+// The only document's gathered list is put in place whole; else its entries are
+// replaced.
+void PutGatheredEntries(OutlineSettle& settle, OutlineEntryList& list, std::size_t first) {
+    if (settle.oldCount == list.size()) {
+        list.swap(settle.entries);
+        return;
+    }
+    const auto at = list.begin() + static_cast<std::ptrdiff_t>(first);
+    list.erase(at, at + static_cast<std::ptrdiff_t>(settle.oldCount));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(first),
+                std::make_move_iterator(settle.entries.begin()),
+                std::make_move_iterator(settle.entries.end()));
+}
+
+// The new entries take the replaced ones' place in the list, and the document's
+// entries after them move with the edit.
+void PutSplicedEntries(OutlineReparse& reparse, OutlineEntryList& list, std::size_t first, int lineDelta) {
+    const OutlineSettle& settle = reparse.settle;
+    const auto from = list.begin() + static_cast<std::ptrdiff_t>(first + settle.from);
+    const auto to = list.begin() + static_cast<std::ptrdiff_t>(first + settle.to);
+    std::size_t after = first + settle.to;
+    if (settle.to - settle.from == reparse.entries.size()) {
+        std::move(reparse.entries.begin(), reparse.entries.end(), from);
+    } else {
+        list.erase(from, to);
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(first + settle.from),
+                    std::make_move_iterator(reparse.entries.begin()),
+                    std::make_move_iterator(reparse.entries.end()));
+        after = first + settle.from + reparse.entries.size();
+    }
+    for (std::size_t i = after;
+         i < first + settle.oldCount - (settle.to - settle.from) + reparse.entries.size(); ++i) {
+        OutlineEntry& entry = list[i];
+        entry.start += reparse.edit.delta;
+        entry.end += reparse.edit.delta;
+        entry.line += lineDelta;
+        entry.ownerStart = MoveOldStart(reparse.edit, entry.ownerStart);
+    }
+}
+
+bool HasMainEntry(const OutlineEntryList& list, std::size_t first, int document) {
+    for (std::size_t i = first; i < list.size() && list[i].document == document; ++i)
+        if (list[i].kind == kOutlineFunction && list[i].name == "Main") return true;
+    return false;
+}
+
+}  // namespace
+
+bool StepOutlineSplice(OutlineReparse& reparse, int document, const OutlineEntryList& list,
+                       const OutlineCheckpoints& checkpoints, std::size_t work) {
+    if (!reparse.active || !reparse.finished) return false;
+    OutlineSettle& settle = reparse.settle;
+    const std::size_t first = FindDocumentFirst(list, document);
+    if (settle.stage == kSettleLocate) LocateReplacedEntries(reparse, document, list, checkpoints, first);
+    const std::size_t replaced = settle.to - settle.from;
+    if (settle.stage == kSettleFront) {
+        if (!CompareReplacedEntries(reparse, list, first, work)) return false;
+        settle.prefix = settle.next;
+        settle.onlyMoved =
+            replaced == reparse.entries.size() && settle.prefix == replaced && !settle.ownersChanged;
+        settle.stage = settle.onlyMoved ? kSettleRemoved : kSettleBack;
+        settle.next = 0;
+    }
+    if (settle.stage == kSettleBack) {
+        if (!CompareReplacedEntries(reparse, list, first, work)) return false;
+        settle.suffix = settle.next;
+        settle.stage = kSettleRemoved;
+        settle.next = 0;
+    }
+    if (settle.stage == kSettleRemoved) {
+        const std::size_t removedFirst = first + settle.from + settle.prefix;
+        const std::size_t removedCount = replaced - settle.prefix - settle.suffix;
+        if (settle.removed.empty()) settle.removed.reserve(removedCount);
+        for (; settle.next < removedCount; ++settle.next, --work) {
+            if (work == 0) return false;
+            settle.removed.push_back(list[removedFirst + settle.next]);
+        }
+        settle.stage =
+            replaced + reparse.entries.size() > kGatherSpanEntries ? kSettleGather : kOutlineSettleReady;
+        settle.next = 0;
+    }
+    if (settle.stage == kSettleGather) {
+        settle.gathered = true;
+        const std::size_t total = settle.oldCount - replaced + reparse.entries.size();
+        // Room for the entries later edits add: the list is put in place as it is.
+        constexpr std::size_t kGrowthDivisor = 8;
+        if (settle.next == 0) settle.entries.reserve(total + total / kGrowthDivisor);
+        const int lineDelta = GatheredLineDelta(reparse, checkpoints);
+        for (; settle.next < total; --work) {
+            if (work == 0) return false;
+            GatherEntry(reparse, list, first, lineDelta);
+        }
+        OutlineEntryList().swap(reparse.entries);
+        settle.stage = kOutlineSettleReady;
+    }
+    return true;
+}
+
 OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,
                                    std::vector<int>& foldLevels, OutlineCheckpoints& checkpoints) {
+    while (reparse.finished && !StepOutlineSplice(reparse, document, list, checkpoints,
+                                                  std::numeric_limits<std::size_t>::max())) {
+    }
     const OutlineEdit edit = reparse.edit;
+    OutlineSettle& settle = reparse.settle;
     auto& old = checkpoints.list;
     const OutlineCheckpoint& restart = old[reparse.restartIndex];
     const bool toEnd = reparse.stopIndex >= old.size();
-    const int restartPosition = restart.position;
-    const int stopPosition = toEnd ? std::numeric_limits<int>::max() : old[reparse.stopIndex].position;
     OutlineSplice splice;
     splice.firstLine = restart.line;
     splice.oldEndLine = toEnd ? static_cast<int>(foldLevels.size()) : old[reparse.stopIndex].line;
     splice.newEndLine = restart.line + static_cast<int>(reparse.foldLevels.size());
     const int lineDelta = splice.newEndLine - splice.oldEndLine;
 
-    // The document's entries are together and in text order.
-    std::size_t first = 0;
-    while (first < list.size() && list[first].document != document) ++first;
-    auto inDocumentBefore = [&](int position) {
-        return [document, position](const OutlineEntry& entry) {
-            return entry.document == document && entry.start < position;
-        };
-    };
-    const auto from = std::partition_point(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(),
-                                           inDocumentBefore(restartPosition));
-    const auto to = std::partition_point(from, list.end(), inDocumentBefore(stopPosition));
-    std::size_t after = static_cast<std::size_t>(to - list.begin());
-    const std::size_t replaced = static_cast<std::size_t>(to - from);
-    bool linesKept = true;
-    splice.onlyMoved =
-        replaced == reparse.entries.size() &&
-        std::equal(from, to, reparse.entries.begin(), [&](const OutlineEntry& a, const OutlineEntry& b) {
-            linesKept = linesKept && a.line == b.line;
-            return IsMovedEntry(edit, a, b);
-        });
-    splice.entryLinesKept = splice.onlyMoved && linesKept && lineDelta == 0;
-    const std::size_t at = static_cast<std::size_t>(from - list.begin());
-    HandOverChangedEntries(edit, from, replaced, reparse.entries, splice);
+    const std::size_t first = FindDocumentFirst(list, document);
+    const std::size_t spanCount = settle.gathered
+                                      ? settle.entries.size() - (settle.oldCount - (settle.to - settle.from))
+                                      : reparse.entries.size();
+    splice.onlyMoved = settle.onlyMoved;
+    splice.entryLinesKept = settle.onlyMoved && settle.linesKept && lineDelta == 0;
     splice.documentFirst = first;
-    splice.spanFirst = at - first;
-    splice.firstChanged += splice.spanFirst;
-    if (replaced == reparse.entries.size()) {
-        std::move(reparse.entries.begin(), reparse.entries.end(), from);
+    splice.spanFirst = settle.from;
+    splice.spanCount = spanCount;
+    if (settle.onlyMoved) {
+        splice.firstChanged = settle.from;
     } else {
-        list.erase(from, to);
-        list.insert(list.begin() + static_cast<std::ptrdiff_t>(at),
-                    std::make_move_iterator(reparse.entries.begin()),
-                    std::make_move_iterator(reparse.entries.end()));
-        after = at + reparse.entries.size();
+        splice.firstChanged = settle.from + settle.prefix;
+        splice.removed = std::move(settle.removed);
+        splice.addedCount = spanCount - settle.prefix - settle.suffix;
+        splice.ownersChanged = settle.ownersChanged;
     }
-    for (std::size_t i = after; i < list.size() && list[i].document == document; ++i) {
-        OutlineEntry& entry = list[i];
-        entry.start += edit.delta;
-        entry.end += edit.delta;
-        entry.line += lineDelta;
-        entry.ownerStart = MoveOldStart(edit, entry.ownerStart);
-    }
-    for (std::size_t i = first; i < list.size() && list[i].document == document; ++i) {
-        if (list[i].kind == kOutlineFunction && list[i].name == "Main") {
-            splice.hasMain = true;
-            break;
-        }
-    }
+    if (settle.gathered)
+        PutGatheredEntries(settle, list, first);
+    else
+        PutSplicedEntries(reparse, list, first, lineDelta);
+
+    splice.hasMain = settle.gathered ? settle.hasMain : HasMainEntry(list, first, document);
 
     const auto firstLine = foldLevels.begin() + splice.firstLine;
     if (splice.oldEndLine - splice.firstLine == static_cast<int>(reparse.foldLevels.size())) {
@@ -1251,3 +1414,5 @@ const OutlineEntry* FindOwnerEntry(const OutlineEntryList& list, const OutlineEn
 }
 
 }  // namespace editor
+
+static_assert(sizeof(void*) != 8 || sizeof(editor::OutlineEntry) == 56);

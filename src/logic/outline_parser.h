@@ -82,18 +82,24 @@ class OutlineText {
     alignas(sizeof(char*)) char bytes_[16] = {};
 };
 
+// A large document holds hundreds of thousands of entries: the kind and the depth
+// share one word, which keeps an entry at 56 bytes.
+inline constexpr int kOutlineDepthBits = 24;
+// Deeper blocks are recorded at this depth.
+inline constexpr int kMostOutlineDepth = (1 << (kOutlineDepthBits - 1)) - 1;
+
 struct OutlineEntry {
     int document = 0;  // the owning document's number, chosen by the caller
     int line = 0;      // 0-based
     int start = 0;     // byte position of the name token (of the "'" for kinds 9 and 10)
     int end = 0;       // end of the name token (of the line for kinds 9 and 10)
-    int kind = 0;
-    OutlineText name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
-    OutlineText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
-    int depth = 0;     // block nesting depth after the entry's token
     // Start of the class or interface entry (same document) whose body holds this
     // entry; a class or interface that opens the scope is its own owner.
     int ownerStart = kNoOwner;
+    int kind : 32 - kOutlineDepthBits = 0;
+    int depth : kOutlineDepthBits = 0;  // block nesting depth after the entry's token
+    OutlineText name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
+    OutlineText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
 };
 
 using OutlineEntryList = std::vector<OutlineEntry>;
@@ -164,6 +170,30 @@ inline bool HasOutlineEdit(const OutlineEdit& edit) {
 inline constexpr int kEditedAway = -2;
 int MoveEditedPosition(const OutlineEdit& edit, int position);
 
+// The splice a finished reparse makes ready a part at a time while the old entries
+// serve: the old entries it replaces are compared with the new ones from either end.
+// When many are replaced the document's whole new entry list is gathered too (the old
+// ones before the reparsed lines copied, the new ones moved in, the old ones after
+// copied and moved by the edit), so that putting it in place is a swap; a few are put
+// in place in the list itself.
+inline constexpr int kOutlineSettleReady = 5;
+struct OutlineSettle {
+    int stage = 0;
+    std::size_t next = 0;      // the next entry of the stage
+    std::size_t oldCount = 0;  // the document's old entries
+    std::size_t from = 0;      // of those, the ones the reparse replaces: [from, to)
+    std::size_t to = 0;
+    std::size_t prefix = 0;  // replaced entries that stayed, at either end
+    std::size_t suffix = 0;
+    bool onlyMoved = false;
+    bool linesKept = true;
+    bool ownersChanged = false;
+    bool hasMain = false;
+    bool gathered = false;
+    OutlineEntryList entries;  // the document's new list, when gathered
+    OutlineEntryList removed;
+};
+
 // A parse again after an edit, from the checkpoint before it up to the first old
 // checkpoint after it where the parser is in the state the last parse left there:
 // from that line on the old entries and levels hold, moved by the edit. It runs in
@@ -176,10 +206,12 @@ struct OutlineReparse {
     std::size_t nextOld = 0;       // the old checkpoint to compare with next
     std::size_t stopIndex = 0;     // where it joined the old parse (size: at the end)
     bool finished = false;
+    bool roomMade = false;     // for the entries and levels of the rest of the text
     OutlineCheckpoint resume;  // where the next step begins
     OutlineEntryList entries;  // found from the restart line on
     std::vector<int> foldLevels;
     std::vector<OutlineCheckpoint> checkpoints;
+    OutlineSettle settle;
 };
 
 // The lines a finished reparse replaced: [firstLine, oldEndLine) of the last parse are
@@ -221,8 +253,16 @@ bool StepOutlineReparse(OutlineReparse& reparse, std::string_view text, int docu
 inline int ReparseTextStart(const OutlineReparse& reparse, const OutlineCheckpoints& checkpoints) {
     return checkpoints.list[reparse.restartIndex].position;
 }
-// Puts a finished reparse's results in place of the old ones: the document's entries in
-// `list`, its levels and checkpoints.
+// Makes the splice of a finished reparse ready, about `work` entries more, reading the
+// old entries in `list` without changing them. True when it is ready. Nothing but the
+// reparse's own may change the document's entries in between (else start again).
+bool StepOutlineSplice(OutlineReparse& reparse, int document, const OutlineEntryList& list,
+                       const OutlineCheckpoints& checkpoints, std::size_t work);
+inline bool IsOutlineSpliceReady(const OutlineReparse& reparse) {
+    return reparse.finished && reparse.settle.stage == kOutlineSettleReady;
+}
+// Puts a finished reparse's results in place of the old ones (making the splice ready
+// first when it is not): the document's entries in `list`, its levels and checkpoints.
 OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,
                                    std::vector<int>& foldLevels, OutlineCheckpoints& checkpoints);
 // All three at once. False (nothing changed) when it cannot start.

@@ -548,5 +548,61 @@ TEST_F(ChunkedFoldLevelsTest, AParseOfTheEditedLinesEqualsAWholeParse) {
     EXPECT_TRUE(movedCheckpoint);
 }
 
+// A class typed above many declarations gives each of them an owner: the reparse puts
+// its entries in place a step after it has them ready, the old entries serving until
+// then. The document closed or edited in between is safe, and the edit's parse is a
+// whole parse's.
+TEST_F(EditorFoldingTest, AnEditOrACloseBeforeALargeSpliceIsInPlaceIsSafe) {
+    constexpr int kDeclarations = 24000;  // more entries than a step of the splice takes
+    std::string text;
+    for (int i = 0; i < kDeclarations; ++i) text += "Global g" + std::to_string(i) + ":Int\n";
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "closed" : "edited");
+        EditorDocument* document = NewSource(text);
+        ASSERT_TRUE(document);
+        editor::CompletePendingFoldLevels(*document);
+        const editor::DocumentId id = document->id;
+        auto entriesOf = [id] {
+            std::vector<editor::OutlineEntry> entries;
+            for (const auto& e : editor::OutlineEntries())
+                if (e.document == id) entries.push_back(e);
+            return entries;
+        };
+        tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, 0, "Class Open\n");
+        editor::ReparsePendingDocuments();
+        const auto& reparse = editor::LanguageOf(*document).reparse;
+        while (reparse.active && !reparse.finished)
+            ASSERT_TRUE(editor::ApplyPendingFoldLevels(editor::kReparseStepTime));
+        ASSERT_TRUE(reparse.finished);
+        // Not in place yet: the old entries, which no class holds, serve.
+        const auto before = entriesOf();
+        ASSERT_EQ(before.size(), static_cast<std::size_t>(kDeclarations));
+        EXPECT_EQ(before.back().ownerStart, editor::kNoOwner);
+        if (close) {
+            editor::FreeDocument(document);
+            while (editor::ApplyPendingFoldLevels(editor::kReparseStepTime)) {
+            }
+            EXPECT_TRUE(entriesOf().empty());
+            continue;
+        }
+        tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, static_cast<std::uintptr_t>(Text().size()),
+                                  "End\nFunction Main()\nEnd\n");
+        EXPECT_FALSE(reparse.active);
+        while (editor::HasPendingParses() || editor::ApplyPendingFoldLevels(editor::kReparseStepTime))
+            editor::ReparsePendingDocuments();
+        const editor::OutlineParse whole = editor::ParseSourceOutline(Text(), id);
+        const auto after = entriesOf();
+        ASSERT_EQ(after.size(), whole.entries.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].start, whole.entries[i].start);
+            EXPECT_EQ(after[i].ownerStart, whole.entries[i].ownerStart);
+            EXPECT_EQ(after[i].depth, whole.entries[i].depth);
+        }
+        EXPECT_EQ(document->foldLevels, whole.foldLevels);
+        EXPECT_TRUE(editor::HasFlag(*document, editor::DocHasMain));
+        editor::FreeDocument(document);
+    }
+}
+
 }  // namespace
 }  // namespace language_test

@@ -232,14 +232,15 @@ struct Case {
     int editsPerRound;
     std::size_t stepBytes;  // a reparse in steps of this many bytes
     editor::FoldOptions options;
+    std::size_t spliceWork = std::string::npos;  // entries per step of making the splice ready
 };
 
 TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
     const Case cases[] = {
         {1, 600, 120, 1, std::string::npos, {}},
         {2, 600, 120, 3, std::string::npos, {}},
-        {3, 1500, 80, 2, 64, {}},  // many small steps: every pause point is a line start
-        {4, 400, 150, 1, 300, {false, 3}},
+        {3, 1500, 80, 2, 64, {}, 5},  // many small steps: every pause point is a line start
+        {4, 400, 150, 1, 300, {false, 3}, 1},
         {5, 60, 150, 2, std::string::npos, {}},  // shorter than the checkpoint distance
     };
     for (const Case& c : cases) {
@@ -277,6 +278,10 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             const std::string_view from = std::string_view(edited.text).substr(base);
             while (!editor::StepOutlineReparse(reparse, from, kDocument, checkpoints, c.stepBytes, base)) {
             }
+            // The splice made ready a few entries at a time leaves the list as it was.
+            const std::vector<std::string> entriesBefore = DescribeDocument(list, kDocument);
+            while (!editor::StepOutlineSplice(reparse, kDocument, list, checkpoints, c.spliceWork))
+                ASSERT_EQ(DescribeDocument(list, kDocument), entriesBefore);
             const editor::OutlineSplice splice =
                 editor::FinishOutlineReparse(reparse, kDocument, list, levels, checkpoints);
 
@@ -318,6 +323,150 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
         }
         EXPECT_GT(onlyMoved, 0);
         EXPECT_GT(patched, 0);
+    }
+}
+
+bool SameEntries(const editor::OutlineEntryList& a, const editor::OutlineEntryList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.document == y.document && x.line == y.line && x.start == y.start && x.end == y.end &&
+               x.kind == y.kind && x.name == y.name && x.type == y.type && x.depth == y.depth &&
+               x.ownerStart == y.ownerStart;
+    });
+}
+
+// A text of many declarations no block closes: a class opened above them gives every
+// one of them an owner, so the reparse replaces them all.
+// With `wrapped`, a class holds the first of them.
+std::string ManyDeclarations(int count, int wrapped = 0) {
+    std::string text = wrapped > 0 ? "Strict\nClass Wrapper\n" : "Strict\n";
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        if (i == wrapped && wrapped > 0) text += "End\n";
+        text += i % 3 == 0 ? "Global g" + n + ":Int = " + n + "\n" : "Const C" + n + ":Float = 1.5\n";
+        if (i % 1000 == 7) text += "Function Main:Int()\nEnd\n";
+    }
+    return text;
+}
+
+// What a splice made ready in steps leaves: the old entries serve untouched between the
+// steps, and what it puts in place is a whole parse's, followed by the indexes. An edit
+// that comes before it is put in place drops it: the reparse starts again from the old
+// parse with both edits.
+TEST(OutlineReparse, ASpliceMadeReadyInStepsKeepsTheOldEntriesUntilItIsPutInPlace) {
+    constexpr int kDeclarations = 40000;  // replaced entries enough to gather a new list
+    const std::string base = ManyDeclarations(kDeclarations);
+    const std::size_t middle = base.find("Global g20001");
+    struct Step {
+        std::size_t at;
+        std::string_view text;
+        std::size_t erased = 0;  // bytes deleted first
+        bool wrapped = false;    // in the text with a class around most declarations
+    };
+    const std::string wrapped = ManyDeclarations(kDeclarations, kDeclarations * 3 / 4);
+    const struct {
+        const char* name;
+        Step edit;
+        std::size_t work;     // entries per splice step
+        bool editMidSplice;   // a second edit after a few steps
+        bool otherDocuments;  // entries of other documents around the edited one's
+        bool gathered;
+    } cases[] = {
+        {"a class opened at the top", {7, "Class Open\n"}, 997, false, false, true},
+        {"a class opened among other documents", {7, "Class Open\n"}, 4096, false, true, true},
+        {"a class around most of the text made an interface",
+         {7, "' note\nInterface", 5, true},
+         2000,
+         false,
+         true,
+         true},
+        {"a name typed in the middle", {middle + 8, "x"}, 3, false, true, false},
+        {"a remark opened in the middle", {middle, "#Rem\n"}, 1500, false, false, false},
+        {"an edit while the splice is made ready", {7, "Class Open\n"}, 1000, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Edited edited{c.edit.wrapped ? wrapped : base, {}};
+        editor::OutlineEntryList list =
+            c.otherDocuments ? OtherEntries(kOtherBefore) : editor::OutlineEntryList{};
+        std::vector<int> levels;
+        editor::OutlineCheckpoints checkpoints;
+        editor::ParseSourceOutlineInto(edited.text, kDocument, {}, list, levels, &checkpoints);
+        if (c.otherDocuments)
+            for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
+        editor::CompletionIndex completion = editor::BuildCompletionIndex(list);
+        editor::IdentifierIndex identifiers = editor::BuildIdentifierIndex(list, kDocument);
+
+        edited.text.erase(c.edit.at, c.edit.erased);
+        if (c.edit.erased > 0)
+            editor::NoteOutlineDeletion(edited.edit, static_cast<int>(c.edit.at),
+                                        static_cast<int>(c.edit.erased));
+        edited.text.insert(c.edit.at, c.edit.text);
+        editor::NoteOutlineInsertion(edited.edit, static_cast<int>(c.edit.at),
+                                     static_cast<int>(c.edit.text.size()));
+        bool secondEditMade = !c.editMidSplice;
+        editor::OutlineReparse reparse;
+        for (;;) {
+            ASSERT_TRUE(
+                editor::StartOutlineReparse(reparse, checkpoints, edited.edit, edited.text.size(), {}));
+            while (!editor::StepOutlineReparse(reparse, edited.text, kDocument, checkpoints,
+                                               edited.text.size())) {
+            }
+            const editor::OutlineEntryList before = list;
+            const std::vector<int> levelsBefore = levels;
+            int steps = 0;
+            bool dropped = false;
+            while (!editor::StepOutlineSplice(reparse, kDocument, list, checkpoints, c.work)) {
+                ++steps;
+                ASSERT_TRUE(SameEntries(list, before));
+                ASSERT_EQ(levels, levelsBefore);
+                ASSERT_FALSE(editor::IsOutlineSpliceReady(reparse));
+                if (!secondEditMade && steps == 3) {
+                    // As the editor does: the reparse read the text before this edit.
+                    const std::size_t at = edited.text.find("Const C30002");
+                    edited.text.insert(at, "End\n");
+                    editor::NoteOutlineInsertion(edited.edit, static_cast<int>(at), 4);
+                    reparse = editor::OutlineReparse{};
+                    secondEditMade = dropped = true;
+                    break;
+                }
+            }
+            if (dropped) continue;
+            EXPECT_TRUE(editor::IsOutlineSpliceReady(reparse));
+            // Many replaced entries gather a new list; a few are put in place in the old one.
+            EXPECT_EQ(reparse.settle.gathered, c.gathered);
+            if (c.gathered) {
+                EXPECT_GT(steps, 1);
+            }
+            break;
+        }
+        const editor::OutlineSplice splice =
+            editor::FinishOutlineReparse(reparse, kDocument, list, levels, checkpoints);
+        const auto& e = edited.edit;
+
+        editor::OutlineEntryList whole =
+            c.otherDocuments ? OtherEntries(kOtherBefore) : editor::OutlineEntryList{};
+        std::vector<int> wholeLevels;
+        const bool hasMain = editor::ParseSourceOutlineInto(edited.text, kDocument, {}, whole, wholeLevels);
+        if (c.otherDocuments)
+            for (const auto& entry : OtherEntries(kOtherAfter)) whole.push_back(entry);
+        for (int document : {kOtherBefore, kDocument, kOtherAfter})
+            ASSERT_EQ(DescribeDocument(list, document), DescribeDocument(whole, document));
+        EXPECT_EQ(levels, wholeLevels);
+        EXPECT_EQ(splice.hasMain, hasMain);
+        EXPECT_TRUE(hasMain);
+        if (splice.onlyMoved) {
+            editor::MoveDocumentCompletion(completion, kDocument, e);
+            editor::MoveIdentifierIndex(identifiers, e);
+        } else {
+            if (!editor::SpliceDocumentCompletion(completion, list, kDocument, splice, e))
+                editor::IndexDocumentCompletion(completion, list, kDocument);
+            if (!editor::SpliceIdentifierIndex(identifiers, list, kDocument, splice, e))
+                identifiers = editor::BuildIdentifierIndex(list, kDocument);
+        }
+        EXPECT_EQ(DescribeCompletion(completion, kDocument),
+                  DescribeCompletion(editor::BuildCompletionIndex(list), kDocument));
+        EXPECT_EQ(DescribeIdentifiers(identifiers),
+                  DescribeIdentifiers(editor::BuildIdentifierIndex(list, kDocument)));
     }
 }
 
