@@ -133,6 +133,14 @@ struct TreeListGadget {
     bool detached = false;
     std::string tooltipShown;
     TreeListId id = 0;
+    // Visible rows at the last drawing: fewer now leaves a band below the last row to clear.
+    int paintedRows = 0;
+    // What the scroll bars were last given, so a layout that changes nothing leaves them be.
+    int vbarMaximum = -1, vbarPage = -1, hbarMaximum = -1, hbarPage = -1;
+    // Drawing passes that reached the screen and rows drawn in them (tests and benches:
+    // a list that did not change draws nothing).
+    std::int64_t paintPasses = 0;
+    std::int64_t rowsDrawn = 0;
 };
 
 // The canvas and its scroll bars go into `parent` (a window, a container or a page).

@@ -84,10 +84,13 @@ TreeListGadget* NewList(int x, int y, int width, int height, std::uint32_t flags
     return &list;
 }
 
-void MarkRowsFrom(TreeListGadget& list, std::size_t first) {
-    for (std::size_t i = first; i < list.rows.size(); ++i) list.rows[i].flags |= TreeRowRedraw;
+void MarkRow(TreeListGadget& list, int index) {
+    if (index >= 0 && index < static_cast<int>(list.rows.size()))
+        list.rows[static_cast<std::size_t>(index)].flags |= TreeRowRedraw;
 }
 
+// Rows that move to another place on screen are marked by the layout itself, so a
+// change draws the rows it touched, not the whole list.
 void Relayout(TreeListGadget& list, bool full) {
     if (full) list.flags |= TreeListRedrawAll;
     LayoutTreeList(list, true);
@@ -241,14 +244,15 @@ void MarkTreeListParents(TreeListGadget& list) {
     for (std::size_t i = 0; i < n; ++i) {
         auto& r = list.rows[i];
         const bool children = i + 1 < n && list.rows[i + 1].level == r.level + 1;
-        if (children)
-            r.flags |= TreeRowHasChildren;
-        else
-            r.flags &= ~static_cast<std::uint32_t>(TreeRowHasChildren);
+        if (children == ((r.flags & TreeRowHasChildren) != 0)) continue;
+        r.flags ^= TreeRowHasChildren;
+        r.flags |= TreeRowRedraw;  // its expand mark comes or goes
     }
 }
 
 void ResetTreeListHover(TreeListGadget& list) {
+    MarkRow(list, list.pressedRow);
+    MarkRow(list, list.hoveredRow);
     list.pressedRow = -1;
     list.hoveredRow = -1;
     list.hoverPart = TreeHoverNothing;
@@ -287,11 +291,11 @@ int InsertTreeListRow(TreeListId id, int index, const std::string& text, int ima
             if (tall > list->rowHeight) list->flags |= TreeListRedrawAll;
         }
     }
+    row.flags |= TreeRowRedraw;
     list->rows.insert(list->rows.begin() + index, std::move(row));
-    MarkRowsFrom(*list, static_cast<std::size_t>(index));
     list->flags |= TreeListWidthsChanged;
     NoteRowsMoved(*list);
-    Relayout(*list, true);
+    Relayout(*list, false);
     return index;
 }
 
@@ -309,7 +313,7 @@ void RemoveTreeListRow(TreeListId id, int index, bool withChildren) {
     if (list->hoveredRow >= index || list->pressedRow >= index) ResetTreeListHover(*list);
     list->flags |= TreeListWidthsChanged | TreeListImagesChanged;
     NoteRowsMoved(*list);
-    Relayout(*list, true);
+    Relayout(*list, false);
 }
 
 int CountTreeListRows(TreeListId id) {
@@ -353,7 +357,8 @@ void TrimTreeListRowsTo(TreeListId id, int count) {
     TreeListGadget* list = FindTreeList(id);
     if (!list) return;
     const int keep = std::clamp(count, 0, static_cast<int>(list->rows.size()));
-    while (static_cast<int>(list->rows.size()) > keep) list->rows.pop_back();
+    if (keep == static_cast<int>(list->rows.size())) return;  // a refill with as many rows
+    list->rows.resize(static_cast<std::size_t>(keep));
     if (list->hoveredRow >= keep || list->pressedRow >= keep) {
         list->hoveredRow = -1;
         list->hoverPart = TreeHoverNothing;
@@ -361,7 +366,7 @@ void TrimTreeListRowsTo(TreeListId id, int count) {
     }
     list->flags |= TreeListImagesChanged | TreeListWidthsChanged;
     NoteRowsMoved(*list);
-    Relayout(*list, true);
+    Relayout(*list, false);
 }
 
 std::string GetTreeListRowText(TreeListId id, int index, int which) {
@@ -434,15 +439,17 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             if (value < 0) return 0;
             if (r.level == value) return 1;
             r.level = static_cast<int>(value);
+            r.flags |= TreeRowRedraw;
             NoteRowsMoved(*list);
             list->flags |= TreeListWidthsChanged;
-            Relayout(*list, true);
+            Relayout(*list, false);
             return 1;
         case TreeRowCollapsedState:
             if (value != 0 && value != 1) return 0;
             if (((r.flags & TreeRowCollapsed) ? 1 : 0) != value) {
                 r.flags ^= TreeRowCollapsed;
-                Relayout(*list, true);
+                r.flags |= TreeRowRedraw;
+                Relayout(*list, false);
             }
             return 1;
         case TreeRowUserData:
@@ -460,7 +467,8 @@ void ToggleTreeListRow(TreeListId id, int row, bool post) {
     auto& r = list->rows[static_cast<std::size_t>(row)];
     if (!(r.flags & TreeRowHasChildren)) return;
     r.flags ^= TreeRowCollapsed;
-    Relayout(*list, true);
+    r.flags |= TreeRowRedraw;
+    Relayout(*list, false);
     if (post) PostControlEvent(list->eventWindow, list->id, TreeListToggled, row);
 }
 
@@ -527,9 +535,10 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
             if (value) {
                 list->flags |= TreeListRedrawLocked;
             } else {
+                // What changed while locked marked its rows; the rest stands.
                 list->flags &= ~static_cast<std::uint32_t>(TreeListRedrawLocked);
                 list->flags |= TreeListWidthsChanged | TreeListImagesChanged;
-                Relayout(*list, true);
+                Relayout(*list, false);
             }
             return 1;
         case TreeOptionHoverDisabled:
@@ -565,13 +574,15 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
             list->minRowHeight = static_cast<int>(value);
             Relayout(*list, true);
             return 1;
-        case TreeOptionFirstRow:
-            if (value == -1 || value > list->maxFirstRow)
-                list->firstRow = list->maxFirstRow;
-            else
-                list->firstRow = value < 0 ? 0 : static_cast<int>(value);
-            Relayout(*list, true);
+        case TreeOptionFirstRow: {
+            const int first = value == -1 || value > list->maxFirstRow ? list->maxFirstRow
+                              : value < 0                              ? 0
+                                                                       : static_cast<int>(value);
+            const bool moved = first != list->firstRow;
+            list->firstRow = first;
+            Relayout(*list, moved);
             return 0;
+        }
         default:
             return 0;
     }

@@ -74,16 +74,48 @@ void ShowBar(TreeListGadget& list, int bar, bool show, int x, int y, int width, 
              int value, int page) {
     if (list.detached || bar < 0) return;
     // A bar squeezed below the length it can be drawn in (a list not laid out yet) hides.
-    const int length = bar == list.vbar ? height : width;
+    const bool vertical = bar == list.vbar;
+    const int length = vertical ? height : width;
     if (show && length < tk::ScrollBarMinimumLength(bar)) show = false;
     if (!show) {
         tk::HideWidget(bar, true);
         return;
     }
     PlaceWidget(bar, x, y, width, height);
-    tk::SetScrollBarRange(bar, maximum, page);
-    tk::SetScrollBarValue(bar, value);
+    // A bar given the same range and value again would still be drawn again.
+    int& shownMaximum = vertical ? list.vbarMaximum : list.hbarMaximum;
+    int& shownPage = vertical ? list.vbarPage : list.hbarPage;
+    if (shownMaximum != maximum || shownPage != page) {
+        tk::SetScrollBarRange(bar, maximum, page);
+        shownMaximum = maximum;
+        shownPage = page;
+    }
+    if (tk::GetScrollBarValue(bar) != value) tk::SetScrollBarValue(bar, value);
     tk::HideWidget(bar, (list.flags & TreeListHidden) != 0);
+}
+
+// A shown row that was marked, or every shown row when all are redrawn.
+bool RowDue(const TreeListGadget& list, const TreeListRow& r, bool all) {
+    if (!all && !(r.flags & TreeRowRedraw)) return false;
+    if (r.visibleIndex < 0) return false;
+    const int slot = r.visibleIndex - list.firstRow;
+    return slot >= 0 && slot <= list.rowsPerPage;
+}
+
+// Rows went away since the last drawing: the band below the last shown row is stale.
+bool BandBelowStale(const TreeListGadget& list) {
+    return list.visibleRows < list.paintedRows && list.visibleRows - list.firstRow <= list.rowsPerPage;
+}
+
+bool DrawingDue(const TreeListGadget& list) {
+    if ((list.flags & TreeListRedrawAll) || BandBelowStale(list)) return true;
+    for (const auto& r : list.rows)
+        if (RowDue(list, r, false)) return true;
+    return false;
+}
+
+void ClearRowMarks(TreeListGadget& list) {
+    for (auto& r : list.rows) r.flags &= ~static_cast<std::uint32_t>(TreeRowRedraw);
 }
 
 }  // namespace
@@ -106,6 +138,7 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
     }
     if (list.flags & TreeListParentsStale) MarkTreeListParents(list);
     // Visible rows: a collapsed parent hides the deeper rows that follow it.
+    // A row that comes to another place is drawn there; the others stand.
     int hideDeeperThan = INT_MAX;
     int visible = 0;
     for (auto& r : list.rows) {
@@ -114,10 +147,13 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
             continue;
         }
         hideDeeperThan = INT_MAX;
-        r.visibleIndex = visible++;
+        if (r.visibleIndex != visible) {
+            r.visibleIndex = visible;
+            r.flags |= TreeRowRedraw;
+        }
+        ++visible;
         if ((r.flags & TreeRowCollapsed) && (r.flags & TreeRowHasChildren)) hideDeeperThan = r.level;
     }
-    if (visible != list.visibleRows) list.flags |= TreeListRedrawAll;
     list.visibleRows = visible;
     if (list.flags & TreeListImagesChanged) {
         int tallest = 0;
@@ -192,14 +228,20 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
             list.horizontal, std::max(1, iw - list.insetX));
     if (list.firstRow != oldFirst || list.horizontal != oldHorizontal) list.flags |= TreeListRedrawAll;
     if (!list.detached) PlaceWidget(list.canvas, list.x, list.y, iw, ih);
-    const int innerWidth = iw - list.insetX;
-    if (innerWidth != list.innerWidth) list.flags |= TreeListRedrawAll;
+    const int innerWidth = iw - list.insetX, innerHeight = ih - list.insetY;
+    if (innerWidth != list.innerWidth || innerHeight != list.innerHeight) list.flags |= TreeListRedrawAll;
     list.innerWidth = innerWidth;
-    list.innerHeight = ih - list.insetY;
+    list.innerHeight = innerHeight;
     if (widthsChanged || (list.flags & TreeListRedrawAll)) {
-        for (auto& r : list.rows) {
-            if (r.text.empty() || (list.flags & TreeListFullWidthRows))
-                r.fullWidth = std::max(list.innerWidth, list.contentWidth) - RowIndent(list, r);
+        for (std::size_t i = 0; i < list.rows.size(); ++i) {
+            auto& r = list.rows[i];
+            if (!r.text.empty() && !(list.flags & TreeListFullWidthRows)) continue;
+            const int full = std::max(list.innerWidth, list.contentWidth) - RowIndent(list, r);
+            // Only a shaded row shows its width.
+            const int row = static_cast<int>(i);
+            if (full != r.fullWidth && (row == list.hoveredRow || row == list.pressedRow))
+                r.flags |= TreeRowRedraw;
+            r.fullWidth = full;
         }
     }
     list.flags &= ~static_cast<std::uint32_t>(TreeListWidthsChanged);
@@ -212,15 +254,19 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
     const bool all = (list.flags & TreeListRedrawAll) != 0;
     const std::uint32_t background = Opaque(list.backColor);
     if (all) tk::FillBox(p, 0, 0, tk::PaintWidth(p), tk::PaintHeight(p), background, tk::PaintReplace);
+    if (!all && BandBelowStale(list)) {
+        const int y = list.rowHeight * std::max(0, list.visibleRows - list.firstRow);
+        tk::FillBox(p, 0, y, tk::PaintWidth(p), tk::PaintHeight(p) - y, background, tk::PaintReplace);
+    }
+    list.paintedRows = list.visibleRows;
     const bool held = (list.flags & TreeListButtonHeld) != 0;
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
         auto& r = list.rows[i];
-        const bool marked = all || (r.flags & TreeRowRedraw);
+        const bool due = RowDue(list, r, all);
         r.flags &= ~static_cast<std::uint32_t>(TreeRowRedraw);
-        if (!marked || r.visibleIndex < 0) continue;
-        const int slot = r.visibleIndex - list.firstRow;
-        if (slot < 0 || slot > list.rowsPerPage) continue;
-        const int y = list.rowHeight * slot;
+        if (!due) continue;
+        ++list.rowsDrawn;
+        const int y = list.rowHeight * (r.visibleIndex - list.firstRow);
         if (!all) tk::FillBox(p, 0, y, tk::PaintWidth(p), list.rowHeight, background, tk::PaintReplace);
         const int x = RowIndent(list, r) - list.horizontal;
         const int row = static_cast<int>(i);
@@ -262,9 +308,19 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
 
 void DrawTreeList(TreeListGadget& list) {
     if (list.flags & TreeListRedrawLocked) return;
+    // Each drawing shows the whole canvas again: with nothing changed there is none.
+    if (!DrawingDue(list)) {
+        ClearRowMarks(list);
+        return;
+    }
+    ++list.paintPasses;
     if (list.detached) {
-        // Nothing on screen: the marks are consumed as a drawing would.
-        for (auto& r : list.rows) r.flags &= ~static_cast<std::uint32_t>(TreeRowRedraw);
+        // Nothing on screen: the rows are counted and the marks consumed as a drawing would.
+        const bool all = (list.flags & TreeListRedrawAll) != 0;
+        for (const auto& r : list.rows)
+            if (RowDue(list, r, all)) ++list.rowsDrawn;
+        ClearRowMarks(list);
+        list.paintedRows = list.visibleRows;
         list.flags &= ~static_cast<std::uint32_t>(TreeListRedrawAll);
         return;
     }

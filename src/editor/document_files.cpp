@@ -41,6 +41,10 @@ constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
 // with one byte to spare the first save after a load would copy the whole text.
 constexpr std::size_t kBulkTextSlack = 2;
 
+// The bytes after the first of a UTF-8 character: 10xxxxxx.
+constexpr std::uint8_t kUtf8FollowMask = 0xC0;
+constexpr std::uint8_t kUtf8FollowBits = 0x80;
+
 bool checkingExternalChanges = false;
 
 struct FileCloser {
@@ -69,23 +73,40 @@ void EndBulkText(int editor) {
     SetEditorChangeReports(editor, true);
 }
 
-// The longest line of a text handed over in pieces, measured as the pieces pass.
+// The longest line of a text handed over in pieces, measured as the pieces pass: in
+// bytes, and in the columns it takes on screen (tabs to the next stop, a character
+// of several UTF-8 bytes in one column).
 struct LineMeter {
+    std::size_t tabWidth = 1;
     std::size_t current = 0;
     std::size_t longest = 0;
+    std::size_t column = 0;
+    std::size_t widest = 0;
     void Measure(const void* data, std::size_t size) {
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         for (std::size_t i = 0; i < size; ++i) {
-            if (bytes[i] == '\n' || bytes[i] == '\r') {
+            const std::uint8_t byte = bytes[i];
+            if (byte == '\n' || byte == '\r') {
                 longest = std::max(longest, current);
+                widest = std::max(widest, column);
                 current = 0;
+                column = 0;
             } else {
                 ++current;
+                if (byte == '\t')
+                    column += tabWidth - column % tabWidth;
+                else if ((byte & kUtf8FollowMask) != kUtf8FollowBits)
+                    ++column;
             }
         }
         longest = std::max(longest, current);
+        widest = std::max(widest, column);
     }
 };
+
+LineMeter MakeLineMeter() {
+    return LineMeter{.tabWidth = static_cast<std::size_t>(std::max(1, core::CurrentSettings().TabWidth))};
+}
 
 // The room a marked wide text will take as UTF-8, judged from its first piece.
 std::size_t EstimateDecodedBytes(std::size_t firstBytes, std::size_t firstDecoded, std::uint64_t fileBytes) {
@@ -218,6 +239,16 @@ int DetectLineEnding(std::string_view text) {
     return (at + 1 < text.size() && text[at + 1] == '\n') ? LineEndingCRLF : LineEndingCR;
 }
 
+bool HasOnlyLineEnding(std::string_view text, int index) {
+    if (index == LineEndingLF) return text.find('\r') == std::string_view::npos;
+    if (index == LineEndingCR) return text.find('\n') == std::string_view::npos;
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
+         at = text.find_first_of("\r\n", at + 2)) {
+        if (text[at] == '\n' || at + 1 >= text.size() || text[at + 1] != '\n') return false;
+    }
+    return true;
+}
+
 EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason,
                                  bool* declined) {
     const std::string absolute = MakeAbsolutePath(path);
@@ -249,22 +280,24 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     }
     // A reload reads the whole file before the old text goes, so a failed read keeps it.
     bool read = false;
+    LineMeter meter = MakeLineMeter();
     if (reload) {
         if (auto bytes = tk::ReadWholeFile(absolute, tk::kMaxWholeFileBytes, reason)) {
             DecodedDocument decoded = DecodeDocumentBytes(bytes->data(), bytes->size());
             if (!decoded.converted) {
                 BeginBulkText(editor, bytes->size());
+                meter.Measure(bytes->data() + decoded.markLength, bytes->size() - decoded.markLength);
                 AppendBulkText(editor, bytes->data() + decoded.markLength,
                                bytes->size() - decoded.markLength);
             } else {
                 bytes.reset();
                 BeginBulkText(editor, decoded.text.size());
+                meter.Measure(decoded.text.data(), decoded.text.size());
                 AppendBulkText(editor, decoded.text.data(), decoded.text.size());
             }
             read = true;
         }
     } else {
-        LineMeter meter;
         read = ReadFileIntoEditor(absolute, stamp.size, editor, meter, reason);
         // The editing component lays out a whole line each time it paints, so a line
         // of megabytes stops the window for seconds or for good: the user decides
@@ -309,6 +342,7 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     EmptyEditorUndoHistory(editor);
     EndBulkText(editor);
     UpdateLineNumberMargin(*document, false);
+    FitEditorScrollWidth(editor, meter.widest);
     ParseSourceOutline(document);
     if (!reload && DocumentCount() == 2) {
         EditorDocument* first = Documents().list.front().get();
@@ -425,7 +459,10 @@ int SaveAllDocuments() {
 void SetLineEnding(EditorDocument* document, int index) {
     if (!document || index < 0 || index >= static_cast<int>(kLineEndings.size())) return;
     document->lineEnding = index;
-    ConvertEditorLineEndings(document->editor, kLineEndings[static_cast<std::size_t>(index)].mode);
+    // The component's conversion walks the text a byte at a time even when nothing
+    // changes, as for nearly every file at its load.
+    const bool convert = !HasOnlyLineEnding(PeekEditorText(document->editor), index);
+    ConvertEditorLineEndings(document->editor, kLineEndings[static_cast<std::size_t>(index)].mode, convert);
 }
 
 void ConvertLineEndings(EditorDocument* document, int index) {

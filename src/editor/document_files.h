@@ -36,6 +36,9 @@ struct DecodedDocument {
 // converted to UTF-8, everything else is taken as its bytes after the mark.
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size);
 int DetectLineEnding(std::string_view text);
+// Whether every line end of `text` is already the one of LineEndingIndex `index`, so a
+// conversion to it would change nothing.
+bool HasOnlyLineEnding(std::string_view text, int index);
 
 // Reads a file into the document (or a new one); null when it cannot be read (a folder
 // is refused), with the system's reason in `reason`. Tab bar updates are locked meanwhile.

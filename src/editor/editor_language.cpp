@@ -114,16 +114,25 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     const int known =
         ValidStyledExtent(extent, length, context.identifiers != nullptr, state.entriesGeneration);
     const int minEnd = StyleRunMinimumEnd(extent, known, from, to);
-    // A piece at a time: a first run after a load goes to the end of the text, and its
-    // styles in one piece would be a second copy of the component's.
+    // The lines below the remembered states were never styled, so nothing there waits
+    // for a changed state: past the asked end, the run stops where they begin instead
+    // of going on to the end of the text (as a first run after a load would). The
+    // component asks for them when it shows them.
+    const int rememberedLines = static_cast<int>(document.lexStates.lineStart.size());
+    const int unstyledFrom =
+        rememberedLines < GetEditorLineCount(editor) ? GetEditorLineStart(editor, rememberedLines) : length;
+    const int stopAt = std::max(minEnd, unstyledFrom);
+    // A piece at a time: the styles of a long run in one piece would be a second copy of
+    // the component's.
+    auto pieceEnd = [&](int start) { return std::min(start + kStyleChunkBytes, stopAt); };
     StyledChunk chunk = StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
-                                   lineStart + kStyleChunkBytes);
+                                   pieceEnd(lineStart));
     ApplyChunk(editor, chunk);
-    while (chunk.cut) {
+    while (chunk.cut && chunk.End() < stopAt) {
         const int next = chunk.End();
         chunk = StyleLines(text.substr(static_cast<std::size_t>(next - lineStart)),
                            GetEditorLineOfPosition(editor, next), next, minEnd, &document.lexStates, context,
-                           next, next + kStyleChunkBytes);
+                           next, pieceEnd(next));
         ApplyChunk(editor, chunk);
     }
     const int styledEnd = FinishStyleRun(extent, known, chunk, styledBefore, length, state.entriesGeneration);

@@ -1,5 +1,8 @@
 #include "editor/editor_setup.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/settings.h"
@@ -19,6 +22,13 @@ namespace {
 EditorSetupState state;
 
 constexpr int kScrollWidth = 50;
+// A column's width is measured on a run of this character; in the fixed-width fonts
+// code is shown in, every character is as wide. A run, as a character's width may be
+// a fraction of a pixel that a single one would round away.
+constexpr char kColumnSample = '0';
+constexpr std::int64_t kColumnSampleLength = 64;
+// Room after the widest line, for the caret behind its last character.
+constexpr std::size_t kSpareColumns = 1;
 constexpr int kAutoCompleteRows = 10;
 constexpr char kTypeSeparator = '|';
 constexpr char kFirstLetterKey = 'A';
@@ -119,6 +129,7 @@ int CreateDocumentEditor(EditorDocument& document) {
     if (editor < 0) return 0;
     const auto& s = core::CurrentSettings();
     SetEditorStyledByProgram(editor);
+    StyleEditorRestWhenIdle(editor);
     ShowEditorLineNumbersIn(editor, kLineNumberMargin);
     SetEditorScrollWidthTracking(editor, true);
     SetEditorScrollWidth(editor, kScrollWidth);
@@ -177,6 +188,21 @@ void ApplyEditorStyles(int editor) {
         ShowEditorEdge(editor, s.EdgeColumn, RowColor(core::ThemeEditorEdgeLines));
     else
         HideEditorEdge(editor);
+}
+
+// The component learns its lines' widths only as it paints them: a line wider than all
+// shown before widens the range a moment after its first paint, which (the first time
+// the bar is needed, also for the text area losing the bar's height) paints all of the
+// text a second time. A range fitted to the widest line before the text is first shown
+// spares that.
+void FitEditorScrollWidth(int editor, std::size_t columns) {
+    if (!tk::IsEditorWidget(editor) || columns == 0) return;
+    const std::string sample(static_cast<std::size_t>(kColumnSampleLength), kColumnSample);
+    const std::int64_t sampleWidth = std::max(1, MeasureEditorText(editor, kEditorStyleDefault, sample));
+    const std::int64_t wanted = static_cast<std::int64_t>(columns + kSpareColumns);
+    const std::int64_t pixels = (wanted * sampleWidth + kColumnSampleLength - 1) / kColumnSampleLength;
+    const int width = static_cast<int>(std::min<std::int64_t>(pixels, std::numeric_limits<int>::max()));
+    if (width > GetEditorScrollWidth(editor)) SetEditorScrollWidth(editor, width);
 }
 
 void SetEditorBackground(EditorDocument* document) {

@@ -3,6 +3,8 @@
 // identifier-class styling switch.
 #pragma once
 
+#include <cstddef>
+
 #include "editor/documents.h"
 #include "logic/themes.h"
 
@@ -28,6 +30,9 @@ inline constexpr int kMinMarginDigits = 2;
 // no component could be made.
 int CreateDocumentEditor(EditorDocument& document);
 void ApplyEditorStyles(int editor);
+// Widens the horizontal scroll range to a line of `columns` columns of the text's font
+// (never narrows it).
+void FitEditorScrollWidth(int editor, std::size_t columns);
 void SetEditorBackground(EditorDocument* document);
 void UpdateLineNumberMargin(EditorDocument& document, bool force);
 void ZoomEditor(int step);

@@ -257,10 +257,11 @@ inline constexpr int kEditorEolLf = sci::SC_EOL_LF;
 inline int GetEditorLineEnding(int editor) {
     return detail::SendForInt(editor, sci::SCI_GETEOLMODE);
 }
-// New line ends typed are `mode`; the existing ones are converted and pasted text follows.
-inline void ConvertEditorLineEndings(int editor, int mode) {
+// New line ends typed are `mode`, and pasted text follows; `convertText`: the existing
+// ones are converted too (the component walks the whole text for it).
+inline void ConvertEditorLineEndings(int editor, int mode, bool convertText = true) {
     detail::Send(editor, sci::SCI_SETEOLMODE, mode);
-    detail::Send(editor, sci::SCI_CONVERTEOLS, mode);
+    if (convertText) detail::Send(editor, sci::SCI_CONVERTEOLS, mode);
     detail::Send(editor, sci::SCI_SETPASTECONVERTENDINGS, 1);
 }
 
@@ -305,6 +306,12 @@ inline constexpr int kEditorStyleLineNumber = sci::STYLE_LINENUMBER;
 inline void SetEditorStyledByProgram(int editor) {
     detail::Send(editor, sci::SCI_SETCODEPAGE, sci::SC_CP_UTF8);
     detail::Send(editor, sci::SCI_SETLEXER, sci::SCLEX_CONTAINER);
+}
+// A paint styles what it shows; the rest of the text is asked for in idle time, a slice
+// at a time, so the first paint of a large text does not wait for all of it, and a later
+// jump to its end finds it styled.
+inline void StyleEditorRestWhenIdle(int editor) {
+    detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_ALL);
 }
 // Styling from the position on: the next SetEditorStyling calls style the bytes after it.
 inline void StartEditorStyling(int editor, int position) {
@@ -387,6 +394,9 @@ inline void SetEditorUseTabs(int editor, bool useTabs) {
 // The horizontal scroll range: a starting width that grows with the longest line shown.
 inline void SetEditorScrollWidth(int editor, int width) {
     detail::Send(editor, sci::SCI_SETSCROLLWIDTH, width);
+}
+inline int GetEditorScrollWidth(int editor) {
+    return static_cast<int>(detail::Send(editor, sci::SCI_GETSCROLLWIDTH));
 }
 inline void SetEditorScrollWidthTracking(int editor, bool track) {
     detail::Send(editor, sci::SCI_SETSCROLLWIDTHTRACKING, track);

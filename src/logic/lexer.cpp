@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "logic/ids.h"
 #include "logic/source_text.h"
@@ -16,6 +17,10 @@ constexpr int kNoClass = -1;
 constexpr LexState kUnknownState{-1, -1};
 // Style bytes reserved beyond the asked end: a run stops at the next line start after it.
 constexpr int kStyleReserveSlack = 256;
+// A token's styles go out in whole words of this many bytes, the last one reaching past
+// the token into room the buffer keeps beyond the styles written (the next token, or the
+// final trim, takes it back): most tokens are shorter than one word.
+constexpr std::size_t kStyleWordBytes = 8;
 
 // Class of a byte outside comments and strings when no context is needed.
 enum ByteKind : unsigned char { kNeutral, kWordByte, kSpecial };
@@ -47,50 +52,79 @@ struct Lexer {
     std::vector<unsigned char>* styles = nullptr;
     bool lineStart = true;  // no word token seen yet on this line
     IdentifierCursor cursor;
+    std::size_t written = 0;  // styles written: the styles buffer beyond holds room only
 
-    void Fill(std::size_t from, std::size_t to, int style) {
-        styles->insert(styles->end(), to - from, static_cast<unsigned char>(style));
+    // Room for styles up to byte `to` and a word beyond, the buffer at least doubling.
+    void MakeRoom(std::size_t to) {
+        const std::size_t needed = to - static_cast<std::size_t>(start) + kStyleWordBytes;
+        if (needed > styles->size()) styles->resize(std::max(needed, styles->size() * 2));
     }
+
+    // Styles the bytes from the end of the last run up to `to`.
+    void Fill(std::size_t to, int style) {
+        MakeRoom(to);
+        const std::size_t end = to - static_cast<std::size_t>(start);
+        unsigned char* out = styles->data();
+        constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+        const std::uint64_t word = kEveryByte * static_cast<unsigned char>(style);
+        for (std::size_t at = written; at < end; at += kStyleWordBytes)
+            std::memcpy(out + at, &word, kStyleWordBytes);
+        written = end;
+    }
+
+    // The styles buffer holds exactly the styles written.
+    void Trim() { styles->resize(written); }
 
     // A finished token [from, to) of class `tokenClass`.
     void Finish(std::size_t from, std::size_t to, int tokenClass) {
-        int style = tokenClass;
         if (tokenClass == core::SWSS_Word) {
-            std::string_view word = text.substr(from - base, to - from);
-            unsigned char first = static_cast<unsigned char>(word[0]);
-            if (state.remarkDepth > 0) {
-                style = core::SWSS_Remark;
-                if (lineStart) {
-                    if (core::EqualsNoCase(word, "#rem") || core::EqualsNoCase(word, "#if")) {
-                        ++state.remarkDepth;
-                    } else if (core::EqualsNoCase(word, "#end") || core::EqualsNoCase(word, "#endif")) {
-                        // Either word ends a nested "#If" or, as the language has it, the remark.
-                        if (--state.remarkDepth <= 0) state = LexState{};
-                    }
-                }
-            } else if (IsNumberStart(first)) {
-                style = core::SWSS_Number;
-            } else if (first == '#') {
-                if (lineStart && core::EqualsNoCase(word, "#rem")) {
-                    style = core::SWSS_Remark;
-                    state.remarkDepth = 1;
-                    state.remarkStart = static_cast<int>(from);
-                } else {
-                    style = core::SWSS_Directive;
-                }
-            } else {
-                int known = context.words != nullptr ? LookupWordStyle(*context.words, word) : 0;
-                style = known != 0 ? known : core::SWSS_Identifier;
-            }
-            lineStart = false;
+            FinishWord(from, to);
+            return;
         }
+        Fill(to, state.remarkDepth > 0 ? core::SWSS_Remark : tokenClass);
+    }
+
+    void FinishWord(std::size_t from, std::size_t to) {
+        const std::string_view word(text.data() + (from - base), to - from);
+        const bool first = lineStart;
+        lineStart = false;
         if (state.remarkDepth > 0) {
-            style = core::SWSS_Remark;
-        } else if (style == core::SWSS_Identifier && context.identifiers != nullptr) {
-            style = ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from),
-                                       text.substr(from - base, to - from), static_cast<int>(base), &cursor);
+            if (first) FollowRemarkNesting(word);
+            Fill(to, core::SWSS_Remark);
+            return;
         }
-        Fill(from, to, style);
+        const unsigned char lead = static_cast<unsigned char>(word[0]);
+        if (IsNumberStart(lead)) {
+            Fill(to, core::SWSS_Number);
+        } else if (lead == '#') {
+            if (first && core::EqualsNoCase(word, "#rem")) {
+                state.remarkDepth = 1;
+                state.remarkStart = static_cast<int>(from);
+                Fill(to, core::SWSS_Remark);
+            } else {
+                Fill(to, core::SWSS_Directive);
+            }
+        } else {
+            const int known = context.words != nullptr ? LookupWordStyle(*context.words, word) : 0;
+            if (known != 0)
+                Fill(to, known);
+            else if (context.identifiers != nullptr)
+                Fill(to, ClassifyIdentifier(*context.identifiers, text, static_cast<int>(from), word,
+                                            static_cast<int>(base), &cursor));
+            else
+                Fill(to, core::SWSS_Identifier);
+        }
+    }
+
+    // The first word of a line inside a remark: "#Rem" and "#If" nest, "#End" and
+    // "#EndIf" close.
+    void FollowRemarkNesting(std::string_view word) {
+        if (core::EqualsNoCase(word, "#rem") || core::EqualsNoCase(word, "#if")) {
+            ++state.remarkDepth;
+        } else if (core::EqualsNoCase(word, "#end") || core::EqualsNoCase(word, "#endif")) {
+            // Either word ends a nested "#If" or, as the language has it, the remark.
+            if (--state.remarkDepth <= 0) state = LexState{};
+        }
     }
 };
 
@@ -168,10 +202,10 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     // that hold the old and the new buffer at once.
     const bool runsToEnd = states != nullptr && static_cast<int>(states->lineStart.size()) <= line + 1;
     int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
-    if (maxEnd < expectedEnd) expectedEnd = std::max(maxEnd, lineStart);
-    chunk.styles.reserve(static_cast<std::size_t>(expectedEnd - lineStart));
-    Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles, true,
-                {}};
+    if (maxEnd < expectedEnd) expectedEnd = std::min(size, std::max(maxEnd, lineStart) + kStyleReserveSlack);
+    chunk.styles.resize(static_cast<std::size_t>(expectedEnd - lineStart) + kStyleWordBytes);
+    Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles, true, {},
+                0};
 
     const std::size_t b = static_cast<std::size_t>(base);
     const std::size_t n = static_cast<std::size_t>(size);
@@ -301,11 +335,13 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
                 // The pending run is blanks or line ends: its style cannot change past here.
                 lexer.Finish(tokenStart, next, cls);
                 chunk.cut = cut;
+                lexer.Trim();
                 return chunk;
             }
         }
     }
     if (states != nullptr) states->lineStart.resize(static_cast<std::size_t>(line) + 1);
+    lexer.Trim();
     chunk.reachedEnd = true;
     if (lexer.state.remarkDepth > 0) chunk.openRemarkStart = lexer.state.remarkStart;
     return chunk;

@@ -268,15 +268,24 @@ void RequestSidebarRefresh() {
     state.refreshWanted = true;
 }
 
+// Runs on every idle pass: the usual answer, "not yet", costs a clock reading and a
+// comparison. A refresh that finds the same rows draws nothing.
 void RefreshSidebarLists() {
     const auto& s = core::CurrentSettings();
-    const bool active = tk::GetActiveWindow() == kMainWindow;
-    const std::int64_t interval = active ? s.UpdateTime1 : s.UpdateTime2;
-    if (!state.refreshWanted && tk::ElapsedMs() - state.lastRefresh < interval) return;
+    const std::int64_t since = tk::ElapsedMs() - state.lastRefresh;
+    if (!state.refreshWanted) {
+        if (since < std::min(s.UpdateTime1, s.UpdateTime2)) return;
+        const bool active = tk::GetActiveWindow() == kMainWindow;
+        if (since < (active ? s.UpdateTime1 : s.UpdateTime2)) return;
+    }
     if (HasHoveredRow(state.list) || HasHoveredRow(Explorer().list)) return;
+    const bool first = !state.firstRefreshDone;
     RefreshProjects();
-    FillExplorer(Explorer().folder);
-    UpdateExplorerPathBar();
+    const std::string folder = Explorer().folder;
+    FillExplorer(folder);
+    // The path bar measures its parts again when set: after the first refresh only a
+    // folder that went away (the listing falls back to a parent) changes it.
+    if (first || Explorer().folder != folder) UpdateExplorerPathBar();
 }
 
 void RegisterProjectsHooks() {

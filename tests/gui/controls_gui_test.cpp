@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -603,6 +604,63 @@ TEST_F(ControlsGui, TreeListDrawsTheMarksOfParentRows) {
     EXPECT_EQ(markCentre(0, 2), 0xFF00C000u);  // collapsed parent
     EXPECT_EQ(markCentre(1, 3), 0xFFFFFFFFu);  // its child is hidden
     FreeTreeList(list);
+    tk::FreeImage(expanded);
+    tk::FreeImage(collapsed);
+}
+
+// Only what changed is drawn: after each change the canvas shows what a drawing of
+// the whole list shows, with no row left where it was nor a stale one below the last.
+TEST_F(ControlsGui, TreeListDrawsChangesAsAWholeDrawingWould) {
+    const int expanded = tk::CreateImage(tk::AnyNumber, 9, 9, 0xFFFF0000);
+    const int collapsed = tk::CreateImage(tk::AnyNumber, 9, 9, 0xFF00C000);
+    struct Case {
+        const char* what;
+        std::function<void(TreeListId)> change;
+    };
+    const Case cases[] = {
+        {"a row inserted", [](TreeListId id) { InsertTreeListRow(id, 1, "Inserted", -1, 0); }},
+        {"a row removed", [](TreeListId id) { RemoveTreeListRow(id, 2, false); }},
+        {"rows trimmed", [](TreeListId id) { TrimTreeListRowsTo(id, 3); }},
+        {"a parent collapsed",
+         [](TreeListId id) { SetTreeListRowAttribute(id, 0, TreeRowCollapsedState, 1); }},
+        {"a row moved a level in", [](TreeListId id) { SetTreeListRowAttribute(id, 4, TreeRowLevel, 1); }},
+        {"a text made shorter", [](TreeListId id) { SetTreeListRowText(id, 3, TreeRowText, "R"); }},
+        {"a locked refill with fewer rows",
+         [](TreeListId id) {
+             SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+             BeginTreeListRefill(id);
+             for (const char* text : {"Row 0", "Other", "Row 2"}) PutTreeListRow(id, text, -1);
+             TrimTreeListRows(id);
+             SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TreeListId list = CreateTreeList(tk::WidgetParent{window, -1, -1}, 10, 10, 200, 150, 0);
+        SetTreeListOption(list, TreeOptionBackColor, 0xFFFFFF);
+        SetTreeListOption(list, TreeOptionExpandedImage, expanded);
+        SetTreeListOption(list, TreeOptionCollapsedImage, collapsed);
+        const int levels[] = {0, 1, 1, 0, 0, 0};
+        for (int i = 0; i < 6; ++i) {
+            InsertTreeListRow(list, -1, "Row " + std::to_string(i), -1, 0);
+            SetTreeListRowAttribute(list, i, TreeRowLevel, levels[i]);
+        }
+        TreeListGadget& g = *FindTreeList(list);
+        const auto pixels = [&] {
+            std::vector<std::uint32_t> out;
+            for (int y = 0; y < g.innerHeight; ++y)
+                for (int x = 0; x < g.innerWidth; ++x) out.push_back(tk::CanvasPixel(g.canvas, x, y));
+            return out;
+        };
+        c.change(list);
+        const std::int64_t passes = g.paintPasses;
+        const auto drawn = pixels();
+        g.flags |= TreeListRedrawAll;
+        DrawTreeList(g);
+        ASSERT_EQ(g.paintPasses, passes + 1);
+        EXPECT_TRUE(drawn == pixels());
+        FreeTreeList(list);
+    }
     tk::FreeImage(expanded);
     tk::FreeImage(collapsed);
 }

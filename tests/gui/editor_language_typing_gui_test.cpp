@@ -262,5 +262,58 @@ TEST_F(EditorLanguageTest, ARenamedDeclarationIsWhatTheStylesAndTheListFollow) {
         << document->lastAutoComplete;
 }
 
+// A large source is styled as far as it is shown: the first paint leaves the lines
+// below unstyled, and going to the end styles them as a restyle of the whole text does
+// (a remark opened above the screen's end and closed below it included).
+// A large source: a paint styles what it shows and the rest of the text is styled in
+// idle time, a slice at a time, with no scrolling; the result is the same as styling the
+// whole text at once, remark block and all.
+TEST_F(EditorLanguageTest, ALargeSourceIsStyledWhereShownFirstAndTheRestWhenIdle) {
+    constexpr int kLines = 150000;
+    std::string text;
+    for (int n = 0; n < kLines; ++n) {
+        if (n == kLines / 2) text += "#Rem\n  Local inside = \"x\"\n";
+        if (n == kLines - 3) text += "#End\n";
+        text += "Local count" + std::to_string(n) + ":Int = " + std::to_string(n) + " ' note\n";
+    }
+    EditorDocument* document = editor::NewUntitledDocument();
+    ASSERT_TRUE(document);
+    editor_ = document->editor;
+    // Where the styled part ends after each request of the component.
+    std::vector<int> styledEnds;
+    tk::SetEditorNotifyCallback(editor_, [&](int widget, const tk::EditorNotification& n) {
+        editor::HandleEditorNotification(widget, n);
+        if (n.code == sci::SCN_STYLENEEDED)
+            styledEnds.push_back(static_cast<int>(Send(sci::SCI_GETENDSTYLED)));
+    });
+    tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, text);
+    Send(sci::SCI_EMPTYUNDOBUFFER);
+    editor::ParseSourceOutline(document);
+    Focus();
+    const int length = static_cast<int>(text.size());
+    ASSERT_TRUE(RunUntil([&] { return Send(sci::SCI_GETENDSTYLED) == length; }));
+    ASSERT_GE(styledEnds.size(), 3u);
+    EXPECT_LT(styledEnds.front(), length / 100);  // the first paint: the page shown
+    for (std::size_t i = 1; i < styledEnds.size(); ++i)
+        EXPECT_LT(styledEnds[i] - styledEnds[i - 1], length / 2) << "request " << i;
+    EXPECT_EQ(Caret(), 0);
+    const std::vector<std::uint8_t> idle = editor::GetEditorStyles(editor_);
+    EXPECT_EQ(idle[0], core::SWSS_Keyword);
+    const int lastLine = static_cast<int>(text.rfind("Local", length - 2));
+    EXPECT_EQ(idle[static_cast<std::size_t>(lastLine)], core::SWSS_Keyword);
+    EXPECT_EQ(idle[static_cast<std::size_t>(text.find("#End"))], core::SWSS_Remark);
+    editor::RestyleWholeDocument(*document);
+    EXPECT_EQ(idle, editor::GetEditorStyles(editor_));
+
+    // A word typed at the top changes no line's state below it: the text is styled to
+    // its end again at once, not restyled slice by slice.
+    styledEnds.clear();
+    ASSERT_TRUE(tk::SimulateText("x"));
+    ASSERT_TRUE(RunUntil([&] { return Send(sci::SCI_GETCHARAT, 0) == 'x'; }));
+    RunFor(100);
+    EXPECT_EQ(Send(sci::SCI_GETENDSTYLED), length + 1);
+    EXPECT_LE(styledEnds.size(), 2u);
+}
+
 }  // namespace
 }  // namespace language_test

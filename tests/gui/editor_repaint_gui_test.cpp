@@ -26,6 +26,8 @@ constexpr int kSettleMs = 1500;
 constexpr int kWatchMs = 800;
 // Inside the text of the fixture's lines, right of the margins.
 constexpr int kClickX = 120;
+// Far wider than the window.
+constexpr int kWideColumns = 600;
 
 class EditorRepaint : public ProgramTest {
   protected:
@@ -39,6 +41,38 @@ class EditorRepaint : public ProgramTest {
         std::string text = "' " + std::string(kLongestLine, '-') + "\n";
         for (int line = 0; line < kLines; ++line) text += "Local value" + std::to_string(line) + ":Int = 1\n";
         SetText(text);
+        ASSERT_NO_FATAL_FAILURE(WatchPaints());
+    }
+
+    // The program started on a file of that name with these bytes.
+    void StartWithFile(const std::string& name, const std::string& bytes) {
+        const std::string file = Path(name);
+        program_test::WriteBytes(file, bytes);
+        Start({file});
+        ASSERT_TRUE(Active());
+        ASSERT_EQ(Text(), bytes);
+        ASSERT_NO_FATAL_FAILURE(WatchPaints());
+    }
+
+    // Opens a file of short lines that ends in `widest` and goes there with Ctrl+End.
+    void ExpectCtrlEndPaintsOnceAbove(const std::string& widest) {
+        std::string bytes;
+        for (int line = 0; line < kLines; ++line)
+            bytes += "Local value" + std::to_string(line) + ":Int = 1\n";
+        bytes += widest + "\n";
+        ASSERT_NO_FATAL_FAILURE(StartWithFile("wide.monkey", bytes));
+        const int editor = Editor();
+        const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
+        ASSERT_TRUE(tk::SimulateShortcut(tk::kShortcutCtrl | tk::KeyEnd));
+        EXPECT_TRUE(testing_gui::RunProgramUntil(
+            [editor] { return editor::GetEditorCaret(editor) == editor::GetEditorLength(editor); }));
+        RunFor(kWatchMs);
+        EXPECT_EQ(paints_, 1);
+        EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
+    }
+
+    // Counts the active editor's paints from here on, with the keyboard in it.
+    void WatchPaints() {
         const int editor = Editor();
         // The caret's blinking paints on its own clock; it is not what is counted.
         tk::SendEditorMessage(editor, sci::SCI_SETCARETPERIOD, 0);
@@ -119,6 +153,19 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
         }
         Settle();
     }
+}
+
+// A file whose last line is wider than any on its first page: the horizontal scroll
+// range is fitted to it when the file is read, so showing it needs no widening, which
+// would paint all of the text a second time (and, as the bar appears, lay the text
+// area out anew).
+TEST_F(EditorRepaint, CtrlEndToAWiderLineOfAFilePaintsOnce) {
+    ASSERT_NO_FATAL_FAILURE(ExpectCtrlEndPaintsOnceAbove("Print \"" + std::string(kWideColumns, 'w') + "\""));
+}
+
+// A tab is one byte but takes the columns to the next stop.
+TEST_F(EditorRepaint, CtrlEndToAWiderLineOfTabsPaintsOnce) {
+    ASSERT_NO_FATAL_FAILURE(ExpectCtrlEndPaintsOnceAbove(std::string(kWideColumns, '\t') + "x"));
 }
 
 TEST_F(EditorRepaint, ThePointerComingInDoesNotAnimate) {

@@ -166,6 +166,50 @@ TEST_F(SidebarTest, AProjectFolderIsListedWhenItIsExpanded) {
     EXPECT_NE(ReadSettings().find("Expand1=" + project + "|" + project), std::string::npos) << ReadSettings();
 }
 
+// The lists are read from the disk again at the refresh interval: a refresh that finds
+// nothing new draws no row of either list; a new file in an expanded project folder
+// shows, drawn with the row it pushed down and nothing else.
+TEST_F(SidebarTest, ARefreshDrawsOnlyWhatChangedOnDisk) {
+    constexpr int kRefreshMs = 150;
+    const std::string project = folder_ + "/game/";
+    const std::string browsed = folder_ + "/browsed/";
+    testfixture::WriteText(project + "main.monkey", "Function Main()\nEnd\n");
+    testfixture::WriteText(project + "data/level.txt", "1\n");
+    testfixture::WriteText(browsed + "notes.txt", "1\n");
+    const std::string every = std::to_string(kRefreshMs);
+    WriteSettings("[Window]\nSidebarPanel=2\n[Projects]\nUpdateTime1=" + every + "\nUpdateTime2=" + every +
+                  "\nProject1=" + project + "\nExpand1=" + project + "|" + project +
+                  "\n[Session]\nBrowserPath=" + browsed + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const controls::TreeListId projects = Projects().list, explorer = Explorer().list;
+    ASSERT_TRUE(RunUntil([&] {
+        return FindRow(projects, "main.monkey") >= 0 && FindRow(explorer, "notes.txt") >= 0;
+    })) << RowTexts(projects).size();
+    // A row under the mouse holds the refresh back.
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(kFileTabBar));
+    RunFor(kSettleMs);
+    const controls::TreeListGadget& shown = *controls::FindTreeList(projects);
+    const controls::TreeListGadget& browsing = *controls::FindTreeList(explorer);
+    const std::int64_t projectPasses = shown.paintPasses, explorerPasses = browsing.paintPasses;
+    const std::int64_t projectRows = shown.rowsDrawn, explorerRows = browsing.rowsDrawn;
+
+    const std::int64_t from = Projects().lastRefresh;
+    ASSERT_TRUE(RunUntil([&] { return Projects().lastRefresh >= from + 3 * kRefreshMs; }));
+    EXPECT_EQ(shown.paintPasses, projectPasses);
+    EXPECT_EQ(shown.rowsDrawn, projectRows);
+    EXPECT_EQ(browsing.paintPasses, explorerPasses);
+    EXPECT_EQ(browsing.rowsDrawn, explorerRows);
+
+    const std::vector<std::string> before = RowTexts(projects);
+    testfixture::WriteText(project + "zeta.txt", "new\n");
+    ASSERT_TRUE(RunUntil([&] { return FindRow(projects, "zeta.txt") >= 0; }));
+    EXPECT_EQ(FindRow(projects, "zeta.txt"), FindRow(projects, "main.monkey") + 1);
+    EXPECT_EQ(RowTexts(projects).size(), before.size() + 1);
+    EXPECT_EQ(RowTexts(projects).back(), before.back());  // the add row, pushed down
+    EXPECT_EQ(shown.rowsDrawn - projectRows, 2);
+    EXPECT_EQ(browsing.rowsDrawn, explorerRows);
+}
+
 // ---- Code outline ----
 
 class OutlineTest : public SidebarTest {
@@ -258,6 +302,11 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
         [&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(editor::ActiveDocument()->id); }));
     EXPECT_EQ(RowTexts(list_)[rows - 3], "C2999");
     EXPECT_EQ(RowLine(static_cast<int>(rows - 2)), 4 * (kClasses - 1) + 2);
+    // The parts after the first add rows below the page: the page is drawn for the first
+    // part and once more at most (the scroll bar taking its room), not once per part.
+    const controls::TreeListGadget& shown = *controls::FindTreeList(list_);
+    EXPECT_LE(shown.rowsDrawn, 2 * (shown.rowsPerPage + 1));
+    const std::int64_t drawn = shown.rowsDrawn;
 
     // One class renamed in the middle: the refill measures only that row's text again.
     int measured = 0;
@@ -275,6 +324,7 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     controls::ResetControlHooks();
     EXPECT_EQ(RowTexts(list_)[1 + 2 * 1500], "Renamed");
     EXPECT_EQ(measured, 1);
+    EXPECT_EQ(shown.rowsDrawn, drawn);  // the renamed row is far below the page
 }
 
 // After a pause in typing only the edited lines are parsed again; the rows stand when

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,69 @@ TEST_F(TreeListTest, OnlyRowsWithNewTextsAreMeasuredAgain) {
     measured.clear();
     SetTreeListOption(id, TreeOptionFont, -1);
     EXPECT_EQ(measured.size(), 6u);
+}
+
+// A change draws the shown rows it touched and what moved on screen; the same rows
+// again, or rows below the page, draw nothing at all.
+TEST_F(TreeListTest, AChangeDrawsOnlyTheShownRowsItTouched) {
+    struct Case {
+        const char* what;
+        std::vector<int> levels;
+        std::function<void(TreeListId)> change;
+        std::int64_t passes, rows;
+    };
+    const std::vector<int> twenty(20, 0);  // 100 high: rows 0 .. 6 shown, the last in part
+    const auto refillSame = [](TreeListId id) {
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        BeginTreeListRefill(id);
+        for (int i = 0; i < CountTreeListRows(id); ++i) PutTreeListRow(id, "row" + std::to_string(i), -1);
+        TrimTreeListRows(id);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+    };
+    const Case cases[] = {
+        {"the same rows refilled", twenty, refillSame, 0, 0},
+        {"the same level and state set again",
+         {0, 1, 0},
+         [](TreeListId id) {
+             SetTreeListRowAttribute(id, 1, TreeRowLevel, 1);
+             SetTreeListRowAttribute(id, 0, TreeRowCollapsedState, 0);
+             SetTreeListOption(id, TreeOptionFirstRow, 0);
+         },
+         0,
+         0},
+        {"a shown row's text", twenty, [](TreeListId id) { SetTreeListRowText(id, 2, TreeRowText, "two"); },
+         1, 1},
+        {"a row's text below the page", twenty,
+         [](TreeListId id) { SetTreeListRowText(id, 15, TreeRowText, "fifteen"); }, 0, 0},
+        {"rows added below the page", twenty,
+         [](TreeListId id) {
+             SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+             for (int i = 0; i < 5; ++i) InsertTreeListRow(id, -1, "more", -1, 0);
+             SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+         },
+         0, 0},
+        {"a row inserted in the page", twenty, [](TreeListId id) { InsertTreeListRow(id, 4, "new", -1, 0); },
+         1, 3},
+        {"a shown row removed", twenty, [](TreeListId id) { RemoveTreeListRow(id, 5, false); }, 1, 2},
+        {"a row moved a level down", twenty,
+         [](TreeListId id) { SetTreeListRowAttribute(id, 3, TreeRowLevel, 1); }, 1, 2},  // and its parent
+        {"rows trimmed off a short list",
+         {0, 0, 0, 0},
+         [](TreeListId id) { TrimTreeListRowsTo(id, 2); },
+         1,
+         0},  // the band below is cleared
+        {"scrolled", twenty, [](TreeListId id) { SetTreeListOption(id, TreeOptionFirstRow, 3); }, 1, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TreeListId id = Make(c.levels);
+        const TreeListGadget& list = *FindTreeList(id);
+        const std::int64_t passes = list.paintPasses, rows = list.rowsDrawn;
+        c.change(id);
+        EXPECT_EQ(list.paintPasses - passes, c.passes);
+        EXPECT_EQ(list.rowsDrawn - rows, c.rows);
+        FreeTreeList(id);
+    }
 }
 
 TEST_F(TreeListTest, OptionsCheckTheirValues) {

@@ -66,6 +66,31 @@ TEST(DocumentFiles, DetectsTheFirstLineEnding) {
     };
     for (const auto& c : cases) EXPECT_EQ(editor::DetectLineEnding(c.text), c.expected) << c.text;
     EXPECT_STREQ(editor::LineEndingTable()[editor::LineEndingCRLF].sequence, "\r\n");
+}
+
+TEST(DocumentFiles, OnlyATextWhoseEveryLineEndIsTheModesNeedsNoConversion) {
+    struct Case {
+        std::string text;
+        bool lf, crlf, cr;
+    };
+    const Case cases[] = {
+        {"", true, true, true},
+        {"no end", true, true, true},
+        {"a\nb\n", true, false, false},
+        {"a\r\nb\r\n", false, true, false},
+        {"a\rb\r", false, false, true},
+        {"a\r\nb\n", false, false, false},  // one bare LF among CR LF ends
+        {"a\r\nb\r", false, false, false},  // a bare CR at the very end
+        {"a\r\r\nb", false, false, false},  // a CR before a CR LF
+        {"a\n\r\nb", false, false, false},  // an LF before a CR LF
+        {std::string("a\0\r\n", 4), false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        EXPECT_EQ(editor::HasOnlyLineEnding(c.text, editor::LineEndingLF), c.lf);
+        EXPECT_EQ(editor::HasOnlyLineEnding(c.text, editor::LineEndingCRLF), c.crlf);
+        EXPECT_EQ(editor::HasOnlyLineEnding(c.text, editor::LineEndingCR), c.cr);
+    }
     EXPECT_EQ(editor::LineEndingTable()[editor::LineEndingCR].length, 1);
 }
 
