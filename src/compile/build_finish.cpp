@@ -1,4 +1,5 @@
 // Polling a running build's output into the log views and finishing the job.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,10 +100,10 @@ void ShowTickLines(TickLines& lines) {
     }
 }
 
-void HandleOutputLine(const std::string& raw, TickLines& lines) {
+void HandleOutputLine(std::string&& raw, TickLines& lines) {
     BuildJob& job = Builds().job;
     job.context.programRunning = job.programRunning;
-    const OutputLineRecord record = RecognizeOutputLine(raw, job.context);
+    OutputLineRecord record = RecognizeOutputLine(std::move(raw), job.context);
     switch (record.kind) {
         case OutputLineKind::Dropped:
             break;
@@ -121,10 +122,10 @@ void HandleOutputLine(const std::string& raw, TickLines& lines) {
             Output().showView(BuildLogView);
             return;
         case OutputLineKind::ProgramOutput:
-            lines.views[ProgramOutputView].push_back({record.text, kOutputStyleDefault});
+            lines.views[ProgramOutputView].push_back({std::move(record.text), kOutputStyleDefault});
             break;
         case OutputLineKind::BuildLog:
-            lines.views[BuildLogView].push_back({record.text, record.style});
+            lines.views[BuildLogView].push_back({std::move(record.text), record.style});
             if (record.buildSucceeded && job.state == BuildBuilding) job.success = true;
             if (record.programStarts && job.state == BuildLaunching) StartProgramOutput(job);
             KeepFirstError(job, record);
@@ -231,15 +232,23 @@ void PollBuildOutput() {
     const Clock::time_point start = Clock::now();
     const double budgetMicros = state.pollTimeLimitMs * kMicrosPerMs;
     TickLines lines;
+    // Lines are taken a batch at a time, one lock of the child's queue for each, and
+    // their text moves on into the views without a copy.
+    std::vector<tk::OutputLine> batch;
     int taken = 0;
-    for (; taken < state.pollLineLimit && job.process != tk::kNoChild && IsRunningJob(job); ++taken) {
-        if (taken % kBudgetCheckLines == 0) {
-            const double spent = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-            if (spent + taken * state.showMicrosPerLine >= budgetMicros) break;
+    while (taken < state.pollLineLimit && job.process != tk::kNoChild && IsRunningJob(job)) {
+        const double spent = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        if (spent + taken * state.showMicrosPerLine >= budgetMicros) break;
+        batch.clear();
+        const int want = std::min(kBudgetCheckLines, state.pollLineLimit - taken);
+        if (tk::TakeChildLines(job.process, static_cast<std::size_t>(want), batch) == 0) break;
+        for (tk::OutputLine& line : batch) {
+            // A debug stop ends the job: what follows it is not shown (as before, when
+            // lines were taken one by one and the rest stayed queued).
+            if (job.process == tk::kNoChild || !IsRunningJob(job)) break;
+            HandleOutputLine(std::move(line.text), lines);
+            ++taken;
         }
-        std::optional<tk::OutputLine> line = tk::TakeChildLine(job.process);
-        if (!line) break;
-        HandleOutputLine(line->text, lines);
     }
     const Clock::time_point shown = Clock::now();
     const int showing =

@@ -106,9 +106,9 @@ std::string StripEscapeSequences(const std::string& line) {
     return text;
 }
 
-OutputLineRecord RecognizeOutputLine(const std::string& rawLine, const OutputContext& context) {
+OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& context) {
     OutputLineRecord record;
-    record.text = context.wake ? StripEscapeSequences(rawLine) : rawLine;
+    record.text = context.wake ? StripEscapeSequences(rawLine) : std::move(rawLine);
     const std::string& text = record.text;
     if (text.empty()) return record;
 

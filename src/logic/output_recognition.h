@@ -60,7 +60,7 @@ struct OutputLineRecord {
 // Removes BEL characters and ESC ... "m" colour sequences (an ESC without a later "m"
 // and what follows it stay).
 std::string StripEscapeSequences(const std::string& line);
-OutputLineRecord RecognizeOutputLine(const std::string& rawLine, const OutputContext& context);
+OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& context);
 // What a record changes for the lines after it: the program's output starts, a first
 // error is kept.
 void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record);

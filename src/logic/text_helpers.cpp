@@ -197,8 +197,42 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareTextNoCase(a, b) == 0;
 }
 
+namespace {
+
+constexpr unsigned char kFirstNonAsciiByte = 0x80;
+
+char LowerAsciiByte(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+bool IsAsciiText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= kFirstNonAsciiByte) return false;
+    return true;
+}
+
+// Folding keeps every ASCII byte ASCII and every other byte non-ASCII, at the same
+// offset: an ASCII part matches where the text's bytes fold to it one by one, so the
+// text is searched in place, without a folded copy (build output runs through here).
+std::size_t FindAsciiNoCase(std::string_view text, std::string_view part, std::size_t from) {
+    if (part.empty()) return from;
+    if (text.size() < part.size()) return std::string::npos;
+    const char first = LowerAsciiByte(part.front());
+    const std::size_t last = text.size() - part.size();
+    for (std::size_t at = from; at <= last; ++at) {
+        if (LowerAsciiByte(text[at]) != first) continue;
+        std::size_t i = 1;
+        while (i < part.size() && LowerAsciiByte(text[at + i]) == LowerAsciiByte(part[i])) ++i;
+        if (i == part.size()) return at;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 std::size_t FindTextNoCase(std::string_view text, std::string_view part, std::size_t from) {
     if (from > text.size()) return std::string::npos;
+    if (IsAsciiText(part)) return FindAsciiNoCase(text, part, from);
     return ToLowerText(text).find(ToLowerText(part), from);
 }
 

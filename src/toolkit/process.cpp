@@ -397,6 +397,21 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     return line;
 }
 
+std::size_t TakeChildLines(ChildProcess handle, std::size_t maxLines, std::vector<OutputLine>& lines) {
+    auto child = FindChild(handle);
+    if (!child) return 0;
+    std::size_t takenBytes[2] = {0, 0};
+    std::lock_guard lock(child->mutex);
+    const std::size_t taken =
+        TakeOlderLines(child->streams[0].lines, child->streams[1].lines, maxLines, lines, takenBytes);
+    if (taken > 0) {
+        for (int index = 0; index < 2; ++index) child->streams[index].queuedBytes -= takenBytes[index];
+        // A reader held back by a full queue may go on.
+        child->changed.notify_all();
+    }
+    return taken;
+}
+
 bool WaitChildLine(ChildProcess handle, int timeoutMs) {
     auto child = FindChild(handle);
     if (!child) return false;

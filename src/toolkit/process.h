@@ -101,6 +101,9 @@ bool IsChildLineReady(ChildProcess child);
 // Takes the next line in the order the lines were read across both streams; nothing
 // when none waits.
 std::optional<OutputLine> TakeChildLine(ChildProcess child);
+// Appends up to maxLines waiting lines to `lines`, in the same order as TakeChildLine
+// gives them, under one lock; the number taken.
+std::size_t TakeChildLines(ChildProcess child, std::size_t maxLines, std::vector<OutputLine>& lines);
 // Waits at most timeoutMs for a line or for both streams to end. True when a line waits.
 bool WaitChildLine(ChildProcess child, int timeoutMs);
 
@@ -166,6 +169,11 @@ struct QueuedLine {
 // program's message on one stream stays before what it wrote on the other afterwards.
 // Nothing when both queues are empty.
 std::optional<OutputLine> TakeOlderLine(std::deque<QueuedLine>& output, std::deque<QueuedLine>& error);
+// Up to maxLines lines one after the other by TakeOlderLine, appended to `lines`
+// (the caller holds the child's lock); the bytes taken from each stream added to
+// takenBytes[0] (output) and takenBytes[1] (error).
+std::size_t TakeOlderLines(std::deque<QueuedLine>& output, std::deque<QueuedLine>& error,
+                           std::size_t maxLines, std::vector<OutputLine>& lines, std::size_t takenBytes[2]);
 
 // The process group field of a Linux /proc/<pid>/stat text ("pid (name) state ppid
 // pgrp ..."; the name may hold blanks and ")"); nothing when the text has no such field.

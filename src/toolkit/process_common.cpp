@@ -57,6 +57,18 @@ std::optional<OutputLine> TakeOlderLine(std::deque<QueuedLine>& output, std::deq
     return line;
 }
 
+std::size_t TakeOlderLines(std::deque<QueuedLine>& output, std::deque<QueuedLine>& error,
+                           std::size_t maxLines, std::vector<OutputLine>& lines, std::size_t takenBytes[2]) {
+    std::size_t taken = 0;
+    for (; taken < maxLines; ++taken) {
+        std::optional<OutputLine> line = TakeOlderLine(output, error);
+        if (!line) break;
+        takenBytes[line->stream == OutputStream::Error ? 1 : 0] += line->text.size();
+        lines.push_back(std::move(*line));
+    }
+    return taken;
+}
+
 std::optional<int> ParseStatProcessGroup(std::string_view statText) {
     // The name stands between the first "(" and the last ")"; after it come the state,
     // the parent's id and the group's id.

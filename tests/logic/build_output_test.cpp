@@ -103,6 +103,24 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
          OutputLineKind::DebugStop, E, FailureReason::DebugStop, "/p/a.monkey2", "8", "", false, false},
         {"return code stop", New, Launching, true, false, "Process ended, RETURN CODE=65280",
          OutputLineKind::ReturnCodeStop, E, FailureReason::DebugStop, "", "", "", false, false},
+        {"error in any case", Old, Building, false, true, "ld: fatal ERROR in \xC3\x89t\xC3\xA9",
+         OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
+        {"error after non-ASCII", New, Building, false, true, "\xD0\x9F\xD1\x80 eRrOr",
+         OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
+        {"warning after invalid bytes", New, Building, false, false, "\xFF\xC3 WARNING: x",
+         OutputLineKind::BuildLog, W, FailureReason::None, "", "", "", false, false},
+        {"error cut at the end", New, Building, false, false, "fatal erro", OutputLineKind::BuildLog, D,
+         FailureReason::None, "", "", "", false, false},
+        {"error needs an ASCII blank", New, Building, false, false,
+         "\xC2\xA0"
+         "error \xC3\x89RROR",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
+        {"succeeded in any case", New, Building, false, false, "=== BUILD SUCCEEDED ===",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", true, false},
+        {"succeeded with a non-ASCII neighbour", New, Building, false, false,
+         "\xC3\xA9"
+         "Build Succeeded\xC3\xA9",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", true, false},
     };
     for (const auto& row : rows) {
         compile::OutputContext context;

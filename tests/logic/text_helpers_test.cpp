@@ -108,6 +108,44 @@ TEST(TextHelpers, ComparesIgnoringCase) {
     EXPECT_EQ(core::FindTextNoCase("abc", "x"), std::string::npos);
 }
 
+// The search over the bytes in place finds what a search in the folded copy finds:
+// non-ASCII letters, invalid bytes and a start inside a character included.
+TEST(TextHelpers, FindTextNoCaseMatchesTheFoldedCopy) {
+    struct Case {
+        std::string text;
+        std::string part;
+        std::size_t from;
+        std::size_t expected;
+    };
+    constexpr std::size_t npos = std::string::npos;
+    const Case cases[] = {
+        {"x.monkey<3> : ERROR : y", " error", 0, 13},
+        {"x.monkey<3> : ERROR : y", " error", 14, npos},
+        {"Warnings:  WaRnInG", " warning", 0, 10},
+        {"BUILD SUCCEEDED", "Build succeeded", 0, 0},
+        {"build succeede", "Build succeeded", 0, npos},       // the part runs past the end
+        {"\xC3\x89 error", " error", 0, 2},                   // after a two-byte letter
+        {"\xC3\x89RROR \xC3\xA9rror", "\xC3\xA9rror", 0, 0},  // folded non-ASCII part
+        {"\xC3\x89RROR \xC3\xA9rror", "\xC3\xA9rror", 1, 7},
+        {"\xFF\xC3 ERROR\xC3", " error", 0, 2},  // invalid bytes stay as they are
+        {"\xC3\x81", "\xA1", 0, 1},              // a folded byte inside a character
+        {"\xC3\x81", "\x81", 0, npos},
+        {"abc", "", 2, 2},
+        {"abc", "", 3, 3},
+        {"abc", "a", 4, npos},
+        {"", "a", 0, npos},
+        {"Z[", "z[", 0, 0},  // '[' is just after 'Z': only letters fold
+        {"z{", "Z[", 0, npos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " / " + c.part);
+        const std::size_t folded =
+            c.from > c.text.size() ? npos : core::ToLowerText(c.text).find(core::ToLowerText(c.part), c.from);
+        EXPECT_EQ(core::FindTextNoCase(c.text, c.part, c.from), c.expected);
+        EXPECT_EQ(core::FindTextNoCase(c.text, c.part, c.from), folded);
+    }
+}
+
 TEST(TextHelpers, FindsNthOccurrenceWithoutOverlap) {
     struct Case {
         std::string text;

@@ -236,6 +236,42 @@ TEST(ProcessRun, MergedStreamsKeepTheOrderTheChildWroteIn) {
     EXPECT_EQ(workers.load(), 0);
 }
 
+// Taken in batches, the lines come in the order the child wrote them and none is lost
+// at its end; a batch never holds more than asked for.
+TEST(ProcessRun, BatchesKeepTheOrderAndLoseNothingAtTheEnd) {
+    REQUIRE_FAKE_COMPILER();
+    tk::ChildOptions options = ModeOptions("interleave");
+    options.mergeErrorOutput = true;
+    tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, options);
+    ASSERT_NE(child, tk::kNoChild);
+    constexpr std::size_t kBatch = 7;
+    std::vector<std::string> lines;
+    bool batchesFit = true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
+    while ((tk::IsChildRunning(child) || tk::IsChildLineReady(child)) &&
+           std::chrono::steady_clock::now() < deadline) {
+        tk::WaitChildLine(child, 50);
+        std::vector<tk::OutputLine> batch;
+        while (const std::size_t taken = tk::TakeChildLines(child, kBatch, batch)) {
+            batchesFit = batchesFit && taken <= kBatch && batch.size() == taken;
+            for (tk::OutputLine& line : batch) lines.push_back(std::move(line.text));
+            batch.clear();
+        }
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 2000; ++i) {
+        expected.push_back("out " + std::to_string(i));
+        expected.push_back("err " + std::to_string(i));
+    }
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(batchesFit);
+    std::vector<tk::OutputLine> rest;
+    EXPECT_EQ(tk::TakeChildLines(child, kBatch, rest), 0u);
+    tk::CloseChildProcess(child);
+    EXPECT_EQ(tk::TakeChildLines(child, kBatch, rest), 0u);  // a closed handle gives nothing
+    EXPECT_TRUE(rest.empty());
+}
+
 TEST(ProcessRun, FloodOnStandardErrorDoesNotBlock) {
     REQUIRE_FAKE_COMPILER();
     auto result = RunMode("flood");

@@ -299,6 +299,14 @@ std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
     return TakeOlderLine(child->streams[0].lines, child->streams[1].lines);
 }
 
+std::size_t TakeChildLines(ChildProcess handle, std::size_t maxLines, std::vector<OutputLine>& lines) {
+    Child* child = FindChild(handle);
+    if (!child) return 0;
+    std::size_t takenBytes[2] = {0, 0};
+    LockGuard guard(child->lock);
+    return TakeOlderLines(child->streams[0].lines, child->streams[1].lines, maxLines, lines, takenBytes);
+}
+
 bool WaitChildLine(ChildProcess handle, int timeoutMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
