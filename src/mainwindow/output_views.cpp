@@ -47,15 +47,9 @@ constexpr const char* kMessageTitle = "Vostrel";
 constexpr std::size_t kFirstLogRoomBytes = std::size_t{64} << 20;
 constexpr std::size_t kLargestLogRoomBytes = std::size_t{256} << 20;
 
-// Per view: the room made and the length the view had after the last append (a shorter
-// text means it was emptied meanwhile, which gives the room back).
-struct LogRoom {
-    std::size_t reserved = 0;
-    std::size_t length = 0;
-};
-
-std::map<int, LogRoom>& LogRooms() {
-    static std::map<int, LogRoom> rooms;
+// Per view: the room made for its text (clearing the view forgets it).
+std::map<int, std::size_t>& LogRooms() {
+    static std::map<int, std::size_t> rooms;
     return rooms;
 }
 
@@ -65,12 +59,11 @@ void ForgetLogRoom(int view) {
 
 // Makes room for `incoming` more bytes after the view's `length` bytes.
 void MakeLogRoom(int view, std::size_t length, std::size_t incoming) {
-    LogRoom& room = LogRooms()[view];
-    if (length < room.length) room.reserved = 0;
-    room.length = length + incoming;
-    if (room.length <= room.reserved || room.length > kLargestLogRoomBytes) return;
-    room.reserved = std::clamp(room.length * 2, kFirstLogRoomBytes, kLargestLogRoomBytes);
-    editor::ReserveEditorText(view, room.reserved);
+    std::size_t& reserved = LogRooms()[view];
+    const std::size_t needed = length + incoming;
+    if (needed <= reserved || needed > kLargestLogRoomBytes) return;
+    reserved = std::clamp(needed * 2, kFirstLogRoomBytes, kLargestLogRoomBytes);
+    editor::ReserveEditorText(view, reserved);
 }
 
 // The bytes and styles of one append, kept from append to append: during a build each

@@ -384,19 +384,6 @@ bool IsChildLineReady(ChildProcess handle) {
     return !child->streams[0].lines.empty() || !child->streams[1].lines.empty();
 }
 
-std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
-    auto child = FindChild(handle);
-    if (!child) return std::nullopt;
-    std::lock_guard lock(child->mutex);
-    auto line = TakeOlderLine(child->streams[0].lines, child->streams[1].lines);
-    if (line) {
-        child->streams[line->stream == OutputStream::Error ? 1 : 0].queuedBytes -= line->text.size();
-        // A reader held back by a full queue may go on.
-        child->changed.notify_all();
-    }
-    return line;
-}
-
 std::size_t TakeChildLines(ChildProcess handle, std::size_t maxLines, std::vector<OutputLine>& lines) {
     auto child = FindChild(handle);
     if (!child) return 0;

@@ -69,6 +69,13 @@ std::size_t TakeOlderLines(std::deque<QueuedLine>& output, std::deque<QueuedLine
     return taken;
 }
 
+// One line is a batch of one: the queue's accounting has one home, on each platform.
+std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
+    std::vector<OutputLine> lines;
+    if (TakeChildLines(handle, 1, lines) == 0) return std::nullopt;
+    return std::move(lines.front());
+}
+
 std::optional<int> ParseStatProcessGroup(std::string_view statText) {
     // The name stands between the first "(" and the last ")"; after it come the state,
     // the parent's id and the group's id.

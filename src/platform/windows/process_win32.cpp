@@ -292,13 +292,6 @@ bool IsChildLineReady(ChildProcess handle) {
     return !child->streams[0].lines.empty() || !child->streams[1].lines.empty();
 }
 
-std::optional<OutputLine> TakeChildLine(ChildProcess handle) {
-    Child* child = FindChild(handle);
-    if (!child) return std::nullopt;
-    LockGuard guard(child->lock);
-    return TakeOlderLine(child->streams[0].lines, child->streams[1].lines);
-}
-
 std::size_t TakeChildLines(ChildProcess handle, std::size_t maxLines, std::vector<OutputLine>& lines) {
     Child* child = FindChild(handle);
     if (!child) return 0;
