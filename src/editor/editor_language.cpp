@@ -255,13 +255,18 @@ void SpliceEntryIndexes(EditorDocument& document, const OutlineSplice& splice, c
     }
 }
 
-// After a parse of a source document or the end of one: the edited range is restyled
-// (identifier classes may have changed), and the observers hear of it.
-void FinishParse(EditorDocument& document, bool source) {
+// The range a parse was waiting for is restyled: identifier classes may have changed.
+void RestyleParsedRange(EditorDocument& document) {
     int start = 0, end = 0;
     if (TakePendingRestyleRange(document.pendingParse, &start, &end) && EditorSetup().identifierStyling)
         StyleDocumentRange(document, start, end);
     document.pendingParse.start = kNoPendingParse;
+}
+
+// After a parse of a source document or the end of one: the edited range is restyled,
+// and the observers hear of it.
+void FinishParse(EditorDocument& document, bool source) {
+    RestyleParsedRange(document);
     if (source && EditorSetup().identifierStyling) RestyleShownLinesWhenPainted(document);
     if (source)
         document.flags |= DocFoldLevels;
@@ -269,15 +274,6 @@ void FinishParse(EditorDocument& document, bool source) {
         document.flags &= ~static_cast<std::uint32_t>(DocFoldLevels);
     LanguageOf(document).parsedToPublish = false;
     PublishDocumentEvent(DocumentEvent::Parsed, &document);
-}
-
-// A reparse's results are in place, but its Parsed event waits for the next step.
-void FinishReparseWithoutPublishing(EditorDocument& document) {
-    int start = 0, end = 0;
-    if (TakePendingRestyleRange(document.pendingParse, &start, &end) && EditorSetup().identifierStyling)
-        StyleDocumentRange(document, start, end);
-    document.pendingParse.start = kNoPendingParse;
-    document.flags |= DocFoldLevels;
 }
 
 // The levels of the lines a reparse replaced; the component moved the others with
@@ -398,7 +394,9 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
     ApplyReparsedFoldLevels(document, splice, allFoldLevels);
     const bool rowsKept = splice.entryLinesKept && !HasEntryOnEditedLines(document, edit);
     if (wasReady && deadline != Clock::time_point::max()) {
-        FinishReparseWithoutPublishing(document);
+        // Its results are in place; its Parsed event waits for the next step.
+        RestyleParsedRange(document);
+        document.flags |= DocFoldLevels;
         language.parsedToPublish = true;
         language.rowsKeptToPublish = rowsKept;
         return Reparse::Done;

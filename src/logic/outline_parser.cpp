@@ -1010,6 +1010,18 @@ bool CompareReplacedEntries(OutlineReparse& reparse, const OutlineEntryList& lis
     return true;
 }
 
+// An old entry after the reparsed lines, moved by the edit and the lines it added.
+void MoveEntryAfterEdit(OutlineEntry& entry, const OutlineEdit& edit, int lineDelta) {
+    entry.start += edit.delta;
+    entry.end += edit.delta;
+    entry.line += lineDelta;
+    entry.ownerStart = MoveOldStart(edit, entry.ownerStart);
+}
+
+bool IsMainEntry(const OutlineEntry& entry) {
+    return entry.kind == kOutlineFunction && entry.name == "Main";
+}
+
 // Takes the next entry of the document's new list in: an old one before the reparsed
 // lines, a new one, or an old one after them moved by the edit.
 void GatherEntry(OutlineReparse& reparse, const OutlineEntryList& list, std::size_t first, int lineDelta) {
@@ -1021,14 +1033,10 @@ void GatherEntry(OutlineReparse& reparse, const OutlineEntryList& list, std::siz
         settle.entries.push_back(std::move(reparse.entries[at - settle.from]));
     } else {
         OutlineEntry entry = list[first + settle.to + (at - settle.from - reparse.entries.size())];
-        entry.start += reparse.edit.delta;
-        entry.end += reparse.edit.delta;
-        entry.line += lineDelta;
-        entry.ownerStart = MoveOldStart(reparse.edit, entry.ownerStart);
+        MoveEntryAfterEdit(entry, reparse.edit, lineDelta);
         settle.entries.push_back(std::move(entry));
     }
-    const OutlineEntry& entry = settle.entries.back();
-    settle.hasMain = settle.hasMain || (entry.kind == kOutlineFunction && entry.name == "Main");
+    settle.hasMain = settle.hasMain || IsMainEntry(settle.entries.back());
     ++settle.next;
 }
 
@@ -1064,17 +1072,13 @@ void PutSplicedEntries(OutlineReparse& reparse, OutlineEntryList& list, std::siz
     }
     for (std::size_t i = after;
          i < first + settle.oldCount - (settle.to - settle.from) + reparse.entries.size(); ++i) {
-        OutlineEntry& entry = list[i];
-        entry.start += reparse.edit.delta;
-        entry.end += reparse.edit.delta;
-        entry.line += lineDelta;
-        entry.ownerStart = MoveOldStart(reparse.edit, entry.ownerStart);
+        MoveEntryAfterEdit(list[i], reparse.edit, lineDelta);
     }
 }
 
 bool HasMainEntry(const OutlineEntryList& list, std::size_t first, int document) {
     for (std::size_t i = first; i < list.size() && list[i].document == document; ++i)
-        if (list[i].kind == kOutlineFunction && list[i].name == "Main") return true;
+        if (IsMainEntry(list[i])) return true;
     return false;
 }
 
