@@ -132,6 +132,10 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // A piece at a time: the styles of a long run in one piece would be a second copy of
     // the component's.
     auto pieceEnd = [&](int start) { return std::min(start + kStyleChunkBytes, stopAt); };
+    // Room for a state per line at once: grown a line at a time, a large text's states
+    // would be copied into a block twice the size while the old one is still held.
+    if (document.lexStates.lineStart.empty())
+        document.lexStates.lineStart.reserve(static_cast<std::size_t>(GetEditorLineCount(editor)));
     StyledChunk chunk = StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
                                    pieceEnd(lineStart));
     ApplyChunk(editor, chunk);
