@@ -552,7 +552,8 @@ void TakeBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
     const std::shared_ptr<BackgroundParse> parse = std::move(language.background);
     if (!parse) return;
-    parse->Stop();
+    // Waited for, not stopped: a command may need the whole result now.
+    if (parse->worker.joinable()) parse->worker.join();
     SetEditorChangeWarnings(document.editor, false);
     // Edited since it started: the parse of the edits (the lexer timer's) parses it all.
     if (parse->changeCount != language.changeCount) return;
