@@ -1,28 +1,5 @@
 #include "app/startup.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-namespace {
-
-#if defined(__GLIBC__)
-// Blocks from this size on get pages of their own, given back as soon as they are
-// freed. Left to itself the allocator raises this size each time such a block is freed;
-// the large blocks of a large file's load then come from the shared heap, where their
-// memory stays with the process after they go and the load peaks megabytes higher.
-constexpr int kOwnPagesBlockBytes = 128 * 1024;
-#endif
-
-void SetMemoryPolicy() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesBlockBytes);
-#endif
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    SetMemoryPolicy();
     return app::RunApplication(argc, argv);
 }
