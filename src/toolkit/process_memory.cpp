@@ -1,5 +1,7 @@
 #include "toolkit/process_memory.h"
 
+#include <cstdlib>  // any C library header defines __GLIBC__ under the GNU C library
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
