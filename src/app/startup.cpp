@@ -49,7 +49,6 @@
 #include "toolkit/events.h"
 #include "toolkit/file_system.h"
 #include "toolkit/form_widgets.h"
-#include "toolkit/process_memory.h"
 #include "toolkit/session_end.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -217,7 +216,6 @@ int ExitWithError(const std::string& text) {
 }
 
 int RunApplication(int argc, char** argv) {
-    tk::KeepLargeBlocksApart();
     const int code = StartProgram(argc, argv);
     if (code != kProgramReady) return code;
     core::Lifecycle().eventLoopRunning = true;
