@@ -25,17 +25,21 @@ int ImageWidthOr0(int image) {
     return image >= 0 ? tk::ImageWidth(image) : 0;
 }
 
-// The rows of a long list share a few images: a pass over the rows looks an image up
-// again only when it differs from the row before's.
-struct LastImage {
+// The rows of a long list share a few images: a pass over the rows looks each one up
+// once, not once per row (a list with very many images looks the rest up each time).
+struct ImageSize {
     int image = -1;
     int width = 0, height = 0;
 };
+constexpr std::size_t kImagesRemembered = 32;
+using ImageSizes = std::vector<ImageSize>;
 
-const LastImage& LookUpImage(LastImage& last, int image) {
-    if (image != last.image)
-        last = LastImage{image, ImageWidthOr0(image), image >= 0 ? tk::ImageHeight(image) : 0};
-    return last;
+ImageSize LookUpImage(ImageSizes& known, int image) {
+    for (const ImageSize& size : known)
+        if (size.image == image) return size;
+    const ImageSize size{image, ImageWidthOr0(image), image >= 0 ? tk::ImageHeight(image) : 0};
+    if (known.size() < kImagesRemembered) known.push_back(size);
+    return size;
 }
 
 bool MarksShown(const TreeListGadget& list) {
@@ -67,8 +71,8 @@ void SetTooltip(TreeListGadget& list, const std::string& text) {
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
 }
 
-int TextRowWidth(const TreeListGadget& list, const TreeListRow& r, LastImage& last) {
-    return r.textWidth + 2 * list.padding + LookUpImage(last, r.image).width;
+int TextRowWidth(const TreeListGadget& list, const TreeListRow& r, ImageSizes& images) {
+    return r.textWidth + 2 * list.padding + LookUpImage(images, r.image).width;
 }
 
 // Whether a row's width may stay a bound: a text row of a list whose rows are as wide
@@ -98,7 +102,7 @@ bool UseAdvances(TreeListGadget& list) {
 // reparse after a keystroke) measures only the rows it changed.
 void MeasureWidths(TreeListGadget& list) {
     const bool bounds = UseAdvances(list);
-    LastImage last;
+    ImageSizes images;
     for (auto& r : list.rows) {
         if (r.flags & TreeRowWidthStale) {
             const int bound = bounds && MayBoundWidth(list, r) ? BoundTextWidth(list.advances, r.text) : -1;
@@ -111,7 +115,7 @@ void MeasureWidths(TreeListGadget& list) {
             }
             r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthStale);
         }
-        r.fullWidth = TextRowWidth(list, r, last);
+        r.fullWidth = TextRowWidth(list, r, images);
     }
 }
 
@@ -201,8 +205,8 @@ void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r) {
     if (!(r.flags & TreeRowWidthBound)) return;
     r.textWidth = MeasureWidth(list.font, r.text) + 1;
     r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthBound);
-    LastImage last;
-    r.fullWidth = TextRowWidth(list, r, last);
+    ImageSizes images;
+    r.fullWidth = TextRowWidth(list, r, images);
 }
 
 void LayoutTreeList(TreeListGadget& list, bool redraw) {
@@ -244,9 +248,9 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         int tallest = 0;
         for (int image : {list.expandedImage, list.collapsedImage})
             if (tk::IsImage(image)) tallest = std::max(tallest, tk::ImageHeight(image) + 2);
-        LastImage last;
+        ImageSizes images;
         for (const auto& r : list.rows)
-            if (r.image >= 0) tallest = std::max(tallest, LookUpImage(last, r.image).height + 2);
+            if (r.image >= 0) tallest = std::max(tallest, LookUpImage(images, r.image).height + 2);
         if (tallest != list.tallestImage) list.flags |= TreeListRedrawAll;
         list.tallestImage = tallest;
         list.flags &= ~static_cast<std::uint32_t>(TreeListImagesChanged);
