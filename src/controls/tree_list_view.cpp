@@ -75,15 +75,10 @@ int TextRowWidth(const TreeListGadget& list, const TreeListRow& r, ImageSizes& i
     return r.textWidth + 2 * list.padding + LookUpImage(images, r.image).width;
 }
 
-// Whether a row's width may stay a bound: a text row of a list whose rows are as wide
-// as their texts (a full-width row's width is the list's).
-bool MayBoundWidth(const TreeListGadget& list, const TreeListRow& r) {
-    return !r.text.empty() && !(list.flags & TreeListFullWidthRows);
-}
-
 // Laying out a text costs much more than adding up its advances: a list with this many
 // rows to measure takes the font's advances first and measures only the rows that may
-// be the widest (and those shown shaded or under the mouse, when they are).
+// be the widest (and those shown shaded or under the mouse, when they are). Rows of a
+// full-width list are as wide as the list and are measured as they come.
 constexpr std::size_t kRowsWorthAdvances = 200;
 
 bool UseAdvances(TreeListGadget& list) {
@@ -105,7 +100,8 @@ void MeasureWidths(TreeListGadget& list) {
     ImageSizes images;
     for (auto& r : list.rows) {
         if (r.flags & TreeRowWidthStale) {
-            const int bound = bounds && MayBoundWidth(list, r) ? BoundTextWidth(list.advances, r.text) : -1;
+            // An empty row's width is the list's own, or nothing to measure.
+            const int bound = bounds && !r.text.empty() ? BoundTextWidth(list.advances, r.text) : -1;
             if (bound >= 0) {
                 r.textWidth = bound + 1;
                 r.flags |= TreeRowWidthBound;
@@ -224,6 +220,8 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         list.measuredFont = list.font;
         list.flags |= TreeListWidthsChanged | TreeListRedrawAll;
         for (auto& r : list.rows) r.flags |= TreeRowWidthStale;
+        // A font set again under the same number may be another face or size.
+        list.advances = AsciiAdvances{};
     }
     if (list.flags & TreeListParentsStale) MarkTreeListParents(list);
     // Visible rows: a collapsed parent hides the deeper rows that follow it.

@@ -682,8 +682,30 @@ TEST_F(TreeListTest, ALongListDoesNotMeasureRowsThatCannotBeTheWidest) {
     TreeListId id = MakeLongList(rows, true);
     EXPECT_EQ(FindTreeList(id)->contentWidth,
               ProportionalWidth(rows.back().text) + 1 + 2 * FindTreeList(id)->padding);
-    for (const std::string& text : {"x0", "x17", "x399"})
-        EXPECT_EQ(std::count(measured.begin(), measured.end(), text), 0) << text;
+    for (const char* text : {"x0", "x17", "x399"})
+        EXPECT_EQ(std::count(measured.begin(), measured.end(), std::string(text)), 0) << text;
+}
+
+// A font set again (under the same number it may be another face or size) gives the
+// list new advances: the rows are bounded and the widest found in the new font.
+TEST_F(TreeListTest, ALongListTakesTheAdvancesOfItsNewFont) {
+    int scale = 1;
+    Hooks().textWidth = [&](int, const std::string& t) { return scale * ProportionalWidth(t); };
+    // The deep row is the widest in the first font, the long one in the second.
+    const auto rows = LongListRows({{"deep", 13}, {"Function BBBBBBBBBBBBBBBB", 0}});
+    constexpr int kFont = 5;
+    TreeListId bounded = MakeLongList(rows, true);
+    SetTreeListOption(bounded, TreeOptionFont, kFont);
+    scale = 2;
+    SetTreeListOption(bounded, TreeOptionFont, kFont);
+    TreeListId measured = MakeLongList(rows, false);
+    SetTreeListOption(measured, TreeOptionFont, kFont);
+    ExpectSameRange(bounded, measured, "the second font");
+    EXPECT_EQ(FindTreeList(bounded)->contentWidth,
+              FindTreeList(measured)
+                      ->rows[static_cast<std::size_t>(RowWithText(measured, rows[152].text))]
+                      .fullWidth +
+                  FindTreeList(measured)->indentStep);
 }
 
 }  // namespace
