@@ -18,7 +18,10 @@ constexpr unsigned char kFirstBoundChar = 0x20;
 constexpr unsigned char kLastBoundChar = 0x7E;
 // An advance is a run's width over its length: the width is whole pixels, so the run
 // gets one pixel more and the advance errs by at most this share of a pixel upwards.
+// The characters of a run are kept apart by a zero-width non-joiner, which takes no
+// room and stops a font from joining them into a ligature narrower than both ("ff").
 constexpr int kAdvanceRunLength = 32;
+constexpr char kNoJoin[] = "\xE2\x80\x8C";
 // Room in a bound for what laying out a whole text can add over its characters' own
 // advances (a kerning pair that widens, rounding of the total): a share of the width
 // and a few pixels.
@@ -64,7 +67,8 @@ void PrepareAsciiAdvances(AsciiAdvances& table, int font) {
     if (table.font == font) return;
     table.advance.fill(0.0);
     for (unsigned c = kFirstBoundChar; c <= kLastBoundChar; ++c) {
-        const std::string run(kAdvanceRunLength, static_cast<char>(c));
+        std::string run(1, static_cast<char>(c));
+        for (int i = 1; i < kAdvanceRunLength; ++i) run.append(kNoJoin).push_back(static_cast<char>(c));
         table.advance[c] = static_cast<double>(MeasureWidth(font, run) + 1) / kAdvanceRunLength;
     }
     table.font = font;

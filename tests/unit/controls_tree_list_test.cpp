@@ -516,13 +516,17 @@ TEST_F(TreeListTest, FullWidthRowsSpanTheList) {
     EXPECT_EQ(GetTreeListHoveredRow(id), 0);
 }
 
-// A proportional measurer: narrow and wide letters, a pair that kerns closer, and
+// A proportional measurer: narrow and wide letters, a pair that kerns closer, a
+// ligature narrower than its two letters, a joiner control that takes no room, and
 // characters beyond ASCII twice as wide as most letters.
+constexpr const char* kNoJoin = "\xE2\x80\x8C";
 int ProportionalWidth(const std::string& text) {
     int width = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if ((c & 0xC0) == 0x80) continue;
+        if (text.compare(i, 3, kNoJoin) == 0) continue;
+        if (c == 'f' && i > 0 && text[i - 1] == 'f') width -= 3;
         if (c >= 0x80)
             width += 2 * kCharWidth;
         else if (c == 'i' || c == 'l' || c == ' ')
@@ -603,6 +607,10 @@ TEST_F(TreeListTest, TheWidestRowOfALongListIsFoundWithoutMeasuringEveryRow) {
         {"a deep row with a short text", {{"deep", 14}, {"Method ALongerNameButNotSoDeep()", 2}}},
         {"pairs that kern closer",
          {{"AVAVAVAVAVAVAVAVAVAVAVAVAVAVAV", 0}, {"ABABABABABABABABABABABABABABAB", 0}}},
+        {"a letter that forms a ligature with itself",
+         {{"fafafafafafafafafafafafafafafafafafafafafafafafa", 0},
+          {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0},
+          {"ffffffffffffffffffffffffffffffffffffffffff", 0}}},
         {"only ordinary rows", {}},
     };
     Hooks().textWidth = [](int, const std::string& t) { return ProportionalWidth(t); };
