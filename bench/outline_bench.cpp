@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "controls/tree_list.h"
 #include "editor/document_files.h"
@@ -41,10 +42,12 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Counters: open_ms (read, parse and the first part of the rows), fill_steps and
-// longest_step_ms (the idle steps that write the rest), all_rows_ms (the steps' work),
-// keystroke_ms (a character typed in a remark in the middle: the reparse and the refill
-// of the rows), and the number of rows.
+// Counters: open_ms (read, and the parse when it is not left to a worker), fill_steps
+// and longest_step_ms (the idle steps that write the rows), all_rows_ms (the steps'
+// work), fold_levels_ms (the idle steps that take the worker's parse and give the
+// component its fold levels), keystroke_ms (a character typed in a remark in the middle:
+// the reparse and the refill of the rows), and the number of rows. The idle steps are
+// timed in processor time of this thread, so a worker's parse does not count.
 void BM_OutlineOfLargeDocument(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
@@ -58,7 +61,7 @@ void BM_OutlineOfLargeDocument(benchmark::State& state) {
     }
     // A remark in the middle of the text: typing there changes no outline row.
     const std::size_t middle = text.find("' ", text.size() / 2) + 2;
-    double opened = 0, steps = 0, stepWork = 0, longest = 0, keystroke = 0;
+    double opened = 0, steps = 0, stepWork = 0, longest = 0, keystroke = 0, foldWork = 0;
     int rows = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -68,13 +71,22 @@ void BM_OutlineOfLargeDocument(benchmark::State& state) {
             break;
         }
         opened += Ms(Clock::now() - start);
-        for (bool more = mainwindow::IsOutlineFilling(document->id); more;) {
-            const auto stepStart = Clock::now();
-            more = mainwindow::StepOutlineFills();
-            const double step = Ms(Clock::now() - stepStart);
-            stepWork += step;
-            longest = std::max(longest, step);
-            steps += 1;
+        for (bool more = true; more;) {
+            const double foldStart = ThreadMs();
+            const bool foldsLeft = editor::ApplyPendingFoldLevels();
+            foldWork += ThreadMs() - foldStart;
+            const bool filling = mainwindow::IsOutlineFilling(document->id);
+            if (filling) {
+                const double stepStart = ThreadMs();
+                mainwindow::StepOutlineFills();
+                const double step = ThreadMs() - stepStart;
+                stepWork += step;
+                longest = std::max(longest, step);
+                steps += 1;
+            }
+            const bool parsing = editor::IsAnyDocumentParsingInBackground();
+            if (parsing && !foldsLeft && !filling) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            more = foldsLeft || parsing || mainwindow::IsOutlineFilling(document->id);
         }
         rows = controls::CountTreeListRows(mainwindow::DocumentOutline(document->id));
         const auto typed = Clock::now();
@@ -93,6 +105,7 @@ void BM_OutlineOfLargeDocument(benchmark::State& state) {
     state.counters["fill_steps"] = steps / rounds;
     state.counters["longest_step_ms"] = longest;
     state.counters["all_rows_ms"] = stepWork / rounds;
+    state.counters["fold_levels_ms"] = foldWork / rounds;
     state.counters["keystroke_ms"] = keystroke / rounds;
     state.counters["rows"] = rows;
     std::remove(path.c_str());

@@ -1,5 +1,7 @@
 #include "controls/control_support.h"
 
+#include <cmath>
+
 #include "toolkit/canvas.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/events.h"
@@ -11,6 +13,20 @@ namespace controls {
 namespace {
 
 constexpr int kGradientBoxRadius = 3;
+// Printable ASCII, the characters a bound is made of.
+constexpr unsigned char kFirstBoundChar = 0x20;
+constexpr unsigned char kLastBoundChar = 0x7E;
+// An advance is a run's width over its length: the width is whole pixels, so the run
+// gets one pixel more and the advance errs by at most this share of a pixel upwards.
+// The characters of a run are kept apart by a zero-width non-joiner, which takes no
+// room and stops a font from joining them into a ligature narrower than both ("ff").
+constexpr int kAdvanceRunLength = 32;
+constexpr char kNoJoin[] = "\xE2\x80\x8C";
+// Room in a bound for what laying out a whole text can add over its characters' own
+// advances (a kerning pair that widens, rounding of the total): a share of the width
+// and a few pixels.
+constexpr double kBoundWidthShare = 1.04;
+constexpr int kBoundExtraPixels = 3;
 constexpr std::uint32_t kGradientBoxShade = 0x404040;
 constexpr unsigned kGradientBoxBorderAlpha = 0x80;
 
@@ -45,6 +61,28 @@ int MeasureWidth(int font, const std::string& text) {
 int MeasureHeight(int font, const std::string& text) {
     auto& h = Hooks();
     return h.textHeight ? h.textHeight(font, text) : tk::MeasureTextHeight(font, text);
+}
+
+void PrepareAsciiAdvances(AsciiAdvances& table, int font) {
+    if (table.font == font) return;
+    table.advance.fill(0.0);
+    for (unsigned c = kFirstBoundChar; c <= kLastBoundChar; ++c) {
+        std::string run(1, static_cast<char>(c));
+        for (int i = 1; i < kAdvanceRunLength; ++i) run.append(kNoJoin).push_back(static_cast<char>(c));
+        table.advance[c] = static_cast<double>(MeasureWidth(font, run) + 1) / kAdvanceRunLength;
+    }
+    table.font = font;
+}
+
+int BoundTextWidth(const AsciiAdvances& table, std::string_view text) {
+    if (table.font == kAdvancesNotMeasured) return -1;
+    double width = 0;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < kFirstBoundChar || c > kLastBoundChar) return -1;
+        width += table.advance[c];
+    }
+    return static_cast<int>(std::ceil(width * kBoundWidthShare)) + kBoundExtraPixels;
 }
 
 bool LeftButtonHeldNow() {

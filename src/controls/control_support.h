@@ -3,9 +3,11 @@
 // defaults of the controls and the drawing helpers of buttons and glyphs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "toolkit/painter.h"
 
@@ -35,6 +37,22 @@ void ResetControlHooks();
 void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t payload);
 int MeasureWidth(int font, const std::string& text);
 int MeasureHeight(int font, const std::string& text);
+
+// Upper bounds of text widths in one font, from the advance of each printable ASCII
+// character: adding up a row's advances costs far less than laying the text out, so a
+// long list can measure exactly only the texts that may be the widest. Each advance is
+// taken from a run of the character, rounded up, and a bound keeps room for kerning.
+inline constexpr int kAdvancesNotMeasured = -0x7FFFFFFF;
+struct AsciiAdvances {
+    int font = kAdvancesNotMeasured;
+    std::array<double, 128> advance{};  // pixels; 0 for a character without a bound
+};
+// Measures the table for `font` unless it already holds that font's advances.
+void PrepareAsciiAdvances(AsciiAdvances& table, int font);
+// At least MeasureWidth(table.font, text); -1 when the text holds a character the table
+// has no advance for (control characters, anything beyond ASCII), which must be measured.
+int BoundTextWidth(const AsciiAdvances& table, std::string_view text);
+
 bool LeftButtonHeldNow();
 bool IsPopupMenu(int menu);
 void ShowControlPopupMenu(int menu, int window);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/control_support.h"
 #include "toolkit/events.h"
 #include "toolkit/painter.h"
 #include "toolkit/widgets.h"
@@ -60,6 +61,10 @@ enum TreeRowFlag : std::uint32_t {
     TreeRowHasChildren = 0x20000,
     // The text (or font) changed since the row was last measured.
     TreeRowWidthStale = 0x40000,
+    // textWidth (and so fullWidth) is only an upper bound from the font's character
+    // advances: the row has not been measured, as it cannot be the widest and has not
+    // been shown shaded or under the mouse.
+    TreeRowWidthBound = 0x80000,
 };
 
 enum TreeRowWhich : int {
@@ -129,6 +134,8 @@ struct TreeListGadget {
     std::int64_t callerValue = 0;
     // Ours: the measured font, the last mouse position, a list without widgets.
     int measuredFont = kFontNotMeasured;
+    // The font's character advances, taken once a list has many rows to measure.
+    AsciiAdvances advances;
     int mouseX = 0, mouseY = 0;
     bool detached = false;
     std::string tooltipShown;
@@ -183,6 +190,8 @@ void RefreshTreeListHover(TreeListId list);
 // ---- Layout, drawing and input (tree_list_view.cpp) ----
 
 void LayoutTreeList(TreeListGadget& list, bool redraw);
+// Measures a row whose width is only a bound (TreeRowWidthBound).
+void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r);
 void DrawTreeList(TreeListGadget& list);
 void DrawTreeListInto(TreeListGadget& list, tk::Painter& p);
 bool DispatchTreeListEvent(int canvas, const tk::ToolkitEvent& event, const tk::InputSnapshot& input);

@@ -2,6 +2,9 @@
 // that need it, and input: hover, presses, toggling, the wheel and keys.
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "controls/control_support.h"
 #include "controls/tree_list.h"
@@ -20,6 +23,23 @@ const char kRowHeightSample[] = "ABC123";
 
 int ImageWidthOr0(int image) {
     return image >= 0 ? tk::ImageWidth(image) : 0;
+}
+
+// The rows of a long list share a few images: a pass over the rows looks each one up
+// once, not once per row (a list with very many images looks the rest up each time).
+struct ImageSize {
+    int image = -1;
+    int width = 0, height = 0;
+};
+constexpr std::size_t kImagesRemembered = 32;
+using ImageSizes = std::vector<ImageSize>;
+
+ImageSize LookUpImage(ImageSizes& known, int image) {
+    for (const ImageSize& size : known)
+        if (size.image == image) return size;
+    const ImageSize size{image, ImageWidthOr0(image), image >= 0 ? tk::ImageHeight(image) : 0};
+    if (known.size() < kImagesRemembered) known.push_back(size);
+    return size;
 }
 
 bool MarksShown(const TreeListGadget& list) {
@@ -51,16 +71,73 @@ void SetTooltip(TreeListGadget& list, const std::string& text) {
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
 }
 
+int TextRowWidth(const TreeListGadget& list, const TreeListRow& r, ImageSizes& images) {
+    return r.textWidth + 2 * list.padding + LookUpImage(images, r.image).width;
+}
+
+// Laying out a text costs much more than adding up its advances: a list with this many
+// rows to measure takes the font's advances first and measures only the rows that may
+// be the widest (and those shown shaded or under the mouse, when they are). Rows of a
+// full-width list are as wide as the list and are measured as they come.
+constexpr std::size_t kRowsWorthAdvances = 200;
+
+bool UseAdvances(TreeListGadget& list) {
+    if (list.flags & TreeListFullWidthRows) return false;
+    if (list.advances.font != list.font) {
+        std::size_t stale = 0;
+        for (const auto& r : list.rows)
+            if (r.flags & TreeRowWidthStale) ++stale;
+        if (stale < kRowsWorthAdvances) return false;
+        PrepareAsciiAdvances(list.advances, list.font);
+    }
+    return true;
+}
+
 // Only rows whose text changed are measured again: a refill that keeps most rows (a
 // reparse after a keystroke) measures only the rows it changed.
 void MeasureWidths(TreeListGadget& list) {
+    const bool bounds = UseAdvances(list);
+    ImageSizes images;
     for (auto& r : list.rows) {
         if (r.flags & TreeRowWidthStale) {
-            r.textWidth = MeasureWidth(list.font, r.text) + 1;
+            // An empty row's width is the list's own, or nothing to measure.
+            const int bound = bounds && !r.text.empty() ? BoundTextWidth(list.advances, r.text) : -1;
+            if (bound >= 0) {
+                r.textWidth = bound + 1;
+                r.flags |= TreeRowWidthBound;
+            } else {
+                r.textWidth = MeasureWidth(list.font, r.text) + 1;
+                r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthBound);
+            }
             r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthStale);
         }
-        r.fullWidth = r.textWidth + 2 * list.padding + ImageWidthOr0(r.image);
+        r.fullWidth = TextRowWidth(list, r, images);
     }
+}
+
+// The widest visible row from its indent to its end. A row with only a bound is measured
+// when its bound beats the widest row known exactly, widest bound first, so the result
+// is what measuring every row would give.
+int WidestRowExtent(TreeListGadget& list) {
+    int widest = kMinContentWidth;
+    for (const auto& r : list.rows)
+        if (r.visibleIndex >= 0 && !(r.flags & TreeRowWidthBound))
+            widest = std::max(widest, r.fullWidth + RowIndent(list, r));
+    std::vector<std::pair<int, std::size_t>> candidates;  // bound extent, row
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        const auto& r = list.rows[i];
+        if (r.visibleIndex < 0 || !(r.flags & TreeRowWidthBound)) continue;
+        const int extent = r.fullWidth + RowIndent(list, r);
+        if (extent > widest) candidates.emplace_back(extent, i);
+    }
+    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    for (const auto& [extent, i] : candidates) {
+        if (extent <= widest) break;
+        auto& r = list.rows[i];
+        SettleTreeRowWidth(list, r);
+        widest = std::max(widest, r.fullWidth + RowIndent(list, r));
+    }
+    return widest;
 }
 
 void PlaceWidget(int widget, int x, int y, int width, int height) {
@@ -120,6 +197,14 @@ void ClearRowMarks(TreeListGadget& list) {
 
 }  // namespace
 
+void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r) {
+    if (!(r.flags & TreeRowWidthBound)) return;
+    r.textWidth = MeasureWidth(list.font, r.text) + 1;
+    r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthBound);
+    ImageSizes images;
+    r.fullWidth = TextRowWidth(list, r, images);
+}
+
 void LayoutTreeList(TreeListGadget& list, bool redraw) {
     if (list.flags & TreeListRedrawLocked) return;
     const bool marks = tk::IsImage(list.expandedImage) || tk::IsImage(list.collapsedImage);
@@ -135,6 +220,8 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         list.measuredFont = list.font;
         list.flags |= TreeListWidthsChanged | TreeListRedrawAll;
         for (auto& r : list.rows) r.flags |= TreeRowWidthStale;
+        // A font set again under the same number may be another face or size.
+        list.advances = AsciiAdvances{};
     }
     if (list.flags & TreeListParentsStale) MarkTreeListParents(list);
     // Visible rows: a collapsed parent hides the deeper rows that follow it.
@@ -159,8 +246,9 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         int tallest = 0;
         for (int image : {list.expandedImage, list.collapsedImage})
             if (tk::IsImage(image)) tallest = std::max(tallest, tk::ImageHeight(image) + 2);
+        ImageSizes images;
         for (const auto& r : list.rows)
-            if (r.image >= 0) tallest = std::max(tallest, tk::ImageHeight(r.image) + 2);
+            if (r.image >= 0) tallest = std::max(tallest, LookUpImage(images, r.image).height + 2);
         if (tallest != list.tallestImage) list.flags |= TreeListRedrawAll;
         list.tallestImage = tallest;
         list.flags &= ~static_cast<std::uint32_t>(TreeListImagesChanged);
@@ -174,10 +262,7 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
     list.indentStep = list.indent;
     const bool widthsChanged = (list.flags & TreeListWidthsChanged) != 0;
     if (widthsChanged) MeasureWidths(list);
-    int content = kMinContentWidth;
-    for (const auto& r : list.rows)
-        if (r.visibleIndex >= 0) content = std::max(content, r.fullWidth + RowIndent(list, r));
-    list.contentWidth = content;
+    list.contentWidth = WidestRowExtent(list);
 
     // Scroll bars: each is decided at most once, as one may make room for the other.
     int iw = list.width, ih = list.height;
@@ -293,6 +378,7 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
             shade = list.hoverShade;
         }
         if (shaded) {
+            SettleTreeRowWidth(list, r);
             tk::FillBox(p, x, y, r.fullWidth, list.rowHeight, Opaque(list.highlightColor));
             tk::FillBox(p, x + 1, y + 1, r.fullWidth - 2, list.rowHeight - 2, Opaque(shade));
         }
@@ -352,7 +438,8 @@ void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in)
         if (visible < list.visibleRows) {
             const int candidate = RowOfVisibleIndex(list, visible);
             if (candidate >= 0) {
-                const auto& r = list.rows[static_cast<std::size_t>(candidate)];
+                auto& r = list.rows[static_cast<std::size_t>(candidate)];
+                SettleTreeRowWidth(list, r);
                 const int ax = x + list.horizontal;
                 const int indent = RowIndent(list, r);
                 if (ax < indent - list.markColumns * list.indentStep) {

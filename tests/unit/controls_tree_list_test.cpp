@@ -2,6 +2,7 @@
 // recorder of posted events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -513,6 +514,206 @@ TEST_F(TreeListTest, FullWidthRowsSpanTheList) {
     // Hover reaches across the whole width.
     Feed(id, tk::CanvasMouseMove, 190, 2);
     EXPECT_EQ(GetTreeListHoveredRow(id), 0);
+}
+
+// A proportional measurer: narrow and wide letters, a pair that kerns closer, a
+// ligature narrower than its two letters, a joiner control that takes no room, and
+// characters beyond ASCII twice as wide as most letters.
+constexpr const char* kNoJoin = "\xE2\x80\x8C";
+int ProportionalWidth(const std::string& text) {
+    int width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        if (text.compare(i, 3, kNoJoin) == 0) continue;
+        if (c == 'f' && i > 0 && text[i - 1] == 'f') width -= 3;
+        if (c >= 0x80)
+            width += 2 * kCharWidth;
+        else if (c == 'i' || c == 'l' || c == ' ')
+            width += 3;
+        else if (c == 'W' || c == 'M')
+            width += 12;
+        else
+            width += kCharWidth;
+        if (c == 'V' && i > 0 && text[i - 1] == 'A') width -= 2;
+    }
+    return width;
+}
+
+struct LongListRow {
+    std::string text;
+    int level;
+};
+
+constexpr const char* kHolderRow = "Class Holder";
+
+// Enough rows of ordinary texts that the list takes the font's advances and measures
+// only the rows that may be the widest; `special` goes in the middle, under a parent.
+std::vector<LongListRow> LongListRows(const std::vector<LongListRow>& special) {
+    std::vector<LongListRow> rows;
+    for (int i = 0; i < 300; ++i) {
+        if (i == 150) {
+            rows.push_back({kHolderRow, 0});
+            for (const auto& r : special) rows.push_back({r.text, r.level + 1});
+        }
+        rows.push_back({"Method Filler" + std::to_string(i) + "()", i % 3});
+    }
+    return rows;
+}
+
+int RowWithText(TreeListId id, const std::string& text) {
+    const auto& rows = FindTreeList(id)->rows;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].text == text) return static_cast<int>(i);
+    return -1;
+}
+
+// The rows in one refill (bounds, measured when they may be the widest), or one at a
+// time (each measured as it comes): everything shown must come out the same.
+TreeListId MakeLongList(const std::vector<LongListRow>& rows, bool inOneRefill) {
+    TreeListId id = CreateDetachedTreeList(0, 0, 200, 10000, 0);
+    if (inOneRefill) SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        InsertTreeListRow(id, -1, rows[i].text, -1, 0);
+        SetTreeListRowAttribute(id, static_cast<int>(i), TreeRowLevel, rows[i].level);
+    }
+    if (inOneRefill) SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+    return id;
+}
+
+void ExpectSameRange(TreeListId bounded, TreeListId measured, const std::string& what) {
+    const auto& a = *FindTreeList(bounded);
+    const auto& b = *FindTreeList(measured);
+    EXPECT_EQ(a.contentWidth, b.contentWidth) << what;
+    EXPECT_EQ(a.maxHorizontal, b.maxHorizontal) << what;
+    EXPECT_EQ(a.flags & TreeListHorizontalShown, b.flags & TreeListHorizontalShown) << what;
+}
+
+// The widest row is found among rows of every kind, and stays right as rows go, are
+// folded away and come back.
+TEST_F(TreeListTest, TheWidestRowOfALongListIsFoundWithoutMeasuringEveryRow) {
+    struct Case {
+        const char* name;
+        std::vector<LongListRow> special;
+    };
+    const Case cases[] = {
+        {"wide letters beat a longer text of narrow ones",
+         {{"WWWWWWWWWWWWWWWWWWWWWWWWWWWW", 0}, {"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii", 0}}},
+        {"characters beyond ASCII",
+         {{"Function 名前空間の中のとても長い名前の関数()", 1},
+          {"Function an ASCII name of the same length", 1}}},
+        {"tabs are measured as the spaces they become",
+         {{"Field\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\tx", 0}}},
+        {"a deep row with a short text", {{"deep", 14}, {"Method ALongerNameButNotSoDeep()", 2}}},
+        {"pairs that kern closer",
+         {{"AVAVAVAVAVAVAVAVAVAVAVAVAVAVAV", 0}, {"ABABABABABABABABABABABABABABAB", 0}}},
+        {"a letter that forms a ligature with itself",
+         {{"fafafafafafafafafafafafafafafafafafafafafafafafa", 0},
+          {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", 0},
+          {"ffffffffffffffffffffffffffffffffffffffffff", 0}}},
+        {"only ordinary rows", {}},
+    };
+    Hooks().textWidth = [](int, const std::string& t) { return ProportionalWidth(t); };
+    for (const auto& c : cases) {
+        const auto rows = LongListRows(c.special);
+        TreeListId bounded = MakeLongList(rows, true);
+        TreeListId measured = MakeLongList(rows, false);
+        ExpectSameRange(bounded, measured, std::string(c.name) + ": filled");
+
+        // The widest rows go one by one (the next widest may have only a bound).
+        for (int round = 0; round < 3; ++round) {
+            const auto& list = *FindTreeList(measured);
+            int widest = 0, extent = -1;
+            for (std::size_t i = 0; i < list.rows.size(); ++i) {
+                const auto& r = list.rows[i];
+                const int e = r.fullWidth + list.indentStep * r.level;
+                if (e > extent) {
+                    extent = e;
+                    widest = static_cast<int>(i);
+                }
+            }
+            RemoveTreeListRow(bounded, widest, false);
+            RemoveTreeListRow(measured, widest, false);
+            ExpectSameRange(bounded, measured, std::string(c.name) + ": widest removed");
+        }
+        // A collapsed parent hides the rows below it until it opens again.
+        const int holder = RowWithText(measured, kHolderRow);
+        ASSERT_EQ(RowWithText(bounded, kHolderRow), holder);
+        ToggleTreeListRow(bounded, holder, false);
+        ToggleTreeListRow(measured, holder, false);
+        ExpectSameRange(bounded, measured, std::string(c.name) + ": collapsed");
+        ToggleTreeListRow(bounded, holder, false);
+        ToggleTreeListRow(measured, holder, false);
+        ExpectSameRange(bounded, measured, std::string(c.name) + ": expanded");
+        TrimTreeListRowsTo(bounded, 100);
+        TrimTreeListRowsTo(measured, 100);
+        ExpectSameRange(bounded, measured, std::string(c.name) + ": trimmed");
+        FreeTreeList(bounded);
+        FreeTreeList(measured);
+    }
+}
+
+// A row known only by its bound is measured when the mouse comes to it: the shaded part
+// and where the hover ends are the text's own width.
+TEST_F(TreeListTest, TheHoverOfALongListEndsWhereTheRowsTextEnds) {
+    Hooks().textWidth = [](int, const std::string& t) { return ProportionalWidth(t); };
+    const auto rows = LongListRows({{"iiiiiiiiiiiiiiiiiiii", 0}, {"Function 名前()", 1}, {"AVAVAVAV", 2}});
+    TreeListId bounded = MakeLongList(rows, true);
+    TreeListId measured = MakeLongList(rows, false);
+    for (int row : {3, 150, 151, 152, 153, 303}) {
+        const auto& exact = FindTreeList(measured)->rows[static_cast<std::size_t>(row)];
+        const int end = exact.fullWidth + FindTreeList(measured)->indentStep * exact.level;
+        for (int x : {end - 2, end - 1, end, end + 1, end + 6}) {
+            const int y = row * kRowHeight + 2;
+            Feed(bounded, tk::CanvasMouseMove, x, y);
+            Feed(measured, tk::CanvasMouseMove, x, y);
+            EXPECT_EQ(GetTreeListHoveredRow(bounded), GetTreeListHoveredRow(measured))
+                << "row " << row << " x " << x;
+        }
+        EXPECT_EQ(FindTreeList(bounded)->rows[static_cast<std::size_t>(row)].fullWidth, exact.fullWidth)
+            << "row " << row;
+    }
+    FreeTreeList(bounded);
+    FreeTreeList(measured);
+}
+
+// A long list's short rows, far from the widest, are never laid out to be measured.
+TEST_F(TreeListTest, ALongListDoesNotMeasureRowsThatCannotBeTheWidest) {
+    std::vector<std::string> measured;
+    Hooks().textWidth = [&](int, const std::string& t) {
+        measured.push_back(t);
+        return ProportionalWidth(t);
+    };
+    std::vector<LongListRow> rows;
+    for (int i = 0; i < 400; ++i) rows.push_back({"x" + std::to_string(i), 0});
+    rows.push_back({"Function TheOnlyLongRowInTheList()", 0});
+    TreeListId id = MakeLongList(rows, true);
+    EXPECT_EQ(FindTreeList(id)->contentWidth,
+              ProportionalWidth(rows.back().text) + 1 + 2 * FindTreeList(id)->padding);
+    for (const char* text : {"x0", "x17", "x399"})
+        EXPECT_EQ(std::count(measured.begin(), measured.end(), std::string(text)), 0) << text;
+}
+
+// A font set again (under the same number it may be another face or size) gives the
+// list new advances: the rows are bounded and the widest found in the new font.
+TEST_F(TreeListTest, ALongListTakesTheAdvancesOfItsNewFont) {
+    int scale = 1;
+    Hooks().textWidth = [&](int, const std::string& t) { return scale * ProportionalWidth(t); };
+    // The deep row is the widest in the first font, the long one in the second.
+    const auto rows = LongListRows({{"deep", 13}, {"Function BBBBBBBBBBBBBBBB", 0}});
+    constexpr int kFont = 5;
+    TreeListId bounded = MakeLongList(rows, true);
+    SetTreeListOption(bounded, TreeOptionFont, kFont);
+    scale = 2;
+    SetTreeListOption(bounded, TreeOptionFont, kFont);
+    TreeListId measured = MakeLongList(rows, false);
+    SetTreeListOption(measured, TreeOptionFont, kFont);
+    ExpectSameRange(bounded, measured, "the second font");
+    EXPECT_EQ(FindTreeList(bounded)->contentWidth,
+              FindTreeList(measured)
+                      ->rows[static_cast<std::size_t>(RowWithText(measured, rows[152].text))]
+                      .fullWidth +
+                  FindTreeList(measured)->indentStep);
 }
 
 }  // namespace
