@@ -94,6 +94,12 @@ bool StartToolkit(int argc, char** argv) {
     }
     wxInitAllImageHandlers();
     ApplyCompactWidgets();
+    // After every wake of the loop wx walks all windows of every top-level window with
+    // an idle event and an update-UI event. Only the editing widget handles idle events
+    // (idle styling and its other idle work): it asks for them itself. The program sets
+    // its menus and buttons itself and handles no update-UI events.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     s.loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(s.loop);
     s.started = true;

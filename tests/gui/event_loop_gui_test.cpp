@@ -15,6 +15,8 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
+#include "toolkit/simulate.h"
+#include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -156,6 +158,40 @@ TEST_F(MainLoop, AtRestOnlyTheTimersWakeTheLoop) {
     EXPECT_EQ(app::RunEventLoopPass(tk::kWaitForever), tk::NoEvent);
     waker.join();
     EXPECT_EQ(app::IdlePassCount(), idleAtRest + 1);
+}
+
+// A blinking caret wakes the loop and asks for a paint: the paint belongs to the same
+// wake, and the idle tasks run once for it, not once for the tick and again for the paint.
+TEST_F(MainLoop, ABlinkingCaretCostsOneIdlePassPerWake) {
+    constexpr int kEditor = 0x210;
+    constexpr int kBlinkMs = 40;
+    constexpr int kGuardTickMs = 250;  // wakes the loop should the caret not blink
+    constexpr int kWatchMs = 1200;
+    ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{0}, tk::Rect{0, 0, 300, 200}), kEditor);
+    tk::SendEditorMessageText(kEditor, sci::SCI_SETTEXT, 0, "Local x:Int = 1");
+    tk::SendEditorMessage(kEditor, sci::SCI_SETCARETPERIOD, kBlinkMs);
+    int paints = 0;
+    tk::SetEditorNotifyCallback(kEditor, [&](int, const tk::EditorNotification& n) {
+        if (n.code == sci::SCN_PAINTED) ++paints;
+    });
+    tk::SetWidgetFocus(kEditor);
+    EXPECT_TRUE(tk::SimulateMouseOverWidget(kEditor));
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::FocusedWidget() == kEditor; }));
+    tk::AddWindowTimer(0, kTimer, kGuardTickMs);
+    auto runFor = [](int ms) {
+        const auto start = tk::ElapsedMs();
+        while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(tk::kWaitForever);
+    };
+    runFor(kGuardTickMs);  // the focus change's own paints and layout
+    paints = 0;
+    const std::uint64_t sleepsBefore = tk::EventWaitSleepCount();
+    const long idleBefore = app::IdlePassCount();
+    runFor(kWatchMs);
+    const auto sleeps = static_cast<long>(tk::EventWaitSleepCount() - sleepsBefore);
+    const long idlePasses = app::IdlePassCount() - idleBefore;
+    tk::RemoveWindowTimer(0, kTimer);
+    EXPECT_GE(paints, kWatchMs / kBlinkMs / 2) << "the caret did not blink";
+    EXPECT_LE(idlePasses, sleeps + 1) << paints << " paints";
 }
 
 TEST_F(MainLoop, AQuitEndsTheLoopAfterThePassThatRequestedIt) {
