@@ -13,10 +13,6 @@
 #include "toolkit/toolkit.h"
 
 namespace tk {
-namespace internal {
-wxGUIEventLoop* ToolkitLoop();
-}
-
 namespace {
 
 struct QueuedEvent {

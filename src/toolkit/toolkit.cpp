@@ -28,6 +28,17 @@ class ToolkitApp : public wxApp {
     }
     // Our own loop reads events; wx's main loop never runs.
     int OnRun() override { return 0; }
+    // wx adds an idle source of its own after every timer tick and queued event, for its
+    // idle handling and pending events. Our loop runs both itself and looks at them
+    // before every sleep (events.cpp), so while it is the active loop only a wake-up
+    // from another thread is needed. wx's own loops (a modal dialog's) keep wx's way.
+    void WakeUpIdle() override {
+        if (wxEventLoopBase::GetActive() != internal::ToolkitLoop()) {
+            wxApp::WakeUpIdle();
+            return;
+        }
+        if (!wxThread::IsMain()) g_main_context_wakeup(nullptr);
+    }
 };
 
 struct ToolkitState {

@@ -2,6 +2,8 @@
 // idle tasks and the end of the loop.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "app/dispatcher.h"
@@ -16,6 +18,7 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/simulate.h"
+#include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
@@ -192,6 +195,25 @@ TEST_F(MainLoop, ABlinkingCaretCostsOneIdlePassPerWake) {
     tk::RemoveWindowTimer(0, kTimer);
     EXPECT_GE(paints, kWatchMs / kBlinkMs / 2) << "the caret did not blink";
     EXPECT_LE(idlePasses, sleeps + 1) << paints << " paints";
+}
+
+// A task queued for after the native event from another thread ends the loop's sleep
+// and runs in that pass, not when something else happens to wake the loop.
+TEST_F(MainLoop, ATaskQueuedFromAnotherThreadEndsTheSleep) {
+    constexpr int kGuardTickMs = 3000;  // ends the sleep should the task not
+    app::RunEventLoopPass(0);           // the idle tasks are no longer due
+    std::atomic<bool> ran = false;
+    tk::AddWindowTimer(0, kTimer, kGuardTickMs);
+    std::thread queuer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tk::RunAfterNativeEvent([&] { ran = true; });
+    });
+    // Other native activity may end a sleep first: the guard's tick is what must not.
+    int kind = tk::NoEvent;
+    while (!ran && kind != tk::TimerTickEvent) kind = app::RunEventLoopPass(tk::kWaitForever);
+    queuer.join();
+    tk::RemoveWindowTimer(0, kTimer);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(MainLoop, AQuitEndsTheLoopAfterThePassThatRequestedIt) {
