@@ -168,7 +168,7 @@ TEST_F(MainLoop, AtRestOnlyTheTimersWakeTheLoop) {
 TEST_F(MainLoop, ABlinkingCaretCostsOneIdlePassPerWake) {
     constexpr int kEditor = 0x210;
     constexpr int kBlinkMs = 40;
-    constexpr int kGuardTickMs = 250;  // wakes the loop should the caret not blink
+    constexpr int kGuardTickMs = 500;  // wakes the loop should the caret not blink
     constexpr int kWatchMs = 1200;
     ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{0}, tk::Rect{0, 0, 300, 200}), kEditor);
     tk::SendEditorMessageText(kEditor, sci::SCI_SETTEXT, 0, "Local x:Int = 1");
@@ -177,6 +177,8 @@ TEST_F(MainLoop, ABlinkingCaretCostsOneIdlePassPerWake) {
     tk::SetEditorNotifyCallback(kEditor, [&](int, const tk::EditorNotification& n) {
         if (n.code == sci::SCN_PAINTED) ++paints;
     });
+    int ticks = 0;
+    const int binding = tk::BindWindowEvent(0, tk::TimerTickEvent, [&](const tk::ToolkitEvent&) { ++ticks; });
     tk::SetWidgetFocus(kEditor);
     EXPECT_TRUE(tk::SimulateMouseOverWidget(kEditor));
     ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::FocusedWidget() == kEditor; }));
@@ -187,14 +189,18 @@ TEST_F(MainLoop, ABlinkingCaretCostsOneIdlePassPerWake) {
     };
     runFor(kGuardTickMs);  // the focus change's own paints and layout
     paints = 0;
+    ticks = 0;
     const std::uint64_t sleepsBefore = tk::EventWaitSleepCount();
     const long idleBefore = app::IdlePassCount();
     runFor(kWatchMs);
     const auto sleeps = static_cast<long>(tk::EventWaitSleepCount() - sleepsBefore);
     const long idlePasses = app::IdlePassCount() - idleBefore;
     tk::RemoveWindowTimer(0, kTimer);
+    tk::Unbind(binding);
     EXPECT_GE(paints, kWatchMs / kBlinkMs / 2) << "the caret did not blink";
-    EXPECT_LE(idlePasses, sleeps + 1) << paints << " paints";
+    // A guard's tick is an event of its own: its pass and the idle pass after it may
+    // share a wake with a blink.
+    EXPECT_LE(idlePasses, sleeps + ticks + 1) << paints << " paints";
 }
 
 // A task queued for after the native event from another thread ends the loop's sleep
