@@ -180,6 +180,9 @@ int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect)
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
     auto* stc = new EditorControl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
+    // Idle events go only to windows that ask for them (toolkit start-up): the component
+    // styles, wraps and lays out in idle time.
+    stc->SetExtraStyle(stc->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
     UseScrollBarsBesideText(stc);
     int n = internal::RegisterWidget(number, stc, EditorWidget, window);
     if (n >= 0) BindNotifications(n, stc);

@@ -13,10 +13,6 @@
 #include "toolkit/toolkit.h"
 
 namespace tk {
-namespace internal {
-wxGUIEventLoop* ToolkitLoop();
-}
-
 namespace {
 
 struct QueuedEvent {
@@ -74,6 +70,10 @@ struct EventState {
 
 // How soon the loop looks again when a window of wx asked for more idle handling.
 constexpr std::int64_t kNativeIdleRetryMs = 10;
+// A wait without a limit handles what its wake-up made ready (the paint a timer's tick
+// asked for) before it returns, so that one wake is one pass of the caller; at most this
+// many rounds, as a native source that is always ready must not hold the wait.
+constexpr int kMostNativeRoundsPerWait = 8;
 
 EventState& State() {
     static EventState state;
@@ -187,6 +187,16 @@ void RunNativeIdle(wxGUIEventLoop* loop) {
     s.nativeIdleMore = loop && wxTheApp && wxTheApp->ProcessIdle();
 }
 
+// One round of the native loop when something in it is ready; false when nothing was.
+// wx's Pending() leaves wx's own idle source out (and removes it): our loop runs wx's
+// idle handling itself, and that source, added after every timer tick, would make each
+// tick a second round and a second walk of all windows.
+bool DispatchReadyNative(wxGUIEventLoop* loop) {
+    if (!loop->Pending()) return false;
+    loop->Dispatch();
+    return true;
+}
+
 // Makes the item the current event (an empty item: no event) and returns it.
 const ToolkitEvent& MakeCurrent(QueuedEvent item) {
     auto& s = State();
@@ -207,6 +217,7 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
     // nothing queued for us: whatever woke it (a native event, a wake-up) may have left
     // work for the caller's idle tasks.
     bool woken = false;
+    int nativeRounds = 0;
     for (;;) {
         QueuedEvent item;
         if (TakeDeliverableEvent(onlyWindow, item)) return MakeCurrent(std::move(item));
@@ -215,7 +226,15 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             continue;
         }
         const std::int64_t remaining = deadline - ElapsedMs();
-        if (forever ? woken : remaining <= 0) {
+        const bool timeUp = !forever && remaining <= 0;
+        const bool mayDispatch = forever ? nativeRounds < kMostNativeRoundsPerWait : !timeUp;
+        if (loop && mayDispatch && DispatchReadyNative(loop)) {
+            ++nativeRounds;
+            s.nativeIdleDue = true;
+            woken = true;
+            continue;
+        }
+        if (forever ? woken : timeUp) {
             // Let wx run its idle-time housekeeping (deferred deletes, size updates).
             RunNativeIdle(loop);
             if (TakeDeliverableEvent(onlyWindow, item)) return MakeCurrent(std::move(item));
@@ -231,12 +250,6 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
                 s.posted.wait(lock, arrived);
             else
                 s.posted.wait_for(lock, std::chrono::milliseconds(remaining), arrived);
-            woken = true;
-            continue;
-        }
-        if (loop->Pending()) {
-            loop->Dispatch();
-            s.nativeIdleDue = true;
             woken = true;
             continue;
         }

@@ -40,6 +40,9 @@ struct WidgetRecord {
 // The style class of combo boxes whose padding shrinks to fit the height they are given.
 inline constexpr const char* kCompactBoxClass = "vostrel-compact-box";
 
+// The loop EventWait runs (null before the toolkit starts).
+wxGUIEventLoop* ToolkitLoop();
+
 WindowRecord* FindWindowRecord(int window);
 WidgetRecord* FindWidgetRecord(int widget);
 // The window record whose frame is `frame`, or nullptr.

@@ -28,6 +28,17 @@ class ToolkitApp : public wxApp {
     }
     // Our own loop reads events; wx's main loop never runs.
     int OnRun() override { return 0; }
+    // wx adds an idle source of its own after every timer tick and queued event, for its
+    // idle handling and pending events. Our loop runs both itself and looks at them
+    // before every sleep (events.cpp), so while it is the active loop only a wake-up
+    // from another thread is needed. wx's own loops (a modal dialog's) keep wx's way.
+    void WakeUpIdle() override {
+        if (wxEventLoopBase::GetActive() != internal::ToolkitLoop()) {
+            wxApp::WakeUpIdle();
+            return;
+        }
+        if (!wxThread::IsMain()) g_main_context_wakeup(nullptr);
+    }
 };
 
 struct ToolkitState {
@@ -94,6 +105,12 @@ bool StartToolkit(int argc, char** argv) {
     }
     wxInitAllImageHandlers();
     ApplyCompactWidgets();
+    // After every wake of the loop wx walks all windows of every top-level window with
+    // an idle event and an update-UI event. Only the editing widget handles idle events
+    // (idle styling and its other idle work): it asks for them itself. The program sets
+    // its menus and buttons itself and handles no update-UI events.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     s.loop = new wxGUIEventLoop;
     wxEventLoopBase::SetActive(s.loop);
     s.started = true;

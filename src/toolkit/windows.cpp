@@ -46,6 +46,14 @@ class FileDrop : public wxFileDropTarget {
 
 bool FocusInOverlayOf(int parent);
 
+// Every paint inside a window (a caret's blink included) draws each of its ancestors'
+// backgrounds first. With wx's default style that makes a drawing context for an erase
+// event nobody handles here, and for a frame the context reads the theme's default font
+// anew each time; the background GTK draws is the same without it.
+void DrawOnlyTheSystemBackground(wxWindow* window) {
+    window->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
+}
+
 class ToolkitFrame : public wxFrame {
   public:
     ToolkitFrame(int number, wxWindow* parent, const wxString& title, const wxPoint& pos, long style)
@@ -216,6 +224,8 @@ int OpenWindow(int number, int x, int y, int innerWidth, int innerHeight, const 
     auto* frame = new ToolkitFrame(number, parent, internal::ToWx(title), wxPoint(x, y), style);
     record->frame = frame;
     record->content = new wxPanel(frame, wxID_ANY);
+    DrawOnlyTheSystemBackground(frame);
+    DrawOnlyTheSystemBackground(record->content);
     if (flags & WindowDialog)
         gtk_window_set_type_hint(GTK_WINDOW(frame->GetHandle()), GDK_WINDOW_TYPE_HINT_DIALOG);
     s.windows[number] = std::move(record);
@@ -244,6 +254,7 @@ int OpenOverlayWindow(int number, int parentWindow, int x, int y, int width, int
     record->content =
         new wxPanel(parent->content, wxID_ANY, wxPoint(x, y), wxSize(width, height), wxBORDER_NONE);
     record->content->Hide();
+    DrawOnlyTheSystemBackground(record->content);
     record->content->Bind(wxEVT_CHAR_HOOK, [number](wxKeyEvent& e) { HandleOverlayKey(number, e); });
     s.windows[number] = std::move(record);
     WatchOverlayFocus(*parent);

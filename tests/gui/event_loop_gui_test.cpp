@@ -2,6 +2,8 @@
 // idle tasks and the end of the loop.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "app/dispatcher.h"
@@ -15,6 +17,9 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
+#include "toolkit/simulate.h"
+#include "toolkit/widget_extras.h"
+#include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -156,6 +161,65 @@ TEST_F(MainLoop, AtRestOnlyTheTimersWakeTheLoop) {
     EXPECT_EQ(app::RunEventLoopPass(tk::kWaitForever), tk::NoEvent);
     waker.join();
     EXPECT_EQ(app::IdlePassCount(), idleAtRest + 1);
+}
+
+// A blinking caret wakes the loop and asks for a paint: the paint belongs to the same
+// wake, and the idle tasks run once for it, not once for the tick and again for the paint.
+TEST_F(MainLoop, ABlinkingCaretCostsOneIdlePassPerWake) {
+    constexpr int kEditor = 0x210;
+    constexpr int kBlinkMs = 40;
+    constexpr int kGuardTickMs = 500;  // wakes the loop should the caret not blink
+    constexpr int kWatchMs = 1200;
+    ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{0}, tk::Rect{0, 0, 300, 200}), kEditor);
+    tk::SendEditorMessageText(kEditor, sci::SCI_SETTEXT, 0, "Local x:Int = 1");
+    tk::SendEditorMessage(kEditor, sci::SCI_SETCARETPERIOD, kBlinkMs);
+    int paints = 0;
+    tk::SetEditorNotifyCallback(kEditor, [&](int, const tk::EditorNotification& n) {
+        if (n.code == sci::SCN_PAINTED) ++paints;
+    });
+    int ticks = 0;
+    const int binding = tk::BindWindowEvent(0, tk::TimerTickEvent, [&](const tk::ToolkitEvent&) { ++ticks; });
+    tk::SetWidgetFocus(kEditor);
+    EXPECT_TRUE(tk::SimulateMouseOverWidget(kEditor));
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return tk::FocusedWidget() == kEditor; }));
+    tk::AddWindowTimer(0, kTimer, kGuardTickMs);
+    auto runFor = [](int ms) {
+        const auto start = tk::ElapsedMs();
+        while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(tk::kWaitForever);
+    };
+    runFor(kGuardTickMs);  // the focus change's own paints and layout
+    paints = 0;
+    ticks = 0;
+    const std::uint64_t sleepsBefore = tk::EventWaitSleepCount();
+    const long idleBefore = app::IdlePassCount();
+    runFor(kWatchMs);
+    const auto sleeps = static_cast<long>(tk::EventWaitSleepCount() - sleepsBefore);
+    const long idlePasses = app::IdlePassCount() - idleBefore;
+    tk::RemoveWindowTimer(0, kTimer);
+    tk::Unbind(binding);
+    EXPECT_GE(paints, kWatchMs / kBlinkMs / 2) << "the caret did not blink";
+    // A guard's tick is an event of its own: its pass and the idle pass after it may
+    // share a wake with a blink.
+    EXPECT_LE(idlePasses, sleeps + ticks + 1) << paints << " paints";
+}
+
+// A task queued for after the native event from another thread ends the loop's sleep
+// and runs in that pass, not when something else happens to wake the loop.
+TEST_F(MainLoop, ATaskQueuedFromAnotherThreadEndsTheSleep) {
+    constexpr int kGuardTickMs = 3000;  // ends the sleep should the task not
+    app::RunEventLoopPass(0);           // the idle tasks are no longer due
+    std::atomic<bool> ran = false;
+    tk::AddWindowTimer(0, kTimer, kGuardTickMs);
+    std::thread queuer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tk::RunAfterNativeEvent([&] { ran = true; });
+    });
+    // Other native activity may end a sleep first: the guard's tick is what must not.
+    int kind = tk::NoEvent;
+    while (!ran && kind != tk::TimerTickEvent) kind = app::RunEventLoopPass(tk::kWaitForever);
+    queuer.join();
+    tk::RemoveWindowTimer(0, kTimer);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(MainLoop, AQuitEndsTheLoopAfterThePassThatRequestedIt) {
