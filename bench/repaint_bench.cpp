@@ -1,9 +1,10 @@
-// One repaint of a live document editor after a scroll (run under a display, e.g.
+// One repaint of a live document editor (run under a display, e.g.
 // xvfb-run): the 20 MB source shown in the bench window, scrolled by a wheel step or a
 // page, and the event loop run until the component reports its paint. The time is the
 // process's CPU: waiting for the window system's next frame costs none, the paint does
 // (with the styling of lines shown for the first time, which the paint asks for).
-// Argument: 0 a wheel step (three lines, as GTK's wheel gives), 1 a page down.
+// Argument: 0 a wheel step (three lines, as GTK's wheel gives), 1 a page down, 2 the
+// caret's blink (a paint of the caret alone, what the window costs at rest).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,7 +21,10 @@
 
 namespace {
 
+enum Action { WheelStep = 0, PageDown = 1, CaretBlink = 2 };
 constexpr int kWheelLines = 3;
+// Short, so that the bench waits little between the blink's paints.
+constexpr int kBlinkPeriodMs = 20;
 // A paint comes within a frame or two; a pass that waits longer has missed nothing.
 constexpr int kPassWaitMs = 5;
 constexpr int kSettleMs = 300;
@@ -48,19 +52,19 @@ bool RunUntilPainted() {
     return true;
 }
 
-void Scroll(int editor, bool page) {
-    if (page)
+void Act(int editor, Action action) {
+    if (action == PageDown)
         Send(editor, sci::SCI_PAGEDOWN);
-    else
+    else if (action == WheelStep)
         Send(editor, sci::SCI_LINESCROLL, 0, kWheelLines);
 }
 
-void BM_RepaintAfterScroll(benchmark::State& state) {
+void BM_EditorRepaint(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
         return;
     }
-    const bool page = state.range(0) != 0;
+    const auto action = static_cast<Action>(state.range(0));
     editor::EditorDocument* document = editor::NewDocument(true, "bench.monkey");
     if (!document) {
         state.SkipWithError("no editor");
@@ -69,8 +73,8 @@ void BM_RepaintAfterScroll(benchmark::State& state) {
     const int editor = document->editor;
     tk::SendEditorMessageText(editor, sci::SCI_SETTEXT, 0, bench::MakeLargeSource());
     editor::ParseSourceOutline(document);
-    // The caret's blinking paints on its own clock; it is not what is measured.
-    Send(editor, sci::SCI_SETCARETPERIOD, 0);
+    // The caret's blinking paints on its own clock; it is measured alone.
+    Send(editor, sci::SCI_SETCARETPERIOD, action == CaretBlink ? kBlinkPeriodMs : 0);
     tk::SetEditorNotifyCallback(editor, [](int widget, const tk::EditorNotification& n) {
         if (n.code == sci::SCN_PAINTED) ++paints;
         editor::HandleEditorNotification(widget, n);
@@ -80,7 +84,7 @@ void BM_RepaintAfterScroll(benchmark::State& state) {
     Send(editor, sci::SCI_GOTOLINE, static_cast<std::uintptr_t>(line));
     RunFor(kSettleMs);
     for (auto _ : state) {
-        Scroll(editor, page);
+        Act(editor, action);
         if (!RunUntilPainted()) {
             state.SkipWithError("no paint");
             break;
@@ -90,9 +94,10 @@ void BM_RepaintAfterScroll(benchmark::State& state) {
     core::PendingDeferredJobs() = {};
     editor::FreeDocument(document);
 }
-BENCHMARK(BM_RepaintAfterScroll)
+BENCHMARK(BM_EditorRepaint)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
