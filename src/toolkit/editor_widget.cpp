@@ -21,7 +21,14 @@ namespace {
 // page, range and position one after another, each a layout of its own).
 class EditorControl : public wxStyledTextCtrl {
   public:
-    using wxStyledTextCtrl::wxStyledTextCtrl;
+    EditorControl(wxWindow* parent, const wxPoint& pos, const wxSize& size)
+        : wxStyledTextCtrl(parent, wxID_ANY, pos, size), defaults_(this) {}
+
+    // Each paint's drawing context takes the control's default font and colours; the
+    // component sets its own for everything it draws.
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return defaults_.Get([this] { return wxStyledTextCtrl::GetDefaultAttributes(); });
+    }
 
     void SetScrollbar(int orient, int pos, int thumbVisible, int range, bool refresh) override {
         const ScrollDir dir = ScrollDirFromOrient(orient);
@@ -45,6 +52,9 @@ class EditorControl : public wxStyledTextCtrl {
         g_signal_handlers_unblock_matched(bar, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
         m_scrollPos[dir] = gtk_adjustment_get_value(adjustment);
     }
+
+  private:
+    internal::KeptDefaultAttributes defaults_;
 };
 
 struct NotificationBinding {
@@ -179,7 +189,7 @@ int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect)
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* stc = new EditorControl(host, wxID_ANY, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
+    auto* stc = new EditorControl(host, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
     // Idle events go only to windows that ask for them (toolkit start-up): the component
     // styles, wraps and lays out in idle time.
     stc->SetExtraStyle(stc->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);

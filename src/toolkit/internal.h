@@ -43,6 +43,37 @@ inline constexpr const char* kCompactBoxClass = "vostrel-compact-box";
 // The loop EventWait runs (null before the toolkit starts).
 wxGUIEventLoop* ToolkitLoop();
 
+// A window's default font and colours, asked once and kept until the desktop's colours
+// change. wx asks a window for them whenever it makes a drawing context for it (each
+// paint of the window, and of a frame each time a child in it is painted), and GTK
+// answers only after styling a widget anew; what it answers changes only with the
+// desktop's theme. A window class keeps one and answers GetDefaultAttributes from it.
+class KeptDefaultAttributes {
+  public:
+    // Forgets the kept attributes when the desktop's colours change.
+    explicit KeptDefaultAttributes(wxWindow* window) {
+        window->Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {
+            kept_ = false;
+            e.Skip();
+        });
+    }
+    KeptDefaultAttributes(const KeptDefaultAttributes&) = delete;
+    KeptDefaultAttributes& operator=(const KeptDefaultAttributes&) = delete;
+    // `ask` gives the attributes as the window's class finds them.
+    template <class Ask>
+    const wxVisualAttributes& Get(Ask ask) const {
+        if (!kept_) {
+            attributes_ = ask();
+            kept_ = true;
+        }
+        return attributes_;
+    }
+
+  private:
+    mutable wxVisualAttributes attributes_;
+    mutable bool kept_ = false;
+};
+
 WindowRecord* FindWindowRecord(int window);
 WidgetRecord* FindWidgetRecord(int widget);
 // The window record whose frame is `frame`, or nullptr.

@@ -10,7 +10,12 @@ namespace {
 // painted the editor all over again; a text changed then is left to that frame.
 class StatusBar : public wxStatusBar {
   public:
-    using wxStatusBar::wxStatusBar;
+    explicit StatusBar(wxWindow* parent) : wxStatusBar(parent, wxID_ANY), defaults_(this) {}
+
+    // Each drawing of a text takes the bar's default font and colours.
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return defaults_.Get([this] { return wxStatusBar::GetDefaultAttributes(); });
+    }
 
   protected:
     void DoUpdateStatusText(int number) override {
@@ -20,6 +25,9 @@ class StatusBar : public wxStatusBar {
         else if (GetFieldRect(number, field))
             RefreshRect(field);
     }
+
+  private:
+    internal::KeptDefaultAttributes defaults_;
 };
 
 wxStatusBar* BarOf(int window) {
@@ -33,7 +41,7 @@ bool CreateStatusBar(int window, const std::vector<int>& widths) {
     auto* w = internal::FindWindowRecord(window);
     if (!w || !w->frame || widths.empty()) return false;
     FreeStatusBar(window);
-    auto* bar = new StatusBar(w->frame, wxID_ANY);
+    auto* bar = new StatusBar(w->frame);
     bar->SetFieldsCount(static_cast<int>(widths.size()));
     w->frame->SetStatusBar(bar);
     bar->SetStatusWidths(static_cast<int>(widths.size()), widths.data());

@@ -57,7 +57,7 @@ void DrawOnlyTheSystemBackground(wxWindow* window) {
 class ToolkitFrame : public wxFrame {
   public:
     ToolkitFrame(int number, wxWindow* parent, const wxString& title, const wxPoint& pos, long style)
-        : wxFrame(parent, wxID_ANY, title, pos, wxDefaultSize, style), number_(number) {
+        : wxFrame(parent, wxID_ANY, title, pos, wxDefaultSize, style), number_(number), defaults_(this) {
         Bind(wxEVT_CLOSE_WINDOW, &ToolkitFrame::OnClose, this);
         Bind(wxEVT_ACTIVATE, &ToolkitFrame::OnActivate, this);
         Bind(wxEVT_MOVE, &ToolkitFrame::OnMove, this);
@@ -69,6 +69,11 @@ class ToolkitFrame : public wxFrame {
         Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
             DeliverEvent(ToolkitEvent{MenuChoiceEvent, number_, e.GetId(), 0, 0});
         });
+    }
+
+    // The frame's background is erased with a drawing context made for each paint in it.
+    wxVisualAttributes GetDefaultAttributes() const override {
+        return defaults_.Get([this] { return wxFrame::GetDefaultAttributes(); });
     }
 
   private:
@@ -119,6 +124,7 @@ class ToolkitFrame : public wxFrame {
         e.Skip();
     }
     int number_;
+    internal::KeptDefaultAttributes defaults_;
 };
 
 wxFrame* FrameOf(int window) {

@@ -4,15 +4,25 @@
 // bar's range set step by step laid the window out again after a key). Paints are counted by the component's
 // own after-paint notification; the passes in which the main window drew anything (the status bar's caret
 // text a frame after the text was one more) by the window system's paint passes.
+// The editor's default font and colours are asked once and kept: a paint after the desktop's colours
+// changed, which asks for them anew, looks as the one before.
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "editor/notifications.h"
 #include "logic/ids.h"
 #include "program_gui_fixture.h"
+#include "toolkit/images.h"
+#include "toolkit/painter.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 
 namespace {
@@ -106,6 +116,25 @@ class EditorRepaint : public ProgramTest {
                                          editor::GetEditorColumn(editor, caret) + 1, 0);
     }
 
+    // The editor's pixels on the screen, row by row (empty without a picture).
+    static std::vector<std::uint32_t> EditorPixels(int editor) {
+        const std::string shot = std::filesystem::temp_directory_path().string() + "/vostrel-repaint-" +
+                                 std::to_string(getpid()) + ".png";
+        int left = 0, top = 0, width = 0, height = 0;
+        if (!tk::GetWidgetScreenRect(editor, left, top, width, height) || !tk::SaveScreenScreenshot(shot))
+            return {};
+        const int image = tk::LoadImageFile(tk::AnyNumber, shot);
+        std::filesystem::remove(shot);
+        std::vector<std::uint32_t> pixels;
+        if (tk::Painter* p = tk::BeginImagePaint(image)) {
+            for (int y = top; y < top + height; ++y)
+                for (int x = left; x < left + width; ++x) pixels.push_back(tk::GetPixel(*p, x, y) & 0xFFFFFF);
+            tk::EndPaint(p);
+        }
+        tk::FreeImage(image);
+        return pixels;
+    }
+
     int paints_ = 0;
 };
 
@@ -178,6 +207,45 @@ TEST_F(EditorRepaint, ThePointerComingInDoesNotAnimate) {
     // Without a window manager the keyboard focus follows the pointer: the caret's line
     // may be redrawn once.
     EXPECT_LE(paints_, 1);
+}
+
+// The text in each of these states is painted with the default font and colours kept
+// from the first paint, and once more after a change of the desktop's colours has made
+// the editor ask for them again: the two paints show the same pixels.
+TEST_F(EditorRepaint, APaintWithTheKeptDefaultsLooksAsOneWithDefaultsAskedAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartWithText());
+    const int editor = Editor();
+    // Foldable blocks for the fold margin's markers and lines.
+    std::string text;
+    for (int block = 0; block < kLines / 8; ++block)
+        text += "Function F" + std::to_string(block) +
+                ":Int(a:Int)\n\tLocal b:Int = a * 2 ' twice\n"
+                "\tReturn b + \"done\"\nEnd\n\n";
+    SetText(text);
+    const struct {
+        const char* state;
+        std::function<void()> enter;
+    } cases[] = {
+        {"the caret's line and the fold margin", [] {}},
+        {"a selection over lines", [editor] { editor::SetEditorSelection(editor, 20, 90); }},
+        {"the caret on a later line", [editor] { editor::GoToEditorPosition(editor, 200); }},
+        {"blanks and line ends shown", [] { Command(core::SWM_ToggleWS); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        c.enter();
+        Settle();
+        const std::vector<std::uint32_t> kept = EditorPixels(editor);
+        ASSERT_FALSE(kept.empty());
+        ASSERT_TRUE(tk::SimulateSystemColorsChanged(mainwindow::kMainWindow));
+        EXPECT_TRUE(testing_gui::RunProgramUntil([this] { return paints_ > 0; }));
+        Settle();
+        const std::vector<std::uint32_t> askedAgain = EditorPixels(editor);
+        ASSERT_EQ(askedAgain.size(), kept.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < kept.size(); ++i) differing += kept[i] != askedAgain[i];
+        EXPECT_EQ(differing, 0u);
+    }
 }
 
 }  // namespace
