@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "app/event_loop.h"
 #include "editor/document_files.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr std::size_t kSourceBytes = bench::kLargeSourceBytes;
 constexpr int kPaintWaitLimitMs = 5000;
+// The parse of an edit and its outline rows take some idle steps more.
+constexpr int kSettleLimitMs = 20000;
 constexpr int kPumpStepMs = 1;
 // A repaint that follows the first one comes within a few frames.
 constexpr int kSecondPaintWaitMs = 50;
@@ -275,9 +278,24 @@ double ThreadMs() {
 // loop: a paint, an idle slice); to_paint_ms from the edit to the end of the loop's pass
 // that painted; all_styled_ms the steps' sum; requests, the style requests it took.
 void BM_RemarkAtTheTop(benchmark::State& state) {
+    // The source's region ends are comments starting "'#End", which would close a remark
+    // opened above them: reworded, the remark opened at the top stays open to the end.
+    const std::string path = "/tmp/vostrel_remark_bench_" + std::to_string(getpid()) + ".monkey";
+    {
+        std::string text = bench::MakeLargeSource();
+        constexpr std::string_view kRegionEnd = "'#End\n";
+        constexpr std::string_view kReworded = "'#Fin\n";
+        for (std::size_t at = text.find(kRegionEnd); at != std::string::npos; at = text.find(kRegionEnd, at))
+            text.replace(at, kRegionEnd.size(), kReworded);
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
     int paints = 0;
-    editor::EditorDocument* document = OpenCountingPaints(state, SourcePath(true), paints);
-    if (!document) return;
+    editor::EditorDocument* document = OpenCountingPaints(state, path, paints);
+    if (!document) {
+        std::remove(path.c_str());
+        return;
+    }
     const int editor = document->editor;
     int requests = 0;
     tk::SetEditorNotifyCallback(editor, [&](int widget, const tk::EditorNotification& n) {
@@ -289,10 +307,17 @@ void BM_RemarkAtTheTop(benchmark::State& state) {
         return tk::SendEditorMessage(editor, sci::SCI_GETENDSTYLED) ==
                tk::SendEditorMessage(editor, sci::SCI_GETLENGTH);
     };
-    auto pumpUntilStyled = [&] {
-        const auto start = tk::ElapsedMs();
-        while (!styledToEnd() && tk::ElapsedMs() - start < kPaintWaitLimitMs)
+    // Until the styles, the parses and what follows them (fold levels, outline rows) are
+    // all done, so that a timed edit meets none of the work the one before left.
+    auto settle = [&] {
+        for (const auto start = tk::ElapsedMs(); tk::ElapsedMs() - start < kSettleLimitMs;) {
+            editor::ReparsePendingDocuments();
+            const bool more = editor::IsParsingInBackground(*document) || editor::HasPendingParses() ||
+                              editor::ApplyPendingFoldLevels() || mainwindow::StepOutlineFills() ||
+                              !styledToEnd();
+            if (!more) break;
             app::RunEventLoopPass(kPumpStepMs);
+        }
     };
     auto insert = [&](int at, const char* text) {
         tk::SendEditorMessage(editor, sci::SCI_INSERTTEXT, static_cast<std::uintptr_t>(at),
@@ -302,15 +327,18 @@ void BM_RemarkAtTheTop(benchmark::State& state) {
     constexpr const char* kClose = "#End\n";
     const int openLength = static_cast<int>(std::char_traits<char>::length(kOpen));
     const int edit = static_cast<int>(state.range(0));
-    pumpUntilStyled();
-    while (editor::ApplyPendingFoldLevels() || mainwindow::StepOutlineFills()) {
-    }
+    // The first edit after the load grows the component's buffers, a cost of its own
+    // that no later edit pays: made before the timed ones.
+    insert(0, kOpen);
+    settle();
+    tk::SendEditorMessage(editor, sci::SCI_UNDO);
+    settle();
     double longest = 0, toPaint = 0, all = 0, allRequests = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tk::SendEditorMessage(editor, sci::SCI_EMPTYUNDOBUFFER);
         if (edit != 0) insert(0, kOpen);
-        pumpUntilStyled();
+        settle();
         paints = 0;
         requests = 0;
         state.ResumeTiming();
@@ -336,8 +364,9 @@ void BM_RemarkAtTheTop(benchmark::State& state) {
         allRequests += requests;
         state.PauseTiming();
         // Back to the source as it was, styled.
+        settle();
         while (tk::SendEditorMessage(editor, sci::SCI_CANUNDO)) tk::SendEditorMessage(editor, sci::SCI_UNDO);
-        pumpUntilStyled();
+        settle();
         state.ResumeTiming();
     }
     const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -346,6 +375,7 @@ void BM_RemarkAtTheTop(benchmark::State& state) {
     state.counters["all_styled_ms"] = all / rounds;
     state.counters["requests"] = allRequests / rounds;
     editor::FreeDocument(document);
+    std::remove(path.c_str());
 }
 BENCHMARK(BM_RemarkAtTheTop)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
