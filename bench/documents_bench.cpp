@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "app/event_loop.h"
 #include "editor/document_files.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr std::size_t kSourceBytes = bench::kLargeSourceBytes;
 constexpr int kPaintWaitLimitMs = 5000;
+// The parse of an edit and its outline rows take some idle steps more.
+constexpr int kSettleLimitMs = 20000;
 constexpr int kPumpStepMs = 1;
 // A repaint that follows the first one comes within a few frames.
 constexpr int kSecondPaintWaitMs = 50;
@@ -258,6 +261,123 @@ BENCHMARK(BM_DocumentPageMove)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// The processor time of this thread: on a busy machine the clock on the wall counts
+// other programs' turns too.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// An edit at the top of the styled source that changes the start state of every later
+// line, and the program's loop until the component has all of it styled again. The edit
+// (argument): 0 a remark opened ("#Rem" and a line end typed at the top), 1 that remark
+// closed again, 2 the opening taken back by Undo. Counters (processor time):
+// longest_step_ms, the longest the window stops answering (the edit, or one pass of the
+// loop: a paint, an idle slice); to_paint_ms from the edit to the end of the loop's pass
+// that painted; all_styled_ms the steps' sum; requests, the style requests it took.
+void BM_RemarkAtTheTop(benchmark::State& state) {
+    // The source's region ends are comments starting "'#End", which would close a remark
+    // opened above them: reworded, the remark opened at the top stays open to the end.
+    const std::string path = "/tmp/vostrel_remark_bench_" + std::to_string(getpid()) + ".monkey";
+    {
+        std::string text = bench::MakeLargeSource();
+        constexpr std::string_view kRegionEnd = "'#End\n";
+        constexpr std::string_view kReworded = "'#Fin\n";
+        for (std::size_t at = text.find(kRegionEnd); at != std::string::npos; at = text.find(kRegionEnd, at))
+            text.replace(at, kRegionEnd.size(), kReworded);
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    int paints = 0;
+    editor::EditorDocument* document = OpenCountingPaints(state, path, paints);
+    if (!document) {
+        std::remove(path.c_str());
+        return;
+    }
+    const int editor = document->editor;
+    int requests = 0;
+    tk::SetEditorNotifyCallback(editor, [&](int widget, const tk::EditorNotification& n) {
+        if (n.code == sci::SCN_PAINTED) ++paints;
+        if (n.code == sci::SCN_STYLENEEDED) ++requests;
+        editor::HandleEditorNotification(widget, n);
+    });
+    auto styledToEnd = [&] {
+        return tk::SendEditorMessage(editor, sci::SCI_GETENDSTYLED) ==
+               tk::SendEditorMessage(editor, sci::SCI_GETLENGTH);
+    };
+    // Until the styles, the parses and what follows them (fold levels, outline rows) are
+    // all done, so that a timed edit meets none of the work the one before left.
+    auto settle = [&] {
+        for (const auto start = tk::ElapsedMs(); tk::ElapsedMs() - start < kSettleLimitMs;) {
+            editor::ReparsePendingDocuments();
+            const bool more = editor::IsParsingInBackground(*document) || editor::HasPendingParses() ||
+                              editor::ApplyPendingFoldLevels() || mainwindow::StepOutlineFills() ||
+                              !styledToEnd();
+            if (!more) break;
+            app::RunEventLoopPass(kPumpStepMs);
+        }
+    };
+    auto insert = [&](int at, const char* text) {
+        tk::SendEditorMessage(editor, sci::SCI_INSERTTEXT, static_cast<std::uintptr_t>(at),
+                              reinterpret_cast<std::intptr_t>(text));
+    };
+    constexpr const char* kOpen = "#Rem\n";
+    constexpr const char* kClose = "#End\n";
+    const int openLength = static_cast<int>(std::char_traits<char>::length(kOpen));
+    const int edit = static_cast<int>(state.range(0));
+    // The first edit after the load grows the component's buffers, a cost of its own
+    // that no later edit pays: made before the timed ones.
+    insert(0, kOpen);
+    settle();
+    tk::SendEditorMessage(editor, sci::SCI_UNDO);
+    settle();
+    double longest = 0, toPaint = 0, all = 0, allRequests = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tk::SendEditorMessage(editor, sci::SCI_EMPTYUNDOBUFFER);
+        if (edit != 0) insert(0, kOpen);
+        settle();
+        paints = 0;
+        requests = 0;
+        state.ResumeTiming();
+        double start = ThreadMs();
+        if (edit == 0)
+            insert(0, kOpen);
+        else if (edit == 1)
+            insert(openLength, kClose);
+        else
+            tk::SendEditorMessage(editor, sci::SCI_UNDO);
+        double step = ThreadMs() - start;
+        bool painted = false;
+        for (const auto begun = tk::ElapsedMs();;) {
+            longest = std::max(longest, step);
+            all += step;
+            if (!painted) toPaint += step;
+            painted = paints > 0;
+            if (styledToEnd() || tk::ElapsedMs() - begun > kPaintWaitLimitMs) break;
+            start = ThreadMs();
+            app::RunEventLoopPass(kPumpStepMs);
+            step = ThreadMs() - start;
+        }
+        allRequests += requests;
+        state.PauseTiming();
+        // Back to the source as it was, styled.
+        settle();
+        while (tk::SendEditorMessage(editor, sci::SCI_CANUNDO)) tk::SendEditorMessage(editor, sci::SCI_UNDO);
+        settle();
+        state.ResumeTiming();
+    }
+    const double rounds = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["longest_step_ms"] = longest;
+    state.counters["to_paint_ms"] = toPaint / rounds;
+    state.counters["all_styled_ms"] = all / rounds;
+    state.counters["requests"] = allRequests / rounds;
+    editor::FreeDocument(document);
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_RemarkAtTheTop)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SaveDocument(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {

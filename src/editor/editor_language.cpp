@@ -102,7 +102,11 @@ void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
 
 // Styles from the line holding `from` up to at least `to`, keeping the component's
 // styled extent: everything before the extent stays valid because the run only stops
-// where a line starts in the state it had before.
+// where a line starts in the state it had before, or at the line start from `to` on,
+// which the component then holds as its styled end. An edit that changes the state of
+// every later line (a remark opened at the top) thus costs one request about the
+// part asked for, a page at a paint; the component asks for the rest as it shows it
+// and in idle slices, each run going on from the state the last one left.
 void StyleFrom(EditorDocument& document, int from, int to) {
     const int editor = document.editor;
     const int length = GetEditorLength(editor);
@@ -122,13 +126,12 @@ void StyleFrom(EditorDocument& document, int from, int to) {
         ValidStyledExtent(extent, length, context.identifiers != nullptr, state.entriesGeneration);
     const int minEnd = StyleRunMinimumEnd(extent, known, from, to);
     // The lines below the remembered states were never styled, so nothing there waits
-    // for a changed state: past the asked end, the run stops where they begin instead
-    // of going on to the end of the text (as a first run after a load would). The
-    // component asks for them when it shows them.
+    // for a changed state: the run stops where they begin if it passed the edits by then
+    // (a first run after a load would go on to the end of the text).
     const int rememberedLines = static_cast<int>(document.lexStates.lineStart.size());
     const int unstyledFrom =
         rememberedLines < GetEditorLineCount(editor) ? GetEditorLineStart(editor, rememberedLines) : length;
-    const int stopAt = std::max(minEnd, unstyledFrom);
+    const int stopAt = std::clamp(unstyledFrom, minEnd, to);
     // A piece at a time: the styles of a long run in one piece would be a second copy of
     // the component's.
     auto pieceEnd = [&](int start) { return std::min(start + kStyleChunkBytes, stopAt); };
@@ -477,11 +480,16 @@ void RestyleWholeDocument(EditorDocument& document) {
     StyleFrom(document, 0, GetEditorLength(document.editor));
 }
 
+void RestyleWholeDocumentWhenShown(EditorDocument& document) {
+    if (!tk::IsEditorWidget(document.editor)) return;
+    document.lexStates = LexLineStates{};
+    LanguageOf(document).restyleAfterUndo = false;
+    LanguageOf(document).styledExtent = StyledExtent{};
+    StartEditorStyling(document.editor, 0);
+}
+
 void StyleNeeded(EditorDocument& document, int position) {
-    if (LanguageOf(document).restyleAfterUndo) {
-        RestyleWholeDocument(document);
-        return;
-    }
+    if (LanguageOf(document).restyleAfterUndo) RestyleWholeDocumentWhenShown(document);
     StyleFrom(document, GetEditorEndStyled(document.editor), position);
 }
 

@@ -118,11 +118,15 @@ const OutlineEntryList& OutlineEntries();
 // changed behind the language's back).
 const CompletionIndex& CurrentCompletionIndex();
 
-// Styles the text [start, end) of a document editor (and on while a line's start
-// state changes). A non-source document is plain text.
+// Styles the text [start, end) of a document editor (and on to the line start from
+// `end` while a line's start state changes; the component asks for the rest as it shows
+// it). A non-source document is plain text.
 void StyleDocumentRange(EditorDocument& document, int start, int end);
 // The whole text again, from a fresh lexer state.
 void RestyleWholeDocument(EditorDocument& document);
+// The whole text again, from a fresh lexer state, as the component shows it: the part
+// on screen at its next paint, the rest in idle slices.
+void RestyleWholeDocumentWhenShown(EditorDocument& document);
 // The editing component asks for styles up to `position` (kNotifyStyleNeeded).
 void StyleNeeded(EditorDocument& document, int position);
 // Makes sure the styles before `position` are current (before reading them).

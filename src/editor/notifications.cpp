@@ -153,11 +153,12 @@ void HandleModified(EditorDocument& document, const tk::EditorNotification& n) {
             document.lastAutoComplete.clear();
         }
     }
-    // An undo that deletes text restyles the whole text; a long undo reports every
-    // step, so the restyle waits for its last step (or the next style request).
+    // An undo that deletes text restyles the whole text, as it is shown; a long undo
+    // reports every step, so the restyle waits for its last step (or the next style
+    // request).
     if (deletion && (n.modificationType & kChangeByUndo)) language.restyleAfterUndo = true;
     if (language.restyleAfterUndo && (n.modificationType & kChangeLastUndoRedoStep))
-        RestyleWholeDocument(document);
+        RestyleWholeDocumentWhenShown(document);
     ExtendPendingParseRange(document.pendingParse, n.position, n.length);
     NoteOutlineChange(document, n.position, n.length, deletion);
     // The main window starts the wait for the next parse over and may hide its log.

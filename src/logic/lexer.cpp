@@ -361,6 +361,28 @@ int MovedPosition(int p, int position, int length) {
     return p >= position - length ? p + length : position;
 }
 
+// A run cut short while line states still differ from the remembered ones: the styles
+// from its end on are stale, whatever the component thought of them. Styles known
+// beyond the run stay known, as the styles of the remembered states, with the run's end
+// taken into the edited text: the run that goes on from there keeps going while states
+// differ and, where they agree again, finds the rest right.
+int FinishCutStyleRun(StyledExtent& extent, int validEnd, const StyledChunk& chunk, int textLength,
+                      std::uint64_t entriesGeneration) {
+    const int styledEnd = std::min(chunk.End(), textLength);
+    if (validEnd <= styledEnd) {
+        extent = StyledExtent{styledEnd, textLength, entriesGeneration, -1, -1};
+        return styledEnd;
+    }
+    if (extent.dirtyStart < 0) {
+        extent.dirtyStart = styledEnd;
+        extent.dirtyEnd = styledEnd;
+    } else {
+        extent.dirtyStart = std::min(extent.dirtyStart, styledEnd);
+        extent.dirtyEnd = std::max(extent.dirtyEnd, styledEnd);
+    }
+    return styledEnd;
+}
+
 }  // namespace
 
 void MoveStyledExtent(StyledExtent& extent, int position, int length) {
@@ -395,6 +417,7 @@ int StyleRunMinimumEnd(const StyledExtent& extent, int validEnd, int from, int t
 
 int FinishStyleRun(StyledExtent& extent, int validEnd, const StyledChunk& chunk, int styledBefore,
                    int textLength, std::uint64_t entriesGeneration) {
+    if (chunk.cut) return FinishCutStyleRun(extent, validEnd, chunk, textLength, entriesGeneration);
     // The component's styles before its styled end are good, and so are the run's.
     int styledEnd = std::max(chunk.End(), styledBefore);
     const bool editsRestyled = chunk.End() >= extent.dirtyEnd;

@@ -99,7 +99,9 @@ int ValidStyledExtent(const StyledExtent& extent, int textLength, bool identifie
 int StyleRunMinimumEnd(const StyledExtent& extent, int validEnd, int from, int to);
 // After a run that styled `chunk` with the component's styled end at `styledBefore`:
 // the end the component's styles are good to now (its new styled end), with the
-// extent brought up to date.
+// extent brought up to date. A run cut at its limit while line states still differ
+// leaves everything from its end on to a later run, which starts there in the state
+// this one left.
 int FinishStyleRun(StyledExtent& extent, int validEnd, const StyledChunk& chunk, int styledBefore,
                    int textLength, std::uint64_t entriesGeneration);
 

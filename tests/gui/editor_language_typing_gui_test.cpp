@@ -315,5 +315,80 @@ TEST_F(EditorLanguageTest, ALargeSourceIsStyledWhereShownFirstAndTheRestWhenIdle
     EXPECT_LE(styledEnds.size(), 2u);
 }
 
+// Keys at the top of a large source that change the start state of every later line: a
+// remark opened, closed again and the closing taken back. The paint after each key
+// styles about the page shown; the lines below arrive over several idle requests, with
+// no key pressed, until the styles are those of a whole-text styling.
+TEST_F(EditorLanguageTest, ARemarkOpenedOrClosedAtTheTopOfALargeSourceIsStyledAsShown) {
+    constexpr int kLines = 150000;
+    std::string text;
+    for (int n = 0; n < kLines; ++n)
+        text += "Local count" + std::to_string(n) + ":Int = " + std::to_string(n) + " ' note\n";
+    EditorDocument* document = editor::NewUntitledDocument();
+    ASSERT_TRUE(document);
+    editor_ = document->editor;
+    // The styled end before and after each request of the component.
+    struct Request {
+        int before = 0;
+        int after = 0;
+    };
+    std::vector<Request> requests;
+    tk::SetEditorNotifyCallback(editor_, [&](int widget, const tk::EditorNotification& n) {
+        const int before = static_cast<int>(Send(sci::SCI_GETENDSTYLED));
+        editor::HandleEditorNotification(widget, n);
+        if (n.code == sci::SCN_STYLENEEDED)
+            requests.push_back({before, static_cast<int>(Send(sci::SCI_GETENDSTYLED))});
+    });
+    tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, text);
+    Send(sci::SCI_EMPTYUNDOBUFFER);
+    editor::ParseSourceOutline(document);
+    Focus();
+    auto styledToEnd = [&] { return Send(sci::SCI_GETENDSTYLED) == Send(sci::SCI_GETLENGTH); };
+    ASSERT_TRUE(RunUntil(styledToEnd));
+
+    constexpr int kAnyStyle = -1;
+    struct Step {
+        const char* what;
+        int caret;
+        const char* typed;  // then Return; none: Ctrl+Z
+        int lastLineStyle;  // of the last line's end
+    } steps[] = {
+        {"a remark opened", 0, "#Rem", core::SWSS_Remark},
+        {"closed again", 5, "#End", core::SWSS_Normal},
+        {"the closing taken back", 10, nullptr, kAnyStyle},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Send(sci::SCI_GOTOPOS, static_cast<std::uintptr_t>(step.caret));
+        int key = tk::kShortcutCtrl | 'Z';
+        if (step.typed) {
+            const std::string typed = step.typed;
+            ASSERT_TRUE(tk::SimulateText(typed));
+            ASSERT_TRUE(RunUntil([&] { return Text().compare(step.caret, typed.size(), typed) == 0; }));
+            Send(sci::SCI_AUTOCCANCEL);
+            // The word runs into the first word of the line: no line's state changed yet.
+            ASSERT_TRUE(RunUntil(styledToEnd));
+            key = tk::KeyReturn;
+        }
+        const std::string before = Text();
+        requests.clear();
+        ASSERT_TRUE(tk::SimulateShortcut(key));
+        ASSERT_TRUE(RunUntil([&] { return Text() != before && styledToEnd(); }))
+            << "styled to " << Send(sci::SCI_GETENDSTYLED);
+        const int length = static_cast<int>(Send(sci::SCI_GETLENGTH));
+        ASSERT_GE(requests.size(), 3u);
+        EXPECT_LT(requests.front().after, length / 100);  // the key's paint: the page shown
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            EXPECT_LT(requests[i].after - requests[i].before, length / 2) << "request " << i;
+        const std::string now = Text();
+        const auto whole = editor::StyleText(now, {&editor::Language().tables.lexerWords, nullptr, true});
+        const std::vector<std::uint8_t> styles = editor::GetEditorStyles(editor_);
+        EXPECT_TRUE(styles == whole);
+        if (step.lastLineStyle != kAnyStyle) {
+            EXPECT_EQ(styles.back(), step.lastLineStyle);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace language_test

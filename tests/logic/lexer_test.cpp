@@ -417,19 +417,28 @@ class StyledComponent : public PartialRestyle {
         if (erase > 0) Change(at, erase, "", quietly);
         if (!insert.empty()) Change(at, 0, insert, quietly);
     }
-    // A style request up to `to`, handled as the document editors handle it.
+    // A style request up to `to`, handled as the document editors handle it: the run
+    // ends at the line start from `to` on even while line states still differ.
     void Request(int to) {
         const int length = static_cast<int>(text_.size());
         const int from = std::min(endStyled_, length);
+        to = std::clamp(to, from, length);
         const int line = editor::FindKnownStateLine(states_, LineOf(text_, from));
         const int lineStart = LineStart(text_, line);
         const int known = editor::ValidStyledExtent(extent_, length, false, 0);
-        const int minEnd = editor::StyleRunMinimumEnd(extent_, known, from, std::max(to, from));
-        const auto chunk = editor::StyleLines(text_, line, lineStart, minEnd, &states_, context_);
+        const int minEnd = editor::StyleRunMinimumEnd(extent_, known, from, to);
+        const auto chunk = editor::StyleLines(text_, line, lineStart, minEnd, &states_, context_, 0, to);
         std::copy(chunk.styles.begin(), chunk.styles.end(), styles_.begin() + chunk.start);
         lexed_ += static_cast<int>(chunk.styles.size());
         const int styledEnd = editor::FinishStyleRun(extent_, known, chunk, endStyled_, length, 0);
         endStyled_ = std::max(chunk.End(), styledEnd);
+        longestRun_ = std::max(longestRun_, static_cast<int>(chunk.styles.size()));
+    }
+    // Requests a slice of `slice` bytes past the styled end at a time until the whole
+    // text is styled, as the component does in idle time.
+    void StyleRestInSlices(int slice) {
+        const int length = static_cast<int>(text_.size());
+        for (int guard = length; endStyled_ < length && guard > 0; --guard) Request(endStyled_ + slice);
     }
     // Every style before the component's styled end is the one a full restyle gives.
     ::testing::AssertionResult StylesCurrent(int to) const {
@@ -450,6 +459,7 @@ class StyledComponent : public PartialRestyle {
     std::vector<unsigned char> styles_;
     int endStyled_ = 0;
     int lexed_ = 0;
+    int longestRun_ = 0;  // the most bytes one request styled
     editor::LexLineStates states_;
     editor::StyledExtent extent_;
 
@@ -526,5 +536,59 @@ TEST_F(StyledComponent, EditsGiveTheStylesOfAFullRestyle) {
         EXPECT_TRUE(StylesCurrent(Screen(step.at)));
         Request(static_cast<int>(text_.size()));
         EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
+    }
+}
+
+// An edit that changes the start state of every later line: each request styles about
+// what it asks for, the rest waits for later requests, and once they have all come the
+// styles are those of a full restyle.
+TEST_F(StyledComponent, AStateChangeOfEveryLaterLineIsStyledAsAskedFor) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) {
+        text += "\tLocal x" + std::to_string(i) + ":Int = $FF ' note\n";
+        if (i == 1000) text += "#Rem\n  Print \"old\"\n#End\n";
+    }
+    constexpr int kSlice = 8000;
+    constexpr int kLongestLine = 80;
+    const std::size_t top = text.find("\tLocal x1:");
+    struct Step {
+        const char* what;
+        std::size_t at;
+        std::size_t erase;
+        const char* insert;
+        bool restWaits;  // the lines below the screen change, left to later requests
+        bool styleRest;  // they are all styled before the next step
+    } steps[] = {
+        {"a remark opens", top, 0, "#Rem\n", true, true},
+        {"it closes again", top + 5, 0, "#End\n", true, true},
+        {"both go", top, 10, "", false, true},
+        {"a remark opens, styled only as far as shown", top, 0, "#rem\n", true, false},
+        // The lines below the screen kept their old states: the restyle ends there.
+        {"and goes before the rest is styled", top, 5, "", false, true},
+        {"a remark opens and is styled", top, 0, "#Rem\n", true, true},
+        {"and goes", top, 5, "", true, true},
+        {"a string left open changes no later line", top, 0, "Print \"", false, true},
+    };
+    Load(text);
+    Request(static_cast<int>(text.size()));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Edit(step.at, step.erase, step.insert);
+        lexed_ = 0;
+        Request(Screen(step.at));
+        EXPECT_TRUE(StylesCurrent(Screen(step.at)));
+        EXPECT_LE(lexed_, kScreenBytes + kLongestLine);
+        if (step.restWaits) {
+            EXPECT_LT(endStyled_, static_cast<int>(text_.size()));
+        }
+        if (!step.styleRest) continue;
+        longestRun_ = 0;
+        StyleRestInSlices(kSlice);
+        EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
+        EXPECT_LE(longestRun_, kSlice + kLongestLine);
+        // Where the states agree again the styles below are kept, not lexed again.
+        if (!step.restWaits) {
+            EXPECT_LE(lexed_, kScreenBytes + 2 * kLongestLine);
+        }
     }
 }
