@@ -57,6 +57,8 @@ wxWindow* ResolveParent(const WidgetParent& parent, int* windowNumber);
 // The registered widget that is `w` or holds it, or -1.
 int WidgetNumberOf(const wxWindow* w);
 void ForgetWidgetsOfWindow(int window);
+// Drops the records of the menu bars a closing window owns (the window frees the bars).
+void ForgetMenuBarsOfWindow(int window);
 
 wxString ToWx(const std::string& text);
 std::string FromWx(const wxString& text);

@@ -217,6 +217,13 @@ void FreeMenu(int menu) {
     menus.erase(it);
 }
 
+namespace internal {
+void ForgetMenuBarsOfWindow(int window) {
+    std::erase_if(State().menus,
+                  [window](const auto& entry) { return entry.second.bar && entry.second.window == window; });
+}
+}  // namespace internal
+
 bool IsMenu(int menu) {
     return Find(menu) != nullptr;
 }

@@ -262,6 +262,7 @@ void CloseWindow(int window) {
     it = windows.find(window);
     internal::RemoveTimersOfWindow(window);
     internal::ForgetWidgetsOfWindow(window);
+    internal::ForgetMenuBarsOfWindow(window);
     wxWindow* top = it->second->frame ? static_cast<wxWindow*>(it->second->frame) : it->second->content;
     windows.erase(it);
     top->Destroy();

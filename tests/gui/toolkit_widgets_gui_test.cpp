@@ -76,6 +76,31 @@ TEST_F(ToolkitWidgets, MenusListTheirItemsWithShortcutTextsAndStates) {
     EXPECT_FALSE(tk::IsMenu(kPopup));
 }
 
+// A closing window frees its menu bar: the bar's record goes with it, so a window opened
+// again under the number starts with no bar, and a new bar is built and used safely.
+TEST_F(ToolkitWidgets, AClosedWindowsMenuBarIsForgotten) {
+    ASSERT_TRUE(tk::CreateMenuBar(kMenuBar, kWindow));
+    tk::AddMenuTitle(kMenuBar, "&File");
+    tk::AddMenuItem(kMenuBar, kSaveCommand, "&Save");
+    ASSERT_TRUE(tk::CreatePopupMenu(kPopup));
+    tk::AddMenuItem(kPopup, 174, "Copy");
+    tk::CloseWindow(kWindow);
+    testing_gui::PumpFor(50);
+    EXPECT_FALSE(tk::IsMenu(kMenuBar));
+    EXPECT_TRUE(tk::IsMenu(kPopup));  // popups are the program's, not the window's
+    tk::DisableMenuItem(kMenuBar, kSaveCommand, true);
+    EXPECT_FALSE(tk::IsMenuItemDisabled(kMenuBar, kSaveCommand));
+
+    ASSERT_EQ(tk::OpenWindow(kWindow, 40, 40, 600, 400, "again", tk::WindowNormalFlags), kWindow);
+    EXPECT_FALSE(tk::IsMenu(kMenuBar));
+    ASSERT_TRUE(tk::CreateMenuBar(kMenuBar, kWindow));
+    tk::AddMenuTitle(kMenuBar, "&File");
+    tk::AddMenuItem(kMenuBar, kSaveCommand, "&Save");
+    tk::DisableMenuItem(kMenuBar, kSaveCommand, true);
+    EXPECT_TRUE(tk::IsMenuItemDisabled(kMenuBar, kSaveCommand));
+    tk::FreeMenu(kPopup);
+}
+
 TEST_F(ToolkitWidgets, AShortcutShownInAMenuIsNotBoundByIt) {
     constexpr int kEditor = 2;
     ASSERT_TRUE(tk::CreateMenuBar(kMenuBar, kWindow));
