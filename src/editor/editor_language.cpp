@@ -45,6 +45,9 @@ LanguageState state;
 
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
+// The same for the levels a reparse left, between keystrokes: each level that changes
+// redraws part of the margin, and a step must not run far past its time.
+constexpr int kFoldLinesAfterEditPerClockCheck = 250;
 // Bytes styled and handed to the component in one piece.
 constexpr int kStyleChunkBytes = 1 << 20;
 
@@ -689,7 +692,8 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
         ApplyFoldLevelsAroundScreen(*document);
         while (pending.next < pending.end && budgetLeft() &&
                (!pending.afterEdit || Clock::now() < afterEditDeadline)) {
-            const int count = std::min({pending.end - pending.next, lines, kFoldLinesPerClockCheck});
+            const int chunk = pending.afterEdit ? kFoldLinesAfterEditPerClockCheck : kFoldLinesPerClockCheck;
+            const int count = std::min({pending.end - pending.next, lines, chunk});
             ApplyFoldLevelLines(*document, pending.next, pending.next + count);
             lines -= count;
             pending.next += count;
