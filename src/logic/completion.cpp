@@ -195,19 +195,35 @@ bool InFunctions(const IndexedEntry& entry) {
 
 // Ranks the lower-cased names in byte order, equal ones alike: every list by name is
 // then ordered by a number. Only the distinct names are sorted: a document repeats few
-// names many times (x, y, the same parameter in every method).
-std::vector<int> RankNames(const DocumentCompletionIndex& part) {
-    std::vector<std::uint32_t> byName(part.lowered.size());
-    for (std::uint32_t number = 0; number < byName.size(); ++number) byName[number] = number;
-    std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+// names many times (x, y, the same parameter in every method). A large document's
+// names take a few milliseconds to sort, so it goes in three stages: each half of the
+// names sorted, then the halves merged and ranked.
+auto LowerNameOrder(const DocumentCompletionIndex& part) {
+    return [&part](std::uint32_t a, std::uint32_t b) {
         return IndexedLowerName(part, a) < IndexedLowerName(part, b);
-    });
+    };
+}
+void SortHalfOfNames(const DocumentCompletionIndex& part, std::vector<std::uint32_t>& byName, bool second) {
+    if (!second) {
+        byName.resize(part.lowered.size());
+        for (std::uint32_t number = 0; number < byName.size(); ++number) byName[number] = number;
+    }
+    const auto middle = byName.begin() + static_cast<std::ptrdiff_t>(byName.size() / 2);
+    if (second)
+        std::sort(middle, byName.end(), LowerNameOrder(part));
+    else
+        std::sort(byName.begin(), middle, LowerNameOrder(part));
+}
+std::vector<int> RankSortedHalves(const DocumentCompletionIndex& part, std::vector<std::uint32_t>& byName) {
+    std::inplace_merge(byName.begin(), byName.begin() + static_cast<std::ptrdiff_t>(byName.size() / 2),
+                       byName.end(), LowerNameOrder(part));
     std::vector<int> rankOf(byName.size());
     int rank = -1;
     for (std::size_t i = 0; i < byName.size(); ++i) {
         if (i == 0 || IndexedLowerName(part, byName[i - 1]) != IndexedLowerName(part, byName[i])) ++rank;
         rankOf[byName[i]] = rank;
     }
+    std::vector<std::uint32_t>().swap(byName);
     return rankOf;
 }
 
@@ -279,6 +295,8 @@ enum BuildStage : int {
     kTrimStage,
     kFirstListStage,
     kLastListStage = kFirstListStage + static_cast<int>(kFilledLists.size() + kFilledStarts.size()) - 1,
+    kSortFirstNamesStage,
+    kSortLastNamesStage,
     kRankStage,
     kFirstByNameStage,
     kLastByNameStage = kFirstByNameStage + 4,
@@ -298,8 +316,12 @@ void RunBuildStage(CompletionPartBuild& build) {
             KeepRoomToGrow(part.lowered);
             KeepRoomToGrow(part.uses);
             break;
+        case kSortFirstNamesStage:
+        case kSortLastNamesStage:
+            SortHalfOfNames(part, build.byName, build.stage == kSortLastNamesStage);
+            break;
         case kRankStage:
-            build.rankOf = RankNames(part);
+            build.rankOf = RankSortedHalves(part, build.byName);
             break;
         case kByKeyStage:
             build.rankOf = {};

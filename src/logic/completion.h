@@ -85,7 +85,8 @@ struct CompletionPartBuild {
     std::size_t next = 0;  // the next entry of the list to take in
     int sequence = 0;      // of the next of the document's entries
     DocumentCompletionIndex part;
-    std::vector<int> rankOf;  // of the part's names, while the lists are sorted by name
+    std::vector<std::uint32_t> byName;  // the part's numbers of names, while they are sorted
+    std::vector<int> rankOf;            // of the part's names, while the lists are sorted by name
 };
 void StartCompletionPartBuild(CompletionPartBuild& build, int document);
 // Takes in `work` more entries, or sorts one list. True when the part is done and has
