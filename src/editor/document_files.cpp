@@ -283,6 +283,8 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     LineMeter meter = MakeLineMeter();
     if (reload) {
         if (auto bytes = tk::ReadWholeFile(absolute, tk::kMaxWholeFileBytes, reason)) {
+            // The text is replaced without change reports: a parse still reading it stops now.
+            StopBackgroundParse(*document);
             DecodedDocument decoded = DecodeDocumentBytes(bytes->data(), bytes->size());
             if (!decoded.converted) {
                 BeginBulkText(editor, bytes->size());

@@ -23,17 +23,22 @@ struct BackgroundParse {
     std::thread worker;
     std::atomic<bool> cancel{false};
     std::atomic<bool> done{false};
-    std::string text;  // a copy: the component's text may change while the worker reads
+    // The component's own buffer, not a copy (that would be a second text as large): the
+    // component warns before each change, and the worker is stopped before it is made.
+    std::string_view text;
+    // Stopped before a change: whatever it gave is never taken.
+    bool stopped = false;
     OutlineEntryList entries;
     std::vector<int> foldLevels;
     OutlineCheckpoints checkpoints;
     bool hasMain = false;
-    std::uint64_t changeCount = 0;  // the document's when its text was copied
+    std::uint64_t changeCount = 0;  // the document's when the worker started
 
     BackgroundParse() = default;
     BackgroundParse(const BackgroundParse&) = delete;
     BackgroundParse& operator=(const BackgroundParse&) = delete;
-    ~BackgroundParse() {
+    ~BackgroundParse() { Stop(); }
+    void Stop() {
         cancel.store(true, std::memory_order_relaxed);
         if (worker.joinable()) worker.join();
     }
@@ -130,6 +135,10 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // A piece at a time: the styles of a long run in one piece would be a second copy of
     // the component's.
     auto pieceEnd = [&](int start) { return std::min(start + kStyleChunkBytes, stopAt); };
+    // Room for a state per line at once: grown a line at a time, a large text's states
+    // would be copied into a block twice the size while the old one is still held.
+    if (document.lexStates.lineStart.empty())
+        document.lexStates.lineStart.reserve(static_cast<std::size_t>(GetEditorLineCount(editor)));
     StyledChunk chunk = StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
                                    pieceEnd(lineStart));
     ApplyChunk(editor, chunk);
@@ -545,15 +554,15 @@ bool ShouldParseInBackground(EditorDocument& document) {
 void StartBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
     auto parse = std::make_shared<BackgroundParse>();
-    parse->text = std::string(PeekEditorText(document.editor));
+    parse->text = PeekEditorText(document.editor);
     parse->changeCount = language.changeCount;
+    SetEditorChangeWarnings(document.editor, true);
     BackgroundParse* work = parse.get();
     const int id = document.id;
     const FoldOptions options = CurrentFoldOptions();
     parse->worker = std::thread([work, id, options] {
         work->hasMain = ParseSourceOutlineInto(work->text, id, options, work->entries, work->foldLevels,
                                                &work->checkpoints, &work->cancel);
-        std::string().swap(work->text);
         work->done.store(true, std::memory_order_release);
         // The results are taken by an idle step: the loop, asleep at rest, must look.
         tk::WakeEventWait();
@@ -568,9 +577,16 @@ void TakeBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
     const std::shared_ptr<BackgroundParse> parse = std::move(language.background);
     if (!parse) return;
-    parse->worker.join();
-    // Edited since the copy: the parse of the edits (the lexer timer's) parses it all.
+    // Waited for, not stopped: a command may need the whole result now.
+    if (parse->worker.joinable()) parse->worker.join();
+    SetEditorChangeWarnings(document.editor, false);
+    // Edited since it started: the parse of the edits (the lexer timer's) parses it all.
     if (parse->changeCount != language.changeCount) return;
+    // Stopped for a change that never came: nothing else would parse the text.
+    if (parse->stopped) {
+        ParseOutline(&document, false);
+        return;
+    }
     std::vector<int> openRemarks;
     for (const OutlineEntry& entry : state.entries)
         if (entry.document == document.id && entry.kind == kOutlineRemarkStart)
@@ -605,7 +621,10 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (ContinueReparse(*document, Clock::time_point::max(), allFoldLevels) == Reparse::Done) return;
     DocumentLanguage& language = LanguageOf(*document);
     // This parse takes the place of one still running.
-    language.background.reset();
+    if (language.background) {
+        language.background.reset();
+        SetEditorChangeWarnings(document->editor, false);
+    }
     language.reparse = OutlineReparse{};
     language.outlineEdit = OutlineEdit{};
     // Loading puts the text in without telling the notification handler: nothing
@@ -727,6 +746,14 @@ void CompleteEditorFoldLevels(int editor) {
 void DropPendingFoldLevels(EditorDocument& document) {
     const auto found = state.documents.find(document.id);
     if (found != state.documents.end()) found->second.pendingFolds = PendingFoldLines{};
+}
+
+void StopBackgroundParse(EditorDocument& document) {
+    const auto found = state.documents.find(document.id);
+    if (found == state.documents.end() || !found->second.background) return;
+    BackgroundParse& parse = *found->second.background;
+    parse.Stop();
+    parse.stopped = true;
 }
 
 bool IsParsingInBackground(const EditorDocument& document) {

@@ -170,6 +170,10 @@ void CompletePendingFoldLevels(EditorDocument& document);
 // thread while the window shows and styles it; its entries and fold levels arrive at
 // an idle step (ApplyPendingFoldLevels). A smaller one is parsed at once.
 inline constexpr int kBackgroundParseBytes = 512 * 1024;
+// The worker reads the component's own text: before anything changes that text (or
+// moves it, as the component's buffer does when it grows), the parse stops. Its result
+// is dropped; the parse of the changed text takes its place.
+void StopBackgroundParse(EditorDocument& document);
 // True while a parse of the document (of any document) runs on a worker thread.
 bool IsParsingInBackground(const EditorDocument& document);
 bool IsAnyDocumentParsingInBackground();

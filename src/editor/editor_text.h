@@ -45,6 +45,9 @@ inline constexpr int kNotifyZoom = sci::SCN_ZOOM;
 // Flags of a modification (tk::EditorNotification::modificationType).
 inline constexpr int kChangeInsertedText = sci::SC_MOD_INSERTTEXT;
 inline constexpr int kChangeDeletedText = sci::SC_MOD_DELETETEXT;
+// Reported before the text changes (only while change warnings are on).
+inline constexpr int kChangeBeforeInsert = sci::SC_MOD_BEFOREINSERT;
+inline constexpr int kChangeBeforeDelete = sci::SC_MOD_BEFOREDELETE;
 inline constexpr int kChangeByUndo = sci::SC_PERFORMED_UNDO;
 inline constexpr int kChangeLastUndoRedoStep = sci::SC_LASTSTEPINUNDOREDO;
 // Key modifiers, of a notification and of a key binding.
@@ -248,6 +251,12 @@ inline void SetEditorSavePoint(int editor) {
 // is told about).
 inline void SetEditorChangeReports(int editor, bool report) {
     detail::Send(editor, sci::SCI_SETMODEVENTMASK, report ? (kChangeInsertedText | kChangeDeletedText) : 0);
+}
+// With change reports on: whether the handler is also told before each insertion and
+// deletion, so that a thread reading the component's own buffer stops before it changes.
+inline void SetEditorChangeWarnings(int editor, bool warn) {
+    const int before = warn ? (kChangeBeforeInsert | kChangeBeforeDelete) : 0;
+    detail::Send(editor, sci::SCI_SETMODEVENTMASK, kChangeInsertedText | kChangeDeletedText | before);
 }
 
 // --- Line endings ------------------------------------------------------------------------

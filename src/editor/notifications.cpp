@@ -198,7 +198,10 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             RefreshCaretStatus(&document);
             break;
         case kNotifyModified:
-            HandleModified(document, n);
+            if (n.modificationType & (kChangeBeforeInsert | kChangeBeforeDelete))
+                StopBackgroundParse(document);
+            else
+                HandleModified(document, n);
             break;
         case kNotifyMarginClick:
             if (s.Folding)

@@ -109,7 +109,12 @@ bool WriteOutlinePart(editor::DocumentId document, OutlineFill& fill, Clock::tim
         }
         if (changed >= kChangedRowsPerStep) break;
         const int index = static_cast<int>(fill.next);
-        if (WriteOutlineRow(list, index, fill.rows[fill.next])) ++changed;
+        OutlineRow& row = fill.rows[fill.next];
+        if (WriteOutlineRow(list, index, row)) ++changed;
+        // The list holds its own copy now: a large outline's texts are not held twice
+        // while the rest of it is written.
+        std::string().swap(row.text);
+        std::string().swap(row.tooltip);
         ++fill.next;
     }
     const bool done = fill.next >= fill.rows.size();

@@ -1,14 +1,16 @@
 // A large source file is parsed on a worker thread while it is loaded: once the idle
 // steps have taken the result, the entries, fold levels and styles are those of a
-// parse and styling done at once, and an edit or a close meanwhile never lets a stale
-// result in.
+// parse and styling done at once, and an edit, a reload or a close meanwhile never lets
+// a stale result in.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/event_loop.h"
+#include "editor/document_files.h"
 #include "editor_language_gui_fixture.h"
 #include "gui_helpers.h"
 #include "logic/outline_parser.h"
@@ -141,22 +143,83 @@ TEST_F(BackgroundParseTest, ACommandNeedingEveryLevelRightAfterTheLoadWaitsForTh
     EXPECT_EQ(Levels(), ParsedAtOnce(text, document->id).levels);
 }
 
-TEST_F(BackgroundParseTest, AnEditWhileTheWorkerParsesDropsItsResultForAParseOfTheEditedText) {
+// The worker reads the component's own text, so every way the text can change while it
+// runs stops it first (the buffer may move as it grows); the document then ends as a
+// parse of the changed text, never with entries of the text the worker saw.
+TEST_F(BackgroundParseTest, AChangeWhileTheWorkerParsesEndsAsAParseOfTheChangedText) {
+    const std::string text = LargeSource();
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"typed at the start",
+         [this] {
+             Send(sci::SCI_DOCUMENTSTART);
+             Focus();
+             ASSERT_TRUE(tk::SimulateText("Global early:Int\n"));
+             ASSERT_TRUE(RunUntil([this] { return Text().rfind("Global early:Int", 0) == 0; }));
+         }},
+        {"inserted by a command",
+         [this] { tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, 0, "Const A:=1\n"); }},
+        {"deleted from the middle", [this] { Send(sci::SCI_DELETERANGE, 1000, 5000); }},
+        // Far more than the room the load left: the component moves its whole buffer.
+        {"a large insertion at the end",
+         [this] {
+             tk::SendEditorMessageText(
+                 editor_, sci::SCI_APPENDTEXT, 0,
+                 std::string(static_cast<std::size_t>(editor::kBackgroundParseBytes), '\n'));
+         }},
+        {"the whole text replaced",
+         [this] { tk::SendEditorMessageText(editor_, sci::SCI_SETTEXT, 0, "Class Alone\nEnd\n"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        EditorDocument* document = OpenFile(text);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(editor::IsParsingInBackground(*document));
+        change.make();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(RunIdleUntilParsed(*document));
+        editor::ReparsePendingDocuments();
+        editor::CompletePendingFoldLevels(*document);
+        EXPECT_FALSE(editor::HasPendingParses());
+        const Reference expected = ParsedAtOnce(Text(), document->id);
+        ASSERT_FALSE(expected.entries.empty());
+        ExpectSameEntries(EntriesOf(*document), expected.entries);
+        EXPECT_EQ(Levels(), expected.levels);
+        editor::FreeDocument(document);
+    }
+}
+
+TEST_F(BackgroundParseTest, AReloadWhileTheWorkerParsesEndsAsAParseOfTheNewFile) {
+    EditorDocument* document = OpenFile(LargeSource());
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(editor::IsParsingInBackground(*document));
+    const std::string changed = "Global first:Int\n" + LargeSource();
+    std::ofstream(document->path, std::ios::binary | std::ios::trunc) << changed;
+    ASSERT_EQ(editor::LoadDocumentFile(document->path, document), document);
+    ASSERT_EQ(Text(), changed);
+    ASSERT_TRUE(RunIdleUntilParsed(*document));
+    editor::CompletePendingFoldLevels(*document);
+    const Reference expected = ParsedAtOnce(changed, document->id);
+    ExpectSameEntries(EntriesOf(*document), expected.entries);
+    EXPECT_EQ(Levels(), expected.levels);
+}
+
+// The component may announce a change and then not make it: the text is still parsed.
+TEST_F(BackgroundParseTest, AParseStoppedForAChangeThatNeverCameIsDoneAgain) {
     const std::string text = LargeSource();
     EditorDocument* document = OpenFile(text);
     ASSERT_TRUE(document);
     ASSERT_TRUE(editor::IsParsingInBackground(*document));
-    const std::string inserted = "Global early:Int\n";
-    tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, 0, inserted);
+    editor::StopBackgroundParse(*document);
     ASSERT_TRUE(RunIdleUntilParsed(*document));
-    // Nothing of the text before the edit came in; the lexer timer's parse brings all.
-    EXPECT_TRUE(EntriesOf(*document).empty());
-    EXPECT_TRUE(editor::HasPendingParses());
-    editor::ReparsePendingDocuments();
     editor::CompletePendingFoldLevels(*document);
-    const Reference expected = ParsedAtOnce(inserted + text, document->id);
+    const Reference expected = ParsedAtOnce(text, document->id);
     ExpectSameEntries(EntriesOf(*document), expected.entries);
     EXPECT_EQ(Levels(), expected.levels);
+    EXPECT_TRUE(editor::HasFlag(*document, editor::DocFoldLevels));
 }
 
 TEST_F(BackgroundParseTest, ClosingTheDocumentWhileTheWorkerParsesLeavesNothingBehind) {
