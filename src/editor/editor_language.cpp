@@ -50,6 +50,9 @@ LanguageState state;
 
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
+// The same for the levels a reparse left, between keystrokes: each level that changes
+// redraws part of the margin, and a step must not run far past its time.
+constexpr int kFoldLinesAfterEditPerClockCheck = 250;
 // Bytes styled and handed to the component in one piece.
 constexpr int kStyleChunkBytes = 1 << 20;
 
@@ -239,17 +242,17 @@ void MoveEntryIndexes(EditorDocument& document, const OutlineEdit& edit) {
 }
 
 // A reparse changed some of the document's entries: the indexes that were current drop
-// those that went and take in the new ones. One that would rather be built again is
-// left behind, to be built when next asked for.
+// those that went and take in the new ones. One that would rather be built again, or
+// is being built again, serves with its positions moved until the build in idle steps
+// is done (it starts again from the new entries in its next step).
 void SpliceEntryIndexes(EditorDocument& document, const OutlineSplice& splice, const OutlineEdit& edit) {
     const std::uint64_t before = state.entriesGeneration;
     ++state.entriesGeneration;
     DocumentLanguage& own = LanguageOf(document);
-    // A part being built again starts again from the new entries in its next step.
     if (state.completionGeneration == before) {
-        if (!own.completionBuild.active &&
-            !SpliceDocumentCompletion(state.completion, state.entries, document.id, splice, edit)) {
+        if (own.completionBuild.active) {
             MoveDocumentCompletion(state.completion, document.id, edit);
+        } else if (!SpliceDocumentCompletion(state.completion, state.entries, document.id, splice, edit)) {
             StartCompletionPartBuild(own.completionBuild, document.id);
             own.completionBuildGeneration = state.entriesGeneration;
         }
@@ -257,9 +260,9 @@ void SpliceEntryIndexes(EditorDocument& document, const OutlineSplice& splice, c
     }
     for (auto& [id, language] : state.documents) {
         if (language.identifierGeneration != before) continue;
-        if (!language.identifierBuild.active &&
-            !SpliceIdentifierIndex(language.identifiers, state.entries, document.id, splice, edit)) {
+        if (language.identifierBuild.active) {
             if (id == document.id) MoveIdentifierIndex(language.identifiers, edit);
+        } else if (!SpliceIdentifierIndex(language.identifiers, state.entries, document.id, splice, edit)) {
             StartIdentifierIndexBuild(language.identifierBuild, id);
             language.identifierBuildGeneration = state.entriesGeneration;
         }
@@ -317,8 +320,14 @@ bool StepDocumentIndexBuilds(DocumentId id, DocumentLanguage& language, Clock::t
         StartCompletionPartBuild(language.completionBuild, id);
         language.completionBuildGeneration = state.entriesGeneration;
     }
-    while (language.completionBuild.active && Clock::now() < deadline)
+    // Once the entries are in, each stage passes over or sorts a whole list: one a step,
+    // taken first.
+    for (bool stepped = false; language.completionBuild.active && Clock::now() < deadline; stepped = true) {
+        const bool wholeList = language.completionBuild.next >= state.entries.size();
+        if (wholeList && stepped) break;
         StepCompletionPartBuild(language.completionBuild, state.completion, state.entries, kIndexStepEntries);
+        if (wholeList) break;
+    }
     IdentifierIndexBuild& build = language.identifierBuild;
     if (build.active && language.identifierBuildGeneration != state.entriesGeneration) {
         StartIdentifierIndexBuild(build, id);
@@ -351,6 +360,16 @@ bool HasEntryOnEditedLines(const EditorDocument& document, const OutlineEdit& ed
     return at != list.end() && at->document == document.id && at->start <= to;
 }
 
+// Whether the document, whose entries begin at `first` in the list, holds more than a
+// splice part's worth: the indexes that follow its splice take a few milliseconds.
+bool HasManyEntries(DocumentId id, std::size_t first) {
+    const auto& list = state.entries;
+    const auto begin = list.begin() + static_cast<std::ptrdiff_t>(std::min(first, list.size()));
+    const auto end = std::partition_point(begin, list.end(),
+                                          [id](const OutlineEntry& entry) { return entry.document == id; });
+    return static_cast<std::size_t>(end - begin) > kSpliceStepEntries;
+}
+
 enum class Reparse { Done, Paused, Impossible };
 
 // Parses the lines edited since the last parse, until `deadline`; when done, the
@@ -365,6 +384,8 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
         reparse = OutlineReparse{};
         return Reparse::Impossible;
     }
+    // A reparse that finished in an earlier step began its splice there.
+    const bool splicedBefore = reparse.active && reparse.finished;
     if (!reparse.active) {
         if (!StartOutlineReparse(reparse, language.outlineCheckpoints, language.outlineEdit,
                                  static_cast<std::size_t>(GetEditorLength(document.editor)),
@@ -381,8 +402,8 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
         if (Clock::now() >= deadline) return Reparse::Paused;
     }
     // The splice is made ready in parts too, the old entries serving meanwhile. One that
-    // took more than a part is put in place at the start of the next step: with the
-    // indexes following it and the outline's first rows, that is a step of its own.
+    // took more than a part, in this step or before, is put in place at the start of
+    // the next step: with the indexes following it, that is a step of its own.
     const bool wasReady = IsOutlineSpliceReady(reparse);
     int parts = 0;
     while (!StepOutlineSplice(reparse, document.id, state.entries, language.outlineCheckpoints,
@@ -390,7 +411,8 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
         ++parts;
         if (Clock::now() >= deadline) return Reparse::Paused;
     }
-    if (!wasReady && parts > 0 && deadline != Clock::time_point::max()) return Reparse::Paused;
+    if (!wasReady && (parts > 0 || splicedBefore) && deadline != Clock::time_point::max())
+        return Reparse::Paused;
     const OutlineEdit edit = reparse.edit;
     const OutlineSplice splice = FinishOutlineReparse(reparse, document.id, state.entries,
                                                       document.foldLevels, language.outlineCheckpoints);
@@ -405,8 +427,11 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
         document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
     ApplyReparsedFoldLevels(document, splice, allFoldLevels);
     const bool rowsKept = splice.entryLinesKept && !HasEntryOnEditedLines(document, edit);
-    if (wasReady && deadline != Clock::time_point::max()) {
-        // Its results are in place; its Parsed event waits for the next step.
+    // The Parsed event has the outline write its first rows: after a step taken up by
+    // putting a splice in place, or by the indexes following a large document's, it
+    // waits for the next step.
+    if (deadline != Clock::time_point::max() &&
+        (wasReady || HasManyEntries(document.id, splice.documentFirst))) {
         RestyleParsedRange(document);
         document.flags |= DocFoldLevels;
         language.parsedToPublish = true;
@@ -694,7 +719,8 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
         ApplyFoldLevelsAroundScreen(*document);
         while (pending.next < pending.end && budgetLeft() &&
                (!pending.afterEdit || Clock::now() < afterEditDeadline)) {
-            const int count = std::min({pending.end - pending.next, lines, kFoldLinesPerClockCheck});
+            const int chunk = pending.afterEdit ? kFoldLinesAfterEditPerClockCheck : kFoldLinesPerClockCheck;
+            const int count = std::min({pending.end - pending.next, lines, chunk});
             ApplyFoldLevelLines(*document, pending.next, pending.next + count);
             lines -= count;
             pending.next += count;

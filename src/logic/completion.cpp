@@ -195,19 +195,35 @@ bool InFunctions(const IndexedEntry& entry) {
 
 // Ranks the lower-cased names in byte order, equal ones alike: every list by name is
 // then ordered by a number. Only the distinct names are sorted: a document repeats few
-// names many times (x, y, the same parameter in every method).
-std::vector<int> RankNames(const DocumentCompletionIndex& part) {
-    std::vector<std::uint32_t> byName(part.lowered.size());
-    for (std::uint32_t number = 0; number < byName.size(); ++number) byName[number] = number;
-    std::sort(byName.begin(), byName.end(), [&](std::uint32_t a, std::uint32_t b) {
+// names many times (x, y, the same parameter in every method). A large document's
+// names take a few milliseconds to sort, so it goes in three stages: each half of the
+// names sorted, then the halves merged and ranked.
+auto LowerNameOrder(const DocumentCompletionIndex& part) {
+    return [&part](std::uint32_t a, std::uint32_t b) {
         return IndexedLowerName(part, a) < IndexedLowerName(part, b);
-    });
+    };
+}
+void SortHalfOfNames(const DocumentCompletionIndex& part, std::vector<std::uint32_t>& byName, bool second) {
+    if (!second) {
+        byName.resize(part.lowered.size());
+        for (std::uint32_t number = 0; number < byName.size(); ++number) byName[number] = number;
+    }
+    const auto middle = byName.begin() + static_cast<std::ptrdiff_t>(byName.size() / 2);
+    if (second)
+        std::sort(middle, byName.end(), LowerNameOrder(part));
+    else
+        std::sort(byName.begin(), middle, LowerNameOrder(part));
+}
+std::vector<int> RankSortedHalves(const DocumentCompletionIndex& part, std::vector<std::uint32_t>& byName) {
+    std::inplace_merge(byName.begin(), byName.begin() + static_cast<std::ptrdiff_t>(byName.size() / 2),
+                       byName.end(), LowerNameOrder(part));
     std::vector<int> rankOf(byName.size());
     int rank = -1;
     for (std::size_t i = 0; i < byName.size(); ++i) {
         if (i == 0 || IndexedLowerName(part, byName[i - 1]) != IndexedLowerName(part, byName[i])) ++rank;
         rankOf[byName[i]] = rank;
     }
+    std::vector<std::uint32_t>().swap(byName);
     return rankOf;
 }
 
@@ -224,37 +240,41 @@ void SortByNameRank(const DocumentCompletionIndex& part, Positions& positions,
     positions = std::move(sorted);
 }
 
-// Fills the lists from the entries, sized exactly: a large document's lists are long.
-void FillLists(DocumentCompletionIndex& part) {
-    std::size_t globals = 0, locals = 0, members = 0, typed = 0, classes = 0, functions = 0;
-    for (const IndexedEntry& entry : part.entries) {
-        globals += InGlobals(entry) ? 1 : 0;
-        locals += InLocals(entry) ? 1 : 0;
-        members += InMembers(entry) ? 1 : 0;
-        typed += InTyped(entry) ? 1 : 0;
-        classes += InClasses(entry) ? 1 : 0;
-        functions += InFunctions(entry) ? 1 : 0;
-    }
-    part.globalsByName.reserve(globals);
-    part.localsByName.reserve(locals);
-    part.membersByName.reserve(members);
-    part.typedByName.reserve(typed);
-    part.classesByName.reserve(classes);
-    part.classStarts.reserve(classes);
-    part.functionStarts.reserve(functions);
-    for (std::uint32_t at = 0; at < part.entries.size(); ++at) {
-        const IndexedEntry& entry = part.entries[at];
-        if (InGlobals(entry)) part.globalsByName.push_back(at);
-        if (InLocals(entry)) part.localsByName.push_back(at);
-        if (InMembers(entry)) part.membersByName.push_back(at);
-        if (InTyped(entry)) part.typedByName.push_back(at);
-        if (InClasses(entry)) {
-            part.classesByName.push_back(at);
-            part.classStarts.push_back(entry.start);
-        }
-        if (InFunctions(entry)) part.functionStarts.push_back(entry.start);
-    }
-    part.membersByOwner = part.membersByName;
+// The lists of positions filled from the entries, each in a stage of its own: a large
+// document's lists are long, and writing them all is more than a step.
+struct FilledList {
+    Positions DocumentCompletionIndex::*list;
+    bool (*belongs)(const IndexedEntry&);
+};
+constexpr std::array<FilledList, 6> kFilledLists = {{
+    {&DocumentCompletionIndex::globalsByName, InGlobals},
+    {&DocumentCompletionIndex::localsByName, InLocals},
+    {&DocumentCompletionIndex::membersByName, InMembers},
+    {&DocumentCompletionIndex::membersByOwner, InMembers},
+    {&DocumentCompletionIndex::typedByName, InTyped},
+    {&DocumentCompletionIndex::classesByName, InClasses},
+}};
+// And the starts of the classes and of the functions.
+struct FilledStarts {
+    std::vector<int> DocumentCompletionIndex::*list;
+    bool (*belongs)(const IndexedEntry&);
+};
+constexpr std::array<FilledStarts, 2> kFilledStarts = {{
+    {&DocumentCompletionIndex::classStarts, InClasses},
+    {&DocumentCompletionIndex::functionStarts, InFunctions},
+}};
+
+// Fills one list, sized with room for an eighth more.
+template <typename List, typename Value>
+void FillList(const DocumentCompletionIndex& part, List& list, bool (*belongs)(const IndexedEntry&),
+              Value value) {
+    const auto count =
+        static_cast<std::size_t>(std::count_if(part.entries.begin(), part.entries.end(), belongs));
+    List filled;
+    filled.reserve(count + count / kGrowthDivisor);
+    for (std::uint32_t at = 0; at < part.entries.size(); ++at)
+        if (belongs(part.entries[at])) filled.push_back(value(at));
+    list = std::move(filled);
 }
 
 // Takes in the document's entries from the list's `build.next` on, `most` at most.
@@ -272,7 +292,11 @@ void CollectEntries(CompletionPartBuild& build, const OutlineEntryList& entries,
 // The stages after the entries are in, each a pass or a sort over the part's lists.
 enum BuildStage : int {
     kCollectStage = 0,
-    kListStage,
+    kTrimStage,
+    kFirstListStage,
+    kLastListStage = kFirstListStage + static_cast<int>(kFilledLists.size() + kFilledStarts.size()) - 1,
+    kSortFirstNamesStage,
+    kSortLastNamesStage,
     kRankStage,
     kFirstByNameStage,
     kLastByNameStage = kFirstByNameStage + 4,
@@ -285,16 +309,19 @@ void RunBuildStage(CompletionPartBuild& build) {
     const std::array<Positions*, kLastByNameStage - kFirstByNameStage + 1> byName = {
         &part.globalsByName, &part.localsByName, &part.membersByName, &part.typedByName, &part.classesByName};
     switch (build.stage) {
-        case kListStage:
+        case kTrimStage:
             TrimNameTable(part.names);
-            part.entries.shrink_to_fit();
-            part.lowerText.shrink_to_fit();
-            part.lowered.shrink_to_fit();
-            part.uses.shrink_to_fit();
-            FillLists(part);
+            KeepRoomToGrow(part.entries);
+            KeepRoomToGrow(part.lowerText);
+            KeepRoomToGrow(part.lowered);
+            KeepRoomToGrow(part.uses);
+            break;
+        case kSortFirstNamesStage:
+        case kSortLastNamesStage:
+            SortHalfOfNames(part, build.byName, build.stage == kSortLastNamesStage);
             break;
         case kRankStage:
-            build.rankOf = RankNames(part);
+            build.rankOf = RankSortedHalves(part, build.byName);
             break;
         case kByKeyStage:
             build.rankOf = {};
@@ -303,6 +330,18 @@ void RunBuildStage(CompletionPartBuild& build) {
             std::sort(part.functionStarts.begin(), part.functionStarts.end());
             break;
         default:
+            if (build.stage <= kLastListStage) {
+                const auto list = static_cast<std::size_t>(build.stage - kFirstListStage);
+                if (list < kFilledLists.size()) {
+                    FillList(part, part.*kFilledLists[list].list, kFilledLists[list].belongs,
+                             [](std::uint32_t at) { return at; });
+                } else {
+                    const FilledStarts& starts = kFilledStarts[list - kFilledLists.size()];
+                    FillList(part, part.*starts.list, starts.belongs,
+                             [&part](std::uint32_t at) { return part.entries[at].start; });
+                }
+                break;
+            }
             SortByNameRank(part, *byName[static_cast<std::size_t>(build.stage - kFirstByNameStage)],
                            build.rankOf);
             break;
@@ -313,12 +352,13 @@ void RunBuildStage(CompletionPartBuild& build) {
 DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int document) {
     CompletionPartBuild build;
     StartCompletionPartBuild(build, document);
-    build.part.entries.reserve(static_cast<std::size_t>(
+    const auto count = static_cast<std::size_t>(
         std::count_if(entries.begin(), entries.end(), [document](const OutlineEntry& entry) {
             return entry.document == document && IsIndexedKind(entry.kind);
-        })));
+        }));
+    build.part.entries.reserve(count + count / kGrowthDivisor);
     CollectEntries(build, entries, entries.size());
-    for (build.stage = kListStage; build.stage < kDoneStage;) RunBuildStage(build);
+    for (build.stage = kTrimStage; build.stage < kDoneStage;) RunBuildStage(build);
     return std::move(build.part);
 }
 
@@ -393,6 +433,20 @@ void IndexDocumentCompletion(CompletionIndex& index, const OutlineEntryList& ent
     OrderLikeEntries(index, entries);
 }
 
+namespace {
+
+// Room in `part` for an eighth more than `old` holds.
+void ReserveLike(DocumentCompletionIndex& part, const DocumentCompletionIndex& old) {
+    const auto more = [](std::size_t size) { return size + size / kGrowthDivisor; };
+    part.entries.reserve(more(old.entries.size()));
+    ReserveNames(part.names, more(CountNames(old.names)), more(old.names.text.size()));
+    part.lowerText.reserve(more(old.lowerText.size()));
+    part.lowered.reserve(more(old.lowered.size()));
+    part.uses.reserve(more(old.uses.size()));
+}
+
+}  // namespace
+
 void StartCompletionPartBuild(CompletionPartBuild& build, int document) {
     build = CompletionPartBuild{};
     build.active = true;
@@ -404,8 +458,13 @@ bool StepCompletionPartBuild(CompletionPartBuild& build, CompletionIndex& index,
                              const OutlineEntryList& entries, std::size_t work) {
     if (!build.active) return false;
     if (build.stage == kCollectStage) {
+        // Room for about as many entries as the part it replaces: growing a long list
+        // copies it into fresh memory all in one step.
+        if (build.next == 0)
+            if (const DocumentCompletionIndex* old = FindPart(index, build.document))
+                ReserveLike(build.part, *old);
         CollectEntries(build, entries, work);
-        if (build.next == entries.size()) build.stage = kListStage;
+        if (build.next == entries.size()) build.stage = kTrimStage;
         return false;
     }
     if (build.stage < kDoneStage) {
@@ -421,21 +480,29 @@ bool StepCompletionPartBuild(CompletionPartBuild& build, CompletionIndex& index,
     return true;
 }
 
-void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineEdit& edit) {
-    for (auto& part : index.documents) {
-        if (part.document != document) continue;
-        for (auto& entry : part.entries) {
-            entry.start = MoveEditedPosition(edit, entry.start);
-            entry.ownerStart = MoveEditedPosition(edit, entry.ownerStart);
-        }
-        for (auto* starts : {&part.classStarts, &part.functionStarts})
-            for (int& start : *starts) start = MoveEditedPosition(edit, start);
+namespace {
+
+void MovePart(DocumentCompletionIndex& part, const OutlineEdit& edit) {
+    for (auto& entry : part.entries) {
+        entry.start = MoveEditedPosition(edit, entry.start);
+        entry.ownerStart = MoveEditedPosition(edit, entry.ownerStart);
     }
+    for (auto* starts : {&part.classStarts, &part.functionStarts})
+        for (int& start : *starts) start = MoveEditedPosition(edit, start);
+}
+
+}  // namespace
+
+void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineEdit& edit) {
+    for (auto& part : index.documents)
+        if (part.document == document) MovePart(part, edit);
 }
 
 namespace {
 
-// Above this many changed entries a part is built again rather than patched.
+// Above this many changed entries a part is built again rather than patched, and so it
+// is when the reparse gave this many entries other owners: its members would be sorted
+// by owner again, all in one step.
 constexpr std::size_t kMostPatchedEntries = 1 << 16;
 // Names no entry uses are let go by building the part again once they outnumber the
 // ones in use (and are more than a few).
@@ -469,10 +536,20 @@ void RefreshOwners(DocumentCompletionIndex& part, const OutlineEntryList& list, 
         at->ownerStart = list[splice.documentFirst + static_cast<std::size_t>(at->sequence)].ownerStart;
 }
 
+// Whether patching the part for the splice would take longer than building it again in
+// steps while it serves.
+bool IsTooLargeToPatch(const OutlineSplice& splice) {
+    return splice.removed.size() + splice.addedCount > kMostPatchedEntries ||
+           (splice.ownersChanged && splice.spanCount > kMostPatchedEntries);
+}
+
 // Patches the part for the splice; false when it is to be built again instead.
 bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, const OutlineSplice& splice,
                const OutlineEdit& edit) {
-    if (splice.removed.size() + splice.addedCount > kMostPatchedEntries) return false;
+    if (IsTooLargeToPatch(splice)) {
+        MovePart(part, edit);
+        return false;
+    }
     const auto bySequence = [](const IndexedEntry& entry, int place) { return entry.sequence < place; };
     const int firstChanged = static_cast<int>(splice.firstChanged);
     const auto firstAt = std::lower_bound(part.entries.begin(), part.entries.end(), firstChanged, bySequence);

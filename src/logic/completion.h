@@ -69,8 +69,9 @@ void ForgetDocumentCompletion(CompletionIndex& index, int document);
 void MoveDocumentCompletion(CompletionIndex& index, int document, const OutlineEdit& edit);
 // After a reparse of `document` that `splice` describes (`entries` as it left them):
 // the part drops the entries that changed and takes in the new ones. False when the
-// part is better built again: most of it changed (then it is left as it was), or it
-// holds more names no entry uses than names in use.
+// part is better built again (much of it changed, or it holds more names no entry uses
+// than names in use): it then serves until that is done, its positions moved by the
+// edit either way.
 bool SpliceDocumentCompletion(CompletionIndex& index, const OutlineEntryList& entries, int document,
                               const OutlineSplice& splice, const OutlineEdit& edit);
 
@@ -84,7 +85,8 @@ struct CompletionPartBuild {
     std::size_t next = 0;  // the next entry of the list to take in
     int sequence = 0;      // of the next of the document's entries
     DocumentCompletionIndex part;
-    std::vector<int> rankOf;  // of the part's names, while the lists are sorted by name
+    std::vector<std::uint32_t> byName;  // the part's numbers of names, while they are sorted
+    std::vector<int> rankOf;            // of the part's names, while the lists are sorted by name
 };
 void StartCompletionPartBuild(CompletionPartBuild& build, int document);
 // Takes in `work` more entries, or sorts one list. True when the part is done and has

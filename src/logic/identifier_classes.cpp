@@ -131,10 +131,10 @@ bool StepIdentifierIndexBuild(IdentifierIndexBuild& build, const OutlineEntryLis
     std::sort(index.locals.begin(), index.locals.end(), LocalBefore);
     LocateLocalRuns(index);
     TrimNameTable(index.names);
-    for (auto* list : {&index.starts, &index.functionStarts}) list->shrink_to_fit();
-    index.kinds.shrink_to_fit();
-    index.locals.shrink_to_fit();
-    index.counts.shrink_to_fit();
+    for (auto* list : {&index.starts, &index.functionStarts}) KeepRoomToGrow(*list);
+    KeepRoomToGrow(index.kinds);
+    KeepRoomToGrow(index.locals);
+    KeepRoomToGrow(index.counts);
     build.active = false;
     return true;
 }
@@ -154,8 +154,11 @@ void MoveIdentifierIndex(IdentifierIndex& index, const OutlineEdit& edit) {
 
 bool SpliceIdentifierIndex(IdentifierIndex& index, const OutlineEntryList& entries, int spliced,
                            const OutlineSplice& splice, const OutlineEdit& edit) {
-    if (splice.removed.size() + splice.addedCount > kMostPatchedEntries) return false;
     const bool here = spliced == index.document;
+    if (splice.removed.size() + splice.addedCount > kMostPatchedEntries) {
+        if (here) MoveIdentifierIndex(index, edit);
+        return false;
+    }
     const std::size_t addedFrom = splice.documentFirst + splice.firstChanged;
     for (const OutlineEntry& entry : splice.removed)
         if (const int flag = FlagOf(entry, index.document); flag != kNoFlag)

@@ -69,8 +69,9 @@ void MoveIdentifierIndex(IdentifierIndex& index, const OutlineEdit& edit);
 // After a reparse of document `spliced` that `splice` describes (`entries` as it left
 // them): the index drops the declarations that changed and takes in the new ones. An
 // index of another document follows the names only. False when the index is better
-// built again: most of it changed (then it is left as it was), or it holds more names
-// no declaration uses than names in use.
+// built again (most of it changed, or it holds more names no declaration uses than
+// names in use): it then serves until that is done, its positions moved by the edit
+// either way.
 bool SpliceIdentifierIndex(IdentifierIndex& index, const OutlineEntryList& entries, int spliced,
                            const OutlineSplice& splice, const OutlineEdit& edit);
 // After RecordOpenRemark put an entry at `remarkStart` among the index's document's.

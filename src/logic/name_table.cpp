@@ -31,11 +31,11 @@ void PlaceSlot(std::vector<NameTable::Slot>& slots, std::uint32_t number, std::u
     slots[i] = {number + 1, CheckOf(hash)};
 }
 
-// Doubles the slots once they would be more than half full.
-void GrowSlots(NameTable& table) {
-    if (table.slots.size() >= kMinimumSlots && table.spans.size() * 2 <= table.slots.size()) return;
+// Doubles the slots once `names` would fill more than half of them.
+void GrowSlots(NameTable& table, std::size_t names) {
+    if (table.slots.size() >= kMinimumSlots && names * 2 <= table.slots.size()) return;
     std::size_t size = std::max(kMinimumSlots, table.slots.size());
-    while (size < table.spans.size() * 2) size *= 2;
+    while (size < names * 2) size *= 2;
     table.slots.assign(size, {});
     for (std::uint32_t n = 0; n < table.spans.size(); ++n)
         PlaceSlot(table.slots, n, HashName(NameAt(table, n)));
@@ -81,15 +81,21 @@ std::uint32_t AddName(NameTable& table, std::string_view name) {
         {static_cast<std::uint32_t>(table.text.size()), static_cast<std::uint32_t>(name.size())});
     table.text += name;
     if (table.slots.size() < kMinimumSlots || table.spans.size() * 2 > table.slots.size())
-        GrowSlots(table);
+        GrowSlots(table, table.spans.size());
     else
         PlaceSlot(table.slots, number, HashName(name));
     return number;
 }
 
+void ReserveNames(NameTable& table, std::size_t names, std::size_t bytes) {
+    table.spans.reserve(names);
+    table.text.reserve(bytes);
+    GrowSlots(table, names);
+}
+
 void TrimNameTable(NameTable& table) {
-    table.text.shrink_to_fit();
-    table.spans.shrink_to_fit();
+    KeepRoomToGrow(table.text);
+    KeepRoomToGrow(table.spans);
 }
 
 }  // namespace editor

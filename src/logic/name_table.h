@@ -42,7 +42,10 @@ inline std::string_view NameAt(const NameTable& table, std::uint32_t number) {
 inline std::size_t CountNames(const NameTable& table) {
     return table.spans.size();
 }
-// Gives back the room kept for names to come.
+// Room for `names` names of `bytes` bytes in all: a table filled anew to about the size
+// of one it replaces grows once instead of step by step.
+void ReserveNames(NameTable& table, std::size_t names, std::size_t bytes);
+// Gives back the room kept for names to come beyond an eighth more.
 void TrimNameTable(NameTable& table);
 
 }  // namespace editor

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "logic/sorted_lists.h"
 #include "logic/source_text.h"
 #include "logic/text_helpers.h"
 
@@ -1121,7 +1122,6 @@ bool StepOutlineSplice(OutlineReparse& reparse, int document, const OutlineEntry
         settle.gathered = true;
         const std::size_t total = settle.oldCount - replaced + reparse.entries.size();
         // Room for the entries later edits add: the list is put in place as it is.
-        constexpr std::size_t kGrowthDivisor = 8;
         if (settle.next == 0) settle.entries.reserve(total + total / kGrowthDivisor);
         const int lineDelta = GatheredLineDelta(reparse, checkpoints);
         for (; settle.next < total; --work) {
@@ -1179,6 +1179,7 @@ OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, Outlin
         std::copy(reparse.foldLevels.begin(), reparse.foldLevels.end(), firstLine);
     } else {
         foldLevels.erase(firstLine, foldLevels.begin() + splice.oldEndLine);
+        MakeRoom(foldLevels, reparse.foldLevels.size());
         foldLevels.insert(foldLevels.begin() + splice.firstLine, reparse.foldLevels.begin(),
                           reparse.foldLevels.end());
     }

@@ -8,13 +8,30 @@
 
 namespace editor {
 
-// Room for `more` values, growing by an eighth instead of doubling: an index's lists are
-// long, and most edits add a few values to them.
+// An index's lists grow by an eighth instead of doubling: they are long, and most edits
+// add a few values to them.
+inline constexpr std::size_t kGrowthDivisor = 8;
+
+// Room for `more` values.
 template <typename Container>
 void MakeRoom(Container& list, std::size_t more) {
-    constexpr std::size_t kGrowthDivisor = 8;
     if (list.size() + more <= list.capacity()) return;
     list.reserve(list.size() + more + list.size() / kGrowthDivisor);
+}
+
+// A list just built keeps room for an eighth more and gives back the rest: the first
+// edits then add to it in place instead of copying it whole into fresh memory, which
+// costs a large list far more than the edit itself. Room never written takes no memory.
+template <typename Container>
+void KeepRoomToGrow(Container& list) {
+    const std::size_t eighth = list.size() / kGrowthDivisor;
+    const std::size_t room = list.size() + eighth;
+    // Room kept ahead by the builder (about an eighth, some of it taken since) stays.
+    if (list.capacity() >= list.size() + eighth / 2 && list.capacity() <= room + eighth) return;
+    Container kept;
+    kept.reserve(room);
+    kept.insert(kept.end(), list.begin(), list.end());
+    list.swap(kept);
 }
 
 // Puts `added` (sorted by `less`) into `list` (sorted by `less`), each after the

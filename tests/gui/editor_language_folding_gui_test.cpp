@@ -1,6 +1,7 @@
 // Display tests of the language in a document editor that need no typing or only a
 // little: fold levels and the folding commands, the fold state text, the caret status
 // with its word highlight, the lexer timer's parse and Control+double-click imports.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -600,6 +601,67 @@ TEST_F(EditorFoldingTest, AnEditOrACloseBeforeALargeSpliceIsInPlaceIsSafe) {
         }
         EXPECT_EQ(document->foldLevels, whole.foldLevels);
         EXPECT_TRUE(editor::HasFlag(*document, editor::DocHasMain));
+        editor::FreeDocument(document);
+    }
+}
+
+// A class typed above more declarations than a completion part takes patched gives
+// each of them an owner: the part is built again in idle steps, the old one serving
+// meanwhile, so completion between the steps offers the old names and the new class
+// only once the part is done. The document closed or edited during the build is safe,
+// and what is offered in the end is what an index built at once offers.
+TEST_F(EditorFoldingTest, ACompletionPartBuiltAgainInIdleStepsServesUntilItIsDone) {
+    constexpr int kDeclarations = 70000;
+    std::string text;
+    for (int i = 0; i < kDeclarations; ++i) text += "Global g" + std::to_string(i) + ":Int\n";
+    enum Ending { kBuiltThrough, kClosed, kEdited };
+    for (const Ending ending : {kBuiltThrough, kClosed, kEdited}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        EditorDocument* document = NewSource(text);
+        ASSERT_TRUE(document);
+        editor::CompletePendingFoldLevels(*document);
+        const editor::DocumentId id = document->id;
+        auto offered = [id, this](const editor::CompletionIndex& index, std::string_view prefix) {
+            int count = 0;
+            return editor::ComputeWordList(editor::Language().tables, index, id, 0,
+                                           static_cast<int>(Text().size()), prefix, true, &count);
+        };
+        auto building = [id] {
+            const auto found = editor::Language().documents.find(id);
+            return found != editor::Language().documents.end() && found->second.completionBuild.active;
+        };
+        editor::CurrentCompletionIndex();
+        tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT, 0, "Class Zyx\n");
+        editor::ReparsePendingDocuments();
+        while (editor::LanguageOf(*document).reparse.active)
+            ASSERT_TRUE(editor::ApplyPendingFoldLevels(editor::kReparseStepTime));
+        ASSERT_TRUE(building());
+        for (int steps = 0; building(); ++steps) {
+            EXPECT_EQ(offered(editor::CurrentCompletionIndex(), "zy").find("Zyx"), std::string::npos);
+            if (steps == 2 && ending == kClosed) {
+                editor::FreeDocument(document);
+                break;
+            }
+            if (steps == 2 && ending == kEdited) {
+                tk::SendEditorMessageText(editor_, sci::SCI_INSERTTEXT,
+                                          static_cast<std::uintptr_t>(Text().size()), "Global zyLate:Int\n");
+                break;
+            }
+            editor::ApplyPendingFoldLevels(editor::kReparseStepTime);
+        }
+        while (editor::HasPendingParses() || editor::ApplyPendingFoldLevels(editor::kReparseStepTime))
+            editor::ReparsePendingDocuments();
+        const editor::CompletionIndex& served = editor::CurrentCompletionIndex();
+        if (ending == kClosed) {
+            EXPECT_TRUE(std::none_of(served.documents.begin(), served.documents.end(),
+                                     [id](const auto& part) { return part.document == id; }));
+            continue;
+        }
+        const editor::CompletionIndex whole = editor::BuildCompletionIndex(editor::OutlineEntries());
+        for (std::string_view prefix : {"zy", "g6999", "g1"})
+            EXPECT_EQ(offered(served, prefix), offered(whole, prefix)) << prefix;
+        EXPECT_NE(offered(served, "zy").find("Zyx"), std::string::npos);
+        EXPECT_EQ(offered(served, "zyl"), ending == kEdited ? "zyLate" : "");
         editor::FreeDocument(document);
     }
 }

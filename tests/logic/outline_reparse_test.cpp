@@ -509,6 +509,95 @@ TEST(OutlineReparse, IndexesBuiltInStepsEqualThoseBuiltAtOnce) {
     }
 }
 
+// What completion offers from `index` at `position`: the words for a few prefixes.
+std::string AskCompletion(const editor::CompletionIndex& index, int position, int textLength) {
+    const editor::KeywordTables tables;
+    std::string answers;
+    for (std::string_view prefix : {"g12", "c2", "op", "ma", "f"}) {
+        int count = 0;
+        answers +=
+            editor::ComputeWordList(tables, index, kDocument, position, textLength, prefix, true, &count);
+        answers += " (" + std::to_string(count) + ")\n";
+    }
+    return answers;
+}
+
+// A reparse that gives most of a large document's entries other owners leaves its
+// completion part to be built again in steps: the part serves meanwhile with its
+// positions moved by the edit, so that every answer between the steps is the old
+// index's (moved) or the new one's. An edit before the build is done moves the part
+// again and starts the build again from the new entries.
+TEST(OutlineReparse, APartBuiltAgainInStepsServesTheOldAnswersUntilDone) {
+    constexpr int kDeclarations = 70000;  // more entries than a part takes patched
+    Edited edited{ManyDeclarations(kDeclarations), {}};
+    editor::OutlineEntryList list = OtherEntries(kOtherBefore);
+    std::vector<int> levels;
+    editor::OutlineCheckpoints checkpoints;
+    editor::ParseSourceOutlineInto(edited.text, kDocument, {}, list, levels, &checkpoints);
+    for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
+    editor::CompletionIndex completion = editor::BuildCompletionIndex(list);
+    editor::IdentifierIndex identifiers = editor::BuildIdentifierIndex(list, kDocument);
+
+    // Reparses after an edit, as the editor does, and follows the splice; the old part
+    // moved by the edit is what should serve.
+    editor::CompletionIndex oldMoved = completion;
+    auto reparse = [&](std::size_t at, std::string_view typed) {
+        edited.edit = {};
+        edited.text.insert(at, typed);
+        editor::NoteOutlineInsertion(edited.edit, static_cast<int>(at), static_cast<int>(typed.size()));
+        editor::OutlineSplice splice;
+        EXPECT_TRUE(editor::ReparseSourceOutline(edited.text, kDocument, {}, edited.edit, list, levels,
+                                                 checkpoints, &splice));
+        editor::MoveDocumentCompletion(oldMoved, kDocument, edited.edit);
+        return splice;
+    };
+    const editor::OutlineSplice splice = reparse(7, "Class Open\n");
+    ASSERT_TRUE(splice.ownersChanged);
+    EXPECT_FALSE(editor::SpliceDocumentCompletion(completion, list, kDocument, splice, edited.edit));
+    EXPECT_EQ(DescribeCompletion(completion, kDocument), DescribeCompletion(oldMoved, kDocument));
+    // The identifier index follows the owners' change by patching: it keeps no owners.
+    EXPECT_TRUE(editor::SpliceIdentifierIndex(identifiers, list, kDocument, splice, edited.edit));
+    EXPECT_EQ(DescribeIdentifiers(identifiers),
+              DescribeIdentifiers(editor::BuildIdentifierIndex(list, kDocument)));
+
+    const int position = static_cast<int>(edited.text.find("Global g15000"));
+    for (const bool editMidBuild : {false, true}) {
+        SCOPED_TRACE(editMidBuild ? "edited during the build" : "built through");
+        editor::CompletionPartBuild build;
+        editor::StartCompletionPartBuild(build, kDocument);
+        constexpr std::size_t kWork = 24000;
+        int steps = 0;
+        bool edited2 = false;
+        for (;;) {
+            const int length = static_cast<int>(edited.text.size());
+            const std::string before = AskCompletion(completion, position, length);
+            const bool done = editor::StepCompletionPartBuild(build, completion, list, kWork);
+            const std::string now = AskCompletion(completion, position, length);
+            if (done) {
+                EXPECT_EQ(now, AskCompletion(editor::BuildCompletionIndex(list), position, length));
+                break;
+            }
+            ASSERT_EQ(now, AskCompletion(oldMoved, position, length));
+            ASSERT_EQ(now, before);
+            if (editMidBuild && !edited2 && ++steps == 4) {
+                // The entries changed under the build: the part serving moves, the build
+                // starts again.
+                const editor::OutlineSplice next =
+                    reparse(edited.text.find("Const C40001"), "Global late:Int\n");
+                editor::MoveDocumentCompletion(completion, kDocument, edited.edit);
+                editor::StartCompletionPartBuild(build, kDocument);
+                edited2 = true;
+                EXPECT_FALSE(next.onlyMoved);
+            }
+        }
+        EXPECT_EQ(edited2, editMidBuild);
+        EXPECT_EQ(DescribeCompletion(completion, kDocument),
+                  DescribeCompletion(editor::BuildCompletionIndex(list), kDocument));
+        EXPECT_EQ(completion.documents.size(), 3u);
+        oldMoved = completion;
+    }
+}
+
 // A remark the lexer found open puts an entry among the document's: the indexes make
 // room for it, so that the places of the entries after it stay right for later splices.
 TEST(OutlineReparse, IndexesFollowAnOpenRemarkEntry) {
