@@ -498,10 +498,7 @@ void StyleDocumentRange(EditorDocument& document, int start, int end) {
 
 void RestyleWholeDocument(EditorDocument& document) {
     if (!tk::IsEditorWidget(document.editor)) return;
-    document.lexStates = LexLineStates{};
-    LanguageOf(document).restyleAfterUndo = false;
-    LanguageOf(document).styledExtent = StyledExtent{};
-    StartEditorStyling(document.editor, 0);
+    RestyleWholeDocumentWhenShown(document);
     StyleFrom(document, 0, GetEditorLength(document.editor));
 }
 
