@@ -75,6 +75,12 @@ int TextRowWidth(const TreeListGadget& list, const TreeListRow& r, ImageSizes& i
     return r.textWidth + 2 * list.padding + LookUpImage(images, r.image).width;
 }
 
+// The row's text as laid out, no longer a bound.
+void MeasureRowText(const TreeListGadget& list, TreeListRow& r) {
+    r.textWidth = MeasureWidth(list.font, r.text) + 1;
+    r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthBound);
+}
+
 // Laying out a text costs much more than adding up its advances: a list with this many
 // rows to measure takes the font's advances first and measures only the rows that may
 // be the widest (and those shown shaded or under the mouse, when they are). Rows of a
@@ -106,8 +112,7 @@ void MeasureWidths(TreeListGadget& list) {
                 r.textWidth = bound + 1;
                 r.flags |= TreeRowWidthBound;
             } else {
-                r.textWidth = MeasureWidth(list.font, r.text) + 1;
-                r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthBound);
+                MeasureRowText(list, r);
             }
             r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthStale);
         }
@@ -199,8 +204,7 @@ void ClearRowMarks(TreeListGadget& list) {
 
 void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r) {
     if (!(r.flags & TreeRowWidthBound)) return;
-    r.textWidth = MeasureWidth(list.font, r.text) + 1;
-    r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthBound);
+    MeasureRowText(list, r);
     ImageSizes images;
     r.fullWidth = TextRowWidth(list, r, images);
 }

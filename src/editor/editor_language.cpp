@@ -556,6 +556,15 @@ bool ShouldParseInBackground(EditorDocument& document) {
            !EditorSetup().identifierStyling && GetEditorLength(document.editor) >= kBackgroundParseBytes;
 }
 
+// The document's worker parse, no longer the document's: the component stops warning
+// of changes, as nothing reads its text from another thread any more once the caller
+// lets the parse go (which stops and joins the worker).
+std::shared_ptr<BackgroundParse> ReleaseBackgroundParse(EditorDocument& document) {
+    std::shared_ptr<BackgroundParse> parse = std::move(LanguageOf(document).background);
+    if (parse) SetEditorChangeWarnings(document.editor, false);
+    return parse;
+}
+
 void StartBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
     auto parse = std::make_shared<BackgroundParse>();
@@ -580,11 +589,10 @@ void StartBackgroundParse(EditorDocument& document) {
 // goes in after the parse's entries, as it would have.
 void TakeBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
-    const std::shared_ptr<BackgroundParse> parse = std::move(language.background);
+    const std::shared_ptr<BackgroundParse> parse = ReleaseBackgroundParse(document);
     if (!parse) return;
     // Waited for, not stopped: a command may need the whole result now.
     if (parse->worker.joinable()) parse->worker.join();
-    SetEditorChangeWarnings(document.editor, false);
     // Edited since it started: the parse of the edits (the lexer timer's) parses it all.
     if (parse->changeCount != language.changeCount) return;
     // Stopped for a change that never came: nothing else would parse the text.
@@ -626,10 +634,7 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (ContinueReparse(*document, Clock::time_point::max(), allFoldLevels) == Reparse::Done) return;
     DocumentLanguage& language = LanguageOf(*document);
     // This parse takes the place of one still running.
-    if (language.background) {
-        language.background.reset();
-        SetEditorChangeWarnings(document->editor, false);
-    }
+    ReleaseBackgroundParse(*document);
     language.reparse = OutlineReparse{};
     language.outlineEdit = OutlineEdit{};
     // Loading puts the text in without telling the notification handler: nothing

@@ -248,15 +248,16 @@ inline void SetEditorSavePoint(int editor) {
     detail::Send(editor, sci::SCI_SETSAVEPOINT);
 }
 // Whether insertions and deletions reach the notification handler (the only changes it
-// is told about).
-inline void SetEditorChangeReports(int editor, bool report) {
-    detail::Send(editor, sci::SCI_SETMODEVENTMASK, report ? (kChangeInsertedText | kChangeDeletedText) : 0);
+// is told about); with `warnBefore` it is also told before each one, so that a thread
+// reading the component's own buffer stops before it changes.
+inline void SetEditorChangeReports(int editor, bool report, bool warnBefore = false) {
+    const int after = report ? (kChangeInsertedText | kChangeDeletedText) : 0;
+    const int before = report && warnBefore ? (kChangeBeforeInsert | kChangeBeforeDelete) : 0;
+    detail::Send(editor, sci::SCI_SETMODEVENTMASK, after | before);
 }
-// With change reports on: whether the handler is also told before each insertion and
-// deletion, so that a thread reading the component's own buffer stops before it changes.
+// With change reports on: whether they warn before each change too.
 inline void SetEditorChangeWarnings(int editor, bool warn) {
-    const int before = warn ? (kChangeBeforeInsert | kChangeBeforeDelete) : 0;
-    detail::Send(editor, sci::SCI_SETMODEVENTMASK, kChangeInsertedText | kChangeDeletedText | before);
+    SetEditorChangeReports(editor, true, warn);
 }
 
 // --- Line endings ------------------------------------------------------------------------

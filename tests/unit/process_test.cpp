@@ -203,6 +203,16 @@ TEST(ProcessRun, LinesOfBothStreamsComeInTheOrderTheyWereRead) {
     tk::CloseChildProcess(child);
 }
 
+// The lines the fake compiler's "interleave" mode writes, in the order it writes them.
+std::vector<std::string> InterleavedLines() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2000; ++i) {
+        lines.push_back("out " + std::to_string(i));
+        lines.push_back("err " + std::to_string(i));
+    }
+    return lines;
+}
+
 // Merged, both streams share one pipe: every line keeps the place the child wrote it
 // at, however far the reader falls behind, and one reader thread does the work.
 TEST(ProcessRun, MergedStreamsKeepTheOrderTheChildWroteIn) {
@@ -225,12 +235,7 @@ TEST(ProcessRun, MergedStreamsKeepTheOrderTheChildWroteIn) {
             lines.push_back(line->text);
         }
     }
-    std::vector<std::string> expected;
-    for (int i = 0; i < 2000; ++i) {
-        expected.push_back("out " + std::to_string(i));
-        expected.push_back("err " + std::to_string(i));
-    }
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines, InterleavedLines());
     EXPECT_TRUE(allOutput);
     tk::CloseChildProcess(child);
     EXPECT_EQ(workers.load(), 0);
@@ -258,12 +263,7 @@ TEST(ProcessRun, BatchesKeepTheOrderAndLoseNothingAtTheEnd) {
             batch.clear();
         }
     }
-    std::vector<std::string> expected;
-    for (int i = 0; i < 2000; ++i) {
-        expected.push_back("out " + std::to_string(i));
-        expected.push_back("err " + std::to_string(i));
-    }
-    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines, InterleavedLines());
     EXPECT_TRUE(batchesFit);
     std::vector<tk::OutputLine> rest;
     EXPECT_EQ(tk::TakeChildLines(child, kBatch, rest), 0u);
