@@ -224,6 +224,17 @@ class EditorPaintContext : public wxGCDCImpl {
         graphicsFontStale_ = true;
     }
 
+    // The component sets a brush and a pen before each box it fills, most often the same
+    // as the last. An equal one is the graphics context's already (wx's own drawing puts
+    // the context's brush and pen back after using others), so it is not made anew.
+    void SetBrush(const wxBrush& brush) override {
+        if (brush != m_brush) wxGCDCImpl::SetBrush(brush);
+    }
+
+    void SetPen(const wxPen& pen) override {
+        if (pen != m_pen) wxGCDCImpl::SetPen(pen);
+    }
+
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
         if (!IsOk() || text.empty()) return;
         PangoLayout* layout = LayOut(text, m_font);
