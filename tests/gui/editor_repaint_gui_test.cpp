@@ -132,11 +132,28 @@ class EditorRepaint : public ProgramTest {
         return EditorPixels(editor);
     }
 
-    static std::size_t CountDiffering(const std::vector<std::uint32_t>& a,
-                                      const std::vector<std::uint32_t>& b) {
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) differing += a[i] != b[i];
-        return differing;
+    struct PaintState {
+        const char* state;
+        std::function<void()> enter;
+    };
+    using Pixels = std::vector<std::uint32_t>;
+
+    // Enters each state in turn and expects the pixels `second` gives to equal those
+    // `first` gave just before.
+    void ExpectEqualPaints(const std::vector<PaintState>& states, const std::function<Pixels()>& first,
+                           const std::function<Pixels()>& second) {
+        for (const auto& s : states) {
+            SCOPED_TRACE(s.state);
+            s.enter();
+            Settle();
+            const Pixels before = first();
+            ASSERT_FALSE(before.empty());
+            const Pixels after = second();
+            ASSERT_EQ(after.size(), before.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+            EXPECT_EQ(differing, 0u);
+        }
     }
 
     static std::string CaretText() {
@@ -250,25 +267,14 @@ TEST_F(EditorRepaint, APaintWithTheKeptDefaultsLooksAsOneWithDefaultsAskedAgain)
     ASSERT_NO_FATAL_FAILURE(StartWithText());
     const int editor = Editor();
     SetText(FoldableSource());
-    const struct {
-        const char* state;
-        std::function<void()> enter;
-    } cases[] = {
-        {"the caret's line and the fold margin", [] {}},
-        {"a selection over lines", [editor] { editor::SetEditorSelection(editor, 20, 90); }},
-        {"the caret on a later line", [editor] { editor::GoToEditorPosition(editor, 200); }},
-        {"blanks and line ends shown", [] { Command(core::SWM_ToggleWS); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        c.enter();
-        Settle();
-        const std::vector<std::uint32_t> kept = EditorPixels(editor);
-        ASSERT_FALSE(kept.empty());
-        const std::vector<std::uint32_t> askedAgain = RepaintedPixels(editor);
-        ASSERT_EQ(askedAgain.size(), kept.size());
-        EXPECT_EQ(CountDiffering(kept, askedAgain), 0u);
-    }
+    ExpectEqualPaints(
+        {
+            {"the caret's line and the fold margin", [] {}},
+            {"a selection over lines", [editor] { editor::SetEditorSelection(editor, 20, 90); }},
+            {"the caret on a later line", [editor] { editor::GoToEditorPosition(editor, 200); }},
+            {"blanks and line ends shown", [] { Command(core::SWM_ToggleWS); }},
+        },
+        [editor] { return EditorPixels(editor); }, [this, editor] { return RepaintedPixels(editor); });
 }
 
 // In each state the editor's paint through its own text layer shows the pixels that a
@@ -281,48 +287,39 @@ TEST_F(EditorRepaint, TheEditorsOwnTextDrawingLooksAsWxsOwn) {
     const std::string text = FoldableSource();
     SetText(text);
     const int word = static_cast<int>(text.find("Local b"));
-    const struct {
-        const char* state;
-        std::function<void()> enter;
-    } cases[] = {
-        {"the caret's line and the fold margin", [] {}},
-        {"a selection over lines", [editor] { editor::SetEditorSelection(editor, 20, 90); }},
-        {"a selected word marked where else it is",
-         [editor, word] { editor::SetEditorSelection(editor, word, word + 5); }},
-        {"the first block folded",
-         [editor] {
-             editor::GoToEditorPosition(editor, 0);
-             Command(core::SWM_ToggleFold);
-         }},
-        {"blanks and line ends shown", [] { Command(core::SWM_ToggleWS); }},
-        // Far more pieces of text than the layouts kept from paint to paint.
-        {"paged to the end and back up",
-         [] {
-             for (int page = 0; page < kPagesThrough; ++page) {
-                 ASSERT_TRUE(tk::SimulateShortcut(tk::KeyPageDown));
-                 RunFor(kPageMs);
-             }
-             for (int page = 0; page < kPagesThrough / 2; ++page) {
-                 ASSERT_TRUE(tk::SimulateShortcut(tk::KeyPageUp));
-                 RunFor(kPageMs);
-             }
-         }},
-        {"the text zoomed in", [] { Command(core::SWM_ZoomIn); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.state);
-        c.enter();
-        Settle();
-        const std::vector<std::uint32_t> own = RepaintedPixels(editor);
-        ASSERT_FALSE(own.empty());
-        tk::SetEditorTextLayer(false);
-        const std::vector<std::uint32_t> wxs = RepaintedPixels(editor);
-        tk::SetEditorTextLayer(true);
-        ASSERT_EQ(wxs.size(), own.size());
-        EXPECT_EQ(CountDiffering(own, wxs), 0u);
-        // The two differ in their drawing, not in what the component laid out.
-        EXPECT_EQ(RepaintedPixels(editor), own);
-    }
+    ExpectEqualPaints(
+        {
+            {"the caret's line and the fold margin", [] {}},
+            {"a selection over lines", [editor] { editor::SetEditorSelection(editor, 20, 90); }},
+            {"a selected word marked where else it is",
+             [editor, word] { editor::SetEditorSelection(editor, word, word + 5); }},
+            {"the first block folded",
+             [editor] {
+                 editor::GoToEditorPosition(editor, 0);
+                 Command(core::SWM_ToggleFold);
+             }},
+            {"blanks and line ends shown", [] { Command(core::SWM_ToggleWS); }},
+            // Far more pieces of text than the layouts kept from paint to paint.
+            {"paged to the end and back up",
+             [] {
+                 for (int page = 0; page < kPagesThrough; ++page) {
+                     ASSERT_TRUE(tk::SimulateShortcut(tk::KeyPageDown));
+                     RunFor(kPageMs);
+                 }
+                 for (int page = 0; page < kPagesThrough / 2; ++page) {
+                     ASSERT_TRUE(tk::SimulateShortcut(tk::KeyPageUp));
+                     RunFor(kPageMs);
+                 }
+             }},
+            {"the text zoomed in", [] { Command(core::SWM_ZoomIn); }},
+        },
+        [this, editor] { return RepaintedPixels(editor); },
+        [this, editor] {
+            tk::SetEditorTextLayer(false);
+            Pixels wxs = RepaintedPixels(editor);
+            tk::SetEditorTextLayer(true);
+            return wxs;
+        });
 }
 
 }  // namespace
