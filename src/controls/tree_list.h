@@ -100,17 +100,22 @@ inline constexpr int kFontNotMeasured = -0x7FFFFFFF;
 // Keeps a value in ResizeTreeList.
 inline constexpr int kKeepValue = -65535;
 
+// A row drawn in the list's text colour (its colour attribute is -1).
+inline constexpr std::uint32_t kListTextColor = 0xFFFFFFFF;
+
+// A list may hold hundreds of thousands of rows: a row keeps only what most rows have.
+// Its tooltip, which few rows have, is kept aside and named by its slot.
 struct TreeListRow {
     std::string text;
-    std::int64_t color = -1;  // 0x00BBGGRR or -1
+    std::int64_t userData = 0;
+    std::uint32_t color = kListTextColor;  // 0x00BBGGRR or kListTextColor
     int image = -1;
     int level = 0;
-    std::int64_t userData = 0;
-    std::string tooltip;
     std::uint32_t flags = 0;
     int textWidth = 0;  // text width + 1
     int fullWidth = 0;
     int visibleIndex = -1;
+    std::uint32_t tooltip = 0;  // 0 none, else its slot in the list's tooltips + 1
 };
 
 struct TreeListGadget {
@@ -138,6 +143,9 @@ struct TreeListGadget {
     AsciiAdvances advances;
     int mouseX = 0, mouseY = 0;
     bool detached = false;
+    // The rows' tooltips, each in the slot its row names; a freed slot is used again.
+    std::vector<std::string> tooltips;
+    std::vector<std::uint32_t> freeTooltips;
     std::string tooltipShown;
     TreeListId id = 0;
     // Visible rows at the last drawing: fewer now leaves a band below the last row to clear.
@@ -173,6 +181,10 @@ void TrimTreeListRowsTo(TreeListId list, int count);
 std::string GetTreeListRowText(TreeListId list, int index, int which);
 void SetTreeListRowText(TreeListId list, int index, int which, const std::string& text);
 std::int64_t GetTreeListRowAttribute(TreeListId list, int index, int which);
+// The row's colour as the colour attribute gives it: 0x00BBGGRR or -1.
+std::int64_t GetTreeRowColor(const TreeListRow& row);
+// The row's tooltip ("" when it has none).
+const std::string& FindTreeRowTooltip(const TreeListGadget& list, int row);
 int SetTreeListRowAttribute(TreeListId list, int index, int which, std::int64_t value);
 void ToggleTreeListRow(TreeListId list, int row, bool post);
 void MarkTreeListParents(TreeListGadget& list);

@@ -122,6 +122,41 @@ bool ValidColor(std::int64_t value) {
     return value == -1 || (value >= 0 && value <= 0xFFFFFF);
 }
 
+void ReleaseTooltip(TreeListGadget& list, TreeListRow& row) {
+    if (row.tooltip == 0) return;
+    const std::uint32_t slot = row.tooltip - 1;
+    row.tooltip = 0;
+    if (list.freeTooltips.size() + 1 == list.tooltips.size()) {
+        // The last one: the slots go too.
+        std::vector<std::string>().swap(list.tooltips);
+        std::vector<std::uint32_t>().swap(list.freeTooltips);
+        return;
+    }
+    std::string().swap(list.tooltips[slot]);
+    list.freeTooltips.push_back(slot);
+}
+
+void ReleaseTooltips(TreeListGadget& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) ReleaseTooltip(list, list.rows[i]);
+}
+
+void SetRowTooltip(TreeListGadget& list, TreeListRow& row, const std::string& text) {
+    if (text.empty()) {
+        ReleaseTooltip(list, row);
+        return;
+    }
+    if (row.tooltip == 0) {
+        if (list.freeTooltips.empty()) {
+            list.tooltips.emplace_back();
+            row.tooltip = static_cast<std::uint32_t>(list.tooltips.size());
+        } else {
+            row.tooltip = list.freeTooltips.back() + 1;
+            list.freeTooltips.pop_back();
+        }
+    }
+    list.tooltips[row.tooltip - 1] = text;
+}
+
 void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
     list.tooltipShown = text;
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
@@ -309,6 +344,7 @@ void RemoveTreeListRow(TreeListId id, int index, bool withChildren) {
         const int level = list->rows[static_cast<std::size_t>(index)].level;
         while (end < list->rows.size() && list->rows[end].level > level) ++end;
     }
+    ReleaseTooltips(*list, static_cast<std::size_t>(index), end);
     list->rows.erase(list->rows.begin() + index, list->rows.begin() + static_cast<std::ptrdiff_t>(end));
     if (list->hoveredRow >= index || list->pressedRow >= index) ResetTreeListHover(*list);
     list->flags |= TreeListWidthsChanged | TreeListImagesChanged;
@@ -358,6 +394,7 @@ void TrimTreeListRowsTo(TreeListId id, int count) {
     if (!list) return;
     const int keep = std::clamp(count, 0, static_cast<int>(list->rows.size()));
     if (keep == static_cast<int>(list->rows.size())) return;  // a refill with as many rows
+    ReleaseTooltips(*list, static_cast<std::size_t>(keep), list->rows.size());
     list->rows.resize(static_cast<std::size_t>(keep));
     if (list->hoveredRow >= keep || list->pressedRow >= keep) {
         list->hoveredRow = -1;
@@ -374,7 +411,7 @@ std::string GetTreeListRowText(TreeListId id, int index, int which) {
     if (!list || !ValidRow(*list, index)) return {};
     const auto& r = list->rows[static_cast<std::size_t>(index)];
     if (which == TreeRowText) return r.text;
-    if (which == TreeRowTooltip) return r.tooltip;
+    if (which == TreeRowTooltip) return FindTreeRowTooltip(*list, index);
     return {};
 }
 
@@ -383,7 +420,7 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
     if (!list || !ValidRow(*list, index)) return;
     auto& r = list->rows[static_cast<std::size_t>(index)];
     if (which == TreeRowTooltip) {
-        r.tooltip = text;
+        SetRowTooltip(*list, r, text);
         if (list->pressedRow < 0 && list->hoveredRow == index) SetCanvasTooltip(*list, text);
     } else if (which == TreeRowText) {
         std::string flat = text;
@@ -402,7 +439,7 @@ std::int64_t GetTreeListRowAttribute(TreeListId id, int index, int which) {
     const auto& r = list->rows[static_cast<std::size_t>(index)];
     switch (which) {
         case TreeRowColor:
-            return r.color;
+            return GetTreeRowColor(r);
         case TreeRowImage:
             return r.image;
         case TreeRowLevel:
@@ -423,7 +460,7 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
     switch (which) {
         case TreeRowColor:
             if (!ValidColor(value)) return 0;
-            r.color = value;
+            r.color = value == -1 ? kListTextColor : static_cast<std::uint32_t>(value);
             r.flags |= TreeRowRedraw;
             DrawTreeList(*list);
             return 1;
@@ -586,6 +623,17 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
         default:
             return 0;
     }
+}
+
+std::int64_t GetTreeRowColor(const TreeListRow& row) {
+    return row.color == kListTextColor ? -1 : std::int64_t{row.color};
+}
+
+const std::string& FindTreeRowTooltip(const TreeListGadget& list, int row) {
+    static const std::string none;
+    if (row < 0 || row >= static_cast<int>(list.rows.size())) return none;
+    const std::uint32_t tooltip = list.rows[static_cast<std::size_t>(row)].tooltip;
+    return tooltip == 0 ? none : list.tooltips[tooltip - 1];
 }
 
 int GetTreeListHoveredRow(TreeListId id) {

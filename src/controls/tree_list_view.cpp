@@ -387,7 +387,7 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
             tk::FillBox(p, x + 1, y + 1, r.fullWidth - 2, list.rowHeight - 2, Opaque(shade));
         }
         const int imageWidth = ImageWidthOr0(r.image);
-        const std::uint32_t color = Opaque(r.color == -1 ? list.textColor : r.color);
+        const std::uint32_t color = Opaque(r.color == kListTextColor ? list.textColor : r.color);
         tk::DrawText(p, x + imageWidth + list.padding + 1, y + (list.rowHeight - list.textHeight) / 2, r.text,
                      color);
         if (r.image >= 0)
@@ -472,8 +472,7 @@ void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in)
         MarkRow(list, list.pressedRow);
         list.hoveredRow = row;
         list.hoverPart = part;
-        SetTooltip(list,
-                   part == TreeHoverRow ? list.rows[static_cast<std::size_t>(row)].tooltip : std::string());
+        SetTooltip(list, part == TreeHoverRow ? FindTreeRowTooltip(list, row) : std::string());
     }
     DrawTreeList(list);
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,12 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
 // the document's bytes from `textBase` on, at least the lines of those entries; Finish
 // gives the rows their collapsed states from `currentCollapsed` and `memory`, read only
 // then, and updates `memory`. The result is the one ChooseOutlineRows gives.
+// The class and interface rows the user switched away from their default at the last
+// refill, found again by name (lower case) or, failing that, by row.
+struct OutlineRowFlips {
+    std::unordered_set<std::string> names;
+    std::unordered_set<int> rows;
+};
 struct OutlineRowChoice {
     int document = 0;
     OutlineOptions options;
@@ -88,8 +95,12 @@ struct OutlineRowChoice {
     std::size_t end = 0;
     std::size_t next = 0;                     // the next entry to make a row of
     std::vector<std::pair<int, int>> owners;  // its class and interface entries: start, kind
-    std::vector<OutlineRow> rows;
+    std::vector<OutlineRow> rows;             // made and not taken yet: rows[0] is row `taken`
+    std::size_t taken = 0;
     OutlineExpansionList classRows;  // one per class or interface row
+    // Handed over as made: the collapsed states were read at the start.
+    bool streamed = false;
+    OutlineRowFlips flips;
 };
 void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
                            const OutlineOptions& options);
@@ -102,6 +113,18 @@ std::vector<OutlineRow> FinishOutlineRowChoice(OutlineRowChoice& choice,
                                                const editor::OutlineEntryList& entries,
                                                const std::vector<bool>& currentCollapsed,
                                                OutlineExpansionList& memory);
+
+// The same choice handed over as it is made, so that a large document's rows are never
+// held here and in the list at once. Start reads the collapsed states at once, from
+// `currentCollapsed` and `memory` (left as they are until End): each step then makes its
+// rows in their final state. Take hands over the rows made so far; End adds the last row,
+// updates `memory` and gives the rows not taken yet. All rows taken, in order, are the
+// ones ChooseOutlineRows gives.
+void StartOutlineRowStream(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
+                           const OutlineOptions& options, const std::vector<bool>& currentCollapsed,
+                           const OutlineExpansionList& memory);
+std::vector<OutlineRow> TakeOutlineChoiceRows(OutlineRowChoice& choice);
+std::vector<OutlineRow> EndOutlineRowStream(OutlineRowChoice& choice, OutlineExpansionList& memory);
 
 // Drops a closed document's records.
 void ForgetOutlineExpansion(OutlineExpansionList& memory, int document);
