@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/control_support.h"
@@ -118,6 +119,11 @@ struct TreeListRow {
     std::uint32_t tooltip = 0;  // 0 none, else its slot in the list's tooltips + 1
 };
 
+// Where a row's tooltip lies in the list's tooltip characters.
+struct TreeListTooltip {
+    std::uint32_t offset = 0, length = 0;
+};
+
 struct TreeListGadget {
     int x = 0, y = 0, width = 0, height = 0;
     int insetX = 0, insetY = 0;
@@ -143,9 +149,14 @@ struct TreeListGadget {
     AsciiAdvances advances;
     int mouseX = 0, mouseY = 0;
     bool detached = false;
-    // The rows' tooltips, each in the slot its row names; a freed slot is used again.
-    std::vector<std::string> tooltips;
+    // The rows' tooltips, each in the slot its row names (a freed slot is used again),
+    // their characters one after another in tooltipText: many rows may have one, and a
+    // string each would cost more than most of them hold. Characters left behind by a
+    // tooltip replaced or released are packed away once they are half of them.
+    std::string tooltipText;
+    std::vector<TreeListTooltip> tooltips;
     std::vector<std::uint32_t> freeTooltips;
+    std::size_t tooltipWaste = 0;
     std::string tooltipShown;
     TreeListId id = 0;
     // Visible rows at the last drawing: fewer now leaves a band below the last row to clear.
@@ -184,7 +195,7 @@ std::int64_t GetTreeListRowAttribute(TreeListId list, int index, int which);
 // The row's colour as the colour attribute gives it: 0x00BBGGRR or -1.
 std::int64_t GetTreeRowColor(const TreeListRow& row);
 // The row's tooltip ("" when it has none).
-const std::string& FindTreeRowTooltip(const TreeListGadget& list, int row);
+std::string_view FindTreeRowTooltip(const TreeListGadget& list, int row);
 int SetTreeListRowAttribute(TreeListId list, int index, int which, std::int64_t value);
 void ToggleTreeListRow(TreeListId list, int row, bool post);
 void MarkTreeListParents(TreeListGadget& list);

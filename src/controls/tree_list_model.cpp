@@ -122,18 +122,39 @@ bool ValidColor(std::int64_t value) {
     return value == -1 || (value >= 0 && value <= 0xFFFFFF);
 }
 
+// Left-over tooltip characters below this are not worth packing away.
+constexpr std::size_t kTooltipWasteWorthPacking = 4096;
+
+void PackTooltips(TreeListGadget& list) {
+    if (list.tooltipWaste < kTooltipWasteWorthPacking || list.tooltipWaste * 2 < list.tooltipText.size())
+        return;
+    std::string packed;
+    packed.reserve(list.tooltipText.size() - list.tooltipWaste);
+    for (TreeListTooltip& tooltip : list.tooltips) {  // a free slot is empty
+        const auto offset = static_cast<std::uint32_t>(packed.size());
+        packed.append(list.tooltipText, tooltip.offset, tooltip.length);
+        tooltip.offset = offset;
+    }
+    list.tooltipText = std::move(packed);
+    list.tooltipWaste = 0;
+}
+
 void ReleaseTooltip(TreeListGadget& list, TreeListRow& row) {
     if (row.tooltip == 0) return;
     const std::uint32_t slot = row.tooltip - 1;
     row.tooltip = 0;
     if (list.freeTooltips.size() + 1 == list.tooltips.size()) {
-        // The last one: the slots go too.
-        std::vector<std::string>().swap(list.tooltips);
+        // The last one: the characters and slots go too.
+        std::string().swap(list.tooltipText);
+        std::vector<TreeListTooltip>().swap(list.tooltips);
         std::vector<std::uint32_t>().swap(list.freeTooltips);
+        list.tooltipWaste = 0;
         return;
     }
-    std::string().swap(list.tooltips[slot]);
+    list.tooltipWaste += list.tooltips[slot].length;
+    list.tooltips[slot] = TreeListTooltip{};
     list.freeTooltips.push_back(slot);
+    PackTooltips(list);
 }
 
 void ReleaseTooltips(TreeListGadget& list, std::size_t from, std::size_t to) {
@@ -154,7 +175,17 @@ void SetRowTooltip(TreeListGadget& list, TreeListRow& row, const std::string& te
             list.freeTooltips.pop_back();
         }
     }
-    list.tooltips[row.tooltip - 1] = text;
+    TreeListTooltip& tooltip = list.tooltips[row.tooltip - 1];
+    if (text.size() <= tooltip.length) {
+        list.tooltipText.replace(tooltip.offset, text.size(), text);
+        list.tooltipWaste += tooltip.length - text.size();
+    } else {
+        list.tooltipWaste += tooltip.length;
+        tooltip.offset = static_cast<std::uint32_t>(list.tooltipText.size());
+        list.tooltipText += text;
+    }
+    tooltip.length = static_cast<std::uint32_t>(text.size());
+    PackTooltips(list);
 }
 
 void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
@@ -411,7 +442,7 @@ std::string GetTreeListRowText(TreeListId id, int index, int which) {
     if (!list || !ValidRow(*list, index)) return {};
     const auto& r = list->rows[static_cast<std::size_t>(index)];
     if (which == TreeRowText) return r.text;
-    if (which == TreeRowTooltip) return FindTreeRowTooltip(*list, index);
+    if (which == TreeRowTooltip) return std::string(FindTreeRowTooltip(*list, index));
     return {};
 }
 
@@ -629,11 +660,12 @@ std::int64_t GetTreeRowColor(const TreeListRow& row) {
     return row.color == kListTextColor ? -1 : std::int64_t{row.color};
 }
 
-const std::string& FindTreeRowTooltip(const TreeListGadget& list, int row) {
-    static const std::string none;
-    if (row < 0 || row >= static_cast<int>(list.rows.size())) return none;
-    const std::uint32_t tooltip = list.rows[static_cast<std::size_t>(row)].tooltip;
-    return tooltip == 0 ? none : list.tooltips[tooltip - 1];
+std::string_view FindTreeRowTooltip(const TreeListGadget& list, int row) {
+    if (row < 0 || row >= static_cast<int>(list.rows.size())) return {};
+    const std::uint32_t slot = list.rows[static_cast<std::size_t>(row)].tooltip;
+    if (slot == 0) return {};
+    const TreeListTooltip& tooltip = list.tooltips[slot - 1];
+    return std::string_view(list.tooltipText).substr(tooltip.offset, tooltip.length);
 }
 
 int GetTreeListHoveredRow(TreeListId id) {

@@ -153,11 +153,15 @@ void BeginOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryL
         const auto to = std::find_if_not(from, entries.end(), own);
         choice.first = static_cast<std::size_t>(from - entries.begin());
         choice.end = static_cast<std::size_t>(to - entries.begin());
-        for (auto entry = from; entry != to; ++entry)
+        for (auto entry = from; entry != to; ++entry) {
             if (IsClassOrInterface(entry->kind)) choice.owners.emplace_back(entry->start, entry->kind);
+            // Without its owner a method is counted as shown.
+            if (EntryMakesRow(*entry, 0, options)) ++choice.rowsAtMost;
+        }
         std::sort(choice.owners.begin(), choice.owners.end());
     }
     choice.next = choice.first;
+    choice.rowsAtMost += 2;  // the top and bottom rows
 }
 
 void AddTopRow(OutlineRowChoice& choice) {
@@ -227,7 +231,7 @@ void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryL
     // Room for every row there may be: grown a row at a time, a large document's rows
     // would be copied into a block twice the size while the old one is still held, and
     // room never used is never touched.
-    choice.rows.reserve(choice.end - choice.first + 2);
+    choice.rows.reserve(choice.rowsAtMost);
     AddTopRow(choice);
 }
 

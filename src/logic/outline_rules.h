@@ -94,6 +94,7 @@ struct OutlineRowChoice {
     std::size_t first = 0;  // the document's entries: [first, end) of the list
     std::size_t end = 0;
     std::size_t next = 0;                     // the next entry to make a row of
+    std::size_t rowsAtMost = 0;               // rows the choice may make: room to reserve
     std::vector<std::pair<int, int>> owners;  // its class and interface entries: start, kind
     std::vector<OutlineRow> rows;             // made and not taken yet: rows[0] is row `taken`
     std::size_t taken = 0;

@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kFillStepTime{8};
 constexpr int kChangedRowsPerStep = 600;
 constexpr std::size_t kEntriesPerPart = 256;
-// The list keeps room for an eighth more rows than the document has entries, so that an
+// The list keeps room for an eighth more rows than the document may have, so that an
 // edit that adds a few rows does not move all of them to a larger block in one step.
 constexpr std::size_t kRowGrowthDivisor = 8;
 
@@ -154,7 +154,7 @@ void StartOutlineChoice(editor::EditorDocument& document, controls::TreeListGadg
     fill.started = true;
     // Sized once for every row there may be: grown a row at a time, a large list would
     // be copied into a block twice the size while the old one is still held.
-    const std::size_t most = fill.choice.end - fill.choice.first + 2;
+    const std::size_t most = fill.choice.rowsAtMost;
     if (list.rows.capacity() < most) list.rows.reserve(most + most / kRowGrowthDivisor);
 }
 
