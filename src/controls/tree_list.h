@@ -53,6 +53,9 @@ enum TreeListFlag : std::uint32_t {
     // Rows were added, removed or moved between levels while the redraw was locked:
     // which rows have children is worked out once the list is laid out again.
     TreeListParentsStale = 0x4000000,
+    // The last layout measured only a part of the rows that may be the widest: the content
+    // width is an upper bound until SettleTreeListWidths has measured the rest.
+    TreeListWidthsUnsettled = 0x8000000,
 };
 
 enum TreeRowFlag : std::uint32_t {
@@ -215,6 +218,9 @@ void RefreshTreeListHover(TreeListId list);
 void LayoutTreeList(TreeListGadget& list, bool redraw);
 // Measures a row whose width is only a bound (TreeRowWidthBound).
 void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r);
+// Lays the list out again when its last layout left rows that may be the widest
+// unmeasured, measuring a part more of them; true while some are left.
+bool SettleTreeListWidths(TreeListId list);
 void DrawTreeList(TreeListGadget& list);
 void DrawTreeListInto(TreeListGadget& list, tk::Painter& p);
 bool DispatchTreeListEvent(int canvas, const tk::ToolkitEvent& event, const tk::InputSnapshot& input);

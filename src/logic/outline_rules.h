@@ -75,6 +75,13 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
                                           const std::vector<bool>& currentCollapsed,
                                           OutlineExpansionList& memory);
 
+// The class and interface rows the user switched away from their default at the last
+// refill, found again by name (lower case) or, failing that, by row.
+struct OutlineRowFlips {
+    std::unordered_set<std::string> names;
+    std::unordered_set<int> rows;
+};
+
 // The same choice made a part at a time, so that a large document's rows never hold the
 // window for long. Start finds the document's entries (kept together in the list); each
 // step makes the rows of at most `maxEntries` more of them from the same `entries` (they
@@ -82,12 +89,6 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
 // the document's bytes from `textBase` on, at least the lines of those entries; Finish
 // gives the rows their collapsed states from `currentCollapsed` and `memory`, read only
 // then, and updates `memory`. The result is the one ChooseOutlineRows gives.
-// The class and interface rows the user switched away from their default at the last
-// refill, found again by name (lower case) or, failing that, by row.
-struct OutlineRowFlips {
-    std::unordered_set<std::string> names;
-    std::unordered_set<int> rows;
-};
 struct OutlineRowChoice {
     int document = 0;
     OutlineOptions options;

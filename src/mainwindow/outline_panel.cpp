@@ -216,11 +216,22 @@ bool StepOutlineFills() {
         else
             ++it;
     }
-    return !state.fills.empty();
+    // A list whose rows were written again may still have rows to measure, a part a step.
+    bool unsettled = false;
+    for (editor::DocumentId id : editor::DocumentIds()) {
+        if (state.fills.count(id) != 0) continue;
+        if (Clock::now() < deadline)
+            unsettled = controls::SettleTreeListWidths(DocumentOutline(id)) || unsettled;
+        else
+            unsettled = unsettled || IsOutlineFilling(id);
+    }
+    return !state.fills.empty() || unsettled;
 }
 
 bool IsOutlineFilling(editor::DocumentId id) {
-    return state.fills.count(id) != 0;
+    if (state.fills.count(id) != 0) return true;
+    const controls::TreeListGadget* list = controls::FindTreeList(DocumentOutline(id));
+    return list && (list->flags & controls::TreeListWidthsUnsettled) != 0;
 }
 
 void ForgetDocumentOutline(editor::DocumentId id) {

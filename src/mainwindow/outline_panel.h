@@ -47,7 +47,7 @@ void FillCodeOutline(editor::EditorDocument& document);
 void RefillAllOutlines();
 // Idle task: chooses or writes more of the waiting rows; true while some still wait.
 bool StepOutlineFills();
-// True while rows of the document wait to be written.
+// True while rows of the document wait to be written, or measured to find the widest.
 bool IsOutlineFilling(editor::DocumentId id);
 // A closed document's list goes: its waiting rows and remembered states too.
 void ForgetDocumentOutline(editor::DocumentId id);

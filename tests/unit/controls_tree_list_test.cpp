@@ -584,7 +584,9 @@ TEST_F(TreeListTest, ManyTooltipsReadBackAsTheyWereSet) {
             SetTreeListRowText(id, at, TreeRowTooltip, tip);
             expected[static_cast<std::size_t>(at)] = tip;
         }
-        if (step % 500 == 0) ASSERT_EQ(Tooltips(id), expected) << "step " << step;
+        if (step % 500 == 0) {
+            ASSERT_EQ(Tooltips(id), expected) << "step " << step;
+        }
     }
     SetTreeListOption(id, TreeOptionRedrawLocked, 0);
     EXPECT_EQ(Tooltips(id), expected);
@@ -760,6 +762,31 @@ TEST_F(TreeListTest, TheWidestRowOfALongListIsFoundWithoutMeasuringEveryRow) {
         FreeTreeList(bounded);
         FreeTreeList(measured);
     }
+}
+
+// When thousands of rows of about the same width may be the widest, the layout measures
+// a part of them and the rest are measured a part at a time after it: meanwhile the
+// range reaches past every row, and in the end it is what measuring every row gives.
+TEST_F(TreeListTest, ManyRowsThatMayBeTheWidestAreMeasuredAPartAtATime) {
+    Hooks().textWidth = [](int, const std::string& t) { return ProportionalWidth(t); };
+    std::vector<LongListRow> rows;
+    for (int i = 0; i < 3000; ++i) rows.push_back({"Method Filler" + std::to_string(1000 + i) + "()", 0});
+    rows[2500].text = "Method FillerWW()";
+    TreeListId bounded = MakeLongList(rows, true);
+    TreeListId measured = MakeLongList(rows, false);
+    const TreeListGadget& list = *FindTreeList(bounded);
+    const int exact = FindTreeList(measured)->contentWidth;
+    ASSERT_NE(list.flags & TreeListWidthsUnsettled, 0u);
+    int steps = 0;
+    for (bool more = true; more; ++steps) {
+        EXPECT_GE(list.contentWidth, exact) << "step " << steps;
+        ASSERT_LT(steps, 100);
+        more = SettleTreeListWidths(bounded);
+    }
+    EXPECT_GT(steps, 1);
+    ExpectSameRange(bounded, measured, "settled");
+    EXPECT_FALSE(SettleTreeListWidths(bounded));
+    EXPECT_FALSE(SettleTreeListWidths(measured));
 }
 
 // A row known only by its bound is measured when the mouse comes to it: the shaded part
