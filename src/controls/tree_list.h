@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/control_support.h"
@@ -52,6 +53,9 @@ enum TreeListFlag : std::uint32_t {
     // Rows were added, removed or moved between levels while the redraw was locked:
     // which rows have children is worked out once the list is laid out again.
     TreeListParentsStale = 0x4000000,
+    // The last layout measured only a part of the rows that may be the widest: the content
+    // width is an upper bound until SettleTreeListWidths has measured the rest.
+    TreeListWidthsUnsettled = 0x8000000,
 };
 
 enum TreeRowFlag : std::uint32_t {
@@ -100,17 +104,27 @@ inline constexpr int kFontNotMeasured = -0x7FFFFFFF;
 // Keeps a value in ResizeTreeList.
 inline constexpr int kKeepValue = -65535;
 
+// A row drawn in the list's text colour (its colour attribute is -1).
+inline constexpr std::uint32_t kListTextColor = 0xFFFFFFFF;
+
+// A list may hold hundreds of thousands of rows: a row keeps only what most rows have.
+// Its tooltip, which few rows have, is kept aside and named by its slot.
 struct TreeListRow {
     std::string text;
-    std::int64_t color = -1;  // 0x00BBGGRR or -1
+    std::int64_t userData = 0;
+    std::uint32_t color = kListTextColor;  // 0x00BBGGRR or kListTextColor
     int image = -1;
     int level = 0;
-    std::int64_t userData = 0;
-    std::string tooltip;
     std::uint32_t flags = 0;
     int textWidth = 0;  // text width + 1
     int fullWidth = 0;
     int visibleIndex = -1;
+    std::uint32_t tooltip = 0;  // 0 none, else its slot in the list's tooltips + 1
+};
+
+// Where a row's tooltip lies in the list's tooltip characters.
+struct TreeListTooltip {
+    std::uint32_t offset = 0, length = 0;
 };
 
 struct TreeListGadget {
@@ -138,6 +152,14 @@ struct TreeListGadget {
     AsciiAdvances advances;
     int mouseX = 0, mouseY = 0;
     bool detached = false;
+    // The rows' tooltips, each in the slot its row names (a freed slot is used again),
+    // their characters one after another in tooltipText: many rows may have one, and a
+    // string each would cost more than most of them hold. Characters left behind by a
+    // tooltip replaced or released are packed away once they are half of them.
+    std::string tooltipText;
+    std::vector<TreeListTooltip> tooltips;
+    std::vector<std::uint32_t> freeTooltips;
+    std::size_t tooltipWaste = 0;
     std::string tooltipShown;
     TreeListId id = 0;
     // Visible rows at the last drawing: fewer now leaves a band below the last row to clear.
@@ -173,6 +195,10 @@ void TrimTreeListRowsTo(TreeListId list, int count);
 std::string GetTreeListRowText(TreeListId list, int index, int which);
 void SetTreeListRowText(TreeListId list, int index, int which, const std::string& text);
 std::int64_t GetTreeListRowAttribute(TreeListId list, int index, int which);
+// The row's colour as the colour attribute gives it: 0x00BBGGRR or -1.
+std::int64_t GetTreeRowColor(const TreeListRow& row);
+// The row's tooltip ("" when it has none).
+std::string_view FindTreeRowTooltip(const TreeListGadget& list, int row);
 int SetTreeListRowAttribute(TreeListId list, int index, int which, std::int64_t value);
 void ToggleTreeListRow(TreeListId list, int row, bool post);
 void MarkTreeListParents(TreeListGadget& list);
@@ -192,6 +218,9 @@ void RefreshTreeListHover(TreeListId list);
 void LayoutTreeList(TreeListGadget& list, bool redraw);
 // Measures a row whose width is only a bound (TreeRowWidthBound).
 void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r);
+// Lays the list out again when its last layout left rows that may be the widest
+// unmeasured, measuring a part more of them; true while some are left.
+bool SettleTreeListWidths(TreeListId list);
 void DrawTreeList(TreeListGadget& list);
 void DrawTreeListInto(TreeListGadget& list, tk::Painter& p);
 bool DispatchTreeListEvent(int canvas, const tk::ToolkitEvent& event, const tk::InputSnapshot& input);

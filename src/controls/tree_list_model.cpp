@@ -122,6 +122,72 @@ bool ValidColor(std::int64_t value) {
     return value == -1 || (value >= 0 && value <= 0xFFFFFF);
 }
 
+// Left-over tooltip characters below this are not worth packing away.
+constexpr std::size_t kTooltipWasteWorthPacking = 4096;
+
+void PackTooltips(TreeListGadget& list) {
+    if (list.tooltipWaste < kTooltipWasteWorthPacking || list.tooltipWaste * 2 < list.tooltipText.size())
+        return;
+    std::string packed;
+    packed.reserve(list.tooltipText.size() - list.tooltipWaste);
+    for (TreeListTooltip& tooltip : list.tooltips) {  // a free slot is empty
+        const auto offset = static_cast<std::uint32_t>(packed.size());
+        packed.append(list.tooltipText, tooltip.offset, tooltip.length);
+        tooltip.offset = offset;
+    }
+    list.tooltipText = std::move(packed);
+    list.tooltipWaste = 0;
+}
+
+void ReleaseTooltip(TreeListGadget& list, TreeListRow& row) {
+    if (row.tooltip == 0) return;
+    const std::uint32_t slot = row.tooltip - 1;
+    row.tooltip = 0;
+    if (list.freeTooltips.size() + 1 == list.tooltips.size()) {
+        // The last one: the characters and slots go too.
+        std::string().swap(list.tooltipText);
+        std::vector<TreeListTooltip>().swap(list.tooltips);
+        std::vector<std::uint32_t>().swap(list.freeTooltips);
+        list.tooltipWaste = 0;
+        return;
+    }
+    list.tooltipWaste += list.tooltips[slot].length;
+    list.tooltips[slot] = TreeListTooltip{};
+    list.freeTooltips.push_back(slot);
+    PackTooltips(list);
+}
+
+void ReleaseTooltips(TreeListGadget& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) ReleaseTooltip(list, list.rows[i]);
+}
+
+void SetRowTooltip(TreeListGadget& list, TreeListRow& row, const std::string& text) {
+    if (text.empty()) {
+        ReleaseTooltip(list, row);
+        return;
+    }
+    if (row.tooltip == 0) {
+        if (list.freeTooltips.empty()) {
+            list.tooltips.emplace_back();
+            row.tooltip = static_cast<std::uint32_t>(list.tooltips.size());
+        } else {
+            row.tooltip = list.freeTooltips.back() + 1;
+            list.freeTooltips.pop_back();
+        }
+    }
+    TreeListTooltip& tooltip = list.tooltips[row.tooltip - 1];
+    if (text.size() <= tooltip.length) {
+        list.tooltipText.replace(tooltip.offset, text.size(), text);
+        list.tooltipWaste += tooltip.length - text.size();
+    } else {
+        list.tooltipWaste += tooltip.length;
+        tooltip.offset = static_cast<std::uint32_t>(list.tooltipText.size());
+        list.tooltipText += text;
+    }
+    tooltip.length = static_cast<std::uint32_t>(text.size());
+    PackTooltips(list);
+}
+
 void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
     list.tooltipShown = text;
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
@@ -309,6 +375,7 @@ void RemoveTreeListRow(TreeListId id, int index, bool withChildren) {
         const int level = list->rows[static_cast<std::size_t>(index)].level;
         while (end < list->rows.size() && list->rows[end].level > level) ++end;
     }
+    ReleaseTooltips(*list, static_cast<std::size_t>(index), end);
     list->rows.erase(list->rows.begin() + index, list->rows.begin() + static_cast<std::ptrdiff_t>(end));
     if (list->hoveredRow >= index || list->pressedRow >= index) ResetTreeListHover(*list);
     list->flags |= TreeListWidthsChanged | TreeListImagesChanged;
@@ -358,6 +425,7 @@ void TrimTreeListRowsTo(TreeListId id, int count) {
     if (!list) return;
     const int keep = std::clamp(count, 0, static_cast<int>(list->rows.size()));
     if (keep == static_cast<int>(list->rows.size())) return;  // a refill with as many rows
+    ReleaseTooltips(*list, static_cast<std::size_t>(keep), list->rows.size());
     list->rows.resize(static_cast<std::size_t>(keep));
     if (list->hoveredRow >= keep || list->pressedRow >= keep) {
         list->hoveredRow = -1;
@@ -374,7 +442,7 @@ std::string GetTreeListRowText(TreeListId id, int index, int which) {
     if (!list || !ValidRow(*list, index)) return {};
     const auto& r = list->rows[static_cast<std::size_t>(index)];
     if (which == TreeRowText) return r.text;
-    if (which == TreeRowTooltip) return r.tooltip;
+    if (which == TreeRowTooltip) return std::string(FindTreeRowTooltip(*list, index));
     return {};
 }
 
@@ -383,7 +451,7 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
     if (!list || !ValidRow(*list, index)) return;
     auto& r = list->rows[static_cast<std::size_t>(index)];
     if (which == TreeRowTooltip) {
-        r.tooltip = text;
+        SetRowTooltip(*list, r, text);
         if (list->pressedRow < 0 && list->hoveredRow == index) SetCanvasTooltip(*list, text);
     } else if (which == TreeRowText) {
         std::string flat = text;
@@ -402,7 +470,7 @@ std::int64_t GetTreeListRowAttribute(TreeListId id, int index, int which) {
     const auto& r = list->rows[static_cast<std::size_t>(index)];
     switch (which) {
         case TreeRowColor:
-            return r.color;
+            return GetTreeRowColor(r);
         case TreeRowImage:
             return r.image;
         case TreeRowLevel:
@@ -423,7 +491,7 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
     switch (which) {
         case TreeRowColor:
             if (!ValidColor(value)) return 0;
-            r.color = value;
+            r.color = value == -1 ? kListTextColor : static_cast<std::uint32_t>(value);
             r.flags |= TreeRowRedraw;
             DrawTreeList(*list);
             return 1;
@@ -586,6 +654,18 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
         default:
             return 0;
     }
+}
+
+std::int64_t GetTreeRowColor(const TreeListRow& row) {
+    return row.color == kListTextColor ? -1 : std::int64_t{row.color};
+}
+
+std::string_view FindTreeRowTooltip(const TreeListGadget& list, int row) {
+    if (row < 0 || row >= static_cast<int>(list.rows.size())) return {};
+    const std::uint32_t slot = list.rows[static_cast<std::size_t>(row)].tooltip;
+    if (slot == 0) return {};
+    const TreeListTooltip& tooltip = list.tooltips[slot - 1];
+    return std::string_view(list.tooltipText).substr(tooltip.offset, tooltip.length);
 }
 
 int GetTreeListHoveredRow(TreeListId id) {

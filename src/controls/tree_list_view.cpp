@@ -120,9 +120,16 @@ void MeasureWidths(TreeListGadget& list) {
     }
 }
 
+// One layout measures at most this many rows that may be the widest (a few ms): when
+// most rows of a long list were written again (a class opened above them all and closed
+// again), thousands of bounds may beat the widest row, and the rest are measured by the
+// layouts that follow.
+constexpr int kRowsSettledPerLayout = 256;
+
 // The widest visible row from its indent to its end. A row with only a bound is measured
 // when its bound beats the widest row known exactly, widest bound first, so the result
-// is what measuring every row would give.
+// is what measuring every row would give; with more such rows than one layout measures,
+// the widest bound left stands for them (TreeListWidthsUnsettled).
 int WidestRowExtent(TreeListGadget& list) {
     int widest = kMinContentWidth;
     for (const auto& r : list.rows)
@@ -136,8 +143,14 @@ int WidestRowExtent(TreeListGadget& list) {
         if (extent > widest) candidates.emplace_back(extent, i);
     }
     std::sort(candidates.begin(), candidates.end(), std::greater<>());
+    list.flags &= ~static_cast<std::uint32_t>(TreeListWidthsUnsettled);
+    int settled = 0;
     for (const auto& [extent, i] : candidates) {
         if (extent <= widest) break;
+        if (settled++ == kRowsSettledPerLayout) {
+            list.flags |= TreeListWidthsUnsettled;
+            return extent;
+        }
         auto& r = list.rows[i];
         SettleTreeRowWidth(list, r);
         widest = std::max(widest, r.fullWidth + RowIndent(list, r));
@@ -207,6 +220,13 @@ void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r) {
     MeasureRowText(list, r);
     ImageSizes images;
     r.fullWidth = TextRowWidth(list, r, images);
+}
+
+bool SettleTreeListWidths(TreeListId id) {
+    TreeListGadget* list = FindTreeList(id);
+    if (!list || !(list->flags & TreeListWidthsUnsettled)) return false;
+    LayoutTreeList(*list, false);
+    return (list->flags & TreeListWidthsUnsettled) != 0;
 }
 
 void LayoutTreeList(TreeListGadget& list, bool redraw) {
@@ -387,7 +407,7 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
             tk::FillBox(p, x + 1, y + 1, r.fullWidth - 2, list.rowHeight - 2, Opaque(shade));
         }
         const int imageWidth = ImageWidthOr0(r.image);
-        const std::uint32_t color = Opaque(r.color == -1 ? list.textColor : r.color);
+        const std::uint32_t color = Opaque(r.color == kListTextColor ? list.textColor : r.color);
         tk::DrawText(p, x + imageWidth + list.padding + 1, y + (list.rowHeight - list.textHeight) / 2, r.text,
                      color);
         if (r.image >= 0)
@@ -472,8 +492,7 @@ void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in)
         MarkRow(list, list.pressedRow);
         list.hoveredRow = row;
         list.hoverPart = part;
-        SetTooltip(list,
-                   part == TreeHoverRow ? list.rows[static_cast<std::size_t>(row)].tooltip : std::string());
+        SetTooltip(list, part == TreeHoverRow ? std::string(FindTreeRowTooltip(list, row)) : std::string());
     }
     DrawTreeList(list);
 }

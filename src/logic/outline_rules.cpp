@@ -100,32 +100,22 @@ std::string_view SkipBlanks(std::string_view text, std::size_t at) {
     return text.substr(at);
 }
 
-// The expansion memory of one document for one refill: the records whose row the user
-// switched away from its default, found again by name or by row position.
-struct ExpansionMarks {
-    std::unordered_set<std::string> names;  // lower case
-    std::unordered_set<int> rows;
+bool FlipsRow(const OutlineRowFlips& flips, std::string_view name, int row) {
+    return (!flips.names.empty() && flips.names.count(core::ToLowerText(name))) || flips.rows.count(row);
+}
 
-    bool Flips(std::string_view name, int row) const {
-        return (!names.empty() && names.count(core::ToLowerText(name))) || rows.count(row);
-    }
-};
-
-ExpansionMarks MarkRememberedRows(OutlineExpansionList& memory, int document,
-                                  const editor::OutlineEntryList& entries, std::size_t first, std::size_t end,
-                                  const std::vector<bool>& currentCollapsed, bool defaultCollapsed) {
-    // Marks live for one refill only.
-    std::erase_if(memory, [](const OutlineExpansionRecord& r) { return r.mark != OutlineMark::None; });
+// The document's rows the user switched away from their default, as the last refill
+// recorded them in `memory`: found again by name when a class or interface of that name
+// is still there, else by row. `memory` is only read: a choice that is given up leaves
+// it as it was.
+OutlineRowFlips ReadRowFlips(const OutlineExpansionList& memory, int document,
+                             const editor::OutlineEntryList& entries, std::size_t first, std::size_t end,
+                             const std::vector<bool>& currentCollapsed, bool defaultCollapsed) {
     std::unordered_set<std::string> classNames;
     bool namesRead = false;
-    ExpansionMarks marks;
-    OutlineExpansionList kept;
-    kept.reserve(memory.size());
-    for (OutlineExpansionRecord& record : memory) {
-        if (record.document != document) {
-            kept.push_back(std::move(record));
-            continue;
-        }
+    OutlineRowFlips flips;
+    for (const OutlineExpansionRecord& record : memory) {
+        if (record.document != document) continue;
         const bool shown = record.row >= 0 && static_cast<std::size_t>(record.row) < currentCollapsed.size();
         if (!shown || currentCollapsed[static_cast<std::size_t>(record.row)] == defaultCollapsed) continue;
         if (!namesRead) {
@@ -136,17 +126,52 @@ ExpansionMarks MarkRememberedRows(OutlineExpansionList& memory, int document,
             namesRead = true;
         }
         std::string lower = core::ToLowerText(record.name);
-        if (classNames.count(lower)) {
-            record.mark = OutlineMark::ByName;
-            marks.names.insert(std::move(lower));
-        } else {
-            record.mark = OutlineMark::ByIndex;
-            marks.rows.insert(record.row);
-        }
-        kept.push_back(std::move(record));
+        if (classNames.count(lower))
+            flips.names.insert(std::move(lower));
+        else
+            flips.rows.insert(record.row);
     }
-    memory = std::move(kept);
-    return marks;
+    return flips;
+}
+
+// The document's class and interface rows of this refill replace its records.
+void KeepClassRows(OutlineExpansionList& memory, OutlineRowChoice& choice) {
+    std::erase_if(memory, [&](const OutlineExpansionRecord& r) { return r.document == choice.document; });
+    memory.insert(memory.end(), std::make_move_iterator(choice.classRows.begin()),
+                  std::make_move_iterator(choice.classRows.end()));
+}
+
+// The choice without its rows: the document's entries and the top row.
+void BeginOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
+                           const OutlineOptions& options) {
+    choice = OutlineRowChoice{};
+    choice.document = document;
+    choice.options = options;
+    if (options.sourceDocument) {
+        const auto own = [document](const OutlineEntry& entry) { return entry.document == document; };
+        const auto from = std::find_if(entries.begin(), entries.end(), own);
+        const auto to = std::find_if_not(from, entries.end(), own);
+        choice.first = static_cast<std::size_t>(from - entries.begin());
+        choice.end = static_cast<std::size_t>(to - entries.begin());
+        for (auto entry = from; entry != to; ++entry) {
+            if (IsClassOrInterface(entry->kind)) choice.owners.emplace_back(entry->start, entry->kind);
+            // Without its owner a method is counted as shown.
+            if (EntryMakesRow(*entry, 0, options)) ++choice.rowsAtMost;
+        }
+        std::sort(choice.owners.begin(), choice.owners.end());
+    }
+    choice.next = choice.first;
+    choice.rowsAtMost += 2;  // the top and bottom rows
+}
+
+void AddTopRow(OutlineRowChoice& choice) {
+    if ((choice.options.categories & OutlineTopBottom) != 0)
+        choice.rows.push_back(MakeEndRow(true, !choice.options.expandClasses));
+}
+
+void AddBottomRow(OutlineRowChoice& choice) {
+    if ((choice.options.categories & OutlineTopBottom) != 0)
+        choice.rows.push_back(MakeEndRow(false, !choice.options.expandClasses));
 }
 
 }  // namespace
@@ -202,26 +227,22 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
 
 void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
                            const OutlineOptions& options) {
-    choice = OutlineRowChoice{};
-    choice.document = document;
-    choice.options = options;
-    if (options.sourceDocument) {
-        const auto own = [document](const OutlineEntry& entry) { return entry.document == document; };
-        const auto from = std::find_if(entries.begin(), entries.end(), own);
-        const auto to = std::find_if_not(from, entries.end(), own);
-        choice.first = static_cast<std::size_t>(from - entries.begin());
-        choice.end = static_cast<std::size_t>(to - entries.begin());
-        for (auto entry = from; entry != to; ++entry)
-            if (IsClassOrInterface(entry->kind)) choice.owners.emplace_back(entry->start, entry->kind);
-        std::sort(choice.owners.begin(), choice.owners.end());
-    }
-    choice.next = choice.first;
+    BeginOutlineRowChoice(choice, entries, document, options);
     // Room for every row there may be: grown a row at a time, a large document's rows
     // would be copied into a block twice the size while the old one is still held, and
     // room never used is never touched.
-    choice.rows.reserve(choice.end - choice.first + 2);
-    if ((options.categories & OutlineTopBottom) != 0)
-        choice.rows.push_back(MakeEndRow(true, !options.expandClasses));
+    choice.rows.reserve(choice.rowsAtMost);
+    AddTopRow(choice);
+}
+
+void StartOutlineRowStream(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
+                           const OutlineOptions& options, const std::vector<bool>& currentCollapsed,
+                           const OutlineExpansionList& memory) {
+    BeginOutlineRowChoice(choice, entries, document, options);
+    choice.streamed = true;
+    choice.flips = ReadRowFlips(memory, document, entries, choice.first, choice.end, currentCollapsed,
+                                !options.expandClasses);
+    AddTopRow(choice);
 }
 
 std::size_t GetOutlineChoicePartEnd(const OutlineRowChoice& choice, std::size_t maxEntries) {
@@ -259,9 +280,11 @@ bool StepOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryLi
         } else {
             row.text = FormatOutlineLine(GetOutlineLineTextAt(text, at(entry)), name, entry.kind);
         }
-        if (IsClassOrInterface(entry.kind))
-            choice.classRows.push_back({choice.document, std::string(name),
-                                        static_cast<int>(choice.rows.size()), OutlineMark::None});
+        if (IsClassOrInterface(entry.kind)) {
+            const int index = static_cast<int>(choice.taken + choice.rows.size());
+            if (choice.streamed && FlipsRow(choice.flips, name, index)) row.collapsed = !defaultCollapsed;
+            choice.classRows.push_back({choice.document, std::string(name), index, OutlineMark::None});
+        }
         choice.rows.push_back(std::move(row));
     }
     return choice.next >= choice.end;
@@ -272,18 +295,24 @@ std::vector<OutlineRow> FinishOutlineRowChoice(OutlineRowChoice& choice,
                                                const std::vector<bool>& currentCollapsed,
                                                OutlineExpansionList& memory) {
     const bool defaultCollapsed = !choice.options.expandClasses;
-    std::vector<OutlineRow> rows = std::move(choice.rows);
-    if ((choice.options.categories & OutlineTopBottom) != 0)
-        rows.push_back(MakeEndRow(false, defaultCollapsed));
-    const ExpansionMarks marks = MarkRememberedRows(memory, choice.document, entries, choice.first,
-                                                    choice.end, currentCollapsed, defaultCollapsed);
+    const OutlineRowFlips flips = ReadRowFlips(memory, choice.document, entries, choice.first, choice.end,
+                                               currentCollapsed, defaultCollapsed);
     for (const OutlineExpansionRecord& record : choice.classRows) {
-        if (marks.Flips(record.name, record.row))
-            rows[static_cast<std::size_t>(record.row)].collapsed = !defaultCollapsed;
+        if (FlipsRow(flips, record.name, record.row))
+            choice.rows[static_cast<std::size_t>(record.row)].collapsed = !defaultCollapsed;
     }
-    std::erase_if(memory, [](const OutlineExpansionRecord& r) { return r.mark != OutlineMark::None; });
-    memory.insert(memory.end(), std::make_move_iterator(choice.classRows.begin()),
-                  std::make_move_iterator(choice.classRows.end()));
+    return EndOutlineRowStream(choice, memory);
+}
+
+std::vector<OutlineRow> TakeOutlineChoiceRows(OutlineRowChoice& choice) {
+    choice.taken += choice.rows.size();
+    return std::exchange(choice.rows, {});
+}
+
+std::vector<OutlineRow> EndOutlineRowStream(OutlineRowChoice& choice, OutlineExpansionList& memory) {
+    AddBottomRow(choice);
+    KeepClassRows(memory, choice);
+    std::vector<OutlineRow> rows = std::move(choice.rows);
     choice = OutlineRowChoice{};
     return rows;
 }

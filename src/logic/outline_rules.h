@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,13 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
                                           const std::vector<bool>& currentCollapsed,
                                           OutlineExpansionList& memory);
 
+// The class and interface rows the user switched away from their default at the last
+// refill, found again by name (lower case) or, failing that, by row.
+struct OutlineRowFlips {
+    std::unordered_set<std::string> names;
+    std::unordered_set<int> rows;
+};
+
 // The same choice made a part at a time, so that a large document's rows never hold the
 // window for long. Start finds the document's entries (kept together in the list); each
 // step makes the rows of at most `maxEntries` more of them from the same `entries` (they
@@ -87,9 +95,14 @@ struct OutlineRowChoice {
     std::size_t first = 0;  // the document's entries: [first, end) of the list
     std::size_t end = 0;
     std::size_t next = 0;                     // the next entry to make a row of
+    std::size_t rowsAtMost = 0;               // rows the choice may make: room to reserve
     std::vector<std::pair<int, int>> owners;  // its class and interface entries: start, kind
-    std::vector<OutlineRow> rows;
+    std::vector<OutlineRow> rows;             // made and not taken yet: rows[0] is row `taken`
+    std::size_t taken = 0;
     OutlineExpansionList classRows;  // one per class or interface row
+    // Handed over as made: the collapsed states were read at the start.
+    bool streamed = false;
+    OutlineRowFlips flips;
 };
 void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
                            const OutlineOptions& options);
@@ -102,6 +115,18 @@ std::vector<OutlineRow> FinishOutlineRowChoice(OutlineRowChoice& choice,
                                                const editor::OutlineEntryList& entries,
                                                const std::vector<bool>& currentCollapsed,
                                                OutlineExpansionList& memory);
+
+// The same choice handed over as it is made, so that a large document's rows are never
+// held here and in the list at once. Start reads the collapsed states at once, from
+// `currentCollapsed` and `memory` (left as they are until End): each step then makes its
+// rows in their final state. Take hands over the rows made so far; End adds the last row,
+// updates `memory` and gives the rows not taken yet. All rows taken, in order, are the
+// ones ChooseOutlineRows gives.
+void StartOutlineRowStream(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
+                           const OutlineOptions& options, const std::vector<bool>& currentCollapsed,
+                           const OutlineExpansionList& memory);
+std::vector<OutlineRow> TakeOutlineChoiceRows(OutlineRowChoice& choice);
+std::vector<OutlineRow> EndOutlineRowStream(OutlineRowChoice& choice, OutlineExpansionList& memory);
 
 // Drops a closed document's records.
 void ForgetOutlineExpansion(OutlineExpansionList& memory, int document);

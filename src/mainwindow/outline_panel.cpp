@@ -22,16 +22,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One part of a fill: at most this long, and at most this many rows that must be
+// One step of a fill: at most this long, and at most about this many rows that must be
 // measured again (new or changed text); rows that stay as they are cost little. Each
-// part ends in a layout and a repaint of the whole list, which cost as much as writing
-// hundreds of rows: parts of several hundred rows keep that share small, and with the
-// layout a part stays well within a frame, also in the timer tick that follows a pause
-// in typing (the reparse and the first part of the refill).
+// step ends in a layout and a repaint of the whole list, which cost as much as writing
+// hundreds of rows: steps of several hundred rows keep that share small, and with the
+// layout a step stays well within a frame, also in the timer tick that follows a pause
+// in typing (the reparse and the first step of the refill). The rows are chosen and
+// written in parts of a few hundred entries, each part whole, between two looks at the
+// clock.
 constexpr std::chrono::milliseconds kFillStepTime{8};
 constexpr int kChangedRowsPerStep = 600;
-constexpr int kRowsPerClockCheck = 256;
-constexpr std::size_t kEntriesPerClockCheck = 256;
+constexpr std::size_t kEntriesPerPart = 256;
+// The list keeps room for an eighth more rows than the document may have, so that an
+// edit that adds a few rows does not move all of them to a larger block in one step.
+constexpr std::size_t kRowGrowthDivisor = 8;
 
 OutlinePanelState state;
 
@@ -46,21 +50,27 @@ OutlineOptions CurrentOptions(const editor::EditorDocument& document) {
     return options;
 }
 
-// The collapsed state of each row the list stands for now: rows already written as the
-// list shows them, rows a replaced fill had still to write as it would have written them.
-std::vector<bool> ShownCollapsedStates(const controls::TreeListGadget& list, const OutlineFill& fill) {
+bool IsRowCollapsed(const controls::TreeListGadget& list, std::size_t row) {
+    return (list.rows[row].flags & controls::TreeRowCollapsed) != 0;
+}
+
+// What the list stands for now: its own rows, or while `underWay` writes over them, what
+// that fill began from, read from the list where it has not written yet (the user may
+// have switched those rows meanwhile).
+OutlineStatesBehind ReadStatesBehind(const controls::TreeListGadget& list, const OutlineFill* underWay) {
     const std::size_t shown = list.rows.size();
-    const bool waiting = fill.replacesFill;
-    const std::size_t count = waiting ? fill.waitingFrom + fill.waitingCollapsed.size() : shown;
-    std::vector<bool> states;
-    states.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (waiting && (i >= fill.waitingFrom || i >= shown))
-            states.push_back(i >= fill.waitingFrom && fill.waitingCollapsed[i - fill.waitingFrom]);
-        else
-            states.push_back((list.rows[i].flags & controls::TreeRowCollapsed) != 0);
+    OutlineStatesBehind behind;
+    if (!underWay) {
+        behind.collapsed.resize(shown);
+        behind.liveTo = shown;
+    } else {
+        behind = underWay->behind;
+        behind.liveFrom = std::max(behind.liveFrom, underWay->next);
+        behind.liveTo = std::min({behind.liveTo, shown, behind.collapsed.size()});
     }
-    return states;
+    for (std::size_t i = behind.liveFrom; i < behind.liveTo; ++i)
+        behind.collapsed[i] = IsRowCollapsed(list, i);
+    return behind;
 }
 
 // Writes one row; true when its text or look changed (it is measured again).
@@ -86,88 +96,89 @@ bool WriteOutlineRow(controls::TreeListId id, int index, const OutlineRow& row) 
     if (shown.level != row.level) SetTreeListRowAttribute(id, index, TreeRowLevel, row.level);
     if (((shown.flags & TreeRowCollapsed) != 0) != row.collapsed)
         SetTreeListRowAttribute(id, index, TreeRowCollapsedState, row.collapsed ? 1 : 0);
-    if (shown.color != color) SetTreeListRowAttribute(id, index, TreeRowColor, color);
-    if (shown.tooltip != tooltip) SetTreeListRowText(id, index, TreeRowTooltip, tooltip);
+    if (GetTreeRowColor(shown) != color) SetTreeListRowAttribute(id, index, TreeRowColor, color);
+    if (FindTreeRowTooltip(*list, index) != tooltip) SetTreeListRowText(id, index, TreeRowTooltip, tooltip);
     if (shown.userData != row.line) SetTreeListRowAttribute(id, index, TreeRowUserData, row.line);
     return changed;
 }
 
-// Writes the next part of the document's waiting rows; true when all are written.
-bool WriteOutlinePart(editor::DocumentId document, OutlineFill& fill, Clock::time_point deadline) {
-    const controls::TreeListId list = DocumentOutline(document);
-    controls::TreeListGadget* gadget = controls::FindTreeList(list);
-    if (!gadget) return true;
-    // Sized once: grown a row at a time, a large list would be copied into a block
-    // twice the size while the old one is still held.
-    gadget->rows.reserve(fill.rows.size());
-    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 1);
-    int changed = 0;
-    for (int sinceCheck = 0; fill.next < fill.rows.size(); ++sinceCheck) {
-        if (sinceCheck >= kRowsPerClockCheck) {
-            if (Clock::now() >= deadline) break;
-            sinceCheck = 0;
-        }
-        if (changed >= kChangedRowsPerStep) break;
-        const int index = static_cast<int>(fill.next);
-        OutlineRow& row = fill.rows[fill.next];
-        if (WriteOutlineRow(list, index, row)) ++changed;
-        // The list holds its own copy now: a large outline's texts are not held twice
-        // while the rest of it is written.
-        std::string().swap(row.text);
-        std::string().swap(row.tooltip);
-        ++fill.next;
-    }
-    const bool done = fill.next >= fill.rows.size();
-    if (done) controls::TrimTreeListRowsTo(list, static_cast<int>(fill.rows.size()));
-    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 0);
-    return done;
-}
-
-// Chooses more of the document's rows; true when all are chosen. The choice starts
-// again when the entries changed since it began (another document's parse moves them
-// too): it reads them by index.
-bool ChooseOutlinePart(editor::DocumentId id, OutlineFill& fill, Clock::time_point deadline) {
-    editor::EditorDocument* document = editor::FindDocument(id);
-    const controls::TreeListGadget* gadget = controls::FindTreeList(DocumentOutline(id));
-    if (!document || !gadget) return true;
-    const editor::OutlineEntryList& entries = editor::OutlineEntries();
-    const std::uint64_t generation = editor::Language().entriesGeneration;
-    if (fill.entriesGeneration != generation) {
-        StartOutlineRowChoice(fill.choice, entries, static_cast<int>(id), CurrentOptions(*document));
-        fill.entriesGeneration = generation;
-    }
-    while (fill.choice.next < fill.choice.end) {
+// Makes the rows of the next part of the document's entries into `rows`; true when it
+// was the last part (the last rows are among them then, and the memory is updated).
+bool ChooseOutlinePart(const editor::EditorDocument& document, OutlineFill& fill,
+                       const editor::OutlineEntryList& entries, std::vector<OutlineRow>& rows) {
+    OutlineRowChoice& choice = fill.choice;
+    if (choice.next < choice.end) {
         // Only the lines of the part's entries, read again each part: the whole text
         // would make the editing component move all of it to close its gap.
-        const std::size_t partEnd = GetOutlineChoicePartEnd(fill.choice, kEntriesPerClockCheck);
-        const int editor = document->editor;
+        const std::size_t partEnd = GetOutlineChoicePartEnd(choice, kEntriesPerPart);
+        const int editor = document.editor;
         const int length = editor::GetEditorLength(editor);
         const auto lineOf = [&](const editor::OutlineEntry& entry) {
             return editor::GetEditorLineOfPosition(editor, std::clamp(entry.start, 0, length));
         };
-        const int from = editor::GetEditorLineStart(editor, lineOf(entries[fill.choice.next]));
+        const int from = editor::GetEditorLineStart(editor, lineOf(entries[choice.next]));
         const int to = editor::GetEditorLineEnd(editor, lineOf(entries[partEnd - 1]));
         const std::string_view text = editor::PeekEditorSpan(editor, from, std::max(from, to));
-        StepOutlineRowChoice(fill.choice, entries, text, kEntriesPerClockCheck,
-                             static_cast<std::size_t>(from));
-        if (fill.choice.next < fill.choice.end && Clock::now() >= deadline) return false;
+        StepOutlineRowChoice(choice, entries, text, kEntriesPerPart, static_cast<std::size_t>(from));
     }
-    fill.rows =
-        FinishOutlineRowChoice(fill.choice, entries, ShownCollapsedStates(*gadget, fill), state.memory);
-    fill.chosen = true;
-    fill.replacesFill = false;
-    fill.waitingCollapsed = {};
+    if (choice.next < choice.end) {
+        rows = TakeOutlineChoiceRows(choice);
+        return false;
+    }
+    rows = EndOutlineRowStream(choice, state.memory);
     return true;
 }
 
-// Chooses or writes the next part of a fill; true when it is done.
-bool AdvanceOutlineFill(editor::DocumentId id, OutlineFill& fill, Clock::time_point deadline) {
-    if (!fill.chosen) {
-        if (!ChooseOutlinePart(id, fill, deadline)) return false;
-        if (!fill.chosen) return true;  // the document or its list is gone
-        if (Clock::now() >= deadline) return false;
+// Writes rows chosen for the list from the fill's next row on; how many were measured
+// again.
+int WriteChosenRows(controls::TreeListId list, OutlineFill& fill, const std::vector<OutlineRow>& rows) {
+    int changed = 0;
+    for (const OutlineRow& row : rows) {
+        if (WriteOutlineRow(list, static_cast<int>(fill.next), row)) ++changed;
+        ++fill.next;
     }
-    return WriteOutlinePart(id, fill, deadline);
+    return changed;
+}
+
+// Starts the fill's choice, or starts it again when the entries changed since it began
+// (another document's parse moves them too: they are read by index).
+void StartOutlineChoice(editor::EditorDocument& document, controls::TreeListGadget& list, OutlineFill& fill) {
+    if (fill.started) {
+        fill.behind = ReadStatesBehind(list, &fill);
+        fill.next = 0;
+    }
+    const editor::OutlineEntryList& entries = editor::OutlineEntries();
+    StartOutlineRowStream(fill.choice, entries, static_cast<int>(document.id), CurrentOptions(document),
+                          fill.behind.collapsed, state.memory);
+    fill.entriesGeneration = editor::Language().entriesGeneration;
+    fill.started = true;
+    // Sized once for every row there may be: grown a row at a time, a large list would
+    // be copied into a block twice the size while the old one is still held.
+    const std::size_t most = fill.choice.rowsAtMost;
+    if (list.rows.capacity() < most) list.rows.reserve(most + most / kRowGrowthDivisor);
+}
+
+// Chooses and writes the next parts of a fill; true when it is done.
+bool AdvanceOutlineFill(editor::DocumentId id, OutlineFill& fill, Clock::time_point deadline) {
+    editor::EditorDocument* document = editor::FindDocument(id);
+    const controls::TreeListId list = DocumentOutline(id);
+    controls::TreeListGadget* gadget = controls::FindTreeList(list);
+    if (!document || !gadget) return true;
+    if (!fill.started || fill.entriesGeneration != editor::Language().entriesGeneration)
+        StartOutlineChoice(*document, *gadget, fill);
+    const editor::OutlineEntryList& entries = editor::OutlineEntries();
+    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 1);
+    int changed = 0;
+    bool done = false;
+    std::vector<OutlineRow> rows;
+    while (!done) {
+        done = ChooseOutlinePart(*document, fill, entries, rows);
+        changed += WriteChosenRows(list, fill, rows);
+        if (!done && (changed >= kChangedRowsPerStep || Clock::now() >= deadline)) break;
+    }
+    if (done) controls::TrimTreeListRowsTo(list, static_cast<int>(fill.next));
+    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 0);
+    return done;
 }
 
 }  // namespace
@@ -186,25 +197,12 @@ void ResetOutlinePanel() {
 }
 
 void FillCodeOutline(editor::EditorDocument& document) {
-    const controls::TreeListId list = DocumentOutline(document.id);
-    if (!controls::FindTreeList(list)) return;
+    const controls::TreeListGadget* list = controls::FindTreeList(DocumentOutline(document.id));
+    if (!list) return;
     OutlineFill fill;
-    if (const auto waiting = state.fills.find(document.id); waiting != state.fills.end()) {
-        OutlineFill& old = waiting->second;
-        fill.replacesFill = true;
-        if (old.chosen) {
-            // Only the states of the rows it had still to write are kept: a large
-            // document's rows would otherwise be held twice.
-            fill.waitingFrom = old.next;
-            fill.waitingCollapsed.reserve(old.rows.size() - std::min(old.next, old.rows.size()));
-            for (std::size_t i = old.next; i < old.rows.size(); ++i)
-                fill.waitingCollapsed.push_back(old.rows[i].collapsed);
-        } else {
-            fill.waitingFrom = old.waitingFrom;
-            fill.waitingCollapsed = std::move(old.waitingCollapsed);
-        }
-        state.fills.erase(waiting);
-    }
+    const auto underWay = state.fills.find(document.id);
+    fill.behind = ReadStatesBehind(*list, underWay != state.fills.end() ? &underWay->second : nullptr);
+    if (underWay != state.fills.end()) state.fills.erase(underWay);
     if (!AdvanceOutlineFill(document.id, fill, Clock::now() + kFillStepTime))
         state.fills[document.id] = std::move(fill);
 }
@@ -218,11 +216,22 @@ bool StepOutlineFills() {
         else
             ++it;
     }
-    return !state.fills.empty();
+    // A list whose rows were written again may still have rows to measure, a part a step.
+    bool unsettled = false;
+    for (editor::DocumentId id : editor::DocumentIds()) {
+        if (state.fills.count(id) != 0) continue;
+        if (Clock::now() < deadline)
+            unsettled = controls::SettleTreeListWidths(DocumentOutline(id)) || unsettled;
+        else
+            unsettled = unsettled || IsOutlineFilling(id);
+    }
+    return !state.fills.empty() || unsettled;
 }
 
 bool IsOutlineFilling(editor::DocumentId id) {
-    return state.fills.count(id) != 0;
+    if (state.fills.count(id) != 0) return true;
+    const controls::TreeListGadget* list = controls::FindTreeList(DocumentOutline(id));
+    return list && (list->flags & controls::TreeListWidthsUnsettled) != 0;
 }
 
 void ForgetDocumentOutline(editor::DocumentId id) {

@@ -2,9 +2,10 @@
 // filled from the document's outline entries after each parse, the categories of rows
 // (commands 158..165) and the jump to a row's line.
 //
-// A large document has tens of thousands of rows: they are chosen and then written a
-// part at a time (the first part at once, the rest by the idle task), so that no part
-// holds the window for long, and a refill writes only the rows that changed.
+// A large document has tens of thousands of rows: they are chosen and written a part at a
+// time (the first part at once, the rest by the idle task), so that no part holds the
+// window for long and the rows are never held in full outside the list; a refill writes
+// only the rows that changed.
 #pragma once
 
 #include <cstddef>
@@ -17,19 +18,21 @@
 
 namespace mainwindow {
 
-// One document's refill in progress: its rows are chosen a part at a time, then written
-// a part at a time.
+// The collapsed state of each row an outline list stands for: its own rows, or the rows a
+// refill under way began from. Rows [liveFrom, liveTo) are still the list's own: their
+// state is read from the list again as long as the refill has not written over them.
+struct OutlineStatesBehind {
+    std::vector<bool> collapsed;
+    std::size_t liveFrom = 0, liveTo = 0;
+};
+// One document's refill in progress: its rows are chosen and written a part at a time,
+// each part as soon as it is chosen.
 struct OutlineFill {
     OutlineRowChoice choice;
+    bool started = false;
     std::uint64_t entriesGeneration = 0;  // of the entries the choice reads (another: it starts again)
-    bool chosen = false;
-    std::vector<OutlineRow> rows;  // once chosen: the rows to write
-    std::size_t next = 0;          // the next row to write
-    // While the rows are chosen: the collapsed states of the rows the list was still to
-    // be given by the refill this one replaced, from row `waitingFrom` on.
-    bool replacesFill = false;
-    std::size_t waitingFrom = 0;
-    std::vector<bool> waitingCollapsed;
+    std::size_t next = 0;                 // the list's rows before this one are the fill's own
+    OutlineStatesBehind behind;           // what the list stood for when the fill began
 };
 struct OutlinePanelState {
     OutlineExpansionList memory;  // OutlineExpansionList
@@ -44,7 +47,7 @@ void FillCodeOutline(editor::EditorDocument& document);
 void RefillAllOutlines();
 // Idle task: chooses or writes more of the waiting rows; true while some still wait.
 bool StepOutlineFills();
-// True while rows of the document wait to be written.
+// True while rows of the document wait to be written, or measured to find the widest.
 bool IsOutlineFilling(editor::DocumentId id);
 // A closed document's list goes: its waiting rows and remembered states too.
 void ForgetDocumentOutline(editor::DocumentId id);

@@ -366,26 +366,43 @@ TEST_F(OutlineTest, TypingRewritesTheRowOfAnEditedDeclarationLineOnly) {
     EXPECT_EQ(RowLine(methodRow), 3 + 5 * kEdited);
 }
 
-// Every row as a full refill of the list from its own state would write it.
-std::vector<std::string> FullRefillRows(editor::EditorDocument& document) {
+// What a refill starts from: the collapsed state of each row shown and the memory of the
+// rows the user switched.
+struct OutlineStart {
+    std::vector<bool> shown;
+    mainwindow::OutlineExpansionList memory;
+};
+
+OutlineStart TakeOutlineStart(controls::TreeListId list) {
+    OutlineStart start;
+    for (int row = 0; row < controls::CountTreeListRows(list); ++row)
+        start.shown.push_back(controls::GetTreeListRowAttribute(list, row, controls::TreeRowCollapsedState) !=
+                              0);
+    start.memory = mainwindow::OutlinePanel().memory;
+    return start;
+}
+
+// Every row as one whole choice from `start` gives it.
+std::vector<std::string> WholeFillRows(editor::EditorDocument& document, OutlineStart start) {
     const auto& settings = core::CurrentSettings();
     mainwindow::OutlineOptions options;
     options.categories = settings.TreeCategories;
     options.compact = settings.TreeCompact;
     options.expandClasses = settings.ExpandClasses;
     options.expandInterfaces = settings.ExpandInterfaces;
-    const controls::TreeListId list = mainwindow::DocumentOutline(document.id);
-    std::vector<bool> shown;
-    for (int row = 0; row < controls::CountTreeListRows(list); ++row)
-        shown.push_back(controls::GetTreeListRowAttribute(list, row, controls::TreeRowCollapsedState) != 0);
-    mainwindow::OutlineExpansionList memory = mainwindow::OutlinePanel().memory;
     std::vector<std::string> out;
-    for (const auto& row :
-         mainwindow::ChooseOutlineRows(editor::OutlineEntries(), static_cast<int>(document.id),
-                                       editor::GetEditorText(document.editor), options, shown, memory))
+    for (const auto& row : mainwindow::ChooseOutlineRows(
+             editor::OutlineEntries(), static_cast<int>(document.id), editor::GetEditorText(document.editor),
+             options, start.shown, start.memory))
         out.push_back(std::to_string(row.level) + "|" + row.text + "|" + std::to_string(row.line) + "|" +
-                      (row.collapsed ? "collapsed" : "expanded"));
+                      (row.collapsed ? "collapsed" : "expanded") + "|" +
+                      (row.tooltipKey.empty() ? row.tooltip : core::Translate(row.tooltipKey)));
     return out;
+}
+
+// Every row as a full refill of the list from its own state would write it.
+std::vector<std::string> FullRefillRows(editor::EditorDocument& document) {
+    return WholeFillRows(document, TakeOutlineStart(mainwindow::DocumentOutline(document.id)));
 }
 
 std::vector<std::string> ShownRows(controls::TreeListId list) {
@@ -396,7 +413,8 @@ std::vector<std::string> ShownRows(controls::TreeListId list) {
             std::to_string(GetTreeListRowAttribute(list, row, TreeRowLevel)) + "|" +
             GetTreeListRowText(list, row, TreeRowText) + "|" +
             std::to_string(GetTreeListRowAttribute(list, row, TreeRowUserData)) + "|" +
-            (GetTreeListRowAttribute(list, row, TreeRowCollapsedState) != 0 ? "collapsed" : "expanded"));
+            (GetTreeListRowAttribute(list, row, TreeRowCollapsedState) != 0 ? "collapsed" : "expanded") +
+            "|" + GetTreeListRowText(list, row, TreeRowTooltip));
     }
     return out;
 }
@@ -471,6 +489,88 @@ TEST_F(OutlineTest, TypingInALargeOutlineLeavesTheRowsAFullRefillWouldWrite) {
     EXPECT_EQ(Collapsed(FindRow(list_, "C1")), !collapsedAtFirst);
     EXPECT_EQ(Collapsed(FindRow(list_, "C2")), collapsedAtFirst);
     EXPECT_EQ(RowTexts(list_).size(), rows + 2);
+}
+
+// A large outline's rows are chosen and written a part at a time: what the list shows
+// after the load, after an edit that changes the rows below it all and after switching
+// compact rows off is what one whole choice from the same start gives, tooltips
+// included; the classes the user switched stay so, and the scroll position stays.
+TEST_F(OutlineTest, RowsWrittenInPartsAreTheRowsOfAWholeFill) {
+    constexpr int kClasses = 3000;
+    std::string text = "Strict\n";
+    for (int i = 0; i < kClasses; ++i)
+        text += "'#Region Part " + std::to_string(i) + "\nClass C" + std::to_string(i) +
+                " Extends Base\n\tMethod Move:Void(dx:Float, dy:Float)\n\tEnd\nEnd\n";
+    StartWith(text, "TreeCompact=1\n");
+    editor::EditorDocument* document = editor::ActiveDocument();
+    const std::size_t rows = 2 + 3 * kClasses;
+    const auto filled = [&] {
+        return !editor::HasPendingParse(document->pendingParse) && !IsOutlineFilling(document->id);
+    };
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == rows && filled(); }));
+    EXPECT_EQ(ShownRows(list_), WholeFillRows(*document, {}));
+
+    // The user switches two classes and scrolls down.
+    const int second = FindRow(list_, "C1"), fifth = FindRow(list_, "C4");
+    const bool atFirst = Collapsed(second);
+    ASSERT_EQ(Collapsed(fifth), atFirst);
+    ASSERT_TRUE(ClickRow(list_, fifth, false, true));
+    ASSERT_TRUE(ClickRow(list_, second, false, true));
+    ASSERT_TRUE(RunUntil([&] { return Collapsed(second) != atFirst && Collapsed(fifth) != atFirst; }));
+    const controls::TreeListGadget& shown = *controls::FindTreeList(list_);
+    ASSERT_TRUE(tk::SimulateWheelOverWidget(shown.canvas, -5));
+    ASSERT_TRUE(RunUntil([&] { return shown.firstRow > 0; }));
+    RunFor(kSettleMs);
+
+    tk::SetWidgetFocus(document->editor);
+    const auto typed = [&](const std::string& what) {
+        const int length = editor::GetEditorLength(document->editor);
+        ASSERT_TRUE(what == "\n" ? tk::SimulateShortcut(tk::KeyReturn) : tk::SimulateText(what));
+        ASSERT_TRUE(RunUntil([&] { return editor::GetEditorLength(document->editor) != length; }));
+        RunFor(kSettleMs);
+        ASSERT_TRUE(RunUntil(filled));
+    };
+    // A line below "Strict": every row's line moves; the scroll position stays.
+    const int firstRow = shown.firstRow;
+    editor::SetEditorAnchor(document->editor, 6);
+    editor::SetEditorCaret(document->editor, 6);
+    OutlineStart start = TakeOutlineStart(list_);
+    ASSERT_NO_FATAL_FAILURE(typed("\n"));
+    EXPECT_EQ(ShownRows(list_), WholeFillRows(*document, start));
+    EXPECT_EQ(shown.firstRow, firstRow);
+
+    // A class opened there and never closed: the rows below it all change.
+    start = TakeOutlineStart(list_);
+    const int lengthBefore = editor::GetEditorLength(document->editor);
+    ASSERT_NO_FATAL_FAILURE(typed("Class Open"));
+    EXPECT_EQ(ShownRows(list_), WholeFillRows(*document, start));
+    ASSERT_EQ(FindRow(list_, "Open"), 1);
+    // And taken back: the rows are as before the class, the switched ones still expanded.
+    start = TakeOutlineStart(list_);
+    while (editor::GetEditorLength(document->editor) > lengthBefore) {
+        const int length = editor::GetEditorLength(document->editor);
+        tk::PostMenuChoice(kMainWindow, core::SWM_Undo);
+        ASSERT_TRUE(RunUntil([&] { return editor::GetEditorLength(document->editor) < length; }));
+    }
+    RunFor(kSettleMs);
+    ASSERT_TRUE(RunUntil(filled));
+    EXPECT_EQ(ShownRows(list_), WholeFillRows(*document, start));
+    EXPECT_EQ(RowTexts(list_).size(), rows);
+    EXPECT_NE(Collapsed(FindRow(list_, "C1")), atFirst);
+    EXPECT_NE(Collapsed(FindRow(list_, "C4")), atFirst);
+    EXPECT_EQ(Collapsed(FindRow(list_, "C2")), atFirst);
+
+    // Compact rows switched off: every text and tooltip is written again.
+    ASSERT_TRUE(tk::SimulateWheelOverWidget(shown.canvas, -5));
+    ASSERT_TRUE(RunUntil([&] { return shown.firstRow > 0; }));
+    RunFor(kSettleMs);
+    const int scrolled = shown.firstRow;
+    start = TakeOutlineStart(list_);
+    tk::PostMenuChoice(kMainWindow, core::SWM_TreeCompact);
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "C1 Extends Base") >= 0 && filled(); }));
+    EXPECT_EQ(ShownRows(list_), WholeFillRows(*document, start));
+    EXPECT_EQ(shown.firstRow, scrolled);
+    EXPECT_NE(Collapsed(FindRow(list_, "C1 Extends Base")), atFirst);
 }
 
 }  // namespace

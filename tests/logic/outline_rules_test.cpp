@@ -328,6 +328,67 @@ TEST(OutlineRules, RowsChosenInPartsMatchOneChoice) {
     }
 }
 
+// Rows streamed a few entries at a time, each part taken as soon as it is made, are the
+// rows of one choice, collapsed as the user switched them; a stream given up halfway
+// leaves the memory as it was, so the next one reads the same states.
+TEST(OutlineRules, RowsStreamedMatchOneChoice) {
+    const std::vector<std::string> edits = {
+        kSource,
+        "Class Zero\nEnd\n" + kSource,                                  // lines moved down
+        "Class Zero\nEnd\nClass Open\n" + kSource,                      // a class never closed
+        "Class Zero\nEnd\n" + kSource + "Class circle\nEnd\n",          // a name twice
+        "Class Zero\nEnd\nStrict\nClass Ring Implements Shape\nEnd\n",  // renamed, rows gone
+    };
+    struct Case {
+        const char* name;
+        bool compact, expandClasses;
+        std::size_t part;
+    } cases[] = {
+        {"parts of 1", false, false, 1},
+        {"parts of 3, compact", true, false, 3},
+        {"parts of 2, classes expanded", false, true, 2},
+    };
+    const auto streamed = [](const Case& c, const editor::OutlineEntryList& entries, const std::string& text,
+                             const OutlineOptions& options, const std::vector<bool>& shown,
+                             mainwindow::OutlineExpansionList& memory, bool giveUp) {
+        mainwindow::OutlineRowChoice choice;
+        mainwindow::StartOutlineRowStream(choice, entries, kDocument, options, shown, memory);
+        std::vector<OutlineRow> rows;
+        while (choice.next < choice.end) {
+            mainwindow::StepOutlineRowChoice(choice, entries, text, c.part);
+            for (auto& row : mainwindow::TakeOutlineChoiceRows(choice)) rows.push_back(std::move(row));
+            if (giveUp && rows.size() > 2) return rows;
+        }
+        for (auto& row : mainwindow::EndOutlineRowStream(choice, memory)) rows.push_back(std::move(row));
+        return rows;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutlineOptions options;
+        options.compact = c.compact;
+        options.expandClasses = c.expandClasses;
+        mainwindow::OutlineExpansionList wholeMemory, streamMemory;
+        std::vector<bool> shown;
+        for (std::size_t e = 0; e < edits.size(); ++e) {
+            const auto entries = editor::ParseSourceOutline(edits[e], kDocument).entries;
+            const auto before = streamMemory;
+            streamed(c, entries, edits[e], options, shown, streamMemory, true);
+            EXPECT_EQ(Describe(streamMemory), Describe(before)) << "edit " << e;
+            const auto inStream = streamed(c, entries, edits[e], options, shown, streamMemory, false);
+            const auto whole =
+                mainwindow::ChooseOutlineRows(entries, kDocument, edits[e], options, shown, wholeMemory);
+            EXPECT_EQ(Describe(inStream), Describe(whole)) << "edit " << e;
+            EXPECT_EQ(Describe(streamMemory), Describe(wholeMemory)) << "edit " << e;
+
+            // The user switches every other class row before the next refill.
+            shown.clear();
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                shown.push_back(whole[i].image == core::SWI_OutlineClass && i % 2 == 1 ? !whole[i].collapsed
+                                                                                       : whole[i].collapsed);
+        }
+    }
+}
+
 TEST(OutlineRules, CategoryCommandsAndTicks) {
     struct Case {
         int command;

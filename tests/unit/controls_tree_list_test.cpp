@@ -483,6 +483,117 @@ TEST_F(TreeListTest, HoverDisabledShadesNothing) {
     EXPECT_EQ(FindTreeList(id)->tooltipShown, "");
 }
 
+// The tooltip of each row, in order.
+std::vector<std::string> Tooltips(TreeListId id) {
+    std::vector<std::string> out;
+    for (int row = 0; row < CountTreeListRows(id); ++row)
+        out.push_back(GetTreeListRowText(id, row, TreeRowTooltip));
+    return out;
+}
+
+// A tooltip belongs to its row: it moves with it as rows come and go above it, goes with
+// it, and a row put where it was has none; the row under the mouse shows its own.
+TEST_F(TreeListTest, TooltipsFollowTheirRowsAndGoWithThem) {
+    TreeListId id = Make({0, 1, 1, 0, 0});  // row0 holds row1 and row2
+    SetTreeListRowText(id, 1, TreeRowTooltip, "first child");
+    SetTreeListRowText(id, 3, TreeRowTooltip, "a tooltip longer than the others are");
+    SetTreeListRowText(id, 4, TreeRowTooltip, "last");
+    using Change = std::function<void(TreeListId)>;
+    struct Step {
+        const char* what;
+        Change change;
+        std::vector<std::string> tooltips;
+    } steps[] = {
+        {"a row inserted above",
+         [](TreeListId list) { InsertTreeListRow(list, 0, "new", -1, 0); },
+         {"", "", "first child", "", "a tooltip longer than the others are", "last"}},
+        {"a row removed above",
+         [](TreeListId list) { RemoveTreeListRow(list, 0, false); },
+         {"", "first child", "", "a tooltip longer than the others are", "last"}},
+        {"a parent removed with its children",
+         [](TreeListId list) { RemoveTreeListRow(list, 0, true); },
+         {"a tooltip longer than the others are", "last"}},
+        {"a row put where one with a tooltip was",
+         [](TreeListId list) {
+             RemoveTreeListRow(list, 0, false);
+             InsertTreeListRow(list, 0, "fresh", -1, 0);
+         },
+         {"", "last"}},
+        {"a shorter one and a longer one",
+         [](TreeListId list) {
+             SetTreeListRowText(list, 0, TreeRowTooltip, "now a tooltip longer than before");
+             SetTreeListRowText(list, 1, TreeRowTooltip, "la");
+         },
+         {"now a tooltip longer than before", "la"}},
+        {"one emptied",
+         [](TreeListId list) { SetTreeListRowText(list, 1, TreeRowTooltip, ""); },
+         {"now a tooltip longer than before", ""}},
+        {"rows added below and trimmed away",
+         [](TreeListId list) {
+             for (int i = 0; i < 3; ++i) {
+                 InsertTreeListRow(list, -1, "more", -1, 0);
+                 SetTreeListRowText(list, -1 + CountTreeListRows(list), TreeRowTooltip, "more tip");
+             }
+             TrimTreeListRowsTo(list, 3);
+             InsertTreeListRow(list, -1, "after", -1, 0);
+         },
+         {"now a tooltip longer than before", "", "more tip", ""}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(id);
+        EXPECT_EQ(Tooltips(id), step.tooltips);
+        for (std::size_t row = 0; row < step.tooltips.size(); ++row) {
+            const TreeListGadget& list = *FindTreeList(id);
+            Feed(id, tk::CanvasMouseMove, list.indentStep * list.rows[row].level + 5,
+                 static_cast<int>(row) * kRowHeight + 2);
+            ASSERT_EQ(GetTreeListHoveredRow(id), static_cast<int>(row));
+            EXPECT_EQ(FindTreeList(id)->tooltipShown, step.tooltips[row]) << "row " << row;
+        }
+        Feed(id, tk::CanvasMouseLeave, -1, -1);
+    }
+}
+
+// Many rows with tooltips replaced by shorter and longer ones, emptied and moved read
+// back as they were set, through the packing of the characters left behind.
+TEST_F(TreeListTest, ManyTooltipsReadBackAsTheyWereSet) {
+    TreeListId id = Make({});
+    std::vector<std::string> expected;
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+    for (int step = 0; step < 6000; ++step) {
+        const int count = CountTreeListRows(id);
+        const unsigned what = next(10);
+        if (what < 3 || count == 0) {
+            const int at = count == 0 ? 0 : static_cast<int>(next(static_cast<unsigned>(count + 1)));
+            InsertTreeListRow(id, at, "row", -1, 0);
+            expected.insert(expected.begin() + at, "");
+        } else if (what < 4) {
+            const int at = static_cast<int>(next(static_cast<unsigned>(count)));
+            RemoveTreeListRow(id, at, false);
+            expected.erase(expected.begin() + at);
+        } else {
+            const int at = static_cast<int>(next(static_cast<unsigned>(count)));
+            const unsigned length = what == 4 ? 0 : next(90);
+            std::string tip(length, static_cast<char>('a' + step % 26));
+            if (length > 0) tip += std::to_string(step);
+            SetTreeListRowText(id, at, TreeRowTooltip, tip);
+            expected[static_cast<std::size_t>(at)] = tip;
+        }
+        if (step % 500 == 0) {
+            ASSERT_EQ(Tooltips(id), expected) << "step " << step;
+        }
+    }
+    SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+    EXPECT_EQ(Tooltips(id), expected);
+    TrimTreeListRowsTo(id, 0);
+    EXPECT_TRUE(FindTreeList(id)->tooltipText.empty());
+}
+
 TEST_F(TreeListTest, RefreshingTheHoverLooksAtTheMouseNow) {
     TreeListId id = Make({0, 0, 0});
     Feed(id, tk::CanvasMouseMove, 5, 2);
@@ -651,6 +762,31 @@ TEST_F(TreeListTest, TheWidestRowOfALongListIsFoundWithoutMeasuringEveryRow) {
         FreeTreeList(bounded);
         FreeTreeList(measured);
     }
+}
+
+// When thousands of rows of about the same width may be the widest, the layout measures
+// a part of them and the rest are measured a part at a time after it: meanwhile the
+// range reaches past every row, and in the end it is what measuring every row gives.
+TEST_F(TreeListTest, ManyRowsThatMayBeTheWidestAreMeasuredAPartAtATime) {
+    Hooks().textWidth = [](int, const std::string& t) { return ProportionalWidth(t); };
+    std::vector<LongListRow> rows;
+    for (int i = 0; i < 3000; ++i) rows.push_back({"Method Filler" + std::to_string(1000 + i) + "()", 0});
+    rows[2500].text = "Method FillerWW()";
+    TreeListId bounded = MakeLongList(rows, true);
+    TreeListId measured = MakeLongList(rows, false);
+    const TreeListGadget& list = *FindTreeList(bounded);
+    const int exact = FindTreeList(measured)->contentWidth;
+    ASSERT_NE(list.flags & TreeListWidthsUnsettled, 0u);
+    int steps = 0;
+    for (bool more = true; more; ++steps) {
+        EXPECT_GE(list.contentWidth, exact) << "step " << steps;
+        ASSERT_LT(steps, 100);
+        more = SettleTreeListWidths(bounded);
+    }
+    EXPECT_GT(steps, 1);
+    ExpectSameRange(bounded, measured, "settled");
+    EXPECT_FALSE(SettleTreeListWidths(bounded));
+    EXPECT_FALSE(SettleTreeListWidths(measured));
 }
 
 // A row known only by its bound is measured when the mouse comes to it: the shaded part
