@@ -84,8 +84,10 @@ void ApplyChunk(int editor, const StyledChunk& chunk) {
 }
 
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
-    if (chunk.openRemarkStart < 0) return;
-    if (!RecordOpenRemark(state.entries, document.id, chunk.openRemarkStart)) return;
+    if (chunk.openRemarkLine < 0) return;
+    const int remarkStart =
+        GetEditorLineStart(document.editor, chunk.openRemarkLine) + chunk.openRemarkColumn;
+    if (!RecordOpenRemark(state.entries, document.id, remarkStart)) return;
     // A splice being made ready read the entries as they were: the reparse starts again.
     if (OutlineReparse& reparse = LanguageOf(document).reparse; reparse.finished) reparse = OutlineReparse{};
     // A remark entry is nothing completion offers nor names anything: indexes that were
@@ -93,12 +95,12 @@ void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
     const std::uint64_t before = state.entriesGeneration;
     ++state.entriesGeneration;
     if (state.completionGeneration == before) {
-        NoteCompletionEntryInserted(state.completion, document.id, chunk.openRemarkStart);
+        NoteCompletionEntryInserted(state.completion, document.id, remarkStart);
         state.completionGeneration = state.entriesGeneration;
     }
     for (auto& [id, language] : state.documents) {
         if (language.identifierGeneration != before) continue;
-        if (id == document.id) NoteIdentifierEntryInserted(language.identifiers, chunk.openRemarkStart);
+        if (id == document.id) NoteIdentifierEntryInserted(language.identifiers, remarkStart);
         language.identifierGeneration = state.entriesGeneration;
     }
 }
