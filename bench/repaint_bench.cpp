@@ -15,6 +15,7 @@
 #include "editor/editor_language.h"
 #include "editor/notifications.h"
 #include "logic/deferred_jobs.h"
+#include "mainwindow/outline_panel.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
@@ -28,6 +29,7 @@ constexpr int kBlinkPeriodMs = 20;
 // A paint comes within a frame or two; a pass that waits longer has missed nothing.
 constexpr int kPassWaitMs = 5;
 constexpr int kSettleMs = 300;
+constexpr int kQuietLimitMs = 60000;
 constexpr int kPaintLimitMs = 2000;
 
 int paints = 0;
@@ -50,6 +52,18 @@ bool RunUntilPainted() {
         app::RunEventLoopPass(kPassWaitMs);
     }
     return true;
+}
+
+// Runs the loop until the document's parse and what follows it (fold levels, outline
+// rows) are done, so that the timed paints meet none of that work.
+void RunUntilQuiet(const editor::EditorDocument& document) {
+    for (const auto start = tk::ElapsedMs(); tk::ElapsedMs() - start < kQuietLimitMs;) {
+        editor::ReparsePendingDocuments();
+        const bool more = editor::IsParsingInBackground(document) || editor::HasPendingParses() ||
+                          editor::ApplyPendingFoldLevels() || mainwindow::StepOutlineFills();
+        if (!more) break;
+        app::RunEventLoopPass(kPassWaitMs);
+    }
 }
 
 void Act(int editor, Action action) {
@@ -82,6 +96,7 @@ void BM_EditorRepaint(benchmark::State& state) {
     // Some way into the text, where every line on screen has been styled once.
     const auto line = Send(editor, sci::SCI_GETLINECOUNT) / 4;
     Send(editor, sci::SCI_GOTOLINE, static_cast<std::uintptr_t>(line));
+    RunUntilQuiet(*document);
     RunFor(kSettleMs);
     for (auto _ : state) {
         Act(editor, action);

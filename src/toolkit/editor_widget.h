@@ -44,4 +44,8 @@ struct EditorNotification {
 using EditorNotifyCallback = std::function<void(int widget, const EditorNotification&)>;
 void SetEditorNotifyCallback(int widget, EditorNotifyCallback callback);
 
+// Editors draw their text through the toolkit's own text layer (on from the start);
+// off, they draw it through wx's own drawing context, to compare the two.
+void SetEditorTextLayer(bool on);
+
 }  // namespace tk

@@ -104,6 +104,7 @@ bool StartToolkit(int argc, char** argv) {
         return false;
     }
     wxInitAllImageHandlers();
+    internal::UseEditorPaintContexts();
     ApplyCompactWidgets();
     // After every wake of the loop wx walks all windows of every top-level window with
     // an idle event and an update-UI event. Only the editing widget handles idle events

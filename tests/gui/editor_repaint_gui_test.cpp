@@ -5,7 +5,8 @@
 // own after-paint notification; the passes in which the main window drew anything (the status bar's caret
 // text a frame after the text was one more) by the window system's paint passes.
 // The editor's default font and colours are asked once and kept: a paint after the desktop's colours
-// changed, which asks for them anew, looks as the one before.
+// changed, which asks for them anew, looks as the one before. The editor draws its text through the
+// toolkit's own text layer: its paints look as those of wx's own drawing.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "editor/notifications.h"
 #include "logic/ids.h"
 #include "program_gui_fixture.h"
+#include "toolkit/editor_widget.h"
 #include "toolkit/images.h"
 #include "toolkit/painter.h"
 #include "toolkit/shortcuts.h"
@@ -103,6 +105,34 @@ class EditorRepaint : public ProgramTest {
     static void RunFor(int ms) {
         const auto start = tk::ElapsedMs();
         while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(app::kWatchedPassWaitMs);
+    }
+
+    // Foldable blocks for the fold margin's markers and lines, with strings, comments,
+    // tabs, letters outside ASCII and characters from fonts other than the editor's.
+    static std::string FoldableSource() {
+        std::string text;
+        for (int block = 0; block < kLines / 8; ++block)
+            text += "Function F" + std::to_string(block) +
+                    ":Int(a:Int)\n\tLocal b:Int = a * 2 ' twice\n"
+                    "\tReturn b + \"d\xC3\xA9j\xC3\xA0 \xE6\x97\xA5\xE6\x9C\xAC \xE2\x9C\x93\"\t' "
+                    "na\xC3\xAFve\nEnd\n\n";
+        return text;
+    }
+
+    // The pixels the editor shows now, and those it shows painted again all through.
+    std::vector<std::uint32_t> RepaintedPixels(int editor) {
+        paints_ = 0;
+        if (!tk::SimulateSystemColorsChanged(mainwindow::kMainWindow)) return {};
+        EXPECT_TRUE(testing_gui::RunProgramUntil([this] { return paints_ > 0; }));
+        Settle();
+        return EditorPixels(editor);
+    }
+
+    static std::size_t CountDiffering(const std::vector<std::uint32_t>& a,
+                                      const std::vector<std::uint32_t>& b) {
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) differing += a[i] != b[i];
+        return differing;
     }
 
     static std::string CaretText() {
@@ -215,13 +245,7 @@ TEST_F(EditorRepaint, ThePointerComingInDoesNotAnimate) {
 TEST_F(EditorRepaint, APaintWithTheKeptDefaultsLooksAsOneWithDefaultsAskedAgain) {
     ASSERT_NO_FATAL_FAILURE(StartWithText());
     const int editor = Editor();
-    // Foldable blocks for the fold margin's markers and lines.
-    std::string text;
-    for (int block = 0; block < kLines / 8; ++block)
-        text += "Function F" + std::to_string(block) +
-                ":Int(a:Int)\n\tLocal b:Int = a * 2 ' twice\n"
-                "\tReturn b + \"done\"\nEnd\n\n";
-    SetText(text);
+    SetText(FoldableSource());
     const struct {
         const char* state;
         std::function<void()> enter;
@@ -237,14 +261,51 @@ TEST_F(EditorRepaint, APaintWithTheKeptDefaultsLooksAsOneWithDefaultsAskedAgain)
         Settle();
         const std::vector<std::uint32_t> kept = EditorPixels(editor);
         ASSERT_FALSE(kept.empty());
-        ASSERT_TRUE(tk::SimulateSystemColorsChanged(mainwindow::kMainWindow));
-        EXPECT_TRUE(testing_gui::RunProgramUntil([this] { return paints_ > 0; }));
-        Settle();
-        const std::vector<std::uint32_t> askedAgain = EditorPixels(editor);
+        const std::vector<std::uint32_t> askedAgain = RepaintedPixels(editor);
         ASSERT_EQ(askedAgain.size(), kept.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < kept.size(); ++i) differing += kept[i] != askedAgain[i];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(CountDiffering(kept, askedAgain), 0u);
+    }
+}
+
+// In each state the editor's paint through its own text layer shows the pixels that a
+// paint through wx's own drawing shows: text in each style, letters outside ASCII and
+// from other fonts, tabs, line numbers, fold markers, a selection, the marks of a
+// selected word's other places, a folded block, blanks shown, and larger text.
+TEST_F(EditorRepaint, TheEditorsOwnTextDrawingLooksAsWxsOwn) {
+    ASSERT_NO_FATAL_FAILURE(StartWithText());
+    const int editor = Editor();
+    const std::string text = FoldableSource();
+    SetText(text);
+    const int word = static_cast<int>(text.find("Local b"));
+    const struct {
+        const char* state;
+        std::function<void()> enter;
+    } cases[] = {
+        {"the caret's line and the fold margin", [] {}},
+        {"a selection over lines", [editor] { editor::SetEditorSelection(editor, 20, 90); }},
+        {"a selected word marked where else it is",
+         [editor, word] { editor::SetEditorSelection(editor, word, word + 5); }},
+        {"the first block folded",
+         [editor] {
+             editor::GoToEditorPosition(editor, 0);
+             Command(core::SWM_ToggleFold);
+         }},
+        {"blanks and line ends shown", [] { Command(core::SWM_ToggleWS); }},
+        {"the text zoomed in", [] { Command(core::SWM_ZoomIn); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        c.enter();
+        Settle();
+        const std::vector<std::uint32_t> own = RepaintedPixels(editor);
+        ASSERT_FALSE(own.empty());
+        tk::SetEditorTextLayer(false);
+        const std::vector<std::uint32_t> wxs = RepaintedPixels(editor);
+        tk::SetEditorTextLayer(true);
+        ASSERT_EQ(wxs.size(), own.size());
+        EXPECT_EQ(CountDiffering(own, wxs), 0u);
+        // The two differ in their drawing, not in what the component laid out.
+        EXPECT_EQ(RepaintedPixels(editor), own);
     }
 }
 
