@@ -182,6 +182,12 @@ void ApplyFoldLevelsAroundScreen(EditorDocument& document) {
                         first + screen * (1 + kFoldScreensAround));
 }
 
+// The document holds a parse's levels only while the component is still to take some:
+// once it holds them all they would be a second copy of the component's.
+void ReleaseAppliedFoldLevels(EditorDocument& document) {
+    std::vector<int>().swap(document.foldLevels);
+}
+
 // Applies the parse's levels: all at once while some lines are folded away (what a
 // level does to hidden lines depends on the levels above it, so they go in order),
 // else the lines around the screen now and the rest a chunk per idle step (with every
@@ -191,6 +197,7 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
     pending = PendingFoldLines{};
     if (all || !AreAllEditorLinesShown(document.editor)) {
         ApplyFoldLevels(document);
+        ReleaseAppliedFoldLevels(document);
         return;
     }
     ApplyFoldLevelsAroundScreen(document);
@@ -293,8 +300,20 @@ void FinishParse(EditorDocument& document, bool source) {
     PublishDocumentEvent(DocumentEvent::Parsed, &document);
 }
 
+// The component's levels, with those of the lines a reparse replaced in place.
+std::vector<int> EditorFoldLevelsWith(int editor, const OutlineSplice& splice) {
+    std::vector<int> levels(static_cast<std::size_t>(GetEditorLineCount(editor)));
+    for (std::size_t line = 0; line < levels.size(); ++line)
+        levels[line] = GetEditorFoldLevel(editor, static_cast<int>(line));
+    const auto first = static_cast<std::size_t>(std::min(splice.firstLine, static_cast<int>(levels.size())));
+    const std::size_t count = std::min(splice.foldLevels.size(), levels.size() - first);
+    std::copy_n(splice.foldLevels.begin(), count, levels.begin() + static_cast<std::ptrdiff_t>(first));
+    return levels;
+}
+
 // The levels of the lines a reparse replaced; the component moved the others with
-// the text. Levels of an earlier parse still going in may have moved: all go again.
+// the text. Levels of an earlier parse still going in, which the reparse moved with
+// the edit, all go again.
 void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& splice, bool all) {
     PendingFoldLines& pending = LanguageOf(document).pendingFolds;
     if (pending.next < pending.end) {
@@ -303,9 +322,12 @@ void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& spli
     }
     if (all || !AreAllEditorLinesShown(document.editor) ||
         splice.newEndLine - splice.firstLine <= kFoldLinesPerClockCheck) {
-        ApplyFoldLevelLines(document, splice.firstLine, splice.newEndLine);
+        ApplyFoldLevelsAt(document.editor, splice.firstLine, splice.foldLevels);
         return;
     }
+    // Many lines while every line is shown: they go in idle steps, the document holding
+    // every level again until they are in.
+    document.foldLevels = EditorFoldLevelsWith(document.editor, splice);
     ApplyFoldLevelsAroundScreen(document);
     pending.next = splice.firstLine;
     pending.end = splice.newEndLine;
@@ -718,6 +740,7 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
         if (!AreAllEditorLinesShown(document->editor)) {
             ApplyFoldLevelLines(*document, pending.next, pending.end);
             pending = PendingFoldLines{};
+            ReleaseAppliedFoldLevels(*document);
             continue;
         }
         ApplyFoldLevelsAroundScreen(*document);
@@ -729,10 +752,12 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
             lines -= count;
             pending.next += count;
         }
-        if (pending.next < pending.end)
+        if (pending.next < pending.end) {
             remains = true;
-        else
+        } else {
             pending = PendingFoldLines{};
+            ReleaseAppliedFoldLevels(*document);
+        }
     }
     return remains;
 }
@@ -749,6 +774,7 @@ void CompletePendingFoldLevels(EditorDocument& document) {
     }
     ApplyFoldLevelLines(document, pending.next, pending.end);
     pending = PendingFoldLines{};
+    ReleaseAppliedFoldLevels(document);
 }
 
 void CompleteEditorFoldLevels(int editor) {
@@ -758,6 +784,7 @@ void CompleteEditorFoldLevels(int editor) {
 void DropPendingFoldLevels(EditorDocument& document) {
     const auto found = state.documents.find(document.id);
     if (found != state.documents.end()) found->second.pendingFolds = PendingFoldLines{};
+    ReleaseAppliedFoldLevels(document);
 }
 
 void StopBackgroundParse(EditorDocument& document) {

@@ -282,8 +282,19 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             const std::vector<std::string> entriesBefore = DescribeDocument(list, kDocument);
             while (!editor::StepOutlineSplice(reparse, kDocument, list, checkpoints, c.spliceWork))
                 ASSERT_EQ(DescribeDocument(list, kDocument), entriesBefore);
+            // On odd rounds an editing component holds the levels: the caller keeps none,
+            // and the component's lines move with the edit, the reparsed ones taking the
+            // splice's levels.
+            const bool held = round % 2 == 0;
+            std::vector<int> none;
             const editor::OutlineSplice splice =
-                editor::FinishOutlineReparse(reparse, kDocument, list, levels, checkpoints);
+                editor::FinishOutlineReparse(reparse, kDocument, list, held ? levels : none, checkpoints);
+            if (!held) {
+                ASSERT_TRUE(none.empty());
+                levels.erase(levels.begin() + splice.firstLine, levels.begin() + splice.oldEndLine);
+                levels.insert(levels.begin() + splice.firstLine, splice.foldLevels.begin(),
+                              splice.foldLevels.end());
+            }
 
             editor::OutlineEntryList whole = OtherEntries(kOtherBefore);
             std::vector<int> wholeLevels;
@@ -293,6 +304,9 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             for (int document : {kOtherBefore, kDocument, kOtherAfter})
                 ASSERT_EQ(DescribeDocument(list, document), DescribeDocument(whole, document));
             ASSERT_EQ(levels, wholeLevels);
+            ASSERT_EQ(checkpoints.lineCount, static_cast<int>(wholeLevels.size()));
+            ASSERT_EQ(splice.foldLevels, std::vector<int>(wholeLevels.begin() + splice.firstLine,
+                                                          wholeLevels.begin() + splice.newEndLine));
             ASSERT_EQ(splice.hasMain, hasMain);
             // Outside the replaced lines the levels are the old ones, moved.
             ASSERT_LE(splice.firstLine, splice.newEndLine);
