@@ -154,12 +154,13 @@ LexLineState PackStartState(const LexState& state) {
 }
 
 // At the end of a line that started in code: whether it opened a remark, and with the
-// "#Rem" at which column.
+// "#Rem" at which column. A line whose start state was not known stays unknown: the run
+// only took it for code.
 void NoteLineOpening(std::vector<LexLineState>& list, const Lexer& lexer) {
-    if (!lexer.lineInCode) return;
+    LexLineState& remembered = list[static_cast<std::size_t>(lexer.line)];
+    if (!lexer.lineInCode || remembered == kLexUnknown) return;
     const bool opened = lexer.state.remarkDepth > 0 && lexer.state.openingLine == lexer.line;
-    list[static_cast<std::size_t>(lexer.line)] =
-        opened ? static_cast<LexLineState>(lexer.state.openingColumn) + 1 : 0;
+    remembered = opened ? static_cast<LexLineState>(lexer.state.openingColumn) + 1 : 0;
 }
 
 // The line before `line` (inside a remark) that opened the remark: the last one that
