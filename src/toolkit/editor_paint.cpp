@@ -1,4 +1,4 @@
-// The editing component's paints draw and measure their text through one text layout.
+// The editing component's paints draw and measure their text through kept text layouts.
 //
 // The component draws through a wx drawing context. wx's own context for a paint makes
 // a new text layout (and with it a new text context from the paint's surface) for every
@@ -9,10 +9,11 @@
 // way: most of what a scroll, a page and a caret's blink cost.
 //
 // The context here is wx's paint context in all else (it is the same graphics context
-// drawing on the same surface) but keeps one layout for the paint: the font is set on
-// it only when it changes, and a text measured and then drawn (a line number is
-// measured to align it, then drawn) is laid out once. The pixels and the measures are
-// those of wx's own context: the same layout calls, fonts, colours and positions.
+// drawing on the same surface), but its text goes through layouts kept from paint to
+// paint: a piece is laid out (shaped) once, when it is first measured or drawn, and
+// later paints of it (the lines still shown after a scroll, the caret's line at each
+// blink, the line numbers) only draw it. The pixels and the measures are those of wx's
+// own context: the same layout calls, fonts, colours and positions.
 #include <gtk/gtk.h>
 #include <pango/pangocairo.h>
 #include <wx/dcclient.h>
@@ -21,8 +22,11 @@
 #include <wx/fontutil.h>
 #include <wx/stc/stc.h>
 
-#include <cmath>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "toolkit/editor_widget.h"
 #include "toolkit/internal.h"
@@ -40,10 +44,155 @@ float FontScalingFactor() {
     return screen ? static_cast<float>(gdk_screen_get_resolution(screen) / 96.0) : 1.0f;
 }
 
+// What a text context takes from the surface it draws on: the transformation apart from
+// its translation, and the font options of the surface and of the drawing.
+struct PaintTextSettings {
+    PaintTextSettings() = default;
+    PaintTextSettings(const PaintTextSettings&) = delete;
+    PaintTextSettings& operator=(const PaintTextSettings&) = delete;
+    PaintTextSettings(PaintTextSettings&& other) noexcept { *this = std::move(other); }
+    PaintTextSettings& operator=(PaintTextSettings&& other) noexcept {
+        std::swap(matrix, other.matrix);
+        std::swap(surfaceOptions, other.surfaceOptions);
+        std::swap(drawingOptions, other.drawingOptions);
+        return *this;
+    }
+    ~PaintTextSettings() {
+        cairo_font_options_destroy(surfaceOptions);
+        cairo_font_options_destroy(drawingOptions);
+    }
+
+    void Read(cairo_t* cr) {
+        cairo_get_matrix(cr, &matrix);
+        matrix.x0 = matrix.y0 = 0;
+        cairo_surface_get_font_options(cairo_get_target(cr), surfaceOptions);
+        cairo_get_font_options(cr, drawingOptions);
+    }
+
+    friend bool operator==(const PaintTextSettings& a, const PaintTextSettings& b) {
+        return a.matrix.xx == b.matrix.xx && a.matrix.yx == b.matrix.yx && a.matrix.xy == b.matrix.xy &&
+               a.matrix.yy == b.matrix.yy && cairo_font_options_equal(a.surfaceOptions, b.surfaceOptions) &&
+               cairo_font_options_equal(a.drawingOptions, b.drawingOptions);
+    }
+
+    cairo_matrix_t matrix{};
+    cairo_font_options_t* surfaceOptions = cairo_font_options_create();
+    cairo_font_options_t* drawingOptions = cairo_font_options_create();
+};
+
+// A text as a font lays it out; the font is kept with its layout, so the key's font
+// cannot be freed and its address given to another while the layout is kept.
+struct LayoutKey {
+    const wxObjectRefData* font = nullptr;
+    float scaling = 1.0f;   // the desktop's font scaling the layout was made under
+    std::string_view text;  // the kept text's own bytes (LaidOutText::text)
+};
+
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& key) const noexcept {
+        return std::hash<std::string_view>()(key.text) ^ std::hash<const void*>()(key.font) ^
+               std::hash<float>()(key.scaling);
+    }
+};
+
+struct LayoutKeyEqual {
+    bool operator()(const LayoutKey& a, const LayoutKey& b) const noexcept {
+        return a.font == b.font && a.scaling == b.scaling && a.text == b.text;
+    }
+};
+
+struct LaidOutText {
+    wxFont font;
+    float scaling = 1.0f;
+    std::unique_ptr<std::string> text;  // stays where it is when the entry moves
+    PangoLayout* layout = nullptr;
+};
+
+// The layouts of the texts recent paints drew or measured, in two generations: a layout
+// used again moves to the current one, and when the current one is full the older one
+// is let go. What the paints of a screen use stays, and what scrolled away long ago
+// goes, without a count per use.
+class TextLayouts {
+  public:
+    TextLayouts() = default;
+    TextLayouts(const TextLayouts&) = delete;
+    TextLayouts& operator=(const TextLayouts&) = delete;
+    ~TextLayouts() {
+        Release(current_);
+        Release(previous_);
+        if (context_) g_object_unref(context_);
+    }
+
+    // Before a paint's text: the text context follows the paint's surface (its font
+    // options and transformation), as a fresh one made from it would; layouts made
+    // under other settings are laid out again when next used. The text library counts
+    // every update as a change, which would lay every kept layout out again at every
+    // paint, so the context is updated only when what it takes from the paint differs.
+    void BeginPaint(cairo_t* cr) {
+        if (!context_) {
+            context_ = pango_cairo_create_context(cr);
+            settings_.Read(cr);
+            return;
+        }
+        PaintTextSettings now;
+        now.Read(cr);
+        if (now == settings_) return;
+        settings_ = std::move(now);
+        pango_cairo_update_context(cr, context_);
+    }
+
+    // The layout of `text` in `font`, scaled by `scaling` as wx scales what it lays out.
+    PangoLayout* Find(const wxFont& font, float scaling, std::string_view text) {
+        const LayoutKey key{font.GetRefData(), scaling, text};
+        if (auto it = current_.find(key); it != current_.end()) return it->second.layout;
+        if (auto it = previous_.find(key); it != previous_.end()) {
+            auto node = previous_.extract(it);
+            PangoLayout* layout = node.mapped().layout;
+            Keep(std::move(node.mapped()));
+            return layout;
+        }
+        LaidOutText entry{font, scaling, std::make_unique<std::string>(text), pango_layout_new(context_)};
+        const wxFont scaled = scaling == 1.0f ? font : font.Scaled(scaling);
+        pango_layout_set_font_description(entry.layout, scaled.GetNativeFontInfo()->description);
+        // Underlines and strike-throughs as wx draws them; they change no measure.
+        font.GTKSetPangoAttrs(entry.layout);
+        pango_layout_set_text(entry.layout, entry.text->data(), static_cast<int>(entry.text->size()));
+        PangoLayout* layout = entry.layout;
+        Keep(std::move(entry));
+        return layout;
+    }
+
+  private:
+    using Generation = std::unordered_map<LayoutKey, LaidOutText, LayoutKeyHash, LayoutKeyEqual>;
+
+    // More than the pieces of a screen of text and its line numbers.
+    static constexpr std::size_t kLayoutsPerGeneration = 512;
+
+    void Keep(LaidOutText entry) {
+        if (current_.size() >= kLayoutsPerGeneration) {
+            Release(previous_);
+            previous_ = std::move(current_);
+            current_ = Generation();
+        }
+        const LayoutKey key{entry.font.GetRefData(), entry.scaling, *entry.text};
+        current_.emplace(key, std::move(entry));
+    }
+
+    static void Release(Generation& generation) {
+        for (auto& [key, entry] : generation) g_object_unref(entry.layout);
+        generation.clear();
+    }
+
+    PangoContext* context_ = nullptr;
+    PaintTextSettings settings_;
+    Generation current_;
+    Generation previous_;
+};
+
 class EditorPaintContext : public wxGCDCImpl {
   public:
-    EditorPaintContext(wxPaintDC* owner, wxWindow* window, cairo_t* cr)
-        : wxGCDCImpl(owner, 0), paintRegion_(window->m_nativeUpdateRegion) {
+    EditorPaintContext(wxPaintDC* owner, wxWindow* window, cairo_t* cr, TextLayouts& layouts)
+        : wxGCDCImpl(owner, 0), paintRegion_(window->m_nativeUpdateRegion), layouts_(layouts) {
         m_window = window;
         m_font = window->GetFont();
         m_textForegroundColour = window->GetForegroundColour();
@@ -55,10 +204,7 @@ class EditorPaintContext : public wxGCDCImpl {
         gc->SetContentScaleFactor(m_contentScaleFactor);
         SetGraphicsContext(gc);
         fontScaling_ = FontScalingFactor();
-    }
-
-    ~EditorPaintContext() override {
-        if (layout_) g_object_unref(layout_);
+        layouts_.BeginPaint(cr);
     }
 
     EditorPaintContext(const EditorPaintContext&) = delete;
@@ -196,35 +342,16 @@ class EditorPaintContext : public wxGCDCImpl {
         wxGCDCImpl::SetFont(m_font);
     }
 
-    // The paint's layout holding `text` in `font`; laid out again only when either
-    // differs from what it holds.
     PangoLayout* LayOut(const wxString& text, const wxFont& font) const {
-        if (!layout_) layout_ = pango_cairo_create_layout(Cairo());
-        if (!layoutFont_.IsOk() || font.GetRefData() != layoutFont_.GetRefData()) {
-            layoutFont_ = font;
-            const wxFont scaled = fontScaling_ == 1.0f ? font : font.Scaled(fontScaling_);
-            pango_layout_set_font_description(layout_, scaled.GetNativeFontInfo()->description);
-            // Underlines and strike-throughs as wx draws them; they change no measure.
-            if (!font.GTKSetPangoAttrs(layout_)) pango_layout_set_attributes(layout_, nullptr);
-        }
         const wxScopedCharBuffer utf8 = text.utf8_str();
-        const std::string_view bytes(utf8.data(), utf8.length());
-        if (!layoutTextSet_ || bytes != layoutText_) {
-            layoutText_.assign(bytes);
-            layoutTextSet_ = true;
-            pango_layout_set_text(layout_, layoutText_.data(), static_cast<int>(layoutText_.size()));
-        }
-        return layout_;
+        return layouts_.Find(font, fontScaling_, std::string_view(utf8.data(), utf8.length()));
     }
 
     wxRegion paintRegion_;
+    TextLayouts& layouts_;
     wxSize size_;
     float fontScaling_ = 1.0f;
     bool graphicsFontStale_ = false;
-    mutable PangoLayout* layout_ = nullptr;
-    mutable wxFont layoutFont_;
-    mutable std::string layoutText_;
-    mutable bool layoutTextSet_ = false;
 };
 
 // Paints of the editing component (and the views built on it) get the context above;
@@ -235,9 +362,12 @@ class PaintContextFactory : public wxNativeDCFactory {
         cairo_t* cr = window ? window->GTKPaintContext() : nullptr;
         if (ownTextLayer && cr && dynamic_cast<wxStyledTextCtrl*>(window) &&
             window->GetLayoutDirection() != wxLayout_RightToLeft)
-            return new EditorPaintContext(owner, window, cr);
+            return new EditorPaintContext(owner, window, cr, layouts_);
         return wxNativeDCFactory::CreatePaintDC(owner, window);
     }
+
+  private:
+    TextLayouts layouts_;
 };
 
 }  // namespace

@@ -40,6 +40,10 @@ constexpr int kWatchMs = 800;
 constexpr int kClickX = 120;
 // Far wider than the window.
 constexpr int kWideColumns = 600;
+// Through all of the foldable source's lines.
+constexpr int kPagesThrough = 12;
+// Enough for a page's paint.
+constexpr int kPageMs = 150;
 
 class EditorRepaint : public ProgramTest {
   protected:
@@ -291,6 +295,18 @@ TEST_F(EditorRepaint, TheEditorsOwnTextDrawingLooksAsWxsOwn) {
              Command(core::SWM_ToggleFold);
          }},
         {"blanks and line ends shown", [] { Command(core::SWM_ToggleWS); }},
+        // Far more pieces of text than the layouts kept from paint to paint.
+        {"paged to the end and back up",
+         [] {
+             for (int page = 0; page < kPagesThrough; ++page) {
+                 ASSERT_TRUE(tk::SimulateShortcut(tk::KeyPageDown));
+                 RunFor(kPageMs);
+             }
+             for (int page = 0; page < kPagesThrough / 2; ++page) {
+                 ASSERT_TRUE(tk::SimulateShortcut(tk::KeyPageUp));
+                 RunFor(kPageMs);
+             }
+         }},
         {"the text zoomed in", [] { Command(core::SWM_ZoomIn); }},
     };
     for (const auto& c : cases) {
