@@ -41,8 +41,8 @@ bool IsNumberStart(unsigned char c) {
     return IsAsciiDigit(c) || c == '$' || c == '%' || c == '.';
 }
 
-// The lexer's state as it runs: the open remark's depth, and where the line that
-// opened it starts and its "#Rem" lies (line -1: before the run).
+// The lexer's state as it runs: the open remark's depth, the line that opened it and
+// the column of its "#Rem" there (line -1: a line before the run).
 struct LexState {
     int remarkDepth = 0;
     int openingLine = -1;
