@@ -91,13 +91,10 @@ void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
     // A splice being made ready read the entries as they were: the reparse starts again.
     if (OutlineReparse& reparse = LanguageOf(document).reparse; reparse.finished) reparse = OutlineReparse{};
     // A remark entry is nothing completion offers nor names anything: indexes that were
-    // current only make room for it.
+    // current only make room for it (completion keeps no places in the list).
     const std::uint64_t before = state.entriesGeneration;
     ++state.entriesGeneration;
-    if (state.completionGeneration == before) {
-        NoteCompletionEntryInserted(state.completion, document.id, remarkStart);
-        state.completionGeneration = state.entriesGeneration;
-    }
+    if (state.completionGeneration == before) state.completionGeneration = state.entriesGeneration;
     for (auto& [id, language] : state.documents) {
         if (language.identifierGeneration != before) continue;
         if (id == document.id) NoteIdentifierEntryInserted(language.identifiers, remarkStart);
