@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,12 @@ constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
 // and handing out its text (saving, the line-ending check) needs room for one NUL:
 // with one byte to spare the first save after a load would copy the whole text.
 constexpr std::size_t kBulkTextSlack = 2;
+// The room the component itself would give its text at the first edit: a sixth of it.
+// Given at the load, the first key after loading a large file moves the text into it
+// instead of copying text and styles into new buffers twice their size together (a
+// pause of a few hundred milliseconds at 20 MB, and as much memory again meanwhile).
+// The room stays untouched, and so takes no memory, until the text moves into it.
+constexpr std::size_t kBulkTextRoomDivisor = 6;
 
 // The bytes after the first of a UTF-8 character: 10xxxxxx.
 constexpr std::uint8_t kUtf8FollowMask = 0xC0;
@@ -61,7 +68,10 @@ void BeginBulkText(int editor, std::size_t bytes) {
     SetEditorChangeReports(editor, false);
     SetEditorUndoCollection(editor, false);
     ClearEditorText(editor);
-    ReserveEditorText(editor, bytes + kBulkTextSlack);
+    // The component counts its buffer in 32-bit sizes.
+    constexpr std::size_t kLargestBuffer = std::numeric_limits<int>::max();
+    const std::size_t needed = std::min(bytes + kBulkTextSlack, kLargestBuffer);
+    ReserveEditorText(editor, needed + std::min(bytes / kBulkTextRoomDivisor, kLargestBuffer - needed));
 }
 
 void AppendBulkText(int editor, const void* data, std::size_t size) {
