@@ -62,6 +62,7 @@ struct EditorDocument {
     std::string lastAutoComplete;
     // Kept for the lexer and the outline parser that run on this document.
     LexLineStates lexStates;
+    // The last parse's levels while the component is still to take some of them.
     std::vector<int> foldLevels;
 };
 

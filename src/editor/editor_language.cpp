@@ -84,21 +84,20 @@ void ApplyChunk(int editor, const StyledChunk& chunk) {
 }
 
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
-    if (chunk.openRemarkStart < 0) return;
-    if (!RecordOpenRemark(state.entries, document.id, chunk.openRemarkStart)) return;
+    if (chunk.openRemarkLine < 0) return;
+    const int remarkStart =
+        GetEditorLineStart(document.editor, chunk.openRemarkLine) + chunk.openRemarkColumn;
+    if (!RecordOpenRemark(state.entries, document.id, remarkStart)) return;
     // A splice being made ready read the entries as they were: the reparse starts again.
     if (OutlineReparse& reparse = LanguageOf(document).reparse; reparse.finished) reparse = OutlineReparse{};
     // A remark entry is nothing completion offers nor names anything: indexes that were
-    // current only make room for it.
+    // current only make room for it (completion keeps no places in the list).
     const std::uint64_t before = state.entriesGeneration;
     ++state.entriesGeneration;
-    if (state.completionGeneration == before) {
-        NoteCompletionEntryInserted(state.completion, document.id, chunk.openRemarkStart);
-        state.completionGeneration = state.entriesGeneration;
-    }
+    if (state.completionGeneration == before) state.completionGeneration = state.entriesGeneration;
     for (auto& [id, language] : state.documents) {
         if (language.identifierGeneration != before) continue;
-        if (id == document.id) NoteIdentifierEntryInserted(language.identifiers, chunk.openRemarkStart);
+        if (id == document.id) NoteIdentifierEntryInserted(language.identifiers, remarkStart);
         language.identifierGeneration = state.entriesGeneration;
     }
 }
@@ -180,6 +179,12 @@ void ApplyFoldLevelsAroundScreen(EditorDocument& document) {
                         first + screen * (1 + kFoldScreensAround));
 }
 
+// The document holds a parse's levels only while the component is still to take some:
+// once it holds them all they would be a second copy of the component's.
+void ReleaseAppliedFoldLevels(EditorDocument& document) {
+    std::vector<int>().swap(document.foldLevels);
+}
+
 // Applies the parse's levels: all at once while some lines are folded away (what a
 // level does to hidden lines depends on the levels above it, so they go in order),
 // else the lines around the screen now and the rest a chunk per idle step (with every
@@ -189,6 +194,7 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
     pending = PendingFoldLines{};
     if (all || !AreAllEditorLinesShown(document.editor)) {
         ApplyFoldLevels(document);
+        ReleaseAppliedFoldLevels(document);
         return;
     }
     ApplyFoldLevelsAroundScreen(document);
@@ -291,8 +297,20 @@ void FinishParse(EditorDocument& document, bool source) {
     PublishDocumentEvent(DocumentEvent::Parsed, &document);
 }
 
+// The component's levels, with those of the lines a reparse replaced in place.
+std::vector<int> EditorFoldLevelsWith(int editor, const OutlineSplice& splice) {
+    std::vector<int> levels(static_cast<std::size_t>(GetEditorLineCount(editor)));
+    for (std::size_t line = 0; line < levels.size(); ++line)
+        levels[line] = GetEditorFoldLevel(editor, static_cast<int>(line));
+    const auto first = static_cast<std::size_t>(std::min(splice.firstLine, static_cast<int>(levels.size())));
+    const std::size_t count = std::min(splice.foldLevels.size(), levels.size() - first);
+    std::copy_n(splice.foldLevels.begin(), count, levels.begin() + static_cast<std::ptrdiff_t>(first));
+    return levels;
+}
+
 // The levels of the lines a reparse replaced; the component moved the others with
-// the text. Levels of an earlier parse still going in may have moved: all go again.
+// the text. Levels of an earlier parse still going in, which the reparse moved with
+// the edit, all go again.
 void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& splice, bool all) {
     PendingFoldLines& pending = LanguageOf(document).pendingFolds;
     if (pending.next < pending.end) {
@@ -301,9 +319,12 @@ void ApplyReparsedFoldLevels(EditorDocument& document, const OutlineSplice& spli
     }
     if (all || !AreAllEditorLinesShown(document.editor) ||
         splice.newEndLine - splice.firstLine <= kFoldLinesPerClockCheck) {
-        ApplyFoldLevelLines(document, splice.firstLine, splice.newEndLine);
+        ApplyFoldLevelsAt(document.editor, splice.firstLine, splice.foldLevels);
         return;
     }
+    // Many lines while every line is shown: they go in idle steps, the document holding
+    // every level again until they are in.
+    document.foldLevels = EditorFoldLevelsWith(document.editor, splice);
     ApplyFoldLevelsAroundScreen(document);
     pending.next = splice.firstLine;
     pending.end = splice.newEndLine;
@@ -716,6 +737,7 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
         if (!AreAllEditorLinesShown(document->editor)) {
             ApplyFoldLevelLines(*document, pending.next, pending.end);
             pending = PendingFoldLines{};
+            ReleaseAppliedFoldLevels(*document);
             continue;
         }
         ApplyFoldLevelsAroundScreen(*document);
@@ -727,10 +749,12 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
             lines -= count;
             pending.next += count;
         }
-        if (pending.next < pending.end)
+        if (pending.next < pending.end) {
             remains = true;
-        else
+        } else {
             pending = PendingFoldLines{};
+            ReleaseAppliedFoldLevels(*document);
+        }
     }
     return remains;
 }
@@ -747,6 +771,7 @@ void CompletePendingFoldLevels(EditorDocument& document) {
     }
     ApplyFoldLevelLines(document, pending.next, pending.end);
     pending = PendingFoldLines{};
+    ReleaseAppliedFoldLevels(document);
 }
 
 void CompleteEditorFoldLevels(int editor) {
@@ -756,6 +781,7 @@ void CompleteEditorFoldLevels(int editor) {
 void DropPendingFoldLevels(EditorDocument& document) {
     const auto found = state.documents.find(document.id);
     if (found != state.documents.end()) found->second.pendingFolds = PendingFoldLines{};
+    ReleaseAppliedFoldLevels(document);
 }
 
 void StopBackgroundParse(EditorDocument& document) {

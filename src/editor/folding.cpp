@@ -33,13 +33,14 @@ void ApplyFoldLevels(EditorDocument& document) {
     ApplyFoldLevelLines(document, 0, static_cast<int>(document.foldLevels.size()));
 }
 
-void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
-    const int editor = document.editor;
+namespace {
+
+// Gives the lines [from, to) the levels `levels` holds from line `firstLine` on.
+void ApplyLevelsInRange(int editor, int firstLine, const std::vector<int>& levels, int from, int to) {
     if (!tk::IsEditorWidget(editor)) return;
-    const int lines =
-        std::min({GetEditorLineCount(editor), static_cast<int>(document.foldLevels.size()), to});
-    for (int line = std::max(from, 0); line < lines; ++line) {
-        const int wanted = document.foldLevels[static_cast<std::size_t>(line)];
+    const int lines = std::min({GetEditorLineCount(editor), firstLine + static_cast<int>(levels.size()), to});
+    for (int line = std::max({from, firstLine, 0}); line < lines; ++line) {
+        const int wanted = levels[static_cast<std::size_t>(line - firstLine)];
         const int current = GetEditorFoldLevel(editor, line);
         if ((current & kLevelMask) == wanted) continue;
         if (IsFoldHeader(current) &&
@@ -47,6 +48,16 @@ void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
             ToggleEditorFold(editor, line);
         SetEditorFoldLevel(editor, line, wanted);
     }
+}
+
+}  // namespace
+
+void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
+    ApplyLevelsInRange(document.editor, 0, document.foldLevels, from, to);
+}
+
+void ApplyFoldLevelsAt(int editor, int firstLine, const std::vector<int>& levels) {
+    ApplyLevelsInRange(editor, firstLine, levels, firstLine, firstLine + static_cast<int>(levels.size()));
 }
 
 void ToggleFoldAt(EditorDocument* document, int line, bool headerOnly) {

@@ -23,7 +23,7 @@ struct Candidate {
     std::string_view lower;
     int group = 0;
     int rank = 0;
-    int sequence = 0;
+    int place = 0;  // in its part, whose entries are in the order of the document's
 };
 enum CandidateGroup : int { kFromWordList = 0, kFromOutline = 1, kFromScope = 2 };
 
@@ -31,7 +31,7 @@ bool ComesBefore(const Candidate& a, const Candidate& b) {
     if (int order = CompareIgnoringCase(a.word, b.word); order != 0) return order < 0;
     if (a.group != b.group) return a.group < b.group;
     if (a.rank != b.rank) return a.rank < b.rank;
-    return a.sequence < b.sequence;
+    return a.place < b.place;
 }
 
 bool IsOutlineWideKind(int kind) {
@@ -162,12 +162,11 @@ bool IsIndexedKind(int kind) {
     return kind >= kOutlineConst && kind <= kOutlineField;
 }
 
-IndexedEntry MakeIndexedEntry(DocumentCompletionIndex& part, const OutlineEntry& entry, int sequence) {
+IndexedEntry MakeIndexedEntry(DocumentCompletionIndex& part, const OutlineEntry& entry) {
     IndexedEntry item;
     item.name = UseName(part, entry.name);
     if (!entry.type.empty()) item.type = UseName(part, entry.type);
     item.start = entry.start;
-    item.sequence = sequence;
     item.kind = entry.kind;
     item.ownerStart = entry.ownerStart;
     return item;
@@ -282,10 +281,8 @@ void CollectEntries(CompletionPartBuild& build, const OutlineEntryList& entries,
     const std::size_t end = std::min(entries.size(), build.next + most);
     for (; build.next < end; ++build.next) {
         const OutlineEntry& entry = entries[build.next];
-        if (entry.document != build.document) continue;
-        const int place = build.sequence++;
-        if (IsIndexedKind(entry.kind))
-            build.part.entries.push_back(MakeIndexedEntry(build.part, entry, place));
+        if (entry.document == build.document && IsIndexedKind(entry.kind))
+            build.part.entries.push_back(MakeIndexedEntry(build.part, entry));
     }
 }
 
@@ -526,14 +523,22 @@ void RenumberPositions(Positions& list, std::uint32_t first, std::uint32_t last,
     list.resize(kept);
 }
 
-// The part's entries from the document's `first` one on, in `list` (the document's
-// first entry at `documentFirst`), refresh their owners: the reparse gave them others.
+// The part's place of the document's entry `place` (its first entry at `documentFirst`
+// in `list`): the number of indexed entries before it.
+std::size_t FindIndexedPlace(const OutlineEntryList& list, std::size_t documentFirst, std::size_t place) {
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(documentFirst);
+    return static_cast<std::size_t>(
+        std::count_if(first, first + static_cast<std::ptrdiff_t>(place),
+                      [](const OutlineEntry& e) { return IsIndexedKind(e.kind); }));
+}
+
+// The part's entries that stand for the reparsed ones in `list` refresh their owners:
+// the reparse gave them others.
 void RefreshOwners(DocumentCompletionIndex& part, const OutlineEntryList& list, const OutlineSplice& splice) {
-    auto at = std::lower_bound(part.entries.begin(), part.entries.end(), static_cast<int>(splice.spanFirst),
-                               [](const IndexedEntry& entry, int place) { return entry.sequence < place; });
-    const int end = static_cast<int>(splice.spanFirst + splice.spanCount);
-    for (; at != part.entries.end() && at->sequence < end; ++at)
-        at->ownerStart = list[splice.documentFirst + static_cast<std::size_t>(at->sequence)].ownerStart;
+    std::size_t at = FindIndexedPlace(list, splice.documentFirst, splice.spanFirst);
+    const std::size_t from = splice.documentFirst + splice.spanFirst;
+    for (std::size_t i = from; i < from + splice.spanCount && at < part.entries.size(); ++i)
+        if (IsIndexedKind(list[i].kind)) part.entries[at++].ownerStart = list[i].ownerStart;
 }
 
 // Whether patching the part for the splice would take longer than building it again in
@@ -550,13 +555,17 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
         MovePart(part, edit);
         return false;
     }
-    const auto bySequence = [](const IndexedEntry& entry, int place) { return entry.sequence < place; };
-    const int firstChanged = static_cast<int>(splice.firstChanged);
-    const auto firstAt = std::lower_bound(part.entries.begin(), part.entries.end(), firstChanged, bySequence);
-    const auto lastAt = std::lower_bound(firstAt, part.entries.end(),
-                                         firstChanged + static_cast<int>(splice.removed.size()), bySequence);
-    const auto first = static_cast<std::uint32_t>(firstAt - part.entries.begin());
-    const auto last = static_cast<std::uint32_t>(lastAt - part.entries.begin());
+    // The entries before the changed ones are the list's before them, of indexed kinds.
+    const std::size_t size = part.entries.size();
+    const std::size_t firstPlace =
+        std::min(FindIndexedPlace(list, splice.documentFirst, splice.firstChanged), size);
+    const auto removedIndexed =
+        static_cast<std::size_t>(std::count_if(splice.removed.begin(), splice.removed.end(),
+                                               [](const OutlineEntry& e) { return IsIndexedKind(e.kind); }));
+    const auto first = static_cast<std::uint32_t>(firstPlace);
+    const auto last = static_cast<std::uint32_t>(std::min(firstPlace + removedIndexed, size));
+    const auto firstAt = part.entries.begin() + first;
+    const auto lastAt = part.entries.begin() + last;
 
     // The changed entries go, with their classes' and functions' starts.
     std::vector<int> removedClasses, removedFunctions;
@@ -575,22 +584,19 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
     const std::size_t addedFrom = splice.documentFirst + splice.firstChanged;
     for (std::size_t i = 0; i < splice.addedCount; ++i) {
         const OutlineEntry& entry = list[addedFrom + i];
-        if (IsIndexedKind(entry.kind))
-            added.push_back(MakeIndexedEntry(part, entry, firstChanged + static_cast<int>(i)));
+        if (IsIndexedKind(entry.kind)) added.push_back(MakeIndexedEntry(part, entry));
     }
     const auto addedCount = static_cast<std::uint32_t>(added.size());
     part.entries.erase(firstAt, lastAt);
     MakeRoom(part.entries, added.size());
     part.entries.insert(part.entries.begin() + first, added.begin(), added.end());
 
-    // The others move with the edit, their places after the change with the change.
-    const int shift = static_cast<int>(splice.addedCount) - static_cast<int>(splice.removed.size());
+    // The others move with the edit.
     for (std::size_t at = 0; at < part.entries.size(); ++at) {
         if (at >= first && at < first + addedCount) continue;
         IndexedEntry& entry = part.entries[at];
         entry.start = MoveEditedPosition(edit, entry.start);
         entry.ownerStart = MoveEditedPosition(edit, entry.ownerStart);
-        if (at >= first + addedCount) entry.sequence += shift;
     }
     for (auto* starts : {&part.classStarts, &part.functionStarts})
         for (int& start : *starts) start = MoveEditedPosition(edit, start);
@@ -649,13 +655,6 @@ bool SpliceDocumentCompletion(CompletionIndex& index, const OutlineEntryList& en
     return true;
 }
 
-void NoteCompletionEntryInserted(CompletionIndex& index, int document, int remarkStart) {
-    if (DocumentCompletionIndex* part = FindPart(index, document)) {
-        for (IndexedEntry& entry : part->entries)
-            if (entry.start >= remarkStart) ++entry.sequence;
-    }
-}
-
 void ForgetDocumentCompletion(CompletionIndex& index, int document) {
     std::erase_if(index.documents,
                   [document](const DocumentCompletionIndex& part) { return part.document == document; });
@@ -708,7 +707,7 @@ void AddScopedNames(const DocumentCompletionIndex& part, const Positions& byName
         const IndexedEntry& entry = part.entries[at];
         if (!belongs(entry) || !range.Holds(entry.start) || !StartsWithNoCase(NameOf(part, at), prefix))
             return;
-        out.push_back({NameOf(part, at), LowerOf(part, at), kFromScope, 0, entry.sequence});
+        out.push_back({NameOf(part, at), LowerOf(part, at), kFromScope, 0, static_cast<int>(at)});
     };
     if (last - first <= named.second - named.first) {
         for (auto at = static_cast<std::uint32_t>(first - part.entries.begin());
@@ -770,7 +769,7 @@ std::string ComputeWordList(const KeywordTables& tables, const CompletionIndex& 
             for (auto it = named.first; it != named.second; ++it) {
                 if (!StartsWithNoCase(NameOf(part, *it), lowerPrefix)) continue;
                 offered.push_back(
-                    {NameOf(part, *it), LowerOf(part, *it), kFromOutline, rank, part.entries[*it].sequence});
+                    {NameOf(part, *it), LowerOf(part, *it), kFromOutline, rank, static_cast<int>(*it)});
             }
             ++rank;
         }

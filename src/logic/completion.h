@@ -22,12 +22,12 @@ std::string_view GetExpressionBefore(std::string_view text, int position);
 // instead of a pass over every entry: the names by their lower-cased form (a typed
 // prefix is a range there), the starts of the classes and functions, the class members
 // by owner, and the declared types and classes by lower-cased name. The entries are in
-// text order, so by start. Names and types are kept once each, not once per entry.
+// text order, so by start, and in the order of the document's entries of their kinds.
+// Names and types are kept once each, not once per entry.
 struct IndexedEntry {
     std::uint32_t name = 0;        // in the part's names
     std::uint32_t type = kNoName;  // in the part's names; kNoName when none
     int start = 0;
-    int sequence = 0;  // the entry's place among the document's entries
     int ownerStart = kNoOwner;
     int kind = 0;
 };
@@ -83,7 +83,6 @@ struct CompletionPartBuild {
     int document = 0;
     int stage = 0;
     std::size_t next = 0;  // the next entry of the list to take in
-    int sequence = 0;      // of the next of the document's entries
     DocumentCompletionIndex part;
     std::vector<std::uint32_t> byName;  // the part's numbers of names, while they are sorted
     std::vector<int> rankOf;            // of the part's names, while the lists are sorted by name
@@ -93,8 +92,6 @@ void StartCompletionPartBuild(CompletionPartBuild& build, int document);
 // taken the old one's place in `index`.
 bool StepCompletionPartBuild(CompletionPartBuild& build, CompletionIndex& index,
                              const OutlineEntryList& entries, std::size_t work);
-// After RecordOpenRemark put an entry at `remarkStart` among the document's entries.
-void NoteCompletionEntryInserted(CompletionIndex& index, int document, int remarkStart);
 CompletionIndex BuildCompletionIndex(const OutlineEntryList& entries);
 
 // The name or type `number` of a part, as written and lower-cased.

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kEndOfText = -1;
 constexpr int kNoClass = -1;
-// A line whose start state is not known (lines an edit inserted).
-constexpr LexState kUnknownState{-1, -1};
 // Style bytes reserved beyond the asked end: a run stops at the next line start after it.
 constexpr int kStyleReserveSlack = 256;
 // A token's styles go out in whole words of this many bytes, the last one reaching past
@@ -43,6 +41,27 @@ bool IsNumberStart(unsigned char c) {
     return IsAsciiDigit(c) || c == '$' || c == '%' || c == '.';
 }
 
+// The lexer's state as it runs: the open remark's depth, the line that opened it and
+// the column of its "#Rem" there (line -1: a line before the run).
+struct LexState {
+    int remarkDepth = 0;
+    int openingLine = -1;
+    int openingColumn = 0;
+};
+
+bool IsRemarkLineState(LexLineState state) {
+    return state != kLexUnknown && (state & kLexInRemark) != 0;
+}
+int RemarkDepthOf(LexLineState state) {
+    return IsRemarkLineState(state) ? static_cast<int>(state & ~kLexInRemark) : 0;
+}
+// The remembered state of a line that starts in code notes the remark the line opens,
+// which only lexing the line itself tells: two code states are the same start state.
+bool IsSameStartState(LexLineState remembered, int remarkDepth) {
+    if (remarkDepth > 0) return remembered == (kLexInRemark | static_cast<LexLineState>(remarkDepth));
+    return remembered != kLexUnknown && (remembered & kLexInRemark) == 0;
+}
+
 struct Lexer {
     std::string_view text;  // the document's bytes from `base` on
     std::size_t base = 0;
@@ -52,7 +71,10 @@ struct Lexer {
     std::vector<unsigned char>* styles = nullptr;
     bool lineStart = true;  // no word token seen yet on this line
     IdentifierCursor cursor;
-    std::size_t written = 0;  // styles written: the styles buffer beyond holds room only
+    std::size_t written = 0;    // styles written: the styles buffer beyond holds room only
+    int line = 0;               // the current line
+    std::size_t lineBegin = 0;  // where it starts
+    bool lineInCode = true;     // it started in code
 
     // Room for styles up to byte `to` and a word beyond, the buffer at least doubling.
     void MakeRoom(std::size_t to) {
@@ -98,8 +120,7 @@ struct Lexer {
             Fill(to, core::SWSS_Number);
         } else if (lead == '#') {
             if (first && core::EqualsNoCase(word, "#rem")) {
-                state.remarkDepth = 1;
-                state.remarkStart = static_cast<int>(from);
+                state = LexState{1, line, static_cast<int>(from - lineBegin)};
                 Fill(to, core::SWSS_Remark);
             } else {
                 Fill(to, core::SWSS_Directive);
@@ -128,6 +149,35 @@ struct Lexer {
     }
 };
 
+LexLineState PackStartState(const LexState& state) {
+    return state.remarkDepth > 0 ? kLexInRemark | static_cast<LexLineState>(state.remarkDepth) : 0;
+}
+
+// At the end of a line that started in code: whether it opened a remark, and with the
+// "#Rem" at which column. A line whose start state was not known stays unknown: the run
+// only took it for code.
+void NoteLineOpening(std::vector<LexLineState>& list, const Lexer& lexer) {
+    LexLineState& remembered = list[static_cast<std::size_t>(lexer.line)];
+    if (!lexer.lineInCode || remembered == kLexUnknown) return;
+    const bool opened = lexer.state.remarkDepth > 0 && lexer.state.openingLine == lexer.line;
+    remembered = opened ? static_cast<LexLineState>(lexer.state.openingColumn) + 1 : 0;
+}
+
+// The line before `line` (inside a remark) that opened the remark: the last one that
+// starts in code. Left unknown when an unknown state comes first.
+void FindRemarkOpening(const std::vector<LexLineState>& list, int line, LexState& state) {
+    for (int at = std::min(line, static_cast<int>(list.size())) - 1; at >= 0; --at) {
+        const LexLineState remembered = list[static_cast<std::size_t>(at)];
+        if (remembered == kLexUnknown) return;
+        if (IsRemarkLineState(remembered)) continue;
+        if (remembered > 0) {
+            state.openingLine = at;
+            state.openingColumn = static_cast<int>(remembered - 1);
+        }
+        return;
+    }
+}
+
 // The start of the line before the one that starts at `lineStart` (> 0).
 int PreviousLineStart(std::string_view text, int lineStart) {
     int i = lineStart - 1;  // the previous line's line end
@@ -145,7 +195,7 @@ void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded) {
     if (line < 0 || at > list.size() || linesAdded == 0) return;
     if (linesAdded > 0) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(linesAdded),
-                    kUnknownState);
+                    kLexUnknown);
     } else {
         std::size_t count = std::min(static_cast<std::size_t>(-linesAdded), list.size() - at);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(at),
@@ -157,7 +207,7 @@ int FindKnownStateLine(const LexLineStates& states, int line) {
     const auto& list = states.lineStart;
     if (list.empty() || line <= 0) return 0;
     line = std::min(line, static_cast<int>(list.size()) - 1);
-    while (line > 0 && list[static_cast<std::size_t>(line)] == kUnknownState) --line;
+    while (line > 0 && list[static_cast<std::size_t>(line)] == kLexUnknown) --line;
     return line;
 }
 
@@ -178,23 +228,25 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     LexState startState;
     if (states != nullptr) {
         auto& list = states->lineStart;
-        if (list.empty()) list.push_back(LexState{});
+        if (list.empty()) list.push_back(0);
         // Lines beyond the remembered ones or changed since: start again from the last
         // known line, as far back as the text reaches (a caller that passes only the
         // end of the text starts at a known line).
         auto known = [&](int l) {
-            return l < static_cast<int>(list.size()) && list[static_cast<std::size_t>(l)] != kUnknownState;
+            return l < static_cast<int>(list.size()) && list[static_cast<std::size_t>(l)] != kLexUnknown;
         };
         while (line > 0 && !known(line) && lineStart > base) {
             lineStart = PreviousLineStart(text, lineStart - base) + base;
             --line;
         }
-        if (line == 0) list[0] = LexState{};
+        // The text starts in code (an unknown state has the remark bit too).
+        if (line == 0 && (list[0] & kLexInRemark) != 0) list[0] = 0;
         if (known(line))
-            startState = list[static_cast<std::size_t>(line)];
+            startState.remarkDepth = RemarkDepthOf(list[static_cast<std::size_t>(line)]);
         else if (line >= static_cast<int>(list.size()))
-            list.resize(static_cast<std::size_t>(line) + 1, kUnknownState);
+            list.resize(static_cast<std::size_t>(line) + 1, kLexUnknown);
     }
+    const int firstLine = line;
 
     chunk.start = lineStart;
     // Without remembered states below this line the run goes on to the end of the text
@@ -206,6 +258,9 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     chunk.styles.resize(static_cast<std::size_t>(expectedEnd - lineStart) + kStyleWordBytes);
     Lexer lexer{text, static_cast<std::size_t>(base), context, startState, lineStart, &chunk.styles, true, {},
                 0};
+    lexer.line = line;
+    lexer.lineBegin = static_cast<std::size_t>(lineStart);
+    lexer.lineInCode = startState.remarkDepth == 0;
 
     const std::size_t b = static_cast<std::size_t>(base);
     const std::size_t n = static_cast<std::size_t>(size);
@@ -316,16 +371,22 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
             lexer.lineStart = true;
             bool lineEnds = c == kLF || i + 1 >= n || text[i + 1 - b] != kLF;
             if (!lineEnds) continue;
+            if (states != nullptr) NoteLineOpening(states->lineStart, lexer);
             ++line;
             std::size_t next = i + 1;
+            lexer.line = line;
+            lexer.lineBegin = next;
+            lexer.lineInCode = lexer.state.remarkDepth == 0;
             bool unchanged = false;
             if (states != nullptr) {
                 auto& list = states->lineStart;
                 if (line < static_cast<int>(list.size())) {
-                    unchanged = list[static_cast<std::size_t>(line)] == lexer.state;
-                    list[static_cast<std::size_t>(line)] = lexer.state;
+                    LexLineState& remembered = list[static_cast<std::size_t>(line)];
+                    unchanged = IsSameStartState(remembered, lexer.state.remarkDepth);
+                    // A code line keeps the remark it opens until the run lexes it.
+                    if (!unchanged) remembered = PackStartState(lexer.state);
                 } else {
-                    list.push_back(lexer.state);
+                    list.push_back(PackStartState(lexer.state));
                 }
             }
             const bool done =
@@ -340,10 +401,18 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
             }
         }
     }
-    if (states != nullptr) states->lineStart.resize(static_cast<std::size_t>(line) + 1);
+    if (states != nullptr) {
+        states->lineStart.resize(static_cast<std::size_t>(line) + 1);
+        NoteLineOpening(states->lineStart, lexer);
+    }
     lexer.Trim();
     chunk.reachedEnd = true;
-    if (lexer.state.remarkDepth > 0) chunk.openRemarkStart = lexer.state.remarkStart;
+    if (lexer.state.remarkDepth > 0) {
+        if (lexer.state.openingLine < 0 && states != nullptr)
+            FindRemarkOpening(states->lineStart, firstLine, lexer.state);
+        chunk.openRemarkLine = lexer.state.openingLine;
+        chunk.openRemarkColumn = lexer.state.openingColumn;
+    }
     return chunk;
 }
 

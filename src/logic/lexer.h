@@ -15,13 +15,6 @@
 
 namespace editor {
 
-// The lexer state at the start of a line.
-struct LexState {
-    int remarkDepth = 0;   // 0: code; above 0: inside a "#Rem" block, counting nested "#If"
-    int remarkStart = -1;  // byte position of the open remark's "#Rem"
-    friend bool operator==(const LexState&, const LexState&) = default;
-};
-
 struct LexContext {
     const LexerWordTable* words = nullptr;  // keywords and types; null: every word is an identifier
     // Identifier classes while IdentifierStyling is on; null: identifiers keep style 3.
@@ -29,9 +22,19 @@ struct LexContext {
     bool source = true;  // false: the whole text is plain text (style 10)
 };
 
+// The start state of a line in 4 bytes: a large text has hundreds of thousands of lines.
+// A line inside a "#Rem" block holds kLexInRemark with the block's depth (nested "#If"
+// counted). A line in code holds 0, or 1 + the byte column of the "#Rem" with which the
+// line opens a remark: a run that reaches the end of the text inside that remark finds
+// its start there, and the column, unlike a position, stays right when lines above
+// change.
+using LexLineState = std::uint32_t;
+inline constexpr LexLineState kLexInRemark = 0x80000000u;
+inline constexpr LexLineState kLexUnknown = 0xFFFFFFFFu;  // lines an edit inserted
+
 // The start state of every line as the last styling run left it; entry 0 is line 0.
 struct LexLineStates {
-    std::vector<LexState> lineStart;
+    std::vector<LexLineState> lineStart;
 };
 
 // Keeps the remembered states in step with an edit that added (positive) or removed
@@ -44,9 +47,11 @@ struct StyledChunk {
     std::vector<unsigned char> styles;
     bool reachedEnd = false;  // the run styled up to the end of the text
     bool cut = false;         // stopped at `maxEnd`: the run goes on from End()
-    // Start of a remark still open at the end of the text (-1: none); the caller
-    // records it as an outline entry (RecordOpenRemark).
-    int openRemarkStart = -1;
+    // A remark still open at the end of the text, which the caller records as an
+    // outline entry (RecordOpenRemark): the line whose "#Rem" opened it (-1: none) and
+    // that word's byte column in the line.
+    int openRemarkLine = -1;
+    int openRemarkColumn = 0;
     int End() const { return start + static_cast<int>(styles.size()); }
 };
 

@@ -828,6 +828,7 @@ bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptio
         parser.cancel = cancel;
     }
     parser.Run();
+    if (checkpoints) checkpoints->lineCount = static_cast<int>(parser.fold.levels.size());
     foldLevels = std::move(parser.fold.levels);
     return parser.hasMain;
 }
@@ -1146,7 +1147,7 @@ OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, Outlin
     const bool toEnd = reparse.stopIndex >= old.size();
     OutlineSplice splice;
     splice.firstLine = restart.line;
-    splice.oldEndLine = toEnd ? static_cast<int>(foldLevels.size()) : old[reparse.stopIndex].line;
+    splice.oldEndLine = toEnd ? checkpoints.lineCount : old[reparse.stopIndex].line;
     splice.newEndLine = restart.line + static_cast<int>(reparse.foldLevels.size());
     const int lineDelta = splice.newEndLine - splice.oldEndLine;
 
@@ -1174,15 +1175,19 @@ OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, Outlin
 
     splice.hasMain = settle.gathered ? settle.hasMain : HasMainEntry(list, first, document);
 
-    const auto firstLine = foldLevels.begin() + splice.firstLine;
-    if (splice.oldEndLine - splice.firstLine == static_cast<int>(reparse.foldLevels.size())) {
-        std::copy(reparse.foldLevels.begin(), reparse.foldLevels.end(), firstLine);
-    } else {
-        foldLevels.erase(firstLine, foldLevels.begin() + splice.oldEndLine);
-        MakeRoom(foldLevels, reparse.foldLevels.size());
-        foldLevels.insert(foldLevels.begin() + splice.firstLine, reparse.foldLevels.begin(),
-                          reparse.foldLevels.end());
+    if (!foldLevels.empty()) {
+        const auto firstLine = foldLevels.begin() + splice.firstLine;
+        if (splice.oldEndLine - splice.firstLine == static_cast<int>(reparse.foldLevels.size())) {
+            std::copy(reparse.foldLevels.begin(), reparse.foldLevels.end(), firstLine);
+        } else {
+            foldLevels.erase(firstLine, foldLevels.begin() + splice.oldEndLine);
+            MakeRoom(foldLevels, reparse.foldLevels.size());
+            foldLevels.insert(foldLevels.begin() + splice.firstLine, reparse.foldLevels.begin(),
+                              reparse.foldLevels.end());
+        }
     }
+    splice.foldLevels = std::move(reparse.foldLevels);
+    checkpoints.lineCount += lineDelta;
 
     const auto kept = old.begin() + static_cast<std::ptrdiff_t>(reparse.restartIndex) + 1;
     const auto dropped = old.begin() + static_cast<std::ptrdiff_t>(std::min(reparse.stopIndex, old.size()));

@@ -150,6 +150,7 @@ inline constexpr int kOutlineCheckpointLines = 128;
 struct OutlineCheckpoints {
     std::vector<OutlineCheckpoint> list;
     std::size_t textLength = 0;
+    int lineCount = 0;  // of that text
     FoldOptions options;
 };
 
@@ -238,6 +239,8 @@ struct OutlineSplice {
     OutlineEntryList removed;
     std::size_t addedCount = 0;
     bool ownersChanged = false;
+    // The levels of the lines [firstLine, newEndLine).
+    std::vector<int> foldLevels;
 };
 
 // False when the last parse left nothing to start from for this text (another length
@@ -262,7 +265,9 @@ inline bool IsOutlineSpliceReady(const OutlineReparse& reparse) {
     return reparse.finished && reparse.settle.stage == kOutlineSettleReady;
 }
 // Puts a finished reparse's results in place of the old ones (making the splice ready
-// first when it is not): the document's entries in `list`, its levels and checkpoints.
+// first when it is not): the document's entries in `list`, its checkpoints, and its
+// levels in `foldLevels` unless that is empty (an editing component that holds every
+// level takes those of the reparsed lines from the splice).
 OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,
                                    std::vector<int>& foldLevels, OutlineCheckpoints& checkpoints);
 // All three at once. False (nothing changed) when it cannot start.

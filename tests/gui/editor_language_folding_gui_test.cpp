@@ -537,7 +537,9 @@ TEST_F(ChunkedFoldLevelsTest, AParseOfTheEditedLinesEqualsAWholeParse) {
                                std::string(e.name) + " " + std::to_string(e.depth) + " " +
                                std::to_string(e.ownerStart));
         EXPECT_EQ(entries, expected);
-        EXPECT_EQ(document->foldLevels, whole.foldLevels);
+        // The component holds the levels of a whole parse, and the document no copy.
+        EXPECT_EQ(Levels(), whole.foldLevels);
+        EXPECT_TRUE(document->foldLevels.empty());
         EXPECT_EQ(Levels(), LevelsAppliedAtOnce(text));
         EXPECT_EQ(editor::HasFlag(*document, editor::DocHasMain), whole.hasMain);
     }
@@ -599,7 +601,12 @@ TEST_F(EditorFoldingTest, AnEditOrACloseBeforeALargeSpliceIsInPlaceIsSafe) {
             EXPECT_EQ(after[i].ownerStart, whole.entries[i].ownerStart);
             EXPECT_EQ(after[i].depth, whole.entries[i].depth);
         }
-        EXPECT_EQ(document->foldLevels, whole.foldLevels);
+        editor::CompletePendingFoldLevels(*document);
+        std::vector<int> levels;
+        for (int line = 0; line < static_cast<int>(whole.foldLevels.size()); ++line)
+            levels.push_back(Level(line));
+        EXPECT_EQ(levels, whole.foldLevels);
+        EXPECT_TRUE(document->foldLevels.empty());
         EXPECT_TRUE(editor::HasFlag(*document, editor::DocHasMain));
         editor::FreeDocument(document);
     }

@@ -21,11 +21,31 @@ namespace {
 constexpr int kEnd = -1;
 constexpr int kNone = -1;
 
+// The reference's state as it runs: the open remark's depth and its "#Rem".
+struct ReferenceState {
+    int remarkDepth = 0;
+    int remarkStart = -1;
+};
+
 struct ReferenceResult {
     std::vector<unsigned char> styles;
-    std::vector<editor::LexState> lineStart;  // the state at the start of every line
+    // The state at the start of every line as the lexer remembers it: a code line notes
+    // the column of the "#Rem" with which it opens a remark.
+    std::vector<editor::LexLineState> lineStart;
     int openRemarkStart = -1;
 };
+
+// Where the chunk's open remark starts, its line found by the lexer's line ends.
+int OpenRemarkStart(const std::string& text, const editor::StyledChunk& chunk) {
+    if (chunk.openRemarkLine < 0) return -1;
+    std::size_t at = 0;
+    for (int line = 0; line < chunk.openRemarkLine; ++line) {
+        at = text.find_first_of("\r\n", at);
+        if (at == std::string::npos) return -2;
+        at += text.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+    }
+    return static_cast<int>(at) + chunk.openRemarkColumn;
+}
 
 int ReferenceWordStyle(const editor::KeywordTables& tables, std::string_view word) {
     const std::string lower = core::ToLowerText(word);
@@ -38,9 +58,22 @@ struct Reference {
     const std::string& text;
     const editor::KeywordTables& tables;
     const editor::IdentifierIndex* identifiers = nullptr;
-    editor::LexState state;
+    ReferenceState state;
     bool lineStart = true;
     ReferenceResult result;
+    std::size_t lineBegin = 0;
+    bool lineInCode = true;
+
+    editor::LexLineState Packed() const {
+        return state.remarkDepth > 0
+                   ? editor::kLexInRemark | static_cast<editor::LexLineState>(state.remarkDepth)
+                   : 0;
+    }
+    // A line that started in code and ends in a remark opened it.
+    void NoteOpening() {
+        if (lineInCode && state.remarkDepth > 0)
+            result.lineStart.back() = static_cast<editor::LexLineState>(state.remarkStart - lineBegin) + 1;
+    }
 
     void Finish(std::size_t from, std::size_t to, int tokenClass) {
         int style = tokenClass;
@@ -55,7 +88,7 @@ struct Reference {
                     if (core::EqualsNoCase(word, "#rem") || core::EqualsNoCase(word, "#if")) {
                         ++state.remarkDepth;
                     } else if (core::EqualsNoCase(word, "#end") || core::EqualsNoCase(word, "#endif")) {
-                        if (--state.remarkDepth <= 0) state = editor::LexState{};
+                        if (--state.remarkDepth <= 0) state = ReferenceState{};
                     }
                 }
             } else if (numberStart) {
@@ -129,7 +162,7 @@ struct Reference {
 
     ReferenceResult Run() {
         const std::size_t n = text.size();
-        result.lineStart.push_back(state);
+        result.lineStart.push_back(Packed());
         int cls = kNone;
         bool inComment = false;
         bool inString = false;
@@ -146,8 +179,12 @@ struct Reference {
             if (!editor::IsLineEnd(static_cast<unsigned char>(c))) continue;
             lineStart = true;
             if (c == editor::kCR && i + 1 < n && text[i + 1] == editor::kLF) continue;
-            result.lineStart.push_back(state);
+            NoteOpening();
+            result.lineStart.push_back(Packed());
+            lineBegin = i + 1;
+            lineInCode = state.remarkDepth == 0;
         }
+        NoteOpening();
         if (state.remarkDepth > 0) result.openRemarkStart = state.remarkStart;
         return result;
     }
@@ -155,7 +192,7 @@ struct Reference {
 
 ReferenceResult LexByReference(const std::string& text, const editor::KeywordTables& tables,
                                const editor::IdentifierIndex* identifiers = nullptr) {
-    Reference reference{text, tables, identifiers, editor::LexState{}, true, ReferenceResult{}};
+    Reference reference{text, tables, identifiers, ReferenceState{}, true, ReferenceResult{}};
     return reference.Run();
 }
 
@@ -225,7 +262,7 @@ TEST_F(LexerEquivalence, GeneratedSourcesMatchTheReference) {
         EXPECT_EQ(chunk.styles, expected.styles);
         EXPECT_EQ(states.lineStart, expected.lineStart);
         EXPECT_TRUE(chunk.reachedEnd);
-        EXPECT_EQ(chunk.openRemarkStart, expected.openRemarkStart);
+        EXPECT_EQ(OpenRemarkStart(text, chunk), expected.openRemarkStart);
 
         const auto parse = editor::ParseSourceOutline(text, 1);
         const editor::IdentifierIndex index = editor::BuildIdentifierIndex(parse.entries, 1);

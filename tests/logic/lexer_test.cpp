@@ -119,9 +119,10 @@ TEST_F(Lexer, UnclosedRemarkIsReportedForTheOutline) {
     std::string text = "x\n#Rem\nnever closed";
     auto chunk = editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), nullptr, context_);
     EXPECT_TRUE(chunk.reachedEnd);
-    EXPECT_EQ(chunk.openRemarkStart, 2);
+    EXPECT_EQ(chunk.openRemarkLine, 1);
+    EXPECT_EQ(chunk.openRemarkColumn, 0);
     auto closed = editor::StyleLines("#Rem\n#End", 0, 0, 9, nullptr, context_);
-    EXPECT_EQ(closed.openRemarkStart, -1);
+    EXPECT_EQ(closed.openRemarkLine, -1);
 }
 
 // Identifier classes and their order of precedence.
@@ -307,7 +308,8 @@ TEST_F(PartialRestyle, PiecesCutAtMaxEndMatchOneRun) {
         EXPECT_EQ(styles, whole.styles);
         EXPECT_EQ(states.lineStart, wholeStates.lineStart);
         EXPECT_TRUE(chunk.reachedEnd);
-        EXPECT_EQ(chunk.openRemarkStart, whole.openRemarkStart);
+        EXPECT_EQ(chunk.openRemarkLine, whole.openRemarkLine);
+        EXPECT_EQ(chunk.openRemarkColumn, whole.openRemarkColumn);
     }
 }
 
@@ -432,6 +434,7 @@ class StyledComponent : public PartialRestyle {
         lexed_ += static_cast<int>(chunk.styles.size());
         const int styledEnd = editor::FinishStyleRun(extent_, known, chunk, endStyled_, length, 0);
         endStyled_ = std::max(chunk.End(), styledEnd);
+        if (chunk.reachedEnd) openRemark_ = OpenRemarkStart(text_, chunk);
         longestRun_ = std::max(longestRun_, static_cast<int>(chunk.styles.size()));
     }
     // Requests a slice of `slice` bytes past the styled end at a time until the whole
@@ -441,6 +444,9 @@ class StyledComponent : public PartialRestyle {
         for (int guard = length; endStyled_ < length && guard > 0; --guard) Request(endStyled_ + slice);
     }
     // Every style before the component's styled end is the one a full restyle gives.
+    static int OpenRemarkStart(const std::string& text, const editor::StyledChunk& chunk) {
+        return chunk.openRemarkLine < 0 ? -1 : LineStart(text, chunk.openRemarkLine) + chunk.openRemarkColumn;
+    }
     ::testing::AssertionResult StylesCurrent(int to) const {
         if (endStyled_ < to) return ::testing::AssertionFailure() << "styled only to " << endStyled_;
         const auto full = editor::StyleText(text_, context_);
@@ -459,7 +465,8 @@ class StyledComponent : public PartialRestyle {
     std::vector<unsigned char> styles_;
     int endStyled_ = 0;
     int lexed_ = 0;
-    int longestRun_ = 0;  // the most bytes one request styled
+    int longestRun_ = 0;   // the most bytes one request styled
+    int openRemark_ = -1;  // where the open remark the last run to the end reported starts
     editor::LexLineStates states_;
     editor::StyledExtent extent_;
 
@@ -536,6 +543,58 @@ TEST_F(StyledComponent, EditsGiveTheStylesOfAFullRestyle) {
         EXPECT_TRUE(StylesCurrent(Screen(step.at)));
         Request(static_cast<int>(text_.size()));
         EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
+    }
+}
+
+// Edits above, on and inside remarks: after each the remembered line states are those a
+// run over the whole text leaves, the styles those of a full restyle, and a run that
+// reaches the end inside a remark opened above it finds where that remark starts.
+TEST_F(StyledComponent, RemarkEditsKeepTheLineStatesOfAWholeRun) {
+    std::string body;
+    for (int i = 0; i < 60; ++i) body += "\tLocal x" + std::to_string(i) + ":Int = 1 ' note\n";
+    const std::string rem = "#Rem\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* anchor;  // the edit goes at its first occurrence
+        std::size_t erase;
+        const char* insert;
+    } cases[] = {
+        {"a remark opens above every line", body + "Print 1\n" + body, "Print 1", 0, "#Rem\n"},
+        {"the opening line is indented", body + rem + body, "#Rem", 0, "\t "},
+        {"a word goes before the opening #Rem", body + rem + body, "#Rem", 0, "x "},
+        {"a line inside a remark open to the end", rem + body, "x50", 0, "y"},
+        {"lines come inside an open remark", rem + body, "\tLocal x30", 0, "a\nb\n"},
+        {"lines come above an open remark", body + "  #rem\n" + body, "\tLocal x10", 0, "a\n\nb\n"},
+        {"lines go above an open remark", body + rem + body, "\tLocal x10", 40, ""},
+        {"a nested #If goes", rem + "#If X\n" + body + "#End\nPrint\n" + body, "#If X\n", 6, ""},
+        {"a nested #Rem comes", rem + body + "#End\nPrint\n" + body, "\tLocal x20", 0, "#rem\n"},
+        {"the closing #End goes", rem + body + "#End\n" + body, "#End\n", 5, ""},
+        {"the closing #End is no longer first", rem + body + "#End\n" + body, "#End\n", 0, "x"},
+        {"the opening #Rem goes", body + rem + body, "#Rem\n", 5, ""},
+        {"a remark opens on the last line", body + "Print", "Print", 5, "#Rem"},
+        {"a second remark opens after one closed", rem + "#End\n" + body + "Print\n" + body, "Print\n", 0,
+         "  #REM\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(c.text);
+        Request(static_cast<int>(text_.size()));
+        const std::size_t at = text_.find(c.anchor);
+        ASSERT_NE(at, std::string::npos);
+        Edit(at, c.erase, c.insert);
+        Request(Screen(at));
+        EXPECT_TRUE(StylesCurrent(Screen(at)));
+        StyleRestInSlices(500);
+        EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
+        editor::LexLineStates whole;
+        const auto wholeRun = editor::StyleLines(text_, 0, 0, 1, &whole, context_);
+        EXPECT_EQ(states_.lineStart, whole.lineStart);
+        // A keystroke on the last line: its run starts below any remark still open.
+        Edit(text_.size(), 0, " z");
+        Request(static_cast<int>(text_.size()));
+        EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
+        EXPECT_EQ(openRemark_, OpenRemarkStart(text_, wholeRun));
     }
 }
 

@@ -126,7 +126,7 @@ std::string DescribeCompletion(const editor::CompletionIndex& index, int documen
             if (e.type != editor::kNoName) ++uses[e.type];
             out << editor::IndexedName(part, e.name) << " "
                 << (e.type == editor::kNoName ? "-" : editor::IndexedName(part, e.type)) << " " << e.start
-                << " " << e.sequence << " " << e.kind << " " << e.ownerStart << "\n";
+                << " " << e.kind << " " << e.ownerStart << "\n";
         }
         std::vector<std::string> names;
         for (std::uint32_t n = 0; n < uses.size(); ++n) {
@@ -282,8 +282,19 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             const std::vector<std::string> entriesBefore = DescribeDocument(list, kDocument);
             while (!editor::StepOutlineSplice(reparse, kDocument, list, checkpoints, c.spliceWork))
                 ASSERT_EQ(DescribeDocument(list, kDocument), entriesBefore);
+            // On odd rounds an editing component holds the levels: the caller keeps none,
+            // and the component's lines move with the edit, the reparsed ones taking the
+            // splice's levels.
+            const bool held = round % 2 == 0;
+            std::vector<int> none;
             const editor::OutlineSplice splice =
-                editor::FinishOutlineReparse(reparse, kDocument, list, levels, checkpoints);
+                editor::FinishOutlineReparse(reparse, kDocument, list, held ? levels : none, checkpoints);
+            if (!held) {
+                ASSERT_TRUE(none.empty());
+                levels.erase(levels.begin() + splice.firstLine, levels.begin() + splice.oldEndLine);
+                levels.insert(levels.begin() + splice.firstLine, splice.foldLevels.begin(),
+                              splice.foldLevels.end());
+            }
 
             editor::OutlineEntryList whole = OtherEntries(kOtherBefore);
             std::vector<int> wholeLevels;
@@ -293,6 +304,9 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             for (int document : {kOtherBefore, kDocument, kOtherAfter})
                 ASSERT_EQ(DescribeDocument(list, document), DescribeDocument(whole, document));
             ASSERT_EQ(levels, wholeLevels);
+            ASSERT_EQ(checkpoints.lineCount, static_cast<int>(wholeLevels.size()));
+            ASSERT_EQ(splice.foldLevels, std::vector<int>(wholeLevels.begin() + splice.firstLine,
+                                                          wholeLevels.begin() + splice.newEndLine));
             ASSERT_EQ(splice.hasMain, hasMain);
             // Outside the replaced lines the levels are the old ones, moved.
             ASSERT_LE(splice.firstLine, splice.newEndLine);
@@ -600,6 +614,7 @@ TEST(OutlineReparse, APartBuiltAgainInStepsServesTheOldAnswersUntilDone) {
 
 // A remark the lexer found open puts an entry among the document's: the indexes make
 // room for it, so that the places of the entries after it stay right for later splices.
+// Completion needs nothing: it counts its places in the list by the entries' kinds.
 TEST(OutlineReparse, IndexesFollowAnOpenRemarkEntry) {
     std::string text = "Class A\n\tField f:Int\nEnd\nGlobal g:Int\nFunction F(p:Int)\n\tLocal q:Int\nEnd\n";
     editor::OutlineEntryList list = OtherEntries(kOtherBefore);
@@ -611,12 +626,27 @@ TEST(OutlineReparse, IndexesFollowAnOpenRemarkEntry) {
     editor::IdentifierIndex identifiers = editor::BuildIdentifierIndex(list, kDocument);
     const int remarkStart = static_cast<int>(text.find("Global"));
     ASSERT_TRUE(editor::RecordOpenRemark(list, kDocument, remarkStart));
-    editor::NoteCompletionEntryInserted(completion, kDocument, remarkStart);
     editor::NoteIdentifierEntryInserted(identifiers, remarkStart);
     EXPECT_EQ(DescribeCompletion(completion, kDocument),
               DescribeCompletion(editor::BuildCompletionIndex(list), kDocument));
     EXPECT_EQ(DescribeIdentifiers(identifiers),
               DescribeIdentifiers(editor::BuildIdentifierIndex(list, kDocument)));
+    // A later reparse replaces the remark entry with the lines after it; the part
+    // patched for its splice answers as one built anew.
+    const std::string added = "\tLocal r:Int\n";
+    const std::size_t at = text.find("\tLocal q");
+    text.insert(at, added);
+    editor::OutlineEdit edit;
+    editor::NoteOutlineInsertion(edit, static_cast<int>(at), static_cast<int>(added.size()));
+    editor::OutlineSplice splice;
+    ASSERT_TRUE(editor::ReparseSourceOutline(text, kDocument, {}, edit, list, levels, checkpoints, &splice));
+    EXPECT_TRUE(editor::SpliceDocumentCompletion(completion, list, kDocument, splice, edit));
+    EXPECT_EQ(DescribeCompletion(completion, kDocument),
+              DescribeCompletion(editor::BuildCompletionIndex(list), kDocument));
+    const int length = static_cast<int>(text.size());
+    const int caret = static_cast<int>(text.find("Local q")) + 2;
+    EXPECT_EQ(AskCompletion(completion, caret, length),
+              AskCompletion(editor::BuildCompletionIndex(list), caret, length));
 }
 
 // An edit that changes nothing after its own line stops the parse there: the
