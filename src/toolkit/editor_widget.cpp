@@ -3,7 +3,9 @@
 #include <gtk/gtk.h>
 #include <wx/stc/stc.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "toolkit/internal.h"
 #include "toolkit/scintilla_ids.h"
@@ -19,10 +21,40 @@ namespace {
 // all of its text: a second, full repaint after a key. A bar that is not needed before
 // and after is left as it is, and a needed one gets its values in one step (wx sets
 // page, range and position one after another, each a layout of its own).
+//
+// Its caret blinks as the desktop asks of text carets: at the desktop's rate, not at all
+// when blinking is off, and only for the desktop's time after the last input in it
+// (a key, a button, the focus coming in); then it stays shown, and a window at rest
+// does no work at all. The desktop's settings are read again at each input.
 class EditorControl : public wxStyledTextCtrl {
   public:
     EditorControl(wxWindow* parent, const wxPoint& pos, const wxSize& size)
-        : wxStyledTextCtrl(parent, wxID_ANY, pos, size), defaults_(this) {}
+        : wxStyledTextCtrl(parent, wxID_ANY, pos, size), defaults_(this) {
+        restTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RestCaret(); });
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            WakeCaret();
+            e.Skip();
+        });
+        for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN}) {
+            Bind(type, [this](wxMouseEvent& e) {
+                WakeCaret();
+                e.Skip();
+            });
+        }
+        Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
+            WakeCaret();
+            e.Skip();
+        });
+        WakeCaret();
+    }
+
+    // A caret period the program asks for (0: steady) replaces the desktop's blinking,
+    // its timeout included.
+    void AskCaretPeriod(int ms) {
+        periodAsked_ = std::max(ms, 0);
+        ApplyCaretPeriod();
+    }
+    int GetCaretPeriodShown() const { return periodAsked_ ? *periodAsked_ : desktop_.period; }
 
     // Each paint's drawing context takes the control's default font and colours; the
     // component sets its own for everything it draws.
@@ -54,7 +86,61 @@ class EditorControl : public wxStyledTextCtrl {
     }
 
   private:
+    struct DesktopCaret {
+        int period = 0;        // ms between showing and hiding; 0: steady
+        int restAfterMs = -1;  // the blinking stops this long after the last input; -1: never
+    };
+
+    // GTK's cursor settings: a blink cycle (shown and hidden) in ms, and the seconds of
+    // blinking after an input.
+    static DesktopCaret ReadDesktopCaret() {
+        gboolean blink = TRUE;
+        gint cycle = kGtkDefaultBlinkCycleMs;
+        gint timeout = kGtkDefaultBlinkTimeoutS;
+        if (GtkSettings* settings = gtk_settings_get_default())
+            g_object_get(settings, "gtk-cursor-blink", &blink, "gtk-cursor-blink-time", &cycle,
+                         "gtk-cursor-blink-timeout", &timeout, nullptr);
+        DesktopCaret caret;
+        caret.period = blink ? std::max(cycle / 2, 1) : 0;
+        if (timeout > 0 && timeout < kNeverRestS) caret.restAfterMs = timeout * kMsPerS;
+        return caret;
+    }
+
+    void ApplyCaretPeriod() {
+        const int period = periodAsked_ ? *periodAsked_ : resting_ ? 0 : desktop_.period;
+        if (period != periodApplied_) {
+            periodApplied_ = period;
+            SendMsg(sci::SCI_SETCARETPERIOD, static_cast<wxUIntPtr>(period));
+        }
+    }
+
+    void WakeCaret() {
+        desktop_ = ReadDesktopCaret();
+        resting_ = false;
+        ApplyCaretPeriod();
+        if (desktop_.restAfterMs >= 0)
+            restTimer_.StartOnce(desktop_.restAfterMs);
+        else
+            restTimer_.Stop();
+    }
+
+    void RestCaret() {
+        resting_ = true;
+        ApplyCaretPeriod();
+    }
+
+    static constexpr gint kGtkDefaultBlinkCycleMs = 1200;
+    static constexpr gint kGtkDefaultBlinkTimeoutS = 10;
+    // GTK's way of saying "blink for ever".
+    static constexpr gint kNeverRestS = G_MAXINT / 1000;
+    static constexpr int kMsPerS = 1000;
+
     internal::KeptDefaultAttributes defaults_;
+    wxTimer restTimer_;
+    DesktopCaret desktop_;
+    std::optional<int> periodAsked_;
+    bool resting_ = false;
+    int periodApplied_ = -1;
 };
 
 struct NotificationBinding {
@@ -204,6 +290,13 @@ bool IsEditorWidget(int widget) {
 }
 
 std::intptr_t SendEditorMessage(int widget, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == sci::SCI_SETCARETPERIOD || message == sci::SCI_GETCARETPERIOD) {
+        auto* control = dynamic_cast<EditorControl*>(EditorOf(widget));
+        if (!control) return 0;
+        if (message == sci::SCI_GETCARETPERIOD) return control->GetCaretPeriodShown();
+        control->AskCaretPeriod(static_cast<int>(wParam));
+        return 0;
+    }
     auto* stc = EditorOf(widget);
     return stc ? stc->SendMsg(static_cast<int>(message), static_cast<wxUIntPtr>(wParam),
                               static_cast<wxIntPtr>(lParam))

@@ -187,6 +187,12 @@ bool SimulateSystemColorsChanged(int window) {
     return true;
 }
 
+void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds) {
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_set(settings, "gtk-cursor-blink", blink ? TRUE : FALSE, "gtk-cursor-blink-time", cycleMs,
+                     "gtk-cursor-blink-timeout", timeoutSeconds, nullptr);
+}
+
 long CountWindowPaintPasses(int window) {
     static std::map<int, long> passes;
     auto* record = internal::FindWindowRecord(window);

@@ -34,6 +34,10 @@ bool SimulateClickAt(int screenX, int screenY, SimulatedButton button, int modif
 // The window hears that the system's colours or theme changed, as the desktop tells it.
 bool SimulateSystemColorsChanged(int window);
 
+// The desktop's text caret settings change: whether carets blink, the time of one blink
+// (shown and hidden) and the seconds they blink after an input.
+void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds);
+
 // Counts the passes in which the window system had the window draw anything (each
 // repaint of the screen for it, whichever of its widgets changed): the first call
 // starts the count at 0, later calls return how many passes came since.

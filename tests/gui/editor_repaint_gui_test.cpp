@@ -89,15 +89,18 @@ class EditorRepaint : public ProgramTest {
 
     // Counts the active editor's paints from here on, with the keyboard in it.
     void WatchPaints() {
-        const int editor = Editor();
         // The caret's blinking paints on its own clock; it is not what is counted.
-        tk::SendEditorMessage(editor, sci::SCI_SETCARETPERIOD, 0);
-        tk::SetEditorNotifyCallback(editor, [this](int widget, const tk::EditorNotification& n) {
+        tk::SendEditorMessage(Editor(), sci::SCI_SETCARETPERIOD, 0);
+        CountPaints();
+        ASSERT_TRUE(tk::SimulateClickWidget(Editor()));
+        Settle();
+    }
+
+    void CountPaints() {
+        tk::SetEditorNotifyCallback(Editor(), [this](int widget, const tk::EditorNotification& n) {
             if (n.code == sci::SCN_PAINTED) ++paints_;
             editor::HandleEditorNotification(widget, n);
         });
-        ASSERT_TRUE(tk::SimulateClickWidget(editor));
-        Settle();
     }
 
     // Runs the program until whatever came before has been painted; counting starts anew.
@@ -320,6 +323,48 @@ TEST_F(EditorRepaint, TheEditorsOwnTextDrawingLooksAsWxsOwn) {
             tk::SetEditorTextLayer(true);
             return wxs;
         });
+}
+
+// The caret blinks at the desktop's rate after an input and, after the desktop's timeout,
+// stays shown: the window at rest paints nothing until the next key or click. With the
+// desktop's blinking off it never blinks.
+TEST_F(EditorRepaint, TheCaretBlinksAsTheDesktopAsksAndRestsAfterItsTimeout) {
+    constexpr int kCycleMs = 200;  // shown and hidden: a paint every 100 ms
+    constexpr int kTimeoutSeconds = 1;
+    constexpr int kBlinkingMs = 700;
+    constexpr int kPastTimeoutMs = 1800;
+    constexpr int kAtRestMs = 1000;
+    constexpr int kSomeBlinks = 3;
+    tk::SimulateDesktopCaretSettings(true, kCycleMs, kTimeoutSeconds);
+    Start();
+    if (!Active()) Command(core::SWM_New);
+    ASSERT_TRUE(Active());
+    SetText("Local a:Int = 1\nLocal b:Int = 2\n");
+    CountPaints();
+    const struct {
+        const char* input;
+        std::function<bool()> send;
+    } inputs[] = {
+        {"a click", [] { return tk::SimulateClickWidget(Editor()); }},
+        {"a key", [] { return tk::SimulateShortcut(tk::KeyRight); }},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.input);
+        ASSERT_TRUE(input.send());
+        paints_ = 0;
+        RunFor(kBlinkingMs);
+        EXPECT_GE(paints_, kSomeBlinks);
+        RunFor(kPastTimeoutMs);
+        paints_ = 0;
+        RunFor(kAtRestMs);
+        EXPECT_EQ(paints_, 0);
+    }
+    tk::SimulateDesktopCaretSettings(false, kCycleMs, kTimeoutSeconds);
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyLeft));
+    RunFor(kSettleMs);
+    paints_ = 0;
+    RunFor(kBlinkingMs);
+    EXPECT_EQ(paints_, 0);
 }
 
 }  // namespace
