@@ -208,15 +208,17 @@ TEST_F(LostDisplay, UnsavedTextsComeBackAsModifiedDocumentsAtTheNextStart) {
     ASSERT_TRUE(WaitForTitle(display, window, "kept.txt"));
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
-    // A freshly mapped window may not take the keyboard yet on a busy machine: the click
-    // and the letters are given again until the title shows the typing arrived.
+    // A freshly mapped window may not take the keyboard yet on a busy machine, and the
+    // first letters of a word may be lost: the click and a letter are given again until
+    // the title shows the typing arrived; from then on every letter arrives.
     bool typed = false;
     for (int attempt = 0; attempt < kTypingAttempts && !typed; ++attempt) {
         ClickInto(display, window, attributes.width / 3, attributes.height / 2);
-        TypeLetters(display, "typed ");
+        TypeLetters(display, "x");
         typed = WaitForTitle(display, window, "*kept.txt", kTypingWaitMs);
     }
     ASSERT_TRUE(typed);
+    TypeLetters(display, "typed ");
     // A new untitled document (Ctrl+N) with text of its own.
     const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
     XTestFakeKeyEvent(display, control, True, CurrentTime);
