@@ -169,13 +169,17 @@ TEST_F(FindReplace, ReplaceAllWithinTheSelectionIsOneUndoStep) {
 TEST_F(FindReplace, QuickReplaceRenamesTheWholeWordIgnoringCase) {
     SetText("count = counter + Count\nprint count");
     editor::SetEditorSelection(Editor(), 32, 32);  // inside the last "count"
-    tk::SetActiveWindow(kMainWindow);
-    tk::SetWidgetFocus(Editor());
-    // The window system activates the window in its own time (late on a busy machine);
-    // quick replace opens only over the active main window.
-    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return tk::GetActiveWindow() == kMainWindow; }));
-    RunQueued();
-    Command(core::SWM_QuickReplace);
+    // The window system activates the window in its own time (late on a busy machine,
+    // where an activation may also be taken back once before it settles); quick replace
+    // opens only over the active main window.
+    constexpr int kActivationAttempts = 3;
+    for (int attempt = 0; attempt < kActivationAttempts && !tk::IsWindow(kQuickReplaceWindow); ++attempt) {
+        tk::SetActiveWindow(kMainWindow);
+        tk::SetWidgetFocus(Editor());
+        ASSERT_TRUE(testing_gui::RunProgramUntil([] { return tk::GetActiveWindow() == kMainWindow; }));
+        RunQueued();
+        Command(core::SWM_QuickReplace);
+    }
     ASSERT_TRUE(tk::IsWindow(kQuickReplaceWindow));
     EXPECT_TRUE(tk::IsOverlayWindow(kQuickReplaceWindow));
     EXPECT_EQ(tk::GetWidgetText(kQuickReplaceEntry), "count");
