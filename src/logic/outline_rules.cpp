@@ -141,39 +141,6 @@ void KeepClassRows(OutlineExpansionList& memory, OutlineRowChoice& choice) {
                   std::make_move_iterator(choice.classRows.end()));
 }
 
-// The choice without its rows: the document's entries and the top row.
-void BeginOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
-                           const OutlineOptions& options) {
-    choice = OutlineRowChoice{};
-    choice.document = document;
-    choice.options = options;
-    if (options.sourceDocument) {
-        const auto own = [document](const OutlineEntry& entry) { return entry.document == document; };
-        const auto from = std::find_if(entries.begin(), entries.end(), own);
-        const auto to = std::find_if_not(from, entries.end(), own);
-        choice.first = static_cast<std::size_t>(from - entries.begin());
-        choice.end = static_cast<std::size_t>(to - entries.begin());
-        for (auto entry = from; entry != to; ++entry) {
-            if (IsClassOrInterface(entry->kind)) choice.owners.emplace_back(entry->start, entry->kind);
-            // Without its owner a method is counted as shown.
-            if (EntryMakesRow(*entry, 0, options)) ++choice.rowsAtMost;
-        }
-        std::sort(choice.owners.begin(), choice.owners.end());
-    }
-    choice.next = choice.first;
-    choice.rowsAtMost += 2;  // the top and bottom rows
-}
-
-void AddTopRow(OutlineRowChoice& choice) {
-    if ((choice.options.categories & OutlineTopBottom) != 0)
-        choice.rows.push_back(MakeEndRow(true, !choice.options.expandClasses));
-}
-
-void AddBottomRow(OutlineRowChoice& choice) {
-    if ((choice.options.categories & OutlineTopBottom) != 0)
-        choice.rows.push_back(MakeEndRow(false, !choice.options.expandClasses));
-}
-
 }  // namespace
 
 std::string GetOutlineLineText(std::string_view line) {
@@ -220,29 +187,40 @@ std::vector<OutlineRow> ChooseOutlineRows(const editor::OutlineEntryList& entrie
                                           const std::vector<bool>& currentCollapsed,
                                           OutlineExpansionList& memory) {
     OutlineRowChoice choice;
-    StartOutlineRowChoice(choice, entries, document, options);
-    StepOutlineRowChoice(choice, entries, text, choice.end - choice.first);
-    return FinishOutlineRowChoice(choice, entries, currentCollapsed, memory);
-}
-
-void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
-                           const OutlineOptions& options) {
-    BeginOutlineRowChoice(choice, entries, document, options);
+    StartOutlineRowStream(choice, entries, document, options, currentCollapsed, memory);
     // Room for every row there may be: grown a row at a time, a large document's rows
     // would be copied into a block twice the size while the old one is still held, and
     // room never used is never touched.
     choice.rows.reserve(choice.rowsAtMost);
-    AddTopRow(choice);
+    StepOutlineRowChoice(choice, entries, text, choice.end - choice.first);
+    return EndOutlineRowStream(choice, memory);
 }
 
 void StartOutlineRowStream(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
                            const OutlineOptions& options, const std::vector<bool>& currentCollapsed,
                            const OutlineExpansionList& memory) {
-    BeginOutlineRowChoice(choice, entries, document, options);
-    choice.streamed = true;
+    choice = OutlineRowChoice{};
+    choice.document = document;
+    choice.options = options;
+    if (options.sourceDocument) {
+        const auto own = [document](const OutlineEntry& entry) { return entry.document == document; };
+        const auto from = std::find_if(entries.begin(), entries.end(), own);
+        const auto to = std::find_if_not(from, entries.end(), own);
+        choice.first = static_cast<std::size_t>(from - entries.begin());
+        choice.end = static_cast<std::size_t>(to - entries.begin());
+        for (auto entry = from; entry != to; ++entry) {
+            if (IsClassOrInterface(entry->kind)) choice.owners.emplace_back(entry->start, entry->kind);
+            // Without its owner a method is counted as shown.
+            if (EntryMakesRow(*entry, 0, options)) ++choice.rowsAtMost;
+        }
+        std::sort(choice.owners.begin(), choice.owners.end());
+    }
+    choice.next = choice.first;
+    choice.rowsAtMost += 2;  // the top and bottom rows
     choice.flips = ReadRowFlips(memory, document, entries, choice.first, choice.end, currentCollapsed,
                                 !options.expandClasses);
-    AddTopRow(choice);
+    if ((options.categories & OutlineTopBottom) != 0)
+        choice.rows.push_back(MakeEndRow(true, !options.expandClasses));
 }
 
 std::size_t GetOutlineChoicePartEnd(const OutlineRowChoice& choice, std::size_t maxEntries) {
@@ -282,26 +260,12 @@ bool StepOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryLi
         }
         if (IsClassOrInterface(entry.kind)) {
             const int index = static_cast<int>(choice.taken + choice.rows.size());
-            if (choice.streamed && FlipsRow(choice.flips, name, index)) row.collapsed = !defaultCollapsed;
+            if (FlipsRow(choice.flips, name, index)) row.collapsed = !defaultCollapsed;
             choice.classRows.push_back({choice.document, std::string(name), index, OutlineMark::None});
         }
         choice.rows.push_back(std::move(row));
     }
     return choice.next >= choice.end;
-}
-
-std::vector<OutlineRow> FinishOutlineRowChoice(OutlineRowChoice& choice,
-                                               const editor::OutlineEntryList& entries,
-                                               const std::vector<bool>& currentCollapsed,
-                                               OutlineExpansionList& memory) {
-    const bool defaultCollapsed = !choice.options.expandClasses;
-    const OutlineRowFlips flips = ReadRowFlips(memory, choice.document, entries, choice.first, choice.end,
-                                               currentCollapsed, defaultCollapsed);
-    for (const OutlineExpansionRecord& record : choice.classRows) {
-        if (FlipsRow(flips, record.name, record.row))
-            choice.rows[static_cast<std::size_t>(record.row)].collapsed = !defaultCollapsed;
-    }
-    return EndOutlineRowStream(choice, memory);
 }
 
 std::vector<OutlineRow> TakeOutlineChoiceRows(OutlineRowChoice& choice) {
@@ -310,7 +274,8 @@ std::vector<OutlineRow> TakeOutlineChoiceRows(OutlineRowChoice& choice) {
 }
 
 std::vector<OutlineRow> EndOutlineRowStream(OutlineRowChoice& choice, OutlineExpansionList& memory) {
-    AddBottomRow(choice);
+    if ((choice.options.categories & OutlineTopBottom) != 0)
+        choice.rows.push_back(MakeEndRow(false, !choice.options.expandClasses));
     KeepClassRows(memory, choice);
     std::vector<OutlineRow> rows = std::move(choice.rows);
     choice = OutlineRowChoice{};

@@ -82,13 +82,16 @@ struct OutlineRowFlips {
     std::unordered_set<int> rows;
 };
 
-// The same choice made a part at a time, so that a large document's rows never hold the
-// window for long. Start finds the document's entries (kept together in the list); each
-// step makes the rows of at most `maxEntries` more of them from the same `entries` (they
-// are found by index: a change to the list means starting again) and `text`, which holds
-// the document's bytes from `textBase` on, at least the lines of those entries; Finish
-// gives the rows their collapsed states from `currentCollapsed` and `memory`, read only
-// then, and updates `memory`. The result is the one ChooseOutlineRows gives.
+// The same choice made a part at a time and handed over as it is made, so that a large
+// document's rows never hold the window for long and are never held here and in the list
+// at once. Start finds the document's entries (kept together in the list) and reads the
+// collapsed states from `currentCollapsed` and `memory` (left as they are until End);
+// each step makes the rows of at most `maxEntries` more entries, in their final state,
+// from the same `entries` (they are found by index: a change to the list means starting
+// again) and `text`, which holds the document's bytes from `textBase` on, at least the
+// lines of those entries. Take hands over the rows made so far; End adds the last row,
+// updates `memory` and gives the rows not taken yet. All rows taken, in order, are the
+// ones ChooseOutlineRows gives.
 struct OutlineRowChoice {
     int document = 0;
     OutlineOptions options;
@@ -100,31 +103,16 @@ struct OutlineRowChoice {
     std::vector<OutlineRow> rows;             // made and not taken yet: rows[0] is row `taken`
     std::size_t taken = 0;
     OutlineExpansionList classRows;  // one per class or interface row
-    // Handed over as made: the collapsed states were read at the start.
-    bool streamed = false;
     OutlineRowFlips flips;
 };
-void StartOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
-                           const OutlineOptions& options);
+void StartOutlineRowStream(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
+                           const OutlineOptions& options, const std::vector<bool>& currentCollapsed,
+                           const OutlineExpansionList& memory);
 // The entries the next step of at most `maxEntries` reads: [next, returned end).
 std::size_t GetOutlineChoicePartEnd(const OutlineRowChoice& choice, std::size_t maxEntries);
 // True when every entry has its row.
 bool StepOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryList& entries,
                           std::string_view text, std::size_t maxEntries, std::size_t textBase = 0);
-std::vector<OutlineRow> FinishOutlineRowChoice(OutlineRowChoice& choice,
-                                               const editor::OutlineEntryList& entries,
-                                               const std::vector<bool>& currentCollapsed,
-                                               OutlineExpansionList& memory);
-
-// The same choice handed over as it is made, so that a large document's rows are never
-// held here and in the list at once. Start reads the collapsed states at once, from
-// `currentCollapsed` and `memory` (left as they are until End): each step then makes its
-// rows in their final state. Take hands over the rows made so far; End adds the last row,
-// updates `memory` and gives the rows not taken yet. All rows taken, in order, are the
-// ones ChooseOutlineRows gives.
-void StartOutlineRowStream(OutlineRowChoice& choice, const editor::OutlineEntryList& entries, int document,
-                           const OutlineOptions& options, const std::vector<bool>& currentCollapsed,
-                           const OutlineExpansionList& memory);
 std::vector<OutlineRow> TakeOutlineChoiceRows(OutlineRowChoice& choice);
 std::vector<OutlineRow> EndOutlineRowStream(OutlineRowChoice& choice, OutlineExpansionList& memory);
 

@@ -94,8 +94,8 @@ void ForgetWidgetsOfWindow(int window);
 // Drops the records of the menu bars a closing window owns (the window frees the bars).
 void ForgetMenuBarsOfWindow(int window);
 
-// The editing component's paints draw their text through one layout per paint
-// (editor_paint.cpp); set once the toolkit has started.
+// The editing component's paints draw their text through layouts kept from paint to
+// paint (editor_paint.cpp); set once the toolkit has started.
 void UseEditorPaintContexts();
 
 wxString ToWx(const std::string& text);

@@ -294,7 +294,9 @@ TEST(OutlineRules, RowsChosenInPartsMatchOneChoice) {
                 entries.insert(entries.begin() + 1, own.begin(), own.end());
 
                 mainwindow::OutlineRowChoice choice;
-                mainwindow::StartOutlineRowChoice(choice, entries, kDocument, set.options);
+                mainwindow::StartOutlineRowStream(choice, entries, kDocument, set.options, shown,
+                                                  partsMemory);
+                std::vector<OutlineRow> inParts;
                 // Each part is given the lines of its entries only.
                 const std::string& text = edits[e];
                 std::size_t steps = 0;
@@ -309,8 +311,11 @@ TEST(OutlineRules, RowsChosenInPartsMatchOneChoice) {
                     }
                     done = mainwindow::StepOutlineRowChoice(
                         choice, entries, std::string_view(text).substr(from, to - from), part, from);
+                    for (auto& row : mainwindow::TakeOutlineChoiceRows(choice))
+                        inParts.push_back(std::move(row));
                 }
-                const auto inParts = mainwindow::FinishOutlineRowChoice(choice, entries, shown, partsMemory);
+                for (auto& row : mainwindow::EndOutlineRowStream(choice, partsMemory))
+                    inParts.push_back(std::move(row));
                 const auto whole = mainwindow::ChooseOutlineRows(entries, kDocument, edits[e], set.options,
                                                                  shown, wholeMemory);
                 EXPECT_EQ(Describe(inParts), Describe(whole)) << "edit " << e;
