@@ -190,6 +190,14 @@ struct Reference {
     }
 };
 
+// Every remembered line state, as the lexer reads it.
+std::vector<editor::LexLineState> ReadAll(const editor::LexLineStates& states) {
+    std::vector<editor::LexLineState> all;
+    for (int line = 0; line < editor::CountLexLineStates(states); ++line)
+        all.push_back(editor::ReadLexLineState(states, line));
+    return all;
+}
+
 ReferenceResult LexByReference(const std::string& text, const editor::KeywordTables& tables,
                                const editor::IdentifierIndex* identifiers = nullptr) {
     Reference reference{text, tables, identifiers, ReferenceState{}, true, ReferenceResult{}};
@@ -260,7 +268,7 @@ TEST_F(LexerEquivalence, GeneratedSourcesMatchTheReference) {
         editor::LexLineStates states;
         const auto chunk = editor::StyleLines(text, 0, 0, 1, &states, Context(nullptr));
         EXPECT_EQ(chunk.styles, expected.styles);
-        EXPECT_EQ(states.lineStart, expected.lineStart);
+        EXPECT_EQ(ReadAll(states), expected.lineStart);
         EXPECT_TRUE(chunk.reachedEnd);
         EXPECT_EQ(OpenRemarkStart(text, chunk), expected.openRemarkStart);
 

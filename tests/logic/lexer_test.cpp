@@ -238,6 +238,13 @@ class PartialRestyle : public Lexer {
         for (int i = 0; i < pos; ++i) line += text[static_cast<std::size_t>(i)] == '\n';
         return line;
     }
+    // Every remembered line state, as the lexer reads it.
+    static std::vector<editor::LexLineState> ReadAll(const editor::LexLineStates& states) {
+        std::vector<editor::LexLineState> all;
+        for (int line = 0; line < editor::CountLexLineStates(states); ++line)
+            all.push_back(editor::ReadLexLineState(states, line));
+        return all;
+    }
 };
 
 const char* const kSample =
@@ -266,7 +273,7 @@ TEST_F(PartialRestyle, FromEveryLineMatchesFullRestyle) {
     editor::LexLineStates states;
     editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), &states, context_);
     int lines = LineOf(text, static_cast<int>(text.size())) + 1;
-    ASSERT_EQ(static_cast<int>(states.lineStart.size()), lines);
+    ASSERT_EQ(editor::CountLexLineStates(states), lines);
     for (int line = 0; line < lines; ++line) {
         editor::LexLineStates copy = states;
         int start = LineStart(text, line);
@@ -306,7 +313,7 @@ TEST_F(PartialRestyle, PiecesCutAtMaxEndMatchOneRun) {
         }
         EXPECT_GT(pieces, 1);
         EXPECT_EQ(styles, whole.styles);
-        EXPECT_EQ(states.lineStart, wholeStates.lineStart);
+        EXPECT_EQ(ReadAll(states), ReadAll(wholeStates));
         EXPECT_TRUE(chunk.reachedEnd);
         EXPECT_EQ(chunk.openRemarkLine, whole.openRemarkLine);
         EXPECT_EQ(chunk.openRemarkColumn, whole.openRemarkColumn);
@@ -589,7 +596,7 @@ TEST_F(StyledComponent, RemarkEditsKeepTheLineStatesOfAWholeRun) {
         EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
         editor::LexLineStates whole;
         const auto wholeRun = editor::StyleLines(text_, 0, 0, 1, &whole, context_);
-        EXPECT_EQ(states_.lineStart, whole.lineStart);
+        EXPECT_EQ(ReadAll(states_), ReadAll(whole));
         // A keystroke on the last line: its run starts below any remark still open.
         Edit(text_.size(), 0, " z");
         Request(static_cast<int>(text_.size()));
