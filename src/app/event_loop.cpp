@@ -1,5 +1,8 @@
 #include "app/event_loop.h"
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
 #include <utility>
 
 #include "app/dispatcher.h"
@@ -42,6 +45,11 @@ bool afterInput = false;
 bool idleWorkLeft = false;
 // The start-up's freed memory has not gone back to the system yet.
 bool startupMemoryHeld = true;
+using Clock = std::chrono::steady_clock;
+// When it goes back: a while after the start-up's idle work is done, as the window's
+// first paints and the toolkit's own start-up work free memory after that work.
+constexpr std::chrono::milliseconds kStartupTrimDelay{1000};
+std::optional<Clock::time_point> startupTrimDue;
 
 // Applies one keyword case correction, unless its editor has gone or the text at the
 // range is no longer the word it was queued for (in any letter case: the user may
@@ -88,7 +96,7 @@ void RunIdleTasks() {
     // pause a walk of a large document's heap). A parse on a worker is start-up work too.
     if (startupMemoryHeld && !idleWorkLeft && !editor::IsAnyDocumentParsingInBackground()) {
         startupMemoryHeld = false;
-        tk::ReturnFreeMemory();
+        startupTrimDue = Clock::now() + kStartupTrimDelay;
     }
 }
 
@@ -130,7 +138,17 @@ int RunEventLoopPass(int longestWaitMs) {
         wait = kIdleWorkWaitMs;
     else if (idleTasksDue)
         wait = afterInput ? kQuietWaitMs : 0;
+    if (startupTrimDue) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*startupTrimDue - Clock::now()).count();
+        const int untilTrim = static_cast<int>(std::max<decltype(left)>(left, 0));
+        wait = wait == tk::kWaitForever ? untilTrim : std::min(wait, untilTrim);
+    }
     tk::ToolkitEvent event = tk::EventWait(wait);
+    if (startupTrimDue && Clock::now() >= *startupTrimDue) {
+        startupTrimDue.reset();
+        tk::ReturnFreeMemory();
+    }
     if (event.kind == tk::NoEvent) {
         idleTasksDue = false;
         afterInput = false;

@@ -50,7 +50,7 @@ std::string_view NameOf(const DocumentCompletionIndex& part, std::uint32_t at) {
 }
 std::string_view TypeOf(const DocumentCompletionIndex& part, std::uint32_t at) {
     const std::uint32_t type = part.entries[at].type;
-    return type == kNoName ? std::string_view() : IndexedName(part, type);
+    return type == kNoIndexedType ? std::string_view() : IndexedName(part, type);
 }
 
 using Positions = std::vector<std::uint32_t>;
@@ -165,9 +165,17 @@ bool IsIndexedKind(int kind) {
 IndexedEntry MakeIndexedEntry(DocumentCompletionIndex& part, const OutlineEntry& entry) {
     IndexedEntry item;
     item.name = UseName(part, entry.name);
-    if (!entry.type.empty()) item.type = UseName(part, entry.type);
+    if (!entry.type.empty()) {
+        // A part with more names than the type's bits count (far beyond any real
+        // source) leaves the rest of its types out.
+        const std::uint32_t type = UseName(part, entry.type);
+        if (type < kNoIndexedType)
+            item.type = type;
+        else
+            DropName(part, type);
+    }
     item.start = entry.start;
-    item.kind = entry.kind;
+    item.kind = static_cast<std::uint32_t>(entry.kind);
     item.ownerStart = entry.ownerStart;
     return item;
 }
@@ -183,7 +191,7 @@ bool InMembers(const IndexedEntry& entry) {
     return IsMemberKind(entry.kind);
 }
 bool InTyped(const IndexedEntry& entry) {
-    return entry.type != kNoName;
+    return entry.type != kNoIndexedType;
 }
 bool InClasses(const IndexedEntry& entry) {
     return entry.kind == kOutlineClass;
@@ -571,7 +579,7 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
     std::vector<int> removedClasses, removedFunctions;
     for (auto at = firstAt; at != lastAt; ++at) {
         DropName(part, at->name);
-        DropName(part, at->type);
+        if (at->type != kNoIndexedType) DropName(part, at->type);
         if (InClasses(*at)) removedClasses.push_back(at->start);
         if (InFunctions(*at)) removedFunctions.push_back(at->start);
     }

@@ -24,13 +24,17 @@ std::string_view GetExpressionBefore(std::string_view text, int position);
 // by owner, and the declared types and classes by lower-cased name. The entries are in
 // text order, so by start, and in the order of the document's entries of their kinds.
 // Names and types are kept once each, not once per entry.
+// An entry in 16 bytes: the kind (1 to 8) shares a word with the type's number.
+inline constexpr unsigned kIndexedTypeBits = 28;
+inline constexpr std::uint32_t kNoIndexedType = (1u << kIndexedTypeBits) - 1;
 struct IndexedEntry {
-    std::uint32_t name = 0;        // in the part's names
-    std::uint32_t type = kNoName;  // in the part's names; kNoName when none
+    std::uint32_t name = 0;                                  // in the part's names
+    std::uint32_t type : kIndexedTypeBits = kNoIndexedType;  // in the part's names; kNoIndexedType when none
+    std::uint32_t kind : 32 - kIndexedTypeBits = 0;
     int start = 0;
     int ownerStart = kNoOwner;
-    int kind = 0;
 };
+static_assert(kOutlineField < (1 << (32 - kIndexedTypeBits)), "every indexed kind fits its bits");
 
 struct DocumentCompletionIndex {
     int document = 0;

@@ -1,7 +1,6 @@
 #include "toolkit/canvas.h"
 
 #include <gtk/gtk.h>
-#include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
 
 #include "toolkit/events.h"
@@ -23,6 +22,37 @@ bool MouseInWindow(const wxWindow& window, wxPoint& at) {
     if (!area || !gtk_widget_get_window(area)) return false;
     at = window.ScreenToClient(wxGetMousePosition());
     return true;
+}
+
+// Shows one box of canvas pixels (0xAABBGGRR, shown opaque) at its place in the window.
+void PaintBufferBox(cairo_t* cr, const internal::ImagePixels& buffer, const wxRect& box) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.width, box.height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < box.height; ++y) {
+        const std::uint32_t* from =
+            buffer.pixels.data() +
+            static_cast<std::size_t>(box.y + y) * static_cast<std::size_t>(buffer.width) +
+            static_cast<std::size_t>(box.x);
+        auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        // The screen's order is 0x__RRGGBB; its top byte is not read.
+        for (int x = 0; x < box.width; ++x) {
+            const std::uint32_t c = from[x];
+            to[x] = (c & 0x00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    cairo_save(cr);
+    cairo_set_source_surface(cr, surface, box.x, box.y);
+    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
 }
 
 class CanvasWindow : public wxWindow {
@@ -71,10 +101,7 @@ class CanvasWindow : public wxWindow {
     int number = -1;
     internal::ImagePixels buffer;
 
-    void Present() {
-        shownValid_ = false;
-        Refresh(false);
-    }
+    void Present() { Refresh(false); }
 
     void SetShape(int shape) {
         static const wxStockCursor kShapes[] = {wxCURSOR_ARROW, wxCURSOR_IBEAM,  wxCURSOR_HAND,
@@ -87,8 +114,6 @@ class CanvasWindow : public wxWindow {
     unsigned flags_;
     unsigned buttons_ = 0;
     int wheelRemainder_ = 0;
-    bool shownValid_ = false;
-    wxBitmap shown_;
 
     unsigned Modifiers(const wxKeyboardState& k) const {
         return (k.ShiftDown() ? InputShift : 0u) | (k.AltDown() ? InputAlt : 0u) |
@@ -202,7 +227,6 @@ class CanvasWindow : public wxWindow {
                 next.pixels[static_cast<std::size_t>(y * w + x)] =
                     buffer.pixels[static_cast<std::size_t>(y * buffer.width + x)];
         buffer = std::move(next);
-        shownValid_ = false;
     }
 
     void OnSize(wxSizeEvent& e) {
@@ -211,16 +235,15 @@ class CanvasWindow : public wxWindow {
         e.Skip();
     }
 
+    // The pixels go to the screen straight from the buffer, a damaged box at a time:
+    // a bitmap kept beside the buffer would hold every canvas's pixels twice (the list
+    // panels' canvases are the size of the sidebar).
     void OnPaint(wxPaintEvent&) {
         wxPaintDC dc(this);
-        if (buffer.width <= 0 || buffer.height <= 0) return;
-        if (!shownValid_) {
-            internal::ImagePixels opaque = buffer;
-            for (auto& p : opaque.pixels) p |= 0xFF000000u;
-            shown_ = wxBitmap(internal::ImageToWx(opaque), 32);
-            shownValid_ = true;
-        }
-        dc.DrawBitmap(shown_, 0, 0, false);
+        const wxRect box = GetUpdateRegion().GetBox().Intersect(wxRect(0, 0, buffer.width, buffer.height));
+        auto* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+        if (!cr || box.IsEmpty()) return;
+        PaintBufferBox(cr, buffer, box);
     }
 };
 

@@ -87,6 +87,71 @@ TEST(OnScreen, EachPictureOfAWindowShowsItAsItIsThen) {
     tk::CloseWindow(window);
 }
 
+// A canvas pixel as set (0xAABBGGRR): every one differs from its neighbours in each
+// direction, and every other one is half transparent.
+std::uint32_t PatternPixel(int x, int y) {
+    const auto r = static_cast<std::uint32_t>(x * 3 & 0xFF), g = static_cast<std::uint32_t>(y * 5 & 0xFF);
+    const auto b = static_cast<std::uint32_t>((x + 2 * y) & 0xFF);
+    const std::uint32_t alpha = (x + y) % 2 ? 0x80u : 0xFFu;
+    return alpha << 24 | b << 16 | g << 8 | r;
+}
+
+// How many pixels of the canvas, whose top left corner is the first pixel of the
+// pattern's colour on screen, differ from the pattern shown opaque; -1 without a
+// picture or without that corner.
+int PatternMismatches(int window, const std::string& shot, int width, int height) {
+    if (!tk::SaveWindowScreenshot(window, shot)) return -1;
+    const int image = tk::LoadImageFile(tk::AnyNumber, shot);
+    if (image < 0) return -1;
+    int mismatches = -1;
+    if (tk::Painter* p = tk::BeginImagePaint(image)) {
+        const auto opaque = [](std::uint32_t c) { return c | 0xFF000000u; };
+        for (int y = 0; y < tk::PaintHeight(*p) && mismatches < 0; ++y)
+            for (int x = 0; x < tk::PaintWidth(*p) && mismatches < 0; ++x) {
+                if (opaque(tk::GetPixel(*p, x, y)) != opaque(PatternPixel(0, 0))) continue;
+                mismatches = 0;
+                for (int cy = 0; cy < height; ++cy)
+                    for (int cx = 0; cx < width; ++cx)
+                        if (opaque(tk::GetPixel(*p, x + cx, y + cy)) != opaque(PatternPixel(cx, cy)))
+                            ++mismatches;
+            }
+        tk::EndPaint(p);
+    }
+    tk::FreeImage(image);
+    return mismatches;
+}
+
+TEST(OnScreen, ACanvasShowsItsOwnColoursAlsoWhereAWindowOverItWentAway) {
+    // The screen is drawn from the canvas's pixels a damaged box at a time: the
+    // colours' channels and every box's place must come out as the pixels say.
+    const std::string shot = ShotPath();
+    constexpr int kWidth = 120, kHeight = 90;
+    const int window = tk::OpenWindow(tk::AnyNumber, 0, 0, 200, 150, "colours", tk::WindowNormalFlags);
+    ASSERT_GE(window, 0);
+    const int canvas =
+        tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window, -1, -1}, tk::Rect{0, 0, kWidth, kHeight});
+    ASSERT_GE(canvas, 0);
+    tk::Painter* p = tk::BeginCanvasPaint(canvas);
+    ASSERT_NE(p, nullptr);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) tk::SetPixel(*p, x, y, PatternPixel(x, y));
+    tk::EndPaint(p);
+    EXPECT_TRUE(testing_gui::PumpUntil([&] { return PatternMismatches(window, shot, kWidth, kHeight) == 0; }))
+        << PatternMismatches(window, shot, kWidth, kHeight) << " pixels differ";
+
+    // A window over the middle of the canvas, then gone: only the box it covered is
+    // drawn again.
+    const int cover =
+        tk::OpenWindow(tk::AnyNumber, tk::WindowX(window) + 37, tk::WindowY(window) + 23, 41, 29, "cover", 0);
+    ASSERT_GE(cover, 0);
+    testing_gui::PumpUntil([&] { return PatternMismatches(window, shot, kWidth, kHeight) != 0; }, 2000);
+    tk::CloseWindow(cover);
+    EXPECT_TRUE(testing_gui::PumpUntil([&] { return PatternMismatches(window, shot, kWidth, kHeight) == 0; }))
+        << PatternMismatches(window, shot, kWidth, kHeight) << " pixels differ";
+    std::filesystem::remove(shot);
+    tk::CloseWindow(window);
+}
+
 class MainWindowResize : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -123,10 +123,10 @@ std::string DescribeCompletion(const editor::CompletionIndex& index, int documen
         std::vector<std::uint32_t> uses(part.uses.size(), 0);
         for (const auto& e : part.entries) {
             ++uses[e.name];
-            if (e.type != editor::kNoName) ++uses[e.type];
+            if (e.type != editor::kNoIndexedType) ++uses[e.type];
             out << editor::IndexedName(part, e.name) << " "
-                << (e.type == editor::kNoName ? "-" : editor::IndexedName(part, e.type)) << " " << e.start
-                << " " << e.kind << " " << e.ownerStart << "\n";
+                << (e.type == editor::kNoIndexedType ? "-" : editor::IndexedName(part, e.type)) << " "
+                << e.start << " " << e.kind << " " << e.ownerStart << "\n";
         }
         std::vector<std::string> names;
         for (std::uint32_t n = 0; n < uses.size(); ++n) {
