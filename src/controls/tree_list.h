@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,8 @@ enum TreeRowFlag : std::uint32_t {
     // advances: the row has not been measured, as it cannot be the widest and has not
     // been shown shaded or under the mouse.
     TreeRowWidthBound = 0x80000,
+    // A row without a stored tooltip whose tooltip the list's tooltip source makes.
+    TreeRowSourcedTooltip = 0x100000,
 };
 
 enum TreeRowWhich : int {
@@ -77,6 +80,8 @@ enum TreeRowWhich : int {
     TreeRowLevel = 0x40000,
     TreeRowCollapsedState = 0x80000,
     TreeRowUserData = 0x100000,
+    // 1: the row's tooltip, when none is stored, is made by the list's tooltip source.
+    TreeRowTooltipFromSource = 0x200000,
     TreeRowTooltip = 0x1000000,
     TreeRowText = 0x2000000,
 };
@@ -107,6 +112,8 @@ inline constexpr int kKeepValue = -65535;
 // A row drawn in the list's text colour (its colour attribute is -1).
 inline constexpr std::uint32_t kListTextColor = 0xFFFFFFFF;
 
+struct TreeListGadget;
+
 // A list may hold hundreds of thousands of rows: a row keeps only what most rows have.
 // Its tooltip, which few rows have, is kept aside and named by its slot.
 struct TreeListRow {
@@ -121,6 +128,11 @@ struct TreeListRow {
     int visibleIndex = -1;
     std::uint32_t tooltip = 0;  // 0 none, else its slot in the list's tooltips + 1
 };
+
+// Makes the tooltip of a row that asks for one (TreeRowSourcedTooltip) and has none
+// stored: a list whose rows show texts its owner holds anyway (a source line) keeps
+// none of them and has each made when the mouse comes to its row. "" for none.
+using TreeTooltipSource = std::function<std::string(const TreeListGadget& list, int row)>;
 
 // Where a row's tooltip lies in the list's tooltip characters.
 struct TreeListTooltip {
@@ -160,6 +172,7 @@ struct TreeListGadget {
     std::vector<TreeListTooltip> tooltips;
     std::vector<std::uint32_t> freeTooltips;
     std::size_t tooltipWaste = 0;
+    TreeTooltipSource tooltipSource;
     std::string tooltipShown;
     TreeListId id = 0;
     // Visible rows at the last drawing: fewer now leaves a band below the last row to clear.
@@ -197,8 +210,15 @@ void SetTreeListRowText(TreeListId list, int index, int which, const std::string
 std::int64_t GetTreeListRowAttribute(TreeListId list, int index, int which);
 // The row's colour as the colour attribute gives it: 0x00BBGGRR or -1.
 std::int64_t GetTreeRowColor(const TreeListRow& row);
-// The row's tooltip ("" when it has none).
+// The row's stored tooltip ("" when it has none).
 std::string_view FindTreeRowTooltip(const TreeListGadget& list, int row);
+// The tooltip the row shows: the stored one, else the one its list's source makes for it.
+std::string MakeTreeRowTooltip(const TreeListGadget& list, int row);
+// The list's tooltip source (an empty one: none).
+void SetTreeListTooltipSource(TreeListId list, TreeTooltipSource source);
+// Shows again the tooltip of the row under the mouse, as its source makes it now (after
+// the text the source reads changed).
+void RefreshTreeListTooltip(TreeListId list);
 int SetTreeListRowAttribute(TreeListId list, int index, int which, std::int64_t value);
 void ToggleTreeListRow(TreeListId list, int row, bool post);
 void MarkTreeListParents(TreeListGadget& list);

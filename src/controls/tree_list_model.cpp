@@ -442,7 +442,7 @@ std::string GetTreeListRowText(TreeListId id, int index, int which) {
     if (!list || !ValidRow(*list, index)) return {};
     const auto& r = list->rows[static_cast<std::size_t>(index)];
     if (which == TreeRowText) return r.text;
-    if (which == TreeRowTooltip) return std::string(FindTreeRowTooltip(*list, index));
+    if (which == TreeRowTooltip) return MakeTreeRowTooltip(*list, index);
     return {};
 }
 
@@ -452,7 +452,8 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
     auto& r = list->rows[static_cast<std::size_t>(index)];
     if (which == TreeRowTooltip) {
         SetRowTooltip(*list, r, text);
-        if (list->pressedRow < 0 && list->hoveredRow == index) SetCanvasTooltip(*list, text);
+        if (list->pressedRow < 0 && list->hoveredRow == index)
+            SetCanvasTooltip(*list, MakeTreeRowTooltip(*list, index));
     } else if (which == TreeRowText) {
         std::string flat = text;
         FlattenRowText(flat);
@@ -479,6 +480,8 @@ std::int64_t GetTreeListRowAttribute(TreeListId id, int index, int which) {
             return (r.flags & TreeRowCollapsed) ? 1 : 0;
         case TreeRowUserData:
             return r.userData;
+        case TreeRowTooltipFromSource:
+            return (r.flags & TreeRowSourcedTooltip) ? 1 : 0;
         default:
             return 0;
     }
@@ -522,6 +525,14 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             return 1;
         case TreeRowUserData:
             r.userData = value;
+            return 1;
+        case TreeRowTooltipFromSource:
+            if (value != 0 && value != 1) return 0;
+            if (((r.flags & TreeRowSourcedTooltip) ? 1 : 0) != value) {
+                r.flags ^= TreeRowSourcedTooltip;
+                if (list->pressedRow < 0 && list->hoveredRow == index)
+                    SetCanvasTooltip(*list, MakeTreeRowTooltip(*list, index));
+            }
             return 1;
         default:
             return 0;
@@ -666,6 +677,30 @@ std::string_view FindTreeRowTooltip(const TreeListGadget& list, int row) {
     if (slot == 0) return {};
     const TreeListTooltip& tooltip = list.tooltips[slot - 1];
     return std::string_view(list.tooltipText).substr(tooltip.offset, tooltip.length);
+}
+
+std::string MakeTreeRowTooltip(const TreeListGadget& list, int row) {
+    if (!ValidRow(list, row)) return {};
+    const std::string_view stored = FindTreeRowTooltip(list, row);
+    if (!stored.empty() || !list.tooltipSource) return std::string(stored);
+    if (!(list.rows[static_cast<std::size_t>(row)].flags & TreeRowSourcedTooltip)) return {};
+    return list.tooltipSource(list, row);
+}
+
+void SetTreeListTooltipSource(TreeListId id, TreeTooltipSource source) {
+    TreeListGadget* list = FindTreeList(id);
+    if (!list) return;
+    list->tooltipSource = std::move(source);
+    RefreshTreeListTooltip(id);
+}
+
+void RefreshTreeListTooltip(TreeListId id) {
+    TreeListGadget* list = FindTreeList(id);
+    if (!list || list->pressedRow >= 0 || list->hoverPart != TreeHoverRow ||
+        !ValidRow(*list, list->hoveredRow))
+        return;
+    std::string text = MakeTreeRowTooltip(*list, list->hoveredRow);
+    if (text != list->tooltipShown) SetCanvasTooltip(*list, text);
 }
 
 int GetTreeListHoveredRow(TreeListId id) {

@@ -492,7 +492,7 @@ void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in)
         MarkRow(list, list.pressedRow);
         list.hoveredRow = row;
         list.hoverPart = part;
-        SetTooltip(list, part == TreeHoverRow ? std::string(FindTreeRowTooltip(list, row)) : std::string());
+        SetTooltip(list, part == TreeHoverRow ? MakeTreeRowTooltip(list, row) : std::string());
     }
     DrawTreeList(list);
 }

@@ -254,7 +254,7 @@ bool StepOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryLi
             row.text = std::string(name);
         } else if (options.compact) {
             row.text = std::string(name);
-            row.tooltip = GetOutlineLineTextAt(text, at(entry));
+            row.lineTooltip = true;
         } else {
             row.text = FormatOutlineLine(GetOutlineLineTextAt(text, at(entry)), name, entry.kind);
         }

@@ -57,12 +57,14 @@ using OutlineExpansionList = std::vector<OutlineExpansionRecord>;
 
 struct OutlineRow {
     std::string text;
-    std::string tooltip;     // shown as it is (compact mode: the source line)
     std::string tooltipKey;  // a translation key the wiring translates (top and bottom rows)
-    int image = 0;           // SWI_Outline...
-    int colorRole = 0;       // core::ThemeRow
-    int level = 0;           // 0 or 1
-    int line = 0;            // the row's user data: see kOutlineBottomLine
+    // Compact mode: the tooltip is the row's line as GetOutlineLineText gives it, made
+    // from the document when it is shown (kept nowhere: a large outline has many rows).
+    bool lineTooltip = false;
+    int image = 0;      // SWI_Outline...
+    int colorRole = 0;  // core::ThemeRow
+    int level = 0;      // 0 or 1
+    int line = 0;       // the row's user data: see kOutlineBottomLine
     bool collapsed = false;
 };
 

@@ -73,10 +73,22 @@ OutlineStatesBehind ReadStatesBehind(const controls::TreeListGadget& list, const
     return behind;
 }
 
+// The tooltip of a row whose line makes it: that line of the list's document as it is now.
+std::string MakeLineTooltip(editor::DocumentId id, const controls::TreeListGadget& list, int row) {
+    const editor::EditorDocument* document = editor::FindDocument(id);
+    if (!document) return {};
+    const int editor = document->editor;
+    const std::int64_t line = list.rows[static_cast<std::size_t>(row)].userData;
+    if (line < 0 || line >= editor::GetEditorLineCount(editor)) return {};
+    const int start = editor::GetEditorLineStart(editor, static_cast<int>(line));
+    const int end = editor::GetEditorLineEnd(editor, static_cast<int>(line));
+    return GetOutlineLineText(editor::PeekEditorSpan(editor, start, std::max(start, end)));
+}
+
 // Writes one row; true when its text or look changed (it is measured again).
 bool WriteOutlineRow(controls::TreeListId id, int index, const OutlineRow& row) {
     using namespace controls;
-    const std::string tooltip = row.tooltipKey.empty() ? row.tooltip : core::Translate(row.tooltipKey);
+    const std::string tooltip = row.tooltipKey.empty() ? std::string() : core::Translate(row.tooltipKey);
     const int image = MenuImage(row.image);
     const std::int64_t color = GetThemeRowColor(row.colorRole);
     TreeListGadget* list = FindTreeList(id);
@@ -87,6 +99,7 @@ bool WriteOutlineRow(controls::TreeListId id, int index, const OutlineRow& row) 
         SetTreeListRowAttribute(id, index, TreeRowColor, color);
         SetTreeListRowAttribute(id, index, TreeRowUserData, row.line);
         SetTreeListRowText(id, index, TreeRowTooltip, tooltip);
+        SetTreeListRowAttribute(id, index, TreeRowTooltipFromSource, row.lineTooltip ? 1 : 0);
         return true;
     }
     const TreeListRow& shown = list->rows[static_cast<std::size_t>(index)];
@@ -99,6 +112,8 @@ bool WriteOutlineRow(controls::TreeListId id, int index, const OutlineRow& row) 
     if (GetTreeRowColor(shown) != color) SetTreeListRowAttribute(id, index, TreeRowColor, color);
     if (FindTreeRowTooltip(*list, index) != tooltip) SetTreeListRowText(id, index, TreeRowTooltip, tooltip);
     if (shown.userData != row.line) SetTreeListRowAttribute(id, index, TreeRowUserData, row.line);
+    if (((shown.flags & TreeRowSourcedTooltip) != 0) != row.lineTooltip)
+        SetTreeListRowAttribute(id, index, TreeRowTooltipFromSource, row.lineTooltip ? 1 : 0);
     return changed;
 }
 
@@ -147,6 +162,12 @@ void StartOutlineChoice(editor::EditorDocument& document, controls::TreeListGadg
         fill.behind = ReadStatesBehind(list, &fill);
         fill.next = 0;
     }
+    if (!list.tooltipSource) {
+        const editor::DocumentId id = document.id;
+        controls::SetTreeListTooltipSource(list.id, [id](const controls::TreeListGadget& shown, int row) {
+            return MakeLineTooltip(id, shown, row);
+        });
+    }
     const editor::OutlineEntryList& entries = editor::OutlineEntries();
     StartOutlineRowStream(fill.choice, entries, static_cast<int>(document.id), CurrentOptions(document),
                           fill.behind.collapsed, state.memory);
@@ -178,6 +199,8 @@ bool AdvanceOutlineFill(editor::DocumentId id, OutlineFill& fill, Clock::time_po
     }
     if (done) controls::TrimTreeListRowsTo(list, static_cast<int>(fill.next));
     controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 0);
+    // The row under the mouse may stand for another line now, or its line have changed.
+    controls::RefreshTreeListTooltip(list);
     return done;
 }
 

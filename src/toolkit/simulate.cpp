@@ -77,6 +77,15 @@ bool SimulateMouseOverWidget(int widget) {
     return ok;
 }
 
+bool SimulateMouseOverWidgetAt(int widget, int x, int y) {
+    auto* w = internal::FindWidgetRecord(widget);
+    if (!w) return false;
+    wxUIActionSimulator sim;
+    bool ok = sim.MouseMove(w->control->ClientToScreen(wxPoint(x, y)));
+    Settle();
+    return ok;
+}
+
 bool SimulateWheelOverWidget(int widget, int notches) {
     if (!SimulateMouseOverWidget(widget)) return false;
 #ifdef GDK_WINDOWING_X11

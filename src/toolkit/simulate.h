@@ -14,6 +14,8 @@ bool SimulateText(const std::string& text);
 // Moves the mouse to the centre of a widget / clicks it.
 bool SimulateMouseOverWidget(int widget);
 bool SimulateClickWidget(int widget);
+// Moves the mouse to a point of a widget (in the widget's own coordinates), no button held.
+bool SimulateMouseOverWidgetAt(int widget, int x, int y);
 // Moves the mouse to a point of a widget (in the widget's own coordinates) and clicks
 // there with the left button, once or twice.
 bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick = false);

@@ -55,16 +55,38 @@ inline int FindRow(controls::TreeListId list, const std::string& text) {
     return -1;
 }
 
-// A real click on a shown row: on its text, or on its expand mark.
-inline bool ClickRow(controls::TreeListId list, int row, bool doubleClick = false, bool onMark = false) {
+// The point of a shown row's text, or of its expand mark, in the list's canvas; false
+// when the row is not on the page.
+inline bool FindRowPoint(controls::TreeListId list, int row, bool onMark, int& x, int& y) {
     const auto* gadget = controls::FindTreeList(list);
     if (!gadget || row < 0 || row >= static_cast<int>(gadget->rows.size())) return false;
     const auto& r = gadget->rows[static_cast<std::size_t>(row)];
     if (r.visibleIndex < gadget->firstRow) return false;
-    const int y = (r.visibleIndex - gadget->firstRow) * gadget->rowHeight + gadget->rowHeight / 2;
+    y = (r.visibleIndex - gadget->firstRow) * gadget->rowHeight + gadget->rowHeight / 2;
     const int indent = gadget->indentStep * (gadget->markColumns + r.level) - gadget->horizontal;
-    const int x = onMark ? indent - gadget->indentStep / 2 : indent + gadget->padding + 2;
-    return tk::SimulateClickWidgetAt(gadget->canvas, x, y, doubleClick);
+    x = onMark ? indent - gadget->indentStep / 2 : indent + gadget->padding + 2;
+    return true;
+}
+
+// A real click on a shown row: on its text, or on its expand mark.
+inline bool ClickRow(controls::TreeListId list, int row, bool doubleClick = false, bool onMark = false) {
+    int x = 0, y = 0;
+    return FindRowPoint(list, row, onMark, x, y) &&
+           tk::SimulateClickWidgetAt(controls::FindTreeList(list)->canvas, x, y, doubleClick);
+}
+
+inline constexpr const char* kPointerNotOnRow = "(the pointer did not come to the row)";
+
+// The tooltip the list gives its canvas once the pointer rests on the row's text (it
+// comes from the list's corner, so that the list sees it move even when it was there).
+inline std::string HoverRowTooltip(controls::TreeListId list, int row) {
+    int x = 0, y = 0;
+    if (!FindRowPoint(list, row, false, x, y)) return kPointerNotOnRow;
+    const int canvas = controls::FindTreeList(list)->canvas;
+    if (!tk::SimulateMouseOverWidgetAt(canvas, 0, 0) || !tk::SimulateMouseOverWidgetAt(canvas, x, y) ||
+        !RunUntil([&] { return controls::GetTreeListHoveredRow(list) == row; }))
+        return kPointerNotOnRow;
+    return controls::FindTreeList(list)->tooltipShown;
 }
 
 // The program started with a settings file written by the test.

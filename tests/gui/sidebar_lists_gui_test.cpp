@@ -382,6 +382,23 @@ OutlineStart TakeOutlineStart(controls::TreeListId list) {
     return start;
 }
 
+// Line `line` (0-based) of `text`, without its line end.
+std::string LineOfText(const std::string& text, int line) {
+    std::size_t from = 0;
+    for (int i = 0; i < line; ++i) {
+        from = text.find('\n', from);
+        if (from == std::string::npos) return "";
+        ++from;
+    }
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+// The tooltip a chosen row shows: its line of `text` as the outline shows lines, or its own.
+std::string ChosenRowTooltip(const mainwindow::OutlineRow& row, const std::string& text) {
+    if (!row.tooltipKey.empty()) return core::Translate(row.tooltipKey);
+    return row.lineTooltip ? mainwindow::GetOutlineLineText(LineOfText(text, row.line)) : "";
+}
+
 // Every row as one whole choice from `start` gives it.
 std::vector<std::string> WholeFillRows(editor::EditorDocument& document, OutlineStart start) {
     const auto& settings = core::CurrentSettings();
@@ -391,12 +408,12 @@ std::vector<std::string> WholeFillRows(editor::EditorDocument& document, Outline
     options.expandClasses = settings.ExpandClasses;
     options.expandInterfaces = settings.ExpandInterfaces;
     std::vector<std::string> out;
-    for (const auto& row : mainwindow::ChooseOutlineRows(
-             editor::OutlineEntries(), static_cast<int>(document.id), editor::GetEditorText(document.editor),
-             options, start.shown, start.memory))
+    const std::string text = editor::GetEditorText(document.editor);
+    for (const auto& row :
+         mainwindow::ChooseOutlineRows(editor::OutlineEntries(), static_cast<int>(document.id), text, options,
+                                       start.shown, start.memory))
         out.push_back(std::to_string(row.level) + "|" + row.text + "|" + std::to_string(row.line) + "|" +
-                      (row.collapsed ? "collapsed" : "expanded") + "|" +
-                      (row.tooltipKey.empty() ? row.tooltip : core::Translate(row.tooltipKey)));
+                      (row.collapsed ? "collapsed" : "expanded") + "|" + ChosenRowTooltip(row, text));
     return out;
 }
 
@@ -571,6 +588,156 @@ TEST_F(OutlineTest, RowsWrittenInPartsAreTheRowsOfAWholeFill) {
     EXPECT_EQ(ShownRows(list_), WholeFillRows(*document, start));
     EXPECT_EQ(shown.firstRow, scrolled);
     EXPECT_NE(Collapsed(FindRow(list_, "C1 Extends Base")), atFirst);
+}
+
+// The tooltip the user sees on each kind of row, compact rows on and off: the source line
+// of a declaration in compact mode, the top and bottom rows their own, comments and
+// regions none; switching the mode leaves no tooltip of the other.
+TEST_F(OutlineTest, EachKindOfRowShowsItsTooltipInBothModes) {
+    StartWith(
+        "Strict\n"
+        "'#Region Setup\n"
+        "Interface Shape\n"
+        "End\n"
+        "Class Circle Implements Shape\n"
+        "\tMethod Area:Float()  \t\n"
+        "\tEnd\n"
+        "End\n"
+        "'? A marked comment\n"
+        "Function Main()\n"
+        "End\n",
+        "TreeCompact=1\n");
+    const std::string top = core::Translate("Sidebar.CodeTop");
+    const std::string bottom = core::Translate("Sidebar.CodeBottom");
+    struct Mode {
+        bool compact;
+        std::vector<std::string> texts, tooltips;
+    } modes[] = {
+        {true,
+         {"", "Setup", "Shape", "Circle", "Area", "A marked comment", "Main", ""},
+         {top, "", "Interface Shape", "Class Circle Implements Shape", "Method Area:Float()", "",
+          "Function Main()", bottom}},
+        {false,
+         {"", "Setup", "Interface Shape", "Circle Implements Shape", "Area : Float()", "A marked comment",
+          "Main ()", ""},
+         {top, "", "", "", "", "", "", bottom}},
+        {true,
+         {"", "Setup", "Shape", "Circle", "Area", "A marked comment", "Main", ""},
+         {top, "", "Interface Shape", "Class Circle Implements Shape", "Method Area:Float()", "",
+          "Function Main()", bottom}},
+    };
+    editor::EditorDocument* document = editor::ActiveDocument();
+    bool first = true;
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.compact ? "compact" : "normal");
+        if (!first) tk::PostMenuChoice(kMainWindow, core::SWM_TreeCompact);
+        first = false;
+        ASSERT_TRUE(RunUntil([&] {
+            return core::CurrentSettings().TreeCompact == mode.compact && RowTexts(list_) == mode.texts &&
+                   !editor::HasPendingParse(document->pendingParse) && !IsOutlineFilling(document->id);
+        })) << RowTexts(list_).size();
+        RunFor(kSettleMs);
+        for (int row = 0; row < static_cast<int>(mode.texts.size()); ++row) {
+            SCOPED_TRACE(mode.texts[static_cast<std::size_t>(row)]);
+            const std::string& expected = mode.tooltips[static_cast<std::size_t>(row)];
+            EXPECT_EQ(HoverRowTooltip(list_, row), expected);
+            EXPECT_EQ(controls::GetTreeListRowText(list_, row, controls::TreeRowTooltip), expected);
+        }
+    }
+}
+
+// An edit that moves lines: after its reparse every row's tooltip is its line as it is
+// now, and the row the pointer rests on shows the line it stands for now, also when only
+// its line changed and its text did not.
+TEST_F(OutlineTest, TooltipsFollowAnEditThatMovesLinesAndItsReparse) {
+    StartWith(kShapes, "TreeCompact=1\n");
+    editor::EditorDocument* document = editor::ActiveDocument();
+    const auto settled = [&](const std::vector<std::string>& texts) {
+        return RunUntil([&] {
+            return RowTexts(list_) == texts && !editor::HasPendingParse(document->pendingParse) &&
+                   !IsOutlineFilling(document->id);
+        });
+    };
+    ASSERT_TRUE(settled({"", "Shape", "Draw", "Main", ""})) << RowTexts(list_).size();
+    RunFor(kSettleMs);
+    ASSERT_EQ(HoverRowTooltip(list_, 2), "Method Draw:Void()");
+
+    const auto typeAt = [&](const std::string& after, const std::string& typed) {
+        const std::string text = editor::GetEditorText(document->editor);
+        const std::size_t at = text.find(after);
+        ASSERT_NE(at, std::string::npos) << after;
+        tk::SetWidgetFocus(document->editor);
+        editor::SetEditorAnchor(document->editor, static_cast<int>(at + after.size()));
+        editor::SetEditorCaret(document->editor, static_cast<int>(at + after.size()));
+        for (std::size_t from = 0; from < typed.size();) {
+            const std::size_t end = std::min(typed.find('\n', from), typed.size());
+            if (end > from) {
+                ASSERT_TRUE(tk::SimulateText(typed.substr(from, end - from)));
+            }
+            if (end < typed.size()) {
+                ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+            }
+            from = end + 1;
+        }
+        ASSERT_TRUE(RunUntil([&] {
+            return editor::GetEditorLength(document->editor) >= static_cast<int>(text.size() + typed.size());
+        }));
+    };
+    const auto expectLineTooltips = [&] {
+        const std::string text = editor::GetEditorText(document->editor);
+        for (int row = 1; row + 1 < controls::CountTreeListRows(list_); ++row)
+            EXPECT_EQ(controls::GetTreeListRowText(list_, row, controls::TreeRowTooltip),
+                      mainwindow::GetOutlineLineText(LineOfText(text, static_cast<int>(RowLine(row)))))
+                << row;
+    };
+    // A function typed above the class: the rows move down one, their lines by two; the
+    // pointer still rests on the third row, which is the class now.
+    ASSERT_NO_FATAL_FAILURE(typeAt("Strict\n", "Function Top()\nEnd\n"));
+    ASSERT_TRUE(settled({"", "Top", "Shape", "Draw", "Main", ""})) << RowTexts(list_).size();
+    EXPECT_EQ(RowLine(3), 6);
+    EXPECT_EQ(controls::GetTreeListHoveredRow(list_), 2);
+    EXPECT_EQ(controls::FindTreeList(list_)->tooltipShown, "Class Shape");
+    expectLineTooltips();
+
+    // Only the class's line changes: its row's text stays, its tooltip follows.
+    ASSERT_NO_FATAL_FAILURE(typeAt("Class Shape", " Extends Base"));
+    ASSERT_TRUE(RunUntil([&] {
+        return controls::FindTreeList(list_)->tooltipShown == "Class Shape Extends Base" &&
+               !editor::HasPendingParse(document->pendingParse) && !IsOutlineFilling(document->id);
+    })) << controls::FindTreeList(list_)->tooltipShown;
+    EXPECT_EQ(RowTexts(list_), (std::vector<std::string>{"", "Top", "Shape", "Draw", "Main", ""}));
+    expectLineTooltips();
+    EXPECT_EQ(HoverRowTooltip(list_, 3), "Method Draw:Void()");
+}
+
+// Each document's outline reads its own lines, and a closed document takes its list with
+// it: the one left still shows its own.
+TEST_F(OutlineTest, EachDocumentsOutlineShowsItsOwnLines) {
+    const std::string other = folder_ + "/other.monkey";
+    testfixture::WriteText(other, "Strict\n\nClass Shape Extends Other\nEnd\n");
+    StartWith("Strict\nClass Shape Extends Mine\nEnd\n", "TreeCompact=1\n");
+    editor::EditorDocument* mine = editor::ActiveDocument();
+    editor::OpenDocumentFiles({other}, false);
+    ASSERT_EQ(ActivePath(), other);
+    editor::EditorDocument* theirs = editor::ActiveDocument();
+    const controls::TreeListId mineList = mainwindow::DocumentOutline(mine->id);
+    const controls::TreeListId theirList = mainwindow::DocumentOutline(theirs->id);
+    ASSERT_NE(mineList, theirList);
+    ASSERT_TRUE(RunUntil([&] {
+        return FindRow(mineList, "Shape") == 1 && FindRow(theirList, "Shape") == 1 &&
+               !IsOutlineFilling(mine->id) && !IsOutlineFilling(theirs->id);
+    }));
+    RunFor(kSettleMs);
+    EXPECT_EQ(HoverRowTooltip(theirList, 1), "Class Shape Extends Other");
+    EXPECT_EQ(controls::GetTreeListRowText(mineList, 1, controls::TreeRowTooltip),
+              "Class Shape Extends Mine");
+
+    ASSERT_EQ(editor::CloseDocument(theirs, false), editor::kDocumentDone);
+    ASSERT_TRUE(RunUntil([&] { return editor::ActiveDocument() == mine; }));
+    EXPECT_EQ(controls::FindTreeList(theirList), nullptr);
+    EXPECT_EQ(controls::GetTreeListRowText(theirList, 1, controls::TreeRowTooltip), "");
+    RunFor(kSettleMs);
+    EXPECT_EQ(HoverRowTooltip(mineList, 1), "Class Shape Extends Mine");
 }
 
 }  // namespace

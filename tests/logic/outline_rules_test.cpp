@@ -125,8 +125,8 @@ TEST(OutlineRules, RowsOfAllCategories) {
         EXPECT_EQ(rows[i].colorRole, expected[i].color) << i;
         EXPECT_EQ(rows[i].line, expected[i].line) << i;
         EXPECT_EQ(rows[i].tooltipKey, expected[i].tooltipKey) << i;
-        EXPECT_EQ(rows[i].tooltip, "") << i;  // never a raw key
-        EXPECT_TRUE(rows[i].collapsed) << i;  // ExpandClasses off
+        EXPECT_FALSE(rows[i].lineTooltip) << i;  // normal mode: the line is the text
+        EXPECT_TRUE(rows[i].collapsed) << i;     // ExpandClasses off
     }
 }
 
@@ -160,19 +160,42 @@ TEST(OutlineRules, CategoriesChooseTheRows) {
     EXPECT_EQ(rows[1].image, core::SWI_OutlineBottom);
 }
 
+// Compact rows of declarations show their line as the tooltip, made from the line the
+// row leads to when it is shown; comment and region rows have none, the top and bottom
+// rows their own.
 TEST(OutlineRules, CompactRowsShowTheLineAsTooltip) {
     Outline outline(kSource);
     OutlineOptions options;
     options.compact = true;
     const auto rows = outline.Fill(options);
-    const int area = FindRow(rows, "Area");
-    ASSERT_GE(area, 0);
-    EXPECT_EQ(rows[static_cast<std::size_t>(area)].tooltip, "Method Area:Float()");
-    const int circle = FindRow(rows, "Circle");
-    ASSERT_GE(circle, 0);
-    EXPECT_EQ(rows[static_cast<std::size_t>(circle)].tooltip, "Class Circle Implements Shape");
-    EXPECT_EQ(rows[static_cast<std::size_t>(FindRow(rows, "Setup"))].tooltip, "");  // regions: no tooltip
-    EXPECT_EQ(rows.front().tooltipKey, "Sidebar.CodeTop");
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < outline.text.size();) {
+        const std::size_t end = outline.text.find('\n', from);
+        lines.push_back(outline.text.substr(from, end - from));
+        from = end + 1;
+    }
+    struct Expected {
+        std::string text;
+        std::string tooltip;  // the line's text when the row asks for it
+        std::string tooltipKey;
+    } expected[] = {
+        {"", "", "Sidebar.CodeTop"},         {"Setup", "", ""},
+        {"Shape", "Interface Shape", ""},    {"Circle", "Class Circle Implements Shape", ""},
+        {"Area", "Method Area:Float()", ""}, {"Make", "Function Make:Circle(r:Float)", ""},
+        {"A marked comment", "", ""},        {"Main", "Function Main()", ""},
+        {"", "", "Sidebar.CodeBottom"},
+    };
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].text, expected[i].text);
+        EXPECT_EQ(rows[i].tooltipKey, expected[i].tooltipKey);
+        EXPECT_EQ(rows[i].lineTooltip, !expected[i].tooltip.empty());
+        if (!rows[i].lineTooltip) continue;
+        ASSERT_LT(static_cast<std::size_t>(rows[i].line), lines.size());
+        EXPECT_EQ(mainwindow::GetOutlineLineText(lines[static_cast<std::size_t>(rows[i].line)]),
+                  expected[i].tooltip);
+    }
 }
 
 TEST(OutlineRules, RemembersRowsTheUserSwitched) {
@@ -239,9 +262,9 @@ TEST(OutlineRules, EachDocumentKeepsItsOwnMemory) {
 
 // Every field of a row, to compare two choices whole.
 std::string Describe(const OutlineRow& row) {
-    return std::to_string(row.level) + "|" + row.text + "|" + row.tooltip + "|" + row.tooltipKey + "|" +
-           std::to_string(row.image) + "|" + std::to_string(row.colorRole) + "|" + std::to_string(row.line) +
-           "|" + (row.collapsed ? "collapsed" : "expanded");
+    return std::to_string(row.level) + "|" + row.text + "|" + (row.lineTooltip ? "line" : "") + "|" +
+           row.tooltipKey + "|" + std::to_string(row.image) + "|" + std::to_string(row.colorRole) + "|" +
+           std::to_string(row.line) + "|" + (row.collapsed ? "collapsed" : "expanded");
 }
 
 std::vector<std::string> Describe(const std::vector<OutlineRow>& rows) {

@@ -554,6 +554,82 @@ TEST_F(TreeListTest, TooltipsFollowTheirRowsAndGoWithThem) {
     }
 }
 
+// A list whose rows have stored tooltips and tooltips its source makes: a stored one
+// wins, a row that does not ask its source has none, the source reads the row as it is
+// when the tooltip is wanted, and the row under the mouse shows it as the source makes
+// it now.
+TEST_F(TreeListTest, StoredAndSourcedTooltipsShowAsTheRowAsks) {
+    TreeListId id = Make({0, 0, 0, 0});
+    std::string suffix = "";
+    int asked = 0;
+    const auto source = [&](const TreeListGadget& list, int row) {
+        ++asked;
+        return "line " + std::to_string(list.rows[static_cast<std::size_t>(row)].userData) + suffix;
+    };
+    struct Row {
+        const char* what;
+        const char* stored;
+        bool fromSource;
+        const char* withoutSource;  // what it shows before the list has a source
+        const char* withSource;
+    } rows[] = {
+        {"stored only", "kept", false, "kept", "kept"},
+        {"from the source", "", true, "", "line 11"},
+        {"stored and from the source", "own", true, "own", "own"},
+        {"neither", "", false, "", ""},
+    };
+    for (int row = 0; row < static_cast<int>(std::size(rows)); ++row) {
+        SetTreeListRowAttribute(id, row, TreeRowUserData, 10 + row);
+        SetTreeListRowText(id, row, TreeRowTooltip, rows[row].stored);
+        EXPECT_EQ(SetTreeListRowAttribute(id, row, TreeRowTooltipFromSource, rows[row].fromSource ? 1 : 0),
+                  1);
+        EXPECT_EQ(GetTreeListRowAttribute(id, row, TreeRowTooltipFromSource), rows[row].fromSource ? 1 : 0);
+    }
+    EXPECT_EQ(SetTreeListRowAttribute(id, 0, TreeRowTooltipFromSource, 2), 0);
+    const auto expectShown = [&](bool withSource) {
+        for (int row = 0; row < static_cast<int>(std::size(rows)); ++row) {
+            SCOPED_TRACE(rows[row].what);
+            const char* expected = withSource ? rows[row].withSource : rows[row].withoutSource;
+            EXPECT_EQ(GetTreeListRowText(id, row, TreeRowTooltip), expected);
+            Feed(id, tk::CanvasMouseMove, 5, row * kRowHeight + 2);
+            ASSERT_EQ(GetTreeListHoveredRow(id), row);
+            EXPECT_EQ(FindTreeList(id)->tooltipShown, expected);
+        }
+        Feed(id, tk::CanvasMouseLeave, -1, -1);
+    };
+    expectShown(false);
+    SetTreeListTooltipSource(id, source);
+    expectShown(true);
+    // Made only when wanted: laying the list out, drawing it and moving its rows ask nothing.
+    asked = 0;
+    InsertTreeListRow(id, 0, "above", -1, 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(GetTreeListRowText(id, 2, TreeRowTooltip), "line 11");
+    RemoveTreeListRow(id, 0, false);
+
+    // The row under the mouse: its tooltip follows what the source makes and the row asks.
+    Feed(id, tk::CanvasMouseMove, 5, kRowHeight + 2);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "line 11");
+    suffix = " edited";
+    RefreshTreeListTooltip(id);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "line 11 edited");
+    SetTreeListRowAttribute(id, 1, TreeRowUserData, 40);
+    RefreshTreeListTooltip(id);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "line 40 edited");
+    SetTreeListRowAttribute(id, 1, TreeRowTooltipFromSource, 0);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "");
+    SetTreeListRowAttribute(id, 1, TreeRowTooltipFromSource, 1);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "line 40 edited");
+    SetTreeListRowText(id, 1, TreeRowTooltip, "stored now");
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "stored now");
+    SetTreeListRowText(id, 1, TreeRowTooltip, "");
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "line 40 edited");
+    SetTreeListTooltipSource(id, nullptr);
+    EXPECT_EQ(FindTreeList(id)->tooltipShown, "");
+    EXPECT_EQ(GetTreeListRowText(id, 1, TreeRowTooltip), "");
+    EXPECT_EQ(GetTreeListRowText(id, 2, TreeRowTooltip), "own");
+}
+
 // Many rows with tooltips replaced by shorter and longer ones, emptied and moved read
 // back as they were set, through the packing of the characters left behind.
 TEST_F(TreeListTest, ManyTooltipsReadBackAsTheyWereSet) {
