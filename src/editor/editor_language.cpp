@@ -130,7 +130,7 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // The lines below the remembered states were never styled, so nothing there waits
     // for a changed state: the run stops where they begin if it passed the edits by then
     // (a first run after a load would go on to the end of the text).
-    const int rememberedLines = static_cast<int>(document.lexStates.lineStart.size());
+    const int rememberedLines = CountLexLineStates(document.lexStates);
     const int unstyledFrom =
         rememberedLines < GetEditorLineCount(editor) ? GetEditorLineStart(editor, rememberedLines) : length;
     const int stopAt = std::clamp(unstyledFrom, minEnd, to);
@@ -139,8 +139,7 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     auto pieceEnd = [&](int start) { return std::min(start + kStyleChunkBytes, stopAt); };
     // Room for a state per line at once: grown a line at a time, a large text's states
     // would be copied into a block twice the size while the old one is still held.
-    if (document.lexStates.lineStart.empty())
-        document.lexStates.lineStart.reserve(static_cast<std::size_t>(GetEditorLineCount(editor)));
+    if (rememberedLines == 0) ReserveLexLineStates(document.lexStates, GetEditorLineCount(editor));
     StyledChunk chunk = StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
                                    pieceEnd(lineStart));
     ApplyChunk(editor, chunk);

@@ -49,6 +49,44 @@ struct LexState {
     int openingColumn = 0;
 };
 
+// A line's state in 16 bits: a code state below the remark bit as it is, a remark's
+// depth with the bit, unknown as all ones, and one more value the depth never takes
+// marking a state kept whole in the side list.
+using PackedLexLineState = std::uint16_t;
+constexpr PackedLexLineState kPackedInRemark = 0x8000;
+constexpr PackedLexLineState kPackedUnknown = 0xFFFF;
+constexpr PackedLexLineState kPackedWide = 0xFFFE;
+constexpr LexLineState kMostPackedCode = kPackedInRemark - 1;
+constexpr int kMostPackedDepth = kPackedWide - 1 - kPackedInRemark;
+
+PackedLexLineState PackLexLineState(LexLineState state) {
+    if (state == kLexUnknown) return kPackedUnknown;
+    if ((state & kLexInRemark) == 0)
+        return state <= kMostPackedCode ? static_cast<PackedLexLineState>(state) : kPackedWide;
+    const LexLineState depth = state & ~kLexInRemark;
+    return depth <= static_cast<LexLineState>(kMostPackedDepth)
+               ? static_cast<PackedLexLineState>(kPackedInRemark | depth)
+               : kPackedWide;
+}
+
+// The state a packed value other than kPackedWide holds.
+LexLineState UnpackLexLineState(PackedLexLineState packed) {
+    if (packed == kPackedUnknown) return kLexUnknown;
+    if ((packed & kPackedInRemark) == 0) return packed;
+    return kLexInRemark | static_cast<LexLineState>(packed & ~kPackedInRemark);
+}
+
+// The side list's entry for `line`, or where it would go.
+auto FindWideState(auto& wide, int line) {
+    return std::ranges::lower_bound(wide, line, {}, &WideLexLineState::line);
+}
+
+LexLineState ReadWideState(const LexLineStates& states, int line) {
+    const auto at = FindWideState(states.wide, line);
+    // A marked line always has its entry; without one the run would only start earlier.
+    return at != states.wide.end() && at->line == line ? at->state : kLexUnknown;
+}
+
 bool IsRemarkLineState(LexLineState state) {
     return state != kLexUnknown && (state & kLexInRemark) != 0;
 }
@@ -60,6 +98,15 @@ int RemarkDepthOf(LexLineState state) {
 bool IsSameStartState(LexLineState remembered, int remarkDepth) {
     if (remarkDepth > 0) return remembered == (kLexInRemark | static_cast<LexLineState>(remarkDepth));
     return remembered != kLexUnknown && (remembered & kLexInRemark) == 0;
+}
+// The same for the packed state of `line`, which is read whole only when marked.
+bool IsSamePackedStartState(const LexLineStates& states, int line, PackedLexLineState remembered,
+                            int remarkDepth) {
+    if (remembered == kPackedWide) return IsSameStartState(ReadWideState(states, line), remarkDepth);
+    if (remarkDepth > 0)
+        return remarkDepth <= kMostPackedDepth &&
+               remembered == (kPackedInRemark | static_cast<PackedLexLineState>(remarkDepth));
+    return (remembered & kPackedInRemark) == 0;
 }
 
 struct Lexer {
@@ -156,18 +203,24 @@ LexLineState PackStartState(const LexState& state) {
 // At the end of a line that started in code: whether it opened a remark, and with the
 // "#Rem" at which column. A line whose start state was not known stays unknown: the run
 // only took it for code.
-void NoteLineOpening(std::vector<LexLineState>& list, const Lexer& lexer) {
-    LexLineState& remembered = list[static_cast<std::size_t>(lexer.line)];
-    if (!lexer.lineInCode || remembered == kLexUnknown) return;
+void NoteLineOpening(LexLineStates& states, const Lexer& lexer) {
+    if (!lexer.lineInCode) return;
+    PackedLexLineState& remembered = states.packed[static_cast<std::size_t>(lexer.line)];
+    if (remembered == kPackedUnknown) return;
     const bool opened = lexer.state.remarkDepth > 0 && lexer.state.openingLine == lexer.line;
-    remembered = opened ? static_cast<LexLineState>(lexer.state.openingColumn) + 1 : 0;
+    if (!opened && remembered != kPackedWide) {
+        remembered = 0;
+        return;
+    }
+    SetLexLineState(states, lexer.line,
+                    opened ? static_cast<LexLineState>(lexer.state.openingColumn) + 1 : 0);
 }
 
 // The line before `line` (inside a remark) that opened the remark: the last one that
 // starts in code. Left unknown when an unknown state comes first.
-void FindRemarkOpening(const std::vector<LexLineState>& list, int line, LexState& state) {
-    for (int at = std::min(line, static_cast<int>(list.size())) - 1; at >= 0; --at) {
-        const LexLineState remembered = list[static_cast<std::size_t>(at)];
+void FindRemarkOpening(const LexLineStates& states, int line, LexState& state) {
+    for (int at = std::min(line, CountLexLineStates(states)) - 1; at >= 0; --at) {
+        const LexLineState remembered = ReadLexLineState(states, at);
         if (remembered == kLexUnknown) return;
         if (IsRemarkLineState(remembered)) continue;
         if (remembered > 0) {
@@ -189,25 +242,72 @@ int PreviousLineStart(std::string_view text, int lineStart) {
 
 }  // namespace
 
+int CountLexLineStates(const LexLineStates& states) {
+    return static_cast<int>(states.packed.size());
+}
+
+LexLineState ReadLexLineState(const LexLineStates& states, int line) {
+    const PackedLexLineState packed = states.packed[static_cast<std::size_t>(line)];
+    return packed == kPackedWide ? ReadWideState(states, line) : UnpackLexLineState(packed);
+}
+
+void SetLexLineState(LexLineStates& states, int line, LexLineState state) {
+    PackedLexLineState& slot = states.packed[static_cast<std::size_t>(line)];
+    const PackedLexLineState packed = PackLexLineState(state);
+    if (packed == kPackedWide) {
+        const auto at = FindWideState(states.wide, line);
+        if (at != states.wide.end() && at->line == line)
+            at->state = state;
+        else
+            states.wide.insert(at, WideLexLineState{line, state});
+    } else if (slot == kPackedWide) {
+        states.wide.erase(FindWideState(states.wide, line));
+    }
+    slot = packed;
+}
+
+void AppendLexLineState(LexLineStates& states, LexLineState state) {
+    const PackedLexLineState packed = PackLexLineState(state);
+    if (packed == kPackedWide) states.wide.push_back(WideLexLineState{CountLexLineStates(states), state});
+    states.packed.push_back(packed);
+}
+
+void ResizeLexLineStates(LexLineStates& states, int lines) {
+    lines = std::max(lines, 0);
+    states.packed.resize(static_cast<std::size_t>(lines), kPackedUnknown);
+    states.wide.erase(FindWideState(states.wide, lines), states.wide.end());
+}
+
+void ReserveLexLineStates(LexLineStates& states, int lines) {
+    states.packed.reserve(static_cast<std::size_t>(std::max(lines, 0)));
+}
+
 void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded) {
-    auto& list = states.lineStart;
-    std::size_t at = static_cast<std::size_t>(line) + 1;
+    auto& list = states.packed;
+    const std::size_t at = static_cast<std::size_t>(line) + 1;
     if (line < 0 || at > list.size() || linesAdded == 0) return;
+    // The side list's entries after the edit go with their lines, those of removed lines go.
+    auto moved = FindWideState(states.wide, line + 1);
     if (linesAdded > 0) {
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::size_t>(linesAdded),
-                    kLexUnknown);
+                    kPackedUnknown);
     } else {
-        std::size_t count = std::min(static_cast<std::size_t>(-linesAdded), list.size() - at);
+        const std::size_t count = std::min(static_cast<std::size_t>(-linesAdded), list.size() - at);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(at),
                    list.begin() + static_cast<std::ptrdiff_t>(at + count));
+        linesAdded = -static_cast<int>(count);
+        const auto kept = std::ranges::lower_bound(moved, states.wide.end(), line + 1 - linesAdded, {},
+                                                   &WideLexLineState::line);
+        moved = states.wide.erase(moved, kept);
     }
+    for (; moved != states.wide.end(); ++moved) moved->line += linesAdded;
 }
 
 int FindKnownStateLine(const LexLineStates& states, int line) {
-    const auto& list = states.lineStart;
+    const auto& list = states.packed;
     if (list.empty() || line <= 0) return 0;
     line = std::min(line, static_cast<int>(list.size()) - 1);
-    while (line > 0 && list[static_cast<std::size_t>(line)] == kLexUnknown) --line;
+    while (line > 0 && list[static_cast<std::size_t>(line)] == kPackedUnknown) --line;
     return line;
 }
 
@@ -227,24 +327,24 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
 
     LexState startState;
     if (states != nullptr) {
-        auto& list = states->lineStart;
-        if (list.empty()) list.push_back(0);
+        if (states->packed.empty()) AppendLexLineState(*states, 0);
         // Lines beyond the remembered ones or changed since: start again from the last
         // known line, as far back as the text reaches (a caller that passes only the
         // end of the text starts at a known line).
         auto known = [&](int l) {
-            return l < static_cast<int>(list.size()) && list[static_cast<std::size_t>(l)] != kLexUnknown;
+            return l < CountLexLineStates(*states) &&
+                   states->packed[static_cast<std::size_t>(l)] != kPackedUnknown;
         };
         while (line > 0 && !known(line) && lineStart > base) {
             lineStart = PreviousLineStart(text, lineStart - base) + base;
             --line;
         }
         // The text starts in code (an unknown state has the remark bit too).
-        if (line == 0 && (list[0] & kLexInRemark) != 0) list[0] = 0;
+        if (line == 0 && (ReadLexLineState(*states, 0) & kLexInRemark) != 0) SetLexLineState(*states, 0, 0);
         if (known(line))
-            startState.remarkDepth = RemarkDepthOf(list[static_cast<std::size_t>(line)]);
-        else if (line >= static_cast<int>(list.size()))
-            list.resize(static_cast<std::size_t>(line) + 1, kLexUnknown);
+            startState.remarkDepth = RemarkDepthOf(ReadLexLineState(*states, line));
+        else if (line >= CountLexLineStates(*states))
+            ResizeLexLineStates(*states, line + 1);
     }
     const int firstLine = line;
 
@@ -252,7 +352,7 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
     // Without remembered states below this line the run goes on to the end of the text
     // (a first styling after a load): one allocation of that size instead of doublings
     // that hold the old and the new buffer at once.
-    const bool runsToEnd = states != nullptr && static_cast<int>(states->lineStart.size()) <= line + 1;
+    const bool runsToEnd = states != nullptr && CountLexLineStates(*states) <= line + 1;
     int expectedEnd = runsToEnd ? size : std::min(size, minEnd + kStyleReserveSlack);
     if (maxEnd < expectedEnd) expectedEnd = std::min(size, std::max(maxEnd, lineStart) + kStyleReserveSlack);
     chunk.styles.resize(static_cast<std::size_t>(expectedEnd - lineStart) + kStyleWordBytes);
@@ -371,7 +471,7 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
             lexer.lineStart = true;
             bool lineEnds = c == kLF || i + 1 >= n || text[i + 1 - b] != kLF;
             if (!lineEnds) continue;
-            if (states != nullptr) NoteLineOpening(states->lineStart, lexer);
+            if (states != nullptr) NoteLineOpening(*states, lexer);
             ++line;
             std::size_t next = i + 1;
             lexer.line = line;
@@ -379,14 +479,13 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
             lexer.lineInCode = lexer.state.remarkDepth == 0;
             bool unchanged = false;
             if (states != nullptr) {
-                auto& list = states->lineStart;
-                if (line < static_cast<int>(list.size())) {
-                    LexLineState& remembered = list[static_cast<std::size_t>(line)];
-                    unchanged = IsSameStartState(remembered, lexer.state.remarkDepth);
+                if (line < CountLexLineStates(*states)) {
+                    const PackedLexLineState remembered = states->packed[static_cast<std::size_t>(line)];
+                    unchanged = IsSamePackedStartState(*states, line, remembered, lexer.state.remarkDepth);
                     // A code line keeps the remark it opens until the run lexes it.
-                    if (!unchanged) remembered = PackStartState(lexer.state);
+                    if (!unchanged) SetLexLineState(*states, line, PackStartState(lexer.state));
                 } else {
-                    list.push_back(PackStartState(lexer.state));
+                    AppendLexLineState(*states, PackStartState(lexer.state));
                 }
             }
             const bool done =
@@ -402,14 +501,14 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
         }
     }
     if (states != nullptr) {
-        states->lineStart.resize(static_cast<std::size_t>(line) + 1);
-        NoteLineOpening(states->lineStart, lexer);
+        ResizeLexLineStates(*states, line + 1);
+        NoteLineOpening(*states, lexer);
     }
     lexer.Trim();
     chunk.reachedEnd = true;
     if (lexer.state.remarkDepth > 0) {
         if (lexer.state.openingLine < 0 && states != nullptr)
-            FindRemarkOpening(states->lineStart, firstLine, lexer.state);
+            FindRemarkOpening(*states, firstLine, lexer.state);
         chunk.openRemarkLine = lexer.state.openingLine;
         chunk.openRemarkColumn = lexer.state.openingColumn;
     }

@@ -22,21 +22,45 @@ struct LexContext {
     bool source = true;  // false: the whole text is plain text (style 10)
 };
 
-// The start state of a line in 4 bytes: a large text has hundreds of thousands of lines.
-// A line inside a "#Rem" block holds kLexInRemark with the block's depth (nested "#If"
-// counted). A line in code holds 0, or 1 + the byte column of the "#Rem" with which the
-// line opens a remark: a run that reaches the end of the text inside that remark finds
-// its start there, and the column, unlike a position, stays right when lines above
-// change.
+// The start state of a line, as read: a line inside a "#Rem" block holds kLexInRemark
+// with the block's depth (nested "#If" counted). A line in code holds 0, or 1 + the
+// byte column of the "#Rem" with which the line opens a remark: a run that reaches the
+// end of the text inside that remark finds its start there, and the column, unlike a
+// position, stays right when lines above change.
 using LexLineState = std::uint32_t;
 inline constexpr LexLineState kLexInRemark = 0x80000000u;
 inline constexpr LexLineState kLexUnknown = 0xFFFFFFFFu;  // lines an edit inserted
 
-// The start state of every line as the last styling run left it; entry 0 is line 0.
-struct LexLineStates {
-    std::vector<LexLineState> lineStart;
+// A state kept whole because it does not fit in its line's 16 bits.
+struct WideLexLineState {
+    int line = 0;
+    LexLineState state = 0;
+    bool operator==(const WideLexLineState&) const = default;
 };
 
+// The start state of every line as the last styling run left it; entry 0 is line 0. A
+// large text has hundreds of thousands of lines, so a line's state takes 16 bits: the
+// few that do not fit (a "#Rem" far into a very long line, a remark nested tens of
+// thousands deep) are marked there and kept whole in `wide`, one entry for each marked
+// line, sorted by line. Read and change them through the procedures below.
+struct LexLineStates {
+    std::vector<std::uint16_t> packed;
+    std::vector<WideLexLineState> wide;
+    bool operator==(const LexLineStates&) const = default;
+};
+
+// How many lines have a remembered state.
+int CountLexLineStates(const LexLineStates& states);
+// The state of `line` (< CountLexLineStates).
+LexLineState ReadLexLineState(const LexLineStates& states, int line);
+// Sets the state of `line` (< CountLexLineStates).
+void SetLexLineState(LexLineStates& states, int line, LexLineState state);
+// Adds a state for the line after the last one.
+void AppendLexLineState(LexLineStates& states, LexLineState state);
+// Keeps states for `lines` lines: the states beyond go, new lines are unknown.
+void ResizeLexLineStates(LexLineStates& states, int lines);
+// Makes room for `lines` states at once.
+void ReserveLexLineStates(LexLineStates& states, int lines);
 // Keeps the remembered states in step with an edit that added (positive) or removed
 // (negative) lines after `line`.
 void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded);

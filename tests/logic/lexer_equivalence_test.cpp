@@ -190,6 +190,14 @@ struct Reference {
     }
 };
 
+// Every remembered line state, as the lexer reads it.
+std::vector<editor::LexLineState> ReadAll(const editor::LexLineStates& states) {
+    std::vector<editor::LexLineState> all;
+    for (int line = 0; line < editor::CountLexLineStates(states); ++line)
+        all.push_back(editor::ReadLexLineState(states, line));
+    return all;
+}
+
 ReferenceResult LexByReference(const std::string& text, const editor::KeywordTables& tables,
                                const editor::IdentifierIndex* identifiers = nullptr) {
     Reference reference{text, tables, identifiers, ReferenceState{}, true, ReferenceResult{}};
@@ -260,7 +268,7 @@ TEST_F(LexerEquivalence, GeneratedSourcesMatchTheReference) {
         editor::LexLineStates states;
         const auto chunk = editor::StyleLines(text, 0, 0, 1, &states, Context(nullptr));
         EXPECT_EQ(chunk.styles, expected.styles);
-        EXPECT_EQ(states.lineStart, expected.lineStart);
+        EXPECT_EQ(ReadAll(states), expected.lineStart);
         EXPECT_TRUE(chunk.reachedEnd);
         EXPECT_EQ(OpenRemarkStart(text, chunk), expected.openRemarkStart);
 
@@ -278,6 +286,58 @@ TEST_F(LexerEquivalence, EveryPieceAloneAndTwiceMatchesTheReference) {
             SCOPED_TRACE(testing::PrintToString(text));
             EXPECT_EQ(editor::StyleText(text, Context(nullptr)), LexByReference(text, tables_).styles);
         }
+    }
+}
+
+// Line states too large for a line's 16 bits: a "#Rem" far into a long line, around
+// where the column stops fitting, and remarks nested around the deepest depth that fits,
+// with the text ending inside the remark or after it closed.
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int k = 0; k < times; ++k) text += piece;
+    return text;
+}
+
+TEST_F(LexerEquivalence, FarRemarksAndDeepNestingMatchTheReference) {
+    constexpr int kLastFittingColumn = 0x7FFE;  // 1 + column still below the remark bit
+    constexpr int kDeepestFittingDepth = 0x7FFD;
+    const std::string code = "Local x:Int = 1 ' note\n";
+    const auto far = [&](int column) {
+        return std::string(static_cast<std::size_t>(column), ' ') + "#Rem x\n";
+    };
+    const std::string nested = "#Rem\n";
+    const struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"at the last column that fits", code + far(kLastFittingColumn) + code},
+        {"one column further", code + far(kLastFittingColumn + 1) + code},
+        {"where 1 + the column takes the two highest 16-bit values",
+         far(0xFFFD) + "#End\n" + code + far(0xFFFE) + code},
+        {"beyond 16 bits, closed and opened again",
+         code + far(70000) + code + "#End\n" + code + "\t" + far(100000) + code},
+        {"far on the last line", code + std::string(40000, '\t') + "#rem"},
+        {"nested as deep as fits", Repeated(nested, kDeepestFittingDepth) + code},
+        {"one deeper", Repeated(nested, kDeepestFittingDepth + 1) + code},
+        {"deeper than 16 bits, partly closed",
+         Repeated(nested, 0x10002) + code + Repeated("#End\n", 5) + code},
+        {"deeper than fits, closed again", Repeated(nested, kDeepestFittingDepth + 2) + code +
+                                               Repeated("#EndIf\n", kDeepestFittingDepth + 2) + code},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReferenceResult expected = LexByReference(c.text, tables_);
+        editor::LexLineStates states;
+        const auto chunk = editor::StyleLines(c.text, 0, 0, 1, &states, Context(nullptr));
+        EXPECT_EQ(chunk.styles, expected.styles);
+        EXPECT_EQ(ReadAll(states), expected.lineStart);
+        EXPECT_EQ(OpenRemarkStart(c.text, chunk), expected.openRemarkStart);
+        // A run from the last line finds the open remark's "#Rem" in the remembered states.
+        const int lastLine = editor::CountLexLineStates(states) - 1;
+        const std::size_t lastStart = c.text.rfind('\n') + 1;
+        const auto last =
+            editor::StyleLines(c.text, lastLine, static_cast<int>(lastStart), 1, &states, Context(nullptr));
+        EXPECT_EQ(OpenRemarkStart(c.text, last), expected.openRemarkStart);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,14 @@ TEST_F(IdentifierClasses, LexerAsksOnlyWhenStylingIsOn) {
     EXPECT_EQ(Lex(text_).substr(13), "kkkkk0G0");
 }
 
+// Every remembered line state, as the lexer reads it.
+std::vector<editor::LexLineState> ReadAll(const editor::LexLineStates& states) {
+    std::vector<editor::LexLineState> all;
+    for (int line = 0; line < editor::CountLexLineStates(states); ++line)
+        all.push_back(editor::ReadLexLineState(states, line));
+    return all;
+}
+
 // A restyle that starts at any line, from the states a previous run remembered,
 // gives the styles of a full restyle.
 class PartialRestyle : public Lexer {
@@ -266,7 +275,7 @@ TEST_F(PartialRestyle, FromEveryLineMatchesFullRestyle) {
     editor::LexLineStates states;
     editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), &states, context_);
     int lines = LineOf(text, static_cast<int>(text.size())) + 1;
-    ASSERT_EQ(static_cast<int>(states.lineStart.size()), lines);
+    ASSERT_EQ(editor::CountLexLineStates(states), lines);
     for (int line = 0; line < lines; ++line) {
         editor::LexLineStates copy = states;
         int start = LineStart(text, line);
@@ -306,7 +315,7 @@ TEST_F(PartialRestyle, PiecesCutAtMaxEndMatchOneRun) {
         }
         EXPECT_GT(pieces, 1);
         EXPECT_EQ(styles, whole.styles);
-        EXPECT_EQ(states.lineStart, wholeStates.lineStart);
+        EXPECT_EQ(ReadAll(states), ReadAll(wholeStates));
         EXPECT_TRUE(chunk.reachedEnd);
         EXPECT_EQ(chunk.openRemarkLine, whole.openRemarkLine);
         EXPECT_EQ(chunk.openRemarkColumn, whole.openRemarkColumn);
@@ -398,6 +407,81 @@ TEST_F(PartialRestyle, AWindowFromALineStartMatchesTheWholeText) {
     EXPECT_EQ(editor::FindKnownStateLine(shifted, 5), 2);
     EXPECT_EQ(editor::FindKnownStateLine(shifted, 6), 6);
     EXPECT_EQ(editor::FindKnownStateLine(editor::LexLineStates{}, 40), 0);
+}
+
+// The remembered states read back as the plain list of states they stand for, through
+// every change a run or an edit makes, those too large for a line's 16 bits among them;
+// and the states kept whole are those of the lines that hold such a state, no more: the
+// states equal the same list appended afresh.
+TEST(LexLineStates, ReadBackAsAPlainListThroughEveryChange) {
+    const editor::LexLineState kValues[] = {
+        0,
+        1,
+        0x7FFF,
+        0x8000,
+        0xFFFE,
+        0xFFFF,
+        0x10000,
+        0x7FFFFFFF,
+        editor::kLexInRemark | 1,
+        editor::kLexInRemark | 0x7FFD,
+        editor::kLexInRemark | 0x7FFE,
+        editor::kLexInRemark | 0x7FFF,
+        editor::kLexInRemark | 0xFFFF,
+        editor::kLexInRemark | 0x10000,
+        editor::kLexUnknown,
+    };
+    enum Change { kAppend, kSet, kResize, kShift, kChanges };
+    constexpr int kSteps = 3000;
+    constexpr int kMostLinesShifted = 4;
+    std::mt19937 random(20261213);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    auto value = [&] { return kValues[below(static_cast<int>(std::size(kValues)))]; };
+    editor::LexLineStates states;
+    std::vector<editor::LexLineState> plain;
+    for (int step = 0; step < kSteps; ++step) {
+        const int size = static_cast<int>(plain.size());
+        switch (below(kChanges)) {
+            case kAppend: {
+                const editor::LexLineState state = value();
+                editor::AppendLexLineState(states, state);
+                plain.push_back(state);
+                break;
+            }
+            case kSet: {
+                if (size == 0) continue;
+                const int line = below(size);
+                const editor::LexLineState state = value();
+                editor::SetLexLineState(states, line, state);
+                plain[static_cast<std::size_t>(line)] = state;
+                break;
+            }
+            case kResize: {
+                const int lines = below(size + kMostLinesShifted);
+                editor::ResizeLexLineStates(states, lines);
+                plain.resize(static_cast<std::size_t>(lines), editor::kLexUnknown);
+                break;
+            }
+            default: {
+                // Lines added or removed after `line`; after the last line nothing moves.
+                const int line = below(size + 2) - 1;
+                const int added = below(2 * kMostLinesShifted + 1) - kMostLinesShifted;
+                editor::ShiftLexLineStates(states, line, added);
+                if (line >= 0 && line < size) {
+                    const auto at = plain.begin() + line + 1;
+                    if (added > 0)
+                        plain.insert(at, static_cast<std::size_t>(added), editor::kLexUnknown);
+                    else
+                        plain.erase(at, at + std::min(-added, size - line - 1));
+                }
+                break;
+            }
+        }
+        ASSERT_EQ(ReadAll(states), plain) << "step " << step;
+        editor::LexLineStates afresh;
+        for (const editor::LexLineState state : plain) editor::AppendLexLineState(afresh, state);
+        ASSERT_TRUE(states == afresh) << "step " << step;
+    }
 }
 
 }  // namespace
@@ -553,6 +637,16 @@ TEST_F(StyledComponent, RemarkEditsKeepTheLineStatesOfAWholeRun) {
     std::string body;
     for (int i = 0; i < 60; ++i) body += "\tLocal x" + std::to_string(i) + ":Int = 1 ' note\n";
     const std::string rem = "#Rem\n";
+    // A "#Rem" so far into its line that the line's state does not fit in 16 bits, and
+    // remarks nested deeper than fits: their states are kept whole elsewhere.
+    constexpr int kFarColumn = 40000;
+    constexpr int kLastFittingColumn = 0x7FFE;
+    constexpr int kDeeperThanFits = 0x7FFE;
+    const auto far = [](int column) { return std::string(static_cast<std::size_t>(column), ' ') + "#Rem\n"; };
+    const std::size_t farLine = far(kFarColumn).size();
+    std::string deep;
+    for (int i = 0; i < kDeeperThanFits; ++i) deep += rem;
+    deep += body + "#End\n#End\n#End\nPrint\n" + body;
     struct Case {
         const char* what;
         std::string text;
@@ -575,6 +669,21 @@ TEST_F(StyledComponent, RemarkEditsKeepTheLineStatesOfAWholeRun) {
         {"a remark opens on the last line", body + "Print", "Print", 5, "#Rem"},
         {"a second remark opens after one closed", rem + "#End\n" + body + "Print\n" + body, "Print\n", 0,
          "  #REM\n"},
+        {"lines come above a far #Rem", body + far(kFarColumn) + body, "\tLocal x10", 0, "a\n\nb\n"},
+        {"lines go above a far #Rem", body + far(kFarColumn) + body, "\tLocal x10", 40, ""},
+        {"lines come right below a far #Rem", body + far(kFarColumn) + "Print\n" + body, "Print\n", 0,
+         "a\nb\n"},
+        {"the far #Rem's line goes", body + far(kFarColumn) + body, "        ", farLine, ""},
+        {"the far #Rem's line goes with lines above it", body + far(kFarColumn) + body, "\tLocal x50",
+         body.size() - body.find("\tLocal x50") + farLine, ""},
+        {"a line break before the far #Rem brings it to column 4", body + far(kFarColumn) + body, "    #Rem",
+         0, "\n"},
+        {"a #Rem moves past the last column that fits", body + far(kLastFittingColumn) + body, "#Rem", 0,
+         " "},
+        {"a #Rem moves back to the last column that fits", body + far(kLastFittingColumn + 1) + body, " #Rem",
+         1, ""},
+        {"the first #Rem of a remark nested deeper than fits goes", deep, "#Rem\n", 5, ""},
+        {"a remark nested deeper than fits nests once more", deep, "\tLocal x20", 0, "#rem\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -589,7 +698,9 @@ TEST_F(StyledComponent, RemarkEditsKeepTheLineStatesOfAWholeRun) {
         EXPECT_TRUE(StylesCurrent(static_cast<int>(text_.size())));
         editor::LexLineStates whole;
         const auto wholeRun = editor::StyleLines(text_, 0, 0, 1, &whole, context_);
-        EXPECT_EQ(states_.lineStart, whole.lineStart);
+        EXPECT_EQ(ReadAll(states_), ReadAll(whole));
+        // The states kept whole are those of the lines that still need it, no more.
+        EXPECT_TRUE(states_ == whole);
         // A keystroke on the last line: its run starts below any remark still open.
         Edit(text_.size(), 0, " z");
         Request(static_cast<int>(text_.size()));
