@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -45,7 +46,10 @@ struct WideLexLineState {
 // line, sorted by line. Read and change them through the procedures below.
 struct LexLineStates {
     std::vector<std::uint16_t> packed;
-    std::vector<WideLexLineState> wide;
+    // A run takes its lines in order: when an edit brings a long stretch of marked lines
+    // under the limit, their entries go one after another from the front of those left,
+    // which a deque drops at once where a vector would move all the others each time.
+    std::deque<WideLexLineState> wide;
     bool operator==(const LexLineStates&) const = default;
 };
 
