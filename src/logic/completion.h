@@ -17,6 +17,11 @@ namespace editor {
 // one bracketed index: "items[i]" gives items. "" when there is none.
 std::string_view GetExpressionBefore(std::string_view text, int position);
 
+// A completion entry takes 16 bytes: its kind (1 to 8) shares a word with its type's
+// number.
+inline constexpr unsigned kIndexedTypeBits = 28;
+inline constexpr std::uint32_t kNoIndexedType = (1u << kIndexedTypeBits) - 1;
+
 // What completion looks up in one document's outline entries, built once per parse
 // and then kept up with each reparse, so that a keystroke costs a few binary searches
 // instead of a pass over every entry: the names by their lower-cased form (a typed
@@ -24,9 +29,6 @@ std::string_view GetExpressionBefore(std::string_view text, int position);
 // by owner, and the declared types and classes by lower-cased name. The entries are in
 // text order, so by start, and in the order of the document's entries of their kinds.
 // Names and types are kept once each, not once per entry.
-// An entry in 16 bytes: the kind (1 to 8) shares a word with the type's number.
-inline constexpr unsigned kIndexedTypeBits = 28;
-inline constexpr std::uint32_t kNoIndexedType = (1u << kIndexedTypeBits) - 1;
 struct IndexedEntry {
     std::uint32_t name = 0;                                  // in the part's names
     std::uint32_t type : kIndexedTypeBits = kNoIndexedType;  // in the part's names; kNoIndexedType when none
