@@ -91,28 +91,9 @@ std::string FromWx(const wxString& text) {
 }
 }  // namespace internal
 
-namespace {
-
-// Blocks from this size on get mappings of their own, given back when freed.
-constexpr int kLargeBlockBytes = 256 * 1024;
-
-// glibc raises the size from which it maps blocks on their own each time such a block
-// is freed, and then keeps up to twice that size of freed memory at the top of its
-// heap: a large document's passes (its styles a piece at a time, its parse's lists)
-// left megabytes resident that only a trim gave back. A fixed size gives every large
-// block back as it is freed.
-void FixLargeBlockSize() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
-#endif
-}
-
-}  // namespace
-
 bool StartToolkit(int argc, char** argv) {
     auto& s = State();
     if (s.started) return true;
-    FixLargeBlockSize();
     s.args.clear();
     for (int i = 1; i < argc; ++i) s.args.emplace_back(argv[i]);
     wxApp::SetInstance(new ToolkitApp);
