@@ -531,13 +531,17 @@ void RenumberPositions(Positions& list, std::uint32_t first, std::uint32_t last,
     list.resize(kept);
 }
 
+// How many of the entries [first, last) the index takes in.
+std::size_t CountIndexed(OutlineEntryList::const_iterator first, OutlineEntryList::const_iterator last) {
+    return static_cast<std::size_t>(
+        std::count_if(first, last, [](const OutlineEntry& e) { return IsIndexedKind(e.kind); }));
+}
+
 // The part's place of the document's entry `place` (its first entry at `documentFirst`
 // in `list`): the number of indexed entries before it.
 std::size_t FindIndexedPlace(const OutlineEntryList& list, std::size_t documentFirst, std::size_t place) {
     const auto first = list.begin() + static_cast<std::ptrdiff_t>(documentFirst);
-    return static_cast<std::size_t>(
-        std::count_if(first, first + static_cast<std::ptrdiff_t>(place),
-                      [](const OutlineEntry& e) { return IsIndexedKind(e.kind); }));
+    return CountIndexed(first, first + static_cast<std::ptrdiff_t>(place));
 }
 
 // The part's entries that stand for the reparsed ones in `list` refresh their owners:
@@ -567,9 +571,7 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
     const std::size_t size = part.entries.size();
     const std::size_t firstPlace =
         std::min(FindIndexedPlace(list, splice.documentFirst, splice.firstChanged), size);
-    const auto removedIndexed =
-        static_cast<std::size_t>(std::count_if(splice.removed.begin(), splice.removed.end(),
-                                               [](const OutlineEntry& e) { return IsIndexedKind(e.kind); }));
+    const std::size_t removedIndexed = CountIndexed(splice.removed.begin(), splice.removed.end());
     const auto first = static_cast<std::uint32_t>(firstPlace);
     const auto last = static_cast<std::uint32_t>(std::min(firstPlace + removedIndexed, size));
     const auto firstAt = part.entries.begin() + first;

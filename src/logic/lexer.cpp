@@ -99,15 +99,6 @@ bool IsSameStartState(LexLineState remembered, int remarkDepth) {
     if (remarkDepth > 0) return remembered == (kLexInRemark | static_cast<LexLineState>(remarkDepth));
     return remembered != kLexUnknown && (remembered & kLexInRemark) == 0;
 }
-// The same for the packed state of `line`, which is read whole only when marked.
-bool IsSamePackedStartState(const LexLineStates& states, int line, PackedLexLineState remembered,
-                            int remarkDepth) {
-    if (remembered == kPackedWide) return IsSameStartState(ReadWideState(states, line), remarkDepth);
-    if (remarkDepth > 0)
-        return remarkDepth <= kMostPackedDepth &&
-               remembered == (kPackedInRemark | static_cast<PackedLexLineState>(remarkDepth));
-    return (remembered & kPackedInRemark) == 0;
-}
 
 struct Lexer {
     std::string_view text;  // the document's bytes from `base` on
@@ -480,8 +471,7 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
             bool unchanged = false;
             if (states != nullptr) {
                 if (line < CountLexLineStates(*states)) {
-                    const PackedLexLineState remembered = states->packed[static_cast<std::size_t>(line)];
-                    unchanged = IsSamePackedStartState(*states, line, remembered, lexer.state.remarkDepth);
+                    unchanged = IsSameStartState(ReadLexLineState(*states, line), lexer.state.remarkDepth);
                     // A code line keeps the remark it opens until the run lexes it.
                     if (!unchanged) SetLexLineState(*states, line, PackStartState(lexer.state));
                 } else {

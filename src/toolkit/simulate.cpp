@@ -154,13 +154,9 @@ bool SimulateClickWidget(int widget) {
 }
 
 bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick) {
-    auto* w = internal::FindWidgetRecord(widget);
-    if (!w) return false;
-    const wxPoint at = w->control->ClientToScreen(wxPoint(x, y));
+    if (!SimulateMouseOverWidgetAt(widget, x, y)) return false;
     wxUIActionSimulator sim;
-    bool ok = sim.MouseMove(at);
-    Settle();
-    ok = ok && (doubleClick ? sim.MouseDblClick() : sim.MouseClick());
+    const bool ok = doubleClick ? sim.MouseDblClick() : sim.MouseClick();
     Settle();
     return ok;
 }
