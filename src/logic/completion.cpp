@@ -216,19 +216,17 @@ std::vector<int> RankSortedHalves(const DocumentCompletionIndex& part, std::vect
 
 // Orders positions (in entry order) by name rank, those with a type first among equal
 // names, keeping entry order among the rest: a counting sort, as the ranks are few and
-// dense.
+// dense, the typed entries placed in a pass before the others.
 void SortByNameRank(const DocumentCompletionIndex& part, Positions& positions,
                     const std::vector<int>& rankOf) {
-    constexpr std::size_t kKeysPerRank = 2;  // typed, untyped
-    std::vector<std::uint32_t> firstOf(rankOf.size() * kKeysPerRank + 1, 0);
-    auto key = [&](std::uint32_t at) {
-        const IndexedEntry& entry = part.entries[at];
-        return static_cast<std::size_t>(rankOf[entry.name]) * kKeysPerRank + (InTyped(entry) ? 0 : 1);
-    };
-    for (std::uint32_t at : positions) ++firstOf[key(at) + 1];
-    for (std::size_t k = 1; k < firstOf.size(); ++k) firstOf[k] += firstOf[k - 1];
+    std::vector<std::uint32_t> firstOf(rankOf.size() + 1, 0);
+    auto rank = [&](std::uint32_t at) { return static_cast<std::size_t>(rankOf[part.entries[at].name]); };
+    for (std::uint32_t at : positions) ++firstOf[rank(at) + 1];
+    for (std::size_t r = 1; r < firstOf.size(); ++r) firstOf[r] += firstOf[r - 1];
     Positions sorted(positions.size());
-    for (std::uint32_t at : positions) sorted[firstOf[key(at)]++] = at;
+    for (const bool typed : {true, false})
+        for (std::uint32_t at : positions)
+            if (InTyped(part.entries[at]) == typed) sorted[firstOf[rank(at)]++] = at;
     positions = std::move(sorted);
 }
 
