@@ -20,7 +20,6 @@ namespace {
 // words equal ignoring case that order decides which one is offered.
 struct Candidate {
     std::string_view word;
-    std::string_view lower;
     int group = 0;
     int rank = 0;
     int place = 0;  // in its part, whose entries are in the order of the document's
@@ -42,9 +41,6 @@ bool IsMemberKind(int kind) {
     return kind == kOutlineField || kind == kOutlineMethod;
 }
 
-std::string_view LowerOf(const DocumentCompletionIndex& part, std::uint32_t at) {
-    return IndexedLowerName(part, part.entries[at].name);
-}
 std::string_view NameOf(const DocumentCompletionIndex& part, std::uint32_t at) {
     return IndexedName(part, part.entries[at].name);
 }
@@ -52,69 +48,72 @@ std::string_view TypeOf(const DocumentCompletionIndex& part, std::uint32_t at) {
     const std::uint32_t type = part.entries[at].type;
     return type == kNoIndexedType ? std::string_view() : IndexedName(part, type);
 }
+bool InTyped(const IndexedEntry& entry) {
+    return entry.type != kNoIndexedType;
+}
 
 using Positions = std::vector<std::uint32_t>;
 using PositionRange = std::pair<Positions::const_iterator, Positions::const_iterator>;
+using OwnedMembers = std::vector<OwnedMember>;
 
-constexpr auto OwnerKey = [](const IndexedEntry& entry) { return entry.ownerStart; };
-
-// The order of a list by a key (start or owner), then by entry order.
-template <typename Key>
-auto KeyOrder(const DocumentCompletionIndex& part, Key key) {
-    return [&part, key](std::uint32_t a, std::uint32_t b) {
-        const int ka = key(part.entries[a]);
-        const int kb = key(part.entries[b]);
-        return ka != kb ? ka < kb : a < b;
-    };
+// The order of the members by owner, then by entry order.
+bool ComesBeforeOwned(const OwnedMember& a, const OwnedMember& b) {
+    return a.ownerStart != b.ownerStart ? a.ownerStart < b.ownerStart : a.at < b.at;
 }
-// The order of a list by lower-cased name, then by entry order.
+// The order of a list by lower-cased name, those with a type first, then by entry order.
 auto NameOrder(const DocumentCompletionIndex& part) {
     return [&part](std::uint32_t a, std::uint32_t b) {
-        const std::uint32_t na = part.entries[a].name;
-        const std::uint32_t nb = part.entries[b].name;
-        if (na != nb) {
-            if (const int order = IndexedLowerName(part, na).compare(IndexedLowerName(part, nb)); order != 0)
+        const IndexedEntry& ea = part.entries[a];
+        const IndexedEntry& eb = part.entries[b];
+        if (ea.name != eb.name) {
+            if (const int order =
+                    core::CompareLowerCased(IndexedName(part, ea.name), IndexedName(part, eb.name));
+                order != 0)
                 return order < 0;
         }
+        if (InTyped(ea) != InTyped(eb)) return InTyped(ea);
         return a < b;
     };
 }
 
-// Orders by a key (start or owner), then by entry order. The entries come in text
-// order, so the positions usually are in order already.
-template <typename Key>
-void SortByKey(const DocumentCompletionIndex& part, Positions& positions, Key key) {
-    const auto less = KeyOrder(part, key);
-    if (!std::is_sorted(positions.begin(), positions.end(), less))
-        std::sort(positions.begin(), positions.end(), less);
+// Orders the members by owner. The entries come in text order, so they usually are in
+// order already.
+void SortByOwner(OwnedMembers& members) {
+    if (!std::is_sorted(members.begin(), members.end(), ComesBeforeOwned))
+        std::sort(members.begin(), members.end(), ComesBeforeOwned);
 }
 
-// The names starting with the lower-cased `prefix`, in a list sorted by name.
+// The names starting with `prefix` (ignoring case), in a list sorted by name.
 PositionRange PrefixRange(const DocumentCompletionIndex& part, const Positions& byName,
                           std::string_view prefix) {
     auto first =
-        std::lower_bound(byName.begin(), byName.end(), prefix,
-                         [&](std::uint32_t at, std::string_view p) { return LowerOf(part, at) < p; });
-    auto last = std::partition_point(first, byName.end(),
-                                     [&](std::uint32_t at) { return LowerOf(part, at).starts_with(prefix); });
+        std::lower_bound(byName.begin(), byName.end(), prefix, [&](std::uint32_t at, std::string_view p) {
+            return core::CompareLowerCased(NameOf(part, at), p) < 0;
+        });
+    auto last = std::partition_point(first, byName.end(), [&](std::uint32_t at) {
+        return core::LowerCasedStartsWith(NameOf(part, at), prefix);
+    });
     return {first, last};
 }
-// The first entry (in entry order) whose lower-cased name is `lower`, null when none.
+// The first entry of a list sorted by name named `name` (ignoring case), null when none.
 const std::uint32_t* FindByName(const DocumentCompletionIndex& part, const Positions& byName,
-                                std::string_view lower) {
+                                std::string_view name) {
     auto found =
-        std::lower_bound(byName.begin(), byName.end(), lower,
-                         [&](std::uint32_t at, std::string_view p) { return LowerOf(part, at) < p; });
-    return found != byName.end() && LowerOf(part, *found) == lower ? &*found : nullptr;
+        std::lower_bound(byName.begin(), byName.end(), name, [&](std::uint32_t at, std::string_view n) {
+            return core::CompareLowerCased(NameOf(part, at), n) < 0;
+        });
+    return found != byName.end() && core::CompareLowerCased(NameOf(part, *found), name) == 0 ? &*found
+                                                                                             : nullptr;
 }
-// The entries whose key (start or owner) lies in [from, to).
-template <typename Key>
-PositionRange KeyRange(const DocumentCompletionIndex& part, const Positions& byKey, Key key, int from,
-                       int to) {
-    auto first = std::lower_bound(byKey.begin(), byKey.end(), from,
-                                  [&](std::uint32_t at, int value) { return key(part.entries[at]) < value; });
-    auto last = std::lower_bound(first, byKey.end(), to,
-                                 [&](std::uint32_t at, int value) { return key(part.entries[at]) < value; });
+// The members owned by the class or interface starting at `ownerStart`.
+std::pair<OwnedMembers::const_iterator, OwnedMembers::const_iterator> FindOwnedMembers(
+    const DocumentCompletionIndex& part, int ownerStart) {
+    auto first =
+        std::lower_bound(part.membersByOwner.begin(), part.membersByOwner.end(), ownerStart,
+                         [](const OwnedMember& member, int start) { return member.ownerStart < start; });
+    auto last =
+        std::upper_bound(first, part.membersByOwner.end(), ownerStart,
+                         [](int start, const OwnedMember& member) { return start < member.ownerStart; });
     return {first, last};
 }
 const DocumentCompletionIndex* FindPart(const CompletionIndex& index, int document) {
@@ -124,28 +123,11 @@ const DocumentCompletionIndex* FindPart(const CompletionIndex& index, int docume
     return nullptr;
 }
 
-// Appends the lower-cased name; plain ASCII, the usual case, without a copy.
-void AppendLower(std::string& out, std::string_view name) {
-    constexpr unsigned char kFirstNonAscii = 0x80;
-    const bool ascii = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < kFirstNonAscii; });
-    if (!ascii) {
-        out += core::ToLowerText(name);
-        return;
-    }
-    for (char c : name) out += static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
-}
-
 // The number of a name or type in the part, taken in use once more.
 std::uint32_t UseName(DocumentCompletionIndex& part, std::string_view name) {
     const std::uint32_t number = AddName(part.names, name);
-    if (number == part.lowered.size()) {
-        const auto offset = static_cast<std::uint32_t>(part.lowerText.size());
-        MakeRoom(part.lowerText, name.size());
-        MakeRoom(part.lowered, 1);
+    if (number == part.uses.size()) {
         MakeRoom(part.uses, 1);
-        AppendLower(part.lowerText, name);
-        part.lowered.push_back({offset, static_cast<std::uint32_t>(part.lowerText.size() - offset)});
         part.uses.push_back(0);
     } else if (part.uses[number] == 0) {
         --part.unused;
@@ -176,7 +158,6 @@ IndexedEntry MakeIndexedEntry(DocumentCompletionIndex& part, const OutlineEntry&
     }
     item.start = entry.start;
     item.kind = static_cast<std::uint32_t>(entry.kind);
-    item.ownerStart = entry.ownerStart;
     return item;
 }
 
@@ -189,9 +170,6 @@ bool InLocals(const IndexedEntry& entry) {
 }
 bool InMembers(const IndexedEntry& entry) {
     return IsMemberKind(entry.kind);
-}
-bool InTyped(const IndexedEntry& entry) {
-    return entry.type != kNoIndexedType;
 }
 bool InClasses(const IndexedEntry& entry) {
     return entry.kind == kOutlineClass;
@@ -207,12 +185,12 @@ bool InFunctions(const IndexedEntry& entry) {
 // names sorted, then the halves merged and ranked.
 auto LowerNameOrder(const DocumentCompletionIndex& part) {
     return [&part](std::uint32_t a, std::uint32_t b) {
-        return IndexedLowerName(part, a) < IndexedLowerName(part, b);
+        return core::CompareLowerCased(IndexedName(part, a), IndexedName(part, b)) < 0;
     };
 }
 void SortHalfOfNames(const DocumentCompletionIndex& part, std::vector<std::uint32_t>& byName, bool second) {
     if (!second) {
-        byName.resize(part.lowered.size());
+        byName.resize(CountNames(part.names));
         for (std::uint32_t number = 0; number < byName.size(); ++number) byName[number] = number;
     }
     const auto middle = byName.begin() + static_cast<std::ptrdiff_t>(byName.size() / 2);
@@ -227,15 +205,18 @@ std::vector<int> RankSortedHalves(const DocumentCompletionIndex& part, std::vect
     std::vector<int> rankOf(byName.size());
     int rank = -1;
     for (std::size_t i = 0; i < byName.size(); ++i) {
-        if (i == 0 || IndexedLowerName(part, byName[i - 1]) != IndexedLowerName(part, byName[i])) ++rank;
+        if (i == 0 ||
+            core::CompareLowerCased(IndexedName(part, byName[i - 1]), IndexedName(part, byName[i])) != 0)
+            ++rank;
         rankOf[byName[i]] = rank;
     }
     std::vector<std::uint32_t>().swap(byName);
     return rankOf;
 }
 
-// Orders positions (in entry order) by name rank, keeping entry order among equal
-// names: a counting sort, as the ranks are few and dense.
+// Orders positions (in entry order) by name rank, those with a type first among equal
+// names, keeping entry order among the rest: a counting sort, as the ranks are few and
+// dense, the typed entries placed in a pass before the others.
 void SortByNameRank(const DocumentCompletionIndex& part, Positions& positions,
                     const std::vector<int>& rankOf) {
     std::vector<std::uint32_t> firstOf(rankOf.size() + 1, 0);
@@ -243,7 +224,9 @@ void SortByNameRank(const DocumentCompletionIndex& part, Positions& positions,
     for (std::uint32_t at : positions) ++firstOf[rank(at) + 1];
     for (std::size_t r = 1; r < firstOf.size(); ++r) firstOf[r] += firstOf[r - 1];
     Positions sorted(positions.size());
-    for (std::uint32_t at : positions) sorted[firstOf[rank(at)]++] = at;
+    for (const bool typed : {true, false})
+        for (std::uint32_t at : positions)
+            if (InTyped(part.entries[at]) == typed) sorted[firstOf[rank(at)]++] = at;
     positions = std::move(sorted);
 }
 
@@ -253,12 +236,10 @@ struct FilledList {
     Positions DocumentCompletionIndex::*list;
     bool (*belongs)(const IndexedEntry&);
 };
-constexpr std::array<FilledList, 6> kFilledLists = {{
+constexpr std::array<FilledList, 4> kFilledLists = {{
     {&DocumentCompletionIndex::globalsByName, InGlobals},
     {&DocumentCompletionIndex::localsByName, InLocals},
     {&DocumentCompletionIndex::membersByName, InMembers},
-    {&DocumentCompletionIndex::membersByOwner, InMembers},
-    {&DocumentCompletionIndex::typedByName, InTyped},
     {&DocumentCompletionIndex::classesByName, InClasses},
 }};
 // And the starts of the classes and of the functions.
@@ -284,13 +265,18 @@ void FillList(const DocumentCompletionIndex& part, List& list, bool (*belongs)(c
     list = std::move(filled);
 }
 
-// Takes in the document's entries from the list's `build.next` on, `most` at most.
+// Takes in the document's entries from the list's `build.next` on, `most` at most, the
+// members with their owners.
 void CollectEntries(CompletionPartBuild& build, const OutlineEntryList& entries, std::size_t most) {
+    DocumentCompletionIndex& part = build.part;
     const std::size_t end = std::min(entries.size(), build.next + most);
     for (; build.next < end; ++build.next) {
         const OutlineEntry& entry = entries[build.next];
-        if (entry.document == build.document && IsIndexedKind(entry.kind))
-            build.part.entries.push_back(MakeIndexedEntry(build.part, entry));
+        if (entry.document != build.document || !IsIndexedKind(entry.kind)) continue;
+        if (IsMemberKind(entry.kind))
+            part.membersByOwner.push_back(
+                {entry.ownerStart, static_cast<std::uint32_t>(part.entries.size())});
+        part.entries.push_back(MakeIndexedEntry(part, entry));
     }
 }
 
@@ -304,7 +290,7 @@ enum BuildStage : int {
     kSortLastNamesStage,
     kRankStage,
     kFirstByNameStage,
-    kLastByNameStage = kFirstByNameStage + 4,
+    kLastByNameStage = kFirstByNameStage + 3,
     kByKeyStage,
     kDoneStage,
 };
@@ -312,13 +298,12 @@ enum BuildStage : int {
 void RunBuildStage(CompletionPartBuild& build) {
     DocumentCompletionIndex& part = build.part;
     const std::array<Positions*, kLastByNameStage - kFirstByNameStage + 1> byName = {
-        &part.globalsByName, &part.localsByName, &part.membersByName, &part.typedByName, &part.classesByName};
+        &part.globalsByName, &part.localsByName, &part.membersByName, &part.classesByName};
     switch (build.stage) {
         case kTrimStage:
             TrimNameTable(part.names);
             KeepRoomToGrow(part.entries);
-            KeepRoomToGrow(part.lowerText);
-            KeepRoomToGrow(part.lowered);
+            KeepRoomToGrow(part.membersByOwner);
             KeepRoomToGrow(part.uses);
             break;
         case kSortFirstNamesStage:
@@ -330,7 +315,7 @@ void RunBuildStage(CompletionPartBuild& build) {
             break;
         case kByKeyStage:
             build.rankOf = {};
-            SortByKey(part, part.membersByOwner, OwnerKey);
+            SortByOwner(part.membersByOwner);
             std::sort(part.classStarts.begin(), part.classStarts.end());
             std::sort(part.functionStarts.begin(), part.functionStarts.end());
             break;
@@ -444,9 +429,8 @@ namespace {
 void ReserveLike(DocumentCompletionIndex& part, const DocumentCompletionIndex& old) {
     const auto more = [](std::size_t size) { return size + size / kGrowthDivisor; };
     part.entries.reserve(more(old.entries.size()));
+    part.membersByOwner.reserve(more(old.membersByOwner.size()));
     ReserveNames(part.names, more(CountNames(old.names)), more(old.names.text.size()));
-    part.lowerText.reserve(more(old.lowerText.size()));
-    part.lowered.reserve(more(old.lowered.size()));
     part.uses.reserve(more(old.uses.size()));
 }
 
@@ -488,10 +472,8 @@ bool StepCompletionPartBuild(CompletionPartBuild& build, CompletionIndex& index,
 namespace {
 
 void MovePart(DocumentCompletionIndex& part, const OutlineEdit& edit) {
-    for (auto& entry : part.entries) {
-        entry.start = MoveEditedPosition(edit, entry.start);
-        entry.ownerStart = MoveEditedPosition(edit, entry.ownerStart);
-    }
+    for (auto& entry : part.entries) entry.start = MoveEditedPosition(edit, entry.start);
+    for (auto& member : part.membersByOwner) member.ownerStart = MoveEditedPosition(edit, member.ownerStart);
     for (auto* starts : {&part.classStarts, &part.functionStarts})
         for (int& start : *starts) start = MoveEditedPosition(edit, start);
 }
@@ -530,6 +512,18 @@ void RenumberPositions(Positions& list, std::uint32_t first, std::uint32_t last,
     }
     list.resize(kept);
 }
+// The same for the members by owner, their owners moved by the edit.
+void RenumberMembers(OwnedMembers& members, std::uint32_t first, std::uint32_t last, std::uint32_t added,
+                     const OutlineEdit& edit) {
+    std::size_t kept = 0;
+    for (OwnedMember member : members) {
+        if (member.at >= first && member.at < last) continue;
+        if (member.at >= first) member.at = member.at - (last - first) + added;
+        member.ownerStart = MoveEditedPosition(edit, member.ownerStart);
+        members[kept++] = member;
+    }
+    members.resize(kept);
+}
 
 // How many of the entries [first, last) the index takes in.
 std::size_t CountIndexed(OutlineEntryList::const_iterator first, OutlineEntryList::const_iterator last) {
@@ -544,13 +538,17 @@ std::size_t FindIndexedPlace(const OutlineEntryList& list, std::size_t documentF
     return CountIndexed(first, first + static_cast<std::ptrdiff_t>(place));
 }
 
-// The part's entries that stand for the reparsed ones in `list` refresh their owners:
-// the reparse gave them others.
+// The members that stand for the reparsed entries in `list` refresh their owners: the
+// reparse gave them others.
 void RefreshOwners(DocumentCompletionIndex& part, const OutlineEntryList& list, const OutlineSplice& splice) {
-    std::size_t at = FindIndexedPlace(list, splice.documentFirst, splice.spanFirst);
+    const std::size_t spanAt = FindIndexedPlace(list, splice.documentFirst, splice.spanFirst);
     const std::size_t from = splice.documentFirst + splice.spanFirst;
-    for (std::size_t i = from; i < from + splice.spanCount && at < part.entries.size(); ++i)
-        if (IsIndexedKind(list[i].kind)) part.entries[at++].ownerStart = list[i].ownerStart;
+    std::vector<int> owners;  // of the span's indexed entries, from spanAt on
+    for (std::size_t i = from; i < from + splice.spanCount; ++i)
+        if (IsIndexedKind(list[i].kind)) owners.push_back(list[i].ownerStart);
+    for (OwnedMember& member : part.membersByOwner)
+        if (member.at >= spanAt && member.at - spanAt < owners.size())
+            member.ownerStart = owners[member.at - spanAt];
 }
 
 // Whether patching the part for the splice would take longer than building it again in
@@ -591,10 +589,14 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
     RemoveSorted(part.functionStarts, removedFunctions, std::less<>());
 
     std::vector<IndexedEntry> added;
+    OwnedMembers addedMembers;
     const std::size_t addedFrom = splice.documentFirst + splice.firstChanged;
     for (std::size_t i = 0; i < splice.addedCount; ++i) {
         const OutlineEntry& entry = list[addedFrom + i];
-        if (IsIndexedKind(entry.kind)) added.push_back(MakeIndexedEntry(part, entry));
+        if (!IsIndexedKind(entry.kind)) continue;
+        if (IsMemberKind(entry.kind))
+            addedMembers.push_back({entry.ownerStart, first + static_cast<std::uint32_t>(added.size())});
+        added.push_back(MakeIndexedEntry(part, entry));
     }
     const auto addedCount = static_cast<std::uint32_t>(added.size());
     part.entries.erase(firstAt, lastAt);
@@ -606,11 +608,9 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
         if (at >= first && at < first + addedCount) continue;
         IndexedEntry& entry = part.entries[at];
         entry.start = MoveEditedPosition(edit, entry.start);
-        entry.ownerStart = MoveEditedPosition(edit, entry.ownerStart);
     }
     for (auto* starts : {&part.classStarts, &part.functionStarts})
         for (int& start : *starts) start = MoveEditedPosition(edit, start);
-    if (splice.ownersChanged) RefreshOwners(part, list, splice);
 
     auto newPositions = [&](bool (*belongs)(const IndexedEntry&)) {
         Positions positions;
@@ -628,11 +628,13 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
     patchList(part.globalsByName, InGlobals, byName);
     patchList(part.localsByName, InLocals, byName);
     patchList(part.membersByName, InMembers, byName);
-    patchList(part.typedByName, InTyped, byName);
     patchList(part.classesByName, InClasses, byName);
-    patchList(part.membersByOwner, InMembers, KeyOrder(part, OwnerKey));
+    RenumberMembers(part.membersByOwner, first, last, addedCount, edit);
+    std::sort(addedMembers.begin(), addedMembers.end(), ComesBeforeOwned);
+    MergeSorted(part.membersByOwner, addedMembers, ComesBeforeOwned);
+    if (splice.ownersChanged) RefreshOwners(part, list, splice);
     // Owners given by the reparse or moved into the edit may be out of order now.
-    SortByKey(part, part.membersByOwner, OwnerKey);
+    SortByOwner(part.membersByOwner);
 
     std::vector<int> addedClasses, addedFunctions;
     for (std::uint32_t at = first; at < first + addedCount; ++at) {
@@ -688,16 +690,36 @@ struct Found {
     std::uint32_t at = 0;
 };
 
-// The first entry of `byName` (of each part) named `lower`: in the part of `document`
-// first, then in the others in list order.
-Found FindPreferring(const CompletionIndex& index, int document, Positions DocumentCompletionIndex::*byName,
-                     std::string_view lower) {
+constexpr std::uint32_t kNoEntry = 0xFFFFFFFFu;
+
+// The first entry (in entry order) named `name` (ignoring case) that has a declared
+// type, kNoEntry when none: the first of its name in one of the lists by name, as the
+// typed entries come first there.
+std::uint32_t FindTyped(const DocumentCompletionIndex& part, std::string_view name) {
+    std::uint32_t found = kNoEntry;
+    for (const Positions* byName : {&part.globalsByName, &part.localsByName, &part.membersByName}) {
+        const std::uint32_t* at = FindByName(part, *byName, name);
+        if (at != nullptr && InTyped(part.entries[*at])) found = std::min(found, *at);
+    }
+    return found;
+}
+// The first class named `name` (ignoring case), kNoEntry when none.
+std::uint32_t FindClass(const DocumentCompletionIndex& part, std::string_view name) {
+    const std::uint32_t* at = FindByName(part, part.classesByName, name);
+    return at != nullptr ? *at : kNoEntry;
+}
+
+// What `find` finds for `name`: in the part of `document` first, then in the others in
+// list order.
+Found FindPreferring(const CompletionIndex& index, int document,
+                     std::uint32_t (*find)(const DocumentCompletionIndex&, std::string_view),
+                     std::string_view name) {
     if (const DocumentCompletionIndex* part = FindPart(index, document)) {
-        if (const std::uint32_t* at = FindByName(*part, part->*byName, lower)) return {part, *at};
+        if (const std::uint32_t at = find(*part, name); at != kNoEntry) return {part, at};
     }
     for (const auto& part : index.documents) {
         if (part.document == document) continue;
-        if (const std::uint32_t* at = FindByName(part, part.*byName, lower)) return {&part, *at};
+        if (const std::uint32_t at = find(part, name); at != kNoEntry) return {&part, at};
     }
     return {};
 }
@@ -717,7 +739,7 @@ void AddScopedNames(const DocumentCompletionIndex& part, const Positions& byName
         const IndexedEntry& entry = part.entries[at];
         if (!belongs(entry) || !range.Holds(entry.start) || !StartsWithNoCase(NameOf(part, at), prefix))
             return;
-        out.push_back({NameOf(part, at), LowerOf(part, at), kFromScope, 0, static_cast<int>(at)});
+        out.push_back({NameOf(part, at), kFromScope, 0, static_cast<int>(at)});
     };
     if (last - first <= named.second - named.first) {
         for (auto at = static_cast<std::uint32_t>(first - part.entries.begin());
@@ -737,22 +759,19 @@ std::pair<int, int> LastAndNextStart(const std::vector<int>& starts, int positio
 
 std::string ComputeMemberList(const CompletionIndex& index, int document, std::string_view expression,
                               bool contextComplete) {
-    const std::string lowerExpression = core::ToLowerText(expression);
-    const Found declaration =
-        FindPreferring(index, document, &DocumentCompletionIndex::typedByName, lowerExpression);
+    const Found declaration = FindPreferring(index, document, FindTyped, expression);
     if (declaration.part == nullptr) return {};
-    const std::string type = core::ToLowerText(TypeOf(*declaration.part, declaration.at));
-    if (auto members = FindBuiltinMembers(type); !members.empty()) return std::string(members);
+    const std::string_view type = TypeOf(*declaration.part, declaration.at);
+    if (auto members = FindBuiltinMembers(core::ToLowerText(type)); !members.empty())
+        return std::string(members);
     if (!contextComplete) return {};
 
-    const Found owner =
-        FindPreferring(index, declaration.part->document, &DocumentCompletionIndex::classesByName, type);
+    const Found owner = FindPreferring(index, declaration.part->document, FindClass, type);
     if (owner.part == nullptr) return {};
     const DocumentCompletionIndex& part = *owner.part;
-    const int ownerStart = part.entries[owner.at].start;
-    const PositionRange owned = KeyRange(part, part.membersByOwner, OwnerKey, ownerStart, ownerStart + 1);
+    const auto owned = FindOwnedMembers(part, part.entries[owner.at].start);
     std::vector<std::string_view> members;
-    for (auto it = owned.first; it != owned.second; ++it) members.push_back(NameOf(part, *it));
+    for (auto it = owned.first; it != owned.second; ++it) members.push_back(NameOf(part, it->at));
     std::stable_sort(members.begin(), members.end(), LessIgnoringCase);
     std::string list;
     for (std::string_view member : members) {
@@ -770,7 +789,7 @@ std::string ComputeWordList(const KeywordTables& tables, const CompletionIndex& 
     for (std::size_t i = 0; i < tables.completionWords.size(); ++i) {
         const auto& word = tables.completionWords[i];
         if (word.lower.starts_with(lowerPrefix))
-            offered.push_back({word.word, word.lower, kFromWordList, 0, static_cast<int>(i)});
+            offered.push_back({word.word, kFromWordList, 0, static_cast<int>(i)});
     }
     if (contextComplete) {
         int rank = 0;
@@ -778,8 +797,7 @@ std::string ComputeWordList(const KeywordTables& tables, const CompletionIndex& 
             const PositionRange named = PrefixRange(part, part.globalsByName, lowerPrefix);
             for (auto it = named.first; it != named.second; ++it) {
                 if (!StartsWithNoCase(NameOf(part, *it), lowerPrefix)) continue;
-                offered.push_back(
-                    {NameOf(part, *it), LowerOf(part, *it), kFromOutline, rank, static_cast<int>(*it)});
+                offered.push_back({NameOf(part, *it), kFromOutline, rank, static_cast<int>(*it)});
             }
             ++rank;
         }
@@ -800,9 +818,9 @@ std::string ComputeWordList(const KeywordTables& tables, const CompletionIndex& 
     std::string_view previous;
     bool first = true;
     for (const auto& item : offered) {
-        if (!first && previous == item.lower) continue;
+        if (!first && core::CompareLowerCased(previous, item.word) == 0) continue;
         first = false;
-        previous = item.lower;
+        previous = item.word;
         if (!list.empty()) list += kBlank;
         list += item.word;
         ++n;

@@ -17,45 +17,48 @@ namespace editor {
 // one bracketed index: "items[i]" gives items. "" when there is none.
 std::string_view GetExpressionBefore(std::string_view text, int position);
 
-// A completion entry takes 16 bytes: its kind (1 to 8) shares a word with its type's
-// number.
+// A completion entry takes 12 bytes: its kind (1 to 8) shares a word with its type's
+// number. Only members need their owner: a part keeps it with them (OwnedMember).
 inline constexpr unsigned kIndexedTypeBits = 28;
 inline constexpr std::uint32_t kNoIndexedType = (1u << kIndexedTypeBits) - 1;
 
 // What completion looks up in one document's outline entries, built once per parse
 // and then kept up with each reparse, so that a keystroke costs a few binary searches
-// instead of a pass over every entry: the names by their lower-cased form (a typed
-// prefix is a range there), the starts of the classes and functions, the class members
-// by owner, and the declared types and classes by lower-cased name. The entries are in
-// text order, so by start, and in the order of the document's entries of their kinds.
-// Names and types are kept once each, not once per entry.
+// instead of a pass over every entry: the names ignoring case (a typed prefix is a
+// range there), the starts of the classes and functions and the class members by
+// owner. The entries are in text order, so by start, and in the order of the
+// document's entries of their kinds. Names and types are kept once each, not once per
+// entry, and only as written: they are compared lower-cased in place.
 struct IndexedEntry {
     std::uint32_t name = 0;                                  // in the part's names
     std::uint32_t type : kIndexedTypeBits = kNoIndexedType;  // in the part's names; kNoIndexedType when none
     std::uint32_t kind : 32 - kIndexedTypeBits = 0;
     int start = 0;
-    int ownerStart = kNoOwner;
 };
 static_assert(kOutlineField < (1 << (32 - kIndexedTypeBits)), "every indexed kind fits its bits");
 
+// A field or method with the start of the class or interface that owns it.
+struct OwnedMember {
+    int ownerStart = kNoOwner;
+    std::uint32_t at = 0;  // in the part's entries
+};
+
 struct DocumentCompletionIndex {
     int document = 0;
-    // The names and types as written, each with its lower-cased form (`lowered`, in
-    // `lowerText`) and the number of entries that use it; `unused` counts those no
-    // entry uses any more.
+    // The names and types as written, with the number of entries that use each;
+    // `unused` counts those no entry uses any more.
     NameTable names;
-    std::string lowerText;
-    std::vector<NameTable::Span> lowered;
     std::vector<std::uint32_t> uses;
     std::size_t unused = 0;
     std::vector<IndexedEntry> entries;  // of kinds 1 to 8, in entry order
-    // Positions in `entries`; among equal keys in entry order:
+    // Positions in `entries` by lower-cased name (each entry is in one of the first
+    // three); among equal names those with a declared type come first, then the others,
+    // each in entry order: a name's first typed entry is the first of its name.
     std::vector<std::uint32_t> globalsByName;  // consts, functions, globals, interfaces, classes
     std::vector<std::uint32_t> localsByName;
     std::vector<std::uint32_t> membersByName;  // fields and methods
-    std::vector<std::uint32_t> membersByOwner;
-    std::vector<std::uint32_t> typedByName;    // entries with a declared type
     std::vector<std::uint32_t> classesByName;  // kind 6 only
+    std::vector<OwnedMember> membersByOwner;   // by owner, then in entry order
     std::vector<int> classStarts;
     std::vector<int> functionStarts;  // functions and methods
 };
@@ -100,13 +103,9 @@ bool StepCompletionPartBuild(CompletionPartBuild& build, CompletionIndex& index,
                              const OutlineEntryList& entries, std::size_t work);
 CompletionIndex BuildCompletionIndex(const OutlineEntryList& entries);
 
-// The name or type `number` of a part, as written and lower-cased.
+// The name or type `number` of a part, as written.
 inline std::string_view IndexedName(const DocumentCompletionIndex& part, std::uint32_t number) {
     return NameAt(part.names, number);
-}
-inline std::string_view IndexedLowerName(const DocumentCompletionIndex& part, std::uint32_t number) {
-    const NameTable::Span span = part.lowered[number];
-    return std::string_view(part.lowerText).substr(span.offset, span.length);
 }
 
 // The member list for a variable named `expression` (as written before "."): the

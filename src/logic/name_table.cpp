@@ -37,7 +37,7 @@ void GrowSlots(NameTable& table, std::size_t names) {
     std::size_t size = std::max(kMinimumSlots, table.slots.size());
     while (size < names * 2) size *= 2;
     table.slots.assign(size, {});
-    for (std::uint32_t n = 0; n < table.spans.size(); ++n)
+    for (std::uint32_t n = 0; n < table.ends.size(); ++n)
         PlaceSlot(table.slots, n, HashName(NameAt(table, n)));
 }
 
@@ -74,28 +74,27 @@ std::uint32_t FindName(const NameTable& table, std::string_view name) {
 
 std::uint32_t AddName(NameTable& table, std::string_view name) {
     if (const std::uint32_t found = FindName(table, name); found != kNoName) return found;
-    const auto number = static_cast<std::uint32_t>(table.spans.size());
-    MakeRoom(table.spans, 1);
+    const auto number = static_cast<std::uint32_t>(table.ends.size());
+    MakeRoom(table.ends, 1);
     MakeRoom(table.text, name.size());
-    table.spans.push_back(
-        {static_cast<std::uint32_t>(table.text.size()), static_cast<std::uint32_t>(name.size())});
     table.text += name;
-    if (table.slots.size() < kMinimumSlots || table.spans.size() * 2 > table.slots.size())
-        GrowSlots(table, table.spans.size());
+    table.ends.push_back(static_cast<std::uint32_t>(table.text.size()));
+    if (table.slots.size() < kMinimumSlots || table.ends.size() * 2 > table.slots.size())
+        GrowSlots(table, table.ends.size());
     else
         PlaceSlot(table.slots, number, HashName(name));
     return number;
 }
 
 void ReserveNames(NameTable& table, std::size_t names, std::size_t bytes) {
-    table.spans.reserve(names);
+    table.ends.reserve(names);
     table.text.reserve(bytes);
     GrowSlots(table, names);
 }
 
 void TrimNameTable(NameTable& table) {
     KeepRoomToGrow(table.text);
-    KeepRoomToGrow(table.spans);
+    KeepRoomToGrow(table.ends);
 }
 
 }  // namespace editor

@@ -14,19 +14,15 @@ namespace editor {
 inline constexpr std::uint32_t kNoName = 0xFFFFFFFFu;
 
 struct NameTable {
-    struct Span {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
-    };
     // A slot of the open-addressed table: the name's number + 1 (0: free), with part of
     // the name's hash so that most probes that miss compare no text.
     struct Slot {
         std::uint32_t number = 0;
         std::uint32_t hash = 0;
     };
-    std::string text;  // the names back to back
-    std::vector<Span> spans;
-    std::vector<Slot> slots;  // power-of-two size, at most half full
+    std::string text;                 // the names back to back
+    std::vector<std::uint32_t> ends;  // of each name in `text`, where the next one starts
+    std::vector<Slot> slots;          // power-of-two size, at most half full
 };
 
 // A hash of a name eight bytes at a time: the lexer hashes every identifier it meets.
@@ -36,11 +32,11 @@ std::uint32_t AddName(NameTable& table, std::string_view name);
 // The number of `name`, kNoName when it is not in the table.
 std::uint32_t FindName(const NameTable& table, std::string_view name);
 inline std::string_view NameAt(const NameTable& table, std::uint32_t number) {
-    const NameTable::Span span = table.spans[number];
-    return std::string_view(table.text).substr(span.offset, span.length);
+    const std::uint32_t start = number == 0 ? 0 : table.ends[number - 1];
+    return std::string_view(table.text).substr(start, table.ends[number] - start);
 }
 inline std::size_t CountNames(const NameTable& table) {
-    return table.spans.size();
+    return table.ends.size();
 }
 // Room for `names` names of `bytes` bytes in all: a table filled anew to about the size
 // of one it replaces grows once instead of step by step.

@@ -1,6 +1,10 @@
 #include "logic/text_helpers.h"
 
+#include <algorithm>
+#include <bit>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 
 namespace core {
 
@@ -8,6 +12,8 @@ namespace {
 
 constexpr char32_t kSurrogateFirst = 0xD800;
 constexpr char32_t kSurrogateLast = 0xDFFF;
+constexpr std::size_t kMostUtf8Bytes = 4;
+constexpr unsigned char kFirstNonAscii = 0x80;
 
 std::uint8_t ByteAt(std::string_view text, std::size_t pos) {
     return static_cast<std::uint8_t>(text[pos]);
@@ -47,27 +53,39 @@ constexpr AlternatingRange kAlternatingRanges[] = {
     {0x1EA0, 0x1EFF, 0},
 };
 
-}  // namespace
-
-void AppendUtf8(std::string& text, char32_t codePoint) {
+// Writes the code point in UTF-8 (surrogates and values above U+10FFFF as U+FFFD) and
+// returns its byte length.
+std::size_t EncodeUtf8(char32_t codePoint, char (&bytes)[kMostUtf8Bytes]) {
     if (codePoint > kMaxCodePoint || (codePoint >= kSurrogateFirst && codePoint <= kSurrogateLast)) {
         codePoint = kReplacementCharacter;
     }
     if (codePoint < 0x80) {
-        text.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        text.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        bytes[0] = static_cast<char>(codePoint);
+        return 1;
     }
+    if (codePoint < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& text, char32_t codePoint) {
+    char bytes[kMostUtf8Bytes];
+    text.append(bytes, EncodeUtf8(codePoint, bytes));
 }
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos) {
@@ -150,28 +168,137 @@ char32_t LowerCodePoint(char32_t codePoint) {
     }
 }
 
+namespace {
+
+char LowerAsciiByte(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// The character at `pos` (not ASCII) lower-cased into `bytes`, `pos` past it; returns
+// the byte length, the same as the character's. A character without a lower case we
+// fold keeps its bytes exactly, bad ones too.
+std::size_t LowerCharacter(std::string_view text, std::size_t& pos, char (&bytes)[kMostUtf8Bytes]) {
+    const std::size_t start = pos;
+    const char32_t codePoint = DecodeUtf8(text, pos);
+    const char32_t lower = LowerCodePoint(codePoint);  // U+FFFD (also for bad bytes) stays
+    if (lower != codePoint) return EncodeUtf8(lower, bytes);
+    text.copy(bytes, pos - start, start);
+    return pos - start;
+}
+
+// The bytes of a text lower-cased (as ToLowerText makes it) one at a time, without
+// making a copy.
+struct LowerCasedBytes {
+    std::string_view text;
+    std::size_t pos = 0;  // in `text`, after the character `pending` holds
+    char pending[kMostUtf8Bytes] = {};
+    std::size_t pendingAt = 0;
+    std::size_t pendingEnd = 0;
+};
+constexpr int kEndOfBytes = -1;
+
+// The next byte, kEndOfBytes after the last one.
+int NextLowerCasedByte(LowerCasedBytes& bytes) {
+    if (bytes.pendingAt < bytes.pendingEnd)
+        return static_cast<unsigned char>(bytes.pending[bytes.pendingAt++]);
+    if (bytes.pos == bytes.text.size()) return kEndOfBytes;
+    const auto byte = ByteAt(bytes.text, bytes.pos);
+    if (byte < kFirstNonAscii) {
+        ++bytes.pos;
+        return static_cast<unsigned char>(LowerAsciiByte(static_cast<char>(byte)));
+    }
+    bytes.pendingEnd = LowerCharacter(bytes.text, bytes.pos, bytes.pending);
+    bytes.pendingAt = 1;
+    return static_cast<unsigned char>(bytes.pending[0]);
+}
+
+// Eight bytes of ASCII at a time: each byte from "A" to "Z" gets the bit of lower case.
+// No byte carries into the next, as none has its top bit set.
+constexpr std::uint64_t kEachByte = 0x0101010101010101ull;
+constexpr std::uint64_t kTopBits = kEachByte * kFirstNonAscii;
+constexpr int kTopBitToCaseBit = 2;  // 0x80 >> 2 is 'a' - 'A'
+static_assert((kFirstNonAscii >> kTopBitToCaseBit) == 'a' - 'A');
+std::uint64_t LowerAsciiWord(std::uint64_t word) {
+    const std::uint64_t fromA = word + kEachByte * (kFirstNonAscii - 'A');
+    const std::uint64_t pastZ = word + kEachByte * (kFirstNonAscii - 'Z' - 1);
+    const std::uint64_t upper = fromA & ~pastZ & kTopBits;
+    return word | (upper >> kTopBitToCaseBit);
+}
+
+// Compares the first `most` bytes of `a` and `b` lower-cased from `from` on, where
+// both start a character and all before is equal.
+int CompareLowerCasedCharacters(std::string_view a, std::string_view b, std::size_t from, std::size_t most) {
+    LowerCasedBytes ca{a, from};
+    LowerCasedBytes cb{b, from};
+    for (std::size_t i = from; i < most; ++i) {
+        const int byteA = NextLowerCasedByte(ca);
+        const int byteB = NextLowerCasedByte(cb);
+        if (byteA != byteB) return byteA < byteB ? -1 : 1;
+        if (byteA == kEndOfBytes) break;
+    }
+    return 0;
+}
+
+// Compares the first `most` bytes of `a` and `b` lower-cased. Plain ASCII, the usual
+// case, goes eight bytes and then one byte at a time; from the first other byte on
+// (where both texts start a character, as all before it are single bytes) it goes
+// through the lower-cased characters.
+int CompareLowerCasedBytes(std::string_view a, std::string_view b, std::size_t most) {
+    const std::size_t common = std::min({a.size(), b.size(), most});
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + sizeof(std::uint64_t) <= common; i += sizeof(std::uint64_t)) {
+            std::uint64_t wa = 0;
+            std::uint64_t wb = 0;
+            std::memcpy(&wa, a.data() + i, sizeof wa);
+            std::memcpy(&wb, b.data() + i, sizeof wb);
+            if (((wa | wb) & kTopBits) != 0) break;
+            const std::uint64_t differ = LowerAsciiWord(wa) ^ LowerAsciiWord(wb);
+            if (differ != 0) {
+                i += static_cast<std::size_t>(std::countr_zero(differ)) / CHAR_BIT;
+                break;
+            }
+        }
+    }
+    for (; i < common; ++i) {
+        const char ca = a[i];
+        const char cb = b[i];
+        if (static_cast<unsigned char>(ca | cb) >= kFirstNonAscii)
+            return CompareLowerCasedCharacters(a, b, i, most);
+        const auto la = static_cast<unsigned char>(LowerAsciiByte(ca));
+        const auto lb = static_cast<unsigned char>(LowerAsciiByte(cb));
+        if (la != lb) return la < lb ? -1 : 1;
+    }
+    // Equal as far as both go; lower-casing keeps the lengths.
+    if (i == most) return 0;
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+}  // namespace
+
 std::string ToLowerText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    constexpr unsigned char kFirstNonAscii = 0x80;
     std::size_t pos = 0;
     while (pos < text.size()) {
         // ASCII, most of any text, byte by byte (what LowerCodePoint does for it).
-        if (const auto byte = static_cast<unsigned char>(text[pos]); byte < kFirstNonAscii) {
+        if (const auto byte = ByteAt(text, pos); byte < kFirstNonAscii) {
             out += static_cast<char>(LowerCodePoint(byte));
             ++pos;
             continue;
         }
-        const std::size_t start = pos;
-        const char32_t codePoint = DecodeUtf8(text, pos);
-        const char32_t lower = LowerCodePoint(codePoint);  // U+FFFD (also for bad bytes) stays
-        if (lower == codePoint) {
-            out.append(text.substr(start, pos - start));  // keep the bytes exactly, bad ones too
-        } else {
-            AppendUtf8(out, lower);
-        }
+        char bytes[kMostUtf8Bytes];
+        out.append(bytes, LowerCharacter(text, pos, bytes));
     }
     return out;
+}
+
+int CompareLowerCased(std::string_view a, std::string_view b) {
+    return CompareLowerCasedBytes(a, b, std::string_view::npos);
+}
+
+bool LowerCasedStartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && CompareLowerCasedBytes(text, prefix, prefix.size()) == 0;
 }
 
 int CompareTextNoCase(std::string_view a, std::string_view b) {
@@ -199,15 +326,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-constexpr unsigned char kFirstNonAsciiByte = 0x80;
-
-char LowerAsciiByte(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
-
 bool IsAsciiText(std::string_view text) {
     for (char c : text)
-        if (static_cast<unsigned char>(c) >= kFirstNonAsciiByte) return false;
+        if (static_cast<unsigned char>(c) >= kFirstNonAscii) return false;
     return true;
 }
 

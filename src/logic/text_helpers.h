@@ -38,6 +38,11 @@ std::size_t CountCodePoints(std::string_view text);
 char32_t LowerCodePoint(char32_t codePoint);
 // The text lower-cased; same byte length as the input.
 std::string ToLowerText(std::string_view text);
+// The order of ToLowerText(a) and ToLowerText(b) byte by byte (< 0, 0 or > 0), found
+// without making them. For valid UTF-8 it is CompareTextNoCase's order.
+int CompareLowerCased(std::string_view a, std::string_view b);
+// Whether ToLowerText(text) starts with ToLowerText(prefix), found without making them.
+bool LowerCasedStartsWith(std::string_view text, std::string_view prefix);
 // Compares ignoring letter case: < 0, 0 or > 0, ordered by lower-cased code points.
 int CompareTextNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);

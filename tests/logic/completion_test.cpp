@@ -310,14 +310,16 @@ TEST_F(Completion, TheCaretsLineAloneDecidesAsTheWholeText) {
 
 // The indexed lists against the linear ones, for every caret position of a document
 // with classes, an interface of a class's name, functions, locals inside and outside
-// them, names repeated in other letter cases and in other documents, and names
-// beyond ASCII.
+// them, names repeated in other letter cases and in other documents, names beyond
+// ASCII (Cyrillic ones whose lower case starts with another byte), and names declared
+// first without a type and later with one.
 namespace equivalence {
 
 constexpr int kThirdDocument = 3;
 
 const char* const kThis =
     "Strict\n"
+    "Global count\n"
     "Global procName:Int\n"
     "Const PROCESS:Int = 1\n"
     "Local topLevel:Int\n"
@@ -336,21 +338,37 @@ const char* const kThis =
     "  Local procLocal:Int\n  Local s:String\n  Local f:Foo\n  Local sh:Shape\n"
     "End\n"
     "Class Empty\nEnd\n"
-    "Function Main()\n  Local pr:Int\n  Local b:Bar\nEnd\n";
+    "Function Main()\n  Local pr:Int\n  Local b:Bar\n  Local COUNT:Shape\n"
+    "  Local \xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0\n  Local \xD1\x80\xD1\x8B\xD0\xB1\xD0\xB0:Foo\nEnd\n";
 const char* const kOther =
     "Global procName:Float\nGlobal PROCNAME:Int\n"
     "Class Foo\n  Field other:Int\nEnd\n"
-    "Class Bar\n  Field barField:Int\n  Method Zap()\n  End\nEnd\n"
+    "Class Bar\n  Field barField:Int\n  Method Zap()\n  End\n  Field Count:Int\nEnd\n"
     "Local s:Image\nLocal b:Bar\nLocal o:Foo\nFunction proc2()\nEnd\n";
 const char* const kThird =
     "Global procname:Int\nClass Foo\n  Field third:Int\nEnd\nLocal o:Foo\nLocal t:Foo\n";
 
-const char* const kPrefixes[] = {"",        "p",       "pr", "PR", "pro", "proc",      "procn",
-                                 "PROCESS", "process", "zz", "al", "ZE",  "\xC3\xA9l", "\xC3\x89L",
-                                 "sh",      "ba",      "s",  "ma", "loc", "th"};
-const char* const kExpressions[] = {"s",           "S",           "f",    "sh",       "b",
-                                    "o",           "t",           "p",    "procName", "unknown",
-                                    "\xC3\xA9lan", "\xC3\x89lan", "zeta", "sides"};
+const char* const kPrefixes[] = {"",          "p",         "pr",      "PR",  "pro",      "proc",
+                                 "procn",     "PROCESS",   "process", "zz",  "al",       "ZE",
+                                 "\xC3\xA9l", "\xC3\x89L", "sh",      "ba",  "s",        "ma",
+                                 "loc",       "th",        "co",      "CoU", "\xD0\xA0", "\xD1\x80\xD1\x8B"};
+const char* const kExpressions[] = {"s",
+                                    "S",
+                                    "f",
+                                    "sh",
+                                    "b",
+                                    "o",
+                                    "t",
+                                    "p",
+                                    "procName",
+                                    "unknown",
+                                    "\xC3\xA9lan",
+                                    "\xC3\x89lan",
+                                    "zeta",
+                                    "sides",
+                                    "count",
+                                    "Area",
+                                    "\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0"};
 
 void Add(editor::OutlineEntryList& entries, int document, const char* text) {
     editor::ReplaceOutlineEntries(entries, document, editor::ParseSourceOutline(text, document).entries);

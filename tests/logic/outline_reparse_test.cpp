@@ -115,7 +115,7 @@ editor::OutlineEntryList OtherEntries(int document) {
 
 // Everything the completion index holds for `document`, positions included, with the
 // names spelled out (their numbers depend on the order they came in) and every name in
-// use with its lower-cased form and the number of entries that use it.
+// use with the number of entries that use it.
 std::string DescribeCompletion(const editor::CompletionIndex& index, int document) {
     std::ostringstream out;
     for (const auto& part : index.documents) {
@@ -126,24 +126,24 @@ std::string DescribeCompletion(const editor::CompletionIndex& index, int documen
             if (e.type != editor::kNoIndexedType) ++uses[e.type];
             out << editor::IndexedName(part, e.name) << " "
                 << (e.type == editor::kNoIndexedType ? "-" : editor::IndexedName(part, e.type)) << " "
-                << e.start << " " << e.kind << " " << e.ownerStart << "\n";
+                << e.start << " " << e.kind << "\n";
         }
         std::vector<std::string> names;
         for (std::uint32_t n = 0; n < uses.size(); ++n) {
             EXPECT_EQ(uses[n], part.uses[n]) << editor::IndexedName(part, n);
             if (uses[n] > 0)
-                names.push_back(std::string(editor::IndexedName(part, n)) + " " +
-                                std::string(editor::IndexedLowerName(part, n)) + " " +
-                                std::to_string(uses[n]));
+                names.push_back(std::string(editor::IndexedName(part, n)) + " " + std::to_string(uses[n]));
         }
         EXPECT_EQ(part.unused, static_cast<std::size_t>(std::count(uses.begin(), uses.end(), 0u)));
         std::sort(names.begin(), names.end());
         for (const auto& name : names) out << name << "\n";
-        for (const auto* list : {&part.globalsByName, &part.localsByName, &part.membersByName,
-                                 &part.membersByOwner, &part.typedByName, &part.classesByName}) {
+        for (const auto* list :
+             {&part.globalsByName, &part.localsByName, &part.membersByName, &part.classesByName}) {
             for (auto at : *list) out << at << " ";
             out << "\n";
         }
+        for (const auto& member : part.membersByOwner) out << member.ownerStart << ":" << member.at << " ";
+        out << "\n";
         for (const auto* starts : {&part.classStarts, &part.functionStarts}) {
             for (int at : *starts) out << at << " ";
             out << "\n";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "logic/text_helpers.h"
 
@@ -143,6 +144,57 @@ TEST(TextHelpers, FindTextNoCaseMatchesTheFoldedCopy) {
             c.from > c.text.size() ? npos : core::ToLowerText(c.text).find(core::ToLowerText(c.part), c.from);
         EXPECT_EQ(core::FindTextNoCase(c.text, c.part, c.from), c.expected);
         EXPECT_EQ(core::FindTextNoCase(c.text, c.part, c.from), folded);
+    }
+}
+
+// Comparing in place orders and matches prefixes as the lower-cased copies do: eight
+// ASCII bytes at a time (a difference in any byte of a word, the bytes around "A" to
+// "Z"), letters beyond ASCII whose lower case starts with another byte, invalid bytes
+// and a prefix that ends inside a character.
+TEST(TextHelpers, ComparesLowerCasedInPlaceAsTheCopies) {
+    struct Case {
+        std::string a;
+        std::string b;
+        int sign;
+    };
+    const Case cases[] = {
+        {"SpeedLimitOfTheActor", "speedlimitoftheactor", 0},
+        {"speedLimitA", "SPEEDLIMITb", -1},
+        {"actorCount12345678", "ACTORCOUNT12345679", -1},
+        {"Actor_x", "actorZ", -1},  // "_" sorts before the letters lower-cased
+        {"@[`{AZaz", "@[`{azAZ", 0},
+        {"@ABCDEFG", "`abcdefg", -1},
+        {"[abcdefgh", "{ABCDEFGH", -1},
+        {"abcdefgh", "abcdefghi", -1},
+        {"", "a", -1},
+        {"", "", 0},
+        {"\xD0\xA0\xD1\x8B\xD0\xB1\xD0\xB0", "\xD1\x80\xD1\x8B\xD0\xB1\xD0\xB0", 0},  // Р/р: other lead bytes
+        {"\xD0\xA0\xD0\xB0", "\xD0\xBF\xD0\xB0", 1},  // р after п lower-cased
+        {"longerPrefix\xC3\x89lan", "LONGERPREFIX\xC3\xA9LAN", 0},
+        {"\xC3", "\xC3\xA9", -1},  // a cut character keeps its bytes
+        {"\xFF", "\xC3\xA9", 1},
+        {"\xFF", "\xFE", 1},
+        {"x\xEF\xBF\xBD", "X\xFF", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.a + " / " + c.b);
+        const std::string lowerA = core::ToLowerText(c.a);
+        const std::string lowerB = core::ToLowerText(c.b);
+        const int copies = lowerA.compare(lowerB);
+        EXPECT_EQ((copies > 0) - (copies < 0), c.sign);
+        for (const auto& [x, y, sign] : {std::tuple(c.a, c.b, c.sign), std::tuple(c.b, c.a, -c.sign)}) {
+            const int result = core::CompareLowerCased(x, y);
+            EXPECT_EQ((result > 0) - (result < 0), sign);
+        }
+        // Every leading part of either text as a prefix of both.
+        for (const std::string* text : {&c.a, &c.b}) {
+            for (std::size_t length = 0; length <= text->size(); ++length) {
+                const std::string prefix = text->substr(0, length);
+                const std::string lowerPrefix = core::ToLowerText(prefix);
+                EXPECT_EQ(core::LowerCasedStartsWith(c.a, prefix), lowerA.starts_with(lowerPrefix)) << length;
+                EXPECT_EQ(core::LowerCasedStartsWith(c.b, prefix), lowerB.starts_with(lowerPrefix)) << length;
+            }
+        }
     }
 }
 
