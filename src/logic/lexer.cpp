@@ -49,13 +49,14 @@ struct LexState {
     int openingColumn = 0;
 };
 
-// A line's state in 16 bits: a code state below the remark bit as it is, a remark's
+// A line's state in a byte: a code state below the remark bit as it is, a remark's
 // depth with the bit, unknown as all ones, and one more value the depth never takes
-// marking a state kept whole in the side list.
-using PackedLexLineState = std::uint16_t;
-constexpr PackedLexLineState kPackedInRemark = 0x8000;
-constexpr PackedLexLineState kPackedUnknown = 0xFFFF;
-constexpr PackedLexLineState kPackedWide = 0xFFFE;
+// marking a state kept whole in the side list. Code lines (0), lines inside a remark a
+// few levels deep and lines opening one near their start all fit.
+using PackedLexLineState = std::uint8_t;
+constexpr PackedLexLineState kPackedInRemark = 0x80;
+constexpr PackedLexLineState kPackedUnknown = 0xFF;
+constexpr PackedLexLineState kPackedWide = 0xFE;
 constexpr LexLineState kMostPackedCode = kPackedInRemark - 1;
 constexpr int kMostPackedDepth = kPackedWide - 1 - kPackedInRemark;
 

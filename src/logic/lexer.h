@@ -32,7 +32,7 @@ using LexLineState = std::uint32_t;
 inline constexpr LexLineState kLexInRemark = 0x80000000u;
 inline constexpr LexLineState kLexUnknown = 0xFFFFFFFFu;  // lines an edit inserted
 
-// A state kept whole because it does not fit in its line's 16 bits.
+// A state kept whole because it does not fit in its line's byte.
 struct WideLexLineState {
     int line = 0;
     LexLineState state = 0;
@@ -40,12 +40,12 @@ struct WideLexLineState {
 };
 
 // The start state of every line as the last styling run left it; entry 0 is line 0. A
-// large text has hundreds of thousands of lines, so a line's state takes 16 bits: the
-// few that do not fit (a "#Rem" far into a very long line, a remark nested tens of
-// thousands deep) are marked there and kept whole in `wide`, one entry for each marked
-// line, sorted by line. Read and change them through the procedures below.
+// large text has hundreds of thousands of lines, so a line's state takes a byte: the
+// few that do not fit (a "#Rem" past column 126, a remark nested over 125 deep) are
+// marked there and kept whole in `wide`, one entry for each marked line, sorted by line. Read and change them
+// through the procedures below.
 struct LexLineStates {
-    std::vector<std::uint16_t> packed;
+    std::vector<std::uint8_t> packed;
     // A run takes its lines in order: when an edit brings a long stretch of marked lines
     // under the limit, their entries go one after another from the front of those left,
     // which a deque drops at once where a vector would move all the others each time.

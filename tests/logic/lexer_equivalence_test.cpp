@@ -289,7 +289,7 @@ TEST_F(LexerEquivalence, EveryPieceAloneAndTwiceMatchesTheReference) {
     }
 }
 
-// Line states too large for a line's 16 bits: a "#Rem" far into a long line, around
+// Line states too large for a line's byte: a "#Rem" far into a long line, around
 // where the column stops fitting, and remarks nested around the deepest depth that fits,
 // with the text ending inside the remark or after it closed.
 std::string Repeated(std::string_view piece, int times) {
@@ -299,8 +299,8 @@ std::string Repeated(std::string_view piece, int times) {
 }
 
 TEST_F(LexerEquivalence, FarRemarksAndDeepNestingMatchTheReference) {
-    constexpr int kLastFittingColumn = 0x7FFE;  // 1 + column still below the remark bit
-    constexpr int kDeepestFittingDepth = 0x7FFD;
+    constexpr int kLastFittingColumn = 0x7E;  // 1 + column still below the remark bit
+    constexpr int kDeepestFittingDepth = 0x7D;
     const std::string code = "Local x:Int = 1 ' note\n";
     const auto far = [&](int column) {
         return std::string(static_cast<std::size_t>(column), ' ') + "#Rem x\n";
@@ -312,6 +312,8 @@ TEST_F(LexerEquivalence, FarRemarksAndDeepNestingMatchTheReference) {
     } cases[] = {
         {"at the last column that fits", code + far(kLastFittingColumn) + code},
         {"one column further", code + far(kLastFittingColumn + 1) + code},
+        {"where 1 + the column takes the two highest byte values",
+         far(0xFD) + "#End\n" + code + far(0xFE) + code},
         {"where 1 + the column takes the two highest 16-bit values",
          far(0xFFFD) + "#End\n" + code + far(0xFFFE) + code},
         {"beyond 16 bits, closed and opened again",

@@ -410,13 +410,18 @@ TEST_F(PartialRestyle, AWindowFromALineStartMatchesTheWholeText) {
 }
 
 // The remembered states read back as the plain list of states they stand for, through
-// every change a run or an edit makes, those too large for a line's 16 bits among them;
+// every change a run or an edit makes, those too large for a line's byte among them;
 // and the states kept whole are those of the lines that hold such a state, no more: the
 // states equal the same list appended afresh.
 TEST(LexLineStates, ReadBackAsAPlainListThroughEveryChange) {
     const editor::LexLineState kValues[] = {
         0,
         1,
+        0x7F,
+        0x80,
+        0xFE,
+        0xFF,
+        0x100,
         0x7FFF,
         0x8000,
         0xFFFE,
@@ -424,6 +429,10 @@ TEST(LexLineStates, ReadBackAsAPlainListThroughEveryChange) {
         0x10000,
         0x7FFFFFFF,
         editor::kLexInRemark | 1,
+        editor::kLexInRemark | 0x7D,
+        editor::kLexInRemark | 0x7E,
+        editor::kLexInRemark | 0x7F,
+        editor::kLexInRemark | 0xFF,
         editor::kLexInRemark | 0x7FFD,
         editor::kLexInRemark | 0x7FFE,
         editor::kLexInRemark | 0x7FFF,
@@ -637,11 +646,11 @@ TEST_F(StyledComponent, RemarkEditsKeepTheLineStatesOfAWholeRun) {
     std::string body;
     for (int i = 0; i < 60; ++i) body += "\tLocal x" + std::to_string(i) + ":Int = 1 ' note\n";
     const std::string rem = "#Rem\n";
-    // A "#Rem" so far into its line that the line's state does not fit in 16 bits, and
+    // A "#Rem" so far into its line that the line's state does not fit in a byte, and
     // remarks nested deeper than fits: their states are kept whole elsewhere.
     constexpr int kFarColumn = 40000;
-    constexpr int kLastFittingColumn = 0x7FFE;
-    constexpr int kDeeperThanFits = 0x7FFE;
+    constexpr int kLastFittingColumn = 0x7E;
+    constexpr int kDeeperThanFits = 0x7E;
     const auto far = [](int column) { return std::string(static_cast<std::size_t>(column), ' ') + "#Rem\n"; };
     const std::size_t farLine = far(kFarColumn).size();
     std::string deep;
