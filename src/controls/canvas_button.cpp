@@ -50,7 +50,10 @@ CanvasButton* Register(int widget, int width, int height, int image, bool detach
     b->width = width;
     b->height = height;
     auto& buttons = State().buttons;
-    if (auto old = buttons.find(widget); old != buttons.end()) FreeButtonImages(*old->second);
+    if (auto old = buttons.find(widget); old != buttons.end()) {
+        FreeButtonImages(*old->second);
+        if (old->second->binding) tk::Unbind(old->second->binding);
+    }
     CanvasButton* raw = b.get();
     buttons[widget] = std::move(b);
     return raw;
@@ -105,7 +108,13 @@ int CreateCanvasButton(int number, const tk::WidgetParent& parent, int x, int y,
                        int image) {
     int canvas = tk::CreateCanvas(number, parent, tk::Rect{x, y, width, height}, 0);
     if (canvas < 0) return canvas;
-    Register(canvas, width, height, image, false);
+    CanvasButton* b = Register(canvas, width, height, image, false);
+    // Drawn again whenever it comes back on the screen, before it is seen.
+    b->binding = tk::BindWidgetEvent(canvas, [canvas](const tk::ToolkitEvent& e) {
+        if (e.kind != tk::WidgetEvent || e.subtype != tk::CanvasShown) return false;
+        DrawCanvasButton(canvas);
+        return true;
+    });
     DrawCanvasButton(canvas);
     return canvas;
 }
@@ -121,6 +130,7 @@ void FreeCanvasButton(int widget) {
     auto it = buttons.find(widget);
     if (it == buttons.end()) return;
     FreeButtonImages(*it->second);
+    if (it->second->binding) tk::Unbind(it->second->binding);
     const bool detached = it->second->detached;
     buttons.erase(it);
     if (!detached && tk::IsWidget(widget)) tk::FreeWidget(widget);

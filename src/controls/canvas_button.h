@@ -61,6 +61,7 @@ struct CanvasButton {
     int menuWindow = -1;
     bool detached = false;
     int width = 0, height = 0;
+    int binding = 0;  // the canvas's own binding (0: none)
 };
 
 int CreateCanvasButton(int number, const tk::WidgetParent& parent, int x, int y, int width, int height,

@@ -336,6 +336,10 @@ bool DispatchTabBarEvent(int widget, const tk::ToolkitEvent& event, const tk::In
         }
         return false;
     }
+    if (subtype == tk::CanvasShown) {
+        LayoutAndDraw(*bar);
+        return true;
+    }
     if (!IsCanvasInput(subtype)) return false;
     HandleTabBarInput(*bar, subtype, input);
     LayoutAndDraw(*bar);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "controls/control_support.h"
+#include "logic/compact_text.h"
 #include "toolkit/events.h"
 #include "toolkit/painter.h"
 #include "toolkit/widgets.h"
@@ -59,19 +60,20 @@ enum TreeListFlag : std::uint32_t {
     TreeListWidthsUnsettled = 0x8000000,
 };
 
+// A row keeps its flags in 16 bits: the caller's in the low byte, the list's own above.
 enum TreeRowFlag : std::uint32_t {
     TreeRowCollapsed = 0x1,
-    TreeRowCallerFlags = 0xFFFF,
-    TreeRowRedraw = 0x10000,
-    TreeRowHasChildren = 0x20000,
+    TreeRowCallerFlags = 0xFF,
+    TreeRowRedraw = 0x100,
+    TreeRowHasChildren = 0x200,
     // The text (or font) changed since the row was last measured.
-    TreeRowWidthStale = 0x40000,
+    TreeRowWidthStale = 0x400,
     // textWidth (and so fullWidth) is only an upper bound from the font's character
     // advances: the row has not been measured, as it cannot be the widest and has not
     // been shown shaded or under the mouse.
-    TreeRowWidthBound = 0x80000,
+    TreeRowWidthBound = 0x800,
     // A row without a stored tooltip whose tooltip the list's tooltip source makes.
-    TreeRowSourcedTooltip = 0x100000,
+    TreeRowSourcedTooltip = 0x1000,
 };
 
 enum TreeRowWhich : int {
@@ -114,20 +116,24 @@ inline constexpr std::uint32_t kListTextColor = 0xFFFFFFFF;
 
 struct TreeListGadget;
 
-// A list may hold hundreds of thousands of rows: a row keeps only what most rows have.
-// Its tooltip, which few rows have, is kept aside and named by its slot.
+// A list may hold hundreds of thousands of rows: a row keeps only what most rows have,
+// in 48 bytes. Its tooltip, which few rows have, is kept aside and named by its slot.
+// Its user data is 32 bits (a line or an index) and its level at most kMostTreeRowLevel;
+// the attribute setters refuse values beyond them.
+inline constexpr std::int64_t kMostTreeRowLevel = 0xFFFF;
 struct TreeListRow {
-    std::string text;
-    std::int64_t userData = 0;
+    core::CompactText text;
+    std::int32_t userData = 0;
     std::uint32_t color = kListTextColor;  // 0x00BBGGRR or kListTextColor
     int image = -1;
-    int level = 0;
-    std::uint32_t flags = 0;
+    std::uint16_t flags = 0;  // TreeRowFlag
+    std::uint16_t level = 0;
     int textWidth = 0;  // text width + 1
     int fullWidth = 0;
     int visibleIndex = -1;
     std::uint32_t tooltip = 0;  // 0 none, else its slot in the list's tooltips + 1
 };
+static_assert(sizeof(TreeListRow) <= 48, "a list row grew: long lists hold hundreds of thousands");
 
 // Makes the tooltip of a row that asks for one (TreeRowSourcedTooltip) and has none
 // stored: a list whose rows show texts its owner holds anyway (a source line) keeps

@@ -1,6 +1,8 @@
 // Tree list records and operations: rows, refilling, attributes, options, identities.
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <string_view>
 
 #include "controls/control_support.h"
 #include "controls/tree_list.h"
@@ -188,6 +190,12 @@ void SetRowTooltip(TreeListGadget& list, TreeListRow& row, const std::string& te
     PackTooltips(list);
 }
 
+// The text a row keeps: on one line, as the list draws it. Most texts have nothing to
+// flatten and are kept as they come.
+bool NeedsFlattening(std::string_view text) {
+    return text.find_first_of("\r\n\t") != std::string_view::npos;
+}
+
 void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
     list.tooltipShown = text;
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
@@ -346,8 +354,13 @@ int InsertTreeListRow(TreeListId id, int index, const std::string& text, int ima
     if (index == -1) index = count;
     if (index < 0 || index > count) return -1;
     TreeListRow row;
-    row.text = text;
-    FlattenRowText(row.text);
+    if (NeedsFlattening(text)) {
+        std::string flat = text;
+        FlattenRowText(flat);
+        row.text = flat;
+    } else {
+        row.text = text;
+    }
     row.flags = (flags & TreeRowCallerFlags) | TreeRowWidthStale;
     if (image >= 0 && tk::IsImage(image)) {
         row.image = image;
@@ -455,10 +468,15 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
         if (list->pressedRow < 0 && list->hoveredRow == index)
             SetCanvasTooltip(*list, MakeTreeRowTooltip(*list, index));
     } else if (which == TreeRowText) {
-        std::string flat = text;
-        FlattenRowText(flat);
-        if (flat == r.text) return;  // a refill with the same rows redraws nothing
-        r.text = std::move(flat);
+        const bool flatten = NeedsFlattening(text);
+        std::string flat;
+        if (flatten) {
+            flat = text;
+            FlattenRowText(flat);
+        }
+        const std::string& kept = flatten ? flat : text;
+        if (r.text == kept) return;  // a refill with the same rows redraws nothing
+        r.text = kept;
         r.flags |= TreeRowRedraw | TreeRowWidthStale;
         list->flags |= TreeListWidthsChanged;
         Relayout(*list, false);
@@ -507,9 +525,9 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             Relayout(*list, false);
             return 1;
         case TreeRowLevel:
-            if (value < 0) return 0;
+            if (value < 0 || value > kMostTreeRowLevel) return 0;
             if (r.level == value) return 1;
-            r.level = static_cast<int>(value);
+            r.level = static_cast<std::uint16_t>(value);
             r.flags |= TreeRowRedraw;
             NoteRowsMoved(*list);
             list->flags |= TreeListWidthsChanged;
@@ -524,7 +542,10 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             }
             return 1;
         case TreeRowUserData:
-            r.userData = value;
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
+                return 0;
+            r.userData = static_cast<std::int32_t>(value);
             return 1;
         case TreeRowTooltipFromSource:
             if (value != 0 && value != 1) return 0;

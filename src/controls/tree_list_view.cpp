@@ -423,8 +423,8 @@ void DrawTreeList(TreeListGadget& list) {
         ClearRowMarks(list);
         return;
     }
-    ++list.paintPasses;
     if (list.detached) {
+        ++list.paintPasses;
         // Nothing on screen: the rows are counted and the marks consumed as a drawing would.
         const bool all = (list.flags & TreeListRedrawAll) != 0;
         for (const auto& r : list.rows)
@@ -434,8 +434,10 @@ void DrawTreeList(TreeListGadget& list) {
         list.flags &= ~static_cast<std::uint32_t>(TreeListRedrawAll);
         return;
     }
+    // A list off the screen keeps its marks: it is drawn whole when it comes back.
     tk::Painter* p = tk::BeginCanvasPaint(list.canvas);
     if (!p) return;
+    ++list.paintPasses;
     DrawTreeListInto(list, *p);
     tk::EndPaint(p);
 }
@@ -621,6 +623,11 @@ bool DispatchTreeListEvent(int canvas, const tk::ToolkitEvent& event, const tk::
     if (event.subtype == TreeListHoverRefresh) {
         HandleTreeListInput(*list, event.subtype, event.payload, input);
         return true;  // the list's own request
+    }
+    if (event.subtype == tk::CanvasShown) {
+        list->flags |= TreeListRedrawAll;
+        DrawTreeList(*list);
+        return true;
     }
     if (event.subtype >= tk::CanvasMouseEnter && event.subtype <= tk::CanvasLostFocus)
         HandleTreeListInput(*list, event.subtype, event.payload, input);

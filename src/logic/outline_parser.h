@@ -5,11 +5,11 @@
 
 #include <atomic>
 #include <cstddef>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "logic/compact_text.h"
 #include "logic/fold_levels.h"
 
 namespace editor {
@@ -31,57 +31,6 @@ enum OutlineKind : int {
 
 inline constexpr int kNoOwner = -1;
 
-// The text of an outline entry in 16 bytes where a std::string takes 32: up to 15
-// bytes are kept in place (nearly every name and type), longer text on the heap. A
-// large document holds hundreds of thousands of entries, each with a name and a type.
-class OutlineText {
-  public:
-    OutlineText() noexcept = default;
-    explicit OutlineText(std::string_view text) { Assign(text); }
-    OutlineText(const OutlineText& other) { Assign(other.View()); }
-    OutlineText(OutlineText&& other) noexcept { Take(other); }
-    ~OutlineText() { Release(); }
-    OutlineText& operator=(const OutlineText& other) { return *this = other.View(); }
-    OutlineText& operator=(OutlineText&& other) noexcept {
-        if (this != &other) {
-            Release();
-            Take(other);
-        }
-        return *this;
-    }
-    // The text is copied before the old one is let go: it may be a part of it.
-    OutlineText& operator=(std::string_view text) {
-        OutlineText fresh(text);
-        return *this = std::move(fresh);
-    }
-
-    std::string_view View() const noexcept;
-    operator std::string_view() const noexcept { return View(); }
-    operator std::string() const { return std::string(View()); }
-    std::size_t size() const noexcept { return View().size(); }
-    bool empty() const noexcept { return size() == 0; }
-
-    friend bool operator==(const OutlineText& a, const OutlineText& b) noexcept {
-        return a.View() == b.View();
-    }
-    friend bool operator==(const OutlineText& a, std::string_view b) noexcept { return a.View() == b; }
-    friend std::ostream& operator<<(std::ostream& out, const OutlineText& text) { return out << text.View(); }
-
-  private:
-    static constexpr std::size_t kInPlace = 15;
-    static constexpr std::size_t kTag = 15;  // the byte that holds the length in place
-    static constexpr unsigned char kOnHeap = 0xFF;
-
-    void Assign(std::string_view text);
-    void Release() noexcept;
-    void Take(OutlineText& other) noexcept;
-    bool OnHeap() const noexcept { return static_cast<unsigned char>(bytes_[kTag]) == kOnHeap; }
-
-    // In place: the bytes, then their count in bytes_[kTag]. On the heap: the pointer,
-    // then the length as 32 bits (a document is below 4 GiB), and kOnHeap in bytes_[kTag].
-    alignas(sizeof(char*)) char bytes_[16] = {};
-};
-
 // A large document holds hundreds of thousands of entries: the kind and the depth
 // share one word, which keeps an entry at 56 bytes.
 inline constexpr int kOutlineDepthBits = 24;
@@ -98,8 +47,8 @@ struct OutlineEntry {
     int ownerStart = kNoOwner;
     int kind : 32 - kOutlineDepthBits = 0;
     int depth : kOutlineDepthBits = 0;  // block nesting depth after the entry's token
-    OutlineText name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
-    OutlineText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
+    core::CompactText name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
+    core::CompactText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
 };
 
 using OutlineEntryList = std::vector<OutlineEntry>;

@@ -240,6 +240,7 @@ int HandleSwatchEvent(const tk::ToolkitEvent& event) {
             core::CopyToClipboard(core::FormatColor(color));
             return 0;
         case tk::CanvasResize:
+        case tk::CanvasShown:
             FillSwatch(swatch, color);
             return 0;
         default:

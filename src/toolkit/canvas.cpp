@@ -63,7 +63,6 @@ class CanvasWindow : public wxWindow {
                        ((flags & CanvasBorder) ? wxBORDER_SUNKEN : wxBORDER_NONE)),
           flags_(flags) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
-        ResizeBuffer();
         Bind(wxEVT_PAINT, &CanvasWindow::OnPaint, this);
         Bind(wxEVT_SIZE, &CanvasWindow::OnSize, this);
         Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseEnter); });
@@ -96,7 +95,12 @@ class CanvasWindow : public wxWindow {
             Deliver(CanvasLostFocus, 0, CurrentSnapshot());
             e.Skip();
         });
+        GtkWidget* widget = GetHandle();
+        g_signal_connect_after(widget, "map", G_CALLBACK(OnMapped), this);
+        g_signal_connect(widget, "unmap", G_CALLBACK(OnUnmapped), this);
+        if (OnScreen()) ResizeBuffer();
     }
+    ~CanvasWindow() override { g_signal_handlers_disconnect_by_data(GetHandle(), this); }
 
     int number = -1;
     internal::ImagePixels buffer;
@@ -213,6 +217,19 @@ class CanvasWindow : public wxWindow {
         Deliver(CanvasInput, s.key, s);
     }
 
+    // A canvas holds pixels only while it is on the screen: one hidden (itself, its page
+    // or its window) lets them go, and when it comes back its owner draws it afresh
+    // (CanvasShown) before the window system paints it.
+    bool OnScreen() const { return gtk_widget_get_mapped(GetHandle()); }
+
+    static void OnMapped(GtkWidget*, gpointer self) { static_cast<CanvasWindow*>(self)->ComeOnScreen(); }
+    static void OnUnmapped(GtkWidget*, gpointer self) { static_cast<CanvasWindow*>(self)->buffer = {}; }
+
+    void ComeOnScreen() {
+        ResizeBuffer();
+        if (number >= 0) Deliver(CanvasShown, 0, CurrentSnapshot());
+    }
+
     void ResizeBuffer() {
         wxSize size = GetClientSize();
         const int w = std::max(0, size.x), h = std::max(0, size.y);
@@ -230,7 +247,7 @@ class CanvasWindow : public wxWindow {
     }
 
     void OnSize(wxSizeEvent& e) {
-        ResizeBuffer();
+        if (OnScreen()) ResizeBuffer();
         if (number >= 0) Deliver(CanvasResize, 0, CurrentSnapshot());
         e.Skip();
     }

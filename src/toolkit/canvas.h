@@ -14,6 +14,9 @@
 // - CanvasKeyDown / CanvasKeyUp carry the program's key code (shortcuts.h) in the
 //   snapshot's key and the payload; CanvasInput carries a typed code point.
 // - CanvasResize follows a size change; the canvas keeps its last picture until redrawn.
+// - A canvas holds its picture only while it is on the screen. Hidden (itself, its page
+//   or its window) it holds none, and painting it (BeginCanvasPaint) gives no painter;
+//   shown again it reports CanvasShown, and its owner draws all of it then.
 #pragma once
 
 #include <cstdint>

@@ -56,6 +56,9 @@ enum WidgetSubtype : int {
     CanvasRightDoubleClick = 31,
     CanvasFocus = 32,
     CanvasLostFocus = 33,
+    // The canvas came on the screen again holding no picture: its owner draws the whole
+    // of it now (in a binding, so that it is drawn before it is seen).
+    CanvasShown = 34,
     FirstControlSubtype = 0x40000,
 };
 

@@ -206,7 +206,8 @@ Painter* Open(PaintTarget target, int number, internal::ImagePixels* surface) {
 
 Painter* BeginCanvasPaint(int canvas) {
     internal::ImagePixels* buffer = internal::CanvasBuffer(canvas);
-    if (!buffer) return nullptr;
+    // A canvas off the screen has no pixels to paint on.
+    if (!buffer || buffer->pixels.empty()) return nullptr;
     return Open(PaintTarget::Canvas, canvas, buffer);
 }
 

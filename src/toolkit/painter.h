@@ -30,7 +30,8 @@ struct LinearGradient {
     std::vector<ColorStop> stops;
 };
 
-// Opens drawing on a canvas widget (nullptr when it is none); EndPaint shows the result.
+// Opens drawing on a canvas widget (nullptr when it is none or not on the screen); EndPaint
+// shows the result.
 Painter* BeginCanvasPaint(int canvas);
 // Opens drawing on a numbered image (nullptr when it is none).
 Painter* BeginImagePaint(int image);

@@ -1,6 +1,7 @@
 #include "toolkit/simulate.h"
 
 #include <gtk/gtk.h>
+#include <wx/notebook.h>
 #include <wx/uiaction.h>
 
 #include <cstdint>
@@ -159,6 +160,23 @@ bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick) {
     const bool ok = doubleClick ? sim.MouseDblClick() : sim.MouseClick();
     Settle();
     return ok;
+}
+
+bool SimulateClickPanelTab(int panel, int page) {
+    auto* w = internal::FindWidgetRecord(panel);
+    auto* book = w ? dynamic_cast<wxNotebook*>(w->control) : nullptr;
+    if (!book || page < 0 || page >= static_cast<int>(book->GetPageCount())) return false;
+    // The middle of the tab's label, where the window system shows it.
+    GtkWidget* label = gtk_notebook_get_tab_label(GTK_NOTEBOOK(book->GetHandle()),
+                                                  book->GetPage(static_cast<size_t>(page))->GetHandle());
+    GdkWindow* drawnIn = label ? gtk_widget_get_window(label) : nullptr;
+    if (!drawnIn || !gtk_widget_get_mapped(label)) return false;  // not on the screen yet
+    GtkAllocation box;
+    gtk_widget_get_allocation(label, &box);
+    if (box.width <= 1 || box.height <= 1) return false;  // not laid out yet
+    int x = 0, y = 0;
+    gdk_window_get_origin(drawnIn, &x, &y);
+    return SimulateClickAt(x + box.x + box.width / 2, y + box.y + box.height / 2, SimulateLeftButton);
 }
 
 bool SimulateDragWidget(int widget, int fromX, int fromY, int toX, int toY) {

@@ -19,6 +19,9 @@ bool SimulateMouseOverWidgetAt(int widget, int x, int y);
 // Moves the mouse to a point of a widget (in the widget's own coordinates) and clicks
 // there with the left button, once or twice.
 bool SimulateClickWidgetAt(int widget, int x, int y, bool doubleClick = false);
+// Clicks the tab of a tabbed panel's page (on its label), as a user picks the page; false
+// (and no click) while the panel is not on the screen or not laid out yet.
+bool SimulateClickPanelTab(int panel, int page);
 // Presses the left button at one point of a widget, moves the mouse with the button
 // held to another point (widget coordinates) and releases it there.
 bool SimulateDragWidget(int widget, int fromX, int fromY, int toX, int toY);

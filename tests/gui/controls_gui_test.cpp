@@ -260,6 +260,62 @@ TEST_F(ControlsGui, APaintRightAfterAResizeCoversTheNewSize) {
     EXPECT_EQ(tk::CanvasPixel(canvas, 110, 190) & 0xFFFFFF, 0x00FF00u);
 }
 
+// A canvas off the screen holds no picture and gives no painter; back on it, its
+// binding hears CanvasShown with pixels of its size ready (also of a size it took while
+// away), and what it paints then is what it keeps.
+TEST_F(ControlsGui, ACanvasHoldsPixelsOnlyWhileItIsShown) {
+    struct Way {
+        const char* name;
+        std::function<void(int canvas, bool hide)> hide;
+    };
+    const Way ways[] = {
+        {"the canvas hidden", [](int canvas, bool hide) { tk::HideWidget(canvas, hide); }},
+        {"its window hidden", [this](int, bool hide) { tk::HideWindow(window, hide); }},
+    };
+    constexpr std::uint32_t kBefore = 0xFF00FF00, kAfter = 0xFFFF0000;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const int canvas = tk::CreateCanvas(tk::AnyNumber, tk::WidgetParent{window}, {0, 0, 80, 60}, 0);
+        ASSERT_GE(canvas, 0);
+        tk::Painter* p = tk::BeginCanvasPaint(canvas);
+        ASSERT_NE(p, nullptr);
+        tk::FillBox(*p, 0, 0, 80, 60, kBefore, tk::PaintReplace);
+        tk::EndPaint(p);
+        testing_gui::PumpFor(50);
+        EXPECT_EQ(tk::CanvasPixel(canvas, 70, 50), kBefore);
+        std::vector<std::pair<int, int>> shownSizes;
+        const int binding = tk::BindWidgetEvent(canvas, [&](const tk::ToolkitEvent& e) {
+            if (e.subtype != tk::CanvasShown) return false;
+            tk::Painter* again = tk::BeginCanvasPaint(canvas);
+            if (!again) return true;
+            shownSizes.emplace_back(tk::PaintWidth(*again), tk::PaintHeight(*again));
+            tk::FillBox(*again, 0, 0, tk::PaintWidth(*again), tk::PaintHeight(*again), kAfter,
+                        tk::PaintReplace);
+            tk::EndPaint(again);
+            return true;
+        });
+
+        way.hide(canvas, true);
+        testing_gui::PumpFor(50);
+        tk::Painter* hidden = tk::BeginCanvasPaint(canvas);
+        EXPECT_EQ(hidden, nullptr);
+        tk::EndPaint(hidden);
+        EXPECT_EQ(tk::CanvasPixel(canvas, 10, 10), 0u);
+        tk::ResizeWidget(canvas, 0, 0, 100, 70);
+        testing_gui::PumpFor(50);
+        EXPECT_TRUE(shownSizes.empty());
+
+        way.hide(canvas, false);
+        ASSERT_TRUE(testing_gui::PumpUntil([&] { return !shownSizes.empty(); }));
+        EXPECT_EQ(shownSizes, (std::vector<std::pair<int, int>>{{100, 70}}));
+        testing_gui::PumpFor(50);
+        EXPECT_EQ(tk::CanvasPixel(canvas, 0, 0), kAfter);
+        EXPECT_EQ(tk::CanvasPixel(canvas, 99, 69), kAfter);
+        tk::Unbind(binding);
+        tk::FreeWidget(canvas);
+    }
+}
+
 TEST_F(ControlsGui, PainterShapesGradientsAndImages) {
     tk::Painter* p = tk::BeginBitmapPaint(40, 40, 0xFFFFFFFF);
     ASSERT_NE(p, nullptr);

@@ -21,11 +21,17 @@
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/requesters.h"
 #include "sidebar_gui_fixture.h"
+#include "toolkit/canvas.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/fonts.h"
+#include "toolkit/images.h"
+#include "toolkit/painter.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/simulate.h"
+#include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
+#include "toolkit/windows.h"
 
 namespace {
 
@@ -708,6 +714,106 @@ TEST_F(OutlineTest, TooltipsFollowAnEditThatMovesLinesAndItsReparse) {
     EXPECT_EQ(RowTexts(list_), (std::vector<std::string>{"", "Top", "Shape", "Draw", "Main", ""}));
     expectLineTooltips();
     EXPECT_EQ(HoverRowTooltip(list_, 3), "Method Draw:Void()");
+}
+
+// ---- The lists as their pages come and go ----
+
+// How many pixels of the list's canvas on the screen differ from a whole drawing of the
+// list as it is now; -1 without a picture. The canvas shows inside its border, a pixel
+// or two in from the widget's outer edge: the best of those places counts. The page's
+// rounded frame, which the desktop draws over the corners, is left out.
+int ListMismatchesOnScreen(controls::TreeListId id, const std::string& shot) {
+    constexpr int kBorderMost = 3;
+    constexpr int kCorner = 4;
+    const controls::TreeListGadget* list = controls::FindTreeList(id);
+    if (!list || list->innerWidth <= 0 || list->innerHeight <= 0) return -1;
+    controls::TreeListGadget whole = *list;
+    whole.flags |= controls::TreeListRedrawAll;
+    tk::Painter* drawing = tk::BeginBitmapPaint(whole.innerWidth, whole.innerHeight, 0);
+    if (!drawing) return -1;
+    controls::DrawTreeListInto(whole, *drawing);
+    int x = 0, y = 0, width = 0, height = 0;
+    int fewest = -1;
+    const int screen = tk::SaveScreenScreenshot(shot) ? tk::LoadImageFile(tk::AnyNumber, shot) : -1;
+    tk::Painter* shown = screen >= 0 ? tk::BeginImagePaint(screen) : nullptr;
+    if (shown && tk::GetWidgetScreenRect(list->canvas, x, y, width, height)) {
+        const auto opaque = [](std::uint32_t c) { return c | 0xFF000000u; };
+        const auto inCorner = [&](int cx, int cy) {
+            return (cx < kCorner || cx >= whole.innerWidth - kCorner) &&
+                   (cy < kCorner || cy >= whole.innerHeight - kCorner);
+        };
+        for (int dy = 0; dy <= kBorderMost; ++dy)
+            for (int dx = 0; dx <= kBorderMost; ++dx) {
+                int mismatches = 0;
+                for (int cy = 0; cy < whole.innerHeight; ++cy)
+                    for (int cx = 0; cx < whole.innerWidth; ++cx)
+                        if (!inCorner(cx, cy) && opaque(tk::GetPixel(*shown, x + dx + cx, y + dy + cy)) !=
+                                                     opaque(tk::GetPixel(*drawing, cx, cy)))
+                            ++mismatches;
+                fewest = fewest < 0 ? mismatches : std::min(fewest, mismatches);
+            }
+    }
+    if (shown) tk::EndPaint(shown);
+    if (screen >= 0) tk::FreeImage(screen);
+    tk::EndPaint(drawing);
+    return fewest;
+}
+
+// Only the list of the page in front holds a picture. Each list, when a click brings its
+// page back, shows all its rows as a drawing of it now would, also after the window took
+// a new size while the page was away.
+TEST_F(SidebarTest, EachListIsShownWholeWhenAClickBringsItsPageBack) {
+    const std::string source = folder_ + "/shapes.monkey";
+    const std::string project = folder_ + "/game/";
+    const std::string browsed = folder_ + "/browsed/";
+    const std::string shot = folder_ + "/screen.png";
+    testfixture::WriteText(source, kShapes);
+    testfixture::WriteText(project + "main.monkey", "Function Main()\nEnd\n");
+    testfixture::WriteText(browsed + "notes.txt", "1\n");
+    testfixture::WriteText(browsed + "plans.txt", "2\n");
+    // Wide enough for every page's tab.
+    WriteSettings("[Window]\nSidebarPanel=" + std::to_string(kSidebarCodeTab) +
+                  "\nSidebarWidth=480\nLogHeight=150\n[Projects]\nProject1=" + project +
+                  "\n[Session]\nBrowserPath=" + browsed + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start({source}));
+    const controls::TreeListId outline = ActiveOutline();
+    const controls::TreeListId projects = Projects().list, explorer = Explorer().list;
+    ASSERT_TRUE(RunUntil(
+        [&] { return FindRow(outline, "Shape") >= 0 && !IsOutlineFilling(editor::ActiveDocument()->id); }));
+    const std::vector<std::pair<int, controls::TreeListId>> pages = {
+        {kSidebarCodeTab, outline}, {kSidebarProjectsTab, projects}, {kSidebarExplorerTab, explorer}};
+    const auto bringBack = [&](int page, controls::TreeListId list, const std::string& row) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        ASSERT_TRUE(RunUntil([&] { return tk::SimulateClickPanelTab(kSidebar, page); }));  // once it is shown
+        ASSERT_TRUE(RunUntil([&] { return tk::GetWidgetState(kSidebar) == page && FindRow(list, row) >= 0; }))
+            << "on page " << tk::GetWidgetState(kSidebar) << ", rows "
+            << testing::PrintToString(RowTexts(list));
+        RunFor(kSettleMs);
+        EXPECT_TRUE(RunUntil([&] { return ListMismatchesOnScreen(list, shot) == 0; }))
+            << ListMismatchesOnScreen(list, shot) << " pixels differ";
+        for (const auto& [other, hidden] : pages) {
+            if (other == page) continue;
+            EXPECT_EQ(tk::CanvasPixel(controls::FindTreeList(hidden)->canvas, 0, 0), 0u) << "page " << other;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarProjectsTab, projects, "game"));
+    ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarExplorerTab, explorer, "plans.txt"));
+    ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarCodeTab, outline, "Shape"));
+
+    // A new size while the code and projects pages are away.
+    ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarExplorerTab, explorer, "plans.txt"));
+    const int outlineWidth = controls::FindTreeList(outline)->innerWidth;
+    const int outlineHeight = controls::FindTreeList(outline)->innerHeight;
+    tk::ResizeWindow(kMainWindow, -1, -1, tk::WindowInnerWidth(kMainWindow) + 90,
+                     tk::WindowInnerHeight(kMainWindow) - 70);
+    ASSERT_TRUE(RunUntil([&] {
+        const controls::TreeListGadget& resized = *controls::FindTreeList(outline);
+        return resized.innerWidth != outlineWidth || resized.innerHeight != outlineHeight;
+    }));
+    EXPECT_TRUE(RunUntil([&] { return ListMismatchesOnScreen(explorer, shot) == 0; }))
+        << ListMismatchesOnScreen(explorer, shot) << " pixels differ";
+    ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarCodeTab, outline, "Shape"));
+    ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarProjectsTab, projects, "game"));
 }
 
 // Each document's outline reads its own lines, and a closed document takes its list with

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -330,6 +331,29 @@ TEST_F(TreeListTest, OptionsCheckTheirValues) {
     EXPECT_EQ(SetTreeListRowAttribute(id, 0, TreeRowUserData, 99), 1);
     EXPECT_EQ(GetTreeListRowAttribute(id, 0, TreeRowUserData), 99);
     EXPECT_EQ(GetTreeListRowAttribute(id, 42, TreeRowUserData), 0);
+    // A row keeps 32 bits of user data and 16 of level: a value beyond them is refused
+    // and the row keeps what it had, never a value cut short.
+    struct Case {
+        int which;
+        std::int64_t value;
+        int result;
+        std::int64_t kept;
+    };
+    const Case cases[] = {
+        {TreeRowUserData, INT32_MAX, 1, INT32_MAX},
+        {TreeRowUserData, std::int64_t{INT32_MAX} + 1, 0, INT32_MAX},
+        {TreeRowUserData, INT32_MIN, 1, INT32_MIN},
+        {TreeRowUserData, std::int64_t{INT32_MIN} - 1, 0, INT32_MIN},
+        {TreeRowUserData, -1, 1, -1},
+        {TreeRowLevel, 0xFFFF, 1, 0xFFFF},
+        {TreeRowLevel, 0x10000, 0, 0xFFFF},
+        {TreeRowLevel, 2, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.which) + " " + std::to_string(c.value));
+        EXPECT_EQ(SetTreeListRowAttribute(id, 0, c.which, c.value), c.result);
+        EXPECT_EQ(GetTreeListRowAttribute(id, 0, c.which), c.kept);
+    }
 }
 
 TEST_F(TreeListTest, ShadesLieBetweenBackgroundAndHighlight) {
