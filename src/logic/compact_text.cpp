@@ -5,41 +5,55 @@
 
 namespace core {
 
-std::string_view CompactText::View() const noexcept {
-    if (!OnHeap()) return {bytes_, static_cast<std::size_t>(bytes_[kTag])};
-    const char* data = nullptr;
-    std::uint32_t length = 0;
-    std::memcpy(&data, bytes_, sizeof data);
-    std::memcpy(&length, bytes_ + sizeof data, sizeof length);
-    return {data, length};
+namespace {
+
+using HeapLength = std::uint32_t;
+
+const char* HeapBlockOf(const char* bytes) {
+    const char* block = nullptr;
+    std::memcpy(&block, bytes, sizeof block);
+    return block;
 }
 
-void CompactText::Assign(std::string_view text) {
+}  // namespace
+
+template <std::size_t kBytes>
+std::string_view BasicCompactText<kBytes>::View() const noexcept {
+    if (!OnHeap()) return {bytes_, static_cast<std::size_t>(bytes_[kTag])};
+    const char* block = HeapBlockOf(bytes_);
+    HeapLength length = 0;
+    std::memcpy(&length, block, sizeof length);
+    return {block + sizeof length, length};
+}
+
+template <std::size_t kBytes>
+void BasicCompactText<kBytes>::Assign(std::string_view text) {
     if (text.size() <= kInPlace) {
         std::memcpy(bytes_, text.data(), text.size());
         bytes_[kTag] = static_cast<char>(text.size());
         return;
     }
-    char* data = new char[text.size()];
-    std::memcpy(data, text.data(), text.size());
-    const auto length = static_cast<std::uint32_t>(text.size());
-    std::memcpy(bytes_, &data, sizeof data);
-    std::memcpy(bytes_ + sizeof data, &length, sizeof length);
+    const auto length = static_cast<HeapLength>(text.size());
+    char* block = new char[sizeof length + text.size()];
+    std::memcpy(block, &length, sizeof length);
+    std::memcpy(block + sizeof length, text.data(), text.size());
+    std::memcpy(bytes_, &block, sizeof block);
     bytes_[kTag] = static_cast<char>(kOnHeap);
 }
 
-void CompactText::Release() noexcept {
-    if (OnHeap()) {
-        char* data = nullptr;
-        std::memcpy(&data, bytes_, sizeof data);
-        delete[] data;
-    }
+template <std::size_t kBytes>
+void BasicCompactText<kBytes>::Release() noexcept {
+    if (OnHeap()) delete[] HeapBlockOf(bytes_);
     bytes_[kTag] = 0;
 }
 
-void CompactText::Take(CompactText& other) noexcept {
+template <std::size_t kBytes>
+void BasicCompactText<kBytes>::Take(BasicCompactText& other) noexcept {
     std::memcpy(bytes_, other.bytes_, sizeof bytes_);
     other.bytes_[kTag] = 0;
 }
+
+template class BasicCompactText<12>;
+template class BasicCompactText<16>;
 
 }  // namespace core

@@ -1387,5 +1387,3 @@ const OutlineEntry* FindOwnerEntry(const OutlineEntryList& list, const OutlineEn
 }
 
 }  // namespace editor
-
-static_assert(sizeof(void*) != 8 || sizeof(editor::OutlineEntry) == 56);

@@ -32,7 +32,8 @@ enum OutlineKind : int {
 inline constexpr int kNoOwner = -1;
 
 // A large document holds hundreds of thousands of entries: the kind and the depth
-// share one word, which keeps an entry at 56 bytes.
+// share one word, and the type (one word, rarely long) keeps 11 bytes in place, which
+// keeps an entry at 52 bytes.
 inline constexpr int kOutlineDepthBits = 24;
 // Deeper blocks are recorded at this depth.
 inline constexpr int kMostOutlineDepth = (1 << (kOutlineDepthBits - 1)) - 1;
@@ -47,9 +48,11 @@ struct OutlineEntry {
     int ownerStart = kNoOwner;
     int kind : 32 - kOutlineDepthBits = 0;
     int depth : kOutlineDepthBits = 0;  // block nesting depth after the entry's token
-    core::CompactText name;  // as written; the comment text for kinds 9, 10; the directive for 11, 12
-    core::CompactText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
+    core::CompactText name;       // as written; the comment text for kinds 9, 10; the directive for 11, 12
+    core::ShortCompactText type;  // declared type of kinds 1, 3, 4, 8 ("" when none)
 };
+static_assert(sizeof(void*) != 8 || sizeof(OutlineEntry) == 52,
+              "an outline entry grew: large documents hold hundreds of thousands");
 
 using OutlineEntryList = std::vector<OutlineEntry>;
 

@@ -1,6 +1,6 @@
-// The 16-byte text of records kept by the hundred thousand: texts in place (up to 15
-// bytes) and on the heap, and the border between them, through every copy, move and
-// assignment, also from a part of the text itself.
+// The 16- and 12-byte texts of records kept by the hundred thousand: texts in place (up
+// to 15 or 11 bytes) and on the heap, and the borders between them, through every copy,
+// move and assignment, also from a part of the text itself.
 #include "logic/compact_text.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +12,18 @@
 
 namespace {
 
-using core::CompactText;
+template <class Text>
+class CompactTextTest : public testing::Test {};
+using CompactTextSizes = testing::Types<core::CompactText, core::ShortCompactText>;
+TYPED_TEST_SUITE(CompactTextTest, CompactTextSizes);
 
-// Lengths on both sides of the border, a NUL and bytes above 0x7F among them.
+// Lengths on both sides of both borders, a NUL and bytes above 0x7F among them.
 std::vector<std::string> SampleTexts() {
     return {"",
             "a",
             std::string("a\0b", 3),
+            "Eleven_byte",
+            "Twelve_bytes",
             "Fourteen_bytes",
             "Exactly15Chars_",
             "Exactly16Chars__",
@@ -26,8 +31,9 @@ std::vector<std::string> SampleTexts() {
             "AVeryLongClassNameThatNeedsTheHeap"};
 }
 
-TEST(CompactText, HoldsEveryLengthWhole) {
-    static_assert(sizeof(CompactText) == 16);
+TYPED_TEST(CompactTextTest, HoldsEveryLengthWhole) {
+    using CompactText = TypeParam;
+    static_assert(sizeof(core::CompactText) == 16 && sizeof(core::ShortCompactText) == 12);
     for (const std::string& text : SampleTexts()) {
         SCOPED_TRACE(text.size());
         const CompactText kept(text);
@@ -42,7 +48,8 @@ TEST(CompactText, HoldsEveryLengthWhole) {
 }
 
 // Every pair of forms: a copy and a move into a text that held either form before.
-TEST(CompactText, CopiesAndMovesBetweenForms) {
+TYPED_TEST(CompactTextTest, CopiesAndMovesBetweenForms) {
+    using CompactText = TypeParam;
     for (const std::string& from : SampleTexts()) {
         for (const std::string& before : SampleTexts()) {
             SCOPED_TRACE(std::to_string(from.size()) + " over " + std::to_string(before.size()));
@@ -72,7 +79,8 @@ TEST(CompactText, CopiesAndMovesBetweenForms) {
 
 // Assigning a text to itself, or a part of itself, keeps the bytes it is made of alive
 // until the new text is made.
-TEST(CompactText, AssignsFromItself) {
+TYPED_TEST(CompactTextTest, AssignsFromItself) {
+    using CompactText = TypeParam;
     for (const std::string& text : SampleTexts()) {
         SCOPED_TRACE(text.size());
         CompactText kept(text);
