@@ -191,9 +191,12 @@ void SetRowTooltip(TreeListGadget& list, TreeListRow& row, const std::string& te
 }
 
 // The text a row keeps: on one line, as the list draws it. Most texts have nothing to
-// flatten and are kept as they come.
-bool NeedsFlattening(std::string_view text) {
-    return text.find_first_of("\r\n\t") != std::string_view::npos;
+// flatten and are kept as they come; the others are flattened in `scratch`.
+std::string_view RowTextToKeep(const std::string& text, std::string& scratch) {
+    if (text.find_first_of("\r\n\t") == std::string::npos) return text;
+    scratch = text;
+    FlattenRowText(scratch);
+    return scratch;
 }
 
 void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
@@ -354,13 +357,8 @@ int InsertTreeListRow(TreeListId id, int index, const std::string& text, int ima
     if (index == -1) index = count;
     if (index < 0 || index > count) return -1;
     TreeListRow row;
-    if (NeedsFlattening(text)) {
-        std::string flat = text;
-        FlattenRowText(flat);
-        row.text = flat;
-    } else {
-        row.text = text;
-    }
+    std::string scratch;
+    row.text = RowTextToKeep(text, scratch);
     row.flags = (flags & TreeRowCallerFlags) | TreeRowWidthStale;
     if (image >= 0 && tk::IsImage(image)) {
         row.image = image;
@@ -468,13 +466,8 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
         if (list->pressedRow < 0 && list->hoveredRow == index)
             SetCanvasTooltip(*list, MakeTreeRowTooltip(*list, index));
     } else if (which == TreeRowText) {
-        const bool flatten = NeedsFlattening(text);
-        std::string flat;
-        if (flatten) {
-            flat = text;
-            FlattenRowText(flat);
-        }
-        const std::string& kept = flatten ? flat : text;
+        std::string scratch;
+        const std::string_view kept = RowTextToKeep(text, scratch);
         if (r.text == kept) return;  // a refill with the same rows redraws nothing
         r.text = kept;
         r.flags |= TreeRowRedraw | TreeRowWidthStale;

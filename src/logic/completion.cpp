@@ -502,27 +502,23 @@ DocumentCompletionIndex* FindPart(CompletionIndex& index, int document) {
     return nullptr;
 }
 
-// Positions of `list` after the entries [first, last) gave way to `added` new ones:
-// those of the changed entries go, the later ones move.
-void RenumberPositions(Positions& list, std::uint32_t first, std::uint32_t last, std::uint32_t added) {
+// A list of positions in the part's entries (or of items holding one) after the entries
+// [first, last) gave way to `added` new ones: those of the changed entries go, the
+// later ones move.
+template <typename Item, typename PositionOf>
+void RenumberPositions(std::vector<Item>& list, std::uint32_t first, std::uint32_t last, std::uint32_t added,
+                       PositionOf positionOf) {
     std::size_t kept = 0;
-    for (std::uint32_t at : list) {
+    for (Item item : list) {
+        std::uint32_t& at = positionOf(item);
         if (at >= first && at < last) continue;
-        list[kept++] = at < first ? at : at - (last - first) + added;
+        if (at >= first) at = at - (last - first) + added;
+        list[kept++] = item;
     }
     list.resize(kept);
 }
-// The same for the members by owner, their owners moved by the edit.
-void RenumberMembers(OwnedMembers& members, std::uint32_t first, std::uint32_t last, std::uint32_t added,
-                     const OutlineEdit& edit) {
-    std::size_t kept = 0;
-    for (OwnedMember member : members) {
-        if (member.at >= first && member.at < last) continue;
-        if (member.at >= first) member.at = member.at - (last - first) + added;
-        member.ownerStart = MoveEditedPosition(edit, member.ownerStart);
-        members[kept++] = member;
-    }
-    members.resize(kept);
+void RenumberPositions(Positions& list, std::uint32_t first, std::uint32_t last, std::uint32_t added) {
+    RenumberPositions(list, first, last, added, [](std::uint32_t& at) -> std::uint32_t& { return at; });
 }
 
 // How many of the entries [first, last) the index takes in.
@@ -629,7 +625,10 @@ bool PatchPart(DocumentCompletionIndex& part, const OutlineEntryList& list, cons
     patchList(part.localsByName, InLocals, byName);
     patchList(part.membersByName, InMembers, byName);
     patchList(part.classesByName, InClasses, byName);
-    RenumberMembers(part.membersByOwner, first, last, addedCount, edit);
+    RenumberPositions(part.membersByOwner, first, last, addedCount,
+                      [](OwnedMember& member) -> std::uint32_t& { return member.at; });
+    for (OwnedMember& member : part.membersByOwner)
+        member.ownerStart = MoveEditedPosition(edit, member.ownerStart);
     std::sort(addedMembers.begin(), addedMembers.end(), ComesBeforeOwned);
     MergeSorted(part.membersByOwner, addedMembers, ComesBeforeOwned);
     if (splice.ownersChanged) RefreshOwners(part, list, splice);

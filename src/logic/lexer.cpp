@@ -238,6 +238,10 @@ int CountLexLineStates(const LexLineStates& states) {
     return static_cast<int>(states.packed.size());
 }
 
+bool IsLexLineStateKnown(const LexLineStates& states, int line) {
+    return states.packed[static_cast<std::size_t>(line)] != kPackedUnknown;
+}
+
 LexLineState ReadLexLineState(const LexLineStates& states, int line) {
     const PackedLexLineState packed = states.packed[static_cast<std::size_t>(line)];
     return packed == kPackedWide ? ReadWideState(states, line) : UnpackLexLineState(packed);
@@ -296,10 +300,9 @@ void ShiftLexLineStates(LexLineStates& states, int line, int linesAdded) {
 }
 
 int FindKnownStateLine(const LexLineStates& states, int line) {
-    const auto& list = states.packed;
-    if (list.empty() || line <= 0) return 0;
-    line = std::min(line, static_cast<int>(list.size()) - 1);
-    while (line > 0 && list[static_cast<std::size_t>(line)] == kPackedUnknown) --line;
+    if (states.packed.empty() || line <= 0) return 0;
+    line = std::min(line, CountLexLineStates(states) - 1);
+    while (line > 0 && !IsLexLineStateKnown(states, line)) --line;
     return line;
 }
 
@@ -324,8 +327,7 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
         // known line, as far back as the text reaches (a caller that passes only the
         // end of the text starts at a known line).
         auto known = [&](int l) {
-            return l < CountLexLineStates(*states) &&
-                   states->packed[static_cast<std::size_t>(l)] != kPackedUnknown;
+            return l < CountLexLineStates(*states) && IsLexLineStateKnown(*states, l);
         };
         while (line > 0 && !known(line) && lineStart > base) {
             lineStart = PreviousLineStart(text, lineStart - base) + base;

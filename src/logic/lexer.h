@@ -42,8 +42,8 @@ struct WideLexLineState {
 // The start state of every line as the last styling run left it; entry 0 is line 0. A
 // large text has hundreds of thousands of lines, so a line's state takes a byte: the
 // few that do not fit (a "#Rem" past column 126, a remark nested over 125 deep) are
-// marked there and kept whole in `wide`, one entry for each marked line, sorted by line. Read and change them
-// through the procedures below.
+// marked there and kept whole in `wide`, one entry for each marked line, sorted by
+// line. Read and change them through the procedures below.
 struct LexLineStates {
     std::vector<std::uint8_t> packed;
     // A run takes its lines in order: when an edit brings a long stretch of marked lines
@@ -55,6 +55,8 @@ struct LexLineStates {
 
 // How many lines have a remembered state.
 int CountLexLineStates(const LexLineStates& states);
+// Whether `line` (< CountLexLineStates) has a state a run can start from.
+bool IsLexLineStateKnown(const LexLineStates& states, int line);
 // The state of `line` (< CountLexLineStates).
 LexLineState ReadLexLineState(const LexLineStates& states, int line);
 // Sets the state of `line` (< CountLexLineStates).
