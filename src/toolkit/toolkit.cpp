@@ -91,9 +91,27 @@ std::string FromWx(const wxString& text) {
 }
 }  // namespace internal
 
+namespace {
+#if defined(__GLIBC__)
+// The allocator's own default: blocks from this size up get a mapping of their own.
+constexpr int kOwnMappingBytes = 128 * 1024;
+#endif
+
+// Keeps large blocks in mappings of their own, so that they go back to the system as
+// soon as they are freed. Left to itself, glibc raises that limit to the size of each
+// such block freed, and the medium blocks a large document's load frees then stay
+// resident as holes in the heap until the trim after start-up, raising the peak.
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+}  // namespace
+
 bool StartToolkit(int argc, char** argv) {
     auto& s = State();
     if (s.started) return true;
+    KeepLargeBlocksMapped();
     s.args.clear();
     for (int i = 1; i < argc; ++i) s.args.emplace_back(argv[i]);
     wxApp::SetInstance(new ToolkitApp);
