@@ -333,6 +333,14 @@ struct TabBarRepeatState {
     bool armed = false;
     std::uint64_t armedSerial = 0;
     std::int64_t nextPostAt = 0;
+
+    TabBarRepeatState() = default;
+    TabBarRepeatState(const TabBarRepeatState&) = delete;
+    TabBarRepeatState& operator=(const TabBarRepeatState&) = delete;
+    // Stops the thread if it still runs: a process that ends without stopping it (a
+    // test program leaving early) would otherwise destroy the condition variable the
+    // thread waits on, which waits forever.
+    ~TabBarRepeatState();
 };
 TabBarRepeatState& GetTabBarRepeatState();
 // Under the mutex: this bar becomes the target (or none with -1).

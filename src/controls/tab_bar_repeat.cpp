@@ -80,8 +80,8 @@ void StartTabBarAutoRepeat() {
     });
 }
 
-void StopTabBarAutoRepeat() {
-    auto& r = GetTabBarRepeatState();
+namespace {
+void StopRepeatThread(TabBarRepeatState& r) {
     if (!r.thread.joinable()) return;
     {
         std::lock_guard lock(r.wakeMutex);
@@ -90,6 +90,15 @@ void StopTabBarAutoRepeat() {
     r.wake.notify_all();
     r.thread.join();
     r.armed = false;
+}
+}  // namespace
+
+TabBarRepeatState::~TabBarRepeatState() {
+    StopRepeatThread(*this);
+}
+
+void StopTabBarAutoRepeat() {
+    StopRepeatThread(GetTabBarRepeatState());
 }
 
 bool IsTabBarAutoRepeatRunning() {
