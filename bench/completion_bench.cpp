@@ -19,7 +19,7 @@ constexpr int kDocument = 1;
 struct Parsed {
     std::string text;
     editor::OutlineEntryList entries;
-    std::vector<int> levels;
+    editor::FoldLevelList levels;
     editor::OutlineCheckpoints checkpoints;
 };
 
@@ -94,7 +94,7 @@ void BM_SpliceCompletion(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         editor::OutlineEntryList entries = parsed.entries;
-        std::vector<int> levels = parsed.levels;
+        editor::FoldLevelList levels = parsed.levels;
         editor::OutlineCheckpoints checkpoints = parsed.checkpoints;
         editor::CompletionIndex index = editor::BuildCompletionIndex(entries);
         editor::OutlineEdit edit;

@@ -183,7 +183,7 @@ BENCHMARK(BM_LexWholeTextClassifyingIdentifiers)->Unit(benchmark::kMillisecond);
 // vector, whose storage the previous parse left (another document's entries stay).
 void ParseRepeatedly(benchmark::State& state, const std::string& text) {
     editor::OutlineEntryList list = editor::ParseSourceOutline("Global other:Int\n", 2).entries;
-    std::vector<int> levels;
+    editor::FoldLevelList levels;
     editor::ParseSourceOutlineInto(text, 1, {}, list, levels);
     for (auto _ : state) {
         bool hasMain = editor::ParseSourceOutlineInto(text, 1, {}, list, levels);

@@ -63,7 +63,7 @@ struct EditorDocument {
     // Kept for the lexer and the outline parser that run on this document.
     LexLineStates lexStates;
     // The last parse's levels while the component is still to take some of them.
-    std::vector<int> foldLevels;
+    FoldLevelList foldLevels;
 };
 
 // The build settings a session file keeps beside its documents, which the layers above

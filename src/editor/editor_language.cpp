@@ -29,7 +29,7 @@ struct BackgroundParse {
     // Stopped before a change: whatever it gave is never taken.
     bool stopped = false;
     OutlineEntryList entries;
-    std::vector<int> foldLevels;
+    FoldLevelList foldLevels;
     OutlineCheckpoints checkpoints;
     bool hasMain = false;
     std::uint64_t changeCount = 0;  // the document's when the worker started
@@ -181,7 +181,7 @@ void ApplyFoldLevelsAroundScreen(EditorDocument& document) {
 // The document holds a parse's levels only while the component is still to take some:
 // once it holds them all they would be a second copy of the component's.
 void ReleaseAppliedFoldLevels(EditorDocument& document) {
-    std::vector<int>().swap(document.foldLevels);
+    FoldLevelList().swap(document.foldLevels);
 }
 
 // Applies the parse's levels: all at once while some lines are folded away (what a
@@ -297,10 +297,12 @@ void FinishParse(EditorDocument& document, bool source) {
 }
 
 // The component's levels, with those of the lines a reparse replaced in place.
-std::vector<int> EditorFoldLevelsWith(int editor, const OutlineSplice& splice) {
-    std::vector<int> levels(static_cast<std::size_t>(GetEditorLineCount(editor)));
-    for (std::size_t line = 0; line < levels.size(); ++line)
-        levels[line] = GetEditorFoldLevel(editor, static_cast<int>(line));
+FoldLevelList EditorFoldLevelsWith(int editor, const OutlineSplice& splice) {
+    FoldLevelList levels(static_cast<std::size_t>(GetEditorLineCount(editor)));
+    for (std::size_t line = 0; line < levels.size(); ++line) {
+        const int level = GetEditorFoldLevel(editor, static_cast<int>(line));
+        levels[line] = KeepFoldLevel(level & kFoldNumberMask, level & kFoldHeader);
+    }
     const auto first = static_cast<std::size_t>(std::min(splice.firstLine, static_cast<int>(levels.size())));
     const std::size_t count = std::min(splice.foldLevels.size(), levels.size() - first);
     std::copy_n(splice.foldLevels.begin(), count, levels.begin() + static_cast<std::ptrdiff_t>(first));

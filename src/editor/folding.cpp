@@ -36,7 +36,7 @@ void ApplyFoldLevels(EditorDocument& document) {
 namespace {
 
 // Gives the lines [from, to) the levels `levels` holds from line `firstLine` on.
-void ApplyLevelsInRange(int editor, int firstLine, const std::vector<int>& levels, int from, int to) {
+void ApplyLevelsInRange(int editor, int firstLine, const FoldLevelList& levels, int from, int to) {
     if (!tk::IsEditorWidget(editor)) return;
     const int lines = std::min({GetEditorLineCount(editor), firstLine + static_cast<int>(levels.size()), to});
     for (int line = std::max({from, firstLine, 0}); line < lines; ++line) {
@@ -56,7 +56,7 @@ void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
     ApplyLevelsInRange(document.editor, 0, document.foldLevels, from, to);
 }
 
-void ApplyFoldLevelsAt(int editor, int firstLine, const std::vector<int>& levels) {
+void ApplyFoldLevelsAt(int editor, int firstLine, const FoldLevelList& levels) {
     ApplyLevelsInRange(editor, firstLine, levels, firstLine, firstLine + static_cast<int>(levels.size()));
 }
 

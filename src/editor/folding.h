@@ -15,7 +15,7 @@ void ApplyFoldLevels(EditorDocument& document);
 // The same for the lines [from, to) only (clipped to the lines there are).
 void ApplyFoldLevelLines(EditorDocument& document, int from, int to);
 // Gives the lines from `firstLine` on the levels in `levels`, as ApplyFoldLevelLines.
-void ApplyFoldLevelsAt(int editor, int firstLine, const std::vector<int>& levels);
+void ApplyFoldLevelsAt(int editor, int firstLine, const FoldLevelList& levels);
 
 // Toggles the fold at the line (negative: the caret's line). With `headerOnly` a line
 // that is not a header does nothing (a margin click); without it the component folds

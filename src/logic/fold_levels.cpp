@@ -7,9 +7,9 @@ namespace editor {
 void EndFoldLine(FoldBuilder& builder) {
     int line = static_cast<int>(builder.levels.size());
     int d = builder.lineDelta;
-    builder.levels.push_back(builder.level);
+    builder.levels.push_back(KeepFoldLevel(builder.level));
     if (d > 0) {
-        builder.levels[line] = builder.level | kFoldHeader;
+        builder.levels[line] = KeepFoldLevel(builder.level, kFoldHeader);
     } else if (d < 0 && builder.options.foldMinimum) {
         SetBlockEndFoldLevel(builder.levels, line, builder.level, builder.options.foldMinLines);
     }
@@ -17,7 +17,7 @@ void EndFoldLine(FoldBuilder& builder) {
     builder.lineDelta = 0;
 }
 
-void SetBlockEndFoldLevel(std::vector<int>& levels, int line, int level, int foldMinLines) {
+void SetBlockEndFoldLevel(FoldLevelList& levels, int line, int level, int foldMinLines) {
     bool shortBlock = false;
     int header = -1;
     for (int i = line - 1; i >= 0; --i) {
@@ -30,14 +30,14 @@ void SetBlockEndFoldLevel(std::vector<int>& levels, int line, int level, int fol
         if (v < level - 1) break;
     }
     if (shortBlock) {
-        for (int i = header; i <= line; ++i) levels[static_cast<std::size_t>(i)] = level - 1;
+        for (int i = header; i <= line; ++i) levels[static_cast<std::size_t>(i)] = KeepFoldLevel(level - 1);
     } else {
-        levels[static_cast<std::size_t>(line)] = level;
+        levels[static_cast<std::size_t>(line)] = KeepFoldLevel(level);
     }
 }
 
-std::vector<int> PlainFoldLevels(int lineCount) {
-    return std::vector<int>(static_cast<std::size_t>(std::max(lineCount, 0)), kFoldBase);
+FoldLevelList PlainFoldLevels(int lineCount) {
+    return FoldLevelList(static_cast<std::size_t>(std::max(lineCount, 0)), KeepFoldLevel(kFoldBase));
 }
 
 void ExtendPendingParseRange(PendingParseRange& range, int position, int length) {

@@ -4,6 +4,8 @@
 // layer checks that these numbers are the component's).
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace editor {
@@ -14,6 +16,17 @@ inline constexpr int kFoldBase = 0x400;
 inline constexpr int kFoldHeader = 0x2000;
 inline constexpr int kFoldNumberMask = 0xfff;
 
+// A line's level as kept: the number and the header flag fit in 16 bits, and a parse of
+// a large document holds one a line until the component has taken them all.
+using FoldLevel = std::uint16_t;
+using FoldLevelList = std::vector<FoldLevel>;
+
+// A level as kept: its number held within the bits the component reads as the number
+// (blocks nested deeper than that fold as the deepest), with `flags` added.
+inline FoldLevel KeepFoldLevel(int level, int flags = 0) {
+    return static_cast<FoldLevel>(std::clamp(level, 0, kFoldNumberMask) | flags);
+}
+
 struct FoldOptions {
     bool foldMinimum = false;  // FoldMinimum: short blocks get no fold marker
     int foldMinLines = 1;      // FoldMinLines: lines a block must enclose to fold
@@ -22,7 +35,7 @@ struct FoldOptions {
 // Collects one level per line as the parser passes the line ends.
 struct FoldBuilder {
     FoldOptions options;
-    std::vector<int> levels;
+    FoldLevelList levels;
     int level = kFoldBase;  // blocks open at the start of the current line, plus the base
     int lineDelta = 0;      // blocks opened minus closed on the current line
 };
@@ -34,10 +47,10 @@ void EndFoldLine(FoldBuilder& builder);
 // The level of a block's closing line with FoldMinimum on: when the block's header
 // and `line` enclose fewer than `foldMinLines` lines, every line from the header to
 // `line` gets the outer level without the header flag.
-void SetBlockEndFoldLevel(std::vector<int>& levels, int line, int level, int foldMinLines);
+void SetBlockEndFoldLevel(FoldLevelList& levels, int line, int level, int foldMinLines);
 
 // Every line at the base level: a document that is no longer a source document.
-std::vector<int> PlainFoldLevels(int lineCount);
+FoldLevelList PlainFoldLevels(int lineCount);
 
 inline bool IsFoldHeader(int level) {
     return (level & kFoldHeader) != 0;

@@ -801,7 +801,7 @@ std::size_t CountLines(std::string_view text) {
 }  // namespace
 
 bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
-                            OutlineEntryList& list, std::vector<int>& foldLevels,
+                            OutlineEntryList& list, FoldLevelList& foldLevels,
                             OutlineCheckpoints* checkpoints, const std::atomic<bool>* cancel) {
     ForgetOutlineEntries(list, document);
     Parser parser;
@@ -1136,7 +1136,7 @@ bool StepOutlineSplice(OutlineReparse& reparse, int document, const OutlineEntry
 }
 
 OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,
-                                   std::vector<int>& foldLevels, OutlineCheckpoints& checkpoints) {
+                                   FoldLevelList& foldLevels, OutlineCheckpoints& checkpoints) {
     while (reparse.finished && !StepOutlineSplice(reparse, document, list, checkpoints,
                                                   std::numeric_limits<std::size_t>::max())) {
     }
@@ -1211,7 +1211,7 @@ OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, Outlin
 }
 
 bool ReparseSourceOutline(std::string_view text, int document, const FoldOptions& options,
-                          const OutlineEdit& edit, OutlineEntryList& list, std::vector<int>& foldLevels,
+                          const OutlineEdit& edit, OutlineEntryList& list, FoldLevelList& foldLevels,
                           OutlineCheckpoints& checkpoints, OutlineSplice* splice) {
     OutlineReparse reparse;
     if (!StartOutlineReparse(reparse, checkpoints, edit, text.size(), options)) return false;

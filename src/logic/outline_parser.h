@@ -81,7 +81,7 @@ struct OutlineConditional {
 
 struct OutlineParse {
     OutlineEntryList entries;     // in text order
-    std::vector<int> foldLevels;  // one per line, the last line included
+    FoldLevelList foldLevels;  // one per line, the last line included
     bool hasMain = false;         // a function named exactly "Main"
 };
 
@@ -162,7 +162,7 @@ struct OutlineReparse {
     bool roomMade = false;     // for the entries and levels of the rest of the text
     OutlineCheckpoint resume;  // where the next step begins
     OutlineEntryList entries;  // found from the restart line on
-    std::vector<int> foldLevels;
+    FoldLevelList foldLevels;
     std::vector<OutlineCheckpoint> checkpoints;
     OutlineSettle settle;
 };
@@ -192,7 +192,7 @@ struct OutlineSplice {
     std::size_t addedCount = 0;
     bool ownersChanged = false;
     // The levels of the lines [firstLine, newEndLine).
-    std::vector<int> foldLevels;
+    FoldLevelList foldLevels;
 };
 
 // False when the last parse left nothing to start from for this text (another length
@@ -221,10 +221,10 @@ inline bool IsOutlineSpliceReady(const OutlineReparse& reparse) {
 // levels in `foldLevels` unless that is empty (an editing component that holds every
 // level takes those of the reparsed lines from the splice).
 OutlineSplice FinishOutlineReparse(OutlineReparse& reparse, int document, OutlineEntryList& list,
-                                   std::vector<int>& foldLevels, OutlineCheckpoints& checkpoints);
+                                   FoldLevelList& foldLevels, OutlineCheckpoints& checkpoints);
 // All three at once. False (nothing changed) when it cannot start.
 bool ReparseSourceOutline(std::string_view text, int document, const FoldOptions& options,
-                          const OutlineEdit& edit, OutlineEntryList& list, std::vector<int>& foldLevels,
+                          const OutlineEdit& edit, OutlineEntryList& list, FoldLevelList& foldLevels,
                           OutlineCheckpoints& checkpoints, OutlineSplice* splice);
 
 // Parses a whole source document. Every byte of the text counts, an embedded NUL too.
@@ -237,7 +237,7 @@ OutlineParse ParseSourceOutline(std::string_view text, int document, const FoldO
 // another thread stops early once `cancel` is set (checked every few lines while
 // checkpoints are taken); its results are then incomplete and only to be dropped.
 bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptions& options,
-                            OutlineEntryList& list, std::vector<int>& foldLevels,
+                            OutlineEntryList& list, FoldLevelList& foldLevels,
                             OutlineCheckpoints* checkpoints = nullptr,
                             const std::atomic<bool>* cancel = nullptr);
 

@@ -16,6 +16,11 @@ namespace {
 
 using editor::EditorDocument;
 
+// A parse's levels as the component gives them back.
+std::vector<int> AsComponentLevels(const editor::FoldLevelList& levels) {
+    return {levels.begin(), levels.end()};
+}
+
 // Lines (1-based): 1 Class, 2 Method, 4 End, 6 End, 7 Function, 8 If, 10 EndIf, 11 End.
 constexpr const char* kFoldSource =
     "Class Foo\n"
@@ -538,7 +543,7 @@ TEST_F(ChunkedFoldLevelsTest, AParseOfTheEditedLinesEqualsAWholeParse) {
                                std::to_string(e.ownerStart));
         EXPECT_EQ(entries, expected);
         // The component holds the levels of a whole parse, and the document no copy.
-        EXPECT_EQ(Levels(), whole.foldLevels);
+        EXPECT_EQ(Levels(), AsComponentLevels(whole.foldLevels));
         EXPECT_TRUE(document->foldLevels.empty());
         EXPECT_EQ(Levels(), LevelsAppliedAtOnce(text));
         EXPECT_EQ(editor::HasFlag(*document, editor::DocHasMain), whole.hasMain);
@@ -605,7 +610,7 @@ TEST_F(EditorFoldingTest, AnEditOrACloseBeforeALargeSpliceIsInPlaceIsSafe) {
         std::vector<int> levels;
         for (int line = 0; line < static_cast<int>(whole.foldLevels.size()); ++line)
             levels.push_back(Level(line));
-        EXPECT_EQ(levels, whole.foldLevels);
+        EXPECT_EQ(levels, AsComponentLevels(whole.foldLevels));
         EXPECT_TRUE(document->foldLevels.empty());
         EXPECT_TRUE(editor::HasFlag(*document, editor::DocHasMain));
         editor::FreeDocument(document);

@@ -191,7 +191,7 @@ TEST(OutlineParser, CommentMarkersAndRemarks) {
 TEST(FoldLevels, BlocksOfThePartExamples) {
     struct Case {
         const char* source;
-        std::vector<int> levels;
+        editor::FoldLevelList levels;
     } cases[] = {
         {"Function F()\n  x = 1\nEnd\ny", {B | H, B + 1, B + 1, B}},
         {"If x\n  y = 1\nEndIf\nIf x Then y = 1\nz", {B | H, B + 1, B + 1, B, B}},
@@ -237,7 +237,7 @@ TEST(FoldLevels, BlocksOfTheLanguagesModules) {
     struct Case {
         const char* name;
         const char* source;
-        std::vector<int> levels;
+        editor::FoldLevelList levels;
         std::vector<std::string> entries;
     } cases[] = {
         {"every branch counts, each from the state after the #If",
@@ -317,9 +317,29 @@ TEST(FoldLevels, ShortBlocksWithFoldMinimum) {
     std::string text = "Function A()\n  a\n  b\nEnd\nFunction B()\n  a\n  b\n  c\nEnd\n";
     editor::FoldOptions options{true, 3};
     EXPECT_EQ(Parse(text, options).foldLevels,
-              (std::vector<int>{B, B, B, B, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+              (editor::FoldLevelList{B, B, B, B, B | H, B + 1, B + 1, B + 1, B + 1, B}));
     EXPECT_EQ(Parse(text).foldLevels,
-              (std::vector<int>{B | H, B + 1, B + 1, B + 1, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+              (editor::FoldLevelList{B | H, B + 1, B + 1, B + 1, B | H, B + 1, B + 1, B + 1, B + 1, B}));
+}
+
+// Blocks nested deeper than the component's level number holds fold as the deepest:
+// a deeper level must not spill into the flag bits (0x1000 would read as a blank line).
+TEST(FoldLevels, NestingBeyondTheLevelNumberStaysTheDeepest) {
+    constexpr int kDeepest = editor::kFoldNumberMask;
+    const int depth = kDeepest - B + 10;
+    std::string text = "Function F()\n";
+    for (int i = 1; i < depth; ++i) text += "If x\n";
+    for (int i = 1; i < depth; ++i) text += "EndIf\n";
+    text += "End\n";
+    for (editor::FoldOptions options : {editor::FoldOptions{}, editor::FoldOptions{true, 3}}) {
+        const auto levels = Parse(text, options).foldLevels;
+        ASSERT_EQ(levels.size(), static_cast<std::size_t>(2 * depth + 1));
+        for (int line = 0; line < depth; ++line)
+            ASSERT_EQ(levels[static_cast<std::size_t>(line)], std::min(B + line, kDeepest) | H) << line;
+        for (int line = depth; line < 2 * depth; ++line)
+            ASSERT_EQ(levels[static_cast<std::size_t>(line)], std::min(B + 2 * depth - line, kDeepest)) << line;
+        EXPECT_EQ(levels.back(), B);
+    }
 }
 
 TEST(FoldLevels, ExpandingAHeaderThatStopsBeingOne) {
@@ -327,7 +347,7 @@ TEST(FoldLevels, ExpandingAHeaderThatStopsBeingOne) {
     EXPECT_FALSE(editor::MustExpandBeforeRelevel(B | H, true, B));
     EXPECT_FALSE(editor::MustExpandBeforeRelevel(B | H, false, B | H));
     EXPECT_FALSE(editor::MustExpandBeforeRelevel(B, false, B));
-    EXPECT_EQ(editor::PlainFoldLevels(3), (std::vector<int>{B, B, B}));
+    EXPECT_EQ(editor::PlainFoldLevels(3), (editor::FoldLevelList{B, B, B}));
 }
 
 TEST(FoldLevels, PendingParseRange) {
@@ -413,9 +433,9 @@ TEST(OutlineEntries, ForgetReplaceAndRecordOpenRemark) {
 
 TEST(OutlineEntries, ParseIntoReusedStorageReplacesOnlyThatDocument) {
     editor::OutlineEntryList list;
-    std::vector<int> levels{99, 99, 99, 99, 99};
+    editor::FoldLevelList levels{99, 99, 99, 99, 99};
     EXPECT_TRUE(editor::ParseSourceOutlineInto("Function Main()\nEnd\n", 1, {}, list, levels));
-    EXPECT_EQ(levels, (std::vector<int>{B | H, B + 1, B}));
+    EXPECT_EQ(levels, (editor::FoldLevelList{B | H, B + 1, B}));
     editor::ParseSourceOutlineInto("Class Foo\n  Field a:Int\nEnd\n", 2, {}, list, levels);
     EXPECT_FALSE(editor::ParseSourceOutlineInto("Global g:Int\nGlobal h:Int\n", 1, {}, list, levels));
     ASSERT_EQ(list.size(), 4u);
@@ -424,7 +444,7 @@ TEST(OutlineEntries, ParseIntoReusedStorageReplacesOnlyThatDocument) {
     EXPECT_EQ(list[2].name, "g");
     EXPECT_EQ(list[3].name, "h");
     EXPECT_EQ(list[3].document, 1);
-    EXPECT_EQ(levels, (std::vector<int>{B, B, B}));
+    EXPECT_EQ(levels, (editor::FoldLevelList{B, B, B}));
 }
 
 // Entry text is kept in place up to 15 bytes and on the heap beyond: names and types of
@@ -464,7 +484,7 @@ TEST(OutlineEntries, ParseIntoStopsOnceCancelled) {
         SCOPED_TRACE(cancelled);
         const std::atomic<bool> cancel{cancelled};
         editor::OutlineEntryList list;
-        std::vector<int> levels;
+        editor::FoldLevelList levels;
         editor::OutlineCheckpoints checkpoints;
         editor::ParseSourceOutlineInto(text, 7, {}, list, levels, &checkpoints, &cancel);
         if (cancelled) {

@@ -248,7 +248,7 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
         std::mt19937 random(c.seed);
         Edited edited{MakeText(random, c.lines), {}};
         editor::OutlineEntryList list = OtherEntries(kOtherBefore);
-        std::vector<int> levels;
+        editor::FoldLevelList levels;
         editor::OutlineCheckpoints checkpoints;
         editor::ParseSourceOutlineInto(edited.text, kDocument, c.options, list, levels, &checkpoints);
         for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
@@ -286,7 +286,7 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             // and the component's lines move with the edit, the reparsed ones taking the
             // splice's levels.
             const bool held = round % 2 == 0;
-            std::vector<int> none;
+            editor::FoldLevelList none;
             const editor::OutlineSplice splice =
                 editor::FinishOutlineReparse(reparse, kDocument, list, held ? levels : none, checkpoints);
             if (!held) {
@@ -297,7 +297,7 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             }
 
             editor::OutlineEntryList whole = OtherEntries(kOtherBefore);
-            std::vector<int> wholeLevels;
+            editor::FoldLevelList wholeLevels;
             const bool hasMain =
                 editor::ParseSourceOutlineInto(edited.text, kDocument, c.options, whole, wholeLevels);
             for (const auto& entry : OtherEntries(kOtherAfter)) whole.push_back(entry);
@@ -305,7 +305,7 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
                 ASSERT_EQ(DescribeDocument(list, document), DescribeDocument(whole, document));
             ASSERT_EQ(levels, wholeLevels);
             ASSERT_EQ(checkpoints.lineCount, static_cast<int>(wholeLevels.size()));
-            ASSERT_EQ(splice.foldLevels, std::vector<int>(wholeLevels.begin() + splice.firstLine,
+            ASSERT_EQ(splice.foldLevels, editor::FoldLevelList(wholeLevels.begin() + splice.firstLine,
                                                           wholeLevels.begin() + splice.newEndLine));
             ASSERT_EQ(splice.hasMain, hasMain);
             // Outside the replaced lines the levels are the old ones, moved.
@@ -402,7 +402,7 @@ TEST(OutlineReparse, ASpliceMadeReadyInStepsKeepsTheOldEntriesUntilItIsPutInPlac
         Edited edited{c.edit.wrapped ? wrapped : base, {}};
         editor::OutlineEntryList list =
             c.otherDocuments ? OtherEntries(kOtherBefore) : editor::OutlineEntryList{};
-        std::vector<int> levels;
+        editor::FoldLevelList levels;
         editor::OutlineCheckpoints checkpoints;
         editor::ParseSourceOutlineInto(edited.text, kDocument, {}, list, levels, &checkpoints);
         if (c.otherDocuments)
@@ -426,7 +426,7 @@ TEST(OutlineReparse, ASpliceMadeReadyInStepsKeepsTheOldEntriesUntilItIsPutInPlac
                                                edited.text.size())) {
             }
             const editor::OutlineEntryList before = list;
-            const std::vector<int> levelsBefore = levels;
+            const editor::FoldLevelList levelsBefore = levels;
             int steps = 0;
             bool dropped = false;
             while (!editor::StepOutlineSplice(reparse, kDocument, list, checkpoints, c.work)) {
@@ -459,7 +459,7 @@ TEST(OutlineReparse, ASpliceMadeReadyInStepsKeepsTheOldEntriesUntilItIsPutInPlac
 
         editor::OutlineEntryList whole =
             c.otherDocuments ? OtherEntries(kOtherBefore) : editor::OutlineEntryList{};
-        std::vector<int> wholeLevels;
+        editor::FoldLevelList wholeLevels;
         const bool hasMain = editor::ParseSourceOutlineInto(edited.text, kDocument, {}, whole, wholeLevels);
         if (c.otherDocuments)
             for (const auto& entry : OtherEntries(kOtherAfter)) whole.push_back(entry);
@@ -545,7 +545,7 @@ TEST(OutlineReparse, APartBuiltAgainInStepsServesTheOldAnswersUntilDone) {
     constexpr int kDeclarations = 70000;  // more entries than a part takes patched
     Edited edited{ManyDeclarations(kDeclarations), {}};
     editor::OutlineEntryList list = OtherEntries(kOtherBefore);
-    std::vector<int> levels;
+    editor::FoldLevelList levels;
     editor::OutlineCheckpoints checkpoints;
     editor::ParseSourceOutlineInto(edited.text, kDocument, {}, list, levels, &checkpoints);
     for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
@@ -618,7 +618,7 @@ TEST(OutlineReparse, APartBuiltAgainInStepsServesTheOldAnswersUntilDone) {
 TEST(OutlineReparse, IndexesFollowAnOpenRemarkEntry) {
     std::string text = "Class A\n\tField f:Int\nEnd\nGlobal g:Int\nFunction F(p:Int)\n\tLocal q:Int\nEnd\n";
     editor::OutlineEntryList list = OtherEntries(kOtherBefore);
-    std::vector<int> levels;
+    editor::FoldLevelList levels;
     editor::OutlineCheckpoints checkpoints;
     editor::ParseSourceOutlineInto(text, kDocument, {}, list, levels, &checkpoints);
     for (const auto& entry : OtherEntries(kOtherAfter)) list.push_back(entry);
@@ -655,7 +655,7 @@ TEST(OutlineReparse, StopsWhereTheOldParseGoesOn) {
     std::mt19937 random(11);
     Edited edited{MakeText(random, 5000), {}};
     editor::OutlineEntryList list;
-    std::vector<int> levels;
+    editor::FoldLevelList levels;
     editor::OutlineCheckpoints checkpoints;
     editor::ParseSourceOutlineInto(edited.text, kDocument, {}, list, levels, &checkpoints);
     const std::size_t middle = edited.text.find('\n', edited.text.size() / 2) + 1;
@@ -672,7 +672,7 @@ TEST(OutlineReparse, StopsWhereTheOldParseGoesOn) {
 TEST(OutlineReparse, RefusesWhatTheLastParseCannotExplain) {
     const std::string text = "Class A\n\tField f:Int\nEnd\n";
     editor::OutlineEntryList list;
-    std::vector<int> levels;
+    editor::FoldLevelList levels;
     editor::OutlineCheckpoints checkpoints;
     editor::ParseSourceOutlineInto(text, kDocument, {}, list, levels, &checkpoints);
     editor::OutlineEdit typed;
