@@ -80,9 +80,9 @@ struct OutlineConditional {
 };
 
 struct OutlineParse {
-    OutlineEntryList entries;     // in text order
+    OutlineEntryList entries;  // in text order
     FoldLevelList foldLevels;  // one per line, the last line included
-    bool hasMain = false;         // a function named exactly "Main"
+    bool hasMain = false;      // a function named exactly "Main"
 };
 
 // Where a later parse can begin again: the parser's whole state where a line starts

@@ -337,7 +337,8 @@ TEST(FoldLevels, NestingBeyondTheLevelNumberStaysTheDeepest) {
         for (int line = 0; line < depth; ++line)
             ASSERT_EQ(levels[static_cast<std::size_t>(line)], std::min(B + line, kDeepest) | H) << line;
         for (int line = depth; line < 2 * depth; ++line)
-            ASSERT_EQ(levels[static_cast<std::size_t>(line)], std::min(B + 2 * depth - line, kDeepest)) << line;
+            ASSERT_EQ(levels[static_cast<std::size_t>(line)], std::min(B + 2 * depth - line, kDeepest))
+                << line;
         EXPECT_EQ(levels.back(), B);
     }
 }

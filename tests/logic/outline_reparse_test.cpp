@@ -306,7 +306,7 @@ TEST(OutlineReparse, EqualsWholeParseAfterRandomEdits) {
             ASSERT_EQ(levels, wholeLevels);
             ASSERT_EQ(checkpoints.lineCount, static_cast<int>(wholeLevels.size()));
             ASSERT_EQ(splice.foldLevels, editor::FoldLevelList(wholeLevels.begin() + splice.firstLine,
-                                                          wholeLevels.begin() + splice.newEndLine));
+                                                               wholeLevels.begin() + splice.newEndLine));
             ASSERT_EQ(splice.hasMain, hasMain);
             // Outside the replaced lines the levels are the old ones, moved.
             ASSERT_LE(splice.firstLine, splice.newEndLine);
