@@ -55,6 +55,9 @@ constexpr int kFoldLinesPerClockCheck = 1000;
 constexpr int kFoldLinesAfterEditPerClockCheck = 250;
 // Bytes styled and handed to the component in one piece.
 constexpr int kStyleChunkBytes = 1 << 20;
+// The styling buffer kept once a run reached the end of its text: enough for the runs
+// of typing and of a page shown.
+constexpr std::size_t kStylingBufferKeptBytes = 64 * 1024;
 
 // The identifier index of the document, rebuilt when the entries changed since.
 const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
@@ -140,19 +143,23 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // Room for a state per line at once: grown a line at a time, a large text's states
     // would be copied into a block twice the size while the old one is still held.
     if (rememberedLines == 0) ReserveLexLineStates(document.lexStates, GetEditorLineCount(editor));
-    StyledChunk chunk = StyleLines(text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
-                                   pieceEnd(lineStart));
+    StyledChunk& chunk = state.styling;
+    StyleLinesInto(chunk, text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
+                   pieceEnd(lineStart));
     ApplyChunk(editor, chunk);
     while (chunk.cut && chunk.End() < stopAt) {
         const int next = chunk.End();
-        chunk = StyleLines(text.substr(static_cast<std::size_t>(next - lineStart)),
-                           GetEditorLineOfPosition(editor, next), next, minEnd, &document.lexStates, context,
-                           next, pieceEnd(next));
+        StyleLinesInto(chunk, text.substr(static_cast<std::size_t>(next - lineStart)),
+                       GetEditorLineOfPosition(editor, next), next, minEnd, &document.lexStates, context,
+                       next, pieceEnd(next));
         ApplyChunk(editor, chunk);
     }
     const int styledEnd = FinishStyleRun(extent, known, chunk, styledBefore, length, state.entriesGeneration);
     if (chunk.End() < styledEnd) StartEditorStyling(editor, styledEnd);
     NoteOpenRemark(document, chunk);
+    // A large text styled to its end: what follows restyles a few lines at a time.
+    if (chunk.reachedEnd && chunk.styles.capacity() > kStylingBufferKeptBytes)
+        std::vector<unsigned char>().swap(chunk.styles);
 }
 
 // New outline entries may change the class of any identifier on screen, not only in

@@ -101,6 +101,8 @@ struct LanguageState {
     // The document whose editor is delivering a notification (null outside one).
     EditorDocument* notifying = nullptr;
     HighlightCache highlight;
+    // Every styling run's pieces go through this one buffer (StyleFrom).
+    StyledChunk styling;
 };
 
 LanguageState& Language();

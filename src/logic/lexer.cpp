@@ -308,16 +308,26 @@ int FindKnownStateLine(const LexLineStates& states, int line) {
 
 StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
                        const LexContext& context, int textBase, int maxEnd) {
+    StyledChunk chunk;
+    StyleLinesInto(chunk, text, line, lineStart, minEnd, states, context, textBase, maxEnd);
+    return chunk;
+}
+
+void StyleLinesInto(StyledChunk& chunk, std::string_view text, int line, int lineStart, int minEnd,
+                    LexLineStates* states, const LexContext& context, int textBase, int maxEnd) {
     const int base = std::max(textBase, 0);
     const int size = base + static_cast<int>(text.size());
-    StyledChunk chunk;
+    std::vector<unsigned char> buffer = std::move(chunk.styles);
+    buffer.clear();
+    chunk = StyledChunk{};
+    chunk.styles = std::move(buffer);
     lineStart = std::clamp(lineStart, base, size);
     minEnd = std::clamp(minEnd, lineStart, size);
     if (!context.source) {
         chunk.start = lineStart;
         chunk.styles.assign(static_cast<std::size_t>(minEnd - lineStart), core::SWSS_Plaintext);
         chunk.reachedEnd = minEnd == size;
-        return chunk;
+        return;
     }
 
     LexState startState;
@@ -489,7 +499,7 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
                 lexer.Finish(tokenStart, next, cls);
                 chunk.cut = cut;
                 lexer.Trim();
-                return chunk;
+                return;
             }
         }
     }
@@ -505,7 +515,6 @@ StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEn
         chunk.openRemarkLine = lexer.state.openingLine;
         chunk.openRemarkColumn = lexer.state.openingColumn;
     }
-    return chunk;
 }
 
 std::vector<unsigned char> StyleText(std::string_view text, const LexContext& context) {

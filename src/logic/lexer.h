@@ -99,6 +99,11 @@ struct StyledChunk {
 StyledChunk StyleLines(std::string_view text, int line, int lineStart, int minEnd, LexLineStates* states,
                        const LexContext& context, int textBase = 0,
                        int maxEnd = std::numeric_limits<int>::max());
+// The same into `chunk`, whose style buffer it reuses: a long run goes a piece at a
+// time, and a fresh buffer per piece would be faulted in afresh each time.
+void StyleLinesInto(StyledChunk& chunk, std::string_view text, int line, int lineStart, int minEnd,
+                    LexLineStates* states, const LexContext& context, int textBase = 0,
+                    int maxEnd = std::numeric_limits<int>::max());
 
 // The nearest line at or before `line` whose start state is remembered.
 int FindKnownStateLine(const LexLineStates& states, int line);

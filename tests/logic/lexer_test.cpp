@@ -291,24 +291,30 @@ TEST_F(PartialRestyle, FromEveryLineMatchesFullRestyle) {
 }
 
 // A run cut into pieces at `maxEnd`, each going on from where the last stopped as a
-// caller does, gives the styles, line states and open remark of one uncut run.
+// caller does, gives the styles, line states and open remark of one uncut run. The
+// pieces go through one chunk, as the editor's do, which a longer run that reached an
+// open remark at the end of its text used before: nothing of that run is left.
 TEST_F(PartialRestyle, PiecesCutAtMaxEndMatchOneRun) {
     const std::string text = std::string(kSample) + "Class C\n  Field f:Int = \"a\" ' note\nEnd\n" + kSample;
     editor::LexLineStates wholeStates;
     const auto whole = editor::StyleLines(text, 0, 0, 1, &wholeStates, context_);
     ASSERT_TRUE(whole.reachedEnd);
+    ASSERT_GE(whole.openRemarkLine, 0);
     for (const int piece : {1, 7, 40, 200}) {
         SCOPED_TRACE(piece);
         editor::LexLineStates states;
         std::vector<unsigned char> styles;
-        auto chunk = editor::StyleLines(text, 0, 0, 1, &states, context_, 0, piece);
+        editor::StyledChunk chunk = whole;
+        editor::StyleLinesInto(chunk, text, 0, 0, 1, &states, context_, 0, piece);
         int pieces = 1;
         styles = chunk.styles;
         while (chunk.cut) {
             const int next = chunk.End();
             ASSERT_EQ(text[static_cast<std::size_t>(next) - 1], '\n');  // cut where a line starts
-            chunk = editor::StyleLines(std::string_view(text).substr(static_cast<std::size_t>(next)),
-                                       LineOf(text, next), next, 1, &states, context_, next, next + piece);
+            EXPECT_FALSE(chunk.reachedEnd);
+            EXPECT_EQ(chunk.openRemarkLine, -1);
+            editor::StyleLinesInto(chunk, std::string_view(text).substr(static_cast<std::size_t>(next)),
+                                   LineOf(text, next), next, 1, &states, context_, next, next + piece);
             ASSERT_EQ(chunk.start, next);
             styles.insert(styles.end(), chunk.styles.begin(), chunk.styles.end());
             ++pieces;
