@@ -3,6 +3,10 @@
 #include <gtk/gtk.h>
 #include <wx/scrolbar.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
@@ -24,35 +28,55 @@ bool MouseInWindow(const wxWindow& window, wxPoint& at) {
     return true;
 }
 
+// A paint converts its box into the screen's pixel order a band of rows at a time,
+// through one small buffer that every paint reuses (paints come one at a time, on the
+// main thread). A buffer for the whole box, allocated and freed per paint, would be as
+// large as a list and mapped and faulted in afresh each time; kept, it would hold that
+// much for good.
+constexpr std::size_t kPaintBandBytes = 64 * 1024;
+
+std::vector<std::uint32_t>& PaintBandPixels() {
+    static std::vector<std::uint32_t> pixels;
+    return pixels;
+}
+
 // Shows one box of canvas pixels (0xAABBGGRR, shown opaque) at its place in the window.
 void PaintBufferBox(cairo_t* cr, const internal::ImagePixels& buffer, const wxRect& box) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.width, box.height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < box.height; ++y) {
-        const std::uint32_t* from =
-            buffer.pixels.data() +
-            static_cast<std::size_t>(box.y + y) * static_cast<std::size_t>(buffer.width) +
-            static_cast<std::size_t>(box.x);
-        auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        // The screen's order is 0x__RRGGBB; its top byte is not read.
-        for (int x = 0; x < box.width; ++x) {
-            const std::uint32_t c = from[x];
-            to[x] = (c & 0x00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, box.width);
+    if (stride <= 0) return;
+    const std::size_t rowPixels = static_cast<std::size_t>(stride) / sizeof(std::uint32_t);
+    const int bandRows =
+        static_cast<int>(std::max<std::size_t>(1, kPaintBandBytes / static_cast<std::size_t>(stride)));
+    std::vector<std::uint32_t>& pixels = PaintBandPixels();
+    const std::size_t needed = rowPixels * static_cast<std::size_t>(std::min(bandRows, box.height));
+    if (pixels.size() < needed) pixels.resize(needed);
+    for (int top = 0; top < box.height; top += bandRows) {
+        const int rows = std::min(bandRows, box.height - top);
+        for (int y = 0; y < rows; ++y) {
+            const std::uint32_t* from =
+                buffer.pixels.data() +
+                static_cast<std::size_t>(box.y + top + y) * static_cast<std::size_t>(buffer.width) +
+                static_cast<std::size_t>(box.x);
+            std::uint32_t* to = pixels.data() + static_cast<std::size_t>(y) * rowPixels;
+            // The screen's order is 0x__RRGGBB; its top byte is not read.
+            for (int x = 0; x < box.width; ++x) {
+                const std::uint32_t c = from[x];
+                to[x] = (c & 0x00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+            }
         }
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_RGB24, box.width, rows, stride);
+        if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+            cairo_save(cr);
+            cairo_set_source_surface(cr, surface, box.x, box.y + top);
+            cairo_rectangle(cr, box.x, box.y + top, box.width, rows);
+            cairo_fill(cr);
+            cairo_restore(cr);
+            // Done with before the next band rewrites the pixels it shows.
+            cairo_surface_finish(surface);
+        }
+        cairo_surface_destroy(surface);
     }
-    cairo_surface_mark_dirty(surface);
-    cairo_save(cr);
-    cairo_set_source_surface(cr, surface, box.x, box.y);
-    cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(surface);
 }
 
 class CanvasWindow : public wxWindow {
