@@ -32,13 +32,16 @@ void FreeOwned(int& image) {
     image = -1;
 }
 
-void FreeButtonImages(CanvasButton& b) {
+// What a button holds besides its record: its images and its canvas binding.
+void ReleaseButton(CanvasButton& b) {
     if (b.imageOwned) FreeOwned(b.image);
     b.image = -1;
     b.imageOwned = false;
     FreeOwned(b.greyImage);
     FreeOwned(b.hoverImage);
     FreeOwned(b.pressedImage);
+    if (b.binding) tk::Unbind(b.binding);
+    b.binding = 0;
 }
 
 CanvasButton* Register(int widget, int width, int height, int image, bool detached) {
@@ -50,10 +53,7 @@ CanvasButton* Register(int widget, int width, int height, int image, bool detach
     b->width = width;
     b->height = height;
     auto& buttons = State().buttons;
-    if (auto old = buttons.find(widget); old != buttons.end()) {
-        FreeButtonImages(*old->second);
-        if (old->second->binding) tk::Unbind(old->second->binding);
-    }
+    if (auto old = buttons.find(widget); old != buttons.end()) ReleaseButton(*old->second);
     CanvasButton* raw = b.get();
     buttons[widget] = std::move(b);
     return raw;
@@ -129,8 +129,7 @@ void FreeCanvasButton(int widget) {
     auto& buttons = State().buttons;
     auto it = buttons.find(widget);
     if (it == buttons.end()) return;
-    FreeButtonImages(*it->second);
-    if (it->second->binding) tk::Unbind(it->second->binding);
+    ReleaseButton(*it->second);
     const bool detached = it->second->detached;
     buttons.erase(it);
     if (!detached && tk::IsWidget(widget)) tk::FreeWidget(widget);

@@ -306,10 +306,9 @@ void FinishParse(EditorDocument& document, bool source) {
 // The component's levels, with those of the lines a reparse replaced in place.
 FoldLevelList EditorFoldLevelsWith(int editor, const OutlineSplice& splice) {
     FoldLevelList levels(static_cast<std::size_t>(GetEditorLineCount(editor)));
-    for (std::size_t line = 0; line < levels.size(); ++line) {
-        const int level = GetEditorFoldLevel(editor, static_cast<int>(line));
-        levels[line] = KeepFoldLevel(level & kFoldNumberMask, level & kFoldHeader);
-    }
+    for (std::size_t line = 0; line < levels.size(); ++line)
+        levels[line] =
+            static_cast<FoldLevel>(GetEditorFoldLevel(editor, static_cast<int>(line)) & kFoldKeptBits);
     const auto first = static_cast<std::size_t>(std::min(splice.firstLine, static_cast<int>(levels.size())));
     const std::size_t count = std::min(splice.foldLevels.size(), levels.size() - first);
     std::copy_n(splice.foldLevels.begin(), count, levels.begin() + static_cast<std::ptrdiff_t>(first));

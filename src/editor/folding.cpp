@@ -13,8 +13,6 @@
 namespace editor {
 namespace {
 
-constexpr int kLevelMask = kFoldNumberMask | kFoldHeader;
-
 bool IsHeaderLine(int editor, int line) {
     return IsFoldHeader(GetEditorFoldLevel(editor, line));
 }
@@ -42,7 +40,7 @@ void ApplyLevelsInRange(int editor, int firstLine, const FoldLevelList& levels, 
     for (int line = std::max({from, firstLine, 0}); line < lines; ++line) {
         const int wanted = levels[static_cast<std::size_t>(line - firstLine)];
         const int current = GetEditorFoldLevel(editor, line);
-        if ((current & kLevelMask) == wanted) continue;
+        if ((current & kFoldKeptBits) == wanted) continue;
         if (IsFoldHeader(current) &&
             MustExpandBeforeRelevel(current, IsEditorFoldExpanded(editor, line), wanted))
             ToggleEditorFold(editor, line);

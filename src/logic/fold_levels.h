@@ -15,6 +15,8 @@ namespace editor {
 inline constexpr int kFoldBase = 0x400;
 inline constexpr int kFoldHeader = 0x2000;
 inline constexpr int kFoldNumberMask = 0xfff;
+// The bits of a component's level that the parse sets: the number and the header flag.
+inline constexpr int kFoldKeptBits = kFoldNumberMask | kFoldHeader;
 
 // A line's level as kept: the number and the header flag fit in 16 bits, and a parse of
 // a large document holds one a line until the component has taken them all.
