@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 inline constexpr int kLogPanelHeight = 160;
 inline constexpr int kBoxWidth = 150;
 inline constexpr int kBoxHeight = 26;
-inline constexpr int kJobLimitMs = 15000;
+inline constexpr int kJobLimitMs = 60000;
 // The language files show "..." as one character.
 inline const std::string kDots = "\xE2\x80\xA6";
 

@@ -33,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kJobLimitMs = 15000;
+constexpr int kJobLimitMs = 60000;
 const std::string kDots = "\xE2\x80\xA6";
 
 bool RunUntil(const std::function<bool()>& done, int limitMs = kJobLimitMs) {

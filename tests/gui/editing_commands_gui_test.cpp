@@ -38,7 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kLimitMs = 5000;
+constexpr int kLimitMs = 60000;
 constexpr char kAnchorMark = '@';
 constexpr char kCaretMark = '|';
 

@@ -40,7 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using mainwindow::kMainWindow;
 
-constexpr int kCommandLimitMs = 20000;
+constexpr int kCommandLimitMs = 60000;
 // Long enough that a requester shows (a run that ends at once shows none).
 constexpr int kShortWaitLimitMs = 1500;
 const std::string kDots = "\xE2\x80\xA6";

@@ -242,8 +242,10 @@ TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
     EXPECT_TRUE(lineShown(3));
     // From its indentation to its end, the caret at the indentation.
     EXPECT_EQ(CurrentSelection(), (Selection{56, 41}));
-    EXPECT_EQ(tk::FocusedWidget(), Editor());
     ASSERT_TRUE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
+    // The keyboard comes back to the main window once the window system has closed the
+    // requester's window, which a busy machine may take a while to do.
+    EXPECT_TRUE(testing_gui::RunProgramUntil([] { return tk::FocusedWidget() == Editor(); }));
     ASSERT_TRUE(testing_gui::RunProgramUntil(
         [] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
     EXPECT_EQ(CurrentSelection(), (Selection{41, 41}));

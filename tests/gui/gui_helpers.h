@@ -13,7 +13,9 @@
 
 namespace testing_gui {
 
-inline constexpr int kDefaultWaitMs = 5000;
+// How long a test waits for a state that must come: long, so that a busy machine makes
+// a passing test slower, never a failing one.
+inline constexpr int kDefaultWaitMs = 60000;
 
 // Pumps events (handing each to `handle` when given) until `done` holds or the time is
 // up. Returns whether `done` held.

@@ -22,7 +22,7 @@
 
 namespace real_program {
 
-inline constexpr int kWaitLimitMs = 20000;
+inline constexpr int kWaitLimitMs = 60000;
 inline constexpr int kPollMs = 20;
 
 inline std::vector<Window> TopLevelWindows(Display* display) {

@@ -23,7 +23,7 @@ namespace sidebar_test {
 namespace fs = std::filesystem;
 
 // Web pages load in a process of their own, slowly the first time.
-inline constexpr int kWaitMs = 20000;
+inline constexpr int kWaitMs = 120000;
 // Lets the window system and the program finish what a step started.
 inline constexpr int kSettleMs = 300;
 

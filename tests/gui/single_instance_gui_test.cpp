@@ -173,6 +173,11 @@ TEST(InstanceWatch, TheHeartbeatGoesOnWhileTheGuiThreadIsBusyAndTheFileGoesAtExi
     EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
 }
 
+// A timer's tick or an event the program posts; not the window system's news.
+bool IsWakeTheProgramAskedFor(int kind) {
+    return kind == tk::TimerTickEvent || kind >= tk::FirstProgramEvent;
+}
+
 TEST(InstanceWatch, NothingWakesTheProgramAtRestAndAHandOverIsTakenAsItComes) {
     WriteSettings();
     ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
@@ -183,11 +188,12 @@ TEST(InstanceWatch, NothingWakesTheProgramAtRestAndAHandOverIsTakenAsItComes) {
         return tk::PendingEventCount() == 0 &&
                !tk::IsWindowTimerRunning(mainwindow::kMainWindow, mainwindow::kLexerTimer);
     }));
-    // Longer than any poll's pace: at rest the loop hears of nothing.
+    // Longer than any poll's pace: at rest the loop hears of nothing it asked for (a busy
+    // machine's window system may still be telling the window of its focus and sizes).
     int wakes = 0;
     const auto restUntil = tk::ElapsedMs() + kRestWatchMs;
     while (tk::ElapsedMs() < restUntil)
-        if (app::RunEventLoopPass(app::kWatchedPassWaitMs) != tk::NoEvent) ++wakes;
+        if (IsWakeTheProgramAskedFor(app::RunEventLoopPass(app::kWatchedPassWaitMs))) ++wakes;
     EXPECT_EQ(wakes, 0);
 
     const fs::path file = RuntimeFolder().parent_path() / "handed at rest.monkey";

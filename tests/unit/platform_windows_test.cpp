@@ -16,6 +16,7 @@
 #include "toolkit/events.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
+#include "windows_syntax_check.h"
 
 namespace {
 
@@ -501,21 +502,9 @@ TEST_F(WindowsIntegration, ShowInExplorerOpensAFolderAndSelectsAFile) {
 // ---- Compiled for Windows ----
 
 TEST(WindowsIntegrationBuild, CompilesWithTheMinGWCrossCompiler) {
-    const std::string compiler = "/usr/bin/i686-w64-mingw32-g++";
-    if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++-mingw-w64-i686 is not installed";
-    const std::string source = VOSTREL_SOURCE_DIR;
-    for (const char* file :
-         {"/src/platform/windows/win_desktop_os.cpp", "/src/platform/windows/windows_integration.cpp",
-          "/src/platform/windows/editing_component.cpp", "/src/platform/shell_text.cpp"}) {
-        auto result = tk::RunAndCollectOutput(
-            compiler,
-            {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src", source + file}, {},
-            60000);
-        ASSERT_TRUE(result.started);
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(result.exitCode, 0) << file << "\n" << result.errorOutput;
-        EXPECT_EQ(result.errorOutput, "") << file;
-    }
+    testfixture::ExpectCompilesForWindows(
+        {"/src/platform/windows/win_desktop_os.cpp", "/src/platform/windows/windows_integration.cpp",
+         "/src/platform/windows/editing_component.cpp", "/src/platform/shell_text.cpp"});
 }
 
 }  // namespace

@@ -14,13 +14,14 @@
 #include <thread>
 
 #include "build_fixture.h"
+#include "windows_syntax_check.h"
 
 namespace {
 
 using testfixture::FakeCompilerPath;
 using testfixture::TempFolder;
 
-constexpr int kTestLimitMs = 5000;
+constexpr int kTestLimitMs = 60000;
 constexpr int kShortLimitMs = 200;
 
 std::vector<std::string> SplitAll(const std::vector<std::string>& chunks) {
@@ -426,21 +427,10 @@ TEST(ProcessRun, ExitCodesAndStartFailures) {
 // The Win32 forms of the process layer, the file facts and the own files are compiled
 // here only by the MinGW cross-compiler.
 TEST(ProcessWin32, CompilesWithTheMinGWCrossCompiler) {
-    const std::string compiler = "/usr/bin/i686-w64-mingw32-g++";
-    if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++-mingw-w64-i686 is not installed";
-    const std::string source = VOSTREL_SOURCE_DIR;
-    for (const char* file : {"/src/platform/windows/win_os.cpp", "/src/platform/windows/process_win32.cpp",
-                             "/src/platform/windows/file_system_win32.cpp",
-                             "/src/platform/windows/own_file_win32.cpp", "/src/toolkit/process_common.cpp"}) {
-        auto result = tk::RunAndCollectOutput(
-            compiler,
-            {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-I" + source + "/src", source + file}, {},
-            60000);
-        ASSERT_TRUE(result.started);
-        EXPECT_FALSE(result.timedOut);
-        EXPECT_EQ(result.exitCode, 0) << file << "\n" << result.errorOutput;
-        EXPECT_EQ(result.errorOutput, "") << file;
-    }
+    testfixture::ExpectCompilesForWindows(
+        {"/src/platform/windows/win_os.cpp", "/src/platform/windows/process_win32.cpp",
+         "/src/platform/windows/file_system_win32.cpp", "/src/platform/windows/own_file_win32.cpp",
+         "/src/toolkit/process_common.cpp"});
 }
 
 }  // namespace

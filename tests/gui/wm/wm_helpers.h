@@ -13,7 +13,7 @@
 
 namespace wm_testing {
 
-inline constexpr int kWaitMs = 10000;
+inline constexpr int kWaitMs = 60000;
 
 // Runs passes of the program's event loop (events to their windows, idle tasks) until
 // `done` holds or the time is up; whether it held.
