@@ -591,6 +591,7 @@ TEST_F(WindowsIntegration, TheBuildsRolesCallTheWindowsProceduresAtEachPointInOr
                                  "key hook",
                                  "-- exit",
                                  "no key hook",
+                                 "list windows",  // for each server title, none found
                                  "list windows",
                              }));
     ASSERT_EQ(desktop.filters.size(), 3u);
