@@ -17,6 +17,7 @@
 #include "platform/macos/shell_mac.h"
 #include "platform/macos/system_adjustments.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/process.h"
 
 namespace {
 
@@ -645,6 +646,23 @@ TEST_F(MacPlatform, TheOpenToolGetsTheTextOrPathAsAnArgumentOfItsOwn) {
     EXPECT_EQ(started, (std::vector<Lines>{{"/usr/bin/open", "http://example.com"},
                                            {"/usr/bin/open", "/Users/me/docs/index.html"},
                                            {"/usr/bin/open", "-R", file}}));
+}
+
+// The macOS build picks the macOS roles; that choice is compiled only there, so it is
+// compiled here as the macOS build sees it.
+TEST(MacRolesBuild, TheMacBuildsChoiceOfRolesCompiles) {
+    const std::string compiler = "/usr/bin/g++";
+    if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++ is not installed";
+    const std::string source = VOSTREL_SOURCE_DIR;
+    auto result =
+        tk::RunAndCollectOutput(compiler,
+                                {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-D__APPLE__",
+                                 "-I" + source + "/src", source + "/src/platform/platform_roles.cpp"},
+                                {}, 60000);
+    ASSERT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+    EXPECT_EQ(result.errorOutput, "");
 }
 
 }  // namespace
