@@ -26,11 +26,14 @@
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/quick_replace.h"
+#include "mainwindow/window_numbers.h"
+#include "platform/platform_roles.h"
 #include "settingswindow/settings_window.h"
 #include "settingswindow/tool_editor.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
 
 namespace app {
 namespace {
@@ -65,6 +68,10 @@ void ApplyCaseCorrection(const core::CaseCorrection& c) {
     editor::EndEditorUndoStep(c.editor);
 }
 
+bool IsHelpView(int widget) {
+    return widget == mainwindow::kHelpView || widget == mainwindow::kHelpWindowView;
+}
+
 }  // namespace
 
 void RunDeferredJobs() {
@@ -89,6 +96,7 @@ void RunIdleTasks() {
     editor::PollClipboardHistory();
     idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
     mainwindow::StorePanelSizes();
+    if (platform::Roles().takeAppearanceChanged()) mainwindow::NoteAppearanceChanged();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
     // The start-up and its idle fills leave freed memory behind: once they are done it
@@ -156,6 +164,10 @@ int RunEventLoopPass(int longestWaitMs) {
     } else {
         idleTasksDue = true;
         afterInput = afterInput || event.kind != tk::TimerTickEvent;
+        // The system's key filters follow the focus: a help web view's shortcuts are the
+        // program's only while the view has it.
+        if (event.kind == tk::WidgetEvent)
+            platform::Roles().widgetEventArrived(IsHelpView(tk::FocusedWidget()));
         DispatchEvent(event);
     }
     return event.kind;

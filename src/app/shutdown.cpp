@@ -13,13 +13,13 @@
 #include "core/single_instance.h"
 #include "core/update_check.h"
 #include "logic/menu_definition.h"
-#include "logic/test_servers.h"
 #include "logic/translations.h"
 #include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/projects_panel.h"
+#include "platform/platform_roles.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -85,9 +85,8 @@ void FreeResourcesForExit() {
     core::StopSingleInstance();
     for (int window : kCloseOrder)
         if (tk::IsWindow(window)) tk::CloseWindow(window);
-    // The language's test servers are found by their window titles; this build looks for
-    // no windows of other programs, so its finder is empty and nothing is asked.
-    compile::CloseTestServers(compile::WindowFinder{});
+    // Where the system lets us, the language's test servers are asked to close.
+    platform::Roles().windowsClosed();
 }
 
 void SetRestartLauncher(RestartLauncher launcher) {
@@ -97,6 +96,7 @@ void SetRestartLauncher(RestartLauncher launcher) {
 int ExitProgram(int exitCode) {
     if (exitStarted) return exitCode;
     exitStarted = true;
+    platform::Roles().programEnding();
     HideWindowsForExit();
     core::WriteSettings();  // does nothing for a second instance that handed over
     FreeResourcesForExit();

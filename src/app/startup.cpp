@@ -15,6 +15,7 @@
 #include "core/language_files.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
@@ -43,6 +44,8 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/shortcut_dialog.h"
+#include "mainwindow/window_numbers.h"
+#include "platform/platform_roles.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
@@ -84,18 +87,34 @@ void RegisterSettingsHooks() {
     hooks.enableClipboardHistory = [](bool on) { editor::EnableClipboardHistory(on); };
 }
 
+void HandleQueuedEvents() {
+    for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0)) DispatchEvent(e);
+}
+
 // What the application itself does when the documents tell it something: a freed
 // document is no longer the tab menu's target; before a quit frees the documents the
-// windows go and the events already queued are handled.
+// windows go and the events already queued are handled. The system's own procedures
+// hear of each new editing component and of each file requester about to show.
 void FollowDocuments(const editor::DocumentNotice& notice) {
-    if (notice.event == editor::DocumentEvent::Closed && notice.document) {
-        ForgetTabMenuDocument(notice.document->id);
-    } else if (notice.event == editor::DocumentEvent::Quitting) {
-        for (int window : {mainwindow::kQuickReplaceWindow, mainwindow::kFindReplaceWindow,
-                           mainwindow::kSettingsWindow, mainwindow::kMainWindow})
-            if (tk::IsWindow(window)) tk::HideWindow(window, true);
-        for (tk::ToolkitEvent e = tk::EventWait(0); e.kind != tk::NoEvent; e = tk::EventWait(0))
-            DispatchEvent(e);
+    switch (notice.event) {
+        case editor::DocumentEvent::Added:
+            if (notice.document) platform::Roles().editorCreated(tk::NativeWidgetId(notice.document->editor));
+            break;
+        case editor::DocumentEvent::OpenRequested:
+        case editor::DocumentEvent::SaveAsRequested:
+            platform::Roles().beforeFileRequester();
+            break;
+        case editor::DocumentEvent::Closed:
+            if (notice.document) ForgetTabMenuDocument(notice.document->id);
+            break;
+        case editor::DocumentEvent::Quitting:
+            for (int window : {mainwindow::kQuickReplaceWindow, mainwindow::kFindReplaceWindow,
+                               mainwindow::kSettingsWindow, mainwindow::kMainWindow})
+                if (tk::IsWindow(window)) tk::HideWindow(window, true);
+            HandleQueuedEvents();
+            break;
+        default:
+            break;
     }
 }
 
@@ -152,6 +171,46 @@ void RegisterMainWindowHooks() {
         mainwindow::SetShortcutDialogCaptions(core::Translate("Misc.OK"), core::Translate("Misc.Remove"),
                                               core::Translate("Misc.Cancel"));
     };
+}
+
+// What the system's own procedures reach in the program: its close and appearance
+// notes, the quit of an ending session, files the system asks to open, and which
+// window to bring forward for them.
+void RegisterPlatformHooks() {
+    auto& hooks = platform::Hooks();
+    hooks.noteCloseRequest = NoteCloseRequest;
+    hooks.noteAppearanceChanged = mainwindow::NoteAppearanceChanged;
+    hooks.closeAllForQuit = [] { editor::CloseAllDocuments(true, nullptr); };
+    hooks.writeSettings = [] { core::WriteSettings(); };
+    hooks.openFiles = [](const std::vector<std::string>& paths) { editor::OpenDocumentFiles(paths, false); };
+    hooks.isSettingsOpen = settingswindow::IsSettingsOpen;
+    hooks.isFindReplaceShown = mainwindow::IsFindWindowShown;
+    hooks.bringToFront = tk::SetActiveWindow;
+    hooks.pumpEvents = HandleQueuedEvents;
+}
+
+// The system's native parts of the windows made so far: the main window, its editor
+// area and output views, and the find window's entries.
+void ShowNativeWindowsToPlatform() {
+    const auto& roles = platform::Roles();
+    roles.mainWindowCreated(tk::NativeWindowId(mainwindow::kMainWindow),
+                            tk::NativeWidgetId(mainwindow::kEditorArea));
+    for (int view : {mainwindow::kBuildLog, mainwindow::kProgramOutput})
+        roles.editorCreated(tk::NativeWidgetId(view));
+}
+
+// Files the system asked to open while the start-up ran join the start-up's lists, as
+// if given on the command line, the last of them to be the active document.
+void TakeEarlyOpenRequests() {
+    auto& startup = core::SettingsStartup();
+    const auto& settings = core::CurrentSettings();
+    platform::StartupOpenLists lists{startup.commandLineFiles, startup.startupFiles, settings.Active,
+                                     settings.MainSource};
+    platform::Roles().takeEarlyOpenRequests(lists);
+    if (lists.sessionFiles == startup.startupFiles) return;
+    startup.commandLineFiles = std::move(lists.commandLineFiles);
+    startup.startupFiles = std::move(lists.sessionFiles);
+    core::RememberSessionDocuments(lists.activeFile, lists.mainSource);
 }
 
 bool StartLanguages() {
@@ -230,6 +289,9 @@ int StartProgram(int argc, char** argv) {
     CreateGlobalTables();
     controls::StartTabBarAutoRepeat();  // waits until a tab bar needs it
 
+    RegisterPlatformHooks();
+    platform::Roles().prepareProcess();
+
     core::InitThemeTable();
     RegisterSettingsHooks();
     RegisterDocumentHooks();
@@ -241,9 +303,11 @@ int StartProgram(int argc, char** argv) {
     if (!StartLanguages()) return ExitWithError(kLanguageFailedText);
     core::LoadIconSet(core::CurrentSettings().IconArchive);
     editor::BuildKeywordMaps();
+    if (!platform::Roles().loadEditingComponent()) return ExitWithError(kEditorComponentFailedText);
 
     if (mainwindow::CreateMainWindow() != mainwindow::MainWindowCreated)
         return ExitWithError(kMainWindowFailedText);
+    ShowNativeWindowsToPlatform();
     // The settings window is made when first opened; the compact form style it brings
     // applies to every window's buttons and entries, so it is in place from the start.
     tk::InstallCompactStyle();
@@ -255,10 +319,13 @@ int StartProgram(int argc, char** argv) {
     tk::WatchQuitSignals(mainwindow::kMainWindow);
     tk::SetDisplayLostHandler(SaveWorkForLostDisplay);
     if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
+    for (int entry : {mainwindow::kFindTextEntry, mainwindow::kReplaceTextEntry})
+        platform::Roles().entryCreated(tk::NativeWidgetId(entry));
 
     mainwindow::UpdateMainWindowGeometry(true);
     // A start-up tool may veto the start: the program then ends as if quit.
     if (!compile::PassToolTrigger(compile::TrigStartup, nullptr)) return ExitProgram(0);
+    TakeEarlyOpenRequests();
 
     // Step 13's help index waits for the first idle pass, after the window's first paint.
     mainwindow::RequestHelpIndex();
@@ -271,6 +338,7 @@ int StartProgram(int argc, char** argv) {
     if (core::CurrentSettings().LogAutoHide) mainwindow::ShowLogPanel(true);
     mainwindow::ReapplySystemColors(true);
     ShowMainWindow();
+    platform::Roles().programReady();
     core::StartDueUpdateCheck();
     return kProgramReady;
 }

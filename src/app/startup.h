@@ -8,6 +8,7 @@ namespace app {
 inline constexpr const char* kFatalErrorTitle = "Vostrel - Error";
 inline constexpr const char* kMainWindowFailedText = "Main window could not be created!";
 inline constexpr const char* kLanguageFailedText = "Language could not be initialized!";
+inline constexpr const char* kEditorComponentFailedText = "Scintilla editor could not be created!";
 inline constexpr const char* kFindWindowFailedText = "Search window could not be created!";
 
 inline constexpr int kProgramReady = -1;

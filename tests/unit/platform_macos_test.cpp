@@ -13,9 +13,11 @@
 #include "platform/macos/appearance.h"
 #include "platform/macos/handed_files.h"
 #include "platform/macos/help_view.h"
+#include "platform/macos/mac_roles.h"
 #include "platform/macos/shell_mac.h"
 #include "platform/macos/system_adjustments.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/process.h"
 
 namespace {
 
@@ -357,6 +359,70 @@ TEST_F(HandedFiles, AReadyEditorOpensRequestedFilesAtOnceAndBringsTheRightWindow
     EXPECT_TRUE(record.fronts.empty());
 }
 
+// ---- Start-up, events and shut-down ----
+
+TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
+    auto& hooks = platform::Hooks();
+    hooks.openFiles = [this](const Lines& paths) { record.opened.push_back(paths); };
+    hooks.bringToFront = [this](int window) { record.fronts.push_back(window); };
+    hooks.isSettingsOpen = [] { return false; };
+    hooks.isFindReplaceShown = [] { return false; };
+    hooks.pumpEvents = [this] { ++record.pumps; };
+    SetSystem(10, 15);
+    fakecocoa::State().functionBarValue = 1;
+    const platform::PlatformRoles& roles = macplat::Roles();
+
+    // Before the settings: the Touch Bar default, the appearance observer and the safe
+    // string method.
+    roles.prepareProcess();
+    EXPECT_EQ(fakecocoa::SentStartingWith("NSUserDefaults setBool"),
+              Lines{"NSUserDefaults setBool:forKey: NO NSFunctionBarAPIEnabled"});
+    EXPECT_EQ(fakecocoa::SentStartingWith("NSApplication addObserver").size(), 1u);
+    EXPECT_EQ(
+        macrt::SendToClass<Object>("NSString", "stringWithUTF8String:", static_cast<const char*>(nullptr)),
+        nullptr);
+    EXPECT_TRUE(roles.loadEditingComponent());
+
+    // A file asked for while the start-up runs joins its lists; one asked for once the
+    // program is ready opens at once.
+    macplat::HandleOpenFiles(file);
+    EXPECT_TRUE(record.opened.empty());
+    platform::StartupOpenLists lists;
+    roles.takeEarlyOpenRequests(lists);
+    EXPECT_EQ(record.pumps, 1);
+    EXPECT_EQ(lists.commandLineFiles, Lines{file});
+    EXPECT_EQ(lists.activeFile, file);
+    roles.programReady();
+    macplat::HandleOpenFiles(other);
+    EXPECT_EQ(record.opened, std::vector<Lines>{Lines{other}});
+    EXPECT_EQ(record.fronts, std::vector<int>{0});
+
+    // An editing component's scroll view is adjusted as it is made.
+    fakecocoa::MakeScrollViewClass("ScrollOfRoles", nullptr, true);
+    Object editorView =
+        fakecocoa::MakeEditorView(fakecocoa::MakeScrollView("ScrollOfRoles", {0, 0, 500, 300}, 20));
+    roles.editorCreated(reinterpret_cast<std::uintptr_t>(editorView));
+    EXPECT_EQ(fakecocoa::SentStartingWith("ScrollOfRoles setAutomaticallyAdjustsContentInsets:"),
+              Lines{"ScrollOfRoles setAutomaticallyAdjustsContentInsets: NO"});
+
+    // The idle task takes the appearance flag the observer raised.
+    EXPECT_FALSE(roles.takeAppearanceChanged());
+    SendAppearanceChange("effectiveAppearance", fakecocoa::NewString("dark"));
+    EXPECT_TRUE(roles.takeAppearanceChanged());
+    EXPECT_FALSE(roles.takeAppearanceChanged());
+
+    fakecocoa::State().sent.clear();
+    roles.beforeFileRequester();
+    EXPECT_EQ(fakecocoa::State().sent, Lines{"NSApplication setActivationPolicy: 0"});
+
+    // From the exit on, nothing more is opened.
+    roles.programEnding();
+    roles.windowsClosed();
+    macplat::HandleOpenFiles(file);
+    EXPECT_EQ(record.opened.size(), 1u);
+    platform::Hooks() = {};
+}
+
 // ---- The Trash ----
 
 class Trash : public MacPlatform {
@@ -580,6 +646,23 @@ TEST_F(MacPlatform, TheOpenToolGetsTheTextOrPathAsAnArgumentOfItsOwn) {
     EXPECT_EQ(started, (std::vector<Lines>{{"/usr/bin/open", "http://example.com"},
                                            {"/usr/bin/open", "/Users/me/docs/index.html"},
                                            {"/usr/bin/open", "-R", file}}));
+}
+
+// The macOS build picks the macOS roles; that choice is compiled only there, so it is
+// compiled here as the macOS build sees it.
+TEST(MacRolesBuild, TheMacBuildsChoiceOfRolesCompiles) {
+    const std::string compiler = "/usr/bin/g++";
+    if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++ is not installed";
+    const std::string source = VOSTREL_SOURCE_DIR;
+    auto result =
+        tk::RunAndCollectOutput(compiler,
+                                {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-D__APPLE__",
+                                 "-I" + source + "/src", source + "/src/platform/platform_roles.cpp"},
+                                {}, 60000);
+    ASSERT_TRUE(result.started);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_EQ(result.exitCode, 0) << result.errorOutput;
+    EXPECT_EQ(result.errorOutput, "");
 }
 
 }  // namespace

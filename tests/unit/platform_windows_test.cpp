@@ -13,6 +13,7 @@
 #include "platform/windows/editing_component.h"
 #include "platform/windows/win_desktop_os.h"
 #include "platform/windows/windows_integration.h"
+#include "platform/windows/windows_roles.h"
 #include "toolkit/events.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
@@ -34,6 +35,8 @@ struct FakeDesktop {
     winos::Handle focus = nullptr;
     std::vector<winos::MessageFilter> filters;
     winos::KeyFilter keyFilter = nullptr;
+    std::string resource;  // the program's carried data
+    std::vector<winos::TopLevelWindow> topLevel;
 };
 FakeDesktop desktop;
 
@@ -41,19 +44,26 @@ std::string Narrow(const std::u16string& text) {
     return std::string(text.begin(), text.end());
 }
 
+std::string HandleName(winos::Handle handle) {
+    return std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+}
+
 }  // namespace
 
 namespace winos {
 
-bool FilterWindowMessages(Handle, MessageFilter filter) {
+bool FilterWindowMessages(Handle window, MessageFilter filter) {
+    desktop.calls.push_back("filter " + HandleName(window));
     desktop.filters.push_back(filter);
     return true;
 }
 bool InstallKeyHook(KeyFilter filter) {
+    desktop.calls.push_back("key hook");
     desktop.keyFilter = filter;
     return true;
 }
 void RemoveKeyHook() {
+    desktop.calls.push_back("no key hook");
     desktop.keyFilter = nullptr;
 }
 bool IsControlKeyDown() {
@@ -104,6 +114,20 @@ bool RevealInFileManager(const std::string& path) {
     desktop.calls.push_back("reveal " + path);
     return true;
 }
+void TurnOffCriticalErrorBoxes() {
+    desktop.calls.push_back("no critical-error boxes");
+}
+std::string_view ReadProgramResource(const std::string& name) {
+    desktop.calls.push_back("resource " + name);
+    return desktop.resource;
+}
+std::vector<TopLevelWindow> ListTopLevelWindows() {
+    desktop.calls.push_back("list windows");
+    return desktop.topLevel;
+}
+void PostCloseRequest(Handle window) {
+    desktop.calls.push_back("close " + HandleName(window));
+}
 bool LoadLibraryAt(const std::string& path) {
     desktop.calls.push_back("load " + path);
     return false;
@@ -125,7 +149,10 @@ class WindowsIntegration : public ::testing::Test {
         while (tk::EventWait(0).kind != tk::NoEvent) {
         }
     }
-    void TearDown() override { winplat::ResetIntegration(); }
+    void TearDown() override {
+        winplat::ResetIntegration();
+        platform::Hooks() = {};
+    }
 };
 
 // ---- Loading the editing component ----
@@ -259,6 +286,23 @@ TEST(EditingComponent, TheCarriedDataIsReadAsANameAndTheBytesAfterIt) {
         if (!test.valid) continue;
         EXPECT_EQ(library.fileName, test.fileName);
         EXPECT_EQ(library.bytes, test.bytes);
+    }
+}
+
+TEST(EditingComponent, TheStartUpLoadsTheCarriedDataOnlyWhenItHoldsALibrary) {
+    using namespace std::string_literals;
+    const std::string carried = "S\0c\0i\0.\0d\0l\0l\0\0\0"s + std::string(kLibraryBytes);
+    FakeFiles disk;
+    ASSERT_TRUE(winplat::LoadCarriedEditingComponent(disk.Loader(), carried));
+    EXPECT_EQ(disk.loaded, std::vector<std::string>{std::string(kSettingsFolder) + "Sci.dll"});
+    EXPECT_EQ(disk.files[std::string(kSettingsFolder) + "Sci.dll"], kLibraryBytes);
+
+    // Without carried data (a program built without it) nothing is written or loaded.
+    for (const std::string& broken : {""s, "S\0c\0i\0"s, "S\0c\0i\0.\0d\0l\0l\0\0\0"s}) {
+        FakeFiles empty;
+        EXPECT_FALSE(winplat::LoadCarriedEditingComponent(empty.Loader(), broken));
+        EXPECT_TRUE(empty.written.empty());
+        EXPECT_TRUE(empty.loaded.empty());
     }
 }
 
@@ -499,12 +543,112 @@ TEST_F(WindowsIntegration, ShowInExplorerOpensAFolderAndSelectsAFile) {
     }
 }
 
+// ---- Start-up, events and shut-down ----
+
+winos::Handle const kMainHandle = reinterpret_cast<winos::Handle>(0x30);
+winos::Handle const kEditorArea = reinterpret_cast<winos::Handle>(0x40);
+
+std::uint64_t Native(winos::Handle handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
+
+TEST_F(WindowsIntegration, TheBuildsRolesCallTheWindowsProceduresAtEachPointInOrder) {
+    Recorded recorded;
+    auto& hooks = platform::Hooks();
+    hooks.noteCloseRequest = [&] { recorded.hooks.push_back("close request"); };
+    hooks.noteAppearanceChanged = [&] { recorded.hooks.push_back("appearance"); };
+    hooks.closeAllForQuit = [&] { recorded.hooks.push_back("close all"); };
+    hooks.writeSettings = [&] { recorded.hooks.push_back("write settings"); };
+    const platform::PlatformRoles& roles = winplat::Roles();
+
+    roles.prepareProcess();
+    // Built without the carried library: the start-up ends with its error.
+    EXPECT_FALSE(roles.loadEditingComponent());
+    roles.mainWindowCreated(Native(kMainHandle), Native(kEditorArea));
+    roles.entryCreated(Native(kField));
+    roles.editorCreated(Native(kOtherWindow));
+    roles.programReady();
+    desktop.calls.push_back("-- events");
+    for (bool helpViewFocused : {false, true, true, false, true}) roles.widgetEventArrived(helpViewFocused);
+    EXPECT_FALSE(roles.takeAppearanceChanged());
+    roles.beforeFileRequester();
+    desktop.calls.push_back("-- exit");
+    roles.programEnding();
+    roles.windowsClosed();
+
+    const std::string programName = core::PathFileName(tk::ProgramPath(), false, core::kWindowsRules);
+    EXPECT_EQ(desktop.calls, (std::vector<std::string>{
+                                 "registry SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                                 "FEATURE_BROWSER_EMULATION " +
+                                     programName + "=10001",
+                                 "no critical-error boxes",
+                                 "resource EDITING_COMPONENT",
+                                 "filter " + HandleName(kMainHandle),
+                                 "filter " + HandleName(kEditorArea),
+                                 "filter " + HandleName(kField),
+                                 "-- events",
+                                 "key hook",
+                                 "no key hook",
+                                 "key hook",
+                                 "-- exit",
+                                 "no key hook",
+                                 "list windows",  // for each server title, none found
+                                 "list windows",
+                             }));
+    ASSERT_EQ(desktop.filters.size(), 3u);
+    EXPECT_EQ(desktop.filters[0], &winplat::HandleMainWindowMessage);
+    EXPECT_EQ(desktop.filters[1], &winplat::SuppressBackgroundErase);
+    EXPECT_EQ(desktop.filters[2], &winplat::HandleEditKeys);
+    EXPECT_EQ(desktop.keyFilter, nullptr);
+
+    // The main window's messages reach the program's own notes.
+    std::intptr_t result = -1;
+    desktop.filters[0](kMainHandle, winplat::kMessageClose, 0, 0, result);
+    desktop.filters[0](kMainHandle, winplat::kMessageThemeChanged, 0, 0, result);
+    desktop.filters[0](kMainHandle, winplat::kMessageEndSession, 1, 0, result);
+    EXPECT_EQ(recorded.hooks,
+              (std::vector<std::string>{"close request", "appearance", "close all", "write settings"}));
+}
+
+TEST_F(WindowsIntegration, AtTheExitTheFirstTestServerByTitleIsAskedToClose) {
+    auto window = [](std::uintptr_t number, const char* title) {
+        return winos::TopLevelWindow{reinterpret_cast<winos::Handle>(number), title};
+    };
+    constexpr const char* kMonkey = "MServer - Minimal Monkey HTTP Server";
+    constexpr const char* kCerberus = "CServer - Minimal Cerberus HTTP Server";
+    struct Case {
+        const char* what;
+        std::vector<winos::TopLevelWindow> windows;
+        std::vector<std::string> closed;
+    };
+    const Case cases[] = {
+        {"the Monkey server before the Cerberus one, whatever their order",
+         {window(1, "Untitled - Notepad"), window(2, kCerberus), window(3, kMonkey)},
+         {"close 3"}},
+        {"only the frontmost of two", {window(4, kCerberus), window(5, kCerberus)}, {"close 4"}},
+        {"titles are matched whole",
+         {window(6, "MServer - Minimal Monkey HTTP Server (2)"), window(7, "")},
+         {}},
+        {"no windows", {}, {}},
+    };
+    for (const auto& test : cases) {
+        desktop.calls.clear();
+        desktop.topLevel = test.windows;
+        winplat::Roles().windowsClosed();
+        std::vector<std::string> closed;
+        for (const auto& call : desktop.calls)
+            if (call.starts_with("close ")) closed.push_back(call);
+        EXPECT_EQ(closed, test.closed) << test.what;
+    }
+}
+
 // ---- Compiled for Windows ----
 
 TEST(WindowsIntegrationBuild, CompilesWithTheMinGWCrossCompiler) {
     testfixture::ExpectCompilesForWindows(
         {"/src/platform/windows/win_desktop_os.cpp", "/src/platform/windows/windows_integration.cpp",
-         "/src/platform/windows/editing_component.cpp", "/src/platform/shell_text.cpp"});
+         "/src/platform/windows/editing_component.cpp", "/src/platform/windows/windows_roles.cpp",
+         "/src/platform/platform_roles.cpp", "/src/platform/shell_text.cpp"});
 }
 
 }  // namespace

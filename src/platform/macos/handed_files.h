@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform_roles.h"
 #include "toolkit/process.h"
 
 namespace macplat {
@@ -33,12 +34,7 @@ struct SystemFileHooks {
 };
 
 // The lists the start-up sequence opens, as far as handed-over files join them.
-struct StartupOpenLists {
-    std::vector<std::string> commandLineFiles;
-    std::vector<std::string> sessionFiles;
-    std::string activeFile;
-    std::string mainSource;
-};
+using StartupOpenLists = platform::StartupOpenLists;
 
 struct HandedFileState {
     HandedFileHooks hooks;

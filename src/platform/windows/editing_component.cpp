@@ -88,4 +88,9 @@ bool LoadEditingComponent(const ComponentLoader& loader, const CarriedLibrary& l
     return HoldsLibrary(loader, ownCopy, library) && loader.loadLibrary(ownCopy);
 }
 
+bool LoadCarriedEditingComponent(const ComponentLoader& loader, std::string_view carried) {
+    CarriedLibrary library;
+    return ReadCarriedLibrary(carried, library) && LoadEditingComponent(loader, library);
+}
+
 }  // namespace winplat

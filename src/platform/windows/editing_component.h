@@ -42,4 +42,11 @@ ComponentLoader SystemComponentLoader();
 // alone and never loaded. True when the component is loaded.
 bool LoadEditingComponent(const ComponentLoader& loader, const CarriedLibrary& library);
 
+// The name of the program's data resource that carries the library.
+inline constexpr const char* kCarriedComponentResource = "EDITING_COMPONENT";
+
+// The start-up's loading: the carried data read as above, then loaded by the rule above.
+// False, without touching the disk, when the data does not hold a library.
+bool LoadCarriedEditingComponent(const ComponentLoader& loader, std::string_view carried);
+
 }  // namespace winplat

@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kVersionMajorWeight = 10;
 constexpr INT_PTR kFirstShellSuccess = 33;  // ShellExecute's results up to 32 are errors
+constexpr WORD kRawDataResource = 10;       // RT_RCDATA, as a wide-character resource type
 
 std::wstring Wide(const std::string& text) {
     const std::string units = core::EncodeText(text, core::kEncodingUtf16LE);
@@ -72,6 +73,21 @@ LRESULT CALLBACK KeyHookProcedure(int code, WPARAM key, LPARAM keyData) {
 }
 
 using RtlGetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+
+std::string Narrow(const wchar_t* text, std::size_t length) {
+    const std::string units(reinterpret_cast<const char*>(text), length * sizeof(wchar_t));
+    return core::DecodeText(reinterpret_cast<const std::uint8_t*>(units.data()), units.size(),
+                            core::kEncodingUtf16LE);
+}
+
+BOOL CALLBACK CollectTopLevelWindow(HWND window, LPARAM list) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring title(static_cast<std::size_t>(length < 0 ? 0 : length) + 1, L'\0');
+    const int got = GetWindowTextW(window, title.data(), static_cast<int>(title.size()));
+    auto* windows = reinterpret_cast<std::vector<TopLevelWindow>*>(list);
+    windows->push_back({window, Narrow(title.data(), static_cast<std::size_t>(got < 0 ? 0 : got))});
+    return TRUE;  // every window
+}
 
 }  // namespace
 
@@ -172,6 +188,31 @@ bool RevealInFileManager(const std::string& path) {
     }
     if (SUCCEEDED(com)) CoUninitialize();
     return shown;
+}
+
+void TurnOffCriticalErrorBoxes() {
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+}
+
+std::string_view ReadProgramResource(const std::string& name) {
+    HRSRC found = FindResourceW(nullptr, Wide(name).c_str(), MAKEINTRESOURCEW(kRawDataResource));
+    if (!found) return {};
+    HGLOBAL loaded = LoadResource(nullptr, found);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) return {};
+    // A resource stays mapped for as long as the program runs.
+    return {static_cast<const char*>(bytes), static_cast<std::size_t>(SizeofResource(nullptr, found))};
+}
+
+std::vector<TopLevelWindow> ListTopLevelWindows() {
+    std::vector<TopLevelWindow> windows;
+    EnumWindows(CollectTopLevelWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+void PostCloseRequest(Handle window) {
+    // Posted, not sent: a server that hangs must not hold up our exit.
+    PostMessageW(Window(window), WM_CLOSE, 0, 0);
 }
 
 bool LoadLibraryAt(const std::string& path) {

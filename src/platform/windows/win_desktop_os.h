@@ -1,11 +1,14 @@
 // The slice of the Win32 desktop the Windows integration uses: window-procedure filters,
-// the thread keyboard hook, one-line edit controls, the registry, the shell and library
-// loading, in plain values. Only win_desktop_os.cpp includes <windows.h>; the tests
+// the thread keyboard hook, one-line edit controls, the registry, the shell, the
+// program's own resources, other programs' top-level windows and library loading, in
+// plain values. Only win_desktop_os.cpp includes <windows.h>; the tests
 // replace these functions with a recording fake.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/windows/win_os.h"
 
@@ -51,6 +54,21 @@ bool WriteVolatileUserValue(const std::string& keyPath, const std::string& value
 bool ShellOpen(const std::string& target);
 // Opens the file's folder in the file manager with the file selected.
 bool RevealInFileManager(const std::string& path);
+
+// The system shows no box of its own for a missing drive or medium; the call fails.
+void TurnOffCriticalErrorBoxes();
+
+// The bytes of the program file's own data resource of that name; empty when it has none.
+std::string_view ReadProgramResource(const std::string& name);
+
+// The top-level windows of the desktop, front to back, with their titles.
+struct TopLevelWindow {
+    Handle window = nullptr;
+    std::string title;  // UTF-8
+};
+std::vector<TopLevelWindow> ListTopLevelWindows();
+// Asks the window to close (it decides itself); does not wait for its answer.
+void PostCloseRequest(Handle window);
 
 // Loads the library at an absolute path; its own folder is searched first for what it
 // needs. False for a relative path or when it cannot be loaded.

@@ -121,10 +121,11 @@ bool FilterHelpKeys(int code, std::uintptr_t key, std::intptr_t keyData) {
 }
 
 void InstallHelpKeyFilter() {
-    winos::InstallKeyHook(FilterHelpKeys);
+    state.helpKeyFilterInstalled = winos::InstallKeyHook(FilterHelpKeys);
 }
 void RemoveHelpKeyFilter() {
     winos::RemoveKeyHook();
+    state.helpKeyFilterInstalled = false;
 }
 
 std::uint32_t BrowserEmulationValue(int version) {

@@ -62,6 +62,7 @@ struct HelpKeyCommands {
 struct IntegrationState {
     IntegrationHooks hooks;
     HelpKeyCommands helpKeys;
+    bool helpKeyFilterInstalled = false;
 };
 
 IntegrationState& Integration();

@@ -1,0 +1,76 @@
+// Where the program's start-up, event loop and shut-down hand over to the procedures of
+// the system it is built for. Each system's roles are one record of plain functions (the
+// Linux ones in linux/, the Windows ones in windows/, the macOS ones in macos/), and the
+// program calls the record of its own build. What the roles reach above the platform
+// layer comes in through the hooks the application fills at start-up.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The lists the start-up opens, as far as the system's own open requests join them.
+struct StartupOpenLists {
+    std::vector<std::string> commandLineFiles;
+    std::vector<std::string> sessionFiles;
+    std::string activeFile;
+    std::string mainSource;
+};
+
+struct PlatformHooks {
+    // A native close request of the main window arrived (its time is noted).
+    std::function<void()> noteCloseRequest;
+    // The system colours or the visual theme changed.
+    std::function<void()> noteAppearanceChanged;
+    // The user's session ends: every document is closed in quit mode, then the settings
+    // are written, before the system may end the process.
+    std::function<void()> closeAllForQuit;
+    std::function<void()> writeSettings;
+    // Files the system asks the program to open.
+    std::function<void(const std::vector<std::string>& paths)> openFiles;
+    std::function<bool()> isSettingsOpen;
+    std::function<bool()> isFindReplaceShown;
+    std::function<void(int window)> bringToFront;
+    // Handles the events already queued, so the system can deliver what it holds.
+    std::function<void()> pumpEvents;
+};
+
+PlatformHooks& Hooks();
+
+// Native windows are passed as the toolkit's NativeWindowId/NativeWidgetId numbers.
+struct PlatformRoles {
+    // Before the settings are read: process-wide system settings and observers.
+    void (*prepareProcess)();
+    // Makes the editing component available; false ends the start-up.
+    bool (*loadEditingComponent)();
+    // The main window and its editor area exist.
+    void (*mainWindowCreated)(std::uint64_t window, std::uint64_t editorArea);
+    // A one-line entry the user types search texts or parameters in exists.
+    void (*entryCreated)(std::uint64_t entry);
+    // An editing component exists (a document's, an output view's).
+    void (*editorCreated)(std::uint64_t editor);
+    // The start-up tools ran: the files the system asked to open so far join the lists.
+    void (*takeEarlyOpenRequests)(StartupOpenLists& lists);
+    // The start-up ended with the main window shown.
+    void (*programReady)();
+    // A widget event arrived; whether a help web view has the keyboard focus now.
+    void (*widgetEventArrived)(bool helpViewFocused);
+    // Whether the system's appearance changed since the last call (idle time).
+    bool (*takeAppearanceChanged)();
+    // A file requester is about to be shown.
+    void (*beforeFileRequester)();
+    // The exit begins.
+    void (*programEnding)();
+    // The program's windows are closed; the exit goes on.
+    void (*windowsClosed)();
+};
+
+// The roles of the system this build is for.
+const PlatformRoles& BuildRoles();
+// The roles the program calls: the build's, unless a test put recording ones in place.
+PlatformRoles& Roles();
+
+}  // namespace platform
