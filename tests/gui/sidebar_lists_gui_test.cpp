@@ -13,6 +13,7 @@
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/recent_files.h"
 #include "logic/ids.h"
 #include "logic/translations.h"
 #include "mainwindow/document_chrome.h"
@@ -117,6 +118,47 @@ TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
     const auto shown = tk::TakeShownDialogs();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().text, "File renamed.");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// The open documents inside a renamed folder move with it: an unsaved edit stays and is
+// saved at the new path, without a question about a moved file; a closed file's recent
+// entry follows too.
+TEST_F(ExplorerTest, RenamingAFolderCarriesItsOpenDocumentsAlong) {
+    testfixture::WriteText(root_ + "sub/d.monkey", "' closed\n");
+    editor::OpenDocumentFiles({root_ + "sub/d.monkey"}, false);
+    Command(core::SWM_Close);
+    ASSERT_EQ(editor::RecentFileAt(0), root_ + "sub/d.monkey");
+    editor::OpenDocumentFiles({root_ + "sub/c.monkey"}, false);
+    ASSERT_EQ(ActivePath(), root_ + "sub/c.monkey");
+    tk::SetWidgetFocus(Editor());
+    ASSERT_TRUE(tk::SimulateText("Edited"));
+    ASSERT_TRUE(RunUntil([] { return Text().find("Edited") != std::string::npos; }));
+
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));  // "Folder renamed."
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "lib");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    RunMenuCommand(root_ + "sub/", core::SWM_BroRename);
+    Requesters().onShown = nullptr;
+    ASSERT_TRUE(Exists(root_ + "lib/c.monkey"));
+    EXPECT_FALSE(Exists(root_ + "sub"));
+    EXPECT_EQ(ActivePath(), root_ + "lib/c.monkey");
+    EXPECT_TRUE(editor::HasFlag(*Active(), editor::DocModified));
+    const std::string tab = controls::GetTabText(kFileTabBar, controls::GetSelectedTabIndex(kFileTabBar));
+    EXPECT_NE(tab.find("c.monkey"), std::string::npos) << tab;
+    EXPECT_EQ(editor::RecentFileAt(0), root_ + "lib/d.monkey");
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Folder renamed.");
+
+    // The window losing and regaining the keyboard looks at the file again: it is there.
+    tk::SetWidgetFocus(kFileTabBar);
+    tk::SetWidgetFocus(Editor());
+    Command(core::SWM_Save);
+    EXPECT_EQ(testfixture::ReadText(root_ + "lib/c.monkey"), "Edited\n");
+    EXPECT_FALSE(Exists(root_ + "sub/c.monkey"));
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }
 
