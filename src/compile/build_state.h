@@ -83,6 +83,7 @@ struct BuildHooks {
 struct ToolRun {
     tk::ChildProcess process = tk::kNoChild;
     std::string tempFile;  // "" when it has none
+    std::string shownName;  // a tool whose output the build log shows; "" for none
 };
 
 struct BuildState {
