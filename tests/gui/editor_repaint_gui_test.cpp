@@ -222,11 +222,19 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
         const std::string before = CaretText();
         const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
         paints_ = 0;
+        // The drawing waits until the program has answered the input, however slowly the
+        // input and the answer come: then the passes counted are those it asked for.
+        tk::HoldWindowPaints(mainwindow::kMainWindow, true);
         ASSERT_TRUE(c.give());
         EXPECT_TRUE(testing_gui::RunProgramUntil([&] {
             return editor::GetEditorCaret(editor) != caret ||
                    editor::GetEditorFirstVisibleLine(editor) != firstLine;
         }));
+        RunQueued();
+        tk::HoldWindowPaints(mainwindow::kMainWindow, false);
+        EXPECT_TRUE(testing_gui::RunProgramUntil(
+            [&] { return paints_ > 0 && tk::CountWindowPaintPasses(mainwindow::kMainWindow) > passes; }));
+        // A paint the program asks for later (an animation, a second layout) comes meanwhile.
         RunFor(kWatchMs);
         EXPECT_EQ(paints_, 1);
         EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
