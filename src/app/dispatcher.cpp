@@ -641,7 +641,8 @@ void HandleMainWindowEvent(const tk::ToolkitEvent& event) {
         case tk::SystemQuitEvent:
             // Notices answer themselves until the program has ended, unless the user
             // keeps it running.
-            if (editor::CloseAllDocuments(true, nullptr) != editor::kDocumentDone) tk::AnswerNoticesAlone(false);
+            if (editor::CloseAllDocuments(true, nullptr) != editor::kDocumentDone)
+                tk::AnswerNoticesAlone(false);
             break;
         case core::kHandOverEvent:
             ReceiveHandOver();

@@ -16,8 +16,8 @@
 #include "logic/external_tools.h"
 #include "logic/paths.h"
 #include "logic/targets.h"
-#include "logic/translations.h"
 #include "logic/tool_macros.h"
+#include "logic/translations.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
@@ -141,7 +141,8 @@ void ShowToolLines(tk::ChildProcess child) {
 void ShowToolEnd(tk::ChildProcess child, const std::string& name, std::optional<int> exitCode) {
     while (tk::IsChildLineReady(child)) ShowToolLines(child);
     const std::string code = exitCode ? std::to_string(*exitCode) : "?";
-    Output().appendLine(BuildLogView, core::TranslateWithValues(kToolEndedKey, {{"NAME", name}, {"CODE", code}}),
+    Output().appendLine(BuildLogView,
+                        core::TranslateWithValues(kToolEndedKey, {{"NAME", name}, {"CODE", code}}),
                         kOutputStyleResult);
 }
 
@@ -275,7 +276,8 @@ void SweepEndedTools() {
     std::erase_if(Builds().toolRuns, [](const ToolRun& run) {
         if (!run.shownName.empty()) ShowToolLines(run.process);
         if (!HasEnded(run.process)) return false;
-        if (!run.shownName.empty()) ShowToolEnd(run.process, run.shownName, tk::GetChildExitCode(run.process));
+        if (!run.shownName.empty())
+            ShowToolEnd(run.process, run.shownName, tk::GetChildExitCode(run.process));
         tk::CloseChildProcess(run.process);
         RemoveFile(run.tempFile);
         return true;

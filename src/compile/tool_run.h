@@ -25,7 +25,8 @@ void RunShortcutTools(int command);
 // wait or `limitMs` passes. A child that ends at once shows no requester. The child is
 // neither stopped nor closed here.
 // With `showLines` the child's output goes to the build log meanwhile.
-ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int limitMs, bool showLines = false);
+ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int limitMs,
+                         bool showLines = false);
 // Takes a started child nobody waits for: once it has ended it is closed and its
 // temporary copy (when not "") removed. With a name its output lines go to the build
 // log as they come, and a line with the name and the exit code ends them.

@@ -226,8 +226,8 @@ bool IsValidEntryName(std::string_view name, const core::PlatformRules& rules) {
                         [&](char c) { return c == '\0' || c == '/' || core::IsPathSeparator(c, rules); });
 }
 
-ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view newName, const EntryMover& move,
-                                       const core::PlatformRules& rules) {
+ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view newName,
+                                       const EntryMover& move, const core::PlatformRules& rules) {
     const bool folder = EndsWithSeparator(path, rules) || IsFolderPath(path);
     const std::string source = WithoutTrailingSeparators(path, rules);
     const std::string oldName = core::GetLastPathPart(source, rules);

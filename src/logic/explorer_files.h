@@ -129,7 +129,8 @@ using EntryMover = std::function<EntryMove(const std::string& from, const std::s
 // same folder. Nothing happens for an empty or unchanged name. An existing target is
 // never replaced ("Messages.NameExists"); a change of letter case alone is allowed where
 // the file system ignores case.
-ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view newName, const EntryMover& move,
+ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view newName,
+                                       const EntryMover& move,
                                        const core::PlatformRules& rules = core::CurrentPlatformRules());
 // Creates the empty file folder + name; an existing file is never emptied.
 ExplorerFileResult CreateExplorerFile(const std::string& folder, std::string_view name,

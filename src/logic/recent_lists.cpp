@@ -76,7 +76,8 @@ bool MoveRecentPaths(RecentList& list, std::string_view from, std::string_view t
 
 void MoveFilePositions(FilePositionList& list, std::string_view from, std::string_view to,
                        const core::PlatformRules& rules) {
-    MovePaths(list.entries, from, to, rules, [](FilePositionEntry& entry) -> std::string& { return entry.path; });
+    MovePaths(list.entries, from, to, rules,
+              [](FilePositionEntry& entry) -> std::string& { return entry.path; });
 }
 
 RecentList MakeRecentFileList() {

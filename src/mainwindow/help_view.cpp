@@ -241,7 +241,8 @@ void BuildHelpIndex(int view) {
         editor::SortCompletionWords(tables);
     }
     if (update.navigateToStart) ShowHelpPage(view, GetHelpStartUrl());
-    if (update.showNotFound) ShowHelpHtml(view, CompilerPath().empty() ? NoInstallationPage() : kHelpNotFoundPage);
+    if (update.showNotFound)
+        ShowHelpHtml(view, CompilerPath().empty() ? NoInstallationPage() : kHelpNotFoundPage);
 }
 
 void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {

@@ -55,7 +55,8 @@ RenameResult RenameFolderOverPlaceholder(const std::string& from, const std::str
 
 RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to) {
     if (from.empty() || to.empty()) return RenameResult::Failed;
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return RenameResult::Renamed;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return RenameResult::Renamed;
     const int error = errno;
     if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return FromErrno(error);
     struct stat info {};

@@ -3,8 +3,8 @@
 #include "toolkit/process.h"
 
 #include <dirent.h>
-#include <glib.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>

@@ -269,8 +269,7 @@ TEST_F(ExternalToolsTest, AVisibleToolsOutputComesInTheBuildLogWithItsNameAndExi
     const std::string text = log();
     for (const std::string& name : {"Echo", "Waited"}) {
         SCOPED_TRACE(name);
-        const std::string lines =
-            file + "\nwarning: " + name + "\n'" + name + "' ended with exit code 3.";
+        const std::string lines = file + "\nwarning: " + name + "\n'" + name + "' ended with exit code 3.";
         EXPECT_NE(text.find(lines), std::string::npos) << text;
     }
     EXPECT_EQ(text.find("Quiet"), std::string::npos) << text;

@@ -253,7 +253,8 @@ class HelpWithoutInstallation : public SidebarTest {
         ASSERT_NO_FATAL_FAILURE(Start());
     }
     // The one box a command showed (answered OK); "" when it showed none or several.
-    static std::string BoxOf(int command, const std::function<bool()>& shown = [] { return true; }) {
+    static std::string BoxOf(
+        int command, const std::function<bool()>& shown = [] { return true; }) {
         tk::TakeShownDialogs();
         tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));
         Command(command);

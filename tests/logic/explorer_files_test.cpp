@@ -195,7 +195,8 @@ void ExpectResult(const ExplorerFileResult& result, bool done, const std::string
 TEST(ExplorerFiles, RenamesFilesAndFolders) {
     TempFolder root;
     WriteText(root.path + "/old.monkey", "code");
-    auto result = mainwindow::RenameExplorerEntry(root.path + "/old.monkey", "new.monkey", MoveEntry, kLinuxRules);
+    auto result =
+        mainwindow::RenameExplorerEntry(root.path + "/old.monkey", "new.monkey", MoveEntry, kLinuxRules);
     ExpectResult(result, true, "Messages.FileRenamed", "file");
     EXPECT_EQ(result.path, root.path + "/new.monkey");
     EXPECT_EQ(ReadText(root.path + "/new.monkey"), "code");
@@ -208,17 +209,18 @@ TEST(ExplorerFiles, RenamesFilesAndFolders) {
     EXPECT_TRUE(fs::is_directory(root.path + "/source/deep"));
 
     // Nothing to do: no answer, the same name.
-    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "", MoveEntry, kLinuxRules), false, "",
-                 "empty");
-    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "new.monkey", MoveEntry, kLinuxRules), false,
-                 "", "unchanged");
+    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "", MoveEntry, kLinuxRules),
+                 false, "", "empty");
+    ExpectResult(
+        mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "new.monkey", MoveEntry, kLinuxRules),
+        false, "", "unchanged");
     // A change of letter case alone is a rename on Linux.
     result = mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "New.monkey", MoveEntry, kLinuxRules);
     ExpectResult(result, true, "Messages.FileRenamed", "case");
     EXPECT_TRUE(fs::exists(root.path + "/New.monkey"));
 
-    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/gone.txt", "here.txt", MoveEntry, kLinuxRules), false,
-                 "Messages.FileNotRenamed", "missing");
+    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/gone.txt", "here.txt", MoveEntry, kLinuxRules),
+                 false, "Messages.FileNotRenamed", "missing");
 }
 
 TEST(ExplorerFiles, RenameNeverReplacesAnything) {
@@ -279,8 +281,8 @@ TEST(ExplorerFiles, RefusesNamesThatAreNotNames) {
     WriteText(root.path + "/a.txt", "first");
     for (const std::string& name :
          std::vector<std::string>{"../escaped.txt", "sub/a.txt", ".", "..", std::string("a\0b", 3)}) {
-        ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/a.txt", name, MoveEntry, kLinuxRules), false,
-                     "Messages.NameNotValid", "rename " + name);
+        ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/a.txt", name, MoveEntry, kLinuxRules),
+                     false, "Messages.NameNotValid", "rename " + name);
         ExpectResult(mainwindow::CreateExplorerFile(root.path + "/", name, kLinuxRules), false,
                      "Messages.NameNotValid", "file " + name);
         ExpectResult(mainwindow::CreateExplorerFolder(root.path + "/", name, kLinuxRules), false,

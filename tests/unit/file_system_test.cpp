@@ -252,7 +252,8 @@ TEST(FileSystem, ARenameNeverReplacesWhatHasTheNewName) {
         {file, root.path + "/c.txt", tk::RenameResult::Renamed},
         {folder, root.path + "/lib", tk::RenameResult::Renamed},
     };
-    for (const Case& c : cases) EXPECT_EQ(tk::RenameWithoutReplacing(c.from, c.to), c.result) << c.from << " -> " << c.to;
+    for (const Case& c : cases)
+        EXPECT_EQ(tk::RenameWithoutReplacing(c.from, c.to), c.result) << c.from << " -> " << c.to;
     EXPECT_EQ(testfixture::ReadText(root.path + "/c.txt"), "first");
     EXPECT_EQ(testfixture::ReadText(root.path + "/b.txt"), "second");
     EXPECT_TRUE(fs::is_empty(root.path + "/empty"));

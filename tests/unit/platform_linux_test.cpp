@@ -127,7 +127,7 @@ TEST_F(LinuxFileManager, PropertiesAreShownByTheFileManagerElseTheFolderOpens) {
 
 // Sets an environment variable for a scope, then puts back what was there.
 class ScopedVariable {
-public:
+  public:
     ScopedVariable(const char* name, const std::string& value) : name_(name) {
         const char* before = std::getenv(name);
         had_ = before != nullptr;
@@ -143,7 +143,7 @@ public:
     ScopedVariable(const ScopedVariable&) = delete;
     ScopedVariable& operator=(const ScopedVariable&) = delete;
 
-private:
+  private:
     const char* name_;
     bool had_ = false;
     std::string before_;

@@ -509,7 +509,7 @@ RenameResult RenameWithoutReplacing(const std::string& from, const std::string& 
     if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), 0)) return RenameResult::Renamed;
     const DWORD error = GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
-                                                                        : RenameResult::Failed;
+                                                                       : RenameResult::Failed;
 }
 
 namespace {
