@@ -187,11 +187,8 @@ TEST(Paths, FollowsARenamedFileOrFolder) {
         {kLinuxRules, "/p/a.txt", "/p/src/", "/p/lib/", std::nullopt},
         {kLinuxRules, "", "/p/src/", "/p/lib/", std::nullopt},
         // The rest keeps its spelling where the folder matched ignoring case.
-        {
-            kWindowsRules,
-            "C:\P\Src\Main.monkey",
-            "c:\p\src\", " c :\p\lib\", " c :\p\lib\Main.monkey "},
-        };
+        {kWindowsRules, "C:\\P\\Src\\Main.monkey", "c:\\p\\src\\", "c:\\p\\lib\\", "c:\\p\\lib\\Main.monkey"},
+    };
     for (const Case& c : cases)
         EXPECT_EQ(core::PathAfterRename(c.path, c.from, c.to, c.rules), c.after) << c.path << " " << c.from;
 }
