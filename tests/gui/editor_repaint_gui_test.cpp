@@ -220,7 +220,6 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
         const int caret = editor::GetEditorCaret(editor);
         const int firstLine = editor::GetEditorFirstVisibleLine(editor);
         const std::string before = CaretText();
-        const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
         paints_ = 0;
         // The drawing waits until the program has answered the input, however slowly the
         // input and the answer come: then the passes counted are those it asked for.
@@ -231,6 +230,8 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
                    editor::GetEditorFirstVisibleLine(editor) != firstLine;
         }));
         RunQueued();
+        // While held the frames draw nothing: the passes that count come after.
+        const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
         tk::HoldWindowPaints(mainwindow::kMainWindow, false);
         EXPECT_TRUE(testing_gui::RunProgramUntil(
             [&] { return paints_ > 0 && tk::CountWindowPaintPasses(mainwindow::kMainWindow) > passes; }));

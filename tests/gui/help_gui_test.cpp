@@ -327,7 +327,8 @@ TEST_F(HelpWithoutInstallation, WithoutAnOpenerAWebPageSaysWhyItDidNotOpen) {
 TEST_F(HelpWithoutInstallation, TheVersionCommandOpensTheProgramsVersionsFile) {
     const std::string programFolder = fs::path(VOSTREL_BINARY).parent_path().string() + "/";
     core::SettingsLocation().programFolderSource = [programFolder] { return programFolder; };
-    StartWith();
+    WriteSettings("[Window]\nSidebarPanel=" + std::to_string(kSidebarCodeTab) + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
     Command(core::SWM_Versions);
     ASSERT_NE(editor::ActiveDocument(), nullptr);
     EXPECT_EQ(ActivePath(), programFolder + "versions.txt");

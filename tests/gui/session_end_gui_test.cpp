@@ -162,16 +162,36 @@ Window FindDialogOfProcess(Display* display, pid_t pid) {
     return 0;
 }
 
-// The real program with a notice on the screen (a folder given to open): the signal
-// answers it, and the program ends as a quit with nothing unsaved does.
+void ClickInto(Display* display, Window window, int x, int y);
+
+// Ctrl and a key pressed together in the window that has the keyboard.
+void PressWithCtrl(Display* display, KeySym key) {
+    const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+    XFlush(display);
+}
+
+// The real program with a notice on the screen (Help Contents without an installation
+// says that no documentation was found): the signal answers the notice, and the program
+// ends as a quit with nothing unsaved does.
 TEST(SignalQuitOfTheProgram, ANoticeOnTheScreenDoesNotHoldIt) {
-    const std::string folder = std::string(std::getenv("HOME")) + "/a folder";
-    fs::create_directories(folder);
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    const pid_t pid = real_program::StartProgram({folder});
+    const pid_t pid = real_program::StartProgram({});
+    const Window window = real_program::WaitForWindowOfProcess(display, pid);
     Window notice = 0;
-    for (int waited = 0; !notice && waited < real_program::kWaitLimitMs; waited += real_program::kPollMs) {
+    for (int waited = 0; window && !notice && waited < real_program::kWaitLimitMs;
+         waited += real_program::kPollMs) {
+        // Pressed again until the notice shows: the first keys may come before the window
+        // takes them.
+        if (waited % 2000 == 0) {
+            ClickInto(display, window, 200, 200);
+            PressWithCtrl(display, XK_F1);
+        }
         notice = FindDialogOfProcess(display, pid);
         if (!notice) std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kPollMs));
     }

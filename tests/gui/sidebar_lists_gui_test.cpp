@@ -148,7 +148,9 @@ TEST_F(ExplorerTest, RenamingAFolderCarriesItsOpenDocumentsAlong) {
     EXPECT_TRUE(editor::HasFlag(*Active(), editor::DocModified));
     const std::string tab = controls::GetTabText(kFileTabBar, controls::GetSelectedTabIndex(kFileTabBar));
     EXPECT_NE(tab.find("c.monkey"), std::string::npos) << tab;
-    EXPECT_EQ(editor::RecentFileAt(0), root_ + "lib/d.monkey");
+    const std::vector<std::string>& recent = editor::RecentLists().files.paths;
+    EXPECT_NE(std::find(recent.begin(), recent.end(), root_ + "lib/d.monkey"), recent.end());
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), root_ + "sub/d.monkey"), recent.end());
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Folder renamed.");
@@ -344,7 +346,17 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     std::string text = "Strict\n";
     for (int i = 0; i < kClasses; ++i)
         text += "Class C" + std::to_string(i) + "\n\tMethod M:Void()\n\tEnd\nEnd\n";
-    StartWith(text);
+    // The large file is opened once the window stands and shows an outline: what its list
+    // draws then is the fill's doing, not the window being laid out while the start-up
+    // is slow.
+    StartWith(kShapes);
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == 5; }));
+    RunQueued();
+    const std::string large = folder_ + "/large.monkey";
+    testfixture::WriteText(large, text);
+    editor::OpenDocumentFiles({large}, false);
+    ASSERT_EQ(ActivePath(), large);
+    list_ = ActiveOutline();
     const std::size_t rows = 2 + 2 * kClasses;
     ASSERT_TRUE(RunUntil(
         [&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(editor::ActiveDocument()->id); }));
