@@ -98,7 +98,11 @@ class EditorRepaint : public ProgramTest {
 
     void CountPaints() {
         tk::SetEditorNotifyCallback(Editor(), [this](int widget, const tk::EditorNotification& n) {
-            if (n.code == sci::SCN_PAINTED) ++paints_;
+            if (n.code == sci::SCN_PAINTED && ++paints_ == 1) {
+                // What the window's pass that drew the text drew beside it.
+                passesAtFirstPaint_ = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
+                caretTextAtFirstPaint_ = CaretText();
+            }
             editor::HandleEditorNotification(widget, n);
         });
     }
@@ -190,6 +194,8 @@ class EditorRepaint : public ProgramTest {
     }
 
     int paints_ = 0;
+    long passesAtFirstPaint_ = 0;
+    std::string caretTextAtFirstPaint_;
 };
 
 TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
@@ -238,7 +244,11 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
         // A paint the program asks for later (an animation, a second layout) comes meanwhile.
         RunFor(kWatchMs);
         EXPECT_EQ(paints_, 1);
-        EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
+        // The text was drawn in the first pass after the drawing was let go, and the caret
+        // text was set by then, so that pass drew it too. (Later passes of other parts of
+        // the window, such as a panel's timer, are not this input's.)
+        EXPECT_EQ(passesAtFirstPaint_ - passes, 1);
+        EXPECT_EQ(caretTextAtFirstPaint_, ExpectedCaretText(editor));
         EXPECT_EQ(CaretText(), ExpectedCaretText(editor));
         if (c.movesCaret) {
             EXPECT_NE(CaretText(), before);
