@@ -244,10 +244,11 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
         // A paint the program asks for later (an animation, a second layout) comes meanwhile.
         RunFor(kWatchMs);
         EXPECT_EQ(paints_, 1);
-        // The text was drawn in the first pass after the drawing was let go, and the caret
-        // text was set by then, so that pass drew it too. (Later passes of other parts of
-        // the window, such as a panel's timer, are not this input's.)
-        EXPECT_EQ(passesAtFirstPaint_ - passes, 1);
+        // The text was drawn in the first pass after the drawing was let go (no pass had
+        // ended before it), and the caret text was set by then, so that pass drew it too.
+        // (Later passes of other parts of the window, such as a panel's timer, are not
+        // this input's.)
+        EXPECT_EQ(passesAtFirstPaint_, passes);
         EXPECT_EQ(caretTextAtFirstPaint_, ExpectedCaretText(editor));
         EXPECT_EQ(CaretText(), ExpectedCaretText(editor));
         if (c.movesCaret) {
