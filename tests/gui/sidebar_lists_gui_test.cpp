@@ -368,6 +368,14 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     EXPECT_LE(shown.rowsDrawn, 2 * (shown.rowsPerPage + 1));
     const std::int64_t drawn = shown.rowsDrawn;
 
+    // The parse the lexer timer asks for after the load has come and gone: the program
+    // is at rest before the edit.
+    editor::EditorDocument* document = editor::ActiveDocument();
+    const auto atRest = [&] {
+        return !editor::HasPendingParse(document->pendingParse) && !IsOutlineFilling(document->id);
+    };
+    ASSERT_TRUE(RunUntil(atRest));
+
     // One class renamed in the middle: the refill measures only that row's text again.
     int measured = 0;
     controls::Hooks().textWidth = [&](int font, const std::string& t) {
@@ -376,11 +384,10 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
         if (outlineRow) ++measured;
         return tk::MeasureTextWidth(font, t);
     };
-    editor::EditorDocument* document = editor::ActiveDocument();
     const int at = static_cast<int>(text.find("Class C1500\n")) + 6;
     editor::ReplaceEditorRange(document->editor, at, at + 5, "Renamed");
     editor::ParseSourceOutline(document);
-    ASSERT_TRUE(RunUntil([&] { return !IsOutlineFilling(document->id); }));
+    ASSERT_TRUE(RunUntil(atRest));
     controls::ResetControlHooks();
     EXPECT_EQ(RowTexts(list_)[1 + 2 * 1500], "Renamed");
     EXPECT_EQ(measured, 1);
