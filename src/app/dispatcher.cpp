@@ -54,6 +54,7 @@
 #include "mainwindow/toolbar.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
@@ -638,7 +639,10 @@ void HandleMainWindowEvent(const tk::ToolkitEvent& event) {
             HandleCloseRequest();
             break;
         case tk::SystemQuitEvent:
-            editor::CloseAllDocuments(true, nullptr);
+            // Notices answer themselves until the program has ended, unless the user
+            // keeps it running.
+            if (editor::CloseAllDocuments(true, nullptr) != editor::kDocumentDone)
+                tk::AnswerNoticesAlone(false);
             break;
         case core::kHandOverEvent:
             ReceiveHandOver();

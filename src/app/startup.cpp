@@ -35,6 +35,7 @@
 #include "logic/runtime_names.h"
 #include "logic/text_helpers.h"
 #include "logic/themes.h"
+#include "logic/translations.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/explorer_panel.h"
 #include "mainwindow/find_window.h"
@@ -52,6 +53,7 @@
 #include "toolkit/events.h"
 #include "toolkit/file_system.h"
 #include "toolkit/form_widgets.h"
+#include "toolkit/process.h"
 #include "toolkit/session_end.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -236,6 +238,14 @@ void OpenCommandLineSession() {
 // The display went away with the windows: no one can be asked about saving, so the
 // unsaved texts go to the recovery folder first, then the settings are written (they
 // keep the open files). Nothing here may touch a window.
+// Nothing opened a page or file handed to the desktop: the user hears why.
+void TellNothingOpened(const std::string& target) {
+    const bool file = !target.empty() && target.front() == '/';
+    const std::string text = file ? core::TranslateWithValue("FILE", target, "Messages.NoOpenerForFile")
+                                  : core::TranslateWithValue("ADDRESS", target, "Messages.NoOpenerForPage");
+    tk::MessageBox(core::kProductName, text, tk::MessageWarning);
+}
+
 void SaveWorkForLostDisplay() {
     editor::WriteRecoveryFiles();
     core::WriteSettings();
@@ -318,6 +328,7 @@ int StartProgram(int argc, char** argv) {
     // questions; a lost display keeps the unsaved texts for the next start.
     tk::WatchQuitSignals(mainwindow::kMainWindow);
     tk::SetDisplayLostHandler(SaveWorkForLostDisplay);
+    tk::SetOpenFailedHandler(TellNothingOpened);
     if (!mainwindow::CreateFindWindow()) return ExitWithError(kFindWindowFailedText);
     for (int entry : {mainwindow::kFindTextEntry, mainwindow::kReplaceTextEntry})
         platform::Roles().entryCreated(tk::NativeWidgetId(entry));

@@ -82,7 +82,8 @@ struct BuildHooks {
 // temporary copy removed, once it has ended.
 struct ToolRun {
     tk::ChildProcess process = tk::kNoChild;
-    std::string tempFile;  // "" when it has none
+    std::string tempFile;   // "" when it has none
+    std::string shownName;  // a tool whose output the build log shows; "" for none
 };
 
 struct BuildState {

@@ -32,6 +32,7 @@ constexpr const char* kRebuildingHelpKey = "Messages.RebuildingHelp";
 constexpr const char* kFileNotFoundKey = "Messages.FileNotFound";
 constexpr const char* kFileNotRunKey = "Messages.FileNotRun";
 constexpr const char* kFilePlaceholder = "FILE";
+constexpr const char* kNoInstallationKey = "Messages.NoInstallation";
 
 bool NamesFile(const std::string& path) {
     return core::PathProbe(path) >= 0;
@@ -65,7 +66,10 @@ void DeleteEmptyFolder(const std::string& path) {
 
 void RebuildHelpDocs() {
     const std::string& compiler = GetCompilerPath();
-    if (compiler.empty()) return;
+    if (compiler.empty()) {
+        ShowWarning(core::Translate(kNoInstallationKey));
+        return;
+    }
     const std::string builder = GetMakedocsPath(compiler);
     if (!NamesFile(builder)) {
         ShowWarning(TranslateWith(kFileNotFoundKey, kFilePlaceholder, builder));

@@ -17,6 +17,7 @@
 #include "logic/paths.h"
 #include "logic/targets.h"
 #include "logic/tool_macros.h"
+#include "logic/translations.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
@@ -31,6 +32,10 @@ constexpr int kQuietWaitMs = 300;
 constexpr int kQuietWaitSliceMs = 5;
 // New random names tried for the temporary copy when one is taken.
 constexpr int kTempNameAttempts = 16;
+// A shown tool's lines taken at one look: a flood waits for the next look rather than
+// holding the window.
+constexpr std::size_t kToolLinesPerLook = 1000;
+constexpr const char* kToolEndedKey = "Messages.ToolEnded";
 
 // What one trigger's run knows; the macro values are shared by its tools.
 struct TriggerRun {
@@ -120,6 +125,27 @@ std::string MakeToolTempCopy(const ToolTempCopy& copy, const editor::EditorDocum
     return "";
 }
 
+// The lines a shown tool wrote since the last look, into the build log in one step.
+void ShowToolLines(tk::ChildProcess child) {
+    std::vector<tk::OutputLine> taken;
+    if (tk::TakeChildLines(child, kToolLinesPerLook, taken) == 0) return;
+    std::vector<ShownLine> lines;
+    lines.reserve(taken.size());
+    for (tk::OutputLine& line : taken) lines.push_back({std::move(line.text), kOutputStyleDefault});
+    Output().appendLines(BuildLogView, lines);
+    Output().showView(BuildLogView);
+    Output().revealLog();
+}
+
+// The rest of an ended tool's lines and the line that closes them.
+void ShowToolEnd(tk::ChildProcess child, const std::string& name, std::optional<int> exitCode) {
+    while (tk::IsChildLineReady(child)) ShowToolLines(child);
+    const std::string code = exitCode ? std::to_string(*exitCode) : "?";
+    Output().appendLine(BuildLogView,
+                        core::TranslateWithValues(kToolEndedKey, {{"NAME", name}, {"CODE", code}}),
+                        kOutputStyleResult);
+}
+
 void TellOutcome(const ToolRunOutcome& outcome) {
     if (outcome.warningKey) ShowWarning(ToolWarningText(outcome));
 }
@@ -129,8 +155,11 @@ tk::ChildProcess StartTool(const ToolLaunch& launch) {
     tk::ChildOptions options;
     options.workingFolder = launch.workingFolder;
     options.environment = launch.environment;  // the tool's own; ours stays as it is
-    options.discardOutput = true;
-    // A hidden tool needs nothing more here: children of this build have no window.
+    // A tool that is not hidden shows what it writes in the build log, both streams in
+    // the order written; a hidden one is heard nowhere. (No child of this build gets a
+    // window of its own.)
+    options.discardOutput = launch.hidden;
+    options.mergeErrorOutput = !launch.hidden;
     if (launch.throughCommandInterpreter) return tk::StartCommandInterpreter(launch.commandLine, options);
     return tk::StartChildProcess(launch.program, launch.args, options);
 }
@@ -171,16 +200,19 @@ bool RunTool(const ExternalTool& tool, TriggerRun& run) {
         TellOutcome(outcome);
         return outcome.ok;
     }
+    const std::string shownName = launch.hidden ? std::string() : tool.name;
     if (!launch.waitForEnd) {
-        WatchToolRun(child, tempFile);
+        WatchToolRun(child, tempFile, shownName);
         return JudgeToolRun(tool, true, std::nullopt).ok;
     }
-    const ToolWaitEnd end = WaitForChild(child, ToolRunningStatus(tool), Builds().toolWaitLimitMs);
+    const ToolWaitEnd end =
+        WaitForChild(child, ToolRunningStatus(tool), Builds().toolWaitLimitMs, !shownName.empty());
     std::optional<int> exitCode;
     if (end == ToolWaitEnd::TimedOut) {
-        WatchToolRun(child, tempFile);
+        WatchToolRun(child, tempFile, shownName);
     } else {
         if (end == ToolWaitEnd::Ended) exitCode = tk::GetChildExitCode(child);
+        if (!shownName.empty() && end == ToolWaitEnd::Ended) ShowToolEnd(child, shownName, exitCode);
         tk::CloseChildProcess(child);  // stops a tool the user stopped, with what it started
         RemoveFile(tempFile);
     }
@@ -219,13 +251,14 @@ void RunShortcutTools(int command) {
     if (trigger >= 0) PassToolTrigger(trigger, editor::ActiveDocument());
 }
 
-ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int limitMs) {
+ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int limitMs, bool showLines) {
     const std::int64_t start = tk::ElapsedMs();
     const std::int64_t quietEnd = start + std::min(kQuietWaitMs, limitMs);
     while (!HasEnded(child) && tk::ElapsedMs() < quietEnd) tk::SleepMs(kQuietWaitSliceMs);
     if (HasEnded(child)) return ToolWaitEnd::Ended;
     bool timedOut = false;
     const bool ended = Output().waitWithStop(text, [&] {
+        if (showLines) ShowToolLines(child);
         if (HasEnded(child)) return true;
         timedOut = tk::ElapsedMs() - start >= limitMs;
         return timedOut;
@@ -234,14 +267,17 @@ ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int li
     return timedOut ? ToolWaitEnd::TimedOut : ToolWaitEnd::Ended;
 }
 
-void WatchToolRun(tk::ChildProcess child, const std::string& tempFile) {
-    Builds().toolRuns.push_back({child, tempFile});
+void WatchToolRun(tk::ChildProcess child, const std::string& tempFile, const std::string& shownName) {
+    Builds().toolRuns.push_back({child, tempFile, shownName});
     PollAt(kBuildPollIntervalMs);
 }
 
 void SweepEndedTools() {
     std::erase_if(Builds().toolRuns, [](const ToolRun& run) {
+        if (!run.shownName.empty()) ShowToolLines(run.process);
         if (!HasEnded(run.process)) return false;
+        if (!run.shownName.empty())
+            ShowToolEnd(run.process, run.shownName, tk::GetChildExitCode(run.process));
         tk::CloseChildProcess(run.process);
         RemoveFile(run.tempFile);
         return true;

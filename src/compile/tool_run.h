@@ -24,11 +24,15 @@ void RunShortcutTools(int command);
 // Waits for the child with the window answering, until it ends, the user stops the
 // wait or `limitMs` passes. A child that ends at once shows no requester. The child is
 // neither stopped nor closed here.
-ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int limitMs);
+// With `showLines` the child's output goes to the build log meanwhile.
+ToolWaitEnd WaitForChild(tk::ChildProcess child, const std::string& text, int limitMs,
+                         bool showLines = false);
 // Takes a started child nobody waits for: once it has ended it is closed and its
-// temporary copy (when not "") removed.
-void WatchToolRun(tk::ChildProcess child, const std::string& tempFile);
-// Closes the watched runs that have ended and removes their copies.
+// temporary copy (when not "") removed. With a name its output lines go to the build
+// log as they come, and a line with the name and the exit code ends them.
+void WatchToolRun(tk::ChildProcess child, const std::string& tempFile, const std::string& shownName = "");
+// Shows the watched runs' new lines, closes the runs that have ended and removes their
+// copies.
 void SweepEndedTools();
 // Shut-down: the watched runs still going are let go (they outlive the program); the
 // others are closed and their copies removed.

@@ -277,12 +277,18 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
 }
 
 void RenameDocumentFile(const std::string& oldPath, const std::string& newPath) {
-    EditorDocument* document = FindDocumentByPath(oldPath);
-    if (!document || newPath.empty() || !core::PathsEqual(document->path, oldPath)) return;
-    document->path = newPath;
-    document->name = core::PathFileName(newPath);
-    document->fileDate = tk::ReadFileStamp(newPath);
-    PublishDocumentEvent(DocumentEvent::Renamed, document);
+    if (oldPath.empty() || newPath.empty()) return;
+    for (auto& d : state.list) {
+        EditorDocument* document = d.get();
+        std::optional<std::string> moved = core::PathAfterRename(document->path, oldPath, newPath);
+        if (!moved) continue;
+        // The file itself is unchanged (a rename keeps its stamp): a change made outside
+        // before the rename is still noticed at the next save.
+        document->path = std::move(*moved);
+        document->name = core::PathFileName(document->path);
+        PublishDocumentEvent(DocumentEvent::Renamed, document);
+    }
+    MoveRecentPaths(oldPath, newPath);
 }
 
 int FreeDocument(EditorDocument* document) {

@@ -192,8 +192,10 @@ void ReorderDocuments(const std::vector<DocumentId>& order);
 // matches too; so does any path that reaches the same file (device and inode), such as
 // a symbolic or hard link. `other` is skipped (Save As looks for a different document).
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other = nullptr);
-// A file was renamed outside the editor: the open document of the old path (if any)
-// takes the new path and name.
+// A file or folder was renamed outside the editor (a folder's paths may end with a
+// separator): the open documents of the old path, or inside the old folder, take their
+// new paths and names, and so do their entries in the recent lists and the remembered
+// positions. Their unsaved edits stay and are saved at the new paths.
 void RenameDocumentFile(const std::string& oldPath, const std::string& newPath);
 int FreeDocument(EditorDocument* document);
 void ReopenClosedFile();

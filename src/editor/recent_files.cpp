@@ -56,6 +56,13 @@ void ForgetRecentPath(const std::string& path) {
     if (file || session) TellListsChanged();
 }
 
+void MoveRecentPaths(const std::string& from, const std::string& to) {
+    const bool file = MoveRecentPaths(state.files, from, to);
+    const bool session = MoveRecentPaths(state.sessions, from, to);
+    MoveFilePositions(state.positions, from, to);
+    if (file || session) TellListsChanged();
+}
+
 void ClearRecentFiles() {
     ClearRecentList(state.files);
     TellListsChanged();

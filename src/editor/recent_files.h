@@ -26,6 +26,9 @@ void AddRecentFile(const std::string& path);
 void AddRecentSession(const std::string& path);
 // Removes the path from both lists (a file or session that could not be opened).
 void ForgetRecentPath(const std::string& path);
+// A file or folder was renamed: its paths, and those of the files inside it, move in
+// both lists and in the remembered positions.
+void MoveRecentPaths(const std::string& from, const std::string& to);
 void ClearRecentFiles();
 void ClearRecentSessions();
 // The path in a slot of each list, "" for an empty slot.

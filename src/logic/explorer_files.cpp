@@ -227,7 +227,7 @@ bool IsValidEntryName(std::string_view name, const core::PlatformRules& rules) {
 }
 
 ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view newName,
-                                       const core::PlatformRules& rules) {
+                                       const EntryMover& move, const core::PlatformRules& rules) {
     const bool folder = EndsWithSeparator(path, rules) || IsFolderPath(path);
     const std::string source = WithoutTrailingSeparators(path, rules);
     const std::string oldName = core::GetLastPathPart(source, rules);
@@ -237,16 +237,23 @@ ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view
     const std::string parent = core::GetParentFolder(source, rules);
     if (parent.empty() || !AnythingAt(source)) return Say(false, failed, oldName);
     const std::string target = parent + std::string(newName);
+    bool sameEntry = false;
     if (AnythingAt(target)) {
         // Where names ignore letter case the target of "a" -> "A" is the file itself.
         std::error_code error;
-        const bool sameEntry =
-            core::EqualsNoCase(oldName, newName) && fs::equivalent(source, target, error) && !error;
+        sameEntry = core::EqualsNoCase(oldName, newName) && fs::equivalent(source, target, error) && !error;
         if (!sameEntry) return Say(false, "Messages.NameExists", newName);
     }
-    std::error_code error;
-    fs::rename(source, target, error);
-    if (error) return Say(false, failed, oldName);
+    if (sameEntry) {
+        std::error_code error;
+        fs::rename(source, target, error);
+        if (error) return Say(false, failed, oldName);
+    } else {
+        // Something may take the name after the check above; the move itself refuses then.
+        const EntryMove moved = move ? move(source, target) : EntryMove::Failed;
+        if (moved == EntryMove::TargetExists) return Say(false, "Messages.NameExists", newName);
+        if (moved != EntryMove::Moved) return Say(false, failed, oldName);
+    }
     return Say(true, folder ? "Messages.FolderRenamed" : "Messages.FileRenamed", newName,
                folder ? target + rules.separator : target);
 }
@@ -256,7 +263,9 @@ ExplorerFileResult CreateExplorerFile(const std::string& folder, std::string_vie
     ExplorerFileResult result;
     std::string path;
     if (!CheckNewEntry(folder, name, rules, result, path)) return result;
-    if (!core::CanCreateFile(path)) return Say(false, "Messages.FileNotCreated", name);
+    // Created exclusively: a file that appeared after the check is never emptied.
+    if (!core::CanCreateFile(path))
+        return Say(false, AnythingAt(path) ? "Messages.NameExists" : "Messages.FileNotCreated", name);
     result = Say(true, "", name, path);
     result.openInEditor = ClassifyFile(path, false, rules).openWay != OpenWithSystem;
     return result;
@@ -268,7 +277,10 @@ ExplorerFileResult CreateExplorerFolder(const std::string& folder, std::string_v
     std::string path;
     if (!CheckNewEntry(folder, name, rules, result, path)) return result;
     std::error_code error;
-    if (!fs::create_directory(path, error) || error) return Say(false, "Messages.FolderNotCreated", name);
+    // Made exclusively: a folder that appeared after the check is not taken for ours.
+    const bool made = fs::create_directory(path, error);
+    if (!made && !error) return Say(false, "Messages.NameExists", name);
+    if (!made) return Say(false, "Messages.FolderNotCreated", name);
     return Say(true, "", name, path + rules.separator);
 }
 

@@ -119,11 +119,18 @@ struct ExplorerFileResult {
 // no NUL byte.
 bool IsValidEntryName(std::string_view name, const core::PlatformRules& rules = core::CurrentPlatformRules());
 
+// How a rename went: done, refused because something has the new name, failed.
+enum class EntryMove { Moved, TargetExists, Failed };
+// Renames from -> to and never replaces what is at `to`, even when it appears after the
+// checks made here (the system's no-replace rename, given by the wiring).
+using EntryMover = std::function<EntryMove(const std::string& from, const std::string& to)>;
+
 // Renames the file or folder (a folder path may end with a separator) to the name in the
 // same folder. Nothing happens for an empty or unchanged name. An existing target is
 // never replaced ("Messages.NameExists"); a change of letter case alone is allowed where
 // the file system ignores case.
 ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view newName,
+                                       const EntryMover& move,
                                        const core::PlatformRules& rules = core::CurrentPlatformRules());
 // Creates the empty file folder + name; an existing file is never emptied.
 ExplorerFileResult CreateExplorerFile(const std::string& folder, std::string_view name,

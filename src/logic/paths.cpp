@@ -199,6 +199,18 @@ bool PathsEqual(std::string_view a, std::string_view b, const PlatformRules& rul
     return PathComparisonKey(a, rules) == PathComparisonKey(b, rules);
 }
 
+std::optional<std::string> PathAfterRename(std::string_view path, std::string_view from, std::string_view to,
+                                           const PlatformRules& rules) {
+    if (path.empty() || from.empty()) return std::nullopt;
+    if (PathsEqual(path, from, rules)) return std::string(to);
+    const std::string target(StripTrailingSeparators(to, rules));
+    for (std::size_t at = path.size(); at-- > 1;) {
+        if (!IsPathSeparator(path[at], rules)) continue;
+        if (PathsEqual(path.substr(0, at), from, rules)) return target + std::string(path.substr(at));
+    }
+    return std::nullopt;
+}
+
 std::int64_t PathProbe(const std::string& path) {
     if (path.empty()) return kPathMissing;
     std::error_code ec;

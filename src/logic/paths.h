@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,12 @@ std::string CleanFileName(std::string_view text);
 std::string PathComparisonKey(std::string_view path, const PlatformRules& rules = CurrentPlatformRules());
 // Exactly on Linux, ignoring letter case on Windows and macOS, after the above.
 bool PathsEqual(std::string_view a, std::string_view b, const PlatformRules& rules = CurrentPlatformRules());
+
+// Where the path is after the file or folder `from` was renamed to `to`: `to` for `from`
+// itself, `to` + the rest for a path inside the folder `from`; nothing for any other path.
+// Compared as PathsEqual compares; the rest keeps its spelling.
+std::optional<std::string> PathAfterRename(std::string_view path, std::string_view from, std::string_view to,
+                                           const PlatformRules& rules = CurrentPlatformRules());
 
 // --- The file system ---
 

@@ -1,7 +1,9 @@
 #include "logic/recent_lists.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "logic/ids.h"
 #include "logic/paths.h"
@@ -42,7 +44,41 @@ std::vector<RecentMenuItem> BuildMenuItems(const RecentList& list, std::size_t s
     return items;
 }
 
+// Renames the paths `pathOf` gives, then keeps the first of entries naming one file.
+template <typename Entries, typename PathOf>
+bool MovePaths(Entries& entries, std::string_view from, std::string_view to, const core::PlatformRules& rules,
+               PathOf pathOf) {
+    bool changed = false;
+    for (auto& entry : entries) {
+        std::string& path = pathOf(entry);
+        if (auto moved = core::PathAfterRename(path, from, to, rules)) {
+            path = std::move(*moved);
+            changed = true;
+        }
+    }
+    if (!changed) return false;
+    std::vector<std::string> seen;
+    std::erase_if(entries, [&](auto& entry) {
+        const std::string key = core::PathComparisonKey(pathOf(entry), rules);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) return true;
+        seen.push_back(key);
+        return false;
+    });
+    return true;
+}
+
 }  // namespace
+
+bool MoveRecentPaths(RecentList& list, std::string_view from, std::string_view to,
+                     const core::PlatformRules& rules) {
+    return MovePaths(list.paths, from, to, rules, [](std::string& path) -> std::string& { return path; });
+}
+
+void MoveFilePositions(FilePositionList& list, std::string_view from, std::string_view to,
+                       const core::PlatformRules& rules) {
+    MovePaths(list.entries, from, to, rules,
+              [](FilePositionEntry& entry) -> std::string& { return entry.path; });
+}
 
 RecentList MakeRecentFileList() {
     return RecentList{{}, kRecentFileSlots};

@@ -39,6 +39,11 @@ void AddRecentPath(RecentList& list, std::string_view path,
 bool ForgetRecentPath(RecentList& list, std::string_view path,
                       const core::PlatformRules& rules = core::CurrentPlatformRules());
 void ClearRecentList(RecentList& list);
+// The paths of a renamed file, or of the files in a renamed folder, take their new
+// names (PathAfterRename); a path that then names the same file as one nearer the front
+// is dropped. True when anything changed.
+bool MoveRecentPaths(RecentList& list, std::string_view from, std::string_view to,
+                     const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 // The text with every "~" doubled, so the menu shows it instead of taking it for the
 // mark of an access key.
@@ -79,6 +84,10 @@ struct FilePositionList {
 // appends one. A position without a path (an untitled document) is not kept.
 void RecordFilePosition(FilePositionList& list, const FilePositionEntry& taken,
                         const core::PlatformRules& rules = core::CurrentPlatformRules());
+
+// As MoveRecentPaths, for the remembered positions.
+void MoveFilePositions(FilePositionList& list, std::string_view from, std::string_view to,
+                       const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 struct FilePositionSettings {
     bool rememberPositions = false;

@@ -64,6 +64,18 @@ std::string AskName(const char* titleKey, const char* promptKey, const std::stri
     return RequesterText();
 }
 
+EntryMove MoveEntry(const std::string& from, const std::string& to) {
+    switch (tk::RenameWithoutReplacing(from, to)) {
+        case tk::RenameResult::Renamed:
+            return EntryMove::Moved;
+        case tk::RenameResult::Exists:
+            return EntryMove::TargetExists;
+        case tk::RenameResult::Failed:
+            break;
+    }
+    return EntryMove::Failed;
+}
+
 void RenameEntry(const std::string& path) {
     const bool folder = !path.empty() && core::IsPathSeparator(path.back());
     if (!folder) {
@@ -74,9 +86,10 @@ void RenameEntry(const std::string& path) {
     const std::string answer =
         AskName("Sidebar.Rename", folder ? "Sidebar.FolderName" : "Sidebar.FileName", name);
     if (answer.empty() || answer == name) return;
-    const ExplorerFileResult result = RenameExplorerEntry(path, answer);
-    // An open file follows its new name, in its tab and title too.
-    if (result.done && !folder) editor::RenameDocumentFile(path, result.path);
+    const ExplorerFileResult result = RenameExplorerEntry(path, answer, MoveEntry);
+    // Open files follow their new names, in their tabs and titles too: the renamed file,
+    // or every file inside the renamed folder.
+    if (result.done) editor::RenameDocumentFile(path, result.path);
     Say(result);
     FillExplorer(state.folder);
 }

@@ -42,6 +42,10 @@ constexpr const char* kProgramHomePage = "";
 // the language's website and forums open nothing.
 constexpr const char* kLanguagePublicPage = "";
 constexpr int kHelpRowPadding = 4;
+constexpr const char* kNoInstallationPageKey = "Sidebar.HelpNoInstall";
+constexpr const char* kNoHelpKey = "Messages.NoHelpFound";
+constexpr const char* kNoLanguagePageKey = "Messages.NoLanguagePage";
+constexpr const char* kNoWebsiteKey = "Messages.NoWebsite";
 constexpr int kStartSize = 100;
 
 HelpViewState state;
@@ -84,6 +88,42 @@ editor::HelpSource CurrentHelpSource() {
         return found == state.help.index.end() ? std::string() : found->second;
     };
     return source;
+}
+
+// Says why a help or web command could not do its work.
+void SayWhy(const char* key) {
+    tk::MessageBox(core::kProductName, core::Translate(key), tk::MessageWarning);
+}
+
+// The translated text with its line breaks ("|") as HTML, its markup characters escaped.
+std::string TextAsHtml(const std::string& text) {
+    std::string html;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                html += "&amp;";
+                break;
+            case '<':
+                html += "&lt;";
+                break;
+            case '>':
+                html += "&gt;";
+                break;
+            case '|':
+                html += "<br>";
+                break;
+            default:
+                html += c;
+        }
+    }
+    return html;
+}
+
+// What the help shows while no installation is chosen: how to choose one.
+std::string NoInstallationPage() {
+    return "<html><head><meta charset='utf-8'></head><body style='font-family:sans-serif;"
+           "background-color:#FFFFFF;color:#555555;font-size:11pt;'>" +
+           TextAsHtml(core::Translate(kNoInstallationPageKey)) + "</body></html>";
 }
 
 void ShowHelpTabUnlessPoppedOut() {
@@ -201,7 +241,8 @@ void BuildHelpIndex(int view) {
         editor::SortCompletionWords(tables);
     }
     if (update.navigateToStart) ShowHelpPage(view, GetHelpStartUrl());
-    if (update.showNotFound) ShowHelpHtml(view, kHelpNotFoundPage);
+    if (update.showNotFound)
+        ShowHelpHtml(view, CompilerPath().empty() ? NoInstallationPage() : kHelpNotFoundPage);
 }
 
 void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {
@@ -387,11 +428,21 @@ void OpenMenuHelp() {
         return;
     }
     EnsureHelpView();
+    if (!state.help.available) {
+        // The help tab says how to choose an installation; the box says why no page came.
+        ShowHelpTabUnlessPoppedOut();
+        SayWhy(kNoHelpKey);
+        return;
+    }
     NavigateHelpHome(kHelpView);
 }
 
 void OpenProgramWebsite() {
-    if (*kProgramHomePage) ShowHelpUrl(kProgramHomePage, true, false);
+    if (!*kProgramHomePage) {
+        SayWhy(kNoWebsiteKey);
+        return;
+    }
+    ShowHelpUrl(kProgramHomePage, true, false);
 }
 
 void OpenLanguagePage(bool forums) {
@@ -401,7 +452,11 @@ void OpenLanguagePage(bool forums) {
         platform::OpenWithShell(address, false);
         return;
     }
-    if (*kLanguagePublicPage) ShowHelpUrl(kLanguagePublicPage, true, false);
+    if (!*kLanguagePublicPage) {
+        SayWhy(kNoLanguagePageKey);
+        return;
+    }
+    ShowHelpUrl(kLanguagePublicPage, true, false);
 }
 
 void OpenVersionsFile() {

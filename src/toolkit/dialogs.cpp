@@ -28,6 +28,17 @@ DialogScript& Script() {
     return script;
 }
 
+struct NoticeState {
+    bool answeredAlone = false;
+    // The notice on the screen (its native dialog exists only while it is shown).
+    wxMessageDialog* showing = nullptr;
+};
+
+NoticeState& Notices() {
+    static NoticeState notices;
+    return notices;
+}
+
 // Takes the scripted answer for a prompt; nullopt (counted as unexpected) when none of
 // that kind is next.
 std::optional<ScriptedAnswer> TakeAnswer(int kind, const std::string& title, const std::string& text,
@@ -88,10 +99,24 @@ bool DialogsScripted() {
 }
 }  // namespace internal
 
+void AnswerNoticesAlone(bool on) {
+    NoticeState& notices = Notices();
+    notices.answeredAlone = on;
+    if (!on || !notices.showing) return;
+    // The box runs GTK's own loop, which ends with the response given here.
+    if (GtkWidget* box = notices.showing->GetHandle(); box && GTK_IS_DIALOG(box))
+        gtk_dialog_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+}
+
+bool AreNoticesAnsweredAlone() {
+    return Notices().answeredAlone;
+}
+
 int MessageBox(const std::string& title, const std::string& text, int style, int buttons) {
     const int unanswered = buttons == MessageOk            ? AnswerOk
                            : buttons == MessageYesNoCancel ? AnswerCancel
                                                            : AnswerNo;
+    if (buttons == MessageOk && Notices().answeredAlone) return AnswerOk;
     if (Script().on) {
         auto a = TakeAnswer(DialogMessage, title, text, buttons);
         if (a) return a->answer;
@@ -110,7 +135,10 @@ int MessageBox(const std::string& title, const std::string& text, int style, int
     wxMessageDialog dialog(ActiveTopWindow(), internal::ToWx(text), internal::ToWx(title), flags);
     const guint realize = g_signal_lookup("realize", GTK_TYPE_WIDGET);
     const gulong hook = g_signal_add_emission_hook(realize, 0, OnWidgetRealized, nullptr, nullptr);
+    wxMessageDialog* const before = Notices().showing;
+    if (buttons == MessageOk) Notices().showing = &dialog;
     const int answer = dialog.ShowModal();
+    Notices().showing = before;
     g_signal_remove_emission_hook(realize, hook);
     switch (answer) {
         case wxID_YES:

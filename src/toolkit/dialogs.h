@@ -31,6 +31,13 @@ enum MessageAnswer : int {
 int MessageBox(const std::string& title, const std::string& text, int style = MessageInfo,
                int buttons = MessageOk);
 
+// While on, a message box with only an OK button (a notice) is not shown: it answers OK
+// at once, and a notice showing when this is turned on is answered as well. A quit the
+// system asks for (a logout, a shutdown) must not stop at a notice; its questions are
+// still asked. Turned on by the termination and hang-up signals (session_end.h).
+void AnswerNoticesAlone(bool on);
+bool AreNoticesAnsweredAlone();
+
 // File patterns: pairs of description and pattern list ("*.monkey;*.txt").
 struct FilePattern {
     std::string description;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace tk {
@@ -26,7 +27,42 @@ bool IsOwnFolder(const struct stat& info) {
     return S_ISDIR(info.st_mode) && info.st_uid == getuid();
 }
 
+RenameResult FromErrno(int error) {
+    return error == EEXIST || error == ENOTEMPTY ? RenameResult::Exists : RenameResult::Failed;
+}
+
+// For file systems without a no-replace rename. A file gets its new name as a second
+// link, which fails on anything already there, and then loses the old one.
+RenameResult RenameFileByLinking(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) != 0) return FromErrno(errno);
+    if (unlink(from.c_str()) == 0) return RenameResult::Renamed;
+    unlink(to.c_str());
+    return RenameResult::Failed;
+}
+
+// A folder cannot be linked: an empty folder of our own takes the name first (made
+// exclusively), and a rename may replace only an empty folder, so nothing that appears
+// there afterwards is lost either.
+RenameResult RenameFolderOverPlaceholder(const std::string& from, const std::string& to) {
+    if (mkdir(to.c_str(), S_IRWXU) != 0) return FromErrno(errno);
+    if (rename(from.c_str(), to.c_str()) == 0) return RenameResult::Renamed;
+    const int error = errno;
+    rmdir(to.c_str());
+    return FromErrno(error);
+}
+
 }  // namespace
+
+RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return RenameResult::Failed;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return RenameResult::Renamed;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS && error != ENOTSUP) return FromErrno(error);
+    struct stat info {};
+    if (lstat(from.c_str(), &info) != 0) return RenameResult::Failed;
+    return S_ISDIR(info.st_mode) ? RenameFolderOverPlaceholder(from, to) : RenameFileByLinking(from, to);
+}
 
 FileStamp ReadFileStamp(const std::string& path) {
     FileStamp stamp;

@@ -52,6 +52,13 @@ enum class NewFileResult { Created, Exists, Failed };
 // is then Exists. A failed write removes the file again.
 NewFileResult CreatePrivateFile(const std::string& path, const void* data, std::size_t size);
 
+enum class RenameResult { Renamed, Exists, Failed };
+// Gives a file or folder another name without ever replacing what is at the new name,
+// even when that appears between a check and the rename: the result is then Exists and
+// both stay as they are (also where the new name differs in letter case alone on a file
+// system that ignores case).
+RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to);
+
 // 64 bits from the system's random source, fit for names others must not guess;
 // nothing when the system gave none.
 std::optional<std::uint64_t> DrawRandomBits();

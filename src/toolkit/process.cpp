@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -68,15 +69,59 @@ std::string FindProgramOnPath(const std::string& program) {
     return {};
 }
 
+namespace {
+
+OpenFailedHandler openFailedHandler = nullptr;
+
+void TellOpenFailed(const std::string& target) {
+    if (openFailedHandler) openFailedHandler(target);
+}
+
+// GLib reaps the opener (a child of ours, in a session of its own) when it ends and
+// calls this from the loop.
+void OnOpenerEnded(GPid pid, gint status, gpointer data) {
+    std::unique_ptr<std::string> target(static_cast<std::string*>(data));
+    g_spawn_close_pid(pid);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) TellOpenFailed(*target);
+}
+
+// The opener as our child, so its exit code tells whether anything opened; its own
+// session keeps it (and what it starts) apart from ours.
+pid_t StartOpener(const std::string& opener, const std::string& path, const std::string& folder) {
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    std::vector<char*> argv{const_cast<char*>(opener.c_str()), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const int result = posix_spawn(&pid, opener.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return result == 0 ? pid : 0;
+}
+
+}  // namespace
+
+void SetOpenFailedHandler(OpenFailedHandler handler) {
+    openFailedHandler = handler;
+}
+
 bool OpenWithSystem(const std::string& path) {
     static constexpr const char* kSystemOpener = "xdg-open";
     const std::string opener = FindProgramOnPath(kSystemOpener);
-    if (opener.empty()) return false;
     // An address ("https://host/page") has no folder to start the opener in.
     const std::size_t slash = path.find_last_of('/');
     const bool localPath = !path.empty() && path.front() == '/';
     const std::string folder = localPath ? path.substr(0, slash + 1) : std::string();
-    return StartDetachedProcess(opener, {path}, folder);
+    const pid_t pid = opener.empty() ? 0 : StartOpener(opener, path, folder);
+    if (pid == 0) {
+        TellOpenFailed(path);
+        return false;
+    }
+    g_child_watch_add(pid, OnOpenerEnded, new std::string(path));
+    return true;
 }
 
 namespace {

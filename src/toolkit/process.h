@@ -33,9 +33,14 @@ bool StartDetachedProcess(const std::string& program, const std::vector<std::str
 std::string FindProgramOnPath(const std::string& program);
 
 // Hands the file or address to the desktop's opener (xdg-open found on PATH) as its one
-// argument, detached, in the file's folder; the file itself is never run. False when there is no
-// opener or it could not start.
+// argument, in a session of its own (it outlives us), in the file's folder; the file itself
+// is never run. False when there is no opener or it could not start.
 bool OpenWithSystem(const std::string& path);
+// Told on the GUI thread, from the toolkit's loop, of a path or address nothing opened:
+// there was no opener, it could not start, or it gave up (ended with a code other than
+// 0: no program for the type, a failed action). nullptr: nobody is told.
+using OpenFailedHandler = void (*)(const std::string& target);
+void SetOpenFailedHandler(OpenFailedHandler handler);
 
 // ---- Captured child processes ----
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 
+#include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 
 namespace tk {
@@ -34,6 +35,8 @@ std::atomic<bool> displayLost{false};
 // GLib turns the signal into a wake-up of the main loop and calls this from the loop,
 // never from the signal handler: queueing the event is safe here.
 gboolean OnQuitSignal(gpointer) {
+    // A notice showing now would hold the quit until someone answers it.
+    AnswerNoticesAlone(true);
     ToolkitEvent event;
     event.kind = SystemQuitEvent;
     event.window = State().window;

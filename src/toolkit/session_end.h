@@ -13,7 +13,8 @@ inline constexpr int SystemQuitEvent = 13;
 inline constexpr int kDisplayLostExitCode = 1;
 
 // From now on SIGTERM and SIGHUP no longer end the process: each queues an event of kind
-// SystemQuitEvent for the window, which the program's loop reads like any other. The
+// SystemQuitEvent for the window, which the program's loop reads like any other, and
+// turns on AnswerNoticesAlone (dialogs.h), also answering a notice already showing. The
 // signal handler itself only wakes the loop.
 void WatchQuitSignals(int window);
 void StopWatchingQuitSignals();

@@ -216,6 +216,17 @@ void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds) {
                      "gtk-cursor-blink-timeout", timeoutSeconds, nullptr);
 }
 
+void HoldWindowPaints(int window, bool hold) {
+    auto* record = internal::FindWindowRecord(window);
+    GdkWindow* gdkWindow =
+        record && record->frame ? gtk_widget_get_window(record->frame->GetHandle()) : nullptr;
+    if (!gdkWindow) return;
+    if (hold)
+        gdk_window_freeze_updates(gdkWindow);
+    else
+        gdk_window_thaw_updates(gdkWindow);
+}
+
 long CountWindowPaintPasses(int window) {
     static std::map<int, long> passes;
     auto* record = internal::FindWindowRecord(window);

@@ -43,6 +43,12 @@ bool SimulateSystemColorsChanged(int window);
 // (shown and hidden) and the seconds they blink after an input.
 void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds);
 
+// Holds the window's drawing, or lets it go on. While held, what the program asks to be
+// drawn waits; let go, all of it is drawn in one pass. A test that holds the drawing
+// until the program has answered an input counts the passes the program asked for,
+// however the machine's speed spread its answer over the window system's frames.
+void HoldWindowPaints(int window, bool hold);
+
 // Counts the passes in which the window system had the window draw anything (each
 // repaint of the screen for it, whichever of its widgets changed): the first call
 // starts the count at 0, later calls return how many passes came since.

@@ -85,9 +85,15 @@ TEST_F(DesktopShellCommands, TheActiveFileIsShownInTheFileManagerElseItsFolderOp
     WriteBytes(file, "Function Main()\nEnd\n");
     Start({file});
     // No file manager on the bus: the folder that holds the file goes to the opener.
-    // The website and forums without an address of the user's open nothing before it.
+    // The website and forums without an address of the user's open nothing before it,
+    // and say so.
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));
     Command(core::SWM_ComWebsite);
     Command(core::SWM_ComForums);
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 2u);
+    for (const auto& box : shown) EXPECT_EQ(box.text.rfind("No web page is set for this command.", 0), 0u);
     Command(core::SWM_ShowInExplorer);
     EXPECT_EQ(OpenedWhenThereAre(1), Lines{folder_ + "/"});
 

@@ -98,7 +98,11 @@ class EditorRepaint : public ProgramTest {
 
     void CountPaints() {
         tk::SetEditorNotifyCallback(Editor(), [this](int widget, const tk::EditorNotification& n) {
-            if (n.code == sci::SCN_PAINTED) ++paints_;
+            if (n.code == sci::SCN_PAINTED && ++paints_ == 1) {
+                // What the window's pass that drew the text drew beside it.
+                passesAtFirstPaint_ = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
+                caretTextAtFirstPaint_ = CaretText();
+            }
             editor::HandleEditorNotification(widget, n);
         });
     }
@@ -190,6 +194,8 @@ class EditorRepaint : public ProgramTest {
     }
 
     int paints_ = 0;
+    long passesAtFirstPaint_ = 0;
+    std::string caretTextAtFirstPaint_;
 };
 
 TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
@@ -220,16 +226,30 @@ TEST_F(EditorRepaint, EachInputPaintsOnceAndItsCaretTextComesInThatPass) {
         const int caret = editor::GetEditorCaret(editor);
         const int firstLine = editor::GetEditorFirstVisibleLine(editor);
         const std::string before = CaretText();
-        const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
         paints_ = 0;
+        // The drawing waits until the program has answered the input, however slowly the
+        // input and the answer come: then the passes counted are those it asked for.
+        tk::HoldWindowPaints(mainwindow::kMainWindow, true);
         ASSERT_TRUE(c.give());
         EXPECT_TRUE(testing_gui::RunProgramUntil([&] {
             return editor::GetEditorCaret(editor) != caret ||
                    editor::GetEditorFirstVisibleLine(editor) != firstLine;
         }));
+        RunQueued();
+        // While held the frames draw nothing: the passes that count come after.
+        const long passes = tk::CountWindowPaintPasses(mainwindow::kMainWindow);
+        tk::HoldWindowPaints(mainwindow::kMainWindow, false);
+        EXPECT_TRUE(testing_gui::RunProgramUntil(
+            [&] { return paints_ > 0 && tk::CountWindowPaintPasses(mainwindow::kMainWindow) > passes; }));
+        // A paint the program asks for later (an animation, a second layout) comes meanwhile.
         RunFor(kWatchMs);
         EXPECT_EQ(paints_, 1);
-        EXPECT_EQ(tk::CountWindowPaintPasses(mainwindow::kMainWindow) - passes, 1);
+        // The text was drawn in the first pass after the drawing was let go (no pass had
+        // ended before it), and the caret text was set by then, so that pass drew it too.
+        // (Later passes of other parts of the window, such as a panel's timer, are not
+        // this input's.)
+        EXPECT_EQ(passesAtFirstPaint_, passes);
+        EXPECT_EQ(caretTextAtFirstPaint_, ExpectedCaretText(editor));
         EXPECT_EQ(CaretText(), ExpectedCaretText(editor));
         if (c.movesCaret) {
             EXPECT_NE(CaretText(), before);

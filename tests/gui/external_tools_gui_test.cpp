@@ -241,6 +241,41 @@ TEST_F(ExternalToolsTest, ASaveToolGetsTheFileAsOneArgumentAndItsVariablesInItsO
     EXPECT_FALSE(fs::exists(copy));
 }
 
+// An "echo %File%" tool on save: what a tool that is not hidden writes, on either stream,
+// comes into the build log in its order, closed by the tool's name and exit code, for a
+// tool nobody waits for and one the program waits for alike. A hidden tool is heard
+// nowhere.
+TEST_F(ExternalToolsTest, AVisibleToolsOutputComesInTheBuildLogWithItsNameAndExitCode) {
+    const std::string script = "#!/bin/sh\necho \"$1\"\necho \"warning: $2\" >&2\nexit 3\n";
+    std::vector<ToolSpec> tools;
+    for (const std::string& name : {"Echo", "Waited", "Quiet"}) {
+        const std::string exe = Path("tools/" + name + "/echo");
+        testfixture::WriteText(exe, script);
+        fs::permissions(exe, fs::perms::owner_all);
+        tools.push_back({exe, name, "%File% " + name, "save", name == "Quiet" ? "hidden" : ""});
+    }
+    tools[1].flags = "wait";
+    WriteSettings(tools);
+    const std::string file = Path("game/main.monkey");
+    testfixture::WriteText(file, kSource);
+    Start({file});
+    Type("x");
+    Command(core::SWM_Save);
+    const auto log = [] { return editor::GetEditorText(mainwindow::kBuildLog); };
+    const std::string echoEnd = "'Echo' ended with exit code 3.";
+    ASSERT_TRUE(testing_gui::PumpUntil([&] { return log().find(echoEnd) != std::string::npos; },
+                                       kCommandLimitMs, app::DispatchEvent))
+        << log();
+    const std::string text = log();
+    for (const std::string& name : {"Echo", "Waited"}) {
+        SCOPED_TRACE(name);
+        const std::string lines = file + "\nwarning: " + name + "\n'" + name + "' ended with exit code 3.";
+        EXPECT_NE(text.find(lines), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find("Quiet"), std::string::npos) << text;
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
 TEST_F(ExternalToolsTest, ACancelToolThatFailsBeforeASaveKeepsTheDocumentUnsavedAndStopsTheRest) {
     const std::string vetoer = MakeTool("vetoer", "exit:1");
     const std::string later = MakeTool("later");

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "controls/canvas_button.h"
+#include "core/settings_location.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -15,6 +18,7 @@
 #include "logic/ids.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/help_view.h"
+#include "mainwindow/main_window.h"
 #include "sidebar_gui_fixture.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
@@ -215,6 +219,122 @@ TEST_F(HelpTest, FindInThePageGoesForwardAndBackward) {
     // Escape hides the window.
     ASSERT_TRUE(tk::SimulateShortcut(tk::KeyEscape));
     EXPECT_TRUE(RunUntil([] { return tk::IsWindowHidden(kFindInHelpWindow); }));
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// ---- Without a language installation, and without the desktop's opener ----
+
+// Sets an environment variable for a scope (PATH: which opener the program finds).
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* before = std::getenv(name)) before_ = before, had_ = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            setenv(name_, before_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::string before_;
+    bool had_ = false;
+};
+
+class HelpWithoutInstallation : public SidebarTest {
+  protected:
+    void StartWith(const std::string& groups = "") {
+        WriteSettings("[Window]\nSidebarPanel=" + std::to_string(kSidebarHelpTab) + "\n" + groups);
+        ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    // The one box a command showed (answered OK); "" when it showed none or several.
+    static std::string BoxOf(
+        int command, const std::function<bool()>& shown = [] { return true; }) {
+        tk::TakeShownDialogs();
+        tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));
+        Command(command);
+        std::vector<tk::ShownDialog> boxes;
+        RunUntil([&] {
+            for (tk::ShownDialog& d : tk::TakeShownDialogs()) boxes.push_back(std::move(d));
+            return !boxes.empty() && shown();
+        });
+        return boxes.size() == 1 ? boxes[0].text : std::string();
+    }
+    // A folder for PATH holding only the programs written into it.
+    std::string EmptyBin() {
+        const std::string bin = scratch_.path + "/bin";
+        fs::create_directories(bin);
+        return bin;
+    }
+};
+
+TEST_F(HelpWithoutInstallation, TheHelpTabSaysHowToChooseAnInstallation) {
+    StartWith();
+    ASSERT_TRUE(RunUntil([] {
+        return tk::IsWebView(kHelpView) && !tk::WebViewIsLoading(kHelpView) &&
+               tk::WebViewFind(kHelpView, "No language installation is chosen", true, false, true);
+    }));
+    EXPECT_TRUE(tk::WebViewFind(kHelpView, "Browse button beside the compiler box", true, false, true));
+}
+
+// Each command that needs an installation, or a page nobody set, says why it did nothing.
+TEST_F(HelpWithoutInstallation, CommandsThatCannotWorkSayWhy) {
+    StartWith();
+    const struct {
+        int command;
+        const char* says;
+    } cases[] = {
+        {core::SWM_MenuHelp, "No language documentation found."},
+        {core::SWM_ComWebsite, "No web page is set for this command."},
+        {core::SWM_ComForums, "No web page is set for this command."},
+        {core::SWM_RunMakedocs, "No language installation is chosen."},
+        {core::SWM_Website, "Vostrel has no website yet."},
+    };
+    for (const auto& c : cases) {
+        const std::string text = BoxOf(c.command);
+        EXPECT_EQ(text.rfind(c.says, 0), 0u) << c.command << ": " << text;
+    }
+    // Help Contents also brings forward the tab that tells how to choose one.
+    EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarHelpTab);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// No opener on PATH, or one that gives up: the page the user asked for did not open,
+// and the user hears why.
+TEST_F(HelpWithoutInstallation, WithoutAnOpenerAWebPageSaysWhyItDidNotOpen) {
+    StartWith("[Interface]\nCustomWebsite=https://example.com/lang\n");
+    const std::string bin = EmptyBin();
+    const ScopedVariable path("PATH", bin);
+    const std::string expected = "Could not open the web page: no program to open it.";
+    EXPECT_EQ(BoxOf(core::SWM_ComWebsite).rfind(expected, 0), 0u);
+
+    // An opener that finds no program for the address ends with code 3.
+    testfixture::WriteText(bin + "/xdg-open", "#!/bin/sh\nexit 3\n");
+    fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    const std::string text = BoxOf(core::SWM_ComWebsite);
+    EXPECT_EQ(text.rfind(expected, 0), 0u) << text;
+    EXPECT_NE(text.find("https://example.com/lang"), std::string::npos) << text;
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// Help > program version opens the program's own versions file, which lies beside the
+// program in its build folder.
+TEST_F(HelpWithoutInstallation, TheVersionCommandOpensTheProgramsVersionsFile) {
+    const std::string programFolder = fs::path(VOSTREL_BINARY).parent_path().string() + "/";
+    core::SettingsLocation().programFolderSource = [programFolder] { return programFolder; };
+    WriteSettings("[Window]\nSidebarPanel=" + std::to_string(kSidebarCodeTab) + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Command(core::SWM_Versions);
+    ASSERT_NE(editor::ActiveDocument(), nullptr);
+    EXPECT_EQ(ActivePath(), programFolder + "versions.txt");
+    const std::string text = editor::GetEditorText(editor::ActiveDocument()->editor);
+    // It tells of the version the program is.
+    EXPECT_NE(text.find(kVersionText), std::string::npos) << text.substr(0, 200);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }
 

@@ -112,6 +112,96 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalInProgram, ::testing::ValuesIn(kQuit
                              return std::string(info.param.name);
                          });
 
+// A notice raised while a signal's quit runs (here a quit tool that is gone) answers
+// itself: nothing is left for a user who may not be there, the quit goes on and the
+// settings are written. A quit the user keeps from ending shows notices again.
+class SignalQuit : public program_test::ProgramTest {};
+
+TEST_F(SignalQuit, NoticesDoNotHoldAQuitOnASignal) {
+    std::error_code ec;
+    fs::create_directories(real_program::SettingsFolder(), ec);
+    WriteBytes(SettingsFile().string(),
+               "\xEF\xBB\xBF\n[ExtTools]\nTool1_Exe=" + Path("gone/tool") +
+                   "\nTool1_Name=Gone\nTool1_Params=\nTool1_Triggers=quit\nTool1_Flags=\n");
+    WriteBytes(Path("notes.txt"), "on disk\n");
+    Start({Path("notes.txt")});
+    ASSERT_TRUE(Active());
+    editor::AddEditorText(Editor(), "typed ");
+
+    // Kept running by the answer to the save question: a notice is shown as ever.
+    tk::TakeShownDialogs();
+    tk::PushDialogAnswer(Answer(tk::AnswerCancel));
+    ASSERT_EQ(raise(SIGTERM), 0);
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return !tk::TakeShownDialogs().empty(); }));
+    RunQueued();
+    ASSERT_FALSE(core::Lifecycle().quitRequested.load());
+    EXPECT_FALSE(tk::AreNoticesAnsweredAlone());
+
+    // Quitting: only the save question is asked.
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
+    ASSERT_EQ(raise(SIGHUP), 0);
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return core::Lifecycle().quitRequested.load(); }));
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].buttons, tk::MessageYesNoCancel);
+    fs::remove(SettingsFile(), ec);
+    app::ExitProgram(0);
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// A window of the process that the window system is told is a dialog; 0 when none shows.
+Window FindDialogOfProcess(Display* display, pid_t pid) {
+    for (Window w : real_program::TopLevelWindows(display)) {
+        if (real_program::CardinalProperty(display, w, "_NET_WM_PID", 0) != static_cast<unsigned long>(pid) ||
+            !real_program::IsShownOnScreen(display, w))
+            continue;
+        for (const std::string& type : real_program::AtomListProperty(display, w, "_NET_WM_WINDOW_TYPE"))
+            if (type == "_NET_WM_WINDOW_TYPE_DIALOG") return w;
+    }
+    return 0;
+}
+
+void ClickInto(Display* display, Window window, int x, int y);
+
+// Ctrl and a key pressed together in the window that has the keyboard.
+void PressWithCtrl(Display* display, KeySym key) {
+    const KeyCode ctrl = XKeysymToKeycode(display, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(display, key);
+    XTestFakeKeyEvent(display, ctrl, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XTestFakeKeyEvent(display, ctrl, False, CurrentTime);
+    XFlush(display);
+}
+
+// The real program with a notice on the screen (Help Contents without an installation
+// says that no documentation was found): the signal answers the notice, and the program
+// ends as a quit with nothing unsaved does.
+TEST(SignalQuitOfTheProgram, ANoticeOnTheScreenDoesNotHoldIt) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const pid_t pid = real_program::StartProgram({});
+    const Window window = real_program::WaitForWindowOfProcess(display, pid);
+    Window notice = 0;
+    for (int waited = 0; window && !notice && waited < real_program::kWaitLimitMs;
+         waited += real_program::kPollMs) {
+        // Pressed again until the notice shows: the first keys may come before the window
+        // takes them.
+        if (waited % 2000 == 0) {
+            ClickInto(display, window, 200, 200);
+            PressWithCtrl(display, XK_F1);
+        }
+        notice = FindDialogOfProcess(display, pid);
+        if (!notice) std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kPollMs));
+    }
+    XCloseDisplay(display);
+    if (!notice) real_program::KillProgram(pid);
+    ASSERT_NE(notice, 0u);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    EXPECT_EQ(real_program::WaitForExit(pid), 0);
+}
+
 // A private X server the test can take away from under the program.
 class OwnDisplay {
   public:

@@ -13,6 +13,7 @@
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/recent_files.h"
 #include "logic/ids.h"
 #include "logic/translations.h"
 #include "mainwindow/document_chrome.h"
@@ -117,6 +118,49 @@ TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
     const auto shown = tk::TakeShownDialogs();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().text, "File renamed.");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// The open documents inside a renamed folder move with it: an unsaved edit stays and is
+// saved at the new path, without a question about a moved file; a closed file's recent
+// entry follows too.
+TEST_F(ExplorerTest, RenamingAFolderCarriesItsOpenDocumentsAlong) {
+    testfixture::WriteText(root_ + "sub/d.monkey", "' closed\n");
+    editor::OpenDocumentFiles({root_ + "sub/d.monkey"}, false);
+    Command(core::SWM_Close);
+    ASSERT_EQ(editor::RecentFileAt(0), root_ + "sub/d.monkey");
+    editor::OpenDocumentFiles({root_ + "sub/c.monkey"}, false);
+    ASSERT_EQ(ActivePath(), root_ + "sub/c.monkey");
+    tk::SetWidgetFocus(Editor());
+    ASSERT_TRUE(tk::SimulateText("Edited"));
+    ASSERT_TRUE(RunUntil([] { return Text().find("Edited") != std::string::npos; }));
+
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));  // "Folder renamed."
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "lib");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    RunMenuCommand(root_ + "sub/", core::SWM_BroRename);
+    Requesters().onShown = nullptr;
+    ASSERT_TRUE(Exists(root_ + "lib/c.monkey"));
+    EXPECT_FALSE(Exists(root_ + "sub"));
+    EXPECT_EQ(ActivePath(), root_ + "lib/c.monkey");
+    EXPECT_TRUE(editor::HasFlag(*Active(), editor::DocModified));
+    const std::string tab = controls::GetTabText(kFileTabBar, controls::GetSelectedTabIndex(kFileTabBar));
+    EXPECT_NE(tab.find("c.monkey"), std::string::npos) << tab;
+    const std::vector<std::string>& recent = editor::RecentLists().files.paths;
+    EXPECT_NE(std::find(recent.begin(), recent.end(), root_ + "lib/d.monkey"), recent.end());
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), root_ + "sub/d.monkey"), recent.end());
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Folder renamed.");
+
+    // The window losing and regaining the keyboard looks at the file again: it is there.
+    tk::SetWidgetFocus(kFileTabBar);
+    tk::SetWidgetFocus(Editor());
+    Command(core::SWM_Save);
+    EXPECT_EQ(testfixture::ReadText(root_ + "lib/c.monkey"), "Edited\n");
+    EXPECT_FALSE(Exists(root_ + "sub/c.monkey"));
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }
 
@@ -302,7 +346,17 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     std::string text = "Strict\n";
     for (int i = 0; i < kClasses; ++i)
         text += "Class C" + std::to_string(i) + "\n\tMethod M:Void()\n\tEnd\nEnd\n";
-    StartWith(text);
+    // The large file is opened once the window stands and shows an outline: what its list
+    // draws then is the fill's doing, not the window being laid out while the start-up
+    // is slow.
+    StartWith(kShapes);
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == 5; }));
+    RunQueued();
+    const std::string large = folder_ + "/large.monkey";
+    testfixture::WriteText(large, text);
+    editor::OpenDocumentFiles({large}, false);
+    ASSERT_EQ(ActivePath(), large);
+    list_ = ActiveOutline();
     const std::size_t rows = 2 + 2 * kClasses;
     ASSERT_TRUE(RunUntil(
         [&] { return RowTexts(list_).size() == rows && !IsOutlineFilling(editor::ActiveDocument()->id); }));
@@ -314,6 +368,14 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     EXPECT_LE(shown.rowsDrawn, 2 * (shown.rowsPerPage + 1));
     const std::int64_t drawn = shown.rowsDrawn;
 
+    // The parse the lexer timer asks for after the load has come and gone: the program
+    // is at rest before the edit.
+    editor::EditorDocument* document = editor::ActiveDocument();
+    const auto atRest = [&] {
+        return !editor::HasPendingParse(document->pendingParse) && !IsOutlineFilling(document->id);
+    };
+    ASSERT_TRUE(RunUntil(atRest));
+
     // One class renamed in the middle: the refill measures only that row's text again.
     int measured = 0;
     controls::Hooks().textWidth = [&](int font, const std::string& t) {
@@ -322,11 +384,10 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
         if (outlineRow) ++measured;
         return tk::MeasureTextWidth(font, t);
     };
-    editor::EditorDocument* document = editor::ActiveDocument();
     const int at = static_cast<int>(text.find("Class C1500\n")) + 6;
     editor::ReplaceEditorRange(document->editor, at, at + 5, "Renamed");
     editor::ParseSourceOutline(document);
-    ASSERT_TRUE(RunUntil([&] { return !IsOutlineFilling(document->id); }));
+    ASSERT_TRUE(RunUntil(atRest));
     controls::ResetControlHooks();
     EXPECT_EQ(RowTexts(list_)[1 + 2 * 1500], "Renamed");
     EXPECT_EQ(measured, 1);

@@ -33,6 +33,14 @@ void MakeFolder(const std::string& path) {
     fs::create_directories(path, error);
 }
 
+// The move the wiring gives refuses an existing target itself; this stand-in renames as
+// the library does, after the checks the rename makes.
+mainwindow::EntryMove MoveEntry(const std::string& from, const std::string& to) {
+    std::error_code error;
+    fs::rename(from, to, error);
+    return error ? mainwindow::EntryMove::Failed : mainwindow::EntryMove::Moved;
+}
+
 TEST(ExplorerFiles, ClassifiesByTheFileNamesExtension) {
     struct Case {
         const char* path;
@@ -187,30 +195,32 @@ void ExpectResult(const ExplorerFileResult& result, bool done, const std::string
 TEST(ExplorerFiles, RenamesFilesAndFolders) {
     TempFolder root;
     WriteText(root.path + "/old.monkey", "code");
-    auto result = mainwindow::RenameExplorerEntry(root.path + "/old.monkey", "new.monkey", kLinuxRules);
+    auto result =
+        mainwindow::RenameExplorerEntry(root.path + "/old.monkey", "new.monkey", MoveEntry, kLinuxRules);
     ExpectResult(result, true, "Messages.FileRenamed", "file");
     EXPECT_EQ(result.path, root.path + "/new.monkey");
     EXPECT_EQ(ReadText(root.path + "/new.monkey"), "code");
     EXPECT_FALSE(fs::exists(root.path + "/old.monkey"));
 
     MakeFolder(root.path + "/src/deep");
-    result = mainwindow::RenameExplorerEntry(root.path + "/src/", "source", kLinuxRules);
+    result = mainwindow::RenameExplorerEntry(root.path + "/src/", "source", MoveEntry, kLinuxRules);
     ExpectResult(result, true, "Messages.FolderRenamed", "folder");
     EXPECT_EQ(result.path, root.path + "/source/");
     EXPECT_TRUE(fs::is_directory(root.path + "/source/deep"));
 
     // Nothing to do: no answer, the same name.
-    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "", kLinuxRules), false, "",
-                 "empty");
-    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "new.monkey", kLinuxRules), false,
-                 "", "unchanged");
+    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "", MoveEntry, kLinuxRules),
+                 false, "", "empty");
+    ExpectResult(
+        mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "new.monkey", MoveEntry, kLinuxRules),
+        false, "", "unchanged");
     // A change of letter case alone is a rename on Linux.
-    result = mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "New.monkey", kLinuxRules);
+    result = mainwindow::RenameExplorerEntry(root.path + "/new.monkey", "New.monkey", MoveEntry, kLinuxRules);
     ExpectResult(result, true, "Messages.FileRenamed", "case");
     EXPECT_TRUE(fs::exists(root.path + "/New.monkey"));
 
-    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/gone.txt", "here.txt", kLinuxRules), false,
-                 "Messages.FileNotRenamed", "missing");
+    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/gone.txt", "here.txt", MoveEntry, kLinuxRules),
+                 false, "Messages.FileNotRenamed", "missing");
 }
 
 TEST(ExplorerFiles, RenameNeverReplacesAnything) {
@@ -232,7 +242,7 @@ TEST(ExplorerFiles, RenameNeverReplacesAnything) {
             {root.path + "/full/", "empty"},  // POSIX would put the folder in the empty one's place
         };
     for (const auto& c : cases) {
-        const auto result = mainwindow::RenameExplorerEntry(c.path, c.name, kLinuxRules);
+        const auto result = mainwindow::RenameExplorerEntry(c.path, c.name, MoveEntry, kLinuxRules);
         ExpectResult(result, false, "Messages.NameExists", c.path + " -> " + c.name);
         EXPECT_EQ(result.name, c.name);
     }
@@ -244,14 +254,35 @@ TEST(ExplorerFiles, RenameNeverReplacesAnything) {
     EXPECT_TRUE(fs::is_symlink(root.path + "/dangling"));
 }
 
+// Something takes the name after the checks and before the move: the move refuses, and
+// the user hears that the name is taken rather than that the rename failed.
+TEST(ExplorerFiles, ANameTakenAfterTheCheckIsStillNotReplaced) {
+    TempFolder root;
+    WriteText(root.path + "/a.txt", "first");
+    MakeFolder(root.path + "/src");
+    const auto takenMeanwhile = [](const std::string&, const std::string& to) {
+        WriteText(to, "arrived");
+        return mainwindow::EntryMove::TargetExists;
+    };
+    for (const std::string& path : {root.path + "/a.txt", root.path + "/src/"}) {
+        const auto result = mainwindow::RenameExplorerEntry(path, "late", takenMeanwhile, kLinuxRules);
+        ExpectResult(result, false, "Messages.NameExists", path);
+        fs::remove(root.path + "/late");
+    }
+    const auto failing = [](const std::string&, const std::string&) { return mainwindow::EntryMove::Failed; };
+    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/a.txt", "b.txt", failing, kLinuxRules), false,
+                 "Messages.FileNotRenamed", "failed move");
+    EXPECT_EQ(ReadText(root.path + "/a.txt"), "first");
+}
+
 TEST(ExplorerFiles, RefusesNamesThatAreNotNames) {
     TempFolder root;
     MakeFolder(root.path + "/sub");
     WriteText(root.path + "/a.txt", "first");
     for (const std::string& name :
          std::vector<std::string>{"../escaped.txt", "sub/a.txt", ".", "..", std::string("a\0b", 3)}) {
-        ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/a.txt", name, kLinuxRules), false,
-                     "Messages.NameNotValid", "rename " + name);
+        ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/a.txt", name, MoveEntry, kLinuxRules),
+                     false, "Messages.NameNotValid", "rename " + name);
         ExpectResult(mainwindow::CreateExplorerFile(root.path + "/", name, kLinuxRules), false,
                      "Messages.NameNotValid", "file " + name);
         ExpectResult(mainwindow::CreateExplorerFolder(root.path + "/", name, kLinuxRules), false,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,30 @@ TEST(Paths, ComparesByPlatformRulesAfterResolvingDots) {
     }
     EXPECT_EQ(core::PathComparisonKey("C:/Dir/../File.TXT", kWindowsRules), "c:\\file.txt");
     EXPECT_EQ(core::PathComparisonKey("", kLinuxRules), "");
+}
+
+TEST(Paths, FollowsARenamedFileOrFolder) {
+    struct Case {
+        const core::PlatformRules& rules;
+        const char* path;
+        const char* from;
+        const char* to;
+        std::optional<std::string> after;
+    };
+    const Case cases[] = {
+        {kLinuxRules, "/p/a.txt", "/p/a.txt", "/p/b.txt", "/p/b.txt"},
+        {kLinuxRules, "/p/src/a.txt", "/p/src/", "/p/lib/", "/p/lib/a.txt"},
+        {kLinuxRules, "/p/src/deep/a b.txt", "/p/src", "/p/lib", "/p/lib/deep/a b.txt"},
+        // Not inside: a sibling with the same start, another letter case on Linux, the parent.
+        {kLinuxRules, "/p/srcs/a.txt", "/p/src/", "/p/lib/", std::nullopt},
+        {kLinuxRules, "/p/SRC/a.txt", "/p/src/", "/p/lib/", std::nullopt},
+        {kLinuxRules, "/p/a.txt", "/p/src/", "/p/lib/", std::nullopt},
+        {kLinuxRules, "", "/p/src/", "/p/lib/", std::nullopt},
+        // The rest keeps its spelling where the folder matched ignoring case.
+        {kWindowsRules, "C:\\P\\Src\\Main.monkey", "c:\\p\\src\\", "c:\\p\\lib\\", "c:\\p\\lib\\Main.monkey"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(core::PathAfterRename(c.path, c.from, c.to, c.rules), c.after) << c.path << " " << c.from;
 }
 
 TEST(Paths, ReducesPatternsToExtensionLists) {

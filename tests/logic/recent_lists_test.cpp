@@ -72,6 +72,26 @@ TEST(RecentLists, ForgettingClosesTheGap) {
     EXPECT_EQ(sessions.paths.size(), editor::kRecentSessionSlots);
 }
 
+// A renamed folder takes the entries of its files along; one that now names a file
+// already listed nearer the front goes.
+TEST(RecentLists, EntriesFollowARenamedFolder) {
+    RecentList list = editor::MakeRecentFileList();
+    editor::FillRecentList(list, {"/p/lib/a.monkey", "/p/src/a.monkey", "/p/src/deep/b.monkey", "/p/srcs/c"});
+    EXPECT_TRUE(editor::MoveRecentPaths(list, "/p/src/", "/p/lib/", core::kLinuxRules));
+    EXPECT_EQ(list.paths, (std::vector<std::string>{"/p/lib/a.monkey", "/p/lib/deep/b.monkey", "/p/srcs/c"}));
+    EXPECT_FALSE(editor::MoveRecentPaths(list, "/q/", "/r/", core::kLinuxRules));
+
+    editor::FilePositionList positions;
+    editor::RecordFilePosition(positions, {"/p/src/a.monkey", 10, 3, 40, "", 2}, core::kLinuxRules);
+    editor::RecordFilePosition(positions, {"/p/other.monkey", 11, 1, 0, "", 0}, core::kLinuxRules);
+    editor::MoveFilePositions(positions, "/p/src", "/p/lib", core::kLinuxRules);
+    ASSERT_EQ(positions.entries.size(), 2u);
+    EXPECT_EQ(positions.entries[0].path, "/p/lib/a.monkey");
+    EXPECT_EQ(positions.entries[0].caret, 40);
+    EXPECT_EQ(positions.entries[1].path, "/p/other.monkey");
+    EXPECT_EQ(editor::TakeStoredTabPosition(positions, "/p/lib/a.monkey", core::kLinuxRules), 2);
+}
+
 TEST(RecentLists, MenuItemsNumberTheSlotsAndKeepTildes) {
     RecentList list = editor::MakeRecentFileList();
     editor::FillRecentList(list, {"/home/u/~backup/a.monkey", "/b", "/c"});

@@ -264,7 +264,7 @@ TEST(ToolLaunchPlan, StartAndEndAreJudgedByTheOptions) {
         tool.flags = c.flags;
         outcome = JudgeToolRun(tool, c.started, c.exitCode);
         EXPECT_EQ(outcome.ok, c.ok) << c.flags << " " << c.started;
-        EXPECT_EQ(outcome.warningKey, c.warningKey) << c.flags << " " << c.started;
+        EXPECT_STREQ(outcome.warningKey, c.warningKey) << c.flags << " " << c.started;
     }
 }
 
@@ -291,7 +291,7 @@ TEST(ToolLaunchPlan, AWaitEndsByTheToolTheUserOrTheTimeLimit) {
         tool.flags = c.flags;
         const ToolRunOutcome outcome = JudgeToolWait(tool, c.end, c.exitCode);
         EXPECT_EQ(outcome.ok, c.ok) << c.flags << " " << static_cast<int>(c.end);
-        EXPECT_EQ(outcome.warningKey, c.warningKey) << c.flags << " " << static_cast<int>(c.end);
+        EXPECT_STREQ(outcome.warningKey, c.warningKey) << c.flags << " " << static_cast<int>(c.end);
     }
 }
 

@@ -226,6 +226,43 @@ TEST(FileSystem, PrivateFilesAreNewOrNotMadeAtAll) {
     EXPECT_EQ(tk::CreatePrivateFile("", "x", 1), tk::NewFileResult::Failed);
 }
 
+// Whatever has the new name stays, also an empty folder (which a plain rename of a
+// folder would take the place of) and a dangling link.
+TEST(FileSystem, ARenameNeverReplacesWhatHasTheNewName) {
+    TempFolder root;
+    const std::string file = root.path + "/a.txt";
+    const std::string folder = root.path + "/src";
+    std::ofstream(file) << "first";
+    fs::create_directories(folder + "/deep");
+    std::ofstream(root.path + "/b.txt") << "second";
+    fs::create_directories(root.path + "/empty");
+    fs::create_symlink(root.path + "/nowhere", root.path + "/dangling");
+    struct Case {
+        std::string from;
+        std::string to;
+        tk::RenameResult result;
+    } cases[] = {
+        {file, root.path + "/b.txt", tk::RenameResult::Exists},
+        {file, root.path + "/empty", tk::RenameResult::Exists},
+        {file, root.path + "/dangling", tk::RenameResult::Exists},
+        {folder, root.path + "/empty", tk::RenameResult::Exists},
+        {folder, root.path + "/b.txt", tk::RenameResult::Exists},
+        {root.path + "/missing", root.path + "/new", tk::RenameResult::Failed},
+        {file, "", tk::RenameResult::Failed},
+        {file, root.path + "/c.txt", tk::RenameResult::Renamed},
+        {folder, root.path + "/lib", tk::RenameResult::Renamed},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tk::RenameWithoutReplacing(c.from, c.to), c.result) << c.from << " -> " << c.to;
+    EXPECT_EQ(testfixture::ReadText(root.path + "/c.txt"), "first");
+    EXPECT_EQ(testfixture::ReadText(root.path + "/b.txt"), "second");
+    EXPECT_TRUE(fs::is_empty(root.path + "/empty"));
+    EXPECT_TRUE(fs::is_symlink(root.path + "/dangling"));
+    EXPECT_TRUE(fs::is_directory(root.path + "/lib/deep"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 TEST(FileSystem, RandomBitsDiffer) {
     const std::optional<std::uint64_t> a = tk::DrawRandomBits();
     const std::optional<std::uint64_t> b = tk::DrawRandomBits();

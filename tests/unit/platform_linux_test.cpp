@@ -125,6 +125,30 @@ TEST_F(LinuxFileManager, PropertiesAreShownByTheFileManagerElseTheFolderOpens) {
     EXPECT_FALSE(platform::ShowFileProperties(folder.path + "/missing"));
 }
 
+// Sets an environment variable for a scope, then puts back what was there.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        const char* before = std::getenv(name);
+        had_ = before != nullptr;
+        if (had_) before_ = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (had_)
+            setenv(name_, before_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    bool had_ = false;
+    std::string before_;
+};
+
 TEST(LinuxTrash, AFileGoesToTheTrashAndWhatCannotGoStays) {
     testfixture::TempFolder folder;
     // The user's Trash on the file's own file system.
@@ -132,14 +156,11 @@ TEST(LinuxTrash, AFileGoesToTheTrashAndWhatCannotGoStays) {
     std::filesystem::create_directories(home);
     const std::string file = home + "/old notes.txt";
     testfixture::WriteText(file, "x");
-    const char* savedData = std::getenv("XDG_DATA_HOME");
-    const std::string saved = savedData ? savedData : "";
-    setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+    // The Trash is refused when the home folder cannot be looked at, so the test brings
+    // its own rather than relying on the one it was started with.
+    const ScopedVariable homeVariable("HOME", home);
+    const ScopedVariable dataVariable("XDG_DATA_HOME", home + "/data");
     const bool moved = platform::MoveToTrash(file);
-    if (savedData)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(moved);
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_TRUE(std::filesystem::exists(home + "/data/Trash/files/old notes.txt"));

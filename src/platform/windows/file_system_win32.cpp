@@ -104,6 +104,19 @@ NewFileResult CreatePrivateFile(const std::string& path, const void* data, std::
     return NewFileResult::Failed;
 }
 
+RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return RenameResult::Failed;
+    switch (winos::RenameWithoutReplacing(from, to)) {
+        case winos::RenameResult::Renamed:
+            return RenameResult::Renamed;
+        case winos::RenameResult::Exists:
+            return RenameResult::Exists;
+        case winos::RenameResult::Failed:
+            break;
+    }
+    return RenameResult::Failed;
+}
+
 std::optional<std::uint64_t> DrawRandomBits() {
     std::uint64_t bits = 0;
     if (!winos::FillRandomBytes(&bits, sizeof bits)) return std::nullopt;

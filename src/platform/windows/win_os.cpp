@@ -504,6 +504,14 @@ NewFileResult CreateNewFile(const std::string& path, const void* data, std::size
     return NewFileResult::Failed;
 }
 
+RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on anything that has the name.
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), 0)) return RenameResult::Renamed;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? RenameResult::Exists
+                                                                       : RenameResult::Failed;
+}
+
 namespace {
 
 // The user's other processes open the same file; deleting its name stays possible.

@@ -120,6 +120,11 @@ enum class NewFileResult { Created, Exists, Failed };
 // or link opened instead. A failed write removes it again.
 NewFileResult CreateNewFile(const std::string& path, const void* data, std::size_t size);
 
+enum class RenameResult { Renamed, Exists, Failed };
+// Gives a file or folder another name in the same volume; what already has that name is
+// never replaced (the result is then Exists).
+RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to);
+
 // --- Files of the user's own that other processes of the user open too ---
 
 // A new empty file open for reading and writing (shared with the user's other processes)
