@@ -336,11 +336,18 @@ TEST_F(OutlineTest, TheOuterClassesMethodsAfterANestedClassStandUnderIt) {
     tk::SetWidgetFocus(editor::ActiveDocument()->editor);
     ASSERT_TRUE(tk::SimulateShortcut(tk::KeyHome | tk::kShortcutCtrl));
     for (int line = 0; line < 7; ++line) ASSERT_TRUE(tk::SimulateShortcut(tk::KeyDown));
+    // The Return key is a command the window handles in its turn: the next text waits.
+    const auto typed = [&](const std::string& text) {
+        return editor::GetEditorText(editor::ActiveDocument()->editor).find(text) != std::string::npos;
+    };
     ASSERT_TRUE(tk::SimulateText("Method Added()"));
     ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    ASSERT_TRUE(RunUntil([&] { return typed("Method Added()\n"); }));
     ASSERT_TRUE(tk::SimulateText("End"));
     ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
-    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Added ()") == 5; })) << RowTexts(list_).size();
+    ASSERT_TRUE(RunUntil([&] { return typed("Method Added()\nEnd\n"); }));
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Added ()") == 5; }))
+        << testing::PrintToString(RowTexts(list_));
     EXPECT_EQ(levels(), (std::vector<std::int64_t>{0, 0, 1, 1, 2, 1, 1, 0, 0}));
     EXPECT_EQ(RowLine(5), 7);
     RunFor(kSettleMs);
