@@ -160,6 +160,15 @@ std::string FoldCollectionType(std::string type) {
     return type;
 }
 
+// Whether the "<" at `at` opens a generic's type arguments ("Map<String,Int>"): it
+// follows a name directly, unlike a comparison written with blanks, "<=" or "<>".
+bool IsGenericAngle(std::string_view text, std::size_t at) {
+    if (at == 0 || at + 1 >= text.size()) return false;
+    const auto before = static_cast<unsigned char>(text[at - 1]);
+    const char after = text[at + 1];
+    return (IsAsciiWordChar(before) || before >= 0x80) && after != '=' && after != '>' && after != kBlank;
+}
+
 enum class Lexical { Code, String, Comment, Remark };
 
 constexpr int kEndOfText = -1;
@@ -187,18 +196,27 @@ struct Parser {
     bool lineStart = true;
     bool statementStart = true;
     bool afterEnd = false;
+    // The "End" before the current token left a class or interface: an "End Class"
+    // leaves no other.
+    bool endLeftOwner = false;
     bool externFlag = false;
     bool externInClass = false;
-    bool interfaceOwner = false;
     bool mayBeAbstract = false;
     bool seenNonBlank = false;
     bool inFunction = false;
     // Depth just inside the "#If" block the current token ends (kNoConditional: none).
     int closedConditionalDepth = kNoConditional;
     int remarkDepth = 0;
-    int ownerStart = kNoOwner;  // of the class or interface whose body the parser is in
-    int ownerDepth = 0;
+    OutlineOwner owner;  // of the class or interface whose body the parser is in
+    std::vector<OutlineOwner> outerOwners;
     int parenDepth = 0;
+    // Brackets ("(" and "[") and generic angles open in the statement: a comma inside
+    // them belongs to a type or an expression, not to a list of declarations.
+    int openBrackets = 0;
+    int openAngles = 0;
+    // Those open where the declaration that set the comma kind was made.
+    int commaBrackets = 0;
+    int commaAngles = 0;
     // Comment-marker folds open: "'#Region" ended by "'#End", "'{" ended by "'}".
     int openRegions = 0;
     int openBraces = 0;
@@ -218,12 +236,16 @@ struct Parser {
     bool joined = false;
     std::size_t stopPosition = 0;
 
+    // The block state where a line starts.
+    BranchState BlockState() const {
+        return {depth, fold.level, openRegions, openBraces, owner, outerOwners, externFlag, externInClass};
+    }
+
     OutlineCheckpoint Checkpoint(std::size_t at) const {
         OutlineCheckpoint checkpoint;
         checkpoint.line = line;
         checkpoint.position = static_cast<int>(base + at);
-        checkpoint.block = {depth,      fold.level,     openRegions, openBraces,   ownerStart,
-                            ownerDepth, interfaceOwner, externFlag,  externInClass};
+        checkpoint.block = BlockState();
         checkpoint.remarkDepth = remarkDepth;
         checkpoint.inRemark = lexical == Lexical::Remark;
         checkpoint.conditionals = conditionals;
@@ -236,9 +258,8 @@ struct Parser {
         fold.level = checkpoint.block.foldLevel;
         openRegions = checkpoint.block.openRegions;
         openBraces = checkpoint.block.openBraces;
-        ownerStart = checkpoint.block.ownerStart;
-        ownerDepth = checkpoint.block.ownerDepth;
-        interfaceOwner = checkpoint.block.interfaceOwner;
+        owner = checkpoint.block.owner;
+        outerOwners = checkpoint.block.outerOwners;
         externFlag = checkpoint.block.externFlag;
         externInClass = checkpoint.block.externInClass;
         remarkDepth = checkpoint.remarkDepth;
@@ -296,9 +317,8 @@ struct Parser {
         state.foldLevel = fold.level + fold.lineDelta;
         state.openRegions = openRegions;
         state.openBraces = openBraces;
-        state.ownerStart = ownerStart;
-        state.ownerDepth = ownerDepth;
-        state.interfaceOwner = interfaceOwner;
+        state.owner = owner;
+        state.outerOwners = outerOwners;
         state.externFlag = externFlag;
         state.externInClass = externInClass;
         return state;
@@ -308,9 +328,8 @@ struct Parser {
         fold.lineDelta = state.foldLevel - fold.level;
         openRegions = state.openRegions;
         openBraces = state.openBraces;
-        ownerStart = state.ownerStart;
-        ownerDepth = state.ownerDepth;
-        interfaceOwner = state.interfaceOwner;
+        owner = state.owner;
+        outerOwners = state.outerOwners;
         externFlag = state.externFlag;
         externInClass = state.externInClass;
     }
@@ -339,6 +358,24 @@ struct Parser {
             conditionals.pop_back();
         }
         Close();
+    }
+
+    // A class or interface opens its scope inside the one the parser is in.
+    void EnterOwner(int start, bool isInterface) {
+        if (owner.start != kNoOwner) {
+            if (outerOwners.size() >= kMostOuterOwners) outerOwners.erase(outerOwners.begin());
+            outerOwners.push_back(owner);
+        }
+        owner = {start, depth, isInterface};
+    }
+    // Its scope ends: the members that follow belong to the owner around it again.
+    void LeaveOwner() {
+        if (outerOwners.empty()) {
+            owner = {};
+            return;
+        }
+        owner = outerOwners.back();
+        outerOwners.pop_back();
     }
 
     int NewEntry(int kind, std::string_view name) {
@@ -379,6 +416,8 @@ struct Parser {
                     commaKind = kind;
                 }
                 if (FindDeclarationComma(text, scanFrom)) commaKind = kind;
+                commaBrackets = openBrackets;
+                commaAngles = openAngles;
                 break;
             }
             case kOutlineFunction:
@@ -390,11 +429,7 @@ struct Parser {
                 break;
             case kOutlineInterface:
             case kOutlineClass:
-                if (ownerStart == kNoOwner) {
-                    ownerStart = static_cast<int>(base + start);
-                    ownerDepth = depth;
-                    interfaceOwner = kind == kOutlineInterface;
-                }
+                EnterOwner(static_cast<int>(base + start), kind == kOutlineInterface);
                 break;
             default:
                 break;
@@ -431,8 +466,7 @@ struct Parser {
     // Step B for a token in code; returns the entry it made or -1.
     int CodeToken(Word word, std::size_t start, std::size_t end) {
         int delimiter = At(end);
-        if (inFunction && parenDepth == 1 && GetPreviousNonBlank(text, start) != ':')
-            pendingKind = kOutlineLocal;
+        if (inFunction && parenDepth == 1 && IsParameterName(start)) pendingKind = kOutlineLocal;
         if (pendingKind != 0) {
             int kind = pendingKind;
             pendingKind = 0;
@@ -454,17 +488,13 @@ struct Parser {
                     break;
                 case Word::Class:
                 case Word::Struct:
-                    if (afterEnd) {
-                        ownerStart = kNoOwner;
-                    } else {
-                        pendingKind = kOutlineClass;
-                    }
-                    break;
                 case Word::Interface:
+                    // "End Class" after an "End" that did not leave the scope (blocks
+                    // in the body that did not balance) leaves it.
                     if (afterEnd) {
-                        ownerStart = kNoOwner;
+                        if (!endLeftOwner) LeaveOwner();
                     } else {
-                        pendingKind = kOutlineInterface;
+                        pendingKind = word == Word::Interface ? kOutlineInterface : kOutlineClass;
                     }
                     break;
                 case Word::Method:
@@ -498,7 +528,7 @@ struct Parser {
                     CloseConditional();
                     break;
                 case Word::Extern:
-                    if (ownerStart != kNoOwner) {
+                    if (owner.start != kNoOwner) {
                         externInClass = true;
                     } else {
                         externFlag = true;
@@ -507,7 +537,7 @@ struct Parser {
                     break;
                 case Word::Public:
                 case Word::Private:
-                    if (ownerStart == kNoOwner) externFlag = false;
+                    if (owner.start == kNoOwner) externFlag = false;
                     externInClass = false;
                     break;
                 default:
@@ -526,7 +556,7 @@ struct Parser {
                 case Word::Function:
                 case Word::Method:
                 case Word::Operator: {
-                    const bool bodiless = word != Word::Function && interfaceOwner;
+                    const bool bodiless = word != Word::Function && owner.isInterface;
                     if (!bodiless && !externFlag && !externInClass) {
                         Open();
                         mayBeAbstract = true;
@@ -545,9 +575,15 @@ struct Parser {
                 case Word::If:
                     if (IsBlockIfLine(text, end)) Open();
                     break;
+                case Word::Property:
+                    // An extern property is a declaration only, like an extern method.
+                    if (lineStart && !externFlag && !externInClass) {
+                        Open();
+                        mayBeAbstract = true;
+                    }
+                    break;
                 case Word::Enum:
                 case Word::Struct:
-                case Word::Property:
                     if (lineStart) {
                         Open();
                         mayBeAbstract = true;
@@ -580,15 +616,18 @@ struct Parser {
             made = CodeToken(word, start, end);
         }
         // Step D.
+        bool leftOwner = false;
         if (tokenDelta != 0) {
-            if (tokenDelta < 0 && ownerStart != kNoOwner) {
+            if (tokenDelta < 0 && owner.start != kNoOwner) {
                 if (closedConditionalDepth != kNoConditional) {
                     // A class opened inside the "#If" and still open stays open: it
-                    // sits one block lower now.
-                    if (ownerDepth > closedConditionalDepth) --ownerDepth;
-                } else if (depth == ownerDepth) {
-                    ownerStart = kNoOwner;
-                    interfaceOwner = false;
+                    // sits one block lower now, and so do the ones it is nested in.
+                    if (owner.depth > closedConditionalDepth) --owner.depth;
+                    for (OutlineOwner& outer : outerOwners)
+                        if (outer.depth > closedConditionalDepth) --outer.depth;
+                } else if (depth == owner.depth) {
+                    LeaveOwner();
+                    leftOwner = true;
                 }
             }
             depth = std::max(depth + tokenDelta, 0);
@@ -596,12 +635,13 @@ struct Parser {
         // Step E.
         if (made >= 0) {
             auto& entry = (*entries)[static_cast<std::size_t>(made)];
-            entry.ownerStart = ownerStart;
+            entry.ownerStart = owner.start;
             entry.depth = std::min(depth, kMostOutlineDepth);
             entry.start = static_cast<int>(base + start);
             entry.end = static_cast<int>(base + end);
         }
         afterEnd = At(end) == kBlank && (word == Word::End || word == Word::HashEnd);
+        endLeftOwner = afterEnd && leftOwner;
         lineStart = false;
         statementStart = false;
     }
@@ -640,7 +680,16 @@ struct Parser {
         entry.start = static_cast<int>(base + at);
         entry.end = static_cast<int>(base + at) + length;
         entry.depth = 0;
-        entry.ownerStart = ownerStart;
+        entry.ownerStart = owner.start;
+    }
+
+    // Whether the token at `start`, in a parameter list, names a parameter: not a type
+    // (after ":"), not a word after the type such as "Ptr", nothing inside a generic's
+    // angles or an array's brackets.
+    bool IsParameterName(std::size_t start) const {
+        if (openBrackets != 1 || openAngles != 0) return false;
+        const auto before = static_cast<unsigned char>(GetPreviousNonBlank(text, start));
+        return before != ':' && !IsAsciiWordChar(before) && before < 0x80;
     }
 
     // Step F.
@@ -653,6 +702,7 @@ struct Parser {
                 afterEnd = false;
                 pendingKind = 0;
                 commaKind = 0;
+                openBrackets = openAngles = 0;
                 if (!(c == kLF && i > 0 && text[i - 1] == kCR)) {
                     EndFoldLine(fold);
                     ++line;
@@ -673,7 +723,7 @@ struct Parser {
                 }
                 break;
             case ',':
-                if (commaKind != 0) {
+                if (commaKind != 0 && openBrackets == commaBrackets && openAngles == commaAngles) {
                     pendingKind = commaKind;
                     commaKind = 0;
                 }
@@ -683,6 +733,21 @@ struct Parser {
                 statementStart = true;
                 pendingKind = 0;
                 commaKind = 0;
+                if (lexical == Lexical::Code) openBrackets = openAngles = 0;
+                break;
+            case '(':
+            case '[':
+                if (lexical == Lexical::Code) ++openBrackets;
+                break;
+            case ')':
+            case ']':
+                if (lexical == Lexical::Code) --openBrackets;
+                break;
+            case '<':
+                if (lexical == Lexical::Code && IsGenericAngle(text, i)) ++openAngles;
+                break;
+            case '>':
+                if (lexical == Lexical::Code && openAngles > 0) --openAngles;
                 break;
             default:
                 break;
@@ -757,17 +822,22 @@ bool IsSameIndexedEntry(const OutlineEdit& edit, const OutlineEntry& old, const 
            old.type == now.type;
 }
 
+bool SameOwner(const OutlineEdit& edit, const OutlineOwner& old, const OutlineOwner& now) {
+    return MoveOldStart(edit, old.start) == now.start && old.depth == now.depth &&
+           old.isInterface == now.isInterface;
+}
+
 bool SameBlock(const OutlineEdit& edit, const OutlineBranchState& old, const OutlineBranchState& now) {
     return old.depth == now.depth && old.foldLevel == now.foldLevel && old.openRegions == now.openRegions &&
-           old.openBraces == now.openBraces && MoveOldStart(edit, old.ownerStart) == now.ownerStart &&
-           old.ownerDepth == now.ownerDepth && old.interfaceOwner == now.interfaceOwner &&
+           old.openBraces == now.openBraces && SameOwner(edit, old.owner, now.owner) &&
+           std::equal(old.outerOwners.begin(), old.outerOwners.end(), now.outerOwners.begin(),
+                      now.outerOwners.end(),
+                      [&](const OutlineOwner& a, const OutlineOwner& b) { return SameOwner(edit, a, b); }) &&
            old.externFlag == now.externFlag && old.externInClass == now.externInClass;
 }
 
 bool Parser::MatchesOld(const OutlineCheckpoint& checkpoint) const {
-    const OutlineBranchState now = {depth,      fold.level,     openRegions, openBraces,   ownerStart,
-                                    ownerDepth, interfaceOwner, externFlag,  externInClass};
-    if (!SameBlock(edit, checkpoint.block, now) || checkpoint.remarkDepth != remarkDepth ||
+    if (!SameBlock(edit, checkpoint.block, BlockState()) || checkpoint.remarkDepth != remarkDepth ||
         checkpoint.inRemark != (lexical == Lexical::Remark) ||
         checkpoint.conditionals.size() != conditionals.size())
         return false;
@@ -782,7 +852,8 @@ bool Parser::MatchesOld(const OutlineCheckpoint& checkpoint) const {
 }
 
 void MoveOldBlock(const OutlineEdit& edit, OutlineBranchState& block) {
-    block.ownerStart = MoveOldStart(edit, block.ownerStart);
+    block.owner.start = MoveOldStart(edit, block.owner.start);
+    for (OutlineOwner& outer : block.outerOwners) outer.start = MoveOldStart(edit, outer.start);
 }
 
 // Lines as the parser counts them: CR, LF and CR LF each end one, the last line
@@ -1253,6 +1324,8 @@ bool IsBlockIfLine(std::string_view text, std::size_t afterWord) {
             while (end < text.size() && IsAsciiWordChar(static_cast<unsigned char>(text[end]))) ++end;
             std::string_view word = text.substr(i, end - i);
             i = end;
+            // "New" where the condition is complete starts a statement ("If x New Foo()").
+            if ((sawThen || !needOperand) && core::EqualsNoCase(word, "new")) return false;
             static constexpr std::string_view kOperators[] = {"not", "new", "and", "or", "shl", "shr", "mod"};
             bool isOperator = std::any_of(std::begin(kOperators), std::end(kOperators),
                                           [&](std::string_view op) { return core::EqualsNoCase(word, op); });
@@ -1297,6 +1370,8 @@ bool IsBlockIfLine(std::string_view text, std::size_t afterWord) {
 
 bool FindDeclarationComma(std::string_view text, std::size_t position) {
     bool inString = false;
+    int brackets = 0;
+    int angles = 0;
     for (std::size_t i = position; i < text.size(); ++i) {
         char c = text[i];
         if (IsLineEnd(static_cast<unsigned char>(c))) return false;
@@ -1304,9 +1379,35 @@ bool FindDeclarationComma(std::string_view text, std::size_t position) {
             if (c == '"') inString = false;
             continue;
         }
-        if (c == '\'' || c == ';') return false;
-        if (c == '"') inString = true;
-        if (c == ',') return true;
+        switch (c) {
+            case '\'':
+            case ';':
+                return false;
+            case '"':
+                inString = true;
+                break;
+            case '(':
+            case '[':
+                ++brackets;
+                break;
+            case ')':
+            case ']':
+                // The list ends with the brackets it stands in (a parameter list).
+                if (brackets == 0) return false;
+                --brackets;
+                break;
+            case '<':
+                if (IsGenericAngle(text, i)) ++angles;
+                break;
+            case '>':
+                if (angles > 0) --angles;
+                break;
+            case ',':
+                if (brackets == 0 && angles == 0) return true;
+                break;
+            default:
+                break;
+        }
     }
     return false;
 }

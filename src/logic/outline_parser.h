@@ -56,17 +56,31 @@ static_assert(sizeof(void*) != 8 || sizeof(OutlineEntry) == 52,
 
 using OutlineEntryList = std::vector<OutlineEntry>;
 
+// A class or interface whose body the parser is in.
+struct OutlineOwner {
+    int start = kNoOwner;
+    int depth = 0;  // the block depth of its body: the End that leaves it closes the scope
+    bool isInterface = false;
+};
+
+// Owners a nested one stands in that the parser keeps: classes never closed (a text
+// being written, or one that is not code) would otherwise make every checkpoint copy an
+// ever longer list. Past this the outermost one is forgotten.
+inline constexpr std::size_t kMostOuterOwners = 64;
+
 // The block state a branch of a "#If" starts from or leaves behind.
 struct OutlineBranchState {
     int depth = 0;
     int foldLevel = kFoldBase;  // the running level: the line's start level plus its delta so far
     int openRegions = 0;
     int openBraces = 0;
-    int ownerStart = kNoOwner;
-    int ownerDepth = 0;
-    bool interfaceOwner = false;
-    bool externFlag = false;
-    bool externInClass = false;
+    OutlineOwner owner;  // the innermost one (start kNoOwner: none)
+    // The owners a nested class or interface stands in, the outermost first: each takes
+    // the members that follow again once the nested one ends. Empty unless nested, so
+    // the state of plain code copies without allocating.
+    std::vector<OutlineOwner> outerOwners;
+    bool externFlag = false;     // in an Extern section: declarations have no bodies
+    bool externInClass = false;  // after an Extern line inside a class body
 };
 
 // An open "#If". Every branch is parsed from the state after the "#If", as if the
@@ -90,7 +104,7 @@ struct OutlineParse {
 struct OutlineCheckpoint {
     int line = 0;
     int position = 0;          // where the line starts
-    OutlineBranchState block;  // depth, fold level, marker folds, owner, extern flags
+    OutlineBranchState block;  // depth, fold level, marker folds, owners, extern flags
     int remarkDepth = 0;
     bool inRemark = false;
     std::vector<OutlineConditional> conditionals;

@@ -76,8 +76,29 @@ bool EntryMakesRow(const OutlineEntry& entry, int ownerKind, const OutlineOption
     }
 }
 
-int EntryLevel(const OutlineEntry& entry, int ownerKind, int bits) {
-    if (IsClassOrInterface(entry.kind)) return 0;
+// The level of an entry's row. A class or interface row stands under the class rows it
+// is nested in (those whose body depth is less than its own), and any other row under
+// its owner's row, which closes the rows of classes nested in that owner before it: so
+// the members that follow a nested class are listed under their own class again.
+int PlaceEntryRow(std::vector<std::pair<int, int>>& open, const OutlineEntry& entry, int ownerKind,
+                  int bits) {
+    if (IsClassOrInterface(entry.kind)) {
+        while (!open.empty() && open.back().second >= entry.depth) open.pop_back();
+        const int level = static_cast<int>(open.size());
+        open.emplace_back(entry.start, entry.depth);
+        return level;
+    }
+    if (entry.ownerStart == editor::kNoOwner) {
+        open.clear();
+        return 0;
+    }
+    for (std::size_t k = open.size(); k-- > 0;) {
+        if (open[k].first != entry.ownerStart) continue;
+        open.resize(k + 1);
+        return static_cast<int>(k) + 1;
+    }
+    // An owner whose row is not open (a class header written in each branch of a "#If"
+    // owns the members after both): under the row above, as when nothing is nested.
     const bool shownOwner = (ownerKind == editor::kOutlineClass && (bits & OutlineClasses)) ||
                             (ownerKind == editor::kOutlineInterface && (bits & OutlineInterfaces));
     return shownOwner ? 1 : 0;
@@ -246,7 +267,7 @@ bool StepOutlineRowChoice(OutlineRowChoice& choice, const editor::OutlineEntryLi
         OutlineRow row;
         row.image = look->image;
         row.colorRole = look->colorRole;
-        row.level = EntryLevel(entry, ownerKind, options.categories);
+        row.level = PlaceEntryRow(choice.openOwners, entry, ownerKind, options.categories);
         row.line = entry.line;
         row.collapsed = defaultCollapsed;
         const std::string_view name = entry.name.View();

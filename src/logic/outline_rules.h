@@ -63,7 +63,7 @@ struct OutlineRow {
     bool lineTooltip = false;
     int image = 0;      // SWI_Outline...
     int colorRole = 0;  // core::ThemeRow
-    int level = 0;      // 0 or 1
+    int level = 0;      // 0 at the top; one more under each class or interface row it stands in
     int line = 0;       // the row's user data: see kOutlineBottomLine
     bool collapsed = false;
 };
@@ -102,7 +102,10 @@ struct OutlineRowChoice {
     std::size_t next = 0;                     // the next entry to make a row of
     std::size_t rowsAtMost = 0;               // rows the choice may make: room to reserve
     std::vector<std::pair<int, int>> owners;  // its class and interface entries: start, kind
-    std::vector<OutlineRow> rows;             // made and not taken yet: rows[0] is row `taken`
+    // The class and interface rows the rows that follow may stand under, the outermost
+    // first: start and depth of their entries.
+    std::vector<std::pair<int, int>> openOwners;
+    std::vector<OutlineRow> rows;  // made and not taken yet: rows[0] is row `taken`
     std::size_t taken = 0;
     OutlineExpansionList classRows;  // one per class or interface row
     OutlineRowFlips flips;

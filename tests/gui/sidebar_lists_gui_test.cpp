@@ -341,6 +341,72 @@ TEST_F(OutlineTest, ACollapsedClassStaysCollapsedWhenALineIsInsertedAboveIt) {
     EXPECT_EQ(RowLine(FindRow(list_, "Main")), 9);
 }
 
+// A class nested in another: its row stands under the outer class's row, and the outer
+// class's methods after it under the outer class again, also once a method is typed in
+// after it. Collapsing the nested class hides its own members only; collapsing the
+// outer class hides all of its members.
+TEST_F(OutlineTest, TheOuterClassesMethodsAfterANestedClassStandUnderIt) {
+    StartWith(
+        "Class Outer\n"
+        "\tMethod First()\n"
+        "\tEnd\n"
+        "\tClass Inner\n"
+        "\t\tMethod Deep()\n"
+        "\t\tEnd\n"
+        "\tEnd Class\n"
+        "\tMethod Later()\n"
+        "\tEnd\n"
+        "End\n"
+        "Function Main()\n"
+        "End\n",
+        "TreeCompact=0\nExpandClasses=1\nAutoComplete=0\nAutoIndent=0\nAutoCase=0\n");
+    const auto levels = [&] {
+        std::vector<std::int64_t> out;
+        for (int row = 0; row < controls::CountTreeListRows(list_); ++row)
+            out.push_back(controls::GetTreeListRowAttribute(list_, row, controls::TreeRowLevel));
+        return out;
+    };
+    const auto shown = [&](int row) {
+        return controls::FindTreeList(list_)->rows[static_cast<std::size_t>(row)].visibleIndex >= 0;
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        return RowTexts(list_) == std::vector<std::string>{"",        "Outer",    "First ()", "Inner",
+                                                           "Deep ()", "Later ()", "Main ()",  ""};
+    })) << RowTexts(list_).size();
+    EXPECT_EQ(levels(), (std::vector<std::int64_t>{0, 0, 1, 1, 2, 1, 0, 0}));
+    RunFor(kSettleMs);
+
+    // A method typed in after the nested class, where Later starts.
+    tk::SetWidgetFocus(editor::ActiveDocument()->editor);
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyHome | tk::kShortcutCtrl));
+    for (int line = 0; line < 7; ++line) ASSERT_TRUE(tk::SimulateShortcut(tk::KeyDown));
+    // The Return key is a command the window handles in its turn: the next text waits.
+    const auto typed = [&](const std::string& text) {
+        return editor::GetEditorText(editor::ActiveDocument()->editor).find(text) != std::string::npos;
+    };
+    ASSERT_TRUE(tk::SimulateText("Method Added()"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    ASSERT_TRUE(RunUntil([&] { return typed("Method Added()\n"); }));
+    ASSERT_TRUE(tk::SimulateText("End"));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+    ASSERT_TRUE(RunUntil([&] { return typed("Method Added()\nEnd\n"); }));
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Added ()") == 5; }))
+        << testing::PrintToString(RowTexts(list_));
+    EXPECT_EQ(levels(), (std::vector<std::int64_t>{0, 0, 1, 1, 2, 1, 1, 0, 0}));
+    EXPECT_EQ(RowLine(5), 7);
+    RunFor(kSettleMs);
+
+    ASSERT_TRUE(ClickRow(list_, FindRow(list_, "Inner"), false, true));
+    ASSERT_TRUE(RunUntil([&] { return Collapsed(3); }));
+    EXPECT_FALSE(shown(4));  // Deep
+    EXPECT_TRUE(shown(5));   // Added
+    EXPECT_TRUE(shown(6));   // Later
+    ASSERT_TRUE(ClickRow(list_, FindRow(list_, "Outer"), false, true));
+    ASSERT_TRUE(RunUntil([&] { return Collapsed(1); }));
+    for (int row = 2; row <= 6; ++row) EXPECT_FALSE(shown(row)) << row;
+    EXPECT_TRUE(shown(7));  // Main
+}
+
 TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRows) {
     constexpr int kClasses = 3000;
     std::string text = "Strict\n";

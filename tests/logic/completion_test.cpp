@@ -263,6 +263,15 @@ TEST_F(Completion, MemberLists) {
     EXPECT_EQ(Decide().action, AutoCompleteAction::Cancel);  // falls back to the word list: nothing typed
     Load("Local q:Unknown\nq.|");
     EXPECT_EQ(Decide().action, AutoCompleteAction::Cancel);
+    // A nested class's End gives the outer class its members back.
+    contextComplete_ = true;
+    std::string nested =
+        "Class Outer\n  Field early:Int\n  Class Inner\n    Field deep:Int\n  End Class\n"
+        "  Method Late()\n  End\n  Field tail:Int\nEnd\n";
+    Load("Local o:Outer\no.|", nested);
+    EXPECT_EQ(Decide().list, "early Late tail");
+    Load("Local i:Inner\ni.|", nested);
+    EXPECT_EQ(Decide().list, "deep");
 }
 
 TEST_F(Completion, ExpressionBeforeTheDot) {

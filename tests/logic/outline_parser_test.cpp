@@ -62,6 +62,12 @@ TEST(OutlineParser, DeclarationsWithTypes) {
         {"Interface Shape", "Shape", editor::kOutlineInterface, ""},
         {"Function F:Int()", "F", editor::kOutlineFunction, ""},
         {"Method Draw()", "Draw", editor::kOutlineMethod, ""},
+        // Commas inside a generic's angles or an expression's brackets split no list.
+        {"Field m:Map<String,Int>", "m", editor::kOutlineField, "map"},
+        {"Field cells:Int[,], size:Int", "size", editor::kOutlineField, "int"},
+        {"Local v:Vec = New Vec(1,1), w:Float", "w", editor::kOutlineLocal, "float"},
+        {"Global t:Map<Int,Stack<Int>> = New Map<Int,Stack<Int>>, n%", "n", editor::kOutlineGlobal, "Int"},
+        {"Local ok:Bool = a <> b, k:Int", "k", editor::kOutlineLocal, "int"},
     };
     for (const auto& c : cases) {
         auto parse = Parse(c.source);
@@ -74,6 +80,20 @@ TEST(OutlineParser, DeclarationsWithTypes) {
     EXPECT_EQ(Count(Parse("Local s:String = \"a, b\"\n"), "b"), 0);
     EXPECT_EQ(Count(Parse("Local s:String ' a, b\n"), "b"), 0);
     EXPECT_EQ(Count(Parse("Local a:Int, b:Int\nc, d\n"), "d"), 0);
+    // Nothing but the declared names: no type argument, array size or argument.
+    for (const char* source :
+         {"Field m:Map<String,Int>", "Field cells:Int[,], size:Int", "Local v:Vec = New Vec(1,1), w:Float",
+          "Local n = Max(1, 2), k:Image", "Global t:Map<Int,Stack<Int>> = New Map<Int,Stack<Int>>, n%",
+          "Local s:String = \"(\", c:Int"}) {
+        auto parse = Parse(source);
+        for (const auto& entry : parse.entries) {
+            const std::string name(entry.name);
+            EXPECT_TRUE(name == "m" || name == "cells" || name == "size" || name == "v" || name == "w" ||
+                        name == "n" || name == "k" || name == "t" || name == "s" || name == "c")
+                << source << " / " << name;
+        }
+    }
+    EXPECT_EQ(Count(Parse("Local s:String = \"(\", c:Int"), "c"), 1);
 }
 
 TEST(OutlineParser, Parameters) {
@@ -92,6 +112,16 @@ TEST(OutlineParser, Parameters) {
     const OutlineEntry* five = Find(parse, "5");
     ASSERT_NE(five, nullptr);
     EXPECT_EQ(five->kind, editor::kOutlineLocal);
+
+    // A word after a parameter's type ("Ptr") and the type arguments of a generic are no
+    // parameters; a parameter after them is.
+    auto native = Parse(
+        "Method Resize(w:Int Ptr, table:Map<String,Int>, grid:Float[,], n:Int)\nEnd\n"
+        "Function Take:Map<K,V>(p:Void Ptr)\nEnd\n");
+    std::vector<std::string> names;
+    for (const auto& entry : native.entries) names.push_back(std::string(entry.name));
+    EXPECT_EQ(names, (std::vector<std::string>{"Resize", "w", "table", "grid", "n", "Take", "p"}));
+    EXPECT_EQ(Find(native, "table")->type, "map");
 }
 
 TEST(OutlineParser, PositionsDepthsAndOwners) {
@@ -313,6 +343,75 @@ TEST(FoldLevels, BlocksOfTheLanguagesModules) {
     EXPECT_TRUE(Parse("#Rem\n#Endif\nFunction Main()\nEnd").hasMain);
 }
 
+// Module code of the newer language: extern sections, one-line Ifs that create,
+// nested classes and generic types. Every source ends at the top level, so its last
+// line must be back at the base level.
+TEST(FoldLevels, BlocksOfNewerModuleCode) {
+    struct Case {
+        const char* name;
+        const char* source;
+        editor::FoldLevelList levels;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"extern functions, methods and properties have no bodies; the class's End closes it",
+         "Extern\nFunction puts:Int(s:CString)\nClass Window Extends Void=\"SDL_Window\"\n"
+         "  Property Title:String()=\"title\"\n  Method Show()=\"show\"\n  Function Create:Window()\n"
+         "  Operator+:Window(w:Window)\nEnd\nProperty Count:Int()\nPublic\nFunction Main()\nEnd\nx",
+         {B, B, B | H, B + 1, B + 1, B + 1, B + 1, B + 1, B, B, B | H, B + 1, B},
+         {"puts/0/-", "s/0/-", "Window/1/2", "Show/1/2", "Create/1/2", "Main/1/-"}},
+        {"Extern Private keeps the section, Private ends it",
+         "Extern Private\nProperty Size:Int()\nMethod Raw()\nPrivate\nProperty Size:Int()\n"
+         "  Return 1\nEnd\nx",
+         {B, B, B, B, B | H, B + 1, B + 1, B},
+         {"Raw/0/-"}},
+        {"an Extern line inside a class lasts until Public",
+         "Class Native\nExtern\n  Method Raw()\n  Property Size:Int()\nPublic\n  Method Cooked()\n  End\n"
+         "End\nx",
+         {B | H, B + 1, B + 1, B + 1, B + 1, (B + 1) | H, B + 2, B + 1, B},
+         {"Native/1/0", "Raw/1/0", "Cooked/2/0"}},
+        {"one-line Ifs whose statement creates",
+         "Function F()\n  If missing New Warning(\"x\", 1)\n  If Not list Then list = New List<Int>\n"
+         "  If ready\n    New Worker(1,1)\n  EndIf\nEnd\nx",
+         {B | H, B + 1, B + 1, (B + 1) | H, B + 2, B + 2, B + 1, B},
+         {"F/1/-"}},
+        {"a nested class gives the outer one back its members",
+         "Class Outer\n  Field a:Int\n  Class Inner\n    Field b:Int\n    Method InnerWork()\n    End\n"
+         "  End Class\n  Method OuterWork()\n  End\n  Struct Pair\n    Field k:Int\n  End Struct\n"
+         "  Field c:Int\nEnd\nFunction F()\nEnd\nx",
+         {B | H, B + 1, (B + 1) | H, B + 2, (B + 2) | H, B + 3, B + 2, (B + 1) | H, B + 2, (B + 1) | H, B + 2,
+          B + 2, B + 1, B + 1, B | H, B + 1, B},
+         {"Outer/1/0", "a/1/0", "Inner/2/2", "b/2/2", "InnerWork/3/2", "OuterWork/2/0", "Pair/2/9", "k/2/9",
+          "c/1/0", "F/1/-"}},
+        {"nested twice, an interface inside, each End gives back the one around it",
+         "Class A\n  Class B\n    Interface C\n      Method M()\n    End\n    Field inB:Int\n  End\n"
+         "  Field inA:Int\nEnd\nGlobal g\n",
+         {B | H, (B + 1) | H, (B + 2) | H, B + 3, B + 3, B + 2, B + 2, B + 1, B + 1, B, B},
+         {"A/1/0", "B/2/1", "C/3/2", "M/3/2", "inB/2/1", "inA/1/0", "g/0/-"}},
+        {"an End Class whose End closed an inner block leaves the class",
+         "Class Broken\n  Method M()\nEnd Class\nField f:Int\nEnd\nx",
+         {B | H, (B + 1) | H, B + 2, B + 1, B + 1, B},
+         {"Broken/1/0", "M/2/0", "f/1/-"}},
+        {"a nested class opened in both branches of an #If",
+         "Class Outer\n#If A\n  Class Inner Extends X\n#Else\n  Class Inner\n#End\n  End\n"
+         "  Method OuterWork()\n  End\nEnd\nx",
+         {B | H, (B + 1) | H, (B + 2) | H, B + 3, (B + 2) | H, B + 3, B + 2, (B + 1) | H, B + 2, B + 1, B},
+         {"Outer/1/0", "Inner/3/2", "Inner/3/4", "OuterWork/2/0"}},
+        {"generic fields and parameters",
+         "Class Grid<T>\n  Field m:Map<String,Int>\n  Field cells:T[,], size:Int\n"
+         "  Method Resize(w:Int Ptr, table:Map<String,Int>)\n  End\nEnd\nx",
+         {B | H, B + 1, B + 1, (B + 1) | H, B + 2, B + 1, B},
+         {"Grid/1/0", "m/1/0", "cells/1/0", "size/1/0", "Resize/2/0", "w/2/0", "table/2/0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parse = Parse(c.source);
+        EXPECT_EQ(parse.foldLevels, c.levels);
+        EXPECT_EQ(DescribeEntries(parse), c.entries);
+        ASSERT_FALSE(parse.foldLevels.empty());
+        EXPECT_EQ(parse.foldLevels.back(), B);
+    }
+}
+
 TEST(FoldLevels, ShortBlocksWithFoldMinimum) {
     std::string text = "Function A()\n  a\n  b\nEnd\nFunction B()\n  a\n  b\n  c\nEnd\n";
     editor::FoldOptions options{true, 3};
@@ -388,12 +487,26 @@ TEST(OutlineParser, IsBlockIfLine) {
         {"If a = \"x\" Then Print \"y\"", false},
         {"If (a = 1) Return", false},
         {"If a\nReturn", true},
+        // A statement may start with New: the condition before it is complete.
+        {"If missing New Warning(\"x\", 1)", false},
+        {"If list = Null list = New List<Int>", false},
+        {"If ok Then New Worker(1,1)", false},
+        {"If x = New Foo", true},
+        {"If New Probe().Ready", true},
+        {"If Not New Probe().Ready", true},
     };
     for (const auto& c : cases) EXPECT_EQ(editor::IsBlockIfLine(c.line, 2), c.block) << c.line;
 }
 
 TEST(OutlineParser, LineHelpers) {
-    EXPECT_TRUE(editor::FindDeclarationComma("x = f(1, 2)", 1));
+    // Commas inside brackets and a generic's angles do not split a declaration list.
+    EXPECT_FALSE(editor::FindDeclarationComma("x = f(1, 2)", 1));
+    EXPECT_TRUE(editor::FindDeclarationComma("x = f(1, 2), y", 1));
+    EXPECT_FALSE(editor::FindDeclarationComma("m:Map<String,Int>", 5));
+    EXPECT_TRUE(editor::FindDeclarationComma("m:Map<String,Int>, n", 5));
+    EXPECT_FALSE(editor::FindDeclarationComma("[,] = New Int[4,4]", 0));
+    EXPECT_TRUE(editor::FindDeclarationComma(" = a < b, c", 0));  // a comparison is no bracket
+    EXPECT_FALSE(editor::FindDeclarationComma(") , x", 0));       // the parameter list ended
     EXPECT_FALSE(editor::FindDeclarationComma("x = \"a,b\"", 1));
     EXPECT_FALSE(editor::FindDeclarationComma("x ' a, b", 1));
     EXPECT_FALSE(editor::FindDeclarationComma("x; y, z", 1));
@@ -474,6 +587,28 @@ TEST(OutlineEntries, TextKeepsShortAndLongNames) {
 }
 
 }  // namespace
+
+// Class headers that are never closed nest ever deeper: the owners kept for them stay
+// few, so the checkpoints taken every few lines stay small, and the innermost classes
+// still own their members.
+TEST(OutlineEntries, UnclosedClassesKeepTheCheckpointsSmall) {
+    std::string text;
+    for (int i = 0; i < 20 * editor::kOutlineCheckpointLines; ++i)
+        text += "Class C" + std::to_string(i) + "\n";
+    text += "Class Last\n  Field f:Int\nEnd\nField g:Int\n";
+    editor::OutlineEntryList list;
+    editor::FoldLevelList levels;
+    editor::OutlineCheckpoints checkpoints;
+    editor::ParseSourceOutlineInto(text, 7, {}, list, levels, &checkpoints);
+    ASSERT_EQ(checkpoints.list.size(), 21u);
+    for (const auto& checkpoint : checkpoints.list)
+        EXPECT_LE(checkpoint.block.outerOwners.size(), editor::kMostOuterOwners);
+    ASSERT_GE(list.size(), 4u);
+    const auto& f = list[list.size() - 2];
+    const auto& g = list.back();
+    EXPECT_EQ(f.ownerStart, list[list.size() - 3].start);  // Last
+    EXPECT_EQ(g.ownerStart, list[list.size() - 4].start);  // the class before Last
+}
 
 // A parse on a worker thread is stopped by its owner's flag, and runs whole without it.
 TEST(OutlineEntries, ParseIntoStopsOnceCancelled) {

@@ -21,8 +21,9 @@ constexpr int kOtherBefore = 3;
 constexpr int kOtherAfter = 9;
 
 // Lines that open and close every kind of block and state the parser carries over a
-// line end: classes and their owners, "#If" branches, remarks, marker folds, externs.
-constexpr std::array<std::string_view, 24> kLines = {
+// line end: classes and their owners (nested ones too), "#If" branches, remarks,
+// marker folds, extern sections and extern classes.
+constexpr std::array<std::string_view, 31> kLines = {
     "Strict",
     "Class Actor Extends Sprite",
     "\tField x:Float, y:Float = 0.0, name$ = \"a 'quoted' text\"",
@@ -47,11 +48,18 @@ constexpr std::array<std::string_view, 24> kLines = {
     "Extern",
     "Public",
     "Function Main:Int()",
+    "\tClass Inner",
+    "\tEnd Class",
+    "\tProperty Size:Int()",
+    "\tIf missing New Warning(1,1)",
+    "\tField m:Map<String,Int>, n:Int",
+    "\tMethod Resize(w:Int Ptr, t:Map<String,Int>)",
+    "Interface Shape",
 };
 
 // Pieces an edit inserts: line ends of each kind, openers and closers, quotes that
 // turn the rest of a line into a string or a comment.
-constexpr std::array<std::string_view, 22> kPieces = {
+constexpr std::array<std::string_view, 25> kPieces = {
     "\n",
     "\r\n",
     "\r",
@@ -74,6 +82,9 @@ constexpr std::array<std::string_view, 22> kPieces = {
     "Local a, b\n",
     "\tWhile 1\n",
     "Extern Private\n",
+    "Class Nested\n",
+    "End Class\n",
+    "Property P:Int()\n",
 };
 
 std::string MakeText(std::mt19937& random, int lines) {

@@ -160,6 +160,37 @@ TEST(OutlineRules, CategoriesChooseTheRows) {
     EXPECT_EQ(rows[1].image, core::SWI_OutlineBottom);
 }
 
+// A nested class's row stands under its outer class's, and the outer class's members
+// after it are listed under the outer class again, whichever categories are shown.
+TEST(OutlineRules, NestedClassesKeepTheirMembersTogether) {
+    Outline outline(
+        "Class Outer\n"
+        "  Method First()\n"
+        "  End\n"
+        "  Class Inner\n"
+        "    Method Deep()\n"
+        "    End\n"
+        "  End Class\n"
+        "  Method Later()\n"
+        "  End\n"
+        "End\n"
+        "Class Next\n"
+        "  Method Own()\n"
+        "  End\n"
+        "End\n"
+        "Function Main()\n"
+        "End\n");
+    OutlineOptions options;
+    options.categories = 0xFFFF & ~mainwindow::OutlineTopBottom;
+    EXPECT_EQ(Texts(outline.Fill(options)),
+              (std::vector<std::string>{"0 Outer", "1 First ()", "1 Inner", "2 Deep ()", "1 Later ()",
+                                        "0 Next", "1 Own ()", "0 Main ()"}));
+    // Without class rows every member stands at the top.
+    options.categories = mainwindow::OutlineMethods | mainwindow::OutlineFunctions;
+    EXPECT_EQ(Texts(outline.Fill(options)),
+              (std::vector<std::string>{"0 First ()", "0 Deep ()", "0 Later ()", "0 Own ()", "0 Main ()"}));
+}
+
 // Compact rows of declarations show their line as the tooltip, made from the line the
 // row leads to when it is shown; comment and region rows have none, the top and bottom
 // rows their own.
@@ -290,6 +321,8 @@ TEST(OutlineRules, RowsChosenInPartsMatchOneChoice) {
         "Class Zero\nEnd\n" + kSource,                                  // lines moved down
         "Class Zero\nEnd\n" + kSource + "Class circle\nEnd\n",          // a name twice
         "Class Zero\nEnd\nStrict\nClass Ring Implements Shape\nEnd\n",  // renamed, rows gone
+        // Rows nested in rows that an earlier part opened.
+        "Class Outer\n Class Inner\n  Method A()\n  End\n End\n Method B()\n End\nEnd\n" + kSource,
         "",
     };
     struct Options {
