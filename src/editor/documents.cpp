@@ -5,6 +5,7 @@
 #include "controls/tab_bar.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
+#include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
@@ -184,6 +185,8 @@ bool FireToolTrigger(int trigger, EditorDocument* document) {
 
 void ShowActiveDocument(bool focus) {
     EditorDocument* active = state.active;
+    // A document loaded unshown gets what only a shown one needs before it shows.
+    if (active && IsDocumentPreparationDeferred(*active)) PrepareDeferredDocument(*active);
     if (state.shown != active) {
         if (state.shown && tk::IsWidget(state.shown->editor)) tk::HideWidget(state.shown->editor, true);
         state.shown = active;
@@ -289,8 +292,11 @@ int FreeDocument(EditorDocument* document) {
     if (!document || !FindDocument(document->id)) return kDocumentCancelled;
     if (!document->path.empty()) {
         AddRecentFile(document->path);
-        RememberFilePosition(*document);
+        // A document never shown has not taken its remembered position yet: that one
+        // is kept, not replaced by the start of the file.
+        if (!IsDocumentPreparationDeferred(*document)) RememberFilePosition(*document);
     }
+    ForgetDeferredDocument(*document);
     ForgetDocumentLanguage(*document);
     PublishDocumentEvent(DocumentEvent::Closed, document);
     if (state.active == document) {
