@@ -269,10 +269,15 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
     }
     // A symbolic link or another hard link names the same file by another path: the
     // file is told by its device and inode, so it never gets a second tab.
+    // The stamps the documents took when they last read, wrote or checked their files
+    // pick the candidates; only a candidate's file is looked at again, so opening the
+    // n-th file does not look at the n files open before it.
     const tk::FileStamp asked = tk::ReadFileStamp(path);
     if (!asked.exists || asked.folder) return nullptr;
     for (auto& d : state.list) {
         if (d.get() == other || d->path.empty()) continue;
+        const tk::FileStamp& known = d->fileDate;
+        if (!known.exists || known.device != asked.device || known.inode != asked.inode) continue;
         const tk::FileStamp open = tk::ReadFileStamp(d->path);
         if (open.exists && open.device == asked.device && open.inode == asked.inode) return d.get();
     }
