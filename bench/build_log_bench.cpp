@@ -64,7 +64,8 @@ bool PrepareLogWindow() {
     tk::AddWidgetItem(mainwindow::kLogPanel, -1, "Program Output");
     const int views[] = {mainwindow::kBuildLog, mainwindow::kProgramOutput};
     for (int page = 0; page < 2; ++page) {
-        if (tk::CreateEditorWidget(views[page], tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
+        if (tk::CreateEditorWidget(views[page],
+                                   tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
                                    tk::Rect{0, 0, tk::TabPanelPageWidth(mainwindow::kLogPanel),
                                             tk::TabPanelPageHeight(mainwindow::kLogPanel)}) < 0)
             return false;

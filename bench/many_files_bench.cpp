@@ -57,13 +57,12 @@ struct ManyFiles {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    std::vector<std::string> First(int count) const {
-        return {files.begin(), files.begin() + count};
-    }
+    std::vector<std::string> First(int count) const { return {files.begin(), files.begin() + count}; }
     std::string Session(int count) const {
         editor::SessionRecord record;
         for (int i = 0; i < count; ++i)
-            record.tabs.push_back(editor::SessionTab{files[static_cast<std::size_t>(i)], "", i == count - 1, false});
+            record.tabs.push_back(
+                editor::SessionTab{files[static_cast<std::size_t>(i)], "", i == count - 1, false});
         const std::string path = folder + "/many" + std::to_string(count) + ".vsesh";
         std::ofstream(path, std::ios::binary) << editor::FormatSessionText(record);
         return path;
@@ -86,7 +85,8 @@ struct OpenTimes {
 bool RunUntilOpen(int count, const std::string& activePath, Clock::time_point start, OpenTimes& times) {
     auto shown = [&] {
         const editor::EditorDocument* shownDocument = editor::ShownDocument();
-        return shownDocument && shownDocument->path == activePath && shownDocument == editor::ActiveDocument();
+        return shownDocument && shownDocument->path == activePath &&
+               shownDocument == editor::ActiveDocument();
     };
     if (shown()) times.firstShownMs = MsSince(start);
     while (editor::IsSessionRestoring() || editor::DocumentCount() < count) {

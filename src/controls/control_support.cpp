@@ -56,7 +56,8 @@ MeasureCache& MeasuredHeights() {
     return cache;
 }
 
-int RememberMeasure(MeasureCache& cache, int font, const std::string& text, int (*measure)(int, const std::string&)) {
+int RememberMeasure(MeasureCache& cache, int font, const std::string& text,
+                    int (*measure)(int, const std::string&)) {
     MeasureTable& table = cache.byFont[font];
     if (const auto found = table.find(text); found != table.end()) return found->second;
     const int value = measure(font, text);

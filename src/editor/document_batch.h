@@ -37,6 +37,11 @@ EditorDocument* LoadDocumentUnshown(const std::string& path, std::string* reason
 // and the last one loaded activated at the end (none when `keepActive`).
 EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, bool silent, bool keepActive);
 
+// The paths of the documents in this tab order, with the files of a session's tabs
+// still to be opened in their places: what the program keeps open when it quits
+// meanwhile.
+std::vector<std::string> TabPathsWithUnopened(const std::vector<DocumentId>& order);
+
 // The document was loaded unshown: what it waits for, with the widest line's columns.
 void DeferDocumentPreparation(const EditorDocument& document, std::size_t widestColumns);
 bool IsDocumentPreparationDeferred(const EditorDocument& document);

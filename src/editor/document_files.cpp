@@ -141,9 +141,8 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, 
     };
     // A small file gets a small piece: the piece is zeroed when it is made, and a whole
     // megabyte each time made opening many small files cost that much more each.
-    const std::size_t pieceBytes =
-        std::clamp(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)) + 1, kSmallestReadPieceBytes,
-                   kFileReadPieceBytes);
+    const std::size_t pieceBytes = std::clamp(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)) + 1,
+                                              kSmallestReadPieceBytes, kFileReadPieceBytes);
     std::vector<std::uint8_t> chunk(pieceBytes);
     std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
     if (std::ferror(file.get())) return fail(errno);
@@ -272,8 +271,8 @@ namespace {
 // Loads the file into the document (a new one when none is given); `unshown` (a new
 // document only) leaves the document in view as it is and defers what only a shown
 // document needs.
-EditorDocument* LoadFile(const std::string& path, EditorDocument* document, std::string* reason, bool* declined,
-                         bool unshown) {
+EditorDocument* LoadFile(const std::string& path, EditorDocument* document, std::string* reason,
+                         bool* declined, bool unshown) {
     const std::string absolute = MakeAbsolutePath(path);
     if (document && !IsOpenDocument(document)) return nullptr;
     // Only plain files: a pipe or a device would block or never end, and the editing

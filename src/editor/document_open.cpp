@@ -51,10 +51,7 @@ void FreeAllDocumentsBackwards() {
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) FreeDocument(FindDocument(*it));
 }
 
-void HandOverSessionFiles() {
-    std::vector<std::string> paths;
-    for (DocumentId id : TabOrder())
-        if (EditorDocument* d = FindDocument(id); d && !d->path.empty()) paths.push_back(d->path);
+void HandOverSessionFiles(const std::vector<std::string>& paths) {
     core::SettingsStartup().startupFiles = paths;
     core::SettingsHooksTable().sessionFiles.kept = paths;
     core::RememberSessionDocuments(ActiveDocument() ? ActiveDocument()->path : std::string(),
@@ -82,9 +79,9 @@ namespace {
 
 // How the files of one open are shown.
 enum class OpenShowing {
-    EachShown,            // each file shown as it is loaded (a single file)
-    LastShown,            // loaded unshown, the last one loaded shown at the end
-    NoneShown,            // loaded unshown; the document in view stays
+    EachShown,  // each file shown as it is loaded (a single file)
+    LastShown,  // loaded unshown, the last one loaded shown at the end
+    NoneShown,  // loaded unshown; the document in view stays
 };
 
 EditorDocument* OpenFiles(const std::vector<std::string>& paths, bool silent, SessionFileChoice sessions,
@@ -186,7 +183,8 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
     return IsOpenDocument(result) ? result : nullptr;
 }
 
-EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, bool silent, bool keepActive) {
+EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, bool silent,
+                                         bool keepActive) {
     BeginDocumentBatch();
     EditorDocument* result = OpenFiles(paths, silent, SessionFileChoice::AsText,
                                        keepActive ? OpenShowing::NoneShown : OpenShowing::LastShown);
@@ -344,10 +342,12 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
         return kDocumentDone;
     }
     if (!FireToolTrigger(core::TrigQuit, nullptr)) return kDocumentCancelled;
+    // Files still waiting to be opened stay part of what is kept open.
+    const std::vector<std::string> kept = TabPathsWithUnopened(TabOrder());
     DropSessionRestore();
     // The windows go and the events already queued are handled before the documents are freed.
     PublishDocumentEvent(DocumentEvent::Quitting);
-    HandOverSessionFiles();
+    HandOverSessionFiles(kept);
     FreeAllDocumentsBackwards();
     core::Lifecycle().quitRequested = true;
     return kDocumentDone;

@@ -1,5 +1,6 @@
 #include "editor/sessions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -114,7 +115,8 @@ void PlaceRestoredTab(std::size_t index, EditorDocument* document) {
 // Opens the tab; `shown` makes it the document in view.
 void RestoreTab(std::size_t index, bool shown) {
     const SessionTab tab = restore.tabs[index];
-    const int countBefore = DocumentCount();
+    // Documents made from now on have this identity or a later one.
+    const DocumentId firstNew = Documents().nextId;
     EditorDocument* document = nullptr;
     if (tab.path.empty())
         document = RestoreUntitledTab(tab.contents, shown);
@@ -127,7 +129,7 @@ void RestoreTab(std::size_t index, bool shown) {
     if (!document || !IsOpenDocument(document)) return;
     if (tab.build) SetMainBuildDocument(document);
     // A file open already (named twice) keeps its place.
-    if (DocumentCount() > countBefore || tab.path.empty()) PlaceRestoredTab(index, document);
+    if (document->id >= firstNew || tab.path.empty()) PlaceRestoredTab(index, document);
 }
 
 // The tab to show first: the marked one (a later mark wins), else none.
@@ -215,11 +217,35 @@ bool ContinueSessionRestore() {
     BeginDocumentBatch();
     do {
         RestoreTab(restore.order[restore.next++], false);
-    } while (restore.next < restore.order.size() && std::chrono::steady_clock::now() - start < kRestoreSliceTime);
+    } while (restore.next < restore.order.size() &&
+             std::chrono::steady_clock::now() - start < kRestoreSliceTime);
     EndDocumentBatch();
     if (restore.next < restore.order.size()) return true;
     DropSessionRestore();
     return false;
+}
+
+std::vector<std::string> TabPathsWithUnopened(const std::vector<DocumentId>& order) {
+    std::vector<std::size_t> unopened(restore.order.begin() + static_cast<std::ptrdiff_t>(restore.next),
+                                      restore.order.end());
+    std::sort(unopened.begin(), unopened.end());
+    std::vector<std::string> paths;
+    std::size_t next = 0;
+    auto takeUnopenedBefore = [&](std::size_t index) {
+        for (; next < unopened.size() && unopened[next] < index; ++next)
+            if (const std::string& path = restore.tabs[unopened[next]].path; !path.empty())
+                paths.push_back(path);
+    };
+    for (DocumentId id : order) {
+        const EditorDocument* document = FindDocument(id);
+        if (!document) continue;
+        const auto opened = std::find_if(restore.opened.begin(), restore.opened.end(),
+                                         [id](const auto& entry) { return entry.second == id; });
+        if (opened != restore.opened.end()) takeUnopenedBefore(opened->first);
+        if (!document->path.empty()) paths.push_back(document->path);
+    }
+    takeUnopenedBefore(restore.tabs.size());
+    return paths;
 }
 
 bool IsSessionRestoring() {

@@ -184,13 +184,29 @@ void RequestHelpIndex() {
     state.indexWanted = true;
 }
 
+namespace {
+
+// The help tab shows: its view is made once the browser engine is loaded. The engine's
+// libraries load on a worker thread meanwhile, so the tab stands at once and the
+// window answers while they come in; the idle step after the load makes the view.
+void ShowHelpViewWhenReady() {
+    if (tk::IsWidget(kHelpView)) return;
+    if (!tk::IsWebViewModuleLoaded()) {
+        tk::StartLoadingWebViewModule();
+        return;
+    }
+    EnsureHelpView();
+}
+
+}  // namespace
+
 void RunHelpIdleStep() {
     if (state.indexWanted) {
         state.indexWanted = false;
         BuildHelpIndex(ActiveHelpView());
     }
     if (!state.poppedOut && tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab)
-        EnsureHelpView();
+        ShowHelpViewWhenReady();
 }
 
 void BuildHelpIndex(int view) {
@@ -327,7 +343,7 @@ void HandleHelpButton(int button) {
 }
 
 void NoteHelpTabShown() {
-    if (!state.poppedOut) EnsureHelpView();
+    if (!state.poppedOut) ShowHelpViewWhenReady();
 }
 
 void ShowFavoritesMenu(int view) {
