@@ -1,9 +1,8 @@
-// The help's first showing (run under a display, e.g. xvfb-run): the browser engine's
-// module loads on a worker thread while the loop goes on, then the view is made, as the
-// help tab does it. Reported: the longest the loop was blocked meanwhile (the largest
-// gap between two of its passes, the view's making included), the time until the engine
-// was loaded and the time the view's making took. The engine loads once per process:
-// one round only.
+// The help's first showing (run under a display, e.g. xvfb-run): the first web view is
+// made as the help tab makes it, loading the browser engine's module on the way.
+// Reported: the longest the loop was blocked (the view's making, in one piece) and how
+// much more the first view took than a second one (the engine's load). The engine loads
+// once per process: one round only.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,14 +12,11 @@
 
 #include "bench_documents.h"
 #include "mainwindow/window_numbers.h"
-#include "toolkit/events.h"
 #include "toolkit/webview.h"
 #include "toolkit/widgets.h"
 
 namespace {
 
-constexpr int kPassWaitMs = 5;
-constexpr int kLoadLimitMs = 120000;
 constexpr int kViewSize = 400;
 
 using Clock = std::chrono::steady_clock;
@@ -41,36 +37,28 @@ void BM_HelpFirstOpen(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    if (tk::IsWebViewModuleLoaded()) {
-        state.SkipWithError("the engine was loaded before");
-        return;
-    }
     tk::SetWebViewModuleFile(ModuleBesideProgram());
-    double longest = 0, loadMs = 0, viewMs = 0;
+    double longest = 0, viewMs = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        tk::StartLoadingWebViewModule();
-        auto last = start;
-        while (!tk::IsWebViewModuleLoaded() && MsBetween(start, Clock::now()) < kLoadLimitMs) {
-            tk::EventWait(kPassWaitMs);
-            const auto now = Clock::now();
-            longest = std::max(longest, MsBetween(last, now));
-            last = now;
-        }
-        loadMs = MsBetween(start, Clock::now());
-        const auto viewStart = Clock::now();
         const int view = tk::CreateWebView(mainwindow::kHelpView, tk::WidgetParent{mainwindow::kMainWindow},
                                            tk::Rect{0, 0, kViewSize, kViewSize});
-        viewMs = MsBetween(viewStart, Clock::now());
-        longest = std::max(longest, viewMs);
+        longest = std::max(longest, MsBetween(start, Clock::now()));
         if (view < 0) {
             state.SkipWithError(("no web view: " + tk::WebViewModuleError()).c_str());
             return;
         }
+        // A second view costs the view alone: the rest of the first was the engine's load.
+        const auto second = Clock::now();
+        const int other =
+            tk::CreateWebView(mainwindow::kHelpWindowView, tk::WidgetParent{mainwindow::kMainWindow},
+                              tk::Rect{0, 0, kViewSize, kViewSize});
+        viewMs = MsBetween(second, Clock::now());
+        if (other >= 0) tk::FreeWidget(other);
         tk::FreeWidget(view);
     }
     state.counters["longest_block_ms"] = longest;
-    state.counters["engine_load_ms"] = loadMs;
+    state.counters["first_view_extra_ms"] = longest - viewMs;
     state.counters["view_ms"] = viewMs;
 }
 BENCHMARK(BM_HelpFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1);

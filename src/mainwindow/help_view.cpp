@@ -184,29 +184,13 @@ void RequestHelpIndex() {
     state.indexWanted = true;
 }
 
-namespace {
-
-// The help tab shows: its view is made once the browser engine is loaded. The engine's
-// libraries load on a worker thread meanwhile, so the tab stands at once and the
-// window answers while they come in; the idle step after the load makes the view.
-void ShowHelpViewWhenReady() {
-    if (tk::IsWidget(kHelpView)) return;
-    if (!tk::IsWebViewModuleLoaded()) {
-        tk::StartLoadingWebViewModule();
-        return;
-    }
-    EnsureHelpView();
-}
-
-}  // namespace
-
 void RunHelpIdleStep() {
     if (state.indexWanted) {
         state.indexWanted = false;
         BuildHelpIndex(ActiveHelpView());
     }
     if (!state.poppedOut && tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab)
-        ShowHelpViewWhenReady();
+        EnsureHelpView();
 }
 
 void BuildHelpIndex(int view) {
@@ -343,7 +327,7 @@ void HandleHelpButton(int button) {
 }
 
 void NoteHelpTabShown() {
-    if (!state.poppedOut) ShowHelpViewWhenReady();
+    if (!state.poppedOut) EnsureHelpView();
 }
 
 void ShowFavoritesMenu(int view) {

@@ -2,12 +2,9 @@
 
 #include <dlfcn.h>
 
-#include <atomic>
 #include <map>
 #include <string_view>
-#include <thread>
 
-#include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/webview_module.h"
@@ -23,20 +20,11 @@ struct ModuleState {
     const module::Functions* functions = nullptr;
     std::string error;
     std::string file;  // "" for the one beside the program
-    // A load on a worker thread: it fills `loaded` and sets `done`; the GUI thread
-    // joins it before it reads either.
-    std::thread loader;
-    std::atomic<bool> done{false};
-    struct Loaded {
-        const module::Functions* functions = nullptr;
-        std::string error;
-    } loaded;
 };
 
-// Never destroyed: a loader thread may still be at work when the program ends.
 ModuleState& Module() {
-    static ModuleState* state = new ModuleState;
-    return *state;
+    static ModuleState state;
+    return state;
 }
 
 std::string ModuleFile() {
@@ -46,52 +34,33 @@ std::string ModuleFile() {
     return slash == std::string::npos ? std::string() : program.substr(0, slash + 1) + module::kFileName;
 }
 
-// Loads the module file: its table, or why there is none. Touches no state (it may run
-// on the loader thread).
-ModuleState::Loaded LoadModuleFile(const std::string& file) {
-    ModuleState::Loaded result;
+const module::Functions* LoadModule() {
+    ModuleState& state = Module();
+    if (state.tried) return state.functions;
+    state.tried = true;
+    const std::string file = ModuleFile();
     if (file.empty()) {
-        result.error =
+        state.error =
             std::string("the program's own folder is unknown, so ") + module::kFileName + " was not found";
-        return result;
+        return nullptr;
     }
     // By absolute path only: the module is never looked up on the library search path.
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        result.error = why ? why : file + ": cannot be loaded";
-        return result;
+        state.error = why ? why : file + ": cannot be loaded";
+        return nullptr;
     }
     const auto entry = reinterpret_cast<module::EntryPoint>(dlsym(handle, module::kEntryName));
     const module::Functions* functions = entry ? entry() : nullptr;
     if (!functions || functions->version != module::kInterfaceVersion) {
-        result.error = file + ": not a web view module of this version of the program";
+        state.error = file + ": not a web view module of this version of the program";
         dlclose(handle);
-        return result;
+        return nullptr;
     }
     // Kept loaded to the end: the engine's threads and handlers outlive any one view.
-    result.functions = functions;
-    return result;
-}
-
-// Takes what the loader thread found, waiting for it when it is still at work.
-void TakeLoaderResult() {
-    ModuleState& state = Module();
-    if (!state.loader.joinable()) return;
-    state.loader.join();
-    state.functions = state.loaded.functions;
-    state.error = state.loaded.error;
-}
-
-const module::Functions* LoadModule() {
-    ModuleState& state = Module();
-    TakeLoaderResult();
-    if (state.tried) return state.functions;
-    state.tried = true;
-    ModuleState::Loaded loaded = LoadModuleFile(ModuleFile());
-    state.functions = loaded.functions;
-    state.error = std::move(loaded.error);
-    return state.functions;
+    state.functions = functions;
+    return functions;
 }
 
 std::map<int, NavigationCallback>& Callbacks() {
@@ -152,39 +121,12 @@ void NoteLoaded(int widget, const std::string& url) {
 }  // namespace
 
 void SetWebViewModuleFile(const std::string& file) {
-    ModuleState& state = Module();
-    if (state.loader.joinable()) state.loader.join();
-    state.tried = false;
-    state.functions = nullptr;
-    state.error.clear();
-    state.done = false;
-    state.loaded = ModuleState::Loaded{};
-    state.file = file;
+    Module() = ModuleState{};
+    Module().file = file;
 }
 
 std::string WebViewModuleError() {
-    if (Module().done) TakeLoaderResult();
     return Module().error;
-}
-
-void StartLoadingWebViewModule() {
-    ModuleState& state = Module();
-    if (state.tried) return;
-    state.tried = true;
-    state.loader = std::thread([&state, file = ModuleFile()] {
-        state.loaded = LoadModuleFile(file);
-        state.done.store(true, std::memory_order_release);
-        WakeEventWait();
-    });
-}
-
-bool IsWebViewModuleLoaded() {
-    ModuleState& state = Module();
-    if (state.loader.joinable()) {
-        if (!state.done.load(std::memory_order_acquire)) return false;
-        TakeLoaderResult();
-    }
-    return state.tried;
 }
 
 int CreateWebView(int number, const WidgetParent& parent, const Rect& rect) {

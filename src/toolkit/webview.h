@@ -14,13 +14,6 @@ namespace tk {
 void SetWebViewModuleFile(const std::string& file);
 // Why the module could not be loaded ("" when it was, or was not tried yet).
 std::string WebViewModuleError();
-// Starts loading the module (and with it the engine's libraries, which takes long) on a
-// worker thread, unless it was loaded or tried; the event loop is woken when it is
-// done. Making a view waits for a load under way.
-void StartLoadingWebViewModule();
-// True once the module was loaded or its load failed: making a view then costs only
-// the view.
-bool IsWebViewModuleLoaded();
 
 // -1 when no view can be made: no such parent, the module missing, no engine.
 int CreateWebView(int number, const WidgetParent& parent, const Rect& rect);
