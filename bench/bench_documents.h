@@ -10,10 +10,12 @@
 #include "core/settings_hooks.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
+#include "editor/sessions.h"
 #include "logic/themes.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/window_numbers.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -26,31 +28,42 @@ inline constexpr int kWindowWidth = 1000;
 inline constexpr int kWindowHeight = 700;
 inline constexpr int kTabBarHeight = 28;
 
-// Starts the toolkit once and makes window 0 with the tab bar and the editor area.
+// Starts the toolkit once and makes what window 0 still lacks of the tab bar and the
+// editor area (another benchmark may have made the window for something else). Every
+// document a benchmark before left open is freed without a question, and message boxes
+// take scripted answers: nothing a benchmark leaves behind reaches the next, and no
+// benchmark ever waits on a box.
 inline bool PrepareDocumentWindow() {
-    static const bool ready = [] {
-        if (!tk::IsToolkitStarted()) {
-            static char name[] = "vostrel_bench";
-            char* argv[] = {name, nullptr};
-            if (!tk::StartToolkit(1, argv)) return false;
-            core::ResetSettings();
-            core::InitThemeTable();
-        }
-        if (tk::IsWindow(mainwindow::kMainWindow)) return true;
-        if (tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench",
-                           tk::WindowNormalFlags) < 0)
-            return false;
+    if (!tk::IsToolkitStarted()) {
+        static char name[] = "vostrel_bench";
+        char* argv[] = {name, nullptr};
+        if (!tk::StartToolkit(1, argv)) return false;
+        core::ResetSettings();
+        core::InitThemeTable();
+    }
+    tk::ScriptDialogs(true);
+    tk::ResetDialogScript();
+    if (!tk::IsWindow(mainwindow::kMainWindow) &&
+        tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench",
+                       tk::WindowNormalFlags) < 0)
+        return false;
+    static bool chromeInstalled = false;
+    if (!controls::FindTabBar(mainwindow::kFileTabBar))
         controls::CreateTabBar(mainwindow::kFileTabBar, 0, 0, kWindowWidth, kTabBarHeight, 0,
                                mainwindow::kMainWindow);
-        if (tk::CreateContainer(mainwindow::kEditorArea, tk::WidgetParent{mainwindow::kMainWindow},
-                                tk::Rect{0, 0, kWindowWidth, kWindowHeight}) < 0)
-            return false;
+    if (!tk::IsWidget(mainwindow::kEditorArea) &&
+        tk::CreateContainer(mainwindow::kEditorArea, tk::WidgetParent{mainwindow::kMainWindow},
+                            tk::Rect{0, 0, kWindowWidth, kWindowHeight}) < 0)
+        return false;
+    if (!chromeInstalled) {
         mainwindow::Layout().tabHeight = kTabBarHeight;
         mainwindow::InstallDocumentChrome();
         editor::BuildKeywordMaps();
-        return true;
-    }();
-    return ready;
+        chromeInstalled = true;
+    }
+    editor::DropSessionRestore();
+    for (editor::DocumentId id : editor::DocumentIds()) editor::FreeDocument(editor::FindDocument(id));
+    return true;
 }
 
 }  // namespace bench

@@ -19,6 +19,7 @@
 #include "mainwindow/build_view.h"
 #include "mainwindow/output_views.h"
 #include "mainwindow/window_numbers.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/process.h"
@@ -39,38 +40,40 @@ constexpr int kProbeTimer = 90;
 constexpr int kProbeIntervalMs = 5;
 constexpr int kJobLimitMs = 120000;
 
+// Makes what window 0 still lacks of the log panel and its two views (another
+// benchmark may have made the window for something else); message boxes take scripted
+// answers, so the benchmark never waits on one.
 bool PrepareLogWindow() {
-    static const bool ready = [] {
-        if (!tk::IsToolkitStarted()) {
-            static char name[] = "vostrel_bench";
-            char* argv[] = {name, nullptr};
-            if (!tk::StartToolkit(1, argv)) return false;
-            core::ResetSettings();
-            core::InitThemeTable();
-        }
-        if (!tk::IsWindow(mainwindow::kMainWindow) &&
-            tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench",
-                           tk::WindowNormalFlags) < 0)
+    if (!tk::IsToolkitStarted()) {
+        static char name[] = "vostrel_bench";
+        char* argv[] = {name, nullptr};
+        if (!tk::StartToolkit(1, argv)) return false;
+        core::ResetSettings();
+        core::InitThemeTable();
+    }
+    tk::ScriptDialogs(true);
+    if (!tk::IsWindow(mainwindow::kMainWindow) &&
+        tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench",
+                       tk::WindowNormalFlags) < 0)
+        return false;
+    if (tk::IsWidget(mainwindow::kLogPanel)) return true;
+    if (tk::CreateTabbedPanel(mainwindow::kLogPanel, tk::WidgetParent{mainwindow::kMainWindow},
+                              tk::Rect{0, kWindowHeight - kLogHeight, kWindowWidth, kLogHeight}) < 0)
+        return false;
+    tk::AddWidgetItem(mainwindow::kLogPanel, -1, "Build Log");
+    tk::AddWidgetItem(mainwindow::kLogPanel, -1, "Program Output");
+    const int views[] = {mainwindow::kBuildLog, mainwindow::kProgramOutput};
+    for (int page = 0; page < 2; ++page) {
+        if (tk::CreateEditorWidget(views[page],
+                                   tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
+                                   tk::Rect{0, 0, tk::TabPanelPageWidth(mainwindow::kLogPanel),
+                                            tk::TabPanelPageHeight(mainwindow::kLogPanel)}) < 0)
             return false;
-        if (tk::CreateTabbedPanel(mainwindow::kLogPanel, tk::WidgetParent{mainwindow::kMainWindow},
-                                  tk::Rect{0, kWindowHeight - kLogHeight, kWindowWidth, kLogHeight}) < 0)
-            return false;
-        tk::AddWidgetItem(mainwindow::kLogPanel, -1, "Build Log");
-        tk::AddWidgetItem(mainwindow::kLogPanel, -1, "Program Output");
-        const int views[] = {mainwindow::kBuildLog, mainwindow::kProgramOutput};
-        for (int page = 0; page < 2; ++page) {
-            if (tk::CreateEditorWidget(views[page],
-                                       tk::WidgetParent{mainwindow::kMainWindow, mainwindow::kLogPanel, page},
-                                       tk::Rect{0, 0, tk::TabPanelPageWidth(mainwindow::kLogPanel),
-                                                tk::TabPanelPageHeight(mainwindow::kLogPanel)}) < 0)
-                return false;
-            mainwindow::SetupOutputView(views[page]);
-        }
-        mainwindow::StyleOutputViews();
-        mainwindow::InstallBuildOutput();
-        return true;
-    }();
-    return ready;
+        mainwindow::SetupOutputView(views[page]);
+    }
+    mainwindow::StyleOutputViews();
+    mainwindow::InstallBuildOutput();
+    return true;
 }
 
 void BM_BuildOutputIntoLog(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include "core/settings_location.h"
 #include "core/update_check.h"
 #include "editor/clipboard_commands.h"
+#include "editor/document_batch.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -90,9 +91,11 @@ void RunIdleTasks() {
     // paint, not during the start-up.
     mainwindow::RunHelpIdleStep();
     mainwindow::RefreshSidebarLists();
-    // One tab of a session being opened per pass: the window answers in between.
+    // A few tabs of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
     idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
+    // Then the outline entries (for completion) of the documents not shown yet.
+    if (!sessionLeft) idleWorkLeft = editor::ParseDeferredDocumentStep() || idleWorkLeft;
     editor::PollClipboardHistory();
     idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
     mainwindow::StorePanelSizes();

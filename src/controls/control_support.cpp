@@ -1,6 +1,8 @@
 #include "controls/control_support.h"
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "toolkit/canvas.h"
 #include "toolkit/clipboard.h"
@@ -35,6 +37,39 @@ ControlHooks& HookState() {
     return hooks;
 }
 
+// Texts measured in a font, kept: a bar of many tabs measures every tab's text at each
+// layout, and a font's measures never change (a font number is not soon reused).
+using MeasureTable = std::unordered_map<std::string, int>;
+struct MeasureCache {
+    std::unordered_map<int, MeasureTable> byFont;
+    std::size_t size = 0;
+};
+// Forgotten whole when it holds this many texts.
+constexpr std::size_t kMeasuredTextsAtMost = 16384;
+
+MeasureCache& MeasuredWidths() {
+    static MeasureCache cache;
+    return cache;
+}
+MeasureCache& MeasuredHeights() {
+    static MeasureCache cache;
+    return cache;
+}
+
+int RememberMeasure(MeasureCache& cache, int font, const std::string& text,
+                    int (*measure)(int, const std::string&)) {
+    MeasureTable& table = cache.byFont[font];
+    if (const auto found = table.find(text); found != table.end()) return found->second;
+    const int value = measure(font, text);
+    if (cache.size >= kMeasuredTextsAtMost) {
+        cache.byFont.clear();
+        cache.size = 0;
+    }
+    cache.byFont[font].emplace(text, value);
+    ++cache.size;
+    return value;
+}
+
 }  // namespace
 
 ControlHooks& Hooks() {
@@ -55,12 +90,14 @@ void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t
 
 int MeasureWidth(int font, const std::string& text) {
     auto& h = Hooks();
-    return h.textWidth ? h.textWidth(font, text) : tk::MeasureTextWidth(font, text);
+    if (h.textWidth) return h.textWidth(font, text);
+    return RememberMeasure(MeasuredWidths(), font, text, tk::MeasureTextWidth);
 }
 
 int MeasureHeight(int font, const std::string& text) {
     auto& h = Hooks();
-    return h.textHeight ? h.textHeight(font, text) : tk::MeasureTextHeight(font, text);
+    if (h.textHeight) return h.textHeight(font, text);
+    return RememberMeasure(MeasuredHeights(), font, text, tk::MeasureTextHeight);
 }
 
 void PrepareAsciiAdvances(AsciiAdvances& table, int font) {

@@ -612,6 +612,10 @@ void LockTabBarUpdates(bool begin) {
 void RedrawTabBar(int widget) {
     TabBarGadget* bar = FindTabBar(widget);
     if (!bar) return;
+    // While updates are locked (a batch of tabs changes) the end of the lock redraws:
+    // laying out and drawing all tabs once per change would cost a batch of n tabs n
+    // layouts of up to n tabs.
+    if (State().lockDepth > 0 && widget == kMainTabBarWidget) return;
     if (bar->detached) {
         LayoutTabBar(*bar);
         return;

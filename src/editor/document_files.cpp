@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "core/text_file.h"
+#include "editor/document_batch.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
@@ -47,6 +48,8 @@ constexpr std::size_t kBulkTextSlack = 2;
 // pause of a few hundred milliseconds at 20 MB, and as much memory again meanwhile).
 // The room stays untouched, and so takes no memory, until the text moves into it.
 constexpr std::size_t kBulkTextRoomDivisor = 6;
+// The smallest piece a file is read in.
+constexpr std::size_t kSmallestReadPieceBytes = 64 * 1024;
 
 // The bytes after the first of a UTF-8 character: 10xxxxxx.
 constexpr std::uint8_t kUtf8FollowMask = 0xC0;
@@ -136,7 +139,11 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, 
         if (reason) *reason = tk::DescribeFileError(error);
         return false;
     };
-    std::vector<std::uint8_t> chunk(kFileReadPieceBytes);
+    // A small file gets a small piece: the piece is zeroed when it is made, and a whole
+    // megabyte each time made opening many small files cost that much more each.
+    const std::size_t pieceBytes = std::clamp(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)) + 1,
+                                              kSmallestReadPieceBytes, kFileReadPieceBytes);
+    std::vector<std::uint8_t> chunk(pieceBytes);
     std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
     if (std::ferror(file.get())) return fail(errno);
     const core::ByteOrderMark mark = core::DetectByteOrderMark(chunk.data(), got);
@@ -162,7 +169,7 @@ bool ReadFileIntoEditor(const std::string& path, std::int64_t size, int editor, 
                               : fileBytes - mark.length);
     hand(first);
     std::uint64_t total = got;
-    while (got == kFileReadPieceBytes) {
+    while (got == chunk.size()) {
         got = std::fread(chunk.data(), 1, chunk.size(), file.get());
         total += got;
         if (std::ferror(file.get())) return fail(errno);
@@ -259,8 +266,13 @@ bool HasOnlyLineEnding(std::string_view text, int index) {
     return true;
 }
 
-EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason,
-                                 bool* declined) {
+namespace {
+
+// Loads the file into the document (a new one when none is given); `unshown` (a new
+// document only) leaves the document in view as it is and defers what only a shown
+// document needs.
+EditorDocument* LoadFile(const std::string& path, EditorDocument* document, std::string* reason,
+                         bool* declined, bool unshown) {
     const std::string absolute = MakeAbsolutePath(path);
     if (document && !IsOpenDocument(document)) return nullptr;
     // Only plain files: a pipe or a device would block or never end, and the editing
@@ -273,7 +285,9 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     controls::LockTabBarUpdates(true);
     const bool reload = document != nullptr;
     const DocumentId previous = ActiveDocument() ? ActiveDocument()->id : kNoDocument;
-    if (!document) document = NewDocument(false, core::PathFileName(absolute));
+    if (!document)
+        document = unshown ? NewDocumentUnshown(core::PathFileName(absolute))
+                           : NewDocument(false, core::PathFileName(absolute));
     if (!document) {
         controls::LockTabBarUpdates(false);
         return nullptr;
@@ -353,20 +367,40 @@ EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* docume
     SetEditorSavePoint(editor);
     EmptyEditorUndoHistory(editor);
     EndBulkText(editor);
-    UpdateLineNumberMargin(*document, false);
-    FitEditorScrollWidth(editor, meter.widest);
-    ParseSourceOutline(document);
+    if (unshown) {
+        // Measured, parsed, coloured and positioned when first shown (closing the
+        // untouched document below may show it at once).
+        DeferDocumentPreparation(*document, meter.widest);
+        document->flags &= ~static_cast<std::uint32_t>(DocLoading);
+    } else {
+        UpdateLineNumberMargin(*document, false);
+        FitEditorScrollWidth(editor, meter.widest);
+        ParseSourceOutline(document);
+    }
     if (!reload && DocumentCount() == 2) {
         EditorDocument* first = Documents().list.front().get();
         if (first != document && IsDocumentUntouched(*first)) CloseDocument(first, false);
     }
-    SetEditorBackground(document);
-    document->flags &= ~static_cast<std::uint32_t>(DocLoading);
-    if (!reload) RestoreFilePosition(*document);
-    ShowActiveDocument(true);
+    if (!unshown) {
+        SetEditorBackground(document);
+        document->flags &= ~static_cast<std::uint32_t>(DocLoading);
+        if (!reload) RestoreFilePosition(*document);
+        ShowActiveDocument(true);
+    }
     controls::LockTabBarUpdates(false);
     AddRecentFile(absolute);
     return document;
+}
+
+}  // namespace
+
+EditorDocument* LoadDocumentFile(const std::string& path, EditorDocument* document, std::string* reason,
+                                 bool* declined) {
+    return LoadFile(path, document, reason, declined, false);
+}
+
+EditorDocument* LoadDocumentUnshown(const std::string& path, std::string* reason, bool* declined) {
+    return LoadFile(path, nullptr, reason, declined, true);
 }
 
 bool WriteDocumentFile(EditorDocument* document, const std::string& path, std::string* reason) {

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "core/settings_hooks.h"
+#include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
@@ -50,10 +51,7 @@ void FreeAllDocumentsBackwards() {
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) FreeDocument(FindDocument(*it));
 }
 
-void HandOverSessionFiles() {
-    std::vector<std::string> paths;
-    for (DocumentId id : TabOrder())
-        if (EditorDocument* d = FindDocument(id); d && !d->path.empty()) paths.push_back(d->path);
+void HandOverSessionFiles(const std::vector<std::string>& paths) {
     core::SettingsStartup().startupFiles = paths;
     core::SettingsHooksTable().sessionFiles.kept = paths;
     core::RememberSessionDocuments(ActiveDocument() ? ActiveDocument()->path : std::string(),
@@ -77,8 +75,17 @@ std::string FormatFilesNotLoaded(int count, const std::string& list) {
     return text;
 }
 
-EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent,
-                                  SessionFileChoice sessions) {
+namespace {
+
+// How the files of one open are shown.
+enum class OpenShowing {
+    EachShown,  // each file shown as it is loaded (a single file)
+    LastShown,  // loaded unshown, the last one loaded shown at the end
+    NoneShown,  // loaded unshown; the document in view stays
+};
+
+EditorDocument* OpenFiles(const std::vector<std::string>& paths, bool silent, SessionFileChoice sessions,
+                          OpenShowing showing) {
     const auto& s = core::CurrentSettings();
     auto& state = Documents();
     // Paths travel as a list, never joined into one text: a file name may hold a line feed.
@@ -127,7 +134,9 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
         // file and is named in the warning.
         std::string reason;
         bool declined = false;
-        EditorDocument* document = LoadDocumentFile(path, nullptr, &reason, &declined);
+        EditorDocument* document = showing == OpenShowing::EachShown
+                                       ? LoadDocumentFile(path, nullptr, &reason, &declined)
+                                       : LoadDocumentUnshown(path, &reason, &declined);
         result = document;
         if (document) {
             lastLoaded = document;
@@ -139,6 +148,7 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
             ++failed;
         }
     }
+    if (showing == OpenShowing::LastShown && IsOpenDocument(lastLoaded)) ActivateDocument(lastLoaded);
     if (!session.empty()) {
         if (OpenSession(session) == kDocumentFailed) {
             failures += "\n" + session;
@@ -146,7 +156,8 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
         }
         result = nullptr;
     } else if (!silent) {
-        if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready)) ActivateDocument(lastAlready);
+        if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready) && showing != OpenShowing::NoneShown)
+            ActivateDocument(lastAlready);
         if (already >= 1 && loaded == 0 && failed == 0) {
             ShowDocumentStatus(core::TranslateVariant("Messages.Already", already == 1 ? 0 : 1));
         } else if (loaded == 1 && IsOpenDocument(lastLoaded)) {
@@ -160,9 +171,48 @@ EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool si
     return IsOpenDocument(result) ? result : nullptr;
 }
 
+}  // namespace
+
+EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent,
+                                  SessionFileChoice sessions) {
+    // Files chosen together are one batch: a file is shown only when it is the last.
+    if (paths.size() <= 1) return OpenFiles(paths, silent, sessions, OpenShowing::EachShown);
+    BeginDocumentBatch();
+    EditorDocument* result = OpenFiles(paths, silent, sessions, OpenShowing::LastShown);
+    EndDocumentBatch();
+    return IsOpenDocument(result) ? result : nullptr;
+}
+
+EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, bool silent,
+                                         bool keepActive) {
+    BeginDocumentBatch();
+    EditorDocument* result = OpenFiles(paths, silent, SessionFileChoice::AsText,
+                                       keepActive ? OpenShowing::NoneShown : OpenShowing::LastShown);
+    EndDocumentBatch();
+    return IsOpenDocument(result) ? result : nullptr;
+}
+
 void OpenStartupFiles() {
     const std::vector<std::string>& paths = core::SettingsStartup().startupFiles;
-    if (!paths.empty()) OpenDocumentFiles(paths, true);
+    if (paths.empty()) return;
+    // The file to show is opened before the window shows; the others come in a batch
+    // per pass of the event loop, each in its place among the tabs.
+    const auto& s = core::CurrentSettings();
+    const bool fromCommandLine = !core::SettingsStartup().commandLineFiles.empty();
+    std::vector<SessionTab> tabs;
+    std::size_t shown = 0;
+    for (const std::string& path : paths) {
+        if (path.empty()) continue;
+        const std::string absolute = MakeAbsolutePath(path);
+        SessionTab tab;
+        tab.path = path;
+        tab.build = !fromCommandLine && !s.MainSource.empty() && core::PathsEqual(absolute, s.MainSource);
+        if (!s.Active.empty() && core::PathsEqual(absolute, s.Active)) shown = tabs.size();
+        tabs.push_back(std::move(tab));
+    }
+    if (tabs.empty()) return;
+    tabs[shown].active = true;
+    StartOpeningTabs(std::move(tabs), true);
 }
 
 void ActivateStartupDocuments() {
@@ -292,10 +342,12 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
         return kDocumentDone;
     }
     if (!FireToolTrigger(core::TrigQuit, nullptr)) return kDocumentCancelled;
+    // Files still waiting to be opened stay part of what is kept open.
+    const std::vector<std::string> kept = TabPathsWithUnopened(TabOrder());
     DropSessionRestore();
     // The windows go and the events already queued are handled before the documents are freed.
     PublishDocumentEvent(DocumentEvent::Quitting);
-    HandOverSessionFiles();
+    HandOverSessionFiles(kept);
     FreeAllDocumentsBackwards();
     core::Lifecycle().quitRequested = true;
     return kDocumentDone;

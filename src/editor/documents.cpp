@@ -5,6 +5,7 @@
 #include "controls/tab_bar.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
+#include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
@@ -184,6 +185,8 @@ bool FireToolTrigger(int trigger, EditorDocument* document) {
 
 void ShowActiveDocument(bool focus) {
     EditorDocument* active = state.active;
+    // A document loaded unshown gets what only a shown one needs before it shows.
+    if (active && IsDocumentPreparationDeferred(*active)) PrepareDeferredDocument(*active);
     if (state.shown != active) {
         if (state.shown && tk::IsWidget(state.shown->editor)) tk::HideWidget(state.shown->editor, true);
         state.shown = active;
@@ -266,10 +269,15 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
     }
     // A symbolic link or another hard link names the same file by another path: the
     // file is told by its device and inode, so it never gets a second tab.
+    // The stamps the documents took when they last read, wrote or checked their files
+    // pick the candidates; only a candidate's file is looked at again, so opening the
+    // n-th file does not look at the n files open before it.
     const tk::FileStamp asked = tk::ReadFileStamp(path);
     if (!asked.exists || asked.folder) return nullptr;
     for (auto& d : state.list) {
         if (d.get() == other || d->path.empty()) continue;
+        const tk::FileStamp& known = d->fileDate;
+        if (!known.exists || known.device != asked.device || known.inode != asked.inode) continue;
         const tk::FileStamp open = tk::ReadFileStamp(d->path);
         if (open.exists && open.device == asked.device && open.inode == asked.inode) return d.get();
     }
@@ -295,8 +303,11 @@ int FreeDocument(EditorDocument* document) {
     if (!document || !FindDocument(document->id)) return kDocumentCancelled;
     if (!document->path.empty()) {
         AddRecentFile(document->path);
-        RememberFilePosition(*document);
+        // A document never shown has not taken its remembered position yet: that one
+        // is kept, not replaced by the start of the file.
+        if (!IsDocumentPreparationDeferred(*document)) RememberFilePosition(*document);
     }
+    ForgetDeferredDocument(*document);
     ForgetDocumentLanguage(*document);
     PublishDocumentEvent(DocumentEvent::Closed, document);
     if (state.active == document) {

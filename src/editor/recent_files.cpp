@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "core/settings_hooks.h"
+#include "editor/document_batch.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "toolkit/file_system.h"
@@ -13,8 +14,9 @@ namespace {
 
 RecentState state;
 
+// Once per batch of documents opened together.
 void TellListsChanged() {
-    PublishDocumentEvent(DocumentEvent::RecentListsChanged);
+    NoteRecentListsChanged();
 }
 
 std::string PathAt(const RecentList& list, int slot) {

@@ -1,10 +1,15 @@
 #include "editor/sessions.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/settings.h"
 #include "core/settings_changes.h"
+#include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/editor_text.h"
@@ -21,11 +26,20 @@ namespace {
 
 constexpr int kPatternByExtension = -1;
 
-// The tabs of the session being opened, restored one at a time.
+// Time a pass of the event loop gives the tabs left to open: the window answers input
+// between the passes.
+constexpr std::chrono::milliseconds kRestoreSliceTime{20};
+
+// The tabs of the session (or the files of a start) being opened: the one to show
+// first, then the others in their order, a batch per pass. Each goes to its own place
+// among the tabs opened before it.
 struct SessionRestore {
     std::vector<SessionTab> tabs;
-    std::size_t next = 0;
-    DocumentId activate = kNoDocument;
+    std::vector<std::size_t> order;  // indices into tabs, in the order they are opened
+    std::size_t next = 0;            // into order
+    // The tabs opened so far (their index, their document), to place the next ones.
+    std::vector<std::pair<std::size_t, DocumentId>> opened;
+    bool silent = false;
 };
 
 SessionRestore restore;
@@ -61,14 +75,15 @@ bool IsPlainFile(const std::string& path) {
 
 // A tab that was never saved: its text in a new document, as changed and unsaved. The
 // lone untouched document that closing everything left takes it instead, so a session
-// that begins with such a tab gets no empty tab before it.
-EditorDocument* RestoreUntitledTab(const std::string& text) {
+// that begins with such a tab gets no empty tab before it. Unless `shown`, a new
+// document leaves the one in view as it is.
+EditorDocument* RestoreUntitledTab(const std::string& text, bool shown) {
     EditorDocument* document = nullptr;
     if (DocumentCount() == 1) {
         EditorDocument* only = GetTabDocument(0);
         if (only && only->path.empty() && IsDocumentUntouched(*only)) document = ActivateDocument(only);
     }
-    if (!document) document = NewDocument(true, "");
+    if (!document) document = shown ? NewDocument(true, "") : NewDocumentUnshown("");
     if (!document) return nullptr;
     SetEditorText(document->editor, text);
     EmptyEditorUndoHistory(document->editor);
@@ -82,9 +97,47 @@ EditorDocument* RestoreUntitledTab(const std::string& text) {
     return document;
 }
 
-void FinishSessionRestore() {
-    if (EditorDocument* marked = FindDocument(restore.activate)) ActivateDocument(marked);
-    restore = SessionRestore{};
+// Puts a newly opened tab before the first tab opened before it that comes after it.
+void PlaceRestoredTab(std::size_t index, EditorDocument* document) {
+    const EditorDocument* before = nullptr;
+    std::size_t beforeIndex = 0;
+    for (const auto& [opened, id] : restore.opened) {
+        const EditorDocument* other = FindDocument(id);
+        if (opened > index && other && (!before || opened < beforeIndex)) {
+            before = other;
+            beforeIndex = opened;
+        }
+    }
+    if (before) MoveDocument(document, GetDocumentTab(before));
+    restore.opened.emplace_back(index, document->id);
+}
+
+// Opens the tab; `shown` makes it the document in view.
+void RestoreTab(std::size_t index, bool shown) {
+    const SessionTab tab = restore.tabs[index];
+    // Documents made from now on have this identity or a later one.
+    const DocumentId firstNew = Documents().nextId;
+    EditorDocument* document = nullptr;
+    if (tab.path.empty())
+        document = RestoreUntitledTab(tab.contents, shown);
+    else if (shown)
+        document = OpenDocumentFiles({tab.path}, restore.silent, SessionFileChoice::AsText);
+    else
+        document = OpenDocumentFilesUnshown({tab.path}, restore.silent, true);
+    // The document may have been closed by the time it is known (a failed load does not
+    // leave one), so every later use goes by its identity.
+    if (!document || !IsOpenDocument(document)) return;
+    if (tab.build) SetMainBuildDocument(document);
+    // A file open already (named twice) keeps its place.
+    if (document->id >= firstNew || tab.path.empty()) PlaceRestoredTab(index, document);
+}
+
+// The tab to show first: the marked one (a later mark wins), else none.
+std::optional<std::size_t> FindShownTab(const std::vector<SessionTab>& tabs) {
+    std::optional<std::size_t> shown;
+    for (std::size_t i = 0; i < tabs.size(); ++i)
+        if (tabs[i].active) shown = i;
+    return shown;
 }
 
 }  // namespace
@@ -138,29 +191,65 @@ int OpenSession(const std::string& given) {
     const auto& hooks = Documents().hooks;
     if (session.hasConfig && hooks.applySessionSettings)
         hooks.applySessionSettings(SessionSettings{session.target, session.debug, session.explorerPath});
-    restore.tabs = std::move(tabs);
+    StartOpeningTabs(std::move(tabs), false);
     return kDocumentDone;
 }
 
+void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent) {
+    DropSessionRestore();
+    restore.tabs = std::move(tabs);
+    restore.silent = silent;
+    const std::optional<std::size_t> shown = FindShownTab(restore.tabs);
+    if (shown) restore.order.push_back(*shown);
+    for (std::size_t i = 0; i < restore.tabs.size(); ++i)
+        if (i != shown) restore.order.push_back(i);
+    if (!shown) return;
+    restore.next = 1;
+    BeginDocumentBatch();
+    RestoreTab(*shown, true);
+    EndDocumentBatch();
+    if (restore.next >= restore.order.size()) DropSessionRestore();
+}
+
 bool ContinueSessionRestore() {
-    if (restore.next >= restore.tabs.size()) return false;
-    const SessionTab tab = restore.tabs[restore.next++];
-    EditorDocument* document = tab.path.empty()
-                                   ? RestoreUntitledTab(tab.contents)
-                                   : OpenDocumentFiles({tab.path}, false, SessionFileChoice::AsText);
-    // The document may have been closed by the time it is known (a failed load does not
-    // leave one), so every later use goes by its identity.
-    if (document && IsOpenDocument(document)) {
-        if (tab.active) restore.activate = document->id;
-        if (tab.build) SetMainBuildDocument(document);
-    }
-    if (restore.next < restore.tabs.size()) return true;
-    FinishSessionRestore();
+    if (restore.next >= restore.order.size()) return false;
+    const auto start = std::chrono::steady_clock::now();
+    BeginDocumentBatch();
+    do {
+        RestoreTab(restore.order[restore.next++], false);
+    } while (restore.next < restore.order.size() &&
+             std::chrono::steady_clock::now() - start < kRestoreSliceTime);
+    EndDocumentBatch();
+    if (restore.next < restore.order.size()) return true;
+    DropSessionRestore();
     return false;
 }
 
+std::vector<std::string> TabPathsWithUnopened(const std::vector<DocumentId>& order) {
+    std::vector<std::size_t> unopened(restore.order.begin() + static_cast<std::ptrdiff_t>(restore.next),
+                                      restore.order.end());
+    std::sort(unopened.begin(), unopened.end());
+    std::vector<std::string> paths;
+    std::size_t next = 0;
+    auto takeUnopenedBefore = [&](std::size_t index) {
+        for (; next < unopened.size() && unopened[next] < index; ++next)
+            if (const std::string& path = restore.tabs[unopened[next]].path; !path.empty())
+                paths.push_back(path);
+    };
+    for (DocumentId id : order) {
+        const EditorDocument* document = FindDocument(id);
+        if (!document) continue;
+        const auto opened = std::find_if(restore.opened.begin(), restore.opened.end(),
+                                         [id](const auto& entry) { return entry.second == id; });
+        if (opened != restore.opened.end()) takeUnopenedBefore(opened->first);
+        if (!document->path.empty()) paths.push_back(document->path);
+    }
+    takeUnopenedBefore(restore.tabs.size());
+    return paths;
+}
+
 bool IsSessionRestoring() {
-    return restore.next < restore.tabs.size();
+    return restore.next < restore.order.size();
 }
 
 void DropSessionRestore() {

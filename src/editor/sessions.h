@@ -3,14 +3,17 @@
 // file, and a session file opened again in their place.
 //
 // Opening a session closes every document first (asking to save, as Close All does);
-// the session's tabs are then restored one file per pass of the event loop
-// (ContinueSessionRestore, an idle task), so the window answers while a session of many
-// files opens. The file a session names is always opened as text, also a session file.
+// the session's active tab is then opened and shown at once, the others a batch per
+// pass of the event loop (ContinueSessionRestore, an idle task), each unshown and put
+// in its place among the tabs, so the window answers while a session of many files
+// opens. The file a session names is always opened as text, also a session file.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "editor/documents.h"
+#include "logic/session_files.h"
 
 namespace editor {
 
@@ -20,8 +23,11 @@ int SaveSession();
 // path leaves the recent lists), 2 cancelled (also when a save question was cancelled).
 int OpenSession(const std::string& path);
 
-// Restores the next tab of the session being opened; at the last one the marked tab is
-// activated. True while tabs are left.
+// Opens the tabs as a session's: the active one (a later mark wins) now, shown, the
+// others by ContinueSessionRestore. `silent` tells of no file that fails to open.
+void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent);
+// Opens the next tabs of the session being opened, for a short slice of time. True
+// while tabs are left.
 bool ContinueSessionRestore();
 bool IsSessionRestoring();
 // Forgets the tabs not restored yet (the quit; another session).

@@ -887,7 +887,10 @@ bool ParseSourceOutlineInto(std::string_view text, int document, const FoldOptio
     // large document's open. Declarations rarely outnumber lines; capacity never used
     // is never touched, so a large block that stays partly empty costs no memory.
     const std::size_t lines = CountLines(text);
-    list.reserve(list.size() + lines);
+    // The list may hold the entries of many documents: it grows by half at least, or
+    // each document's parse would move all the others' entries again.
+    if (list.capacity() - list.size() < lines)
+        list.reserve(std::max(list.size() + lines, list.capacity() + list.capacity() / 2));
     parser.fold.levels.reserve(lines);
     if (checkpoints) {
         checkpoints->list.clear();

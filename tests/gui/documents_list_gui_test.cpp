@@ -3,6 +3,7 @@
 // editor text accessors and the editor's look.
 #include "documents_gui_fixture.h"
 
+#include "editor/sessions.h"
 #include "logic/ids.h"
 #include "logic/translations.h"
 
@@ -411,6 +412,11 @@ TEST_F(DocumentList, StartupOpensRememberedFilesAndActivatesTheRememberedOne) {
     core::CurrentSettings().MainSource = Path("s2.monkey");
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
+    // The remembered one is open and shown at once; the others come in at idle steps.
+    ASSERT_EQ(editor::DocumentCount(), 1);
+    EXPECT_EQ(editor::ShownDocument(), editor::ActiveDocument());
+    while (editor::ContinueSessionRestore()) {
+    }
     ASSERT_EQ(editor::DocumentCount(), 2);
     EXPECT_EQ(editor::ActiveDocument()->path, Path("s1.monkey"));
     ASSERT_NE(editor::MainBuildDocument(), nullptr);

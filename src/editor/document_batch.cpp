@@ -1,0 +1,128 @@
+#include "editor/document_batch.h"
+
+#include <chrono>
+#include <unordered_map>
+
+#include "controls/tab_bar.h"
+#include "editor/editor_language.h"
+#include "editor/editor_setup.h"
+#include "editor/recent_files.h"
+#include "toolkit/widgets.h"
+
+namespace editor {
+namespace {
+
+// Time an idle step gives the outline parse of documents not shown yet.
+constexpr std::chrono::milliseconds kDeferredParseStepTime{8};
+
+struct DeferredPreparation {
+    std::size_t widestColumns = 0;
+    bool parsed = false;
+};
+
+struct BatchState {
+    int depth = 0;
+    bool recentListsChanged = false;
+    // By document: what waits for its first showing.
+    std::unordered_map<DocumentId, DeferredPreparation> deferred;
+};
+
+BatchState& Batch() {
+    static BatchState state;
+    return state;
+}
+
+// The first parse of a loaded text, as the load would have run it: a large text is
+// parsed on a worker, and nothing counts as styled yet.
+void ParseLoadedText(EditorDocument& document) {
+    const bool loading = HasFlag(document, DocLoading);
+    document.flags |= DocLoading;
+    ParseSourceOutline(&document);
+    if (!loading) document.flags &= ~static_cast<std::uint32_t>(DocLoading);
+}
+
+}  // namespace
+
+void BeginDocumentBatch() {
+    if (Batch().depth++ == 0) controls::LockTabBarUpdates(true);
+}
+
+void EndDocumentBatch() {
+    auto& batch = Batch();
+    if (batch.depth == 0 || --batch.depth > 0) return;
+    controls::LockTabBarUpdates(false);
+    if (batch.recentListsChanged) {
+        batch.recentListsChanged = false;
+        PublishDocumentEvent(DocumentEvent::RecentListsChanged);
+    }
+}
+
+bool InDocumentBatch() {
+    return Batch().depth > 0;
+}
+
+void NoteRecentListsChanged() {
+    if (InDocumentBatch())
+        Batch().recentListsChanged = true;
+    else
+        PublishDocumentEvent(DocumentEvent::RecentListsChanged);
+}
+
+EditorDocument* NewDocumentUnshown(const std::string& name) {
+    EditorDocument* before = ActiveDocument();
+    EditorDocument* document = NewDocument(false, name);
+    if (!document) return nullptr;
+    if (tk::IsWidget(document->editor)) tk::HideWidget(document->editor, true);
+    if (before) {
+        Documents().active = before;
+        PublishDocumentEvent(DocumentEvent::Activated, before);
+        tk::SetWidgetFocus(before->editor);
+    }
+    return document;
+}
+
+void DeferDocumentPreparation(const EditorDocument& document, std::size_t widestColumns) {
+    Batch().deferred[document.id] = DeferredPreparation{widestColumns, false};
+}
+
+bool IsDocumentPreparationDeferred(const EditorDocument& document) {
+    return Batch().deferred.contains(document.id);
+}
+
+void PrepareDeferredDocument(EditorDocument& document) {
+    auto& deferred = Batch().deferred;
+    const auto it = deferred.find(document.id);
+    if (it == deferred.end()) return;
+    // Taken out first: the parse tells observers, which may show documents again.
+    const DeferredPreparation waiting = it->second;
+    deferred.erase(it);
+    UpdateLineNumberMargin(document, false);
+    FitEditorScrollWidth(document.editor, waiting.widestColumns);
+    if (!waiting.parsed) ParseLoadedText(document);
+    SetEditorBackground(&document);
+    RestoreFilePosition(document);
+}
+
+bool ParseDeferredDocumentStep() {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        // Looked for afresh each time: the parse tells observers, which may show (and
+        // so prepare) documents meanwhile.
+        DocumentId next = kNoDocument;
+        for (auto& [id, waiting] : Batch().deferred) {
+            if (waiting.parsed) continue;
+            waiting.parsed = true;
+            next = id;
+            break;
+        }
+        if (next == kNoDocument) return false;
+        if (EditorDocument* document = FindDocument(next)) ParseLoadedText(*document);
+        if (std::chrono::steady_clock::now() - start >= kDeferredParseStepTime) return true;
+    }
+}
+
+void ForgetDeferredDocument(const EditorDocument& document) {
+    Batch().deferred.erase(document.id);
+}
+
+}  // namespace editor

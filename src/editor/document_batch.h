@@ -1,0 +1,56 @@
+// Opening many documents at once costs per document what opening one costs.
+//
+// A batch (a list of files opened together, or one pass of a session being restored)
+// draws the file tab bar and tells the recent lists' observers (the File menu) once, when
+// it ends, instead of once per document.
+//
+// A document loaded without being shown holds its text but is not yet measured (line
+// number margin, scroll width), parsed (outline entries, fold levels), given its colours
+// nor its remembered caret and folds: that waits until it is first shown. Its outline
+// entries, which completion offers from every document, are parsed before that in idle
+// steps, a document per step.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "editor/documents.h"
+
+namespace editor {
+
+// Batches nest; the outermost end draws the tab bar and tells the recent lists' change.
+void BeginDocumentBatch();
+void EndDocumentBatch();
+bool InDocumentBatch();
+// The recent lists changed: told now, or at the end of the batch under way.
+void NoteRecentListsChanged();
+
+// A new document (NewDocument) that is neither shown nor made the active one: the
+// document being edited stays in view and keeps the keyboard focus.
+EditorDocument* NewDocumentUnshown(const std::string& name);
+// Loads the file into a new document as LoadDocumentFile does, but unshown; its
+// preparation waits until it is first shown. Null (with the reason, or `declined` set
+// when the user chose not to open it) when the file was not opened.
+EditorDocument* LoadDocumentUnshown(const std::string& path, std::string* reason, bool* declined = nullptr);
+// OpenDocumentFiles for a list opened together: one batch, each file loaded unshown,
+// and the last one loaded activated at the end (none when `keepActive`).
+EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, bool silent, bool keepActive);
+
+// The paths of the documents in this tab order, with the files of a session's tabs
+// still to be opened in their places: what the program keeps open when it quits
+// meanwhile.
+std::vector<std::string> TabPathsWithUnopened(const std::vector<DocumentId>& order);
+
+// The document was loaded unshown: what it waits for, with the widest line's columns.
+void DeferDocumentPreparation(const EditorDocument& document, std::size_t widestColumns);
+bool IsDocumentPreparationDeferred(const EditorDocument& document);
+// Called as the document is shown: measures, parses and positions it once.
+void PrepareDeferredDocument(EditorDocument& document);
+// Idle step: parses the outline entries of one document still waiting; true while some
+// are left.
+bool ParseDeferredDocumentStep();
+// The document is freed (or its text replaced): nothing waits for it any more.
+void ForgetDeferredDocument(const EditorDocument& document);
+
+}  // namespace editor
