@@ -108,6 +108,7 @@ enum class DocumentEvent {
     Parsed,               // its outline entries were rebuilt
     RecentListsChanged,   // the recent files or recent sessions changed; no document
     LineSelectedBriefly,  // a jump selected its line only for a moment: collapse it soon
+    CompletionChosen,     // the text is a word chosen from the completion list (its help is wanted)
 };
 
 struct DocumentNotice {

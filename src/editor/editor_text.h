@@ -42,6 +42,7 @@ inline constexpr int kNotifyUpdateUi = sci::SCN_UPDATEUI;
 inline constexpr int kNotifyModified = sci::SCN_MODIFIED;
 inline constexpr int kNotifyMarginClick = sci::SCN_MARGINCLICK;
 inline constexpr int kNotifyZoom = sci::SCN_ZOOM;
+inline constexpr int kNotifyCompletionChosen = sci::SCN_AUTOCSELECTION;
 // Flags of a modification (tk::EditorNotification::modificationType).
 inline constexpr int kChangeInsertedText = sci::SC_MOD_INSERTTEXT;
 inline constexpr int kChangeDeletedText = sci::SC_MOD_DELETETEXT;

@@ -211,6 +211,12 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
         case kNotifyZoom:
             HandleZoom(document);
             break;
+        case kNotifyCompletionChosen:
+            if (s.AutoCompleteHelp) {
+                const std::string word = n.text.empty() ? GetAutoCompleteChoice(document.editor) : n.text;
+                if (!word.empty()) PublishDocumentEvent(DocumentEvent::CompletionChosen, &document, word);
+            }
+            break;
         default:
             break;
     }

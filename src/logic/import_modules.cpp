@@ -29,6 +29,10 @@ bool IsModuleFile(std::string_view name, const core::PlatformRules& rules) {
 
 enum class EntryWanted { Folder, FolderOrLink, File };
 
+// Links to folders are followed one level: a module folder that is a link is an ordinary
+// way to add a module, and with no second link taken a loop cannot keep a walk going.
+constexpr int kLinkLevels = 1;
+
 // The entry `name` of a folder's entries: the one of exactly that name, else the first
 // one equal to it ignoring letter case (installations are made on systems that ignore
 // case). Null when none.
@@ -68,16 +72,27 @@ std::string FindModulePath(std::string_view name, const std::string& modules, co
         return {};
     const std::string extension = core::PathExtension(name, rules);
     const std::string stem = core::PathFileName(name, true, rules);
-    if (extension.empty() || stem.find('.') == std::string::npos) return {};
+    if (extension.empty() || stem.find('.') == std::string::npos || !read) return {};
     const std::vector<std::string> parts = core::SplitText(stem, '.');
     std::string folder = modules;
-    for (std::size_t i = 0; i + 1 < parts.size() && !folder.empty(); ++i)
-        folder = FindInFolder(folder, parts[i], EntryWanted::Folder, read, rules);
+    int linksLeft = kLinkLevels;
+    for (std::size_t i = 0; i + 1 < parts.size() && !folder.empty(); ++i) {
+        std::vector<core::FolderEntry> entries;
+        if (!read(folder, entries)) return {};
+        const core::FolderEntry* entry =
+            FindEntry(entries, parts[i], linksLeft > 0 ? EntryWanted::FolderOrLink : EntryWanted::Folder);
+        if (!entry) return {};
+        if (entry->isLink) --linksLeft;
+        folder += entry->name;
+        folder.push_back(rules.separator);
+    }
     return FindInFolder(folder, parts.back() + "." + extension, EntryWanted::File, read, rules);
 }
 
-std::string FindFileBelow(std::string_view name, const std::string& folder, int depth,
-                          const FolderReader& read, const core::PlatformRules& rules) {
+// One walk below `folder`, taking at most `linksLeft` links to folders on any path;
+// `sawLink` is set when a link was passed by for want of levels.
+std::string FindFileBelow(std::string_view name, const std::string& folder, int depth, int linksLeft,
+                          bool& sawLink, const FolderReader& read, const core::PlatformRules& rules) {
     std::vector<core::FolderEntry> entries;
     if (!read(folder, entries)) return {};
     for (const core::FolderEntry& entry : entries) {
@@ -86,10 +101,13 @@ std::string FindFileBelow(std::string_view name, const std::string& folder, int 
             if (core::EqualsNoCase(entry.name, name)) return folder + entry.name;
             continue;
         }
-        // A link to a folder could lead back up the tree.
-        if (entry.isLink || depth >= kMaxFolderSearchDepth) continue;
-        std::string found =
-            FindFileBelow(name, folder + entry.name + rules.separator, depth + 1, read, rules);
+        if (depth >= kMaxFolderSearchDepth) continue;
+        if (entry.isLink && linksLeft == 0) {
+            sawLink = true;
+            continue;
+        }
+        std::string found = FindFileBelow(name, folder + entry.name + rules.separator, depth + 1,
+                                          linksLeft - (entry.isLink ? 1 : 0), sawLink, read, rules);
         if (!found.empty()) return found;
     }
     return {};
@@ -114,7 +132,7 @@ ImportModuleList ScanImportModules(std::string_view compilerPath, const FolderRe
     if (root.empty() || !read(root, groups)) return list;
     std::vector<core::FolderEntry> files;
     for (const core::FolderEntry& group : groups) {
-        if (!group.isFolder || group.isLink || group.name == "." || group.name == "..") continue;
+        if (!group.isFolder || group.name == "." || group.name == "..") continue;
         if (!read(root + group.name + rules.separator, files)) continue;
         for (const core::FolderEntry& file : files) {
             if (file.isFolder || !IsModuleFile(file.name, rules)) continue;
@@ -167,7 +185,13 @@ std::string FindModuleFile(std::string_view name, std::string_view folder, const
 std::string FindFileInFolder(std::string_view name, std::string_view folder, const FolderReader& read,
                              const core::PlatformRules& rules) {
     if (name.empty() || folder.empty() || !read) return {};
-    return FindFileBelow(name, core::EnsureTrailingBackslash(folder, rules), 0, read, rules);
+    const std::string start = core::EnsureTrailingBackslash(folder, rules);
+    // The tree's own folders first: a link back into it would otherwise name a file
+    // by a longer path than its own.
+    bool sawLink = false;
+    std::string found = FindFileBelow(name, start, 0, 0, sawLink, read, rules);
+    if (found.empty() && sawLink) found = FindFileBelow(name, start, 0, kLinkLevels, sawLink, read, rules);
+    return found;
 }
 
 std::string ImportNameFromLine(std::string_view line) {

@@ -3,9 +3,9 @@
 // module's file by name (Control+double-click on an import line).
 //
 // Folders are read through a FolderReader, so the walks run over a fixture in tests;
-// the real reader is core::ReadFolderEntries. Symbolic links to folders are never
-// followed and the recursive search stops at a fixed depth, so a link loop or a very
-// deep tree cannot keep it going.
+// the real reader is core::ReadFolderEntries. Symbolic links to folders are followed
+// one level (a module folder may be a link) and the recursive search stops at a fixed
+// depth, so a link loop or a very deep tree cannot keep it going.
 #pragma once
 
 #include <functional>
@@ -47,9 +47,9 @@ std::string FindModulesFolder(std::string_view compilerPath,
                               const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 // The importable modules, in listing order: every file with the extension monkey or
-// monkey2 (letter case ignored) directly inside a sub-folder of the modules folder.
-// Deeper folders are not scanned; at most kMaxImportModules entries. Empty without a
-// compiler or a modules folder.
+// monkey2 (letter case ignored) directly inside a sub-folder of the modules folder (or
+// a link to a folder there). Deeper folders are not scanned; at most kMaxImportModules entries. Empty without
+// a compiler or a modules folder.
 ImportModuleList ScanImportModules(std::string_view compilerPath,
                                    const FolderReader& read = core::ReadFolderEntries,
                                    const core::PlatformRules& rules = core::CurrentPlatformRules());
@@ -69,8 +69,9 @@ std::string FindModuleFile(std::string_view name, std::string_view folder,
                            const core::PlatformRules& rules = core::CurrentPlatformRules());
 
 // The path of the first file below `folder` (sub-folders included, in listing order,
-// down to kMaxFolderSearchDepth levels, links to folders not followed) whose name
-// equals `name` ignoring letter case; "" when none or when either is empty.
+// down to kMaxFolderSearchDepth levels) whose name equals `name` ignoring letter case;
+// "" when none or when either is empty. The folders that are no links are searched
+// first; then, when a link was passed by, again with one link level followed.
 std::string FindFileInFolder(std::string_view name, std::string_view folder,
                              const FolderReader& read = core::ReadFolderEntries,
                              const core::PlatformRules& rules = core::CurrentPlatformRules());

@@ -257,6 +257,8 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
         case DocumentEvent::LineSelectedBriefly:
             if (tk::IsWindow(kMainWindow)) tk::AddWindowTimer(kMainWindow, kLineSelectTimer, kLineSelectMs);
             break;
+        case DocumentEvent::CompletionChosen:  // the help follows it
+            break;
     }
 }
 

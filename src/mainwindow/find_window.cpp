@@ -13,6 +13,7 @@
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
 #include "logic/translations.h"
+#include "mainwindow/help_find.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_numbers.h"
@@ -269,6 +270,7 @@ bool IsFindWindowShown() {
 void ShowFindWindow(bool replace) {
     if (!tk::IsWindow(kFindReplaceWindow)) return;
     if (Hooks().settingsOpen && Hooks().settingsOpen()) return;
+    if (tk::IsWindow(kFindInHelpWindow) && !tk::IsWindowHidden(kFindInHelpWindow)) CloseHelpFindWindow();
     const bool wasShown = IsFindWindowShown();
     if (!wasShown) {
         if (!state.placedOnce)

@@ -6,7 +6,9 @@
 #include "logic/translations.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/layout_desktops.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/window_numbers.h"
+#include "mainwindow/window_shortcuts.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/webview.h"
@@ -53,7 +55,11 @@ bool CreateFindInHelpWindow() {
     state.wrap =
         tk::CreateCheckBox(tk::AnyNumber, inside,
                            tk::Rect{kMargin + caseWidth + kGap, boxesY, inner / 2, kRowHeight}, kWrapCaption);
-    tk::ResizeWidget(state.wrap, -1, -1, std::max(1, tk::WidgetBestWidth(state.wrap)), -1);
+    const int wrapWidth = std::max(1, tk::WidgetBestWidth(state.wrap));
+    tk::ResizeWidget(state.wrap, -1, -1, wrapWidth, -1);
+    // Beside the match-case box while it fits left of the buttons, else below it.
+    if (kMargin + caseWidth + kGap + wrapWidth > buttonX - kGap)
+        tk::ResizeWidget(state.wrap, kMargin, boxesY + kRowHeight, -1, -1);
     tk::SetWidgetState(state.wrap, 1);
     state.next =
         tk::CreateButton(tk::AnyNumber, inside, tk::Rect{buttonX, kMargin, kButtonWidth, kButtonHeight},
@@ -63,6 +69,8 @@ bool CreateFindInHelpWindow() {
                          core::TranslatePlain("Find.Previous"));
     tk::AddWindowShortcut(kFindInHelpWindow, tk::KeyReturn, core::SWM_Enter);
     tk::AddWindowShortcut(kFindInHelpWindow, tk::KeyEscape, core::SWM_Escape);
+    if (MenuDefinition* definition = ProgramMenuDefinition())
+        InstallWindowShortcuts(*definition, kFindInHelpWindow);
     state.placed = false;
     return true;
 }
@@ -137,6 +145,10 @@ void HandleFindInHelpEvent(const tk::ToolkitEvent& event) {
                     break;
                 case core::SWM_Find:
                     tk::SetWidgetFocus(state.entry);
+                    break;
+                case core::SWM_Preferences:  // the settings window is the main window's to open
+                    CloseHelpFindWindow();
+                    tk::PostMenuChoice(kMainWindow, core::SWM_Preferences);
                     break;
                 default:
                     break;

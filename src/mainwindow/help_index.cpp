@@ -68,10 +68,17 @@ HelpIndexUpdate BuildHelpIndex(HelpState& state, const HelpCompiler& compiler,
                                const core::PlatformRules& rules) {
     HelpIndexUpdate update;
     if (state.available && !compiler.path.empty()) {
-        if (compiler.newStyle == state.newStyle && compiler.cerberus == state.cerberus) return update;
+        const bool sameStyle = compiler.newStyle == state.newStyle && compiler.cerberus == state.cerberus;
         std::string docs = FindHelpDocsFolder(compiler.path, compiler.newStyle, rules);
+        if (sameStyle && core::PathsEqual(docs, state.docsFolder, rules)) return update;
         std::string start = FindHelpStartPage(docs, compiler.newStyle);
         if (start.empty()) return update;
+        if (sameStyle) {
+            HelpIndexMap index;
+            ReadDocumentation(docs, index, update.words);
+            state.index = std::move(index);
+            update.wordsReplaced = true;
+        }
         TakeDocsFolder(state, compiler, std::move(docs), std::move(start));
         update.navigateToStart = true;
         return update;

@@ -63,12 +63,15 @@ struct HelpIndexUpdate {
     bool navigateToStart = false;  // show docsFolder + startPage
     bool showNotFound = false;     // show kHelpNotFoundPage
     HelpWords words;               // add to the completion words (then sort and de-duplicate them)
+    bool wordsReplaced = false;    // `words` replace the ones the documentation added before
 };
 
 // Before the help is available: reads the documentation of the compiler into the
 // index and the words, and makes the help available when a start page is there.
 // Afterwards: a compiler of another style (or Cerberus flag) only moves the help to its
-// documentation folder when that one has a start page; the index stays. The not-found
+// documentation folder when that one has a start page; the index stays. Another
+// installation of the same style brings its own documentation: when its folder has a
+// start page, the index and the words are read from it instead. The not-found
 // page is asked for whenever the index is empty after a try.
 HelpIndexUpdate BuildHelpIndex(HelpState& state, const HelpCompiler& compiler,
                                const core::PlatformRules& rules = core::CurrentPlatformRules());

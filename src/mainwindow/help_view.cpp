@@ -235,14 +235,23 @@ void RunHelpIdleStep() {
 
 void BuildHelpIndex(int view) {
     HelpIndexUpdate update = BuildHelpIndex(state.help, CurrentHelpCompiler());
-    if (!update.words.empty()) {
-        auto& tables = editor::Language().tables;
-        for (auto& word : update.words) tables.completionWords.push_back(std::move(word));
-        editor::SortCompletionWords(tables);
+    if (update.wordsReplaced || !update.words.empty()) {
+        // Each reading gives all of its documentation's words.
+        state.words = std::move(update.words);
+        // The words of a documentation left behind go with it.
+        if (update.wordsReplaced) editor::BuildKeywordMaps();
+        AddHelpCompletionWords();
     }
     if (update.navigateToStart) ShowHelpPage(view, GetHelpStartUrl());
     if (update.showNotFound)
         ShowHelpHtml(view, CompilerPath().empty() ? NoInstallationPage() : kHelpNotFoundPage);
+}
+
+void AddHelpCompletionWords() {
+    if (state.words.empty()) return;
+    auto& tables = editor::Language().tables;
+    tables.completionWords.insert(tables.completionWords.end(), state.words.begin(), state.words.end());
+    editor::SortCompletionWords(tables);
 }
 
 void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {
@@ -474,7 +483,17 @@ void OpenVersionsFile() {
                    tk::MessageWarning);
 }
 
+namespace {
+// A word chosen from the completion list shows its page, leaving the sidebar's tab as it is.
+void FollowCompletionChoices(const editor::DocumentNotice& notice) {
+    if (notice.event != editor::DocumentEvent::CompletionChosen) return;
+    const std::string page = editor::OpenHelpForWord(CurrentHelpSource(), notice.text);
+    if (!page.empty()) ShowHelpUrl(MakeHelpPageUrl(page), false, true);
+}
+}  // namespace
+
 void RegisterHelpHooks() {
+    editor::AddDocumentObserver(FollowCompletionChoices);
     auto& favorites = core::SettingsHooksTable().helpFavorites;
     favorites.load = [](const std::vector<std::string>& bookmarks) {
         state.favorites.clear();

@@ -34,6 +34,9 @@ struct HelpViewState {
         std::string html;
     };
     std::map<int, Page> waiting;
+    // The words the documentation added to the completion words (added again whenever
+    // the keyword maps are rebuilt from the built-in words).
+    HelpWords words;
 };
 HelpViewState& HelpView();
 void ResetHelpView();
@@ -65,6 +68,8 @@ void RunHelpIdleStep();
 // The index of the current compiler's documentation; the view shows the start page or
 // the not-found page.
 void BuildHelpIndex(int view);
+// Adds the documentation's words to the completion words (sorted, without repeats).
+void AddHelpCompletionWords();
 
 // The address in the help (external: with the desktop's opener). The sidebar switches to
 // the help tab unless keepTab is set or the help is popped out.

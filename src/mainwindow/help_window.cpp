@@ -133,6 +133,9 @@ void RunHelpWindowCommand(int command) {
         case core::SWM_Find:
             OpenHelpFind(kHelpWindowView);
             break;
+        case core::SWM_Preferences:  // the settings window is the main window's to open
+            tk::PostMenuChoice(kMainWindow, core::SWM_Preferences);
+            break;
         case core::SWM_ContextHelp:
             ShowHelpPage(kHelpWindowView, GetHelpStartUrl());
             break;

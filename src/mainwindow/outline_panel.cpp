@@ -262,6 +262,12 @@ void ForgetDocumentOutline(editor::DocumentId id) {
     ForgetOutlineExpansion(state.memory, static_cast<int>(id));
 }
 
+void ForgetOutlineExpansions() {
+    state.memory.clear();
+    // A refill under way read the switched rows when it began.
+    for (auto& [id, fill] : state.fills) fill.started = false;
+}
+
 void ToggleOutlineCategories(int bits) {
     const auto& s = core::CurrentSettings();
     core::SetTreeCategories(ToggleOutlineCategories(s.TreeCategories, bits));
@@ -289,7 +295,9 @@ void HandleOutlineEvent(int subtype, int row) {
     const controls::TreeListId list = DocumentOutline(active->id);
     int line = static_cast<int>(controls::GetTreeListRowAttribute(list, row, controls::TreeRowUserData));
     if (line == kOutlineBottomLine) line = editor::GetEditorLineCount(active->editor) - 1;
-    editor::JumpToLine(active->editor, line + 1, true, false);
+    // The line is shown selected only for a moment: with the keyboard in the editor, a
+    // lasting selection would be replaced by the next key typed.
+    editor::JumpToLine(active->editor, line + 1, true, true);
     tk::SetWidgetFocus(active->editor);
 }
 

@@ -51,6 +51,9 @@ bool StepOutlineFills();
 bool IsOutlineFilling(editor::DocumentId id);
 // A closed document's list goes: its waiting rows and remembered states too.
 void ForgetDocumentOutline(editor::DocumentId id);
+// Every class row the user expanded or collapsed goes back to its default state at the
+// next refill (the default itself changed).
+void ForgetOutlineExpansions();
 
 // TreeCategories flipped by the bits; the ticks of popup 4 follow, and with bits set
 // every outline is refilled.

@@ -32,6 +32,7 @@ const std::vector<WindowShortcutSet>& WindowShortcutSets() {
         {kHelpWindow,
          {"File.Close", "File.Preferences", "Edit.FindReplace", "Editor.ContextHelp", "Sidebar.PopOutHelp",
           "Sidebar.HelpHome", "Sidebar.HelpOpen", "Sidebar.HelpBack", "Sidebar.HelpForward"}},
+        {kFindInHelpWindow, {"File.Preferences", "Edit.FindReplace", "Edit.FindNext", "Edit.FindPrevious"}},
         {kToolEditorWindow, {}},
     };
     return sets;

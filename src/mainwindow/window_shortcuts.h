@@ -28,7 +28,7 @@ void SetNumpadAlias(const MenuDefinition& definition, int window, int code, int 
 // Installs the current shortcut of the entry on the window for its command; nothing
 // when the entry is missing or has no shortcut.
 void AddCommandShortcut(MenuDefinition& definition, int window, std::string_view mmid);
-// The shortcut sets of the secondary windows (1, 2, 3, 4, 6), for one window or all
+// The shortcut sets of the secondary windows (1 to 6), for one window or all
 // (kAllWindows); each existing window asked for loses its recorded shortcuts first.
 void InstallWindowShortcuts(MenuDefinition& definition, int window);
 

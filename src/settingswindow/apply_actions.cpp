@@ -13,10 +13,14 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
+#include "editor/recent_files.h"
 #include "logic/menu_definition.h"
 #include "mainwindow/appearance.h"
+#include "mainwindow/help_view.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/outline_panel.h"
+#include "mainwindow/projects_panel.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
@@ -48,8 +52,7 @@ void RefreshDocuments() {
 void ReloadMenus() {
     mainwindow::LoadMenus();
     if (auto* definition = mainwindow::ProgramMenuDefinition())
-        for (int window : {mainwindow::kMainWindow, mainwindow::kSettingsWindow})
-            if (tk::IsWindow(window)) mainwindow::InstallWindowShortcuts(*definition, window);
+        mainwindow::InstallWindowShortcuts(*definition, mainwindow::kAllWindows);
 }
 
 }  // namespace
@@ -61,6 +64,8 @@ void RegisterApplyActions() {
     };
     a.isLogCollapsed = [] { return mainwindow::GetLogPanelHeight() < kCollapsedLogHeight; };
     a.showLogPanel = [] { mainwindow::ShowLogPanel(false); };
+    a.forgetOutlineExpansion = mainwindow::ForgetOutlineExpansions;
+    a.refreshFileLists = mainwindow::RequestSidebarRefresh;
     a.useCompiler = [](const std::string& path) {
         compile::SetCompilerPath(path);
         if (path.empty()) return;
@@ -86,6 +91,8 @@ void RegisterApplyActions() {
     };
     a.rebuildKeywords = [] {
         editor::BuildKeywordMaps();
+        // The maps start from the built-in words: the documentation's words come back.
+        mainwindow::AddHelpCompletionWords();
         for (auto& document : editor::Documents().list)
             editor::StyleDocumentRange(*document, 0, editor::GetEditorLength(document->editor));
     };
@@ -98,8 +105,8 @@ void RegisterApplyActions() {
     };
     a.applyAppearance = [] { mainwindow::ApplyAppearance(); };
     a.clearRecentLists = [] {
-        core::SettingsHooksTable().recentFiles.kept.clear();
-        core::SettingsHooksTable().recentSessions.kept.clear();
+        editor::ClearRecentFiles();
+        editor::ClearRecentSessions();
     };
     a.refreshDocuments = RefreshDocuments;
     a.reloadMenus = ReloadMenus;

@@ -64,7 +64,8 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr std::uint32_t kSwatchBorder = 0xFF000000u;
 // Rows after which a group of the table ends.
 constexpr int kGroupEnds[] = {2, 11, 16, 23, 26, 34, 36, 38, 43, 45};
-constexpr const char* kBoxCaption = "     ";
+// No caption: a style box is only as wide as its mark.
+constexpr const char* kBoxCaption = "";
 // A copied swatch blinks in a colour far from its own for a moment.
 constexpr int kFlashMs = 125;
 constexpr int kFlashBit = 0x800000;
@@ -177,9 +178,11 @@ void BuildColorsPage(int container, int width) {
         top += EndsGroup(i) ? kGroupRowStep : kRowHeight;
     }
     // The hint may take two lines.
-    tk::CreateCenteredLabel(kAnyNumber, page,
-                            {kAreaMargin, kHintTop, width - 2 * kAreaMargin, 2 * kLabelHeight},
-                            core::Translate("Preferences.CopyColors"));
+    const int hint = tk::CreateCenteredLabel(
+        kAnyNumber, page, {kAreaMargin, kHintTop, width - 2 * kAreaMargin, 2 * kLabelHeight},
+        core::Translate("Preferences.CopyColors"));
+    if (tk::WidgetBestWidth(hint) > width - 2 * kAreaMargin)
+        tk::SetWidgetText(hint, BreakNearMiddle(core::Translate("Preferences.CopyColors")));
     tk::CreateButton(kShowPreviewButton, page, {kAreaMargin, kButtonsTop, kButtonWidth, kButtonHeight},
                      core::TranslatePlain("Settings.PreviewTheme"));
     tk::CreateButton(kColorDefaultsButton, page,

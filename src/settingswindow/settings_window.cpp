@@ -13,8 +13,11 @@
 #include "logic/menu_definition.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
+#include "mainwindow/find_window.h"
+#include "mainwindow/help_find.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_desktops.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
 #include "settingswindow/colors_page.h"
@@ -84,10 +87,19 @@ tk::WidgetParent In(const Page& page) {
 }
 
 // A check box at x, narrowed to what its caption needs.
+// Room a control may take up to the page's right edge (its frame's border).
+constexpr int kPageEdge = 4;
+
+// The width a control with a caption takes: what its caption needs, up to the page's edge.
+void FitToCaption(const Page& page, int widget, int x) {
+    const int best = tk::WidgetBestWidth(widget);
+    if (best > 0) tk::ResizeWidget(widget, -1, -1, std::min(best, page.width - x - kPageEdge), -1);
+}
+
+// A check box at x, as wide as its caption needs.
 void AddCheck(Page& page, int widget, int top, const char* key, int x = 10) {
     tk::CreateCheckBox(widget, In(page), {x, top, page.width - 2 * x, kRowHeight}, core::Translate(key));
-    const int best = tk::WidgetBestWidth(widget);
-    if (best > 0 && best < page.width - 2 * x) tk::ResizeWidget(widget, -1, -1, best, -1);
+    FitToCaption(page, widget, x);
     page.newGroup = true;
 }
 
@@ -95,6 +107,7 @@ void RememberClickTime(int widget);
 
 void AddOption(Page& page, int widget, int x, int top, int width, const std::string& caption) {
     tk::CreateRadioButton(widget, In(page), {x, top, width, kRowHeight}, caption, page.newGroup);
+    if (tk::WidgetBestWidth(widget) > width) FitToCaption(page, widget, x);
     page.newGroup = false;
     tk::BindWidgetEvent(widget, [widget](const tk::ToolkitEvent&) {
         RememberClickTime(widget);
@@ -271,16 +284,27 @@ void BuildShortcutsPage(Page& p) {
 }
 
 void BuildFoldingPage(Page& p) {
+    constexpr int kGap = 5;
     AddCheck(p, kFoldingBox, 20, "Preferences.EnableFolding");
     tk::CreateCheckBox(kFoldMinimumBox, In(p), {10, 40, p.width - 20, kRowHeight},
                        core::TranslateVariant("Preferences.FoldingMinimum", 0));
     int boxWidth = tk::WidgetBestWidth(kFoldMinimumBox);
-    if (boxWidth <= 0 || boxWidth > p.width - 120) boxWidth = p.width - 120;
+    if (boxWidth <= 0 || boxWidth > p.width - 20) boxWidth = p.width - 20;
     tk::ResizeWidget(kFoldMinimumBox, -1, -1, boxWidth, -1);
-    AddDigits(p, kFoldMinLinesEntry, boxWidth + 10, 40);
-    AddLabel(p, boxWidth + 10 + kDigitsWidth + 5, 43, p.width - boxWidth - kDigitsWidth - 25,
-             core::TranslateVariant("Preferences.FoldingMinimum", 1));
-    AddCheck(p, kRememberFoldingBox, 60, "Preferences.RememberFolding");
+    const int after = tk::CreateLabel(kAnyNumber, In(p), {0, 0, p.width - 20, kLabelHeight},
+                                      core::TranslateVariant("Preferences.FoldingMinimum", 1));
+    const int afterWidth = std::max(1, tk::WidgetBestWidth(after));
+    // The number and the word after it follow the caption on its row when they fit there,
+    // else they start the next row below the caption.
+    int x = 10 + boxWidth + kGap, top = 40, next = 60;
+    if (x + kDigitsWidth + kGap + afterWidth > p.width - 10) {
+        x = kCaptionX;
+        top = 62;
+        next = 86;
+    }
+    AddDigits(p, kFoldMinLinesEntry, x, top);
+    tk::ResizeWidget(after, x + kDigitsWidth + kGap, top + 3, afterWidth, -1);
+    AddCheck(p, kRememberFoldingBox, next, "Preferences.RememberFolding");
 }
 
 void BuildAutoPage(Page& p) {
@@ -302,7 +326,7 @@ void BuildAutoPage(Page& p) {
 void BuildPreviewPage(Page& p) {
     tk::CreateEditorWidget(kPreviewEditor, In(p), {10, 20, p.width - 20, 380});
     FillPreviewText();
-    AddButton(p, kShowColorsButton, (p.width - 120) / 2, 410, 120, kSmallButtonHeight,
+    AddButton(p, kShowColorsButton, (p.width - 130) / 2, 410, 130, kSmallButtonHeight,
               core::TranslatePlain(kPageKeys[kColorsPage]));
 }
 
@@ -319,13 +343,29 @@ void BuildToolsPage(Page& p) {
                   core::Translate(kKeys[i]));
 }
 
+// A caption that takes a second line when its text is wider than the room it has.
+// Returns its height.
+int AddFittedLabel(const Page& page, int x, int top, int width, const std::string& text) {
+    const int label = tk::CreateLabel(kAnyNumber, In(page), {x, top, width, kLabelHeight}, text);
+    if (tk::WidgetBestWidth(label) <= width) return kLabelHeight;
+    tk::SetWidgetText(label, BreakNearMiddle(text));
+    tk::ResizeWidget(label, -1, -1, -1, 2 * kLabelHeight);
+    return 2 * kLabelHeight;
+}
+
 void BuildCompatibilityPage(Page& p) {
-    AddLabel(p, 32, 28, p.width - 47, core::Translate("Preferences.CustomWebsite"));
-    AddEntry(p, kCustomWebsiteEntry, 32, 45, p.width - 47);
-    AddLabel(p, 32, 68, p.width - 47, core::Translate("Preferences.CustomForums"));
-    AddEntry(p, kCustomForumsEntry, 32, 85, p.width - 47);
-    AddLabel(p, 32, 128, p.width - 47, core::Translate("Preferences.CustomExtensions"));
-    AddEntry(p, kSourceExtensionsEntry, 32, 145, p.width - 47);
+    // From an entry's top to the next caption: within the group, and to the next group.
+    constexpr int kX = 32, kToNextCaption = 23, kToNextGroup = 43;
+    const int width = p.width - kX - 15;
+    int top = 28;
+    top += AddFittedLabel(p, kX, top, width, core::Translate("Preferences.CustomWebsite"));
+    AddEntry(p, kCustomWebsiteEntry, kX, top, width);
+    top += kToNextCaption;
+    top += AddFittedLabel(p, kX, top, width, core::Translate("Preferences.CustomForums"));
+    AddEntry(p, kCustomForumsEntry, kX, top, width);
+    top += kToNextGroup;
+    top += AddFittedLabel(p, kX, top, width, core::Translate("Preferences.CustomExtensions"));
+    AddEntry(p, kSourceExtensionsEntry, kX, top, width);
 }
 
 void BuildImportExportPage(Page& p) {
@@ -596,7 +636,8 @@ void HandleMenuChoice(int command) {
             editor::CloseAllDocuments(true, nullptr);
             break;
         case core::SWM_FullScreen:
-            mainwindow::ToggleFullScreen();
+            // The main window's own command waits while this window is open; its shortcut here does not.
+            mainwindow::SetFullScreen(!mainwindow::IsFullScreen(), true);
             tk::SetActiveWindow(kSettingsWindow);
             break;
         case core::SWM_NextTab:
@@ -647,6 +688,19 @@ SettingsWindowState& SettingsWindow() {
     return state;
 }
 
+std::string BreakNearMiddle(const std::string& text) {
+    const std::size_t middle = text.size() / 2;
+    const std::size_t after = text.find(' ', middle);
+    const std::size_t before = text.rfind(' ', middle);
+    std::size_t at = after;
+    if (before != std::string::npos && (after == std::string::npos || middle - before < after - middle))
+        at = before;
+    if (at == std::string::npos) return text;
+    std::string broken = text;
+    broken[at] = '\n';
+    return broken;
+}
+
 int PageOfField(int widget) {
     const auto it = state.fieldPages.find(widget);
     return it == state.fieldPages.end() ? -1 : it->second;
@@ -664,6 +718,7 @@ bool IsOptionDoubleClick(std::int64_t lastClickMs, std::int64_t nowMs, int doubl
 }
 
 void RegisterSettingsWindowHooks() {
+    mainwindow::Hooks().settingsOpen = IsSettingsOpen;
     RegisterThemeWindowHooks();
     core::LanguageFiles().fillLanguageCombo = FillLanguageCombo;
     RegisterApplyActions();
@@ -741,6 +796,10 @@ int OpenSettings(int page) {
         tk::SetActiveWindow(kSettingsWindow);
         return 0;
     }
+    // The find windows would act on the documents behind the settings being changed.
+    mainwindow::HideFindWindow();
+    if (tk::IsWindow(mainwindow::kFindInHelpWindow) && !tk::IsWindowHidden(mainwindow::kFindInHelpWindow))
+        mainwindow::CloseHelpFindWindow();
     SetMainToolbarBoxesDisabled(true);
     FillLanguageCombo(nullptr);
     ShowLanguageInfo();

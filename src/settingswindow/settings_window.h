@@ -51,6 +51,9 @@ int CloseSettings(bool apply);
 int HandleSettingsEvent(const tk::ToolkitEvent& event);
 // The page a mapped widget sits on, or -1.
 int PageOfField(int widget);
+// The text broken into two lines at the blank nearest its middle (unchanged without a
+// blank): for a caption wider than the room it has.
+std::string BreakNearMiddle(const std::string& text);
 // Loads every mapped widget from the current settings.
 void LoadSettingsFields();
 

@@ -2,8 +2,10 @@
 
 #include <gtk/gtk.h>
 #include <wx/notebook.h>
+#include <wx/statbox.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -118,6 +120,84 @@ bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height) {
     width = r.width;
     height = r.height;
     return true;
+}
+
+namespace {
+
+// Room a button's frame takes around its text.
+constexpr int kButtonTextMargin = 8;
+
+// The text a control shows (mnemonic marks taken out).
+wxString LabelOf(const wxWindow* w) {
+    const auto* control = dynamic_cast<const wxControl*>(w);
+    return control ? control->GetLabelText() : w->GetLabel();
+}
+
+// A label's text may have been changed since its best size was kept: its lines are
+// measured as they stand.
+int WidestLine(const wxWindow* w, const wxString& text) {
+    int widest = 0;
+    for (const wxString& line : wxSplit(text, '\n', '\0'))
+        widest = std::max(widest, w->GetTextExtent(line).x);
+    return widest;
+}
+
+bool HasText(const wxWindow* w) {
+    return dynamic_cast<const wxStaticText*>(w) || dynamic_cast<const wxCheckBox*>(w) ||
+           dynamic_cast<const wxRadioButton*>(w) || dynamic_cast<const wxAnyButton*>(w) ||
+           dynamic_cast<const wxStaticBox*>(w);
+}
+
+void ListShownChildren(const wxWindow* parent, int parentId, int& nextId, std::vector<ShownControl>& out) {
+    for (const wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen()) continue;
+        const bool leaf = HasText(child) || child->GetChildren().empty();
+        if (!leaf || dynamic_cast<const wxStaticBox*>(child)) {
+            if (dynamic_cast<const wxStaticBox*>(child) || internal::WidgetNumberOf(child) >= 0) {
+                ShownControl c;
+                c.parent = parentId;
+                const wxRect r = child->GetScreenRect();
+                c.x = r.x, c.y = r.y, c.width = r.width, c.height = r.height;
+                c.frame = true;
+                if (dynamic_cast<const wxStaticBox*>(child)) {
+                    c.text = LabelOf(child).utf8_string();
+                    c.neededWidth = c.text.empty() ? 0 : child->GetTextExtent(LabelOf(child)).x;
+                }
+                out.push_back(std::move(c));
+            }
+            if (!child->GetChildren().empty()) ListShownChildren(child, ++nextId, nextId, out);
+            continue;
+        }
+        ShownControl c;
+        c.parent = parentId;
+        const wxRect r = child->GetScreenRect();
+        c.x = r.x, c.y = r.y, c.width = r.width, c.height = r.height;
+        if (HasText(child)) {
+            c.text = LabelOf(child).utf8_string();
+            if (!c.text.empty()) {
+                if (dynamic_cast<const wxAnyButton*>(child))
+                    c.neededWidth = child->GetTextExtent(LabelOf(child)).x + kButtonTextMargin;
+                else if (dynamic_cast<const wxStaticText*>(child))
+                    c.neededWidth = WidestLine(child, LabelOf(child));
+                else
+                    c.neededWidth = child->GetBestSize().x;
+            }
+        }
+        out.push_back(std::move(c));
+    }
+}
+
+}  // namespace
+
+std::vector<ShownControl> ListShownControls(int window) {
+    std::vector<ShownControl> out;
+    const internal::WindowRecord* record = internal::FindWindowRecord(window);
+    if (!record) return out;
+    const wxWindow* top = record->frame ? static_cast<const wxWindow*>(record->frame) : record->content;
+    if (!top) return out;
+    int nextId = 0;
+    ListShownChildren(top, nextId, nextId, out);
+    return out;
 }
 
 bool SimulateClickAt(int screenX, int screenY, SimulatedButton button, int modifiers) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tk {
 
@@ -35,6 +36,19 @@ bool GetWidgetScreenRect(int widget, int& x, int& y, int& width, int& height);
 // kShortcutAlt) held meanwhile.
 enum SimulatedButton { SimulateLeftButton, SimulateRightButton, SimulateMiddleButton };
 bool SimulateClickAt(int screenX, int screenY, SimulatedButton button, int modifiers = 0);
+
+// A control the window shows on the screen now, for checks of its layout: its box in
+// screen pixels, its text (labels, check boxes, option buttons, buttons, frames) and the
+// width that text needs there (0 for a control without text). Controls of one parent
+// are siblings; a frame's box holds the controls drawn inside it.
+struct ShownControl {
+    int parent = 0;  // identifies the parent: equal for siblings
+    std::string text;
+    int x = 0, y = 0, width = 0, height = 0;
+    int neededWidth = 0;
+    bool frame = false;
+};
+std::vector<ShownControl> ListShownControls(int window);
 
 // The window hears that the system's colours or theme changed, as the desktop tells it.
 bool SimulateSystemColorsChanged(int window);

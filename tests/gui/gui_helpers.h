@@ -1,12 +1,15 @@
 // Helpers for display tests: pumping the event queue until a condition holds.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/event_loop.h"
+#include "app/hook_check.h"
 #include "app/startup.h"
 #include "toolkit/events.h"
 #include "toolkit/toolkit.h"
@@ -73,7 +76,12 @@ inline int StartProgramWith(std::vector<std::string> args = {}) {
     std::vector<char*> argv{name.data()};
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return app::StartProgram(static_cast<int>(argv.size()) - 1, argv.data());
+    const int started = app::StartProgram(static_cast<int>(argv.size()) - 1, argv.data());
+    // A hook slot left empty makes its caller's call do nothing without a word.
+    if (started == app::kProgramReady) {
+        EXPECT_EQ(app::ListEmptyHookSlots(), std::vector<std::string>{});
+    }
+    return started;
 }
 
 }  // namespace testing_gui

@@ -19,10 +19,15 @@
 #include "mainwindow/help_find.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/main_window.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
 #include "sidebar_gui_fixture.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/simulate.h"
 #include "toolkit/webview.h"
 #include "toolkit/widgets.h"
 
@@ -59,20 +64,37 @@ std::string ActivePath() {
     return active ? active->path : std::string();
 }
 
+bool Shown(int window) {
+    return tk::IsWindow(window) && !tk::IsWindowHidden(window);
+}
+
 class HelpTest : public SidebarTest {
   protected:
     // Starts with the fixture's documentation and the sidebar on the tab given.
-    void StartWithHelp(int tab) {
-        const std::string compiler = MakeHelpInstallation();
+    void StartWithHelp(int tab, const std::string& interfaceKeys = "") {
+        compiler_ = MakeHelpInstallation();
         WriteSettings("[Window]\nSidebarPanel=" + std::to_string(tab) +
-                      "\n[Compiler]\nPath-Linux=" + compiler + "\n");
+                      "\n[Compiler]\nPath-Linux=" + compiler_ + "\n[Interface]\n" + interfaceKeys);
         ASSERT_NO_FATAL_FAILURE(Start());
+    }
+    // Opens the settings window at the page of a field.
+    void OpenSettingsAt(int field) {
+        tk::PostMenuChoice(kMainWindow, core::SWM_PrefsFirst + settingswindow::PageOfField(field));
+        ASSERT_TRUE(RunUntil([] { return settingswindow::IsSettingsOpen(); }));
+        RunFor(kSettleMs);
+    }
+    void ApplyAndCloseSettings() {
+        tk::PostMenuChoice(kSettingsWindow, core::SWM_CtrlEnter);
+        RunFor(kSettleMs);
+        tk::PostMenuChoice(kSettingsWindow, core::SWM_Escape);
+        ASSERT_TRUE(RunUntil([] { return !settingswindow::IsSettingsOpen(); }));
     }
     // Clicks a link of the page the view shows, as the user's click does.
     void ClickLink(int view, int index) {
         tk::WebViewRunScript(view, "document.links[" + std::to_string(index) + "].click();");
     }
     void ClickButton(int button) { ASSERT_TRUE(tk::SimulateClickWidget(button)); }
+    std::string compiler_;
 };
 
 TEST_F(HelpTest, TheViewIsMadeOnlyWhenTheHelpIsFirstShown) {
@@ -336,6 +358,132 @@ TEST_F(HelpWithoutInstallation, TheVersionCommandOpensTheProgramsVersionsFile) {
     // It tells of the version the program is.
     EXPECT_NE(text.find(kVersionText), std::string::npos) << text.substr(0, 200);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+// The find-in-help window takes the main menu's find keys and its Preferences key, and
+// gives way to the find/replace window.
+TEST_F(HelpTest, FindInHelpTakesTheFindKeysAndPreferencesAndGivesWayToFindReplace) {
+    StartWithHelp(kSidebarHelpTab);
+    ASSERT_TRUE(RunUntil([] { return Shows(kHelpView, "/home.html"); }));
+    const std::string page = docs_ + "find.html";
+    testfixture::WriteText(page, "<html><body><p>alpha beta Alpha gamma</p></body></html>");
+    tk::PushDialogAnswer(OpenFileAnswer(page));
+    ClickButton(kHelpOpenButton);
+    ASSERT_TRUE(RunUntil([] { return Shows(kHelpView, "/find.html"); }));
+
+    tk::SetWidgetFocus(kHelpView);
+    tk::PostMenuChoice(kMainWindow, core::SWM_Find);
+    ASSERT_TRUE(RunUntil([] { return Shown(kFindInHelpWindow); }));
+    RunFor(kSettleMs);
+    ASSERT_TRUE(tk::SimulateText("alpha"));
+    auto selected = [] { return tk::WebViewSelectedText(kHelpView); };
+    const int findNext = tk::KeyF1 + 2, findPrevious = tk::kShortcutShift | findNext;
+    ASSERT_TRUE(tk::SimulateShortcut(findNext));
+    ASSERT_TRUE(RunUntil([&] { return selected() == "alpha"; })) << selected();
+    ASSERT_TRUE(tk::SimulateShortcut(findNext));
+    ASSERT_TRUE(RunUntil([&] { return selected() == "Alpha"; })) << selected();
+    ASSERT_TRUE(tk::SimulateShortcut(findPrevious));
+    ASSERT_TRUE(RunUntil([&] { return selected() == "alpha"; })) << selected();
+
+    // Preferences by its key there: the window goes, the settings window opens.
+    const auto keys = tk::GetWindowShortcuts(kFindInHelpWindow);
+    const auto preferences = std::find_if(
+        keys.begin(), keys.end(), [](const auto& key) { return key.second == core::SWM_Preferences; });
+    ASSERT_NE(preferences, keys.end());
+    tk::PostMenuChoice(kFindInHelpWindow, preferences->second);
+    ASSERT_TRUE(RunUntil([] { return settingswindow::IsSettingsOpen() && !Shown(kFindInHelpWindow); }));
+    tk::PostMenuChoice(kSettingsWindow, core::SWM_Escape);
+    ASSERT_TRUE(RunUntil([] { return !settingswindow::IsSettingsOpen(); }));
+
+    // Find/Replace for a document closes it.
+    tk::SetWidgetFocus(kHelpView);
+    tk::PostMenuChoice(kMainWindow, core::SWM_Find);
+    ASSERT_TRUE(RunUntil([] { return Shown(kFindInHelpWindow); }));
+    tk::PostMenuChoice(kMainWindow, core::SWM_New);
+    ASSERT_TRUE(RunUntil([] { return editor::ActiveDocument() != nullptr; }));
+    tk::SetWidgetFocus(editor::ActiveDocument()->editor);
+    tk::PostMenuChoice(kMainWindow, core::SWM_Find);
+    ASSERT_TRUE(RunUntil([] { return Shown(kFindReplaceWindow); }));
+    EXPECT_TRUE(RunUntil([] { return !Shown(kFindInHelpWindow); }));
+    tk::TakeShownDialogs();
+}
+
+TEST_F(HelpTest, ThePopOutHelpWindowsPreferencesKeyOpensTheSettings) {
+    StartWithHelp(kSidebarHelpTab);
+    ASSERT_TRUE(RunUntil([] { return Shows(kHelpView, "/home.html"); }));
+    ClickButton(kHelpPopOutButton);
+    ASSERT_TRUE(RunUntil([] { return Shows(kHelpWindowView, "/home.html"); }));
+    tk::SetActiveWindow(kHelpWindow);
+    tk::SetWidgetFocus(kHelpWindowView);
+    ASSERT_TRUE(RunUntil([] { return tk::GetActiveWindow() == kHelpWindow; }));
+    // The key's command, as the window's shortcut table delivers it.
+    const auto keys = tk::GetWindowShortcuts(kHelpWindow);
+    ASSERT_TRUE(std::any_of(keys.begin(), keys.end(),
+                            [](const auto& key) { return key.second == core::SWM_Preferences; }));
+    tk::PostMenuChoice(kHelpWindow, core::SWM_Preferences);
+    ASSERT_TRUE(RunUntil([] { return settingswindow::IsSettingsOpen(); }));
+    tk::PostMenuChoice(kSettingsWindow, core::SWM_Escape);
+    ASSERT_TRUE(RunUntil([] { return !settingswindow::IsSettingsOpen(); }));
+    tk::TakeShownDialogs();
+}
+
+// A word chosen from the completion list shows its page; the documentation's words stay
+// offered after an apply that rebuilds the keywords.
+TEST_F(HelpTest, AChosenCompletionWordShowsItsPageAndHelpWordsOutliveAKeywordApply) {
+    StartWithHelp(kSidebarHelpTab, "AutoCompleteHelp=1\n");
+    ASSERT_TRUE(RunUntil([] { return Shows(kHelpView, "/home.html"); }));
+    ASSERT_TRUE(HasCompletionWord("KEY_A"));
+
+    tk::PostMenuChoice(kMainWindow, core::SWM_New);
+    ASSERT_TRUE(RunUntil([] { return editor::ActiveDocument() != nullptr; }));
+    const int editor = editor::ActiveDocument()->editor;
+    tk::SetActiveWindow(kMainWindow);
+    tk::SetWidgetFocus(editor);
+    ASSERT_TRUE(RunUntil([&] { return tk::FocusedWidget() == editor; }));
+    ASSERT_TRUE(tk::SimulateText("prin"));
+    ASSERT_TRUE(RunUntil([&] { return editor::ActiveDocument()->lastAutoComplete == "Print"; }));
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyTab));
+    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorText(editor) == "Print"; }))
+        << editor::GetEditorText(editor);
+    EXPECT_TRUE(RunUntil([] {
+        return EndsWith(GetHelpViewUrl(kHelpView), "/Modules/monkey.lang.html#Print");
+    })) << GetHelpViewUrl(kHelpView);
+
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));
+    OpenSettingsAt(settingswindow::kCustomKeywordsEntry);
+    tk::SetWidgetText(settingswindow::kCustomKeywordsEntry, "Frobnicate");
+    ApplyAndCloseSettings();
+    EXPECT_TRUE(HasCompletionWord("Frobnicate"));
+    EXPECT_TRUE(HasCompletionWord("KEY_A"));
+    EXPECT_TRUE(HasCompletionWord("Print"));
+    tk::TakeShownDialogs();
+}
+
+// Choosing another installation of the same style shows that installation's
+// documentation, and its words replace the first one's.
+TEST_F(HelpTest, AnotherInstallationOfTheSameStyleBringsItsOwnDocumentation) {
+    StartWithHelp(kSidebarHelpTab);
+    ASSERT_TRUE(RunUntil([] { return Shows(kHelpView, "/home.html"); }));
+    ASSERT_TRUE(HasCompletionWord("KEY_A"));
+
+    const fs::path second = fs::path(scratch_.path) / "second";
+    fs::copy(fs::path(VOSTREL_SOURCE_DIR) / "tests/fixtures/help/install", second,
+             fs::copy_options::recursive);
+    fs::create_directories(second / "bin");
+    testfixture::WriteText((second / "bin" / "transcc_linux").string(), "#!/bin/sh\n");
+    fs::permissions(second / "bin" / "transcc_linux", fs::perms::owner_all);
+    const std::string secondDocs = (second / "docs" / "Html").string() + "/";
+    testfixture::WriteText(secondDocs + "index.txt", "SecondOnly:home.html#SecondOnly\n");
+    testfixture::WriteText(secondDocs + "key codes.html", "");
+    testfixture::WriteText(secondDocs + "Programming_key codes.html", "");
+
+    OpenSettingsAt(settingswindow::kCompilerPathEntry);
+    tk::SetWidgetText(settingswindow::kCompilerPathEntry, (second / "bin" / "transcc_linux").string());
+    ApplyAndCloseSettings();
+    EXPECT_TRUE(RunUntil([&] {
+        return GetHelpViewUrl(kHelpView) == MakeHelpPageUrl(secondDocs + "home.html");
+    })) << GetHelpViewUrl(kHelpView);
+    EXPECT_TRUE(HasCompletionWord("SecondOnly"));
+    EXPECT_FALSE(HasCompletionWord("KEY_A"));
+    tk::TakeShownDialogs();
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 #include "app/shutdown.h"
 #include "compile/build_state.h"
 #include "core/lifecycle.h"
+#include "core/settings.h"
 #include "core/settings_location.h"
 #include "editor/documents.h"
+#include "editor/recent_files.h"
 #include "gui_helpers.h"
 #include "logic/command_ranges.h"
 #include "logic/ids.h"
@@ -25,6 +27,8 @@
 #include "logic/shortcut_codes.h"
 #include "logic/tool_macros.h"
 #include "logic/translations.h"
+#include "mainwindow/help_find.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
 #include "settingswindow/settings_apply.h"
@@ -233,6 +237,104 @@ TEST_F(SettingsToolsGui, AShortcutSetOnThePageWorksInTheMainWindowAfterApplyAndN
     documents = editor::Documents().list.size();
     EXPECT_EQ(PressInMainWindow({ctrlN, kNewKey}, core::SWM_New), std::vector<int>{core::SWM_New});
     Pump([&] { return editor::Documents().list.size() == documents + 1; });
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// Presses the keys in the find/replace window and returns the commands they delivered
+// there once the last key's command has arrived.
+std::vector<int> PressInFindWindow(const std::vector<int>& keys, int lastCommand) {
+    tk::SetActiveWindow(mainwindow::kFindReplaceWindow);
+    WaitForActive(mainwindow::kFindReplaceWindow);
+    std::vector<int> commands;
+    for (int key : keys) EXPECT_TRUE(tk::SimulateShortcut(key));
+    EXPECT_TRUE(testing_gui::PumpUntil(
+        [&] { return !commands.empty() && commands.back() == lastCommand; }, testing_gui::kDefaultWaitMs,
+        [&](const tk::ToolkitEvent& e) {
+            if (e.kind == tk::MenuChoiceEvent && e.window == mainwindow::kFindReplaceWindow)
+                commands.push_back(static_cast<int>(e.object));
+            app::DispatchEvent(e);
+        }));
+    return commands;
+}
+
+bool FindWindowShown() {
+    return tk::IsWindow(mainwindow::kFindReplaceWindow) &&
+           !tk::IsWindowHidden(mainwindow::kFindReplaceWindow);
+}
+
+// A rebound key is bound in every window that had the command's key, in place of the old
+// one, and works there; opening the settings puts the find windows away.
+TEST_F(SettingsToolsGui, ARebindingReachesEveryWindowAndPreferencesPutsTheFindWindowsAway) {
+    Start();
+    // The find-in-help window as a find in a help page leaves it: made, then hidden.
+    mainwindow::OpenFindInHelpWindow();
+    mainwindow::CloseHelpFindWindow();
+    const int oldKey = EntryShortcut("File.Preferences");
+    ASSERT_NE(oldKey, 0);
+
+    // Preferences while the find/replace window is shown puts it away; Find does nothing
+    // while the settings are open.
+    tk::PostMenuChoice(kMainWindow, core::SWM_Find);
+    Pump([] { return FindWindowShown(); });
+    WaitForActive(mainwindow::kFindReplaceWindow);
+    OpenAt(core::SWM_Shortcuts);
+    EXPECT_TRUE(testing_gui::PumpUntil([] { return !FindWindowShown(); }, testing_gui::kDefaultWaitMs,
+                                       app::DispatchEvent));
+    tk::PostMenuChoice(kMainWindow, core::SWM_Find);
+    Settle();
+    EXPECT_FALSE(FindWindowShown());
+
+    const int row = ShortcutRowOf("File.Preferences");
+    ASSERT_GE(row, 0);
+    AnswerCapture(kNewKey);
+    DoubleClickRow(kSettingsWindow, sw::kShortcutList, row);
+    ASSERT_EQ(tk::GetListCell(sw::kShortcutList, row, 1), KeyText(kNewKey));
+    AnswerCompilerWarning();
+    SettingsCommand(core::SWM_CtrlEnter);
+    SettingsCommand(core::SWM_Escape);
+    ASSERT_FALSE(sw::IsSettingsOpen());
+    ASSERT_EQ(EntryShortcut("File.Preferences"), kNewKey);
+
+    for (int window : {mainwindow::kFindReplaceWindow, mainwindow::kFindInHelpWindow}) {
+        const auto keys = tk::GetWindowShortcuts(window);
+        EXPECT_EQ(keys.count(oldKey), 0u) << window;
+        EXPECT_TRUE(keys.count(kNewKey) && keys.at(kNewKey) == core::SWM_Preferences) << window;
+    }
+    // In the find/replace window the new key opens the settings.
+    tk::PostMenuChoice(kMainWindow, core::SWM_Find);
+    Pump([] { return FindWindowShown(); });
+    EXPECT_EQ(PressInFindWindow({kNewKey}, core::SWM_Preferences), std::vector<int>{core::SWM_Preferences});
+    Pump([] { return sw::IsSettingsOpen() && !FindWindowShown(); });
+    SettingsCommand(core::SWM_Escape);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// Switching the recent lists off empties the File menu's lists in the same run.
+TEST_F(SettingsToolsGui, SwitchingRecentListsOffEmptiesTheFileMenusListsAtOnce) {
+    const std::string file = (home_ / "one.monkey").string();
+    std::ofstream(file) << "' one\n";
+    Start();
+    tk::PushDialogAnswer({tk::DialogOpenFile, tk::AnswerOk, {file}, -1, {}});
+    tk::PostMenuChoice(kMainWindow, core::SWM_Open);
+    Pump([&] { return editor::RecentFileAt(0) == file; });
+    auto recentItem = [] {
+        for (const auto& item : tk::GetMenuItems(mainwindow::kMainMenu))
+            if (item.command == core::SWM_RecentFirst) return item.text;
+        return std::string("(none)");
+    };
+    EXPECT_EQ(recentItem(), "1) " + file);
+
+    OpenAt(core::SWM_PrefsFirst + sw::PageOfField(sw::kRememberRecentBox));
+    ASSERT_EQ(tk::GetWidgetState(sw::kRememberRecentBox), 1);
+    WaitForActive(kSettingsWindow);
+    tk::SimulateClickWidget(sw::kRememberRecentBox);
+    Pump([] { return tk::GetWidgetState(sw::kRememberRecentBox) == 0; });
+    AnswerCompilerWarning();
+    SettingsCommand(core::SWM_CtrlEnter);
+    ASSERT_FALSE(core::CurrentSettings().RememberRecent);
+    EXPECT_EQ(editor::RecentFileAt(0), "");
+    EXPECT_EQ(recentItem(), "--------");
+    SettingsCommand(core::SWM_Escape);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }
 

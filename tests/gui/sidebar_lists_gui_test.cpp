@@ -21,6 +21,9 @@
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/requesters.h"
+#include "settingswindow/field_map.h"
+#include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_window.h"
 #include "sidebar_gui_fixture.h"
 #include "toolkit/canvas.h"
 #include "toolkit/dialogs.h"
@@ -96,6 +99,18 @@ TEST_F(ExplorerTest, ADoubleClickOpensAFileAndEntersAFolder) {
     ASSERT_TRUE(RunUntil([&] { return Explorer().folder == root_; }));
     app::ExitProgram(0);
     EXPECT_NE(ReadSettings().find("BrowserPath=" + root_), std::string::npos);
+}
+
+TEST_F(ExplorerTest, ADoubleClickOnTheParentRowGoesUp) {
+    const controls::TreeListId list = Explorer().list;
+    ASSERT_TRUE(ClickRow(list, FindRow(list, "sub"), true));
+    ASSERT_TRUE(RunUntil([&] { return Explorer().folder == root_ + "sub/"; })) << Explorer().folder;
+    RunFor(kSettleMs);
+    ASSERT_EQ(FindRow(list, ".."), 0);
+    ASSERT_TRUE(ClickRow(list, 0, true));
+    ASSERT_TRUE(RunUntil([&] { return Explorer().folder == root_; })) << Explorer().folder;
+    EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"..", "sub", "a.monkey", "b.txt"}));
+    EXPECT_EQ(PathBarPath(), folder_ + "/explore");
 }
 
 TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
@@ -321,6 +336,45 @@ TEST_F(OutlineTest, ShowsClassesAndFunctionsAndAClickJumpsToTheLine) {
     tk::PostMenuChoice(kMainWindow, core::SWM_TreeFunctions);
     ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Main") < 0; }));
     EXPECT_EQ(RowTexts(list_), (std::vector<std::string>{"", "Shape", "Draw", ""}));
+}
+
+// A newcomer clicked a row, then typed: the key went in at the line, the line stayed.
+TEST_F(OutlineTest, AKeyTypedAfterAClickOnARowIsInsertedWithoutReplacingTheLine) {
+    StartWith(kShapes, "TreeCompact=0\n");
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Main ()") >= 0; }));
+    RunFor(kSettleMs);
+    const int editor = editor::ActiveDocument()->editor;
+    ASSERT_TRUE(ClickRow(list_, FindRow(list_, "Main ()")));
+    ASSERT_TRUE(RunUntil([&] { return CaretLine() == 8 && tk::FocusedWidget() == editor; }));
+    // The line may show selected for a moment, never longer.
+    ASSERT_TRUE(RunUntil([&] { return editor::GetEditorSelectionText(editor).empty(); }))
+        << editor::GetEditorSelectionText(editor);
+    ASSERT_TRUE(tk::SimulateText("x"));
+    ASSERT_TRUE(
+        RunUntil([&] { return editor::GetEditorText(editor).size() == std::string(kShapes).size() + 1; }));
+    EXPECT_NE(editor::GetEditorText(editor).find("Function Main()"), std::string::npos);
+}
+
+// Switching ExpandClasses in the settings window takes effect on the open outline.
+TEST_F(OutlineTest, ApplyingExpandClassesOffCollapsesTheOpenOutlinesClasses) {
+    StartWith(kShapes, "ExpandClasses=1\n");
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list_, "Shape") == 1 && RowTexts(list_).size() == 5; }));
+    RunFor(kSettleMs);
+    ASSERT_FALSE(Collapsed(1));
+
+    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));  // no compiler: warned once
+    tk::PostMenuChoice(kMainWindow,
+                       core::SWM_PrefsFirst + settingswindow::PageOfField(settingswindow::kExpandClassesBox));
+    ASSERT_TRUE(RunUntil([] { return settingswindow::IsSettingsOpen(); }));
+    RunFor(kSettleMs);
+    ASSERT_EQ(tk::GetWidgetState(settingswindow::kExpandClassesBox), 1);
+    tk::SetWidgetState(settingswindow::kExpandClassesBox, 0);
+    tk::PostMenuChoice(kSettingsWindow, core::SWM_CtrlEnter);  // Apply
+    ASSERT_TRUE(RunUntil([] { return !core::CurrentSettings().ExpandClasses; }));
+    EXPECT_TRUE(RunUntil([&] { return Collapsed(FindRow(list_, "Shape")); }));
+    tk::PostMenuChoice(kSettingsWindow, core::SWM_Escape);
+    ASSERT_TRUE(RunUntil([] { return !settingswindow::IsSettingsOpen(); }));
+    tk::TakeShownDialogs();
 }
 
 TEST_F(OutlineTest, ACollapsedClassStaysCollapsedWhenALineIsInsertedAboveIt) {

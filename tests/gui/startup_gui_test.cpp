@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/hook_check.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
 #include "controls/canvas_button.h"
@@ -122,6 +123,17 @@ TEST(Startup, SwitchingToTheDarkThemeRestylesTheOpenEditors) {
     EXPECT_EQ(dark, light ^ 0xFFFFFF);
     core::SwitchTheme(false);
     EXPECT_EQ(backOf(), light);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// The check run after every start in these tests names a slot the start-up left empty.
+TEST(Startup, TheHookCheckNamesAnEmptySlot) {
+    ASSERT_EQ(Start(), app::kProgramReady);
+    EXPECT_TRUE(app::ListEmptyHookSlots().empty());
+    auto kept = mainwindow::Hooks().settingsOpen;
+    mainwindow::Hooks().settingsOpen = nullptr;
+    EXPECT_EQ(app::ListEmptyHookSlots(), std::vector<std::string>{"mainWindow.settingsOpen"});
+    mainwindow::Hooks().settingsOpen = kept;
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 

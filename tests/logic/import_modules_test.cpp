@@ -42,7 +42,8 @@ class ImportModulesTest : public ::testing::Test {
         File("inst/modules_ext/extra/Special.Monkey");
         File("inst/modules_ext/mojo/graphics.monkey");  // modules/ is searched first
         File("outside/hidden.monkey");
-        // A loop back up the tree and a link out of it: neither is followed.
+        // A module folder that is a link out of the tree, and a loop back up it: links
+        // are followed one level, and a file's own path wins over one through the loop.
         fs::create_directory_symlink(root_ / "inst/modules", root_ / "inst/modules/brl/loop");
         fs::create_directory_symlink(root_ / "outside", root_ / "inst/modules/linked");
         // An installation made on a system that ignores letter case.
@@ -63,10 +64,11 @@ class ImportModulesTest : public ::testing::Test {
 
 TEST_F(ImportModulesTest, ListsTheModuleFilesOfEachModuleFolder) {
     EXPECT_EQ(editor::FindModulesFolder(Path("inst/bin/trans_linux")), Path("inst/modules/"));
-    EXPECT_EQ(Describe(editor::ScanImportModules(Path("inst/bin/trans_linux"))),
-              (std::vector<std::string>{"1500 brl.graphics brl/graphics.monkey",
-                                        "1501 brl.json brl/json.monkey", "1502 mojo.App mojo/App.Monkey2",
-                                        "1503 mojo.graphics mojo/graphics.monkey"}));
+    EXPECT_EQ(
+        Describe(editor::ScanImportModules(Path("inst/bin/trans_linux"))),
+        (std::vector<std::string>{"1500 brl.graphics brl/graphics.monkey", "1501 brl.json brl/json.monkey",
+                                  "1502 linked.hidden linked/hidden.monkey", "1503 mojo.App mojo/App.Monkey2",
+                                  "1504 mojo.graphics mojo/graphics.monkey"}));
     EXPECT_EQ(Describe(editor::ScanImportModules(Path("caps/bin/trans_linux"))),
               (std::vector<std::string>{"1500 std.List std/List.monkey"}));
     EXPECT_TRUE(editor::ScanImportModules("").empty());
@@ -85,14 +87,17 @@ TEST_F(ImportModulesTest, FindsModuleFilesIgnoringLetterCase) {
         {"mojo.graphics.monkey", bin, Path("inst/modules/mojo/graphics.monkey")},
         {"MOJO.Native.deep.monkey", bin, Path("inst/modules/mojo/native/deep.monkey")},
         {"extra.special.monkey", bin, Path("inst/modules_ext/extra/Special.Monkey")},
-        {"brl.loop.json.monkey", bin, ""},  // not through a link
+        {"linked.hidden.monkey", bin, Path("inst/modules/linked/hidden.monkey")},  // the linked module
+        {"brl.loop.brl.json.monkey", bin, Path("inst/modules/brl/loop/brl/json.monkey")},  // one link level
+        {"brl.loop.brl.loop.brl.json.monkey", bin, ""},                                    // not two
         {"json.monkey", Path("inst/bin"), Path("inst/modules/brl/json.monkey")},
         {"JSON.MONKEY", Path("inst/"), Path("inst/modules/brl/json.monkey")},
         {"app.monkey2", bin, Path("inst/modules/mojo/App.Monkey2")},
         {"deep.monkey", bin, Path("inst/modules/mojo/native/deep.monkey")},
         {"special.monkey", bin, Path("inst/modules_ext/extra/Special.Monkey")},
         {"list.monkey", Path("caps/bin/"), Path("caps/Modules/std/List.monkey")},
-        {"hidden.monkey", bin, ""},   // only behind a link
+        {"hidden.monkey", bin, Path("inst/modules/linked/hidden.monkey")},  // only behind a link
+        {"top.monkey", bin, Path("inst/modules/top.monkey")},               // its own path, not the loop's
         {"missing.monkey", bin, ""},  // the loop does not keep the search going
         {"", bin, ""},
         {"json.monkey", "", ""},

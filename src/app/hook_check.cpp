@@ -1,0 +1,123 @@
+#include "app/hook_check.h"
+
+#include "compile/build_state.h"
+#include "core/clipboard_text.h"
+#include "core/language_files.h"
+#include "core/settings_hooks.h"
+#include "editor/documents.h"
+#include "editor/editor_language.h"
+#include "logic/themes.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/menus.h"
+#include "settingswindow/settings_apply.h"
+
+namespace app {
+namespace {
+
+struct SlotList {
+    std::vector<std::string> empty;
+    template <class Slot>
+    void Check(const char* name, const Slot& slot) {
+        if (!slot) empty.emplace_back(name);
+    }
+    template <class T>
+    void CheckList(const char* name, const core::SettingsListSlot<T>& slot) {
+        if (!slot.load) empty.push_back(std::string(name) + ".load");
+        if (!slot.save) empty.push_back(std::string(name) + ".save");
+    }
+};
+
+void CheckSettingsHooks(SlotList& s) {
+    const core::SettingsHooks& h = core::SettingsHooksTable();
+    s.CheckList("settings.helpFavorites", h.helpFavorites);
+    s.CheckList("settings.recentFiles", h.recentFiles);
+    s.CheckList("settings.recentSessions", h.recentSessions);
+    s.CheckList("settings.languageFiles", h.languageFiles);
+    s.CheckList("settings.projectFolders", h.projectFolders);
+    s.CheckList("settings.expandedFolders", h.expandedFolders);
+    // `sessionFiles` has no hooks: the documents read and write its kept list.
+    s.CheckList("settings.filePositions", h.filePositions);
+    s.CheckList("settings.tools", h.tools);
+    s.CheckList("settings.shortcuts", h.shortcuts);
+    s.CheckList("settings.compilers", h.compilers);
+    s.Check("settings.addCompiler", h.addCompiler);
+    s.Check("settings.rememberTarget", h.rememberTarget);
+    s.Check("settings.toolTriggerWords", h.toolTriggerWords);
+    s.Check("settings.toolFlagWords", h.toolFlagWords);
+    s.Check("settings.beforeWrite", h.beforeWrite);
+    s.Check("settings.mainSplit", h.mainSplit);
+    s.Check("settings.sidebarSplit", h.sidebarSplit);
+    s.Check("settings.systemColors", h.systemColors);
+    s.Check("settings.enableClipboardHistory", h.enableClipboardHistory);
+    // `displays` is a seam: without it the toolkit's displays are read.
+}
+
+void CheckLowerLayerHooks(SlotList& s) {
+    const editor::DocumentHooks& d = editor::Documents().hooks;
+    s.Check("documents.passToolTrigger", d.passToolTrigger);
+    s.Check("documents.documentSaved", d.documentSaved);
+    s.Check("documents.takeSessionSettings", d.takeSessionSettings);
+    s.Check("documents.applySessionSettings", d.applySessionSettings);
+    s.Check("language.compilerPath", editor::Language().hooks.compilerPath);
+    const compile::BuildHooks& b = compile::Builds().hooks;
+    s.Check("build.rebuildHelpIndex", b.rebuildHelpIndex);
+    s.Check("build.rebuildMenus", b.rebuildMenus);
+    s.Check("build.showHelpHome", b.showHelpHome);
+    const core::ThemeHooks& t = core::Themes().hooks;
+    s.Check("themes.readWindowRow", t.readWindowRow);
+    s.Check("themes.showWindowRow", t.showWindowRow);
+    s.Check("themes.clearWindowUnsaved", t.clearWindowUnsaved);
+    s.Check("themes.showColorPage", t.showColorPage);
+    s.Check("themes.updateIdentifierStyling", t.updateIdentifierStyling);
+    s.Check("themes.applyAppearance", t.applyAppearance);
+    s.Check("themes.freezeMainWindow", t.freezeMainWindow);
+    const core::LanguageFilesState& l = core::LanguageFiles();
+    s.Check("languageFiles.languagePrepared", l.languagePrepared);
+    s.Check("languageFiles.fillLanguageCombo", l.fillLanguageCombo);
+    // `openForEditing` is a seam: without it the system's opener is used.
+    s.Check("clipboardText.showStatus", core::ClipboardText().showStatus);
+}
+
+void CheckWindowHooks(SlotList& s) {
+    s.Check("mainWindow.settingsOpen", mainwindow::Hooks().settingsOpen);
+    const mainwindow::MenuSources& m = mainwindow::Sources();
+    s.Check("menus.importModules", m.importModules);
+    s.Check("menus.clipboardMenuTexts", m.clipboardMenuTexts);
+    s.Check("menus.setClipboardMenuBuilding", m.setClipboardMenuBuilding);
+    s.Check("menus.commandHandled", m.commandHandled);
+    const settingswindow::ApplyActions& a = settingswindow::ApplyHooks();
+    s.Check("apply.ask", a.ask);
+    s.Check("apply.showLogPanel", a.showLogPanel);
+    s.Check("apply.isLogCollapsed", a.isLogCollapsed);
+    s.Check("apply.forgetOutlineExpansion", a.forgetOutlineExpansion);
+    s.Check("apply.refreshFileLists", a.refreshFileLists);
+    s.Check("apply.useCompiler", a.useCompiler);
+    s.Check("apply.updateIdentifierStyling", a.updateIdentifierStyling);
+    s.Check("apply.applyLanguage", a.applyLanguage);
+    s.Check("apply.languageChanged", a.languageChanged);
+    s.Check("apply.commitTools", a.commitTools);
+    s.Check("apply.commitShortcuts", a.commitShortcuts);
+    s.Check("apply.updateTabBar", a.updateTabBar);
+    s.Check("apply.arrangeSplitters", a.arrangeSplitters);
+    s.Check("apply.rebuildToolbar", a.rebuildToolbar);
+    s.Check("apply.rebuildKeywords", a.rebuildKeywords);
+    s.Check("apply.setToolbarVisible", a.setToolbarVisible);
+    s.Check("apply.applyAppearance", a.applyAppearance);
+    s.Check("apply.clearRecentLists", a.clearRecentLists);
+    s.Check("apply.refreshDocuments", a.refreshDocuments);
+    s.Check("apply.reloadMenus", a.reloadMenus);
+    s.Check("apply.writeSettings", a.writeSettings);
+    s.Check("apply.closeForRestart", a.closeForRestart);
+}
+
+}  // namespace
+
+std::vector<std::string> ListEmptyHookSlots() {
+    SlotList slots;
+    CheckSettingsHooks(slots);
+    CheckLowerLayerHooks(slots);
+    CheckWindowHooks(slots);
+    return slots.empty;
+}
+
+}  // namespace app

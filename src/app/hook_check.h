@@ -1,0 +1,15 @@
+// The hook slots the program reads, checked after the start-up: a slot left empty makes
+// its caller's call do nothing without a word, so the display tests fail on one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The names of the slots that are empty now ("record.slot"), in a fixed order; empty
+// when every slot is filled. Seams for tests (slots whose emptiness means "the toolkit's
+// own", or that only tests fill) are not among them.
+std::vector<std::string> ListEmptyHookSlots();
+
+}  // namespace app
