@@ -26,6 +26,7 @@
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/file_requesters.h"
+#include "editor/find_replace.h"
 #include "editor/recent_files.h"
 #include "editor/recovery.h"
 #include "editor/sessions.h"
@@ -42,6 +43,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/projects_panel.h"
+#include "mainwindow/requesters.h"
 #include "mainwindow/shortcut_dialog.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
@@ -55,6 +57,8 @@
 
 namespace app {
 namespace {
+
+constexpr const char* kStopKey = "Misc.Stop";
 
 // "--delay N" gives a restarting predecessor time to finish writing the settings.
 void HonourStartupDelay() {
@@ -105,6 +109,18 @@ void RegisterDocumentHooks() {
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
+    // A long Replace All runs its slices behind a requester with its progress and a Stop,
+    // over the disabled main window (no key reaches the text meanwhile); the window it
+    // was started from (the find window) has the keyboard again afterwards.
+    editor::SetSlicedWorkRunner(
+        [](const std::function<bool()>& step, const std::function<std::string()>& progress) {
+            const int asking = tk::GetActiveWindow();
+            const bool done = mainwindow::WaitWithStop(editor::kProgramTitle, "", core::Translate(kStopKey),
+                                                       step, mainwindow::kMainWindow, progress);
+            if (asking >= 0 && asking != mainwindow::kMainWindow && tk::IsWindow(asking))
+                tk::SetActiveWindow(asking);
+            return done;
+        });
     hooks.passToolTrigger = compile::PassToolTrigger;
     hooks.takeSessionSettings = [] {
         return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(),

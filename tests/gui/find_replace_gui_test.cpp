@@ -166,6 +166,71 @@ TEST_F(FindReplace, ReplaceAllWithinTheSelectionIsOneUndoStep) {
     EXPECT_FALSE(editor::CanUndoEdit(Editor()));
 }
 
+// A Replace All that takes more than a slice runs behind a requester with its progress
+// and a Stop, over the disabled main window; a Stop keeps the lines replaced so far as
+// one undo step, and the count says how many were replaced.
+TEST_F(FindReplace, ALongReplaceAllRunsInSlicesAndStopKeepsWhatWasDone) {
+    // Enough lines that the Stop, queued behind the requester's own first events, is
+    // seen before the last.
+    constexpr int kLines = 50;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) text += "x1 X1 y\n";
+    SetText(text);
+    editor::FindReplace().linesPerSlice = 1;
+    Command(core::SWM_Replace);
+    Retype(kFindTextEntry, "x1");
+    Click(kReplaceTextEntry);
+    Type("z");
+
+    std::string progress;
+    bool disabled = false;
+    Requesters().onShown = [&](const OpenRequester& r) {
+        progress = tk::GetWidgetText(r.label);
+        disabled = tk::IsWindowDisabled(kMainWindow);
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.cancel, tk::WidgetLeftClick, 0});
+    };
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Click(kReplaceAllButton);
+    Requesters().onShown = nullptr;
+    // A slice before the requester was needed, one more before it showed.
+    EXPECT_EQ(progress, "Replaced 4 of 100 occurrences\xE2\x80\xA6");
+    EXPECT_TRUE(disabled);
+    EXPECT_FALSE(tk::IsWindowDisabled(kMainWindow));
+    // Whole lines replaced from the start, the rest as it was.
+    const std::string stopped = Text();
+    int replacedLines = 0;
+    while (stopped.compare(static_cast<std::size_t>(replacedLines) * 6, 6, "z z y\n") == 0) ++replacedLines;
+    EXPECT_GT(replacedLines, 0);
+    EXPECT_LT(replacedLines, kLines);
+    std::string expected;
+    for (int i = 0; i < kLines; ++i) expected += i < replacedLines ? "z z y\n" : "x1 X1 y\n";
+    EXPECT_EQ(stopped, expected);
+    EXPECT_EQ(TakeShownTexts(),
+              std::vector<std::string>{"Replaced " + std::to_string(2 * replacedLines) + " occurrences."});
+    const int lastEnd = 6 * replacedLines - 3;  // the last "z" replaced is selected
+    EXPECT_EQ(CurrentSelection(), (Selection{lastEnd - 1, lastEnd}));
+
+    // Without a Stop the rest is replaced, again in slices, as an undo step of its own.
+    int shown = 0;
+    Requesters().onShown = [&](const OpenRequester&) { ++shown; };
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Click(kReplaceAllButton);
+    Requesters().onShown = nullptr;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(TakeShownTexts(),
+              std::vector<std::string>{"Replaced " + std::to_string(2 * (kLines - replacedLines)) +
+                                       " occurrences."});
+    std::string all;
+    for (int i = 0; i < kLines; ++i) all += "z z y\n";
+    EXPECT_EQ(Text(), all);
+    Command(core::SWM_Undo);
+    EXPECT_EQ(Text(), stopped);
+    Command(core::SWM_Undo);
+    EXPECT_EQ(Text(), text);
+    EXPECT_FALSE(editor::CanUndoEdit(Editor()));
+    editor::FindReplace().linesPerSlice = 0;
+}
+
 TEST_F(FindReplace, QuickReplaceRenamesTheWholeWordIgnoringCase) {
     SetText("count = counter + Count\nprint count");
     editor::SetEditorSelection(Editor(), 32, 32);  // inside the last "count"
