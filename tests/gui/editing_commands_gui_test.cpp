@@ -257,7 +257,7 @@ TEST_F(EditingCommandsInProgram, LineCommandsKeepFoldsAndMarkers) {
                                    editor::GetEditorLineStart(view, kHeader));
         Choose(core::SWM_ToggleFold);
         ASSERT_FALSE(editor::IsEditorFoldExpanded(view, kHeader));
-        ASSERT_FALSE(editor::IsEditorLineVisible(view, kInside));
+        ASSERT_FALSE(editor::IsEditorLineShown(view, kInside));
         for (int line : {kInside, kBelow}) tk::SendEditorMessage(view, sci::SCI_MARKERADD, line, kMarker);
         // Every line selected: the comment commands work on all of them.
         editor::SetEditorSelection(view, 0, editor::GetEditorLength(view));
@@ -280,7 +280,7 @@ TEST_F(EditingCommandsInProgram, LineCommandsKeepFoldsAndMarkers) {
         ASSERT_TRUE(RunUntil([] { return !editor::HasPendingParses(); }));
         for (int round = 0; round < 3; ++round) app::RunEventLoopPass(0);
         EXPECT_FALSE(editor::IsEditorFoldExpanded(view, kHeader));
-        EXPECT_FALSE(editor::IsEditorLineVisible(view, kInside));
+        EXPECT_FALSE(editor::IsEditorLineShown(view, kInside));
         for (int line : {kInside, kBelow})
             EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_MARKERGET, line) & (1 << kMarker), 1 << kMarker)
                 << "marker of line " << line;

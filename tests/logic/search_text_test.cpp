@@ -70,13 +70,18 @@ TEST(CaseIgnoringSearch, FindsWhatComparingEveryPositionFinds) {
         {"Local a:Int = A + a", "a", kWholeWord},
         {"HitSounds hitsounds HITSOUNDS hitSound", "hitsounds", kIgnoreCase},
         {"aaaa", "aa", kIgnoreCase},  // Replace All never takes overlapping ones
-        {"\xC3\x84rger \xC3\xA4RGER \xC3\xA4rger", "\xC3\xA4rger", kIgnoreCase},           // ärger, Ärger
-        {"\xD0\x9F\xD1\x80\xD0\xB8 \xD0\xBF\xD0\xA0\xD0\x98", "\xD0\xBF\xD1\x80\xD0\xB8", kIgnoreCase},  // при
-        {"\xCE\xA3\xCE\xB9 \xCF\x83\xCE\x99", "\xCF\x83\xCE\xB9", kWholeWord},            // Σι σΙ
-        {"x\xC3\xA9\xC3\x89y", "\xC3\xA9", kIgnoreCase},                                   // é É
-        {"\xE2\x82\xAC\xE2\x82\xAC", "\x82\xAC\xE2", kIgnoreCase},  // never inside a character
-        {"a\xA9\xA9" "b \xFF\xC3", "\xA9", kIgnoreCase},               // stray bytes are characters
-        {"a\xA9\xA9" "b \xFF\xC3", "\xFF\xC3", kIgnoreCase},
+        {"\xC3\x84rger \xC3\xA4RGER \xC3\xA4rger", "\xC3\xA4rger", kIgnoreCase},  // ärger, Ärger
+        {"\xD0\x9F\xD1\x80\xD0\xB8 \xD0\xBF\xD0\xA0\xD0\x98", "\xD0\xBF\xD1\x80\xD0\xB8",
+         kIgnoreCase},                                                          // при
+        {"\xCE\xA3\xCE\xB9 \xCF\x83\xCE\x99", "\xCF\x83\xCE\xB9", kWholeWord},  // Σι σΙ
+        {"x\xC3\xA9\xC3\x89y", "\xC3\xA9", kIgnoreCase},                        // é É
+        {"\xE2\x82\xAC\xE2\x82\xAC", "\x82\xAC\xE2", kIgnoreCase},              // never inside a character
+        {"a\xA9\xA9"
+         "b \xFF\xC3",
+         "\xA9", kIgnoreCase},  // stray bytes are characters
+        {"a\xA9\xA9"
+         "b \xFF\xC3",
+         "\xFF\xC3", kIgnoreCase},
         {"ABC", "abcd", kIgnoreCase},
         {"", "a", kIgnoreCase},
     };
@@ -98,7 +103,7 @@ TEST(CaseIgnoringSearch, ALongNearMissIsNoMatchAndTheWholeOneIs) {
 TEST(CaseIgnoringSearch, MatchesAcrossTheEndsOfFoldedBlocks) {
     const std::string euro = "\xE2\x82\xAC";
     const std::string placed = "\xC3\x84\xD0\x96" + euro + "\xD0\xB6";  // ÄЖ€ж, 9 bytes
-    const std::string find = "\xC3\xA4\xD0\xB6" + euro + "\xD0\x96";     // äж€Ж
+    const std::string find = "\xC3\xA4\xD0\xB6" + euro + "\xD0\x96";    // äж€Ж
     std::string filler;
     while (filler.size() < 4 * editor::kSearchBlockBytes) filler += euro;
     for (std::size_t block = 1; block <= 3; ++block) {
@@ -124,7 +129,8 @@ TEST(CaseIgnoringSearch, MatchesAcrossTheEndsOfFoldedBlocks) {
 // Many matches over several blocks, some across block ends: Replace All takes each once.
 TEST(CaseIgnoringSearch, EveryMatchOfALargeTextOnce) {
     std::string text;
-    while (text.size() < 3 * editor::kSearchBlockBytes) text += "Local \xC3\x89t\xC3\xA9:Int = \xC3\xA9T\xC3\x89 ";
+    while (text.size() < 3 * editor::kSearchBlockBytes)
+        text += "Local \xC3\x89t\xC3\xA9:Int = \xC3\xA9T\xC3\x89 ";
     ExpectSameAsReference(text, "\xC3\xA9t\xC3\xA9", kIgnoreCase, "large text");
     ExpectSameAsReference(text, "int = \xC3\xA9", kWholeWord, "large text, whole words");
 }
