@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
+#include "editor/editor_setup.h"
 #include "editor/find_replace.h"
 #include "logic/ids.h"
 #include "mainwindow/find_window.h"
@@ -322,6 +323,35 @@ TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
     Requesters().onShown = nullptr;
     EXPECT_EQ(CurrentSelection(), (Selection{41, 41}));
     EXPECT_FALSE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
+}
+
+// The moment a jump keeps a line of one word selected marks none of the word's other
+// occurrences (which would search the whole text only for the marks to go again); a
+// word the user selects is marked as always.
+TEST_F(FindReplace, GoToALineOfOneWordMarksNothingForItsMoment) {
+    ASSERT_TRUE(core::CurrentSettings().HighlightWords);
+    SetText("Function A()\nEnd\nFunction B()\nEnd\n");
+    const int otherEnd = 30;  // the "End" of line 4
+    const auto marked = [](int position) {
+        return tk::SendEditorMessage(Editor(), sci::SCI_INDICATORVALUEAT, editor::kWordIndicator, position) !=
+               0;
+    };
+    const auto caretStatus = [] { return tk::GetStatusText(kMainWindow, kCaretStatusField); };
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "2");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    Command(core::SWM_GoTo);
+    Requesters().onShown = nullptr;
+    EXPECT_EQ(CurrentSelection(), (Selection{16, 13}));
+    // The status follows the selection as the view paints it.
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return caretStatus() == "2 : 1 [3]"; })) << caretStatus();
+    EXPECT_FALSE(marked(otherEnd));
+
+    ASSERT_TRUE(testing_gui::RunProgramUntil(
+        [] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
+    editor::SetEditorSelection(Editor(), 13, 16);  // the same word, selected by hand
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return marked(otherEnd); }));
 }
 
 }  // namespace
