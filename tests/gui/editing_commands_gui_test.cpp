@@ -128,6 +128,24 @@ class EditingCommandsInProgram : public ::testing::Test {
         return true;
     }
 
+    // A command that ends with an information box ("" for none): its answer is queued
+    // before, and its text ("NAME" the document's name) checked after.
+    static void ExpectMessageNext(const char* message) {
+        if (!*message) return;
+        tk::ScriptedAnswer ok;
+        ok.kind = tk::DialogMessage;
+        tk::PushDialogAnswer(ok);
+    }
+    static void ExpectMessageShown(const char* message, const std::string& name) {
+        if (!*message) return;
+        const auto shown = tk::TakeShownDialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        std::string expected = message;
+        expected.replace(expected.find("NAME"), 4, name);
+        EXPECT_EQ(shown[0].text, expected);
+        EXPECT_EQ(shown[0].title, "Vostrel");
+    }
+
     // Undo once: the text is what it was and nothing more is left to undo.
     static void ExpectOneUndoRestores(int editor, const std::string& before) {
         Choose(core::SWM_Undo);
@@ -179,24 +197,13 @@ TEST_F(EditingCommandsInProgram, EachCommandChangesTextAndSelectionAsOneUndoStep
             ASSERT_EQ(document->lineEnding, lineEnd.index);
             const int view = document->editor;
             tk::SendEditorMessage(view, sci::SCI_SETSEL, before.anchor, before.caret);
-            if (*c.message) {
-                tk::ScriptedAnswer ok;
-                ok.kind = tk::DialogMessage;
-                tk::PushDialogAnswer(ok);
-            }
+            ExpectMessageNext(c.message);
 
             Choose(c.command);
             EXPECT_EQ(editor::GetEditorText(view), after.text);
             EXPECT_EQ(Anchor(view), after.anchor);
             EXPECT_EQ(Caret(view), after.caret);
-            if (*c.message) {
-                const auto shown = tk::TakeShownDialogs();
-                ASSERT_EQ(shown.size(), 1u);
-                std::string expected = c.message;
-                expected.replace(expected.find("NAME"), 4, name);
-                EXPECT_EQ(shown[0].text, expected);
-                EXPECT_EQ(shown[0].title, "Vostrel");
-            }
+            ExpectMessageShown(c.message, name);
             ExpectOneUndoRestores(view, before.text);
         }
     }
@@ -261,21 +268,11 @@ TEST_F(EditingCommandsInProgram, LineCommandsKeepFoldsAndMarkers) {
         for (int line : {kInside, kBelow}) tk::SendEditorMessage(view, sci::SCI_MARKERADD, line, kMarker);
         // Every line selected: the comment commands work on all of them.
         editor::SetEditorSelection(view, 0, editor::GetEditorLength(view));
-        if (*c.message) {
-            tk::ScriptedAnswer ok;
-            ok.kind = tk::DialogMessage;
-            tk::PushDialogAnswer(ok);
-        }
+        ExpectMessageNext(c.message);
 
         Choose(c.command);
         EXPECT_EQ(editor::GetEditorText(view), c.after);
-        if (*c.message) {
-            const auto shown = tk::TakeShownDialogs();
-            ASSERT_EQ(shown.size(), 1u);
-            std::string expected = c.message;
-            expected.replace(expected.find("NAME"), 4, name);
-            EXPECT_EQ(shown[0].text, expected);
-        }
+        ExpectMessageShown(c.message, name);
         // Also once the edit's parse has given the lines their levels again.
         ASSERT_TRUE(RunUntil([] { return !editor::HasPendingParses(); }));
         for (int round = 0; round < 3; ++round) app::RunEventLoopPass(0);
