@@ -65,7 +65,7 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
         {"Menus", 9},
         {"File", 18},
         {"Edit", 16},
-        {"Find", 21},
+        {"Find", 22},
         {"Compiler", 15},
         {"Tools", 7},
         {"Help", 9},
@@ -99,8 +99,9 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
     // compiler, the five reasons a build command gives for not starting, and the Stop of
     // a wait for a program and the note that the wait ran out of time, the mark of the
     // built-in language in the settings window's language box, and the two reasons the
-    // help can give for showing no page (no web view module, no engine).
-    EXPECT_EQ(document->entries.size(), 573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u);
+    // help can give for showing no page (no web view module, no engine), and the progress
+    // of a long Replace All.
+    EXPECT_EQ(document->entries.size(), 573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u);
     // Only "Filters.TextFiles" stands twice; "Misc.Welcome" is the one empty text.
     std::map<std::string, int> seen;
     std::vector<std::string> empty;
