@@ -19,6 +19,8 @@
 #include "editor/document_files.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
+#include "editor/editor_text.h"
+#include "editor/jump_to_line.h"
 #include "editor/notifications.h"
 #include "mainwindow/outline_panel.h"
 #include "toolkit/editor_widget.h"
@@ -35,6 +37,8 @@ constexpr int kSettleLimitMs = 20000;
 constexpr int kPumpStepMs = 1;
 // A repaint that follows the first one comes within a few frames.
 constexpr int kSecondPaintWaitMs = 50;
+// Longer than the moment a jump keeps its line selected.
+constexpr int kSettleAfterJumpMs = 600;
 // The lines one notch of the wheel scrolls.
 constexpr int kWheelStepLines = 3;
 
@@ -210,6 +214,59 @@ void BM_DocumentEndKey(benchmark::State& state) {
     editor::FreeDocument(document);
 }
 BENCHMARK(BM_DocumentEndKey)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Go to line in the source just opened, as the user asks for it: the last line
+// (argument 0), the last "End" line (1, a line of one word, which the selection
+// highlights everywhere) or one in the middle (2). Wall time from the jump to the
+// component's next paint; over the moment the line stays selected and a little after,
+// the processor time and the paints (a jump that costs what Control+End costs paints
+// once, and once more when the selection goes).
+void BM_GoToLine(benchmark::State& state) {
+    int paints = 0;
+    editor::EditorDocument* document = OpenCountingPaints(state, SourcePath(true), paints);
+    if (!document) return;
+    const int editor = document->editor;
+    auto pumpUntilPainted = [&] {
+        paints = 0;
+        const auto start = tk::ElapsedMs();
+        while (paints == 0 && tk::ElapsedMs() - start < kPaintWaitLimitMs) app::RunEventLoopPass(kPumpStepMs);
+    };
+    auto pumpFor = [&](int ms) {
+        const auto start = tk::ElapsedMs();
+        while (tk::ElapsedMs() - start < ms) app::RunEventLoopPass(kPumpStepMs);
+    };
+    pumpUntilPainted();
+    const int lineCount = editor::GetEditorLineCount(editor);
+    const int line = state.range(0) == 0 ? lineCount : state.range(0) == 1 ? lineCount - 2 : lineCount / 2;
+    double cpu = 0;
+    int allPaints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor::JumpToLine(editor, 1, false, false);
+        pumpUntilPainted();
+        pumpFor(kSettleAfterJumpMs);
+        timespec before{}, after{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+        state.ResumeTiming();
+        editor::JumpToLine(editor, line, true, true);
+        pumpUntilPainted();
+        state.PauseTiming();
+        int settlePaints = paints;
+        paints = 0;
+        pumpFor(kSettleAfterJumpMs);
+        settlePaints += paints;
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+        cpu += static_cast<double>(after.tv_sec - before.tv_sec) * 1e3 +
+               static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-6;
+        allPaints += settlePaints;
+        state.ResumeTiming();
+    }
+    const double jumps = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["cpu_ms_with_moment"] = cpu / jumps;
+    state.counters["paints"] = allPaints / jumps;
+    editor::FreeDocument(document);
+}
+BENCHMARK(BM_GoToLine)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // PageDown (argument 0) and one wheel step (argument 1) through the source, as a user
 // pages through a document just opened: the lines that come into view are styled as

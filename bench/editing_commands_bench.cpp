@@ -26,9 +26,7 @@ const std::string& CommentedSource() {
         input.lines = text;
         input.caret = static_cast<int>(text.size());
         input.tabWidth = kTabWidth;
-        const editor::TextEdit edit = editor::ToggleLineComments(input);
-        return text.substr(0, static_cast<std::size_t>(edit.start)) + edit.text +
-               text.substr(static_cast<std::size_t>(edit.end));
+        return editor::ApplyReplacements(text, editor::ToggleLineComments(input));
     }();
     return source;
 }
@@ -37,9 +35,7 @@ const std::string& CommentedSource() {
 const std::string& BlankIndentedSource() {
     static const std::string source = [] {
         const std::string& text = LargeSource();
-        const editor::IndentConversion converted = editor::ConvertIndentation(text, false, kTabWidth, 0, 0);
-        return text.substr(0, static_cast<std::size_t>(converted.edit.start)) + converted.edit.text +
-               text.substr(static_cast<std::size_t>(converted.edit.end));
+        return editor::ApplyReplacements(text, editor::ConvertIndentation(text, false, kTabWidth, 0, 0).edit);
     }();
     return source;
 }
@@ -56,8 +52,8 @@ void ToggleAll(benchmark::State& state, const std::string& text) {
     input.caret = static_cast<int>(text.size());
     input.tabWidth = kTabWidth;
     for (auto _ : state) {
-        editor::TextEdit edit = editor::ToggleLineComments(input);
-        benchmark::DoNotOptimize(edit.text.data());
+        editor::MultiRangeEdit edit = editor::ToggleLineComments(input);
+        benchmark::DoNotOptimize(edit.replacements.data());
     }
     SetCounters(state, text);
 }
@@ -76,7 +72,7 @@ void BM_ConvertTabsToSpaces(benchmark::State& state) {
     const std::string& text = LargeSource();
     for (auto _ : state) {
         editor::IndentConversion converted = editor::ConvertIndentation(text, false, kTabWidth, 0, 0);
-        benchmark::DoNotOptimize(converted.edit.text.data());
+        benchmark::DoNotOptimize(converted.edit.replacements.data());
     }
     SetCounters(state, text);
 }
@@ -86,7 +82,7 @@ void BM_ConvertSpacesToTabs(benchmark::State& state) {
     const std::string& text = BlankIndentedSource();
     for (auto _ : state) {
         editor::IndentConversion converted = editor::ConvertIndentation(text, true, kTabWidth, 0, 0);
-        benchmark::DoNotOptimize(converted.edit.text.data());
+        benchmark::DoNotOptimize(converted.edit.replacements.data());
     }
     SetCounters(state, text);
 }

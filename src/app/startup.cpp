@@ -27,6 +27,7 @@
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/file_requesters.h"
+#include "editor/find_replace.h"
 #include "editor/recent_files.h"
 #include "editor/recovery.h"
 #include "editor/sessions.h"
@@ -44,6 +45,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/projects_panel.h"
+#include "mainwindow/requesters.h"
 #include "mainwindow/shortcut_dialog.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/platform_roles.h"
@@ -60,6 +62,8 @@
 
 namespace app {
 namespace {
+
+constexpr const char* kStopKey = "Misc.Stop";
 
 // "--delay N" gives a restarting predecessor time to finish writing the settings.
 void HonourStartupDelay() {
@@ -126,6 +130,18 @@ void RegisterDocumentHooks() {
     editor::AddDocumentObserver(FollowDocuments);
     core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
+    // A long Replace All runs its slices behind a requester with its progress and a Stop,
+    // over the disabled main window (no key reaches the text meanwhile); the window it
+    // was started from (the find window) has the keyboard again afterwards.
+    editor::SetSlicedWorkRunner(
+        [](const std::function<bool()>& step, const std::function<std::string()>& progress) {
+            const int asking = tk::GetActiveWindow();
+            const bool done = mainwindow::WaitWithStop(editor::kProgramTitle, "", core::Translate(kStopKey),
+                                                       step, mainwindow::kMainWindow, progress);
+            if (asking >= 0 && asking != mainwindow::kMainWindow && tk::IsWindow(asking))
+                tk::SetActiveWindow(asking);
+            return done;
+        });
     hooks.passToolTrigger = compile::PassToolTrigger;
     hooks.takeSessionSettings = [] {
         return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(),

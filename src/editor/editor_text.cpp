@@ -312,4 +312,18 @@ void ApplyEditorEdit(int editor, const TextEdit& edit) {
     ScrollEditorToCaret(editor);
 }
 
+void ApplyEditorEdits(int editor, const MultiRangeEdit& edit) {
+    if (!tk::IsEditorWidget(editor)) return;
+    BeginEditorUndoStep(editor);
+    for (auto replacement = edit.replacements.rbegin(); replacement != edit.replacements.rend();
+         ++replacement) {
+        SetEditorTarget(editor, replacement->start, replacement->end);
+        Send(editor, sci::SCI_REPLACETARGET, static_cast<std::intptr_t>(replacement->text.size()),
+             reinterpret_cast<std::intptr_t>(replacement->text.data()));
+    }
+    SetEditorSelection(editor, edit.anchor, edit.caret);
+    EndEditorUndoStep(editor);
+    ScrollEditorToCaret(editor);
+}
+
 }  // namespace editor

@@ -17,6 +17,7 @@
 namespace editor {
 
 struct TextEdit;
+struct MultiRangeEdit;
 
 namespace detail {
 inline std::intptr_t Send(int editor, int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0) {
@@ -523,6 +524,10 @@ void SetEditorCompletionBehaviour(int editor, int rows, char typeSeparator);
 // Applies the edit as one undo step: its range is replaced (an empty range inserts),
 // then its selection is set and the caret scrolled into view.
 void ApplyEditorEdit(int editor, const TextEdit& edit);
+// Applies the edit as one undo step, each of its ranges replaced on its own (the last
+// first, so the positions of the others stay as given), then its selection is set and
+// the caret scrolled into view.
+void ApplyEditorEdits(int editor, const MultiRangeEdit& edit);
 // One page up (direction below 0) or down.
 inline void PageEditor(int editor, int direction) {
     if (direction != 0) detail::Send(editor, direction < 0 ? sci::SCI_PAGEUP : sci::SCI_PAGEDOWN);

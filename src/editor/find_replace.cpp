@@ -1,5 +1,6 @@
 #include "editor/find_replace.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "editor/editor_text.h"
@@ -7,6 +8,7 @@
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
+#include "toolkit/toolkit.h"
 
 namespace editor {
 namespace {
@@ -14,6 +16,13 @@ namespace {
 constexpr const char* kParagraphBreak = "\n\n";
 
 FindReplaceState state;
+SlicedWorkRunner slicedWorkRunner;
+
+// A slice of Replace All keeps the window from answering no longer than this.
+constexpr std::int64_t kReplaceSliceMs = 40;
+// The clock is read after this many lines of a slice.
+constexpr int kLinesBetweenClockReads = 16;
+constexpr const char* kReplacingKey = "Find.Replacing";
 
 void ShowFindMessage(const FindMessage& message) {
     std::string text = message.count > 0
@@ -42,7 +51,49 @@ void SelectMatch(int editor, const TextMatch& match) {
     ScrollEditorToCaret(editor);
 }
 
+// A Replace All under way: the plan's matches (positions in the text as it was) and how
+// far the replacements have come.
+struct ReplaceAllRun {
+    int editor = -1;
+    const std::string& replacement;
+    std::vector<TextMatch> matches;
+    std::size_t next = 0;      // the first match not replaced yet
+    std::ptrdiff_t shift = 0;  // how far the replacements made moved the text after them
+    std::size_t replaced = 0;  // matches replaced
+    std::size_t lines = 0;     // replacements made
+    int lastEnd = 0;           // the end of the last replacement, in the changed text
+};
+
+// One slice: lines replaced until the slice's time is up; true when none is left.
+bool ReplaceSlice(ReplaceAllRun& run) {
+    const std::int64_t started = tk::ElapsedMs();
+    int lines = 0;
+    while (run.next < run.matches.size()) {
+        const LineReplacement line = ReplaceMatchesOfLine(PeekEditorText(run.editor), run.matches, run.next,
+                                                          run.shift, run.replacement);
+        ReplaceEditorRange(run.editor, line.range.start, line.range.end, line.range.text);
+        run.shift +=
+            static_cast<std::ptrdiff_t>(line.range.text.size()) - (line.range.end - line.range.start);
+        run.next += line.matches;
+        run.replaced += line.matches;
+        run.lastEnd = line.range.start + static_cast<int>(line.range.text.size());
+        ++lines;
+        if (state.linesPerSlice > 0 && lines >= state.linesPerSlice) break;
+        if (lines % kLinesBetweenClockReads == 0 && tk::ElapsedMs() - started >= kReplaceSliceMs) break;
+    }
+    return run.next >= run.matches.size();
+}
+
+std::string ReplaceAllProgress(const ReplaceAllRun& run) {
+    return core::TranslateWithValues(
+        kReplacingKey, {{"N", std::to_string(run.replaced)}, {"M", std::to_string(run.matches.size())}});
+}
+
 }  // namespace
+
+void SetSlicedWorkRunner(SlicedWorkRunner runner) {
+    slicedWorkRunner = std::move(runner);
+}
 
 FindReplaceState& FindReplace() {
     return state;
@@ -65,16 +116,20 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
     int start = 0, end = GetEditorLength(editor);
     if (inSelection) GetEditorSelection(editor, &start, &end);
     const SearchPattern pattern = PrepareSearchPattern(findText, options);
-    const ReplaceAllPlan plan = PlanReplaceAll(PeekEditorText(editor), static_cast<std::size_t>(start),
-                                               static_cast<std::size_t>(end), pattern, replacement.size());
-    if (plan.matches.empty()) return 0;
+    ReplaceAllRun run{editor, replacement,
+                      PlanReplaceAll(PeekEditorText(editor), static_cast<std::size_t>(start),
+                                     static_cast<std::size_t>(end), pattern, replacement.size())
+                          .matches};
+    if (run.matches.empty()) return 0;
     BeginEditorUndoStep(editor);
-    // From the last match back, so the positions of the ones before stay as planned.
-    for (auto match = plan.matches.rbegin(); match != plan.matches.rend(); ++match)
-        ReplaceEditorRange(editor, static_cast<int>(match->start), static_cast<int>(match->end), replacement);
+    const auto step = [&run] { return ReplaceSlice(run); };
+    if (!step() && slicedWorkRunner) slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+    while (!slicedWorkRunner && !step()) {
+    }
     EndEditorUndoStep(editor);
-    SetEditorSelection(editor, static_cast<int>(plan.selectStart), static_cast<int>(plan.selectEnd));
-    return static_cast<int>(plan.matches.size());
+    if (run.replaced > 0)
+        SetEditorSelection(editor, run.lastEnd - static_cast<int>(replacement.size()), run.lastEnd);
+    return static_cast<int>(run.replaced);
 }
 
 FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, bool replace, int direction,

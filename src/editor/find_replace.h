@@ -6,6 +6,7 @@
 // ReplaceAllMatches.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,9 +20,20 @@ struct FindReplaceState {
     bool selectionPresent = false;            // the active editor had a selection when last asked
     std::vector<std::string> findHistory;     // newest first
     std::vector<std::string> replaceHistory;  // newest first
+    // Test seam: the most lines a slice of Replace All changes (0: as many as its time
+    // allows).
+    int linesPerSlice = 0;
 };
 FindReplaceState& FindReplace();
 void ResetFindReplace();
+
+// How a long Replace All keeps the window answering: `step` makes one slice of it and
+// is true after the last; between slices the window answers and shows `progress()` with
+// a Stop. False when the user stopped. Set by the main window at start-up; unset, every
+// slice runs at once.
+using SlicedWorkRunner =
+    std::function<bool(const std::function<bool()>& step, const std::function<std::string()>& progress)>;
+void SetSlicedWorkRunner(SlicedWorkRunner runner);
 
 // What the find window holds: the texts as typed and its options.
 struct FindRequest {
@@ -54,6 +66,10 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
 
 // Replaces every match in the selection (inSelection, when there is one) or in the whole
 // text as one undo step and selects the last replacement; the number of replacements.
+// The lines are changed in slices of a few tens of milliseconds (a line at a time, so
+// folds and markers stay); when one slice is not enough, the rest runs through the
+// sliced-work runner, and a Stop there leaves the lines replaced so far as the undo step
+// (the number returned counts those).
 int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const std::string& replacement,
                       const FindOptions& options, bool inSelection);
 

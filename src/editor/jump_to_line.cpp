@@ -4,6 +4,7 @@
 
 #include "editor/documents.h"
 #include "editor/editor_text.h"
+#include "editor/notifications.h"
 #include "toolkit/editor_widget.h"
 
 namespace editor {
@@ -17,8 +18,10 @@ void JumpToLine(int editor, int line, bool select, bool temporary) {
     MoveEditorCaretToLine(editor, index);
     if (select) SelectEditorLine(editor, index, false);
     CentreEditorCaret(editor);
-    if (select && temporary)
+    if (select && temporary) {
+        NoteBriefSelection(editor);
         PublishDocumentEvent(DocumentEvent::LineSelectedBriefly, FindEditorDocument(editor));
+    }
 }
 
 }  // namespace editor

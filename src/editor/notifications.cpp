@@ -38,6 +38,19 @@ int SearchFlags() {
     return (s.HighlightWhole ? kSearchWholeWord : 0) | (s.HighlightCase ? kSearchMatchCase : 0);
 }
 
+// The selection a jump made for a moment, while it stands.
+struct BriefSelection {
+    int editor = -1;
+    int anchor = -1;
+    int caret = -1;
+};
+BriefSelection briefSelection;
+
+bool IsBriefSelection(int editor) {
+    return briefSelection.editor == editor && briefSelection.anchor == GetEditorAnchor(editor) &&
+           briefSelection.caret == GetEditorCaret(editor);
+}
+
 // The highlight the caret status asks for: the selected text, without the tabs and
 // blanks around it, when it is one line and (with HighlightWhole) exactly one word; ""
 // for none. The blanks around a word do not count: keyboard selections take them along
@@ -242,6 +255,10 @@ std::string FormatCaretStatus(int line, int column, int selected) {
     return text;
 }
 
+void NoteBriefSelection(int editor) {
+    briefSelection = {editor, GetEditorAnchor(editor), GetEditorCaret(editor)};
+}
+
 void UpdateCaretStatus(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     const int editor = document->editor;
@@ -255,8 +272,9 @@ void UpdateCaretStatus(EditorDocument* document) {
     document->caretLine = line;
     ShownCaretStatus() = ReadCaretStatusInputs(*document);
     if (s.HighlightWords)
-        UpdateWordHighlight(*document,
-                            selected > 0 ? WantedHighlight(editor, selectionStart, selectionEnd) : "");
+        UpdateWordHighlight(*document, selected > 0 && !IsBriefSelection(editor)
+                                           ? WantedHighlight(editor, selectionStart, selectionEnd)
+                                           : "");
     PublishDocumentEvent(DocumentEvent::CaretMoved, document, FormatCaretStatus(line + 1, column, selected));
 }
 

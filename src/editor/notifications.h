@@ -28,6 +28,12 @@ void RefreshCaretStatus(EditorDocument* document);
 // The caret status text: "12 : 5", with " [3]" when 3 characters are selected.
 std::string FormatCaretStatus(int line, int column, int selected);
 
+// The selection the editor has now was made by a jump for a moment (go to line), not
+// by the user: as long as it stands it highlights nothing. A line of one word would
+// otherwise have every occurrence in the document marked, a search of the whole text,
+// only for the marks to go again a moment later.
+void NoteBriefSelection(int editor);
+
 // Marks every occurrence of the text (trimmed of tabs and blanks) with indicator 0.
 void HighlightOccurrences(int editor, const std::string& text);
 // Removes indicator 0 from the whole text.

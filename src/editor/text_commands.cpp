@@ -70,14 +70,14 @@ void CommentLines(EditorDocument* document, bool comment) {
     if (!IsSourceDocument(document)) return;
     SelectedLines selected = ReadSelectedLines(*document);
     selected.input.lines = selected.text;
-    ApplyEditorEdit(document->editor, CommentLines(selected.input, comment));
+    ApplyEditorEdits(document->editor, CommentLines(selected.input, comment));
 }
 
 void ToggleLineComments(EditorDocument* document) {
     if (!IsSourceDocument(document)) return;
     SelectedLines selected = ReadSelectedLines(*document);
     selected.input.lines = selected.text;
-    ApplyEditorEdit(document->editor, ToggleLineComments(selected.input));
+    ApplyEditorEdits(document->editor, ToggleLineComments(selected.input));
 }
 
 void WrapInParentheses(EditorDocument* document) {
@@ -98,7 +98,7 @@ int ConvertIndentation(EditorDocument* document, bool toTabs) {
     const int width = toTabs ? DetectIndentWidth(text, tabWidth) : tabWidth;
     const IndentConversion conversion =
         ConvertIndentation(text, toTabs, width, GetEditorAnchor(editor), GetEditorCaret(editor));
-    if (conversion.count > 0) ApplyEditorEdit(editor, conversion.edit);
+    if (conversion.count > 0) ApplyEditorEdits(editor, conversion.edit);
     ShowDocumentStatus(status + " " + core::Translate(kConversionDoneKey));
 
     const std::string count = std::to_string(conversion.count);

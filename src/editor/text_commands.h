@@ -1,10 +1,11 @@
 // The editing commands applied to a document: each reads what it needs from the
 // document's editing component, lets the pure transformation decide the change and
-// applies it as one replaced range, so one Undo takes the whole command back. Every
-// command does nothing without a document (or its editing component).
+// applies it as one undo step, so one Undo takes the whole command back. Every command
+// does nothing without a document (or its editing component).
 //
-// A change that spans several lines is one replacement, so the editing component
-// keeps the markers (bookmarks) of those lines on the first of them.
+// The commands that change many lines (comments, indentation) replace each changed
+// line's bytes on their own: no line is removed and put back, so folded blocks stay
+// folded and markers (bookmarks) stay on their lines.
 #pragma once
 
 #include <string>

@@ -152,14 +152,10 @@ ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t rangeStart, std
     ReplaceAllPlan plan;
     rangeEnd = ClampToText(text, rangeEnd);
     if (pattern.text.empty() || rangeStart >= rangeEnd) return plan;
-    std::size_t pos = rangeStart;
-    std::size_t matchedBytes = 0;  // of every match before the latest
-    while (auto match = FindMatchForward(text, pattern, pos, rangeEnd)) {
-        if (match->end <= match->start) break;  // an empty match would never move on
-        if (!plan.matches.empty()) matchedBytes += plan.matches.back().end - plan.matches.back().start;
-        plan.matches.push_back(*match);
-        pos = match->end;
-    }
+    plan.matches = FindAllMatches(text, pattern, rangeStart, rangeEnd);
+    std::size_t matchedBytes = 0;  // of every match before the last
+    for (std::size_t i = 0; i + 1 < plan.matches.size(); ++i)
+        matchedBytes += plan.matches[i].end - plan.matches[i].start;
     if (plan.matches.empty()) return plan;
     const std::size_t before = plan.matches.size() - 1;
     plan.selectStart = plan.matches.back().start - matchedBytes + before * replacementLength;
@@ -178,6 +174,35 @@ std::string ApplyReplaceAll(std::string_view text, const ReplaceAllPlan& plan, s
     }
     out.append(text.substr(copied));
     return out;
+}
+
+LineReplacement ReplaceMatchesOfLine(std::string_view text, const std::vector<TextMatch>& matches,
+                                     std::size_t first, std::ptrdiff_t shift, std::string_view replacement) {
+    LineReplacement line;
+    if (first >= matches.size()) return line;
+    auto moved = [shift](std::size_t pos) {
+        return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pos) + shift);
+    };
+    const std::size_t start = moved(matches[first].start);
+    std::string joined;
+    std::size_t copied = start;  // in `text`
+    std::size_t last = first;
+    for (;;) {
+        joined.append(replacement);
+        copied = moved(matches[last].end);
+        const std::size_t next = last + 1;
+        if (next >= matches.size() || next - first >= kMostMatchesPerReplacement) break;
+        const std::size_t gapEnd = std::min(moved(matches[next].start), text.size());
+        const std::string_view gap = text.substr(copied, gapEnd - copied);
+        if (gap.find_first_of("\r\n") != std::string_view::npos) break;
+        joined.append(gap);
+        last = next;
+    }
+    line.range.start = static_cast<int>(start);
+    line.range.end = static_cast<int>(copied);
+    line.range.text = std::move(joined);
+    line.matches = last - first + 1;
+    return line;
 }
 
 FindMessage ChooseMissMessage(const FindOptions& options) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "logic/search_text.h"
+#include "logic/text_edits.h"
 
 namespace editor {
 
@@ -99,6 +100,23 @@ ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t rangeStart, std
                               const SearchPattern& pattern, std::size_t replacementLength);
 // The text with every planned match replaced.
 std::string ApplyReplaceAll(std::string_view text, const ReplaceAllPlan& plan, std::string_view replacement);
+
+// Replace All made a line at a time, in slices: the editing component is changed once
+// per line that holds matches, never over a line end the matches do not hold (the
+// lines keep their folds and markers), and a slice can stop after any line.
+struct LineReplacement {
+    TextReplacement range;    // positions in the text as it is
+    std::size_t matches = 0;  // how many of the plan's matches it replaces
+};
+// Most matches joined into one replacement, so that a slice still ends soon on a very
+// long line.
+inline constexpr std::size_t kMostMatchesPerReplacement = 256;
+// The replacement of the matches from `first` on that lie on its line (no line end
+// between one and the next) in `text`, the text as it is after the matches before
+// `first` were replaced; `shift` is how far that moved the text after them (the plan's
+// positions are those of the text as it was). Nothing when `first` is past the last.
+LineReplacement ReplaceMatchesOfLine(std::string_view text, const std::vector<TextMatch>& matches,
+                                     std::size_t first, std::ptrdiff_t shift, std::string_view replacement);
 
 // --- Messages ---
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "logic/source_text.h"
 
@@ -67,12 +68,17 @@ struct TrackedPosition {
     bool placed = false;
 };
 
-// The changes made so far, in original and in new positions.
+// The changes made so far. Changes on one line are joined into one replacement, which
+// never reaches over a line end.
 struct ChangeLog {
+    std::string_view text;  // the text as it was
+    const std::string* converted = nullptr;
     int count = 0;
-    int firstStart = -1;  // original position of the first change
-    int lastEnd = 0;      // original end of the last change
-    int lastNewEnd = 0;   // end of the last change's replacement in the new text
+    bool open = false;  // `current` is a replacement still growing
+    TextReplacement current;
+    int currentNewStart = 0;
+    int currentNewEnd = 0;
+    std::vector<TextReplacement> replacements;
     TrackedPosition anchor;
     TrackedPosition caret;
 };
@@ -88,14 +94,36 @@ void Track(TrackedPosition& position, int start, int end, int delta) {
     }
 }
 
+bool HasLineEndBetween(std::string_view text, int from, int to) {
+    for (int i = from; i < to; ++i)
+        if (IsLineEnd(static_cast<unsigned char>(text[static_cast<std::size_t>(i)]))) return true;
+    return false;
+}
+
+void CloseReplacement(ChangeLog& log) {
+    if (!log.open) return;
+    log.current.text =
+        log.converted->substr(static_cast<std::size_t>(log.currentNewStart),
+                              static_cast<std::size_t>(log.currentNewEnd - log.currentNewStart));
+    log.replacements.push_back(std::move(log.current));
+    log.current = TextReplacement{};
+    log.open = false;
+}
+
 // Records that the bytes [start, end) became `replacement` bytes ending at `newEnd`.
 void NoteChange(ChangeLog& log, int start, int end, int newEnd, int replacement) {
-    const int delta = newEnd - replacement - start;
+    const int newStart = newEnd - replacement;
+    const int delta = newStart - start;
     Track(log.anchor, start, end, delta);
     Track(log.caret, start, end, delta);
-    if (log.firstStart < 0) log.firstStart = start;
-    log.lastEnd = end;
-    log.lastNewEnd = newEnd;
+    if (log.open && HasLineEndBetween(log.text, log.current.end, start)) CloseReplacement(log);
+    if (!log.open) {
+        log.open = true;
+        log.current.start = start;
+        log.currentNewStart = newStart;
+    }
+    log.current.end = end;
+    log.currentNewEnd = newEnd;
     ++log.count;
 }
 
@@ -103,17 +131,14 @@ int Finish(const TrackedPosition& position, int delta) {
     return position.placed ? position.moved : position.original + delta;
 }
 
-IndentConversion MakeResult(std::string_view text, const std::string& converted, const ChangeLog& log) {
+IndentConversion MakeResult(std::string_view text, const std::string& converted, ChangeLog& log) {
+    CloseReplacement(log);
     IndentConversion result;
     result.count = log.count;
     const int delta = static_cast<int>(converted.size()) - static_cast<int>(text.size());
     result.edit.anchor = Finish(log.anchor, delta);
     result.edit.caret = Finish(log.caret, delta);
-    if (log.count == 0) return result;
-    result.edit.start = log.firstStart;
-    result.edit.end = log.lastEnd;
-    result.edit.text = converted.substr(static_cast<std::size_t>(log.firstStart),
-                                        static_cast<std::size_t>(log.lastNewEnd - log.firstStart));
+    result.edit.replacements = std::move(log.replacements);
     return result;
 }
 
@@ -170,10 +195,12 @@ void ConvertTabsToBlanks(std::string_view text, int width, std::string& out, Cha
 IndentConversion ConvertIndentation(std::string_view text, bool toTabs, int width, int anchor, int caret) {
     width = std::max(width, kMinWidth);
     const int size = static_cast<int>(text.size());
+    std::string converted;
     ChangeLog log;
+    log.text = text;
+    log.converted = &converted;
     log.anchor.original = std::clamp(anchor, 0, size);
     log.caret.original = std::clamp(caret, 0, size);
-    std::string converted;
     converted.reserve(text.size() + (toTabs ? 0 : text.size() / 8));
     if (toTabs)
         ConvertBlanksToTabs(text, width, converted, log);

@@ -20,8 +20,8 @@ inline constexpr int kMaxIndentWidth = 10;
 int DetectIndentWidth(std::string_view text, int defaultWidth);
 
 struct IndentConversion {
-    TextEdit edit;  // one replaced range; nothing replaced when count is 0
-    int count = 0;  // tabs created (to tabs) or replaced (to spaces)
+    MultiRangeEdit edit;  // a replacement per changed line; none when count is 0
+    int count = 0;        // tabs created (to tabs) or replaced (to spaces)
 };
 
 // To tabs: in each line's leading blanks and tabs, every run of exactly `width`

@@ -10,6 +10,9 @@ namespace editor {
 namespace {
 
 constexpr int kMinTabWidth = 1;
+// Where an empty selection at the start of a single line ends up after (un)commenting:
+// this many bytes into the line.
+constexpr int kCaretStepAtLineStart = 2;
 
 // One line's change: `removed` bytes at `at` (block offset) replaced by `inserted`.
 struct LineChange {
@@ -84,6 +87,21 @@ Selection SelectAfterLineCommand(const LineCommandInput& input, std::size_t line
     return selection;
 }
 
+// The changes as replacements of the document, one per changed line, so the lines
+// between them keep their folds and markers.
+MultiRangeEdit MakeLineEdits(const LineCommandInput& input, const std::vector<LineChange>& changes,
+                             Selection selection) {
+    MultiRangeEdit edit;
+    edit.replacements.reserve(changes.size());
+    for (const LineChange& change : changes) {
+        const int at = input.linesStart + change.at;
+        edit.replacements.push_back({at, at + change.removed, std::string(change.inserted)});
+    }
+    edit.anchor = selection.anchor;
+    edit.caret = selection.caret;
+    return edit;
+}
+
 }  // namespace
 
 std::string MakeCommentPrefix(int tabWidth) {
@@ -92,7 +110,7 @@ std::string MakeCommentPrefix(int tabWidth) {
     return prefix;
 }
 
-TextEdit CommentLines(const LineCommandInput& input, bool comment) {
+MultiRangeEdit CommentLines(const LineCommandInput& input, bool comment) {
     const int tabWidth = TabWidthOf(input);
     const std::string prefix = MakeCommentPrefix(tabWidth);
     const std::vector<LineSpan> lines = SplitLineSpans(input.lines);
@@ -118,17 +136,16 @@ TextEdit CommentLines(const LineCommandInput& input, bool comment) {
     Selection selection = SelectAfterLineCommand(input, lines.size(), changes, updated.size());
     const bool caretAtLineStart = input.anchor == input.caret && input.caret == input.linesStart;
     if (lines.size() == 1 && caretAtLineStart) {
-        // The caret steps over the comment mark it stood before. After uncommenting
-        // there is nothing to step over, and the line may be shorter than any fixed
-        // step: the caret stays on the line and on a character boundary.
-        const int wanted = comment ? static_cast<int>(prefix.size()) : 0;
-        selection.anchor = selection.caret = input.linesStart + ClampToLineContent(updated, wanted);
+        // The same step after commenting and uncommenting, whatever the tab width; the
+        // line may be shorter than the step: the caret stays on the line and on a
+        // character boundary.
+        selection.anchor = selection.caret =
+            input.linesStart + ClampToLineContent(updated, kCaretStepAtLineStart);
     }
-    return MakeNarrowEdit(input.lines, std::move(updated), input.linesStart, selection.anchor,
-                          selection.caret);
+    return MakeLineEdits(input, changes, selection);
 }
 
-TextEdit ToggleLineComments(const LineCommandInput& input) {
+MultiRangeEdit ToggleLineComments(const LineCommandInput& input) {
     const int tabWidth = TabWidthOf(input);
     const std::string prefix = MakeCommentPrefix(tabWidth);
     const std::vector<LineSpan> lines = SplitLineSpans(input.lines);
@@ -155,10 +172,9 @@ TextEdit ToggleLineComments(const LineCommandInput& input) {
                 changes.push_back({first, tabWidth, {}});
         }
     }
-    std::string updated = ApplyChanges(input.lines, changes);
+    const std::string updated = ApplyChanges(input.lines, changes);
     const Selection selection = SelectAfterLineCommand(input, lines.size(), changes, updated.size());
-    return MakeNarrowEdit(input.lines, std::move(updated), input.linesStart, selection.anchor,
-                          selection.caret);
+    return MakeLineEdits(input, changes, selection);
 }
 
 }  // namespace editor

@@ -32,10 +32,12 @@ struct LineCommandInput {
 // up to tabWidth - 1 blanks, or tabs, that follow it: the longest such run first, so
 // "'" directly followed by code loses only the "'".
 // Selection afterwards: over several lines, the whole lines (caret at the first line's
-// start, anchor at the end of the last line); an empty selection at the start of its
-// line puts the caret just past the comment mark after commenting and leaves it at the
-// line start after uncommenting; any other selection keeps its place in the text.
-TextEdit CommentLines(const LineCommandInput& input, bool comment);
+// start, anchor at the end of the last line); an empty selection at the start of a
+// single line puts the caret two bytes into the line after commenting and after
+// uncommenting alike (moved back to the line's end or to a character's start where
+// the line is too short for that); any other selection keeps its place in the text.
+// Each changed line is its own replacement.
+MultiRangeEdit CommentLines(const LineCommandInput& input, bool comment);
 
 // Comments every line of the block unless every line that holds anything is already
 // commented ("'" after its indentation); then removes the exact prefix from each line
@@ -43,6 +45,6 @@ TextEdit CommentLines(const LineCommandInput& input, bool comment);
 // Blank lines count neither way; a block of blank lines is left alone. Over several
 // lines the whole lines are selected afterwards; otherwise the selection keeps its
 // place in the text.
-TextEdit ToggleLineComments(const LineCommandInput& input);
+MultiRangeEdit ToggleLineComments(const LineCommandInput& input);
 
 }  // namespace editor

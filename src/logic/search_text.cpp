@@ -1,6 +1,9 @@
 #include "logic/search_text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 #include "logic/source_text.h"
 #include "logic/text_helpers.h"
@@ -61,20 +64,76 @@ std::optional<std::size_t> MatchFoldedAt(std::string_view text, std::size_t pos,
     return i;
 }
 
-// A quick look at a byte before comparing a whole match from it, when case is ignored:
-// folding keeps byte lengths, so an ASCII start folds only from ASCII, and a character
-// beyond ASCII only from another one.
-bool MayStartFoldedMatch(unsigned char c, unsigned char first) {
-    if (first < kFirstNonAscii) return LowerAscii(c) == first;
-    if (IsUtf8Continuation(first)) return c == first;
-    return c >= kFirstNonAscii && !IsUtf8Continuation(c);
-}
-
 bool IsAcceptedMatch(std::string_view text, const SearchPattern& pattern, std::size_t start,
                      std::size_t end) {
     if (end <= start) return false;  // an empty match would never move a search on
     if (!IsCharacterStart(text, start) || !IsCharacterStart(text, end)) return false;
     return !pattern.options.wholeWord || IsWholeWordMatch(text, start, end);
+}
+
+constexpr std::size_t kStopSearch = std::string_view::npos;
+
+// The first occurrence of `needle` in `haystack` from `from`, npos when there is none,
+// in time linear in both (the C library's two-way search where it has one).
+std::size_t FindBytes(std::string_view haystack, std::string_view needle, std::size_t from) {
+    if (from > haystack.size() || haystack.size() - from < needle.size()) return std::string_view::npos;
+#if defined(__GLIBC__) || defined(__APPLE__)
+    const void* hit = memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
+    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data())
+               : std::string_view::npos;
+#else
+    const auto hit = std::search(haystack.begin() + static_cast<std::ptrdiff_t>(from), haystack.end(),
+                                 std::boyer_moore_horspool_searcher(needle.begin(), needle.end()));
+    return hit == haystack.end() ? std::string_view::npos : static_cast<std::size_t>(hit - haystack.begin());
+#endif
+}
+
+// The text lower-cased into `folded`, its buffer reused: every character keeps its byte
+// length, so a position in the folded text is the same position in the text.
+void FoldCaseInto(std::string_view text, std::string& folded) {
+    folded.resize(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[pos]);
+        if (c < kFirstNonAscii) {
+            folded[pos] = static_cast<char>(LowerAscii(c));
+            ++pos;
+            continue;
+        }
+        // A run of characters beyond ASCII (cut at the block's end they keep their
+        // bytes: no match is accepted inside a character).
+        std::size_t runEnd = pos;
+        while (runEnd < text.size() && static_cast<unsigned char>(text[runEnd]) >= kFirstNonAscii) ++runEnd;
+        const std::string lower = core::ToLowerText(text.substr(pos, runEnd - pos));
+        lower.copy(folded.data() + pos, lower.size());
+        pos = runEnd;
+    }
+}
+
+// The matches of the pattern's text in `haystack` (the text's bytes from `offset`,
+// folded when case is ignored) that begin at or after `from`, handed to `visit` until
+// it says to stop (kStopSearch); otherwise where the search goes on: the position the
+// last `visit` gave (`from` when there was none).
+std::size_t SearchBlock(std::string_view text, std::string_view haystack, std::size_t offset,
+                        const SearchPattern& pattern, std::size_t from,
+                        const std::function<std::size_t(TextMatch)>& visit) {
+    const std::string& needle = pattern.text;
+    std::size_t at = from - offset;
+    for (;;) {
+        const std::size_t hit = FindBytes(haystack, needle, at);
+        if (hit == std::string_view::npos) break;
+        const std::size_t start = offset + hit;
+        const std::size_t end = start + needle.size();
+        if (!IsAcceptedMatch(text, pattern, start, end)) {
+            at = start + 1 - offset;
+            continue;
+        }
+        const std::size_t next = visit(TextMatch{start, end});
+        if (next == kStopSearch) return kStopSearch;
+        from = next;
+        at = next - offset;
+    }
+    return from;
 }
 
 }  // namespace
@@ -127,27 +186,51 @@ std::optional<std::size_t> MatchPatternAt(std::string_view text, std::size_t sta
     return end;
 }
 
-std::optional<TextMatch> FindMatchForward(std::string_view text, const SearchPattern& pattern,
-                                          std::size_t from, std::size_t limit) {
+void ForEachMatchForward(std::string_view text, const SearchPattern& pattern, std::size_t from,
+                         std::size_t limit, const std::function<std::size_t(TextMatch)>& visit) {
     if (limit > text.size()) limit = text.size();
     const std::size_t length = pattern.text.size();
-    if (length == 0 || from >= limit || limit - from < length) return std::nullopt;
+    if (length == 0 || from >= limit || limit - from < length) return;
     if (pattern.options.matchCase) {
-        const std::string_view window = text.substr(0, limit);
-        for (std::size_t at = window.find(pattern.text, from); at != std::string_view::npos;
-             at = window.find(pattern.text, at + 1)) {
-            if (IsAcceptedMatch(text, pattern, at, at + length)) return TextMatch{at, at + length};
-        }
-        return std::nullopt;
+        // The text itself, searched in place.
+        SearchBlock(text, text.substr(0, limit), 0, pattern, from, visit);
+        return;
     }
-    const unsigned char first = static_cast<unsigned char>(pattern.text[0]);
-    // Folding keeps byte lengths, so no match begins closer to the limit than this.
-    const std::size_t lastStart = limit - length;
-    for (std::size_t at = from; at <= lastStart; ++at) {
-        if (!MayStartFoldedMatch(static_cast<unsigned char>(text[at]), first)) continue;
-        if (auto end = MatchPatternAt(text, at, pattern, limit)) return TextMatch{at, *end};
+    // Folded a block at a time into one buffer; each block after the first starts early
+    // enough to take in a match the one before cut off.
+    const std::size_t blockBytes = std::max(kSearchBlockBytes, 2 * length);
+    std::string folded;
+    std::size_t next = from;
+    std::size_t blockStart = from;
+    for (;;) {
+        const std::size_t blockEnd = std::min(limit, blockStart + blockBytes);
+        FoldCaseInto(text.substr(blockStart, blockEnd - blockStart), folded);
+        next = SearchBlock(text, folded, blockStart, pattern, next, visit);
+        if (next == kStopSearch || blockEnd == limit) return;
+        blockStart = std::max(next, blockEnd - length + 1);
+        next = blockStart;
+        if (blockStart >= limit || limit - blockStart < length) return;
     }
-    return std::nullopt;
+}
+
+std::vector<TextMatch> FindAllMatches(std::string_view text, const SearchPattern& pattern, std::size_t from,
+                                      std::size_t limit) {
+    std::vector<TextMatch> matches;
+    ForEachMatchForward(text, pattern, from, limit, [&](TextMatch match) {
+        matches.push_back(match);
+        return match.end;
+    });
+    return matches;
+}
+
+std::optional<TextMatch> FindMatchForward(std::string_view text, const SearchPattern& pattern,
+                                          std::size_t from, std::size_t limit) {
+    std::optional<TextMatch> found;
+    ForEachMatchForward(text, pattern, from, limit, [&](TextMatch match) {
+        found = match;
+        return kStopSearch;
+    });
+    return found;
 }
 
 std::optional<TextMatch> FindMatchBackward(std::string_view text, const SearchPattern& pattern,
@@ -155,17 +238,21 @@ std::optional<TextMatch> FindMatchBackward(std::string_view text, const SearchPa
     const std::size_t length = pattern.text.size();
     if (before > text.size()) before = text.size();
     if (length == 0 || before == 0 || text.size() < length) return std::nullopt;
-    std::size_t at = before - 1;
-    if (at > text.size() - length) at = text.size() - length;
-    const unsigned char first = static_cast<unsigned char>(pattern.text[0]);
-    const bool matchCase = pattern.options.matchCase;
-    for (;; --at) {
-        const unsigned char c = static_cast<unsigned char>(text[at]);
-        if (matchCase ? c == first : MayStartFoldedMatch(c, first)) {
-            if (auto end = MatchPatternAt(text, at, pattern, text.size())) return TextMatch{at, *end};
-        }
-        if (at == 0) return std::nullopt;
+    // Blocks of match starts from `before` back to the text's start; in each, the last
+    // match found going forwards is the one nearest.
+    const std::size_t blockBytes = std::max(kSearchBlockBytes, 2 * length);
+    std::size_t startsEnd = std::min(before, text.size() - length + 1);
+    while (startsEnd > 0) {
+        const std::size_t startsBegin = startsEnd > blockBytes ? startsEnd - blockBytes : 0;
+        std::optional<TextMatch> last;
+        ForEachMatchForward(text, pattern, startsBegin, startsEnd - 1 + length, [&](TextMatch match) {
+            last = match;
+            return match.start + 1;
+        });
+        if (last) return last;
+        startsEnd = startsBegin;
     }
+    return std::nullopt;
 }
 
 }  // namespace editor

@@ -18,6 +18,20 @@ bool ChangesText(const TextEdit& edit) {
     return edit.start != edit.end || !edit.text.empty();
 }
 
+std::string ApplyReplacements(std::string_view text, const MultiRangeEdit& edit) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    for (const TextReplacement& replacement : edit.replacements) {
+        const auto start = static_cast<std::size_t>(replacement.start);
+        out.append(text.substr(copied, start - copied));
+        out.append(replacement.text);
+        copied = static_cast<std::size_t>(replacement.end);
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
 TextEdit MakeNarrowEdit(std::string_view oldText, std::string newText, int textStart, int anchor, int caret) {
     const std::size_t shorter = std::min(oldText.size(), newText.size());
     std::size_t head = 0;

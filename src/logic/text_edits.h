@@ -25,6 +25,27 @@ struct TextEdit {
 // True when applying the edit changes the document's text.
 bool ChangesText(const TextEdit& edit);
 
+// One replaced range of a document: the bytes [start, end) become `text`.
+struct TextReplacement {
+    int start = 0;
+    int end = 0;
+    std::string text;
+};
+
+// A change of many lines made as one command: each range, in positions of the document
+// as it was, in text order and apart from the others, is replaced on its own, and none
+// reaches over a line end. The lines between the ranges are never removed and put back,
+// so the editing component keeps their folds and markers. Then the selection runs from
+// `anchor` to `caret`, positions in the changed document.
+struct MultiRangeEdit {
+    std::vector<TextReplacement> replacements;
+    int anchor = 0;
+    int caret = 0;
+};
+
+// The text with the edit's replacements made (the selection is not part of the text).
+std::string ApplyReplacements(std::string_view text, const MultiRangeEdit& edit);
+
 // The edit that replaces `oldText` (at document position `textStart`) by `newText`,
 // reduced to the bytes that differ: the common beginning and end are left out of the
 // replaced range. The selection is the caller's, in the changed document.

@@ -15,6 +15,8 @@ namespace {
 constexpr int kWaitSliceMs = 100;
 // How often a wait asks whether what it waits for has ended.
 constexpr int kEndCheckMs = 20;
+// The window's turn between two slices of work a wait does itself.
+constexpr int kWorkTurnMs = 1;
 // Window shortcuts of the requesters deliver these as menu-choice commands.
 constexpr int kTextAccept = 0;
 constexpr int kTextCancel = 1;
@@ -79,7 +81,8 @@ ToolkitEventView WaitRequesterEvent(int window) {
 }
 
 bool WaitWithStop(const std::string& title, const std::string& text, const std::string& stopCaption,
-                  const std::function<bool()>& ended, int parentWindow) {
+                  const std::function<bool()>& ended, int parentWindow,
+                  const std::function<std::string()>& progress) {
     if (ended()) return true;
     const int window = OpenRequesterWindow(title, 300, 80, parentWindow, false);
     if (window < 0) {
@@ -91,17 +94,28 @@ bool WaitWithStop(const std::string& title, const std::string& text, const std::
     tk::ResizeWindow(window, -1, -1, l.width, l.height);
     if (parentWindow >= 0 && tk::IsWindow(parentWindow)) CenterWindowOn(window, parentWindow);
     const tk::WidgetParent parent{window, -1, -1};
-    tk::CreateCenteredLabel(tk::AnyNumber, parent, ToRect(l.label), text);
+    std::string shown = progress ? progress() : text;
+    const int label = tk::CreateCenteredLabel(tk::AnyNumber, parent, ToRect(l.label), shown);
     OpenRequester open;
     open.window = window;
+    open.label = label;
     open.cancel = tk::CreateButton(tk::AnyNumber, parent, ToRect(l.stop), stopCaption, true);
     tk::AddWindowShortcut(window, tk::KeyEscape, kWaitStop);
     DisableParent(parentWindow, true);
     ShowRequester(window, open.cancel, open);
 
+    // Work done in the `ended` calls runs as soon as the window has had its turn (what
+    // the native loop has ready, without sleeping longer than this).
+    const int checkMs = progress ? kWorkTurnMs : kEndCheckMs;
     bool stopped = false;
     while (!stopped && !ended()) {
-        const tk::ToolkitEvent e = tk::EventWait(kEndCheckMs, window);
+        if (progress) {
+            if (std::string now = progress(); now != shown) {
+                shown = std::move(now);
+                tk::SetWidgetText(label, shown);
+            }
+        }
+        const tk::ToolkitEvent e = tk::EventWait(checkMs, window);
         if (e.kind == tk::CloseRequestEvent || (e.kind == tk::MenuChoiceEvent && e.object == kWaitStop) ||
             (e.kind == tk::WidgetEvent && e.subtype == tk::WidgetLeftClick && e.object == open.cancel))
             stopped = true;

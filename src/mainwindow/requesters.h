@@ -42,6 +42,7 @@ struct OpenRequester {
     int ok = -1;
     int cancel = -1;
     int remove = -1;  // shortcut capture only
+    int label = -1;   // the text of a wait
 };
 struct RequesterState {
     std::string requesterText;  // the text of the last accepted AskForText
@@ -68,9 +69,12 @@ inline std::string ChooseText(bool flag, const std::string& a, const std::string
 // A wait that keeps the program answering without letting anything else of it run: the
 // text and a Stop button (Escape and the close box stop too) over the disabled parent
 // until `ended` holds, asked every few milliseconds. True when it ended, false when the
-// user stopped it. The requester's Stop button is OpenRequester::cancel.
+// user stopped it. The requester's Stop button is OpenRequester::cancel. With
+// `progress`, `ended` is a slice of work done by the wait itself: it runs again as soon
+// as the window has had its turn, and the text shown is `progress()`, read after each.
 bool WaitWithStop(const std::string& title, const std::string& text, const std::string& stopCaption,
-                  const std::function<bool()>& ended, int parentWindow);
+                  const std::function<bool()>& ended, int parentWindow,
+                  const std::function<std::string()>& progress = {});
 
 // Shared by the requesters: waits for the next event of `window` (others stay queued).
 struct ToolkitEventView {

@@ -18,6 +18,7 @@
 #include "editor/document_files.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
+#include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
@@ -127,6 +128,24 @@ class EditingCommandsInProgram : public ::testing::Test {
         return true;
     }
 
+    // A command that ends with an information box ("" for none): its answer is queued
+    // before, and its text ("NAME" the document's name) checked after.
+    static void ExpectMessageNext(const char* message) {
+        if (!*message) return;
+        tk::ScriptedAnswer ok;
+        ok.kind = tk::DialogMessage;
+        tk::PushDialogAnswer(ok);
+    }
+    static void ExpectMessageShown(const char* message, const std::string& name) {
+        if (!*message) return;
+        const auto shown = tk::TakeShownDialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        std::string expected = message;
+        expected.replace(expected.find("NAME"), 4, name);
+        EXPECT_EQ(shown[0].text, expected);
+        EXPECT_EQ(shown[0].title, "Vostrel");
+    }
+
     // Undo once: the text is what it was and nothing more is left to undo.
     static void ExpectOneUndoRestores(int editor, const std::string& before) {
         Choose(core::SWM_Undo);
@@ -152,6 +171,8 @@ const CommandCase kCommandCases[] = {
     {"CommentCaretAtLineStart", core::SWM_Comment, "a\n|b\n", "a\n' |b\n", ""},
     {"UncommentBlanksAndTabs", core::SWM_Uncomment, "@' x\n\t'\ty|\n", "|x\n\ty@\n", ""},
     {"UncommentLeavesCode", core::SWM_Uncomment, "'x|\n", "x|\n", ""},
+    // A caret at the line start goes two bytes in, after uncommenting too.
+    {"UncommentCaretAtLineStart", core::SWM_Uncomment, "a\n|' bc\n", "a\nbc|\n", ""},
     {"ToggleCommentsMixedLines", core::SWM_CommentToggle, "@' a\nb|\n", "|' ' a\n' b@\n", ""},
     {"ToggleUncommentsCommentedLines", core::SWM_CommentToggle, "@' a\n\n' b|\n", "|a\n\nb@\n", ""},
     {"ToggleKeepsAShortMark", core::SWM_CommentToggle, "@' a\n'b|\n", "|a\n'b@\n", ""},
@@ -176,24 +197,13 @@ TEST_F(EditingCommandsInProgram, EachCommandChangesTextAndSelectionAsOneUndoStep
             ASSERT_EQ(document->lineEnding, lineEnd.index);
             const int view = document->editor;
             tk::SendEditorMessage(view, sci::SCI_SETSEL, before.anchor, before.caret);
-            if (*c.message) {
-                tk::ScriptedAnswer ok;
-                ok.kind = tk::DialogMessage;
-                tk::PushDialogAnswer(ok);
-            }
+            ExpectMessageNext(c.message);
 
             Choose(c.command);
             EXPECT_EQ(editor::GetEditorText(view), after.text);
             EXPECT_EQ(Anchor(view), after.anchor);
             EXPECT_EQ(Caret(view), after.caret);
-            if (*c.message) {
-                const auto shown = tk::TakeShownDialogs();
-                ASSERT_EQ(shown.size(), 1u);
-                std::string expected = c.message;
-                expected.replace(expected.find("NAME"), 4, name);
-                EXPECT_EQ(shown[0].text, expected);
-                EXPECT_EQ(shown[0].title, "Vostrel");
-            }
+            ExpectMessageShown(c.message, name);
             ExpectOneUndoRestores(view, before.text);
         }
     }
@@ -216,6 +226,63 @@ TEST_F(EditingCommandsInProgram, ConvertingShowsItsProgressAndReportsNothingToDo
               "Converting spaces to tabs\xE2\x80\xA6 done.");
     EXPECT_EQ(editor::GetEditorText(document->editor), "x = 1\ny\n");
     EXPECT_FALSE(editor::CanUndoEdit(document->editor));
+}
+
+// Converting indentation and uncommenting change lines above, inside and below a folded
+// block: the block stays folded, a marker stays on its line, and one Undo takes the
+// command back.
+TEST_F(EditingCommandsInProgram, LineCommandsKeepFoldsAndMarkers) {
+    struct FoldCase {
+        const char* name;
+        int command;
+        const char* before;
+        const char* after;
+        const char* message;  // "" for none
+    };
+    const FoldCase cases[] = {
+        {"ToTabs", core::SWM_ConvertToTabs, "  a = 0\nFunction F()\n  x = 1\n  y = 2\nEnd\n  z = 3\n",
+         "\ta = 0\nFunction F()\n\tx = 1\n\ty = 2\nEnd\n\tz = 3\n", "Created 4 tabs in 'NAME'."},
+        {"ToSpaces", core::SWM_ConvertToSpaces, "\ta = 0\nFunction F()\n\tx = 1\n\ty = 2\nEnd\n\tz = 3\n",
+         "  a = 0\nFunction F()\n  x = 1\n  y = 2\nEnd\n  z = 3\n", "Replaced 4 tabs in 'NAME'."},
+        {"Uncomment", core::SWM_Uncomment, "' a = 0\nFunction F()\n  x = 1\n  y = 2\nEnd\n' z = 3\n",
+         "a = 0\nFunction F()\n  x = 1\n  y = 2\nEnd\nz = 3\n", ""},
+    };
+    constexpr int kHeader = 1;
+    constexpr int kInside = 3;
+    constexpr int kBelow = 5;
+    constexpr int kMarker = 1;
+    int fileNumber = 0;
+    for (const FoldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "fold" + std::to_string(++fileNumber) + ".monkey";
+        editor::EditorDocument* document = OpenFile(name, c.before);
+        ASSERT_NE(document, nullptr);
+        const int view = document->editor;
+        ASSERT_TRUE(RunUntil([&] { return editor::GetEditorFoldParent(view, kInside) == kHeader; }));
+        // Fold the function with the caret on its line, as the user does.
+        editor::SetEditorSelection(view, editor::GetEditorLineStart(view, kHeader),
+                                   editor::GetEditorLineStart(view, kHeader));
+        Choose(core::SWM_ToggleFold);
+        ASSERT_FALSE(editor::IsEditorFoldExpanded(view, kHeader));
+        ASSERT_FALSE(editor::IsEditorLineShown(view, kInside));
+        for (int line : {kInside, kBelow}) tk::SendEditorMessage(view, sci::SCI_MARKERADD, line, kMarker);
+        // Every line selected: the comment commands work on all of them.
+        editor::SetEditorSelection(view, 0, editor::GetEditorLength(view));
+        ExpectMessageNext(c.message);
+
+        Choose(c.command);
+        EXPECT_EQ(editor::GetEditorText(view), c.after);
+        ExpectMessageShown(c.message, name);
+        // Also once the edit's parse has given the lines their levels again.
+        ASSERT_TRUE(RunUntil([] { return !editor::HasPendingParses(); }));
+        for (int round = 0; round < 3; ++round) app::RunEventLoopPass(0);
+        EXPECT_FALSE(editor::IsEditorFoldExpanded(view, kHeader));
+        EXPECT_FALSE(editor::IsEditorLineShown(view, kInside));
+        for (int line : {kInside, kBelow})
+            EXPECT_EQ(tk::SendEditorMessage(view, sci::SCI_MARKERGET, line) & (1 << kMarker), 1 << kMarker)
+                << "marker of line " << line;
+        ExpectOneUndoRestores(view, c.before);
+    }
 }
 
 TEST_F(EditingCommandsInProgram, CommentsOnlySourceDocuments) {

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
+#include "editor/editor_setup.h"
 #include "editor/find_replace.h"
 #include "logic/ids.h"
 #include "mainwindow/find_window.h"
@@ -166,6 +167,71 @@ TEST_F(FindReplace, ReplaceAllWithinTheSelectionIsOneUndoStep) {
     EXPECT_FALSE(editor::CanUndoEdit(Editor()));
 }
 
+// A Replace All that takes more than a slice runs behind a requester with its progress
+// and a Stop, over the disabled main window; a Stop keeps the lines replaced so far as
+// one undo step, and the count says how many were replaced.
+TEST_F(FindReplace, ALongReplaceAllRunsInSlicesAndStopKeepsWhatWasDone) {
+    // Enough lines that the Stop, queued behind the requester's own first events, is
+    // seen before the last.
+    constexpr int kLines = 50;
+    std::string text;
+    for (int i = 0; i < kLines; ++i) text += "x1 X1 y\n";
+    SetText(text);
+    editor::FindReplace().linesPerSlice = 1;
+    Command(core::SWM_Replace);
+    Retype(kFindTextEntry, "x1");
+    Click(kReplaceTextEntry);
+    Type("z");
+
+    std::string progress;
+    bool disabled = false;
+    Requesters().onShown = [&](const OpenRequester& r) {
+        progress = tk::GetWidgetText(r.label);
+        disabled = tk::IsWindowDisabled(kMainWindow);
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.cancel, tk::WidgetLeftClick, 0});
+    };
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Click(kReplaceAllButton);
+    Requesters().onShown = nullptr;
+    // A slice before the requester was needed, one more before it showed.
+    EXPECT_EQ(progress, "Replaced 4 of 100 occurrences\xE2\x80\xA6");
+    EXPECT_TRUE(disabled);
+    EXPECT_FALSE(tk::IsWindowDisabled(kMainWindow));
+    // Whole lines replaced from the start, the rest as it was.
+    const std::string stopped = Text();
+    int replacedLines = 0;
+    while (stopped.compare(static_cast<std::size_t>(replacedLines) * 6, 6, "z z y\n") == 0) ++replacedLines;
+    EXPECT_GT(replacedLines, 0);
+    EXPECT_LT(replacedLines, kLines);
+    std::string expected;
+    for (int i = 0; i < kLines; ++i) expected += i < replacedLines ? "z z y\n" : "x1 X1 y\n";
+    EXPECT_EQ(stopped, expected);
+    EXPECT_EQ(TakeShownTexts(),
+              std::vector<std::string>{"Replaced " + std::to_string(2 * replacedLines) + " occurrences."});
+    const int lastEnd = 6 * replacedLines - 3;  // the last "z" replaced is selected
+    EXPECT_EQ(CurrentSelection(), (Selection{lastEnd - 1, lastEnd}));
+
+    // Without a Stop the rest is replaced, again in slices, as an undo step of its own.
+    int shown = 0;
+    Requesters().onShown = [&](const OpenRequester&) { ++shown; };
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Click(kReplaceAllButton);
+    Requesters().onShown = nullptr;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(TakeShownTexts(),
+              std::vector<std::string>{"Replaced " + std::to_string(2 * (kLines - replacedLines)) +
+                                       " occurrences."});
+    std::string all;
+    for (int i = 0; i < kLines; ++i) all += "z z y\n";
+    EXPECT_EQ(Text(), all);
+    Command(core::SWM_Undo);
+    EXPECT_EQ(Text(), stopped);
+    Command(core::SWM_Undo);
+    EXPECT_EQ(Text(), text);
+    EXPECT_FALSE(editor::CanUndoEdit(Editor()));
+    editor::FindReplace().linesPerSlice = 0;
+}
+
 TEST_F(FindReplace, QuickReplaceRenamesTheWholeWordIgnoringCase) {
     SetText("count = counter + Count\nprint count");
     editor::SetEditorSelection(Editor(), 32, 32);  // inside the last "count"
@@ -259,6 +325,35 @@ TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
     Requesters().onShown = nullptr;
     EXPECT_EQ(CurrentSelection(), (Selection{41, 41}));
     EXPECT_FALSE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
+}
+
+// The moment a jump keeps a line of one word selected marks none of the word's other
+// occurrences (which would search the whole text only for the marks to go again); a
+// word the user selects is marked as always.
+TEST_F(FindReplace, GoToALineOfOneWordMarksNothingForItsMoment) {
+    ASSERT_TRUE(core::CurrentSettings().HighlightWords);
+    SetText("Function A()\nEnd\nFunction B()\nEnd\n");
+    const int otherEnd = 30;  // the "End" of line 4
+    const auto marked = [](int position) {
+        return tk::SendEditorMessage(Editor(), sci::SCI_INDICATORVALUEAT, editor::kWordIndicator, position) !=
+               0;
+    };
+    const auto caretStatus = [] { return tk::GetStatusText(kMainWindow, kCaretStatusField); };
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "2");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    Command(core::SWM_GoTo);
+    Requesters().onShown = nullptr;
+    EXPECT_EQ(CurrentSelection(), (Selection{16, 13}));
+    // The status follows the selection as the view paints it.
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return caretStatus() == "2 : 1 [3]"; })) << caretStatus();
+    EXPECT_FALSE(marked(otherEnd));
+
+    ASSERT_TRUE(testing_gui::RunProgramUntil(
+        [] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
+    editor::SetEditorSelection(Editor(), 13, 16);  // the same word, selected by hand
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return marked(otherEnd); }));
 }
 
 }  // namespace

@@ -288,6 +288,53 @@ TEST(ReplaceAll, ReplacesEveryMatchOnceAndSelectsTheLast) {
     }
 }
 
+// Replace All a line at a time, as the editor makes it: each step replaces the matches
+// of one line in the text as the steps before left it. The steps together give what
+// one pass gives, and a step reaches over no line end the matches do not hold.
+TEST(ReplaceAll, LineByLineStepsGiveTheSameTextAndKeepLineEnds) {
+    const std::string longLine = std::string(2 * editor::kMostMatchesPerReplacement + 3, 'a') + "\nb";
+    struct Case {
+        std::string text, find, replacement;
+        std::size_t steps;
+    } cases[] = {
+        {"a a\nxa\n\na a a", "a", "bb", 3},  // longer: the text after moves on
+        {"a a\nxa\n\na a a", "a", "", 3},    // shorter
+        {"x\r\nx\rx", "x", "yy", 3},         // any line end parts the lines
+        {"a\na\na", "a\na", "-", 1},         // a match that holds a line end joins the lines
+        {longLine, "a", "c", 3},             // a long line takes several steps
+        {"\xC3\x84 \xC3\xA4\n\xC3\xA4", "\xC3\xA4", "ae", 2},
+    };
+    for (const auto& c : cases) {
+        const auto plan = editor::PlanReplaceAll(c.text, 0, c.text.size(),
+                                                 editor::PrepareSearchPattern(c.find, kIgnoreCase), 0);
+        std::string text = c.text;
+        std::ptrdiff_t shift = 0;
+        std::size_t next = 0;
+        std::size_t steps = 0;
+        while (next < plan.matches.size()) {
+            const editor::LineReplacement line =
+                editor::ReplaceMatchesOfLine(text, plan.matches, next, shift, c.replacement);
+            ASSERT_GT(line.matches, 0u) << c.text;
+            ASSERT_LE(line.range.end, static_cast<int>(text.size()));
+            const std::string replaced =
+                text.substr(static_cast<std::size_t>(line.range.start),
+                            static_cast<std::size_t>(line.range.end - line.range.start));
+            if (c.find.find('\n') == std::string::npos) {
+                EXPECT_EQ(replaced.find_first_of("\r\n"), std::string::npos) << c.text;
+                EXPECT_EQ(line.range.text.find_first_of("\r\n"), std::string::npos) << c.text;
+            }
+            EXPECT_LE(line.matches, editor::kMostMatchesPerReplacement);
+            text.replace(static_cast<std::size_t>(line.range.start), replaced.size(), line.range.text);
+            shift += static_cast<std::ptrdiff_t>(line.range.text.size()) -
+                     static_cast<std::ptrdiff_t>(replaced.size());
+            next += line.matches;
+            ++steps;
+        }
+        EXPECT_EQ(text, editor::ApplyReplaceAll(c.text, plan, c.replacement)) << c.text;
+        EXPECT_EQ(steps, c.steps) << c.text;
+    }
+}
+
 TEST(FindMessages, MissMessagesNameTheActiveOptions) {
     struct Case {
         FindOptions options;

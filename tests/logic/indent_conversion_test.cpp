@@ -23,7 +23,7 @@ std::string Convert(bool toTabs, int width, const std::string& marked, int* coun
     const editor::IndentConversion result =
         editor::ConvertIndentation(document.text, toTabs, width, document.anchor, document.caret);
     *count = result.count;
-    EXPECT_EQ(editor::ChangesText(result.edit), result.count > 0) << marked;
+    EXPECT_EQ(result.edit.replacements.empty(), result.count == 0) << marked;
     const std::string after = test::ApplyEdit(document.text, result.edit);
     // Without marks only the text is compared.
     return marked.find(test::kCaretMark) == std::string::npos ? test::ParseMarked(after).text : after;
@@ -63,26 +63,34 @@ TEST(IndentConversion, ConvertsBothWays) {
     }
 }
 
-TEST(IndentConversion, OnlyTheChangedStretchIsReplaced) {
-    const std::string text = "Strict\n\nFunction Main()\n    a()\n    b()\nEnd\n";
-    const editor::IndentConversion result = editor::ConvertIndentation(text, true, 4, 0, 0);
-    EXPECT_EQ(result.count, 2);
-    EXPECT_EQ(result.edit.start, static_cast<int>(text.find("    a")));
-    EXPECT_EQ(result.edit.end, static_cast<int>(text.find("b()")));
-    EXPECT_EQ(result.edit.text, "\ta()\n\t");
+// Each changed line is replaced on its own, only its changed stretch: the lines between
+// (and their folds and markers) are left alone.
+TEST(IndentConversion, EachChangedLineIsItsOwnReplacement) {
+    const std::string text = "Strict\n\nFunction Main()\n    a()\n\t  x\t y\t\nEnd\n        b()\n";
+    const editor::IndentConversion tabs = editor::ConvertIndentation(text, true, 4, 0, 0);
+    EXPECT_EQ(tabs.count, 3);
+    ASSERT_EQ(tabs.edit.replacements.size(), 2u);
+    EXPECT_EQ(tabs.edit.replacements[0].start, static_cast<int>(text.find("    a")));
+    EXPECT_EQ(tabs.edit.replacements[0].end, static_cast<int>(text.find("a()")));
+    EXPECT_EQ(tabs.edit.replacements[0].text, "\t");
+    EXPECT_EQ(tabs.edit.replacements[1].start, static_cast<int>(text.find("        b")));
+    EXPECT_EQ(tabs.edit.replacements[1].text, "\t\t");
+
+    const editor::IndentConversion blanks = editor::ConvertIndentation(text, false, 2, 0, 0);
+    EXPECT_EQ(blanks.count, 3);
+    ASSERT_EQ(blanks.edit.replacements.size(), 1u);  // the tabs of one line: first to last
+    EXPECT_EQ(blanks.edit.replacements[0].start, static_cast<int>(text.find("\t  x")));
+    EXPECT_EQ(blanks.edit.replacements[0].end, static_cast<int>(text.find("\nEnd")));
+    EXPECT_EQ(blanks.edit.replacements[0].text, "    x   y  ");
 }
 
 TEST(IndentConversion, SpacesAndBackGiveTheTabsBack) {
     const std::string text = "Class A\n\tMethod m()\n\t\tIf x Then y\n\r\n\tEnd\nEnd";
     for (int width = 1; width <= 8; ++width) {
         const editor::IndentConversion spaced = editor::ConvertIndentation(text, false, width, 0, 0);
-        std::string blanks = text;
-        blanks.replace(static_cast<std::size_t>(spaced.edit.start),
-                       static_cast<std::size_t>(spaced.edit.end - spaced.edit.start), spaced.edit.text);
+        const std::string blanks = editor::ApplyReplacements(text, spaced.edit);
         const editor::IndentConversion tabbed = editor::ConvertIndentation(blanks, true, width, 0, 0);
-        std::string back = blanks;
-        back.replace(static_cast<std::size_t>(tabbed.edit.start),
-                     static_cast<std::size_t>(tabbed.edit.end - tabbed.edit.start), tabbed.edit.text);
+        const std::string back = editor::ApplyReplacements(blanks, tabbed.edit);
         EXPECT_EQ(back, text) << "width " << width;
         EXPECT_EQ(spaced.count, tabbed.count) << "width " << width;
     }

@@ -31,12 +31,14 @@ std::string RunCommand(Command command, int tabWidth, const std::string& marked)
     input.anchor = document.anchor;
     input.caret = document.caret;
     input.tabWidth = tabWidth;
-    const editor::TextEdit edit = command == Command::Toggle
-                                      ? editor::ToggleLineComments(input)
-                                      : editor::CommentLines(input, command == Command::Comment);
+    const editor::MultiRangeEdit edit = command == Command::Toggle
+                                            ? editor::ToggleLineComments(input)
+                                            : editor::CommentLines(input, command == Command::Comment);
     // Only the selected lines are ever touched.
-    EXPECT_GE(edit.start, block.start) << marked;
-    EXPECT_LE(edit.end, block.end) << marked;
+    for (const editor::TextReplacement& replacement : edit.replacements) {
+        EXPECT_GE(replacement.start, block.start) << marked;
+        EXPECT_LE(replacement.end, block.end) << marked;
+    }
     return test::ApplyEdit(document.text, edit);
 }
 
@@ -57,11 +59,12 @@ TEST(LineComments, PrefixIsTheMarkPaddedToTheTabWidth) {
 
 TEST(LineComments, CommentAndUncommentLines) {
     const Case cases[] = {
-        // Commenting: the caret of an empty selection at the line start steps over the
-        // whole prefix, whatever the tab width.
-        {Command::Comment, 4, "@x = 1", "'   @x = 1"},
+        // Commenting: the caret of an empty selection at the line start goes two bytes
+        // into the line, whatever the tab width.
+        {Command::Comment, 4, "@x = 1", "' @  x = 1"},
         {Command::Comment, 2, "@x = 1", "' @x = 1"},
-        {Command::Comment, 1, "@x = 1", "'@x = 1"},
+        {Command::Comment, 1, "@x = 1", "'x@ = 1"},
+        {Command::Comment, 1, "@", "'@"},         // a line shorter than the step: its end
         {Command::Comment, 2, "\t@x", "' \t@x"},  // not at the line start: moves along
         {Command::Comment, 2, "x = ^1@", "' x = ^1@"},
         {Command::Comment, 2, "@", "' @"},  // an empty line is commented too
@@ -70,23 +73,26 @@ TEST(LineComments, CommentAndUncommentLines) {
         {Command::Comment, 2, "@a\n\nb^", "@' a\n' \n' b^"},
         {Command::Comment, 2, "^a\r\n@b\r\nc", "@' a\r\n' b^\r\nc"},  // ends at a line start: included
         {Command::Comment, 3, "x\r^a\rb@\ry", "x\r@'  a\r'  b^\ry"},
-        // Uncommenting: the mark and up to tab width - 1 blanks, or tabs, after it.
-        {Command::Uncomment, 4, "@'   x = 1", "@x = 1"},
-        {Command::Uncomment, 4, "@'\t\t\tx = 1", "@x = 1"},
-        {Command::Uncomment, 4, "@'x", "@x"},            // only the mark
+        // Uncommenting: the mark and up to tab width - 1 blanks, or tabs, after it; a
+        // caret at the line start goes two bytes in as after commenting.
+        {Command::Uncomment, 4, "@'   x = 1", "x @= 1"},
+        {Command::Uncomment, 4, "@'\t\t\tx = 1", "x @= 1"},
+        {Command::Uncomment, 4, "@'x", "x@"},            // only the mark
         {Command::Uncomment, 4, "'  x @= 1", "x @= 1"},  // the longest run that is there
-        {Command::Uncomment, 2, "@'   x", "@  x"},       // one blank belongs to the prefix
-        {Command::Uncomment, 4, "@'\t x", "@ x"},        // blanks or tabs, not mixed
+        {Command::Uncomment, 2, "@'   x", "  @x"},       // one blank belongs to the prefix
+        {Command::Uncomment, 4, "@'\t x", " x@"},        // blanks or tabs, not mixed
         {Command::Uncomment, 4, "\t  '  x@", "\t  x@"},  // found after the indentation
         {Command::Uncomment, 2, "x ' not a comment@", "x ' not a comment@"},
         {Command::Uncomment, 3, "^x\n'  y\n  'z@", "@x\ny\n  z^"},
         {Command::Uncomment, 3, "'@  x", "@x"},  // a caret inside the removed prefix
         {Command::Uncomment, 2, "' a^b@", "a^b@"},
-        // After uncommenting the caret stays on its line and on a character boundary
-        // (a fixed step of two would run into the next line or into the euro sign).
+        // The step stays on its line and on a character boundary (two bytes would run
+        // into the next line or into the euro sign).
         {Command::Uncomment, 2, "@'\nnext", "@\nnext"},
+        {Command::Uncomment, 2, "@'a\nnext", "a@\nnext"},
         {Command::Uncomment, 2, "@'\xE2\x82\xAC", "@\xE2\x82\xAC"},
         {Command::Uncomment, 2, "@' ", "@"},
+        {Command::Uncomment, 3, "@'  \xC3\xA9t\xC3\xA9", "\xC3\xA9@t\xC3\xA9"},
     };
     RunCases(cases, std::size(cases));
 }

@@ -65,4 +65,31 @@ inline std::string ApplyEdit(const std::string& text, const editor::TextEdit& ed
     return RenderMarked(changed, edit.anchor, edit.caret);
 }
 
+// The document after the edit's replacements, with its selection marked. The ranges
+// must lie inside the document in text order, apart from each other, and neither take
+// nor give a line end (the lines between them stay as they are).
+inline std::string ApplyEdit(const std::string& text, const editor::MultiRangeEdit& edit) {
+    int previousEnd = 0;
+    for (const editor::TextReplacement& replacement : edit.replacements) {
+        EXPECT_LE(previousEnd, replacement.start);
+        EXPECT_LE(replacement.start, replacement.end);
+        EXPECT_LE(replacement.end, static_cast<int>(text.size()));
+        if (replacement.start < previousEnd || replacement.end < replacement.start ||
+            replacement.end > static_cast<int>(text.size()))
+            return "(bad ranges)";
+        const std::string_view replaced =
+            std::string_view(text).substr(static_cast<std::size_t>(replacement.start),
+                                          static_cast<std::size_t>(replacement.end - replacement.start));
+        EXPECT_EQ(replaced.find_first_of("\r\n"), std::string_view::npos) << replaced;
+        EXPECT_EQ(replacement.text.find_first_of("\r\n"), std::string::npos) << replacement.text;
+        previousEnd = replacement.end;
+    }
+    const std::string changed = editor::ApplyReplacements(text, edit);
+    EXPECT_LE(0, edit.anchor);
+    EXPECT_LE(edit.anchor, static_cast<int>(changed.size()));
+    EXPECT_LE(0, edit.caret);
+    EXPECT_LE(edit.caret, static_cast<int>(changed.size()));
+    return RenderMarked(changed, edit.anchor, edit.caret);
+}
+
 }  // namespace test

@@ -65,7 +65,7 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
         {"Menus", 9},
         {"File", 18},
         {"Edit", 16},
-        {"Find", 21},
+        {"Find", 22},
         {"Compiler", 15},
         {"Tools", 7},
         {"Help", 9},
@@ -101,9 +101,11 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
     // built-in language in the settings window's language box, and the two reasons the
     // help can give for showing no page (no web view module, no engine), the help page
     // telling how to choose an installation, the line closing an external tool's output,
-    // and the reasons help and web commands give for doing nothing (no documentation, no
-    // installation, no language page, no website, no program to open a page or a file).
-    EXPECT_EQ(document->entries.size(), 573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u + 1u + 6u);
+    // the reasons help and web commands give for doing nothing (no documentation, no
+    // installation, no language page, no website, no program to open a page or a file),
+    // and the progress of a long Replace All.
+    EXPECT_EQ(document->entries.size(),
+              573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u + 1u + 6u + 1u);
     // Only "Filters.TextFiles" stands twice; "Misc.Welcome" is the one empty text.
     std::map<std::string, int> seen;
     std::vector<std::string> empty;
