@@ -69,7 +69,7 @@ struct HelpIndexUpdate {
 // index and the words, and makes the help available when a start page is there.
 // Afterwards: a compiler of another style (or Cerberus flag) only moves the help to its
 // documentation folder when that one has a start page; the index stays. The not-found
-// page is asked for whenever the index is empty after a try.
+// page is asked for when the index is empty after a try that found no start page.
 HelpIndexUpdate BuildHelpIndex(HelpState& state, const HelpCompiler& compiler,
                                const core::PlatformRules& rules = core::CurrentPlatformRules());
 
