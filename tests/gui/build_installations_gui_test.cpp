@@ -76,15 +76,23 @@ void MoveCaretToStart() {
         tk::SendEditorMessage(document->editor, sci::SCI_GOTOPOS, 0);
 }
 
-// The arguments of the last run the fake compiler logged.
-std::vector<std::string> LastLoggedArguments(const std::string& logPath) {
+// The arguments of each build the fake compiler logged, in order (its version and
+// target queries, which the program may make at any time, left out).
+std::vector<std::vector<std::string>> LoggedBuilds(const std::string& logPath) {
+    std::vector<std::vector<std::string>> builds;
     std::vector<std::string> args;
     std::ifstream log(logPath);
     for (std::string line; std::getline(log, line);) {
         if (line == "run") args.clear();
         if (line.rfind("arg=", 0) == 0) args.push_back(line.substr(4));
+        if (line == "end" && args.size() > 1) builds.push_back(args);
     }
-    return args;
+    return builds;
+}
+
+std::vector<std::string> LastBuildArguments(const std::string& logPath) {
+    const auto builds = LoggedBuilds(logPath);
+    return builds.empty() ? std::vector<std::string>() : builds.back();
 }
 
 std::string SourceOfLines(int count) {
@@ -156,7 +164,7 @@ TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndSh
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
     Build(false);
     ASSERT_TRUE(RunUntil([] { return Status() == "Building 'hello.wx'" + kDots + " done."; })) << Status();
-    EXPECT_EQ(LastLoggedArguments(compilerFolder_ + "fake_log.txt"),
+    EXPECT_EQ(LastBuildArguments(compilerFolder_ + "fake_log.txt"),
               (std::vector<std::string>{"app", "-build", "-apptype=gui", "-target=desktop", "-config=release",
                                         source}));
 
@@ -175,10 +183,15 @@ TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndSh
         SCOPED_TRACE(mode);
         SetMode(mode);
         MoveCaretToStart();
+        const std::size_t before = LoggedBuilds(compilerFolder_ + "fake_log.txt").size();
         tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
         Build(false);
-        ASSERT_TRUE(RunUntil([] { return Status() == "Building 'hello.wx'" + kDots + " error!"; }))
-            << Status();
+        // The status of the build before says the same: this build has run and ended.
+        ASSERT_TRUE(RunUntil([&] {
+            return LoggedBuilds(compilerFolder_ + "fake_log.txt").size() > before &&
+                   compile::GetBuildState() == compile::BuildIdle;
+        }));
+        EXPECT_EQ(Status(), "Building 'hello.wx'" + kDots + " error!");
         const auto shown = tk::TakeShownDialogs();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text,
@@ -217,10 +230,12 @@ class CppToolTest : public BuildInstallationsTest {
     }
 
     // Build and Launch: the compiler runs the program from the build folder once
-    // "go-launch" exists; the program prints once the test saw it start.
+    // "go-launch" exists (written once its own lines are shown, which are then surely
+    // the compiler's); the program prints once the test saw it start.
     void LaunchUntilTheProgramRuns() {
-        testfixture::WriteText(compilerFolder_ + "go-launch", "");
         Build(true);
+        ASSERT_TRUE(RunUntil([] { return LogText().find("Building...\n") != std::string::npos; }));
+        testfixture::WriteText(compilerFolder_ + "go-launch", "");
         ASSERT_TRUE(RunUntil([] {
             return tk::GetWidgetState(mainwindow::kLogPanel) == mainwindow::kProgramOutputTab;
         })) << LogText();
@@ -240,10 +255,10 @@ TEST_F(CppToolTest, TheCppToolBuildsInItsFolderOpensErrorsAndShowsTheProgramsOut
     EXPECT_EQ(SelectedText(mainwindow::kTargetBox), "STDCPP");
 
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
-    LaunchUntilTheProgramRuns();
+    ASSERT_NO_FATAL_FAILURE(LaunchUntilTheProgramRuns());
     ASSERT_TRUE(WaitForIdle());
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " done.");
-    EXPECT_EQ(LastLoggedArguments(compilerFolder_ + "fake_log.txt"),
+    EXPECT_EQ(LastBuildArguments(compilerFolder_ + "fake_log.txt"),
               (std::vector<std::string>{"-target=C++_Tool", "-config=Release", "-run", source_}));
     EXPECT_EQ(
         OutputText(),
@@ -281,7 +296,7 @@ TEST_F(CppToolTest, ARunTimeErrorIsShownInTheBoxWithItsPlace) {
     ASSERT_EQ(Start(source_), app::kProgramReady);
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
     tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
-    LaunchUntilTheProgramRuns();
+    ASSERT_NO_FATAL_FAILURE(LaunchUntilTheProgramRuns());
     ASSERT_TRUE(WaitForIdle());
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
     EXPECT_NE(OutputText().find("Monkey Runtime Error : Array index out of range\n"), std::string::npos)
