@@ -54,9 +54,10 @@ std::string FailureMessage(FailureReason reason) {
     return message;
 }
 
-// A job that ended by itself without a recognised error, its exit code telling of one.
-std::string FailedJobMessage(bool launch, const std::optional<int>& exitCode) {
-    if (!launch) return core::Translate("Build.BuildFailed");
+// A job that ended by itself without a recognised error, its exit code telling of one:
+// before the program started, that is the build's failure.
+std::string FailedJobMessage(bool programStarted, const std::optional<int>& exitCode) {
+    if (!programStarted) return core::Translate("Build.BuildFailed");
     if (!exitCode) return core::Translate("Build.LaunchFailed");
     return TranslateWith("Build.LaunchExitCode", "CODE", std::to_string(*exitCode));
 }
@@ -314,7 +315,7 @@ void FinishBuild() {
                 job.context.errorKept = true;
                 job.errorFile.clear();
                 job.errorLine.clear();
-                job.errorMessage = FailedJobMessage(launch, exitCode);
+                job.errorMessage = FailedJobMessage(launch && job.programRunning, exitCode);
             }
         }
         if (job.context.errorKept) {
