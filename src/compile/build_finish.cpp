@@ -54,12 +54,21 @@ std::string FailureMessage(FailureReason reason) {
     return message;
 }
 
+// A job that ended by itself without a recognised error, its exit code telling of one:
+// before the program started, that is the build's failure.
+std::string FailedJobMessage(bool programStarted, const std::optional<int>& exitCode) {
+    if (!programStarted) return core::Translate("Build.BuildFailed");
+    if (!exitCode) return core::Translate("Build.LaunchFailed");
+    return TranslateWith("Build.LaunchExitCode", "CODE", std::to_string(*exitCode));
+}
+
 void KeepFirstError(BuildJob& job, const OutputLineRecord& record) {
     if (record.failure == FailureReason::None || job.context.errorKept) return;
     job.errorFile = record.errorFile;
     job.errorLine = record.errorLine;
-    job.errorMessage =
-        record.failure == FailureReason::CompilerError ? record.errorMessage : FailureMessage(record.failure);
+    const bool ownText =
+        record.failure == FailureReason::CompilerError || record.failure == FailureReason::ShellNotFound;
+    job.errorMessage = ownText ? record.errorMessage : FailureMessage(record.failure);
 }
 
 // From here on the output is the built program's: it goes to the program output view and
@@ -71,16 +80,18 @@ void StartProgramOutput(BuildJob& job) {
 
 // The Linux targets print no line when the built program starts (the desktop target
 // only echoes its make commands): the program runs once a process of the compiler's
-// group runs an executable from the target's build folder. Looked at before the tick's
+// group runs an executable from the target's build folder or the products folder. Looked at before the tick's
 // lines are taken, so the program's first lines already go to its view.
 void NoteProgramStart(BuildJob& job) {
     if (job.state != BuildLaunching || job.programRunning || job.context.errorKept ||
-        job.programFolder.empty())
+        job.programFolders.empty())
         return;
     for (const std::string& executable : tk::ListChildGroupExecutables(job.process)) {
-        if (IsPathInsideFolder(executable, job.programFolder)) {
-            StartProgramOutput(job);
-            return;
+        for (const std::string& folder : job.programFolders) {
+            if (IsPathInsideFolder(executable, folder)) {
+                StartProgramOutput(job);
+                return;
+            }
         }
     }
 }
@@ -112,7 +123,10 @@ void HandleOutputLine(std::string&& raw, TickLines& lines) {
             // The debug stop's place replaces any error kept before.
             job.errorFile = record.errorFile;
             job.errorLine = record.errorLine;
-            job.errorMessage = core::Translate("Build.NoDebugStop");
+            // The run-time error the program reported says what went wrong; without one
+            // the stop was the program's own.
+            job.errorMessage =
+                record.errorMessage.empty() ? core::Translate("Build.NoDebugStop") : record.errorMessage;
             job.context.errorKept = true;
             job.success = false;
             // What came before the stop is shown before the stop's report.
@@ -295,14 +309,13 @@ void FinishBuild() {
         // compiler that failed without a recognised line is an error, not "done.".
         if (!tk::IsChildRunning(job.process) && !job.context.errorKept) {
             const std::optional<int> exitCode = tk::GetChildExitCode(job.process);
-            if (JobEndedWell(launch, job.programRunning, job.success, exitCode.has_value(),
-                             exitCode.value_or(-1))) {
+            if (JobEndedWell(launch, job.success, exitCode.has_value(), exitCode.value_or(-1))) {
                 job.success = true;
             } else {
                 job.context.errorKept = true;
                 job.errorFile.clear();
                 job.errorLine.clear();
-                job.errorMessage = core::Translate("Build.BuildFailed");
+                job.errorMessage = FailedJobMessage(launch && job.programRunning, exitCode);
             }
         }
         if (job.context.errorKept) {

@@ -97,9 +97,8 @@ bool IsPathInsideFolder(std::string_view path, std::string_view folder, const co
     return pathKey.compare(0, folderKey.size(), folderKey) == 0;
 }
 
-bool JobEndedWell(bool launch, bool programRunning, bool successSeen, bool exitCodeKnown, int exitCode) {
-    if (launch && programRunning) return true;
-    if (successSeen) return true;
+bool JobEndedWell(bool launch, bool successSeen, bool exitCodeKnown, int exitCode) {
+    if (!launch && successSeen) return true;
     return exitCodeKnown && exitCode == 0;
 }
 

@@ -56,10 +56,11 @@ std::string TemporaryCopyFolderPrefix(int todayNumber, std::uint32_t documentId)
 bool IsPathInsideFolder(std::string_view path, std::string_view folder,
                         const core::PlatformRules& rules = core::CurrentPlatformRules());
 
-// How a job that ended by itself is judged when the output named neither success nor
-// an error: a launch whose program started, or any job whose compiler exited with 0,
-// succeeded; anything else failed.
-bool JobEndedWell(bool launch, bool programRunning, bool successSeen, bool exitCodeKnown, int exitCode);
+// How a job that ended by itself is judged when the output named no error: a build
+// that printed its success, or any job whose compiler exited with 0, succeeded; anything
+// else failed. A launch counts only its exit code: the launcher ends with an error when
+// the program could not be started or run to its end.
+bool JobEndedWell(bool launch, bool successSeen, bool exitCodeKnown, int exitCode);
 
 // The translation key of the error report's first line: "Build.ErrorOnLine" with a
 // line, "Build.ErrorInFile" with only a file, else "Build.GenericError".

@@ -213,8 +213,12 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.context.wake = request.isWake;
     job.context.launching = launch;
     job.context.buildFile = buildFile;
-    job.programFolder =
-        launch ? RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())) : "";
+    job.programFolders.clear();
+    if (launch) {
+        job.programFolders.push_back(
+            RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())));
+        if (job.newStyle) job.programFolders.push_back(RealPath(GetProductsFolder(buildFile)));
+    }
 
     BuildOutput& output = Output();
     output.clearViews();

@@ -57,9 +57,10 @@ struct BuildJob {
     std::string buildFile;
     tk::ChildProcess process = tk::kNoChild;
     std::string workingFolder;  // the installation root
-    // Launch: the target's build folder (links resolved), where the built program's
-    // executable lies; "" for a plain build.
-    std::string programFolder;
+    // Launch: the folders where the built program's executable lies (links resolved):
+    // the target's build folder, and a new-style compiler's products folder; none for a
+    // plain build.
+    std::vector<std::string> programFolders;
     bool success = false;
     bool programRunning = false;
     std::string errorMessage;

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "logic/installation_files.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
 #include "toolkit/file_io.h"
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kMaxVersionsFileBytes = std::uint64_t{4} << 20;
 // Sub-folders of a searched folder that may hold an installation (letter case ignored).
-constexpr const char* kInstallFolderPatterns[] = {"*Monkey*", "*MX*", "*Cerberus*", "*Program*",
-                                                  "*Application*"};
+constexpr const char* kInstallFolderPatterns[] = {"*Monkey*", "*MX*",      "*Cerberus*",
+                                                  "*Wonkey*", "*Program*", "*Application*"};
 constexpr char kFieldSeparator = '|';
 
 std::string ReplaceNoCase(std::string text, const std::string& part, const std::string& with) {
@@ -50,14 +51,23 @@ bool IsInstallFolderName(const std::string& name) {
     return false;
 }
 
+// Where an installation folder keeps its compilers: "bin/", and "bin/<platform>/" for
+// the installations that carry the compilers of several platforms.
+std::vector<std::string> CompilerFoldersOf(const std::string& folder) {
+    const std::string bin = folder + "bin" + Separator();
+    return {bin, bin + InstallationPlatformName() + Separator()};
+}
+
 // True when the folder's bin holds a compiler (which is then added).
 bool AddCompilerInBin(const std::string& folder) {
     auto names = CompilerExeNames();
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        std::string candidate = folder + "bin" + Separator() + *it;
-        if (core::PathProbe(candidate) >= 0) {
-            AddCompiler(candidate, CompilerOrigin::Found);
-            return true;
+        for (const std::string& compilers : CompilerFoldersOf(folder)) {
+            std::string candidate = compilers + *it;
+            if (core::PathProbe(candidate) >= 0) {
+                AddCompiler(candidate, CompilerOrigin::Found);
+                return true;
+            }
         }
     }
     return false;
@@ -202,7 +212,7 @@ std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFi
 }
 
 std::string GetInstallationRoot(const std::string& compilerPath) {
-    return core::GetParentFolder(core::PathFolder(compilerPath));
+    return InstallationRootOf(compilerPath);
 }
 
 std::string GetCompilerVersion(const std::string& path) {
@@ -388,9 +398,11 @@ CompilerSearchRoots MakeCompilerSearchRoots(const std::string& home, const std::
 std::string ResolveChosenCompiler(const std::string& chosen) {
     std::string folder = core::PathFolder(chosen);
     auto names = CompilerExeNames();
+    std::vector<std::string> folders = CompilerFoldersOf(folder);
+    folders.insert(folders.begin(), folder);
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        for (const std::string& candidate : {folder + *it, folder + "bin" + Separator() + *it})
-            if (core::PathProbe(candidate) > 0) return candidate;
+        for (const std::string& compilers : folders)
+            if (core::PathProbe(compilers + *it) > 0) return compilers + *it;
     }
     return chosen;
 }
@@ -406,6 +418,13 @@ bool IsCompilerFile(const std::string& path) {
 std::string GetCompilerConfigPath(const std::string& compilerPath) {
     if (compilerPath.empty()) return "";
     std::string folder = core::PathFolder(compilerPath);
+    if (IsNewStyleCompiler(compilerPath)) {
+        // The file a new-style compiler reads; the old name only where that one is absent
+        // and the old one is there.
+        std::string found = core::FindFileIgnoringCase(folder, NewStyleConfigFileName());
+        if (found.empty()) found = core::FindFileIgnoringCase(folder, CompilerConfigName());
+        return found.empty() ? folder + NewStyleConfigFileName() : found;
+    }
     std::string found = core::FindFileIgnoringCase(folder, CompilerConfigName());
     return found.empty() ? folder + CompilerConfigName() : found;
 }

@@ -2,9 +2,9 @@
 // installations found on disk or read from the settings, the folder search, version
 // texts, and the rule that decides whether a found executable may be run at all.
 //
-// A language installation is a folder whose "bin" sub-folder holds one of the compiler
-// executables. Nothing here shows a window: questions go through hooks that the
-// application layer registers.
+// A language installation is a folder whose "bin" sub-folder, or its "bin/<platform>/"
+// folder, holds one of the compiler executables. Nothing here shows a window: questions go through hooks that
+// the application layer registers.
 #pragma once
 
 #include <atomic>
@@ -124,9 +124,9 @@ bool ConfirmCompilerRun(const std::string& path);
 int AddCompiler(const std::string& path, CompilerOrigin origin = CompilerOrigin::Found);
 int FindCompiler(const std::string& path);
 
-// Searches the folder for "bin/" + a compiler name (the newest family first), else
-// its sub-folders named like an installation, recursively. Symbolic links are never
-// followed, each folder is visited once and the depth is capped.
+// Searches the folder for "bin/" or "bin/<platform>/" + a compiler name (the newest
+// family first), else its sub-folders named like an installation, recursively. Symbolic
+// links are never followed, each folder is visited once and the depth is capped.
 void SearchCompilerFolder(const std::string& folder);
 // Where the start-up search begins.
 struct CompilerSearchRoots {
@@ -158,17 +158,19 @@ CompilerSearchRoots MakeCompilerSearchRoots(const std::string& home, const std::
 
 // The requester's substitution: the first existing non-empty file, trying for each
 // name from the newest family to the oldest the chosen file's folder + name, then that
-// folder + "bin/" + name; else the chosen file itself.
+// folder + "bin/" + name, then that folder + "bin/<platform>/" + name; else the chosen
+// file itself.
 std::string ResolveChosenCompiler(const std::string& chosen);
 // Whether the path names a non-empty file under one of the platform's compiler names:
 // what a requester's answer must come to after ResolveChosenCompiler.
 bool IsCompilerFile(const std::string& path);
 
 // The compiler's configuration file ("" without a compiler) and VERSIONS.TXT in the
-// installation root (the parent of the compiler's folder).
+// installation root. A new-style compiler's configuration is "env_<platform>.txt" beside
+// it (the old name only when that one is missing and the old one is there).
 std::string GetCompilerConfigPath(const std::string& compilerPath);
 std::string GetCompilerVersionsPath(const std::string& compilerPath);
-// The installation root: the parent folder of the compiler's folder.
+// The installation root: the folder that holds the compiler's "bin" (InstallationRootOf).
 std::string GetInstallationRoot(const std::string& compilerPath);
 
 }  // namespace compile

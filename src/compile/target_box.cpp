@@ -12,11 +12,15 @@
 #include "logic/paths.h"
 #include "logic/targets.h"
 #include "logic/translations.h"
+#include "toolkit/file_io.h"
 #include "toolkit/process.h"
 
 namespace compile {
 
 namespace {
+
+constexpr const char* kInstalledTargetsFolder = "targets";
+constexpr const char* kInstalledTargetFile = "TARGET.MONKEY";
 
 std::string RefreshStatus(const char* resultKey) {
     std::string text = core::Translate("Build.RefreshingTargets");
@@ -29,6 +33,29 @@ tk::CollectedOutput AskCompiler(const std::string& compiler, const std::string& 
     options.workingFolder = workingFolder;
     options.workerCount = Compilers().workerCount;
     return tk::RunAndCollectOutput(compiler, {}, options, Compilers().queryTimeoutMs);
+}
+
+// The target folders of an old-style installation: "targets/<folder>/" with a
+// TARGET.MONKEY that names the target (each name looked for ignoring case, as the
+// installations are made on systems that ignore it).
+std::vector<InstalledTarget> ReadInstalledTargets(const std::string& installationRoot) {
+    constexpr std::uint64_t kMaxTargetFileBytes = 64 * 1024;
+    std::vector<InstalledTarget> installed;
+    const std::string targets = core::FindFileIgnoringCase(installationRoot, kInstalledTargetsFolder);
+    if (targets.empty()) return installed;
+    const std::string folder = core::EnsureTrailingBackslash(targets);
+    std::vector<core::FolderEntry> entries;
+    if (!core::ReadFolderEntries(folder, entries)) return installed;
+    for (const core::FolderEntry& entry : entries) {
+        if (!entry.isFolder || entry.isLink) continue;
+        const std::string file = core::FindFileIgnoringCase(folder + entry.name + "/", kInstalledTargetFile);
+        if (file.empty()) continue;
+        const auto bytes = tk::ReadWholeFile(file, kMaxTargetFileBytes);
+        if (!bytes) continue;
+        std::string name = ParseInstalledTargetName(std::string(bytes->begin(), bytes->end()));
+        if (!name.empty()) installed.push_back({entry.name, std::move(name)});
+    }
+    return installed;
 }
 
 // Runs the compiler and applies its report; false when it could not be asked. The row
@@ -48,6 +75,9 @@ bool QueryTargets(const std::string& compiler, int& previousOverride) {
     tk::CollectedOutput collected = AskCompiler(compiler, GetInstallationRoot(compiler));
     if (!collected.started) return false;
     ApplyOldStyleTargets(ParseOldStyleTargets(collected.output));
+    // A target's build folder is named by the installation's own folder of the target
+    // (C++_Tool builds in "cpptool"), not by the table's first id.
+    ApplyInstalledTargets(ReadInstalledTargets(GetInstallationRoot(compiler)));
     return true;
 }
 

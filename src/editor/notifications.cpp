@@ -14,6 +14,7 @@
 #include "logic/deferred_jobs.h"
 #include "logic/ids.h"
 #include "logic/import_modules.h"
+#include "logic/installation_files.h"
 #include "logic/paths.h"
 #include "logic/source_text.h"
 #include "logic/text_helpers.h"
@@ -324,8 +325,8 @@ void OpenImportAtLine(EditorDocument* document, int line) {
     if (name.empty()) return;
     const auto& hooks = Language().hooks;
     const std::string compilerPath = hooks.compilerPath ? hooks.compilerPath() : std::string();
-    const std::string compilerFolder = core::PathFolder(compilerPath);
-    auto findModule = [&](const std::string& candidate) { return FindModuleFile(candidate, compilerFolder); };
+    const std::string installation = compile::InstallationRootOf(compilerPath);
+    auto findModule = [&](const std::string& candidate) { return FindModuleFile(candidate, installation); };
     for (const std::string& candidate : ImportCandidates(name, document->path, compilerPath, findModule)) {
         if (!candidate.empty() && core::PathProbe(candidate) >= 0) {
             core::QueueDeferredOpenFile(candidate);

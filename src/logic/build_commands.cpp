@@ -27,6 +27,7 @@ const Template kOldStyleBuild = {"-target=%TARGET%", "-config=%CONFIG%", "%FILE%
 
 constexpr const char* kAppTypeArgument = "-apptype=%APPTYPE%";
 constexpr const char* kAppType = "gui";
+constexpr const char* kProductsSuffix = ".products";
 
 const Template& ChooseTemplate(const BuildCommandRequest& request) {
     if (!request.newStyle) return request.launch ? kOldStyleRun : kOldStyleBuild;
@@ -124,13 +125,19 @@ std::string GetBuildFolder(const std::string& documentPath, bool versioned,
     return folder + name + suffix;
 }
 
+std::string GetProductsFolder(const std::string& documentPath, const core::PlatformRules& rules) {
+    if (documentPath.empty()) return "";
+    return core::PathFolder(documentPath, rules) + core::PathFileName(documentPath, true, rules) +
+           kProductsSuffix + std::string(1, rules.separator);
+}
+
 std::string GetTargetBuildFolder(const std::string& documentPath, int targetRow,
                                  const std::string& compilerVersionText, const core::PlatformRules& rules) {
     const auto& state = Targets();
     std::string folder = GetBuildFolder(
         documentPath, state.compilerVersionNumber > kUnversionedBuildFolderLimit, compilerVersionText, rules);
     if (folder.empty() || state.availableCount <= 0 || targetRow < 0) return folder;
-    std::string sub = TargetFolderName(targetRow);
+    std::string sub = TargetBuildFolderName(targetRow);
     return sub.empty() ? folder : folder + sub + std::string(1, rules.separator);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logic/installation_files.h"
 #include "logic/source_text.h"
 #include "logic/text_helpers.h"
 
@@ -118,7 +119,7 @@ std::string FindFileBelow(std::string_view name, const std::string& folder, int 
 std::string FindModulesFolder(std::string_view compilerPath, const FolderReader& read,
                               const core::PlatformRules& rules) {
     if (compilerPath.empty()) return {};
-    const std::string installation = core::GetParentFolder(core::PathFolder(compilerPath, rules), rules);
+    const std::string installation = compile::InstallationRootOf(compilerPath, rules);
     if (installation.empty()) return {};
     return FindInFolder(installation, std::string(kModulesFolderName), EntryWanted::FolderOrLink, read,
                         rules);

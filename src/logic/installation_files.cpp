@@ -15,7 +15,38 @@ constexpr const char* kNoTargetsKey = "Messages.NoTargets";
 constexpr const char* kNoConfigFileKey = "Messages.NoConfigFile";
 constexpr const char* kTargetPlaceholder = "TARGET";
 
+constexpr const char* kBinFolderName = "bin";
+constexpr const char* kNewStyleConfigPrefix = "env_";
+constexpr const char* kNewStyleConfigExtension = ".txt";
+
 }  // namespace
+
+std::string InstallationPlatformName(const core::PlatformRules& rules) {
+    switch (rules.flavor) {
+        case core::PlatformFlavor::Windows:
+            return "windows";
+        case core::PlatformFlavor::MacOS:
+            return "macos";
+        case core::PlatformFlavor::Linux:
+            break;
+    }
+    return "linux";
+}
+
+std::string NewStyleConfigFileName(const core::PlatformRules& rules) {
+    return kNewStyleConfigPrefix + InstallationPlatformName(rules) + kNewStyleConfigExtension;
+}
+
+std::string InstallationRootOf(std::string_view compilerPath, const core::PlatformRules& rules) {
+    if (compilerPath.empty()) return "";
+    const std::string folder = core::PathFolder(compilerPath, rules);
+    const std::string parent = core::GetParentFolder(folder, rules);
+    // "bin/<platform>/wake": the folder above the platform's is "bin".
+    if (!core::EqualsNoCase(core::GetLastPathPart(folder, rules), kBinFolderName) &&
+        core::EqualsNoCase(core::GetLastPathPart(parent, rules), kBinFolderName))
+        return core::GetParentFolder(parent, rules);
+    return parent;
+}
 
 std::string MakedocsFileName(const core::PlatformRules& rules) {
     switch (rules.flavor) {

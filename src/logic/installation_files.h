@@ -16,6 +16,18 @@ inline constexpr const char* kMakedocsNameWindows = "makedocs_winnt.exe";
 inline constexpr const char* kMakedocsNameMac = "makedocs_macos";
 inline constexpr const char* kMakedocsNameLinux = "makedocs_linux";
 
+// The name of the platform in a new-style installation's layout: its compilers live in
+// "bin/<platform>/" with their configuration "env_<platform>.txt" ("linux", "windows",
+// "macos").
+std::string InstallationPlatformName(const core::PlatformRules& rules = core::CurrentPlatformRules());
+// "env_<platform>.txt": the configuration file a new-style compiler reads beside itself.
+std::string NewStyleConfigFileName(const core::PlatformRules& rules = core::CurrentPlatformRules());
+// The installation root of a compiler executable, with a trailing separator: the folder
+// that holds "bin". The compiler lies in "bin/" or in "bin/<platform>/" below it; a
+// compiler elsewhere counts the parent of its folder as the root. "" without a path.
+std::string InstallationRootOf(std::string_view compilerPath,
+                               const core::PlatformRules& rules = core::CurrentPlatformRules());
+
 // The documentation builder's file name on the platform.
 std::string MakedocsFileName(const core::PlatformRules& rules = core::CurrentPlatformRules());
 // The folder of the compiler executable + the builder's name; "" without a compiler.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logic/paths.h"
 #include "logic/text_helpers.h"
 
 namespace compile {
@@ -14,6 +15,15 @@ constexpr const char* kErrorMarker = " : Error : ";
 constexpr const char* kDebugStopOpen = "{{~~";
 constexpr const char* kDebugStopClose = "~~}}";
 constexpr const char* kStoppedReturnCode = "return code=65280";
+// "Monkey Runtime Error : Array index out of range": one word, then this.
+constexpr std::string_view kRuntimeErrorMarker = " Runtime Error : ";
+// A new-style compiler names the program it starts: "Running: path" or "Running path".
+constexpr std::string_view kRunningColon = "Running: ";
+constexpr std::string_view kRunning = "Running ";
+// "sh: 1: /path/server: not found", "bash: server: command not found".
+constexpr std::string_view kShellSuffix = "sh:";
+constexpr std::string_view kNotFoundSuffix = ": not found";
+constexpr std::string_view kCommandNotFoundSuffix = ": command not found";
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -75,13 +85,106 @@ void ParseCompilerError(const std::string& text, std::size_t marker, const Outpu
     record.errorFile = PlatformSeparators(record.errorFile, context.rules);
 }
 
+bool IsDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "PATH [LINE:COL]" or "PATH [LINE]", "PATH:LINE:COL" or "PATH:LINE": the file and the
+// line; false when the location has no line number or no file.
+bool ParseMessageLocation(std::string_view location, std::string& file, std::string& line) {
+    location = core::TrimBlanks(location);
+    if (!location.empty() && location.back() == ']') {
+        const std::size_t open = location.rfind('[');
+        if (open == std::string_view::npos) return false;
+        const std::string_view inside = location.substr(open + 1, location.size() - open - 2);
+        const std::string_view number = inside.substr(0, inside.find(':'));
+        if (!IsDigits(number)) return false;
+        file = std::string(core::TrimBlanks(location.substr(0, open)));
+        line = std::string(number);
+        return !file.empty();
+    }
+    std::size_t colon = location.rfind(':');
+    if (colon == std::string_view::npos || !IsDigits(location.substr(colon + 1))) return false;
+    std::string_view number = location.substr(colon + 1);
+    // A column after the line: both are numbers.
+    const std::size_t before = colon == 0 ? std::string_view::npos : location.rfind(':', colon - 1);
+    if (before != std::string_view::npos && IsDigits(location.substr(before + 1, colon - before - 1))) {
+        number = location.substr(before + 1, colon - before - 1);
+        colon = before;
+    }
+    file = std::string(core::TrimBlanks(location.substr(0, colon)));
+    line = std::string(number);
+    return !file.empty();
+}
+
+// A new-style compiler's "LOCATION: error: MESSAGE" or "LOCATION: warning: MESSAGE"
+// (letter case ignored). The file may hold blanks and colons: the first severity word
+// after a location that reads as one is taken.
+struct LocatedMessage {
+    bool found = false;
+    bool warning = false;
+    std::string file;
+    std::string line;
+    std::string message;
+};
+
+LocatedMessage FindLocatedMessage(const std::string& text) {
+    constexpr std::string_view kSeverities[] = {": error:", ": warning:"};
+    LocatedMessage located;
+    for (std::size_t colon = text.find(':'); colon != std::string::npos; colon = text.find(':', colon + 1)) {
+        for (std::string_view severity : kSeverities) {
+            if (!core::EqualsNoCase(std::string_view(text).substr(colon, severity.size()), severity))
+                continue;
+            if (!ParseMessageLocation(std::string_view(text).substr(0, colon), located.file, located.line))
+                continue;
+            located.found = true;
+            located.warning = severity == kSeverities[1];
+            located.message =
+                std::string(core::TrimBlanks(std::string_view(text).substr(colon + severity.size())));
+            return located;
+        }
+    }
+    return {};
+}
+
+bool IsShellNotFoundLine(const std::string& text) {
+    const std::size_t firstBlank = text.find(' ');
+    if (firstBlank == std::string::npos) return false;
+    const std::string_view firstWord = std::string_view(text).substr(0, firstBlank);
+    return firstWord.size() >= kShellSuffix.size() &&
+           firstWord.substr(firstWord.size() - kShellSuffix.size()) == kShellSuffix &&
+           (EndsWithNoCase(text, kNotFoundSuffix) || EndsWithNoCase(text, kCommandNotFoundSuffix));
+}
+
+// "Running: anything" (the older form), or "Running " and the program's absolute path.
+bool IsProgramRunningLine(const std::string& text, const core::PlatformRules& rules) {
+    if (StartsWithNoCase(text, kRunningColon)) return true;
+    if (!StartsWithNoCase(text, kRunning)) return false;
+    return core::IsAbsolutePath(core::TrimBlanks(std::string_view(text).substr(kRunning.size())), rules);
+}
+
+// The message of "Monkey Runtime Error : MESSAGE" (one word before the marker), or "".
+std::string RuntimeErrorOf(const std::string& text) {
+    const std::size_t marker = text.find(kRuntimeErrorMarker);
+    if (marker == std::string::npos || marker == 0 || text.find(' ') < marker) return "";
+    return std::string(core::TrimBlanks(std::string_view(text).substr(marker + kRuntimeErrorMarker.size())));
+}
+
 void RecognizeFirstError(const std::string& text, const OutputContext& context, OutputLineRecord& record) {
     std::size_t marker = text.find(kErrorMarker);
     if (marker != std::string::npos) {
         ParseCompilerError(text, marker, context, record);
         return;
     }
-    if (context.newStyle) return;
+    if (context.newStyle) {
+        LocatedMessage located = FindLocatedMessage(text);
+        if (!located.found || located.warning) return;
+        record.failure = FailureReason::CompilerError;
+        record.errorFile = PlatformSeparators(located.file, context.rules);
+        record.errorLine = std::move(located.line);
+        record.errorMessage = std::move(located.message);
+        return;
+    }
     if (StartsWithNoCase(text, "TRANS FAILED: "))
         record.failure = FailureReason::TransFailed;
     else if (StartsWithNoCase(text, "Build FAILED."))
@@ -120,6 +223,7 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
         record.kind = OutputLineKind::DebugStop;
         record.failure = FailureReason::DebugStop;
         record.style = kOutputStyleError;
+        record.errorMessage = context.runtimeError;
         record.errorFile = PlatformSeparators(inner.substr(0, open), context.rules);
         if (open != std::string::npos) {
             std::size_t close = inner.find('>', open);
@@ -132,8 +236,12 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
         record.kind = OutputLineKind::ReturnCodeStop;
         record.failure = FailureReason::DebugStop;
         record.style = kOutputStyleError;
+        record.errorMessage = context.runtimeError;
         return record;
     }
+    // The program reports its run-time error before the debug stop that ends it, in
+    // either view.
+    record.runtimeError = RuntimeErrorOf(text);
     if (context.programRunning) {
         record.kind = OutputLineKind::ProgramOutput;
         return record;
@@ -144,21 +252,34 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
         record.style = kOutputStyleError;
     else if (ContainsNoCase(text, " warning"))
         record.style = kOutputStyleWarning;
+    if (context.newStyle) {
+        // The severity a located message names decides, whatever its path holds.
+        if (const LocatedMessage located = FindLocatedMessage(text); located.found)
+            record.style = located.warning ? kOutputStyleWarning : kOutputStyleError;
+    }
 
     if (!context.launching) {
         record.buildSucceeded = ContainsNoCase(text, "Build succeeded");
     } else if (!context.errorKept) {
         record.programStarts =
-            context.newStyle ? StartsWithNoCase(text, "Running: ")
+            context.newStyle ? IsProgramRunningLine(text, context.rules)
                              : StartsWithNoCase(text, "Time Elapsed ") || text == "** BUILD SUCCEEDED **";
     }
-    if (!context.errorKept) RecognizeFirstError(text, context, record);
+    if (context.errorKept) return record;
+    RecognizeFirstError(text, context, record);
+    // What a launch was to run is missing: the launch failed, whatever the exit code.
+    if (record.failure == FailureReason::None && context.launching && IsShellNotFoundLine(text)) {
+        record.failure = FailureReason::ShellNotFound;
+        record.style = kOutputStyleError;
+        record.errorMessage = text;
+    }
     return record;
 }
 
 void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record) {
     if (record.programStarts) context.programRunning = true;
     if (record.failure != FailureReason::None) context.errorKept = true;
+    if (!record.runtimeError.empty()) context.runtimeError = record.runtimeError;
 }
 
 FailureText FailureMessageKeys(FailureReason reason) {
@@ -173,6 +294,7 @@ FailureText FailureMessageKeys(FailureReason reason) {
             return {{"Build.NoDebugStop"}};
         case FailureReason::None:
         case FailureReason::CompilerError:
+        case FailureReason::ShellNotFound:
             break;
     }
     return {};

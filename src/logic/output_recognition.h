@@ -32,7 +32,8 @@ enum class FailureReason {
     TransFailed,    // "TRANS FAILED: "
     TargetFailed,   // "Build FAILED." (a target's tool chain)
     NoOverwrite,    // linker error LNK1168
-    DebugStop       // a debug stop or the 65280 return code
+    DebugStop,      // a debug stop or the 65280 return code
+    ShellNotFound   // a launch's shell could not find what it was to run
 };
 
 struct OutputContext {
@@ -41,6 +42,7 @@ struct OutputContext {
     bool launching = false;       // build and launch (else a plain build)
     bool programRunning = false;  // the built program's output has started
     bool errorKept = false;       // a first error is already kept
+    std::string runtimeError;     // the last run-time error the program reported
     std::string buildFile;
     core::PlatformRules rules = core::CurrentPlatformRules();
 };
@@ -52,9 +54,12 @@ struct OutputLineRecord {
     bool buildSucceeded = false;  // "Build succeeded" during a plain build
     bool programStarts = false;   // output from the next line on is the program's
     FailureReason failure = FailureReason::None;
-    std::string errorFile;     // with the platform's separators
-    std::string errorLine;     // as text, "" when unknown
-    std::string errorMessage;  // CompilerError: the compiler's message
+    std::string errorFile;  // with the platform's separators
+    std::string errorLine;  // as text, "" when unknown
+    // CompilerError: the compiler's message; ShellNotFound: the shell's line; DebugStop:
+    // the run-time error reported before the stop ("" when none was).
+    std::string errorMessage;
+    std::string runtimeError;  // the run-time error this line reports, "" when none
 };
 
 // Removes BEL characters and ESC ... "m" colour sequences (an ESC without a later "m"
@@ -62,12 +67,12 @@ struct OutputLineRecord {
 std::string StripEscapeSequences(const std::string& line);
 OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& context);
 // What a record changes for the lines after it: the program's output starts, a first
-// error is kept.
+// error is kept, a run-time error is remembered for the debug stop that follows it.
 void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record);
 
 // The translation keys of a failure's message, in order, with the line feeds that join
-// them ("\n\n" after the first key, "\n" between the rest); CompilerError has none (its
-// message is the compiler's text).
+// them ("\n\n" after the first key, "\n" between the rest); CompilerError and
+// ShellNotFound have none (their message is the line's own text).
 struct FailureText {
     std::vector<std::string> keys;
 };

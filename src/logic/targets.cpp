@@ -1,5 +1,6 @@
 #include "logic/targets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -77,7 +78,8 @@ namespace {
 TargetState FreshTargetState() {
     TargetState fresh;
     for (const auto& row : kBuiltinTargets)
-        fresh.table.push_back({"", NormaliseAcceptedIds(row.acceptedIds), row.displayName, row.imageId, 0});
+        fresh.table.push_back(
+            {"", NormaliseAcceptedIds(row.acceptedIds), row.displayName, row.imageId, 0, ""});
     return fresh;
 }
 
@@ -106,7 +108,10 @@ void ResetTargets() {
         return;
     }
     state.table.resize(kBuiltinTargetCount);
-    for (auto& row : state.table) row.flags &= ~kTargetAvailable;
+    for (auto& row : state.table) {
+        row.flags &= ~kTargetAvailable;
+        row.buildFolder.clear();
+    }
     state.availableCount = 0;
 }
 
@@ -123,7 +128,7 @@ int RegisterTarget(const std::string& id) {
     auto& state = Targets();
     int row = FindTargetById(id);
     if (row < 0) {
-        state.table.push_back({id, "," + core::ToLowerText(id) + ",", id, 0, kTargetAvailable});
+        state.table.push_back({id, "," + core::ToLowerText(id) + ",", id, 0, kTargetAvailable, ""});
         row = static_cast<int>(state.table.size()) - 1;
         state.availableCount++;
     } else if (!(state.table[row].flags & kTargetAvailable)) {
@@ -155,6 +160,49 @@ std::string TargetFolderName(int row) {
     return ids.substr(start, ids.find(',', start) - start);
 }
 
+std::string TargetBuildFolderName(int row) {
+    const auto& table = Targets().table;
+    if (row >= 0 && row < static_cast<int>(table.size()) && !table[row].buildFolder.empty())
+        return table[row].buildFolder;
+    return TargetFolderName(row);
+}
+
+std::string ParseInstalledTargetName(const std::string& targetFileText) {
+    constexpr std::string_view kKey = "TARGET_NAME";
+    for (const std::string& raw : core::SplitText(targetFileText, '\n')) {
+        std::string_view line = core::TrimBlanks(raw);
+        if (!line.empty() && line.back() == '\r') line = core::TrimBlanks(line.substr(0, line.size() - 1));
+        if (!line.empty() && line.front() == '#') line.remove_prefix(1);
+        if (line.size() < kKey.size() || !core::EqualsNoCase(line.substr(0, kKey.size()), kKey)) continue;
+        std::string_view rest = core::TrimBlanks(line.substr(kKey.size()));
+        if (rest.empty() || rest.front() != '=') continue;
+        std::string_view value = core::TrimBlanks(rest.substr(1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        return std::string(value);
+    }
+    return "";
+}
+
+bool IsInstalledTargetNamed(const std::string& installedName, const std::string& reportedId) {
+    if (installedName.empty() || installedName.size() != reportedId.size()) return false;
+    std::string name = installedName;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return core::EqualsNoCase(name, reportedId);
+}
+
+void ApplyInstalledTargets(const std::vector<InstalledTarget>& installed) {
+    for (TargetEntry& row : Targets().table) {
+        if (!(row.flags & kTargetAvailable) || row.reportedName.empty()) continue;
+        for (const InstalledTarget& target : installed) {
+            if (!target.folder.empty() && IsInstalledTargetNamed(target.name, row.reportedName)) {
+                row.buildFolder = target.folder;
+                break;
+            }
+        }
+    }
+}
+
 void RememberTargetSetting(const std::string& id) {
     auto& state = Targets();
     state.rememberedTargetId = id;
@@ -162,20 +210,57 @@ void RememberTargetSetting(const std::string& id) {
     state.rememberedTarget = row >= 0 ? row : kTargetHtml5;
 }
 
+namespace {
+
+// Where the list of targets starts in a lower-cased usage text, or npos. A compiler of
+// the app-type generation also says "target, one of:" on its -apptype= line (the web
+// target's kinds), so the -target= option's own line is taken first; without one, the
+// last such phrase.
+std::size_t FindTargetListStart(const std::string& text) {
+    constexpr std::string_view kOption = "-target=";
+    constexpr std::string_view kOneOf = "one of:";
+    for (std::size_t lineStart = 0; lineStart < text.size();) {
+        std::size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        const std::string_view line =
+            core::TrimBlanks(std::string_view(text).substr(lineStart, lineEnd - lineStart));
+        if (line.substr(0, kOption.size()) == kOption) {
+            const std::size_t offset = static_cast<std::size_t>(line.data() - text.data());
+            std::size_t at = line.find(kNewStyleListMarker);
+            std::size_t size = std::string_view(kNewStyleListMarker).size();
+            if (at == std::string_view::npos) {
+                at = line.find(kOneOf);
+                size = kOneOf.size();
+            }
+            if (at != std::string_view::npos) return offset + at + size;
+        }
+        lineStart = lineEnd + 1;
+    }
+    const std::size_t last = text.rfind(kNewStyleListMarker);
+    return last == std::string::npos ? last : last + std::string_view(kNewStyleListMarker).size();
+}
+
+// A target id is one plain word: a piece holding a blank or a line break is the text
+// around the list, not a target.
+bool IsPlainTargetId(std::string_view id) {
+    return !id.empty() && id.find_first_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
 NewStyleTargetReport ParseNewStyleTargets(const std::string& usageText) {
     NewStyleTargetReport report;
     std::string text = core::ToLowerText(usageText);
     report.isWake = text.rfind("wake ", 0) == 0 || text.find("\nwake ") != std::string::npos;
-    std::size_t marker = text.find(kNewStyleListMarker);
-    if (marker == std::string::npos) return report;
+    const std::size_t from = FindTargetListStart(text);
+    if (from == std::string::npos) return report;
     report.listsTargets = true;
-    std::size_t from = marker + std::string(kNewStyleListMarker).size();
     std::size_t stop = text.find('.', from);
     std::string list(
         core::TrimBlanks(text.substr(from, stop == std::string::npos ? std::string::npos : stop - from)));
     for (const auto& piece : core::SplitText(list, ',')) {
         std::string id(core::TrimBlanks(piece));
-        if (!id.empty()) report.ids.push_back(id);
+        if (IsPlainTargetId(id)) report.ids.push_back(id);
     }
     return report;
 }
@@ -264,6 +349,7 @@ int ChooseTargetAfterRefresh(const std::vector<int>& offeredRows, int previous) 
     if (offered(previous)) return previous;
     if (offered(kTargetGlfw)) return kTargetGlfw;
     if (offered(kTargetGlfw3)) return kTargetGlfw3;
+    if (offered(kTargetDesktop)) return kTargetDesktop;
     return offeredRows.front();
 }
 

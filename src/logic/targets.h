@@ -21,6 +21,9 @@ struct TargetEntry {
     std::string displayName;
     int imageId = 0;  // 0: no image
     std::uint32_t flags = 0;
+    // Its sub-folder in a build folder as the installation names it; "" until an
+    // installation's target folders were read (then the first accepted id is used).
+    std::string buildFolder;
 };
 
 struct BuiltinTarget {
@@ -72,8 +75,28 @@ int FindTargetById(const std::string& id);
 int RegisterTarget(const std::string& id);
 // The rows offered, in table order.
 std::vector<int> AvailableTargetRows();
-// The first accepted id of a row (the name of its sub-folder in a build folder).
+// The first accepted id of a row (the name of its sub-folder in a build folder unless
+// the installation names another).
 std::string TargetFolderName(int row);
+// The row's sub-folder in a build folder: the folder of the installation's target that
+// it was reported as, else its first accepted id.
+std::string TargetBuildFolderName(int row);
+
+// A target folder of an old-style installation ("targets/<folder>/TARGET.MONKEY") and
+// the target name its file gives.
+struct InstalledTarget {
+    std::string folder;
+    std::string name;
+};
+// The target name a TARGET.MONKEY text gives on its TARGET_NAME line (with or without
+// the leading "#", the value with or without double quotes); "" when it has none.
+std::string ParseInstalledTargetName(const std::string& targetFileText);
+// Whether an installed target's name is the id the compiler reported: letter case
+// ignored, a blank of the name being reported as "_".
+bool IsInstalledTargetNamed(const std::string& installedName, const std::string& reportedId);
+// Gives every reported row the folder of the installed target of its reported name;
+// rows without one keep their first accepted id.
+void ApplyInstalledTargets(const std::vector<InstalledTarget>& installed);
 
 // Settings: remembers the stored target id (RememberedTarget is its row, else HTML5).
 void RememberTargetSetting(const std::string& id);
@@ -106,7 +129,8 @@ int ApplyNewStyleTargets(const NewStyleTargetReport& report);
 void ApplyOldStyleTargets(const OldStyleTargetReport& report);
 
 // The table row to select after a refresh: `previous` when offered, else GLFW, else
-// GLFW3, else the first offered row; -1 when nothing is offered.
+// GLFW3, else Desktop (a new-style compiler's own default), else the first offered row;
+// -1 when nothing is offered.
 int ChooseTargetAfterRefresh(const std::vector<int>& offeredRows, int previous);
 // The box row after stepping from `currentRow` by direction (+1 / -1), wrapping; -1 when
 // there are no rows.

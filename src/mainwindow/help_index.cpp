@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/text_file.h"
+#include "logic/installation_files.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
 
@@ -48,7 +49,7 @@ void TakeDocsFolder(HelpState& state, const HelpCompiler& compiler, std::string 
 
 std::string FindHelpDocsFolder(const std::string& compilerPath, bool newStyle,
                                const core::PlatformRules& rules) {
-    const std::string installation = core::GetParentFolder(core::PathFolder(compilerPath, rules), rules);
+    const std::string installation = compile::InstallationRootOf(compilerPath, rules);
     std::string docs = FindSubfolder(installation, kDocsFolderName, rules);
     if (!newStyle) docs = FindSubfolder(docs, kOldStyleDocsSubfolder, rules);
     return docs;
@@ -93,11 +94,9 @@ HelpIndexUpdate BuildHelpIndex(HelpState& state, const HelpCompiler& compiler,
             update.navigateToStart = true;
         }
     }
-    if (state.index.empty()) {
-        // The not-found page replaces the start page the view was sent to.
-        update.showNotFound = true;
-        update.navigateToStart = false;
-    }
+    // Documentation with a home page but no index (a new-style installation's) is
+    // shown all the same; the not-found page is for a try that found no documentation.
+    if (state.index.empty() && !update.navigateToStart) update.showNotFound = true;
     return update;
 }
 

@@ -71,8 +71,8 @@ struct HelpIndexUpdate {
 // Afterwards: a compiler of another style (or Cerberus flag) only moves the help to its
 // documentation folder when that one has a start page; the index stays. Another
 // installation of the same style brings its own documentation: when its folder has a
-// start page, the index and the words are read from it instead. The not-found
-// page is asked for whenever the index is empty after a try.
+// start page, the index and the words are read from it instead. The not-found page is
+// asked for when the index is empty after a try that found no start page.
 HelpIndexUpdate BuildHelpIndex(HelpState& state, const HelpCompiler& compiler,
                                const core::PlatformRules& rules = core::CurrentPlatformRules());
 

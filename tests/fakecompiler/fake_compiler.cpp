@@ -45,6 +45,27 @@ constexpr int kLargeBurstUnits = 20000;
 constexpr int kProgramLines = 40;
 constexpr int kFilePollMs = 10;
 
+// What wake 1.1.0 prints without arguments (the lines that matter, as it prints them).
+constexpr const char* kWakeUsage =
+    "wake 1.1.0\n"
+    "Usage: wake app|mods|docs [options] source\n"
+    "  -apptype=        App type to make, one of: gui, console. (Defaults: gui). For web target, one of: "
+    "wasm, asmjs, wasm+asmjs (Defaults: wasm)\n"
+    "  -icon=           App icon. (macos/ios: .icns file, windows: .ico file)\n"
+    "  -target=         Build target, one of: windows, macos, linux, raspbian, emscripten, android, ios, "
+    "desktop. Desktop is an alias for current host. (Defaults: desktop).\n"
+    "  -config=         Build config, one of: all, debug, release. (Defaults: 'all' for modules else "
+    "'debug').\n";
+// Modes of a wake 1.1 installation: the usage and version above; a build that succeeds
+// and runs the program, or reports its error in wake's form ("[LINE:COL]") or in the
+// newer sources' form (":LINE:COL").
+constexpr const char* kWakeModePrefix = "wake-1.1";
+// Modes of a Monkey V1.87 installation that lists the C++ tool target: "cpptool:<folder>"
+// runs the program it builds from <folder> below the build file's; "cpptool-crash:<folder>"
+// runs one that ends with a run-time error and the debug stop.
+constexpr const char* kCppToolMode = "cpptool:";
+constexpr const char* kCppToolCrashMode = "cpptool-crash:";
+
 std::string ExecutableFolder() {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -147,8 +168,14 @@ std::string BuildFile(const std::vector<std::string>& args) {
     return "";
 }
 
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
 int PrintVersion(const std::string& name, const std::string& mode) {
-    if (name.rfind("wake", 0) == 0) {
+    if (name.rfind("wake", 0) == 0 && StartsWith(mode, kWakeModePrefix)) {
+        Out("wake 1.1.0\n");
+    } else if (name.rfind("wake", 0) == 0) {
         Out("Wonkey compiler\nwake 2021.04 (linux)\n");
     } else if (mode == "monkey2-old") {
         Out("Monkey2 compiler V1.1.05\n");
@@ -159,6 +186,10 @@ int PrintVersion(const std::string& name, const std::string& mode) {
 }
 
 int PrintUsage(const std::string& name, const std::string& mode) {
+    if (name.rfind("wake", 0) == 0 && StartsWith(mode, kWakeModePrefix)) {
+        Out(kWakeUsage);
+        return 0;
+    }
     if (name.rfind("wake", 0) == 0) {
         Out("Wonkey build tool\nwake 2021.04\nUsage: wake app|mods|docs [options]\n");
         Out("  -target=   target, one of: desktop, emscripten, wasm, windows.\n");
@@ -173,7 +204,9 @@ int PrintUsage(const std::string& name, const std::string& mode) {
         }
         return 0;
     }
-    if (mode == "cerberus") {
+    if (StartsWith(mode, kCppToolMode) || StartsWith(mode, kCppToolCrashMode)) {
+        Out("TRANS monkey compiler V1.87a\nValid targets: Android_Game C++_Tool Desktop_Game Html5_Game\n");
+    } else if (mode == "cerberus") {
         Out("TRANS cerberus compiler V2018-08-09\nValid targets: glfw html5 android\n");
     } else if (mode == "no-targets") {
         Out("TRANS monkey compiler V1.86\n");
@@ -200,8 +233,10 @@ int RunGrandchild() {
 
 // Like a compiler that runs the program it built from the target's build folder: the
 // executable (a copy of this one, mode "game") goes to <build file's folder>/<folder>/.
-// It is started only once the file "go-launch" beside the compiler exists.
-int LaunchFromBuildFolder(const std::string& file, const std::string& folder) {
+// It is started only once the file "go-launch" beside the compiler exists. The program
+// runs in `programMode` and is given the build file.
+int LaunchFromBuildFolder(const std::string& file, const std::string& folder,
+                          const std::string& programMode = "game") {
     Out("TRANS monkey compiler V1.86\nParsing...\nSemanting...\nTranslating...\nBuilding...\n");
     WaitForFile(ExecutableFolder() + "/go-launch");
     const std::string target = FolderOf(file) + "/" + folder;
@@ -211,10 +246,10 @@ int LaunchFromBuildFolder(const std::string& file, const std::string& folder) {
     std::filesystem::copy_file("/proc/self/exe", program, std::filesystem::copy_options::overwrite_existing,
                                error);
     if (error) return 1;
-    std::ofstream(target + "/fake_mode") << "game\n";
+    std::ofstream(target + "/fake_mode") << programMode << "\n";
     pid_t child = fork();
     if (child == 0) {
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -272,6 +307,27 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         return 0;
     }
     if (mode.rfind("program-in:", 0) == 0 && launch) return LaunchFromBuildFolder(file, mode.substr(11));
+    if (StartsWith(mode, kCppToolMode) && launch)
+        return LaunchFromBuildFolder(file, mode.substr(std::strlen(kCppToolMode)));
+    if (StartsWith(mode, kCppToolCrashMode) && launch)
+        return LaunchFromBuildFolder(file, mode.substr(std::strlen(kCppToolCrashMode)), "game-crash");
+    if (mode == "wake-1.1-error") {
+        Out("Parsing...\nSemanting...\n" + file +
+            " [4:1]: error: in semanting: Identifier 'UndefinedThing' Not found\n");
+        return 1;
+    }
+    if (mode == "wake-1.1-error-colon") {
+        Out("Parsing...\n" + file + ":4:1: error: in semanting: Identifier 'UndefinedThing' Not found\n");
+        return 1;
+    }
+    if (mode == "wake-1.1" && name.rfind("wake", 0) == 0) {
+        // The program goes to <name>.products/<host>/<name>; wake names it, then runs it.
+        const std::string stem = BaseName(file.c_str()).substr(0, BaseName(file.c_str()).rfind('.'));
+        const std::string program = FolderOf(file) + "/" + stem + ".products/linux/" + stem;
+        Out("Parsing...\nSemanting...\nTranslating...\nCompiling...\nApplication built: " + program + "\n");
+        if (launch) Out("Running " + program + "\nHello from the program\nan error: of its own\n");
+        return 0;
+    }
     if (mode == "runtime-error" && launch) {
         // A program built in debug mode: its error and call stack on standard output,
         // flushed, then the debug-stop marker on standard error; then it waits, stopped.
@@ -304,6 +360,18 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         }
         return 0;
     }
+    if (mode == "server-missing" && launch) {
+        // An HTML5 launch whose server is not there: the shell says so, the compiler
+        // still ends with 0.
+        Out("TRANS monkey compiler V1.86\nParsing...\nSemanting...\nTranslating...\nBuilding...\n");
+        Err("sh: 1: " + ExecutableFolder() + "/mserver_linux: not found\n");
+        return 0;
+    }
+    if (mode.rfind("launch-exit:", 0) == 0 && launch) {
+        // The program ran, then the launcher ended with an error.
+        Out("TRANS monkey compiler V1.86\nBuilding...\nTime Elapsed 00:00:01\nHello from the program\n");
+        return std::atoi(mode.c_str() + 12);
+    }
     if (mode == "debugstop") {
         Out("Running: main\n{{~~" + file + "<5>~~}}\n");
         return 0;
@@ -323,8 +391,9 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
     return 0;
 }
 
-// Output shapes for the capture tests.
-int RunShape(const std::string& mode) {
+// Output shapes for the capture tests; `file` is the first argument (a launched
+// program's build file).
+int RunShape(const std::string& mode, const std::string& file) {
     if (mode == "long-line") {
         Out(std::string(kLongLineBytes, 'x') + "\nafter\n");
     } else if (mode == "crlf") {
@@ -345,6 +414,12 @@ int RunShape(const std::string& mode) {
         // The launched program: prints once the test saw that it runs.
         WaitForFile(ExecutableFolder() + "/go-print");
         Out("Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
+    } else if (mode == "game-crash") {
+        // The launched program's run-time error in a debug build, then the debug stop.
+        WaitForFile(ExecutableFolder() + "/go-print");
+        Out("Hello from the program\nMonkey Runtime Error : Array index out of range\n\nCall stack:\n");
+        Err("{{~~" + file + "<5>~~}}\n");
+        sleep(kHangSeconds);
     } else if (mode == "endless-flood") {
         // Writes until it is stopped, however fast its lines are taken.
         const std::string line = std::string(100, 'e') + "\n";
@@ -390,7 +465,7 @@ int main(int argc, char** argv) {
     WriteLog(folder, name, argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
 
-    int shaped = RunShape(mode);
+    int shaped = RunShape(mode, args.empty() ? std::string() : args.front());
     if (shaped >= 0) return shaped;
     if (mode == "echo-args") {
         for (const auto& a : args) Out("arg:" + a + "\n");

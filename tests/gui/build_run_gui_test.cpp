@@ -335,10 +335,38 @@ TEST_F(BuildRunTest, ARunTimeErrorShowsItsMessageBeforeTheDebugStopEndsTheLaunch
     EXPECT_EQ(log.substr(log.size() - expected.size()), expected) << log;
     const auto shown = tk::TakeShownDialogs();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("Error on Line 5 of 'main.monkey'"), std::string::npos) << shown[0].text;
+    // The error itself, at its place.
+    EXPECT_EQ(shown[0].text, "Error on Line 5 of 'main.monkey'\n --> Array index out of range");
     EXPECT_EQ(CaretLine(main), 4);
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
     EXPECT_FALSE(IsProcessAlive(pid));  // the stopped program was ended
+}
+
+// A launch is done only when nothing went wrong: a shell that could not find what it was
+// to run, or a launcher that ended with an error, is an error whatever came before.
+TEST_F(BuildRunTest, ALaunchThatFailedIsReportedAsAnError) {
+    REQUIRE_FAKE_COMPILER();
+    const struct {
+        const char* mode;
+        std::string message;
+        bool programRan;
+    } cases[] = {
+        {"server-missing", "Error:\n --> sh: 1: " + Path("MonkeyX/bin") + "/mserver_linux: not found", false},
+        {"launch-exit:3", "Error:\n --> Launch failed (exit code 3).", true},
+    };
+    OpenBuildFile("main.monkey", kSource);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        UseOldStyle(c.mode);
+        tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
+        ASSERT_EQ(compile::StartBuild(true), 1);
+        ASSERT_TRUE(WaitForJobEnd());
+        EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
+        const auto shown = tk::TakeShownDialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, c.message);
+        EXPECT_EQ(ViewText(mainwindow::kProgramOutput), c.programRan ? "Hello from the program\n" : "");
+    }
 }
 
 // make echoes a link command on standard output and the linker complains on standard

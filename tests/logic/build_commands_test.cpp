@@ -104,6 +104,25 @@ TEST(BuildFolders, BesideTheDocumentAndOutOfBuildFolders) {
         EXPECT_EQ(compile::GetBuildFolder(c.path, c.versioned, c.version, c.rules), c.expected) << c.path;
 }
 
+TEST(BuildFolders, NewStyleProgramsGoToTheProductsFolder) {
+    EXPECT_EQ(compile::GetProductsFolder("/home/u/proj/hello.wx", core::kLinuxRules),
+              "/home/u/proj/hello.products/");
+    EXPECT_EQ(compile::GetProductsFolder("C:\\My Proj\\hello.monkey2", core::kWindowsRules),
+              "C:\\My Proj\\hello.products\\");
+    EXPECT_EQ(compile::GetProductsFolder("", core::kLinuxRules), "");
+}
+
+// A target's build folder as its installation names it (C++_Tool builds in cpptool).
+TEST(BuildFolders, TheInstallationsTargetFolderNamesTheSubFolder) {
+    compile::ResetTargetState();
+    compile::Targets().compilerVersionNumber = 187;
+    compile::RegisterTarget("C++_Tool");
+    compile::ApplyInstalledTargets({{"cpptool", "C++ Tool"}});
+    EXPECT_EQ(compile::GetTargetBuildFolder("/p/main.monkey", 11, "Monkey V87a", core::kLinuxRules),
+              "/p/main.buildv87a/cpptool/");
+    compile::ResetTargetState();
+}
+
 TEST(BuildFolders, TargetSubFolderNeedsAvailableTargets) {
     compile::ResetTargetState();
     const std::string doc = "/home/u/proj/game.build/html5/main.monkey";

@@ -117,6 +117,50 @@ TEST(BuildOutput, EachLineGivesItsRecord) {
          OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
         {"succeeded in any case", New, Building, false, false, "=== BUILD SUCCEEDED ===",
          OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", true, false},
+        // What wake 1.1.0 prints, and the newer wake sources' form.
+        {"wake error with line and column", Wake, Building, false, false,
+         "/home/u/proj/broken.wx [4:1]: error: in semanting: Identifier 'UndefinedThing' Not found",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/proj/broken.wx", "4",
+         "in semanting: Identifier 'UndefinedThing' Not found", false, false},
+        {"newer wake error", Wake, Building, false, false,
+         "/home/u/proj/broken.wx:4:1: error: in semanting: Identifier 'UndefinedThing' Not found",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/home/u/proj/broken.wx", "4",
+         "in semanting: Identifier 'UndefinedThing' Not found", false, false},
+        {"blanks and colons in folder names", New, Building, false, false,
+         "/home/u/my proj:v2/a b.wx:12:3: ERROR: Bad: thing", OutputLineKind::BuildLog, E,
+         FailureReason::CompilerError, "/home/u/my proj:v2/a b.wx", "12", "Bad: thing", false, false},
+        {"line without column", New, Building, false, false, "/p/x y/a.wx [7]: Error: Oops",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/p/x y/a.wx", "7", "Oops", false, false},
+        {"only a line number", New, Building, false, false, "/p/a.wx:9: error: late",
+         OutputLineKind::BuildLog, E, FailureReason::CompilerError, "/p/a.wx", "9", "late", false, false},
+        {"wake warning", Wake, Building, false, false, "/p/a.wx [3:5]: warning: unused",
+         OutputLineKind::BuildLog, W, FailureReason::None, "", "", "", false, false},
+        {"warning styled by its severity, not its path", New, Building, false, false,
+         "/p/my error files/a.wx:3:5: Warning: unused", OutputLineKind::BuildLog, W, FailureReason::None, "",
+         "", "", false, false},
+        {"no location before the severity", Wake, Building, false, false,
+         "wake: fatal error: Invalid value for 'target' option: 'wasm'", OutputLineKind::BuildLog, E,
+         FailureReason::None, "", "", "", false, false},
+        {"located forms are new-style only", Old, Building, false, false, "/p/main.cpp:4:1: error: x",
+         OutputLineKind::BuildLog, E, FailureReason::None, "", "", "", false, false},
+        {"wake runs the program", Wake, Launching, false, false,
+         "Running /home/u/proj/hello.products/linux/hello", OutputLineKind::BuildLog, D, FailureReason::None,
+         "", "", "", false, true},
+        {"running without a path", Wake, Launching, false, false, "Running make...", OutputLineKind::BuildLog,
+         D, FailureReason::None, "", "", "", false, false},
+        {"running is a launch's", Wake, Building, false, false, "Running /p/hello", OutputLineKind::BuildLog,
+         D, FailureReason::None, "", "", "", false, false},
+        {"the launcher's shell misses its server", Old, Launching, false, false,
+         "sh: 1: /opt/monkey/bin/mserver_linux: not found", OutputLineKind::BuildLog, E,
+         FailureReason::ShellNotFound, "", "", "sh: 1: /opt/monkey/bin/mserver_linux: not found", false,
+         false},
+        {"bash misses a command", New, Launching, false, false, "bash: mserver: command not found",
+         OutputLineKind::BuildLog, E, FailureReason::ShellNotFound, "", "",
+         "bash: mserver: command not found", false, false},
+        {"a program's own not found line", Old, Launching, true, false, "sh: 1: x: not found",
+         OutputLineKind::ProgramOutput, D, FailureReason::None, "", "", "", false, false},
+        {"not found without a shell", Old, Launching, false, false, "file: not found",
+         OutputLineKind::BuildLog, D, FailureReason::None, "", "", "", false, false},
         {"succeeded with a non-ASCII neighbour", New, Building, false, false,
          "\xC3\xA9"
          "Build Succeeded\xC3\xA9",
@@ -193,8 +237,16 @@ TEST(BuildOutput, EachLineAdvancesTheContextOfTheNext) {
     EXPECT_EQ(records[2].kind, OutputLineKind::ProgramOutput);
     EXPECT_EQ(records[2].failure, FailureReason::None);
     EXPECT_FALSE(context.errorKept);
+    feed("Monkey Runtime Error : Array index out of range");
+    EXPECT_EQ(records[3].kind, OutputLineKind::ProgramOutput);
+    EXPECT_EQ(records[3].runtimeError, "Array index out of range");
+    feed("Call stack: no Runtime Error : here");  // more than one word before it
+    EXPECT_EQ(records[4].runtimeError, "");
     feed("{{~~/p/m.monkey<3>~~}}");
-    EXPECT_EQ(records[3].kind, OutputLineKind::DebugStop);
+    EXPECT_EQ(records[5].kind, OutputLineKind::DebugStop);
+    // The stop carries the run-time error reported before it.
+    EXPECT_EQ(records[5].errorMessage, "Array index out of range");
+    EXPECT_EQ(records[5].errorLine, "3");
     EXPECT_TRUE(context.errorKept);
     // Once an error is kept, a later "Time Elapsed" does not start a program.
     compile::OutputContext failed;

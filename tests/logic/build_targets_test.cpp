@@ -86,6 +86,93 @@ TEST_F(BuildTargets, NewStyleUsageTexts) {
     EXPECT_EQ(compile::ApplyNewStyleTargets(compile::ParseNewStyleTargets("")), compile::kTargetDesktop);
 }
 
+// The lines of wake 1.1.0's usage text that matter, as it prints them: the -apptype=
+// line says "target, one of:" too (the web target's kinds).
+const std::string kWakeUsage =
+    "wake 1.1.0\n"
+    "Usage: wake app|mods|docs [options] source\n"
+    "  -apptype=        App type to make, one of: gui, console. (Defaults: gui). For web target, one of: "
+    "wasm, asmjs, wasm+asmjs (Defaults: wasm)\n"
+    "  -icon=           App icon. (macos/ios: .icns file, windows: .ico file)\n"
+    "  -target=         Build target, one of: windows, macos, linux, raspbian, emscripten, android, ios, "
+    "desktop. Desktop is an alias for current host. (Defaults: desktop).\n"
+    "  -config=         Build config, one of: all, debug, release. (Defaults: 'all' for modules else "
+    "'debug').\n";
+
+TEST_F(BuildTargets, TheTargetOptionsLineGivesTheTargets) {
+    const struct {
+        const char* name;
+        std::string usage;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"wake 1.1.0",
+         kWakeUsage,
+         {"windows", "macos", "linux", "raspbian", "emscripten", "android", "ios", "desktop"}},
+        {"-target= line without the phrase",
+         "  -apptype= a, target, one of: wasm.\n  -target= one of: linux, ios.\n",
+         {"linux", "ios"}},
+        {"the last phrase without a -target= line",
+         "app type, one of: gui.\nWeb target, one of: wasm, asmjs (x)\nBuild target, one of: desktop, "
+         "wasm.\n",
+         {"desktop", "wasm"}},
+        {"a piece with a blank or line break is no target",
+         "For web target, one of: wasm, as mjs, wasm+asmjs (Defaults: wasm)\n  -icon= x.\n",
+         {"wasm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto report = compile::ParseNewStyleTargets(c.usage);
+        EXPECT_TRUE(report.listsTargets);
+        EXPECT_EQ(report.ids, c.ids);
+    }
+
+    // Offered in table order; with no remembered target the box starts on Desktop, and a
+    // stored target the compiler lists is the one taken.
+    const auto report = compile::ParseNewStyleTargets(kWakeUsage);
+    EXPECT_TRUE(report.isWake);
+    EXPECT_EQ(compile::ApplyNewStyleTargets(report), -1);
+    const std::vector<int> offered = compile::AvailableTargetRows();
+    EXPECT_EQ(offered, (std::vector<int>{0, 8, 15, 16, 17, 18, 19, 21}));
+    EXPECT_EQ(compile::ChooseTargetAfterRefresh(offered, compile::kTargetHtml5), compile::kTargetDesktop);
+    compile::RememberTargetSetting("linux");
+    EXPECT_EQ(compile::ChooseTargetAfterRefresh(offered, compile::Targets().rememberedTarget),
+              compile::kTargetLinux);
+    EXPECT_EQ(compile::Targets().table[compile::kTargetDesktop].reportedName, "desktop");
+}
+
+// Monkey V1.87 reports its targets by the names its installation's TARGET.MONKEY files
+// give; the build folder is that target's folder, not the table row's first id.
+TEST_F(BuildTargets, InstalledTargetFoldersNameTheBuildFolders) {
+    const struct {
+        const char* text;
+        const char* name;
+    } files[] = {
+        {"#TARGET_NAME=\"C++ Tool\"\n#TARGET_SYSTEM=\"cpptool\"\n", "C++ Tool"},
+        {"' a comment\r\n  #target_name = Desktop Game (Glfw3)\r\n", "Desktop Game (Glfw3)"},
+        {"TARGET_NAME=\"Html5_Game\"", "Html5_Game"},
+        {"#TARGET_NAMES=\"x\"\n#TARGET_SYSTEM=\"glfw\"\n", ""},
+        {"", ""},
+    };
+    for (const auto& f : files) EXPECT_EQ(compile::ParseInstalledTargetName(f.text), f.name) << f.text;
+    EXPECT_TRUE(compile::IsInstalledTargetNamed("C++ Tool", "C++_Tool"));
+    EXPECT_TRUE(compile::IsInstalledTargetNamed("Desktop Game (Glfw3)", "desktop_game_(glfw3)"));
+    EXPECT_FALSE(compile::IsInstalledTargetNamed("C++ Tool", "C++_Tools"));
+    EXPECT_FALSE(compile::IsInstalledTargetNamed("", ""));
+
+    compile::ApplyOldStyleTargets(compile::ParseOldStyleTargets(
+        "TRANS monkey compiler V1.87a\nValid targets: C++_Tool Desktop_Game_(Glfw3) Html5_Game\n"));
+    compile::ApplyInstalledTargets(
+        {{"cpptool", "C++ Tool"}, {"glfw3", "Desktop Game (Glfw3)"}, {"xna", "Xna Game"}});
+    EXPECT_EQ(compile::TargetBuildFolderName(11), "cpptool");  // C++_Tool
+    EXPECT_EQ(compile::TargetBuildFolderName(5), "glfw3");
+    EXPECT_EQ(compile::TargetBuildFolderName(7), "html5");  // no folder names it: the first id
+    EXPECT_EQ(compile::TargetBuildFolderName(14), "xna");   // not reported
+    EXPECT_EQ(compile::TargetFolderName(11), "stdcpp");
+    // Another compiler's refresh forgets the folders.
+    compile::ApplyOldStyleTargets(compile::ParseOldStyleTargets("Valid targets: C++_Tool\n"));
+    EXPECT_EQ(compile::TargetBuildFolderName(11), "stdcpp");
+}
+
 TEST_F(BuildTargets, OldStyleOutput) {
     auto report = compile::ParseOldStyleTargets(
         "TRANS monkey compiler V1.86\r\n\r\nValid targets: glfw html5 android\n");
@@ -120,6 +207,8 @@ TEST_F(BuildTargets, SelectionAfterRefreshAndStepping) {
     EXPECT_EQ(compile::ChooseTargetAfterRefresh({0, 5, 7}, 11), 5);
     EXPECT_EQ(compile::ChooseTargetAfterRefresh({4, 5}, -1), 4);
     EXPECT_EQ(compile::ChooseTargetAfterRefresh({0, 7}, -1), 0);
+    EXPECT_EQ(compile::ChooseTargetAfterRefresh({0, 15, 16}, -1), 15);
+    EXPECT_EQ(compile::ChooseTargetAfterRefresh({4, 15}, -1), 4);
     EXPECT_EQ(compile::StepTargetRow(2, +1, 3), 0);
     EXPECT_EQ(compile::StepTargetRow(0, -1, 3), 2);
     EXPECT_EQ(compile::StepTargetRow(1, +1, 3), 2);

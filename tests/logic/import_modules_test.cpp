@@ -49,6 +49,9 @@ class ImportModulesTest : public ::testing::Test {
         // An installation made on a system that ignores letter case.
         File("caps/bin/trans_linux");
         File("caps/Modules/std/List.monkey");
+        // A new-style installation: the compiler in bin/<platform>/, modules beside bin.
+        File("wonkey/bin/linux/wake");
+        File("wonkey/modules/std/std.wx");
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -71,6 +74,7 @@ TEST_F(ImportModulesTest, ListsTheModuleFilesOfEachModuleFolder) {
                                   "1504 mojo.graphics mojo/graphics.monkey"}));
     EXPECT_EQ(Describe(editor::ScanImportModules(Path("caps/bin/trans_linux"))),
               (std::vector<std::string>{"1500 std.List std/List.monkey"}));
+    EXPECT_EQ(editor::FindModulesFolder(Path("wonkey/bin/linux/wake")), Path("wonkey/modules/"));
     EXPECT_TRUE(editor::ScanImportModules("").empty());
     EXPECT_TRUE(editor::ScanImportModules(Path("outside/bin/trans_linux")).empty());
 }

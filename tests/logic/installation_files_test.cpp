@@ -33,6 +33,29 @@ TEST(Makedocs, BesideTheCompilerUnderThePlatformsName) {
     EXPECT_EQ(GetMakedocsPath("", core::kLinuxRules), "");
 }
 
+// The folder that holds "bin": above bin/ or above bin/<platform>/.
+TEST(InstallationRoot, TheFolderHoldingBin) {
+    const struct {
+        const char* compiler;
+        const core::PlatformRules& rules;
+        const char* root;
+    } cases[] = {
+        {"/opt/monkey/bin/transcc_linux", core::kLinuxRules, "/opt/monkey/"},
+        {"/home/u/wonkey/bin/linux/wake", core::kLinuxRules, "/home/u/wonkey/"},
+        {"/home/u/wonkey/BIN/linux/wake", core::kLinuxRules, "/home/u/wonkey/"},
+        {"/home/u/bin/monkey/bin/trans_linux", core::kLinuxRules, "/home/u/bin/monkey/"},
+        {"/home/u/wake/wake", core::kLinuxRules, "/home/u/"},  // no bin: the parent of its folder
+        {"/x/bin/bin/wake", core::kLinuxRules, "/x/bin/"},
+        {"C:\\Wonkey\\bin\\windows\\wake.exe", core::kWindowsRules, "C:\\Wonkey\\"},
+        {"C:\\Monkey\\bin\\transcc_winnt.exe", core::kWindowsRules, "C:\\Monkey\\"},
+        {"", core::kLinuxRules, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InstallationRootOf(c.compiler, c.rules), c.root) << c.compiler;
+    EXPECT_EQ(NewStyleConfigFileName(core::kLinuxRules), "env_linux.txt");
+    EXPECT_EQ(NewStyleConfigFileName(core::kWindowsRules), "env_windows.txt");
+    EXPECT_EQ(NewStyleConfigFileName(core::kMacRules), "env_macos.txt");
+}
+
 TEST(TargetConfig, FirstNameInOrderWinsExactThenIgnoringCase) {
     struct Case {
         std::vector<std::string> files;

@@ -164,6 +164,38 @@ TEST_F(BuildCompilers, FolderSearchFindsInstallationsNewestFamilyFirst) {
     EXPECT_EQ(compile::Compilers().count, 3);
 }
 
+// A new-style installation keeps its compiler in bin/<platform>/ with its configuration
+// beside it; its root (the folder holding bin) holds VERSIONS.TXT, docs and modules.
+TEST_F(BuildCompilers, APlatformCompilerFolderIsAnInstallation) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder top;
+    const std::string root = top.path + "/wonkey-1.1.0";
+    fs::create_directories(root + "/bin/linux");
+    fs::copy_file(testfixture::FakeCompilerPath(), root + "/bin/linux/wake");
+    WriteText(root + "/bin/linux/env_linux.txt", "MX2_HOME=\n");
+    // Found below the searched folder by its name, in any letter case.
+    compile::SearchCompilerFolder(top.path);
+    ASSERT_EQ(compile::Compilers().list.size(), 1u);
+    EXPECT_EQ(compile::Compilers().list[0].path, root + "/bin/linux/wake");
+    EXPECT_EQ(compile::GetInstallationRoot(root + "/bin/linux/wake"), root + "/");
+    EXPECT_EQ(compile::GetCompilerVersionsPath(root + "/bin/linux/wake"), root + "/VERSIONS.TXT");
+    EXPECT_EQ(compile::GetCompilerConfigPath(root + "/bin/linux/wake"), root + "/bin/linux/env_linux.txt");
+    // Any file of the installation chosen in the requester gives its compiler.
+    WriteText(root + "/README.md", "x");
+    EXPECT_EQ(compile::ResolveChosenCompiler(root + "/README.md"), root + "/bin/linux/wake");
+    EXPECT_EQ(compile::ResolveChosenCompiler(root + "/bin/linux/env_linux.txt"), root + "/bin/linux/wake");
+
+    // A new-style compiler without its own configuration file: the old name where that
+    // one is there, else its own name (the file it would read).
+    TempFolder mx2;
+    const std::string mx2Bin = MakeInstallation(mx2.path, {"mx2cc_linux"});
+    EXPECT_EQ(compile::GetCompilerConfigPath(mx2Bin + "mx2cc_linux"), mx2Bin + "env_linux.txt");
+    WriteText(mx2Bin + "config.linux.txt", "x");
+    EXPECT_EQ(compile::GetCompilerConfigPath(mx2Bin + "mx2cc_linux"), mx2Bin + "config.linux.txt");
+    WriteText(mx2Bin + "ENV_LINUX.TXT", "x");
+    EXPECT_EQ(compile::GetCompilerConfigPath(mx2Bin + "mx2cc_linux"), mx2Bin + "ENV_LINUX.TXT");
+}
+
 TEST_F(BuildCompilers, SearchDepthIsCapped) {
     REQUIRE_FAKE_COMPILER();
     TempFolder top;

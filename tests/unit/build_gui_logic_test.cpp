@@ -137,21 +137,23 @@ TEST_F(BuildRulesTest, PathInsideFolder) {
 
 TEST_F(BuildRulesTest, HowAJobThatEndedByItselfIsJudged) {
     struct Case {
-        bool launch, programRunning, successSeen, exitKnown;
+        bool launch, successSeen, exitKnown;
         int exitCode;
         bool well;
     };
     const Case cases[] = {
-        {true, true, false, true, 3, true},    // the program ran: its own exit code is its business
-        {true, false, false, true, 1, false},  // the build of a launch failed without a recognised line
-        {true, false, false, true, 0, true},   // a launch whose target starts elsewhere (a browser)
-        {false, false, true, true, 1, true},   // "Build succeeded" was printed
-        {false, false, false, true, 0, true},  // a quiet compiler that exited with 0
-        {false, false, false, true, 2, false}, {false, false, false, false, 0, false},  // no exit code known
+        {true, false, true, 3, false},   // the launcher failed, also after the program started
+        {true, false, true, 1, false},   // the build of a launch failed without a recognised line
+        {true, false, true, 0, true},    // a launch whose target starts elsewhere (a browser)
+        {true, true, true, 2, false},    // a launch's build succeeded, its run did not
+        {true, false, false, 0, false},  // a launcher ended by a signal
+        {false, true, true, 1, true},    // "Build succeeded" was printed
+        {false, false, true, 0, true},   // a quiet compiler that exited with 0
+        {false, false, true, 2, false}, {false, false, false, 0, false},  // no exit code known
     };
     for (const Case& c : cases)
-        EXPECT_EQ(JobEndedWell(c.launch, c.programRunning, c.successSeen, c.exitKnown, c.exitCode), c.well)
-            << c.launch << c.programRunning << c.successSeen << c.exitKnown << c.exitCode;
+        EXPECT_EQ(JobEndedWell(c.launch, c.successSeen, c.exitKnown, c.exitCode), c.well)
+            << c.launch << c.successSeen << c.exitKnown << c.exitCode;
 }
 
 TEST_F(BuildRulesTest, ErrorReportKeys) {

@@ -75,7 +75,7 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
         {"Editor", 41},
         {"Sidebar", 38 + 2 + 1},
         {"Logs", 10},
-        {"Build", 31 + 1 + 7},
+        {"Build", 31 + 1 + 7 + 2},
         {"Messages", 70 + 1 + 2 + 1 + 3 + 1 + 7},
         {"Shortcuts", 9},
         {"Clipboard", 4},
@@ -98,14 +98,15 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
     // question about one found compiler the user picks, the refusal of a file that is no
     // compiler, the five reasons a build command gives for not starting, and the Stop of
     // a wait for a program and the note that the wait ran out of time, the mark of the
-    // built-in language in the settings window's language box, and the two reasons the
+    // built-in language in the settings window's language box, the two reasons the
     // help can give for showing no page (no web view module, no engine), the help page
     // telling how to choose an installation, the line closing an external tool's output,
     // the reasons help and web commands give for doing nothing (no documentation, no
     // installation, no language page, no website, no program to open a page or a file),
-    // and the progress of a long Replace All.
+    // the progress of a long Replace All, and the two reports of a launch that failed
+    // after its program started (with and without an exit code).
     EXPECT_EQ(document->entries.size(),
-              573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u + 1u + 6u + 1u);
+              573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u + 1u + 6u + 1u + 2u);
     // Only "Filters.TextFiles" stands twice; "Misc.Welcome" is the one empty text.
     std::map<std::string, int> seen;
     std::vector<std::string> empty;

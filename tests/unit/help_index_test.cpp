@@ -89,17 +89,32 @@ TEST(HelpIndex, ShowsTheNotFoundPageWithoutAnIndex) {
     EXPECT_FALSE(update.navigateToStart);
     EXPECT_FALSE(state.available);
 
-    // The next build tries again and finds what was installed since; a folder with a
-    // home page but no index is available, and still shows the not-found page.
+    // The next build tries again and finds what was installed since: a folder with a
+    // home page but no index is available and shows its home page.
     WriteText(root.path + "/docs/html/Home.html", "<html></html>");
     update = mainwindow::BuildHelpIndex(state, {compiler, false, false});
     EXPECT_TRUE(state.available);
     EXPECT_EQ(state.startPage, "Home.html");
-    EXPECT_TRUE(update.showNotFound);
-    EXPECT_FALSE(update.navigateToStart);
+    EXPECT_FALSE(update.showNotFound);
+    EXPECT_TRUE(update.navigateToStart);
 
     mainwindow::HelpState none;
     EXPECT_TRUE(mainwindow::BuildHelpIndex(none, {"", false, false}).showNotFound);
+}
+
+// A new-style installation keeps its compiler in bin/<platform>/ and its documentation,
+// a home page without an index, in docs/ beside bin.
+TEST(HelpIndex, APlatformCompilerFolderFindsTheHomePageWithoutAnIndex) {
+    TempFolder root;
+    WriteText(root.path + "/docs/index.html", "<html></html>");
+    mainwindow::HelpState state;
+    const auto update = mainwindow::BuildHelpIndex(state, {root.path + "/bin/linux/wake", true, false});
+    EXPECT_TRUE(state.available);
+    EXPECT_EQ(state.docsFolder, root.path + "/docs/");
+    EXPECT_EQ(state.startPage, "index.html");
+    EXPECT_TRUE(update.navigateToStart);
+    EXPECT_FALSE(update.showNotFound);
+    EXPECT_TRUE(state.index.empty());
 }
 
 TEST(HelpIndex, ReadsTheModulesPageByItsByteOrderMark) {

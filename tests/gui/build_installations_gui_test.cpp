@@ -1,0 +1,314 @@
+// Building through the program itself with installations laid out as the real ones are:
+// a new-style installation with its compiler in bin/<platform>/ that prints what
+// wake 1.1.0 prints, and an old-style one whose C++ tool target builds in the folder its
+// TARGET.MONKEY names. The start-up finds them, and menu commands reach the build
+// through the main window's event loop and dispatcher.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../unit/build_fixture.h"
+#include "app/event_loop.h"
+#include "app/shutdown.h"
+#include "app/startup.h"
+#include "compile/build_state.h"
+#include "editor/documents.h"
+#include "editor/editor_text.h"
+#include "gui_helpers.h"
+#include "logic/ids.h"
+#include "mainwindow/main_window.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/editor_widget.h"
+#include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
+#include "toolkit/statusbar.h"
+#include "toolkit/toolkit.h"
+#include "toolkit/widgets.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kJobLimitMs = 15000;
+const std::string kDots = "\xE2\x80\xA6";
+
+bool RunUntil(const std::function<bool()>& done, int limitMs = kJobLimitMs) {
+    return testing_gui::RunProgramUntil(done, limitMs);
+}
+
+std::string LogText() {
+    return editor::GetEditorText(mainwindow::kBuildLog);
+}
+std::string OutputText() {
+    return editor::GetEditorText(mainwindow::kProgramOutput);
+}
+std::string Status() {
+    return tk::GetStatusText(mainwindow::kMainWindow, 0);
+}
+
+std::string SelectedText(int box) {
+    return tk::GetWidgetItemText(box, tk::GetWidgetState(box));
+}
+
+std::vector<std::string> BoxTexts(int box) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < tk::CountWidgetItems(box); ++row)
+        texts.push_back(tk::GetWidgetItemText(box, row));
+    return texts;
+}
+
+int CaretLine() {
+    const editor::EditorDocument* document = editor::ActiveDocument();
+    if (!document) return -1;
+    const auto pos = tk::SendEditorMessage(document->editor, sci::SCI_GETCURRENTPOS);
+    return static_cast<int>(
+        tk::SendEditorMessage(document->editor, sci::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(pos)));
+}
+
+void MoveCaretToStart() {
+    if (const editor::EditorDocument* document = editor::ActiveDocument())
+        tk::SendEditorMessage(document->editor, sci::SCI_GOTOPOS, 0);
+}
+
+// The arguments of each build the fake compiler logged, in order (its version and
+// target queries, which the program may make at any time, left out).
+std::vector<std::vector<std::string>> LoggedBuilds(const std::string& logPath) {
+    std::vector<std::vector<std::string>> builds;
+    std::vector<std::string> args;
+    std::ifstream log(logPath);
+    for (std::string line; std::getline(log, line);) {
+        if (line == "run") args.clear();
+        if (line.rfind("arg=", 0) == 0) args.push_back(line.substr(4));
+        if (line == "end" && args.size() > 1) builds.push_back(args);
+    }
+    return builds;
+}
+
+std::vector<std::string> LastBuildArguments(const std::string& logPath) {
+    const auto builds = LoggedBuilds(logPath);
+    return builds.empty() ? std::vector<std::string>() : builds.back();
+}
+
+std::string SourceOfLines(int count) {
+    std::string text = "Function Main()\n";
+    for (int i = 2; i <= count; ++i) text += "  ' line " + std::to_string(i) + "\n";
+    return text;
+}
+
+class BuildInstallationsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (testfixture::FakeCompilerPath().empty()) GTEST_SKIP() << "the fake compiler is not built";
+        home_ = std::getenv("HOME");
+    }
+
+    void TearDown() override {
+        if (tk::IsWindow(mainwindow::kMainWindow)) app::ExitProgram(0);
+    }
+
+    // The user's settings: the compiler, and the target when one is given.
+    static void WriteSettings(const std::string& compiler, const std::string& target) {
+        const fs::path settings = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel";
+        fs::create_directories(settings);
+        std::ofstream(settings / "Vostrel.ini")
+            << "\xEF\xBB\xBF\n[Compiler]\nPath-Linux=" << compiler << "\nMX2Warned=1\n"
+            << (target.empty() ? "" : "Target=" + target + "\n") << "Debug=0\n";
+    }
+
+    int Start(const std::string& source) { return testing_gui::StartProgramWith({source}); }
+
+    void SetMode(const std::string& mode) {
+        testfixture::WriteText(compilerFolder_ + "fake_mode", mode + "\n");
+    }
+
+    // Build or Build and Launch from the menu; the error box (when one comes) is answered.
+    static void Build(bool launch) {
+        tk::PostMenuChoice(mainwindow::kMainWindow, launch ? core::SWM_Launch : core::SWM_Build);
+    }
+
+    static bool WaitForIdle() {
+        return RunUntil([] { return compile::GetBuildState() == compile::BuildIdle; });
+    }
+
+    std::string home_;
+    std::string compilerFolder_;
+};
+
+// wake 1.1.0 in bin/linux/: its usage lists the targets on its -target= line (its
+// -apptype= line also says "target, one of:"), it names and runs the program it built,
+// and reports errors as "PATH [LINE:COL]: error: MESSAGE" (newer sources
+// "PATH:LINE:COL: error: MESSAGE").
+TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndShowsTheProgramsOutput) {
+    const std::string root = home_ + "/tools/wonkey";
+    compilerFolder_ = root + "/bin/linux/";
+    fs::create_directories(compilerFolder_);
+    fs::copy_file(testfixture::FakeCompilerPath(), compilerFolder_ + "wake");
+    SetMode("wake-1.1");
+    const std::string source = home_ + "/proj/hello.wx";
+    testfixture::WriteText(source, SourceOfLines(6));
+    WriteSettings(compilerFolder_ + "wake", "");
+    ASSERT_EQ(Start(source), app::kProgramReady);
+
+    EXPECT_EQ(SelectedText(mainwindow::kCompilerBox), "Wonkey 1.1.0");
+    EXPECT_EQ(BoxTexts(mainwindow::kTargetBox),
+              (std::vector<std::string>{"Android", "iOS", "Desktop", "Emscripten", "Windows", "Linux",
+                                        "MacOS", "Raspbian"}));
+    EXPECT_EQ(SelectedText(mainwindow::kTargetBox), "Desktop");
+
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    Build(false);
+    ASSERT_TRUE(RunUntil([] { return Status() == "Building 'hello.wx'" + kDots + " done."; })) << Status();
+    EXPECT_EQ(LastBuildArguments(compilerFolder_ + "fake_log.txt"),
+              (std::vector<std::string>{"app", "-build", "-apptype=gui", "-target=desktop", "-config=release",
+                                        source}));
+
+    // The program's lines after "Running PATH" are its own: in the program output view,
+    // never read as the compiler's errors.
+    Build(true);
+    ASSERT_TRUE(RunUntil([] { return Status() == "Launching 'hello.wx'" + kDots + " done."; })) << Status();
+    EXPECT_EQ(OutputText(), "Hello from the program\nan error: of its own\n");
+    EXPECT_NE(LogText().find("Running " + home_ + "/proj/hello.products/linux/hello\n"), std::string::npos)
+        << LogText();
+    EXPECT_EQ(LogText().find("Hello"), std::string::npos) << LogText();
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+
+    for (const char* mode : {"wake-1.1-error", "wake-1.1-error-colon"}) {
+        SCOPED_TRACE(mode);
+        SetMode(mode);
+        MoveCaretToStart();
+        const std::size_t before = LoggedBuilds(compilerFolder_ + "fake_log.txt").size();
+        tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+        Build(false);
+        // The status of the build before says the same: this build has run and ended.
+        ASSERT_TRUE(RunUntil([&] {
+            return LoggedBuilds(compilerFolder_ + "fake_log.txt").size() > before &&
+                   compile::GetBuildState() == compile::BuildIdle;
+        }));
+        EXPECT_EQ(Status(), "Building 'hello.wx'" + kDots + " error!");
+        const auto shown = tk::TakeShownDialogs();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text,
+                  "Error on Line 4 of 'hello.wx'\n --> in semanting: Identifier 'UndefinedThing' Not found");
+        EXPECT_EQ(CaretLine(), 3);
+    }
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+class CppToolTest : public BuildInstallationsTest {
+  protected:
+    // Monkey V1.87: transcc lists the C++ tool as C++_Tool; the installation's
+    // targets/cpptool/TARGET.MONKEY names it, and its builds go to "cpptool".
+    void SetUp() override {
+        BuildInstallationsTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string root = home_ + "/tools/MonkeyX";
+        compilerFolder_ = testfixture::MakeInstallation(root, {"transcc_linux"});
+        testfixture::WriteText(root + "/VERSIONS.TXT", "***** v87a *****\n");
+        const struct {
+            const char* folder;
+            const char* name;
+        } targets[] = {{"android", "Android Game"},
+                       {"cpptool", "C++ Tool"},
+                       {"glfw", "Desktop Game"},
+                       {"html5", "Html5 Game"}};
+        for (const auto& t : targets)
+            testfixture::WriteText(
+                root + "/targets/" + t.folder + "/TARGET.MONKEY",
+                std::string("#TARGET_NAME=\"") + t.name + "\"\n#TARGET_SYSTEM=\"" + t.folder + "\"\n");
+        source_ = home_ + "/game/main.monkey";
+        testfixture::WriteText(source_, SourceOfLines(14));
+        programFolder_ = home_ + "/game/main.buildv87a/cpptool/";
+        WriteSettings(compilerFolder_ + "transcc_linux", "C++_Tool");
+    }
+
+    // Build and Launch: the compiler runs the program from the build folder once
+    // "go-launch" exists (written once its own lines are shown, which are then surely
+    // the compiler's); the program prints once the test saw it start.
+    void LaunchUntilTheProgramRuns() {
+        Build(true);
+        ASSERT_TRUE(RunUntil([] { return LogText().find("Building...\n") != std::string::npos; }));
+        testfixture::WriteText(compilerFolder_ + "go-launch", "");
+        ASSERT_TRUE(RunUntil([] {
+            return tk::GetWidgetState(mainwindow::kLogPanel) == mainwindow::kProgramOutputTab;
+        })) << LogText();
+        testfixture::WriteText(programFolder_ + "go-print", "");
+    }
+
+    std::string source_;
+    std::string programFolder_;
+};
+
+TEST_F(CppToolTest, TheCppToolBuildsInItsFolderOpensErrorsAndShowsTheProgramsOutput) {
+    SetMode("cpptool:main.buildv87a/cpptool");
+    ASSERT_EQ(Start(source_), app::kProgramReady);
+    EXPECT_EQ(SelectedText(mainwindow::kCompilerBox), "Monkey V87a");
+    EXPECT_EQ(BoxTexts(mainwindow::kTargetBox),
+              (std::vector<std::string>{"Android", "GLFW (PC)", "HTML5", "STDCPP"}));
+    EXPECT_EQ(SelectedText(mainwindow::kTargetBox), "STDCPP");
+
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    ASSERT_NO_FATAL_FAILURE(LaunchUntilTheProgramRuns());
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " done.");
+    EXPECT_EQ(LastBuildArguments(compilerFolder_ + "fake_log.txt"),
+              (std::vector<std::string>{"-target=C++_Tool", "-config=Release", "-run", source_}));
+    EXPECT_EQ(
+        OutputText(),
+        "Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
+    EXPECT_EQ(LogText().find("Hello"), std::string::npos) << LogText();
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+
+    // Edit Target Configuration opens the configuration of that folder.
+    testfixture::WriteText(programFolder_ + "CONFIG.MONKEY", "#CC_OPTS=\"\"\n");
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_EditConfig);
+    ASSERT_TRUE(RunUntil([&] {
+        return editor::ActiveDocument() && editor::ActiveDocument()->path == programFolder_ + "CONFIG.MONKEY";
+    }));
+
+    // An error of the build opens the build file at its line.
+    SetMode("error-old");
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    Build(false);
+    ASSERT_TRUE(RunUntil([] { return Status() == "Building 'main.monkey'" + kDots + " error!"; }))
+        << Status();
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error on Line 12 of 'main.monkey'\n --> Identifier 'x' not found.");
+    ASSERT_NE(editor::ActiveDocument(), nullptr);
+    EXPECT_EQ(editor::ActiveDocument()->path, source_);
+    EXPECT_EQ(CaretLine(), 11);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// A debug build's run-time error: the program prints it in the program output view, then
+// stops at the debug-stop marker; the box tells the error and its place.
+TEST_F(CppToolTest, ARunTimeErrorIsShownInTheBoxWithItsPlace) {
+    SetMode("cpptool-crash:main.buildv87a/cpptool");
+    ASSERT_EQ(Start(source_), app::kProgramReady);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    ASSERT_NO_FATAL_FAILURE(LaunchUntilTheProgramRuns());
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
+    EXPECT_NE(OutputText().find("Monkey Runtime Error : Array index out of range\n"), std::string::npos)
+        << OutputText();
+    const std::string log = LogText();
+    EXPECT_EQ(log.substr(log.size() - std::string("Ended at DebugStop.\n").size()), "Ended at DebugStop.\n");
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error on Line 5 of 'main.monkey'\n --> Array index out of range");
+    EXPECT_EQ(CaretLine(), 4);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+}  // namespace
