@@ -325,6 +325,11 @@ inline void SetEditorStyledByProgram(int editor) {
 inline void StyleEditorRestWhenIdle(int editor) {
     detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_ALL);
 }
+// Idle time styles nothing more (a paint still styles what it shows): while a long edit
+// runs in slices, each slice would send the idle styling back to its first changed line.
+inline void HoldEditorIdleStyling(int editor) {
+    detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_NONE);
+}
 // Styling from the position on: the next SetEditorStyling calls style the bytes after it.
 inline void StartEditorStyling(int editor, int position) {
     constexpr int kAllStyleBits = 0x1f;

@@ -123,7 +123,12 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
     if (run.matches.empty()) return 0;
     BeginEditorUndoStep(editor);
     const auto step = [&run] { return ReplaceSlice(run); };
-    if (!step() && slicedWorkRunner) slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+    if (!step() && slicedWorkRunner) {
+        // The text is styled again once, after the last slice, not after each one.
+        HoldEditorIdleStyling(editor);
+        slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+        StyleEditorRestWhenIdle(editor);
+    }
     while (!slicedWorkRunner && !step()) {
     }
     EndEditorUndoStep(editor);
