@@ -358,6 +358,8 @@ TEST_F(HelpWithoutInstallation, TheVersionCommandOpensTheProgramsVersionsFile) {
     // It tells of the version the program is.
     EXPECT_NE(text.find(kVersionText), std::string::npos) << text.substr(0, 200);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
 // The find-in-help window takes the main menu's find keys and its Preferences key, and
 // gives way to the find/replace window.
 TEST_F(HelpTest, FindInHelpTakesTheFindKeysAndPreferencesAndGivesWayToFindReplace) {
