@@ -13,6 +13,7 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/html_export_command.h"
 #include "editor/sessions.h"
 #include "logic/deferred_jobs.h"
 #include "logic/text_helpers.h"
@@ -88,6 +89,7 @@ void RunIdleTasks() {
     idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
     editor::PollClipboardHistory();
     idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
+    idleWorkLeft = editor::ContinueHtmlExportJob() || idleWorkLeft;
     mainwindow::StorePanelSizes();
     mainwindow::ReapplySystemColors(false);
     core::CheckSettingsFolder();
