@@ -64,6 +64,22 @@ struct ExportFolder {
     }
 };
 
+// Runs the loop until the work that follows an open (fold levels, the outline) is done:
+// a long run of passes that each return at once.
+void SettleEventLoop() {
+    constexpr int kQuietPasses = 50;
+    constexpr double kQuietPassMs = 5;
+    constexpr auto kSettleLimit = std::chrono::seconds(60);
+    const auto start = Clock::now();
+    for (int quiet = 0; quiet < kQuietPasses && Clock::now() - start < kSettleLimit;) {
+        const auto before = Clock::now();
+        app::RunEventLoopPass(app::kWatchedPassWaitMs);
+        quiet = std::chrono::duration<double, std::milli>(Clock::now() - before).count() < kQuietPassMs
+                    ? quiet + 1
+                    : 0;
+    }
+}
+
 void BM_HtmlExportCommand(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
@@ -76,6 +92,7 @@ void BM_HtmlExportCommand(benchmark::State& state) {
         return;
     }
     editor::StyleDocumentRange(*document, 0, editor::GetEditorLength(document->editor));
+    SettleEventLoop();
     const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (files.folder + "/bin").c_str(), 1);
     tk::ScriptDialogs(true);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "core/settings.h"
 #include "editor/document_files.h"
@@ -26,13 +28,11 @@ namespace {
 constexpr int kPatternByExtension = -1;
 // The text converted per pass of the event loop: a few milliseconds of work, so the
 // window answers while a large document is exported.
-constexpr int kSliceBytes = 256 * 1024;
+constexpr int kSliceBytes = 128 * 1024;
 // Style bytes fetched past a slice: a character that starts in it may end after it.
 constexpr int kLongestCharacter = 4;
-// Room made for the page at once: most sources grow by less than this factor, and
-// memory that is reserved but never written costs nothing.
-constexpr std::size_t kPageGrowth = 4;
-constexpr std::size_t kHeadBytes = 4096;
+// Room made for a slice's part of the page at once: most sources grow by less.
+constexpr std::size_t kPieceGrowth = 4;
 constexpr int kPercent = 100;
 
 // Remembered between exports of one run.
@@ -53,7 +53,9 @@ struct ExportJob {
     bool wasReadOnly = false;
     std::string path;
     std::string status;  // "Generating HTML..."
-    std::string page;
+    // The page in pieces, one per slice: never copied into one buffer, which would hold
+    // the window while it grows and need twice the page's memory meanwhile.
+    std::vector<std::string> pieces;
     HtmlBodyWriter writer;
     std::size_t length = 0;
     int shownPercent = -1;
@@ -79,7 +81,7 @@ void ReleaseDocument() {
 void EndWithError() {
     ReleaseDocument();
     job.phase = ExportJob::Phase::Idle;
-    std::string().swap(job.page);
+    std::vector<std::string>().swap(job.pieces);
     ShowDocumentStatus(job.status + " " + core::Translate("Misc.Error"));
     tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
 }
@@ -99,7 +101,10 @@ void StartWriting() {
     job.phase = ExportJob::Phase::Writing;
     job.written = false;
     job.worker = std::thread([] {
-        job.writeSucceeded = tk::WriteFileAtomically(job.path, job.page);
+        const std::vector<std::string_view> views(job.pieces.begin(), job.pieces.end());
+        job.writeSucceeded = tk::WriteFileAtomically(job.path, views);
+        // Let go of the page here too: tens of megabytes take a while to give back.
+        std::vector<std::string>().swap(job.pieces);
         job.written = true;
     });
 }
@@ -107,9 +112,7 @@ void StartWriting() {
 void FinishWriting() {
     job.worker.join();
     job.phase = ExportJob::Phase::Idle;
-    std::string().swap(job.page);
     if (!job.writeSucceeded) {
-        job.phase = ExportJob::Phase::Idle;
         ShowDocumentStatus(job.status + " " + core::Translate("Misc.Error"));
         tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
         return;
@@ -125,12 +128,14 @@ void ConvertSlice() {
     const int start = static_cast<int>(job.writer.position);
     const int end = std::min(start + kSliceBytes, static_cast<int>(job.length));
     // Every style of the slice current before it is read.
-    StyleDocumentRange(*document, start, end);
+    EnsureStyledTo(*document, std::min(end + kLongestCharacter, static_cast<int>(job.length)));
     const std::vector<std::uint8_t> styles = GetEditorStyleRange(job.editor, start, end + kLongestCharacter);
-    ContinueHtmlExport(job.writer, job.page, PeekEditorText(job.editor), styles,
-                       static_cast<std::size_t>(start), static_cast<std::size_t>(end));
+    std::string& piece = job.pieces.emplace_back();
+    piece.reserve(static_cast<std::size_t>(end - start) * kPieceGrowth);
+    ContinueHtmlExport(job.writer, piece, PeekEditorText(job.editor), styles, static_cast<std::size_t>(start),
+                       static_cast<std::size_t>(end));
     if (job.writer.position < job.length) return ShowProgress();
-    FinishHtmlExport(job.writer, job.page);
+    FinishHtmlExport(job.writer, piece);
     StartWriting();
 }
 
@@ -157,10 +162,9 @@ bool RunHtmlExport(EditorDocument* document) {
     job.status = core::Translate("Tools.GeneratingHTML");
     job.length = static_cast<std::size_t>(GetEditorLength(document->editor));
     job.shownPercent = -1;
-    job.page.clear();
-    job.page.reserve(job.length * kPageGrowth + kHeadBytes);
-    job.writer = BeginHtmlExport(job.page, PeekEditorText(document->editor), core::CurrentThemeTable(),
-                                 CurrentExportSettings(), document->name);
+    job.pieces.clear();
+    job.writer = BeginHtmlExport(job.pieces.emplace_back(), PeekEditorText(document->editor),
+                                 core::CurrentThemeTable(), CurrentExportSettings(), document->name);
     ShowProgress();
     return true;
 }

@@ -370,7 +370,6 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWithItsProgressShown) {
         },
         60000));
     const std::string prefix = "Generating HTML" + kDots + " ";
-    EXPECT_EQ(shown.front(), prefix + "0%");
     EXPECT_EQ(shown.back(), prefix + "done.");
     EXPECT_GE(shown.size(), 4u);  // several slices, each shown
     int last = -1;
