@@ -14,6 +14,7 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/html_export_command.h"
 #include "editor/sessions.h"
 #include "logic/deferred_jobs.h"
 #include "logic/text_helpers.h"
@@ -98,6 +99,7 @@ void RunIdleTasks() {
     if (!sessionLeft) idleWorkLeft = editor::ParseDeferredDocumentStep() || idleWorkLeft;
     editor::PollClipboardHistory();
     idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
+    idleWorkLeft = editor::ContinueHtmlExportJob() || idleWorkLeft;
     mainwindow::StorePanelSizes();
     if (platform::Roles().takeAppearanceChanged()) mainwindow::NoteAppearanceChanged();
     mainwindow::ReapplySystemColors(false);

@@ -50,14 +50,26 @@ std::string Numbered(std::string_view stem, int n) {
 }
 
 // Key1, Key2, ... up to the first missing or empty one (at most `limit` when given).
-std::vector<std::string> ReadNumberedTexts(const IniReader& reader, std::string_view stem, int limit = 0) {
+using TextReader = std::string (*)(const IniReader&, std::string_view, const std::string&);
+
+std::vector<std::string> ReadNumbered(const IniReader& reader, std::string_view stem, int limit,
+                                      TextReader read) {
     std::vector<std::string> values;
     for (int n = 1; limit <= 0 || n <= limit; ++n) {
-        std::string value = ReadIniText(reader, Numbered(stem, n));
+        std::string value = read(reader, Numbered(stem, n), {});
         if (value.empty()) break;
         values.push_back(std::move(value));
     }
     return values;
+}
+
+std::vector<std::string> ReadNumberedTexts(const IniReader& reader, std::string_view stem, int limit = 0) {
+    return ReadNumbered(reader, stem, limit, ReadIniText);
+}
+
+// Lists of file and folder names, stored so that blanks at their ends survive.
+std::vector<std::string> ReadNumberedPaths(const IniReader& reader, std::string_view stem, int limit = 0) {
+    return ReadNumbered(reader, stem, limit, ReadIniPath);
 }
 
 bool IsExistingFile(const std::string& path) {
@@ -170,8 +182,8 @@ void ReadRecentGroups(IniReader& reader, Settings& s, const PlatformRules& rules
     SelectIniGroup(reader, "RecentFiles");
     ReadPlainKeys(reader, "RecentFiles", s);
     if (s.RememberRecent) {
-        LoadList(hooks.recentFiles, ReadNumberedTexts(reader, "File", kRecentFileCount));
-        LoadList(hooks.recentSessions, ReadNumberedTexts(reader, "Session", kRecentSessionCount));
+        LoadList(hooks.recentFiles, ReadNumberedPaths(reader, "File", kRecentFileCount));
+        LoadList(hooks.recentSessions, ReadNumberedPaths(reader, "Session", kRecentSessionCount));
     } else {
         LoadList(hooks.recentFiles, {});
         LoadList(hooks.recentSessions, {});
@@ -288,25 +300,25 @@ void ReadProjectsGroup(IniReader& reader, Settings& s) {
     SettingsHooks& hooks = SettingsHooksTable();
     SelectIniGroup(reader, "Projects");
     ReadPlainKeys(reader, "Projects", s);
-    LoadList(hooks.projectFolders, ReadNumberedTexts(reader, "Project"));
+    LoadList(hooks.projectFolders, ReadNumberedPaths(reader, "Project"));
     LoadList(hooks.expandedFolders,
-             s.SaveExpanded ? ReadNumberedTexts(reader, "Expand") : std::vector<std::string>{});
+             s.SaveExpanded ? ReadNumberedPaths(reader, "Expand") : std::vector<std::string>{});
 }
 
 void ReadSessionGroup(IniReader& reader, Settings& s) {
     SettingsHooks& hooks = SettingsHooksTable();
     SelectIniGroup(reader, "Session");
     ReadPlainKeys(reader, "Session", s);
-    s.LastOpenPath = ReadIniText(reader, "LastOpenPath", s.LastOpenPath);
-    s.LastSavePath = ReadIniText(reader, "LastSavePath", s.LastSavePath);
-    s.BrowserPath = ReadIniText(reader, "BrowserPath", EnsureTrailingBackslash(GetHomeFolder()));
+    s.LastOpenPath = ReadIniPath(reader, "LastOpenPath", s.LastOpenPath);
+    s.LastSavePath = ReadIniPath(reader, "LastSavePath", s.LastSavePath);
+    s.BrowserPath = ReadIniPath(reader, "BrowserPath", EnsureTrailingBackslash(GetHomeFolder()));
     if (s.RememberFiles) {
-        std::vector<std::string> files = ReadNumberedTexts(reader, "File");
+        std::vector<std::string> files = ReadNumberedPaths(reader, "File");
         auto& startup = SettingsStartup().startupFiles;
         startup.insert(startup.end(), files.begin(), files.end());
         LoadList(hooks.sessionFiles, files);
-        s.Active = ReadIniText(reader, "Active");
-        s.MainSource = ReadIniText(reader, "MainSource");
+        s.Active = ReadIniPath(reader, "Active");
+        s.MainSource = ReadIniPath(reader, "MainSource");
     } else {
         LoadList(hooks.sessionFiles, {});
         s.Active.clear();
@@ -321,7 +333,7 @@ void ReadFilePositionsGroup(IniReader& reader, Settings& s, int rememberFolding)
     std::vector<StoredFilePosition> entries;
     for (int n = 1;; ++n) {
         StoredFilePosition e;
-        e.path = ReadIniText(reader, Numbered("File", n));
+        e.path = ReadIniPath(reader, Numbered("File", n));
         if (e.path.empty()) break;
         if (!IsExistingFile(e.path)) continue;  // a deleted file drops out without ending the list
         e.modDate = ReadIniInt64(reader, Numbered("ModDate", n), 0);

@@ -56,13 +56,31 @@ bool KeepStorable(IniWriter& w, std::string_view stem, std::initializer_list<std
     return true;
 }
 
-void WriteTexts(IniWriter& w, std::string_view stem, const std::vector<std::string>& values, int limit = 0) {
+using TextWriter = bool (*)(IniWriter&, std::string_view, std::string_view);
+
+void WriteNumbered(IniWriter& w, std::string_view stem, const std::vector<std::string>& values, int limit,
+                   TextWriter write) {
     int n = 0;
     for (const std::string& v : values) {
         if (v.empty()) break;
         if (limit > 0 && n >= limit) break;
-        if (KeepStorable(w, stem, {v})) WriteIniText(w, Numbered(stem, ++n), v);
+        if (KeepStorable(w, stem, {v})) write(w, Numbered(stem, ++n), v);
     }
+}
+
+void WriteTexts(IniWriter& w, std::string_view stem, const std::vector<std::string>& values, int limit = 0) {
+    WriteNumbered(w, stem, values, limit, WriteIniText);
+}
+
+// Lists of file and folder names, stored so that blanks at their ends survive.
+void WritePaths(IniWriter& w, std::string_view stem, const std::vector<std::string>& values, int limit = 0) {
+    WriteNumbered(w, stem, values, limit, WriteIniPath);
+}
+
+// The single texts that are file or folder names.
+bool IsPathRow(const SettingsKey& row) {
+    return row.textMember == &Settings::LastOpenPath || row.textMember == &Settings::LastSavePath ||
+           row.textMember == &Settings::BrowserPath;
 }
 
 const std::string& OwnCompilerPath(const Settings& s, const PlatformRules& rules) {
@@ -83,7 +101,7 @@ void WriteFilePositions(IniWriter& w, const Settings& s) {
     for (const StoredFilePosition& e : SaveList(SettingsHooksTable().filePositions)) {
         if (!FileExists(e.path) || !KeepStorable(w, "File", {e.path, e.foldAt})) continue;
         ++n;
-        WriteIniText(w, Numbered("File", n), e.path);
+        WriteIniPath(w, Numbered("File", n), e.path);
         WriteIniInt(w, Numbered("ModDate", n), e.modDate);
         if (s.RememberPositions && e.topLine != 1) WriteIniInt(w, Numbered("TopLine", n), e.topLine);
         if (s.RememberPositions && e.cursor != 0) WriteIniInt(w, Numbered("Cursor", n), e.cursor);
@@ -106,7 +124,7 @@ void WriteProjectFolders(IniWriter& w) {
     int n = 0;
     for (const std::string& folder : SaveList(SettingsHooksTable().projectFolders))
         if (!folder.empty() && KeepStorable(w, "Project", {folder}))
-            WriteIniText(w, Numbered("Project", ++n), folder);
+            WriteIniPath(w, Numbered("Project", ++n), folder);
 }
 
 void WriteRecentColors(IniWriter& w) {
@@ -124,10 +142,10 @@ void WriteListRow(IniWriter& w, const SettingsKey& row, const Settings& s, const
             WriteTexts(w, row.key, SaveList(hooks.helpFavorites));
             break;
         case SettingsList::RecentFiles:
-            if (s.RememberRecent) WriteTexts(w, row.key, SaveList(hooks.recentFiles), kRecentFileCount);
+            if (s.RememberRecent) WritePaths(w, row.key, SaveList(hooks.recentFiles), kRecentFileCount);
             break;
         case SettingsList::RecentSessions:
-            if (s.RememberRecent) WriteTexts(w, row.key, SaveList(hooks.recentSessions), kRecentSessionCount);
+            if (s.RememberRecent) WritePaths(w, row.key, SaveList(hooks.recentSessions), kRecentSessionCount);
             break;
         case SettingsList::RecentColors:
             WriteRecentColors(w);
@@ -145,10 +163,10 @@ void WriteListRow(IniWriter& w, const SettingsKey& row, const Settings& s, const
             WriteProjectFolders(w);
             break;
         case SettingsList::ExpandedFolders:
-            if (s.SaveExpanded) WriteTexts(w, row.key, SaveList(hooks.expandedFolders));
+            if (s.SaveExpanded) WritePaths(w, row.key, SaveList(hooks.expandedFolders));
             break;
         case SettingsList::SessionFiles:
-            if (s.RememberFiles) WriteTexts(w, row.key, SaveList(hooks.sessionFiles));
+            if (s.RememberFiles) WritePaths(w, row.key, SaveList(hooks.sessionFiles));
             break;
         case SettingsList::None:
             break;
@@ -179,9 +197,9 @@ void WriteSpecialRow(IniWriter& w, const SettingsKey& row, Settings& s) {
     } else if (row.intMember == &Settings::ScrollState) {
         if (s.SaveExpanded) WriteIniInt(w, key, s.ScrollState);
     } else if (row.textMember == &Settings::Active) {
-        if (s.RememberFiles) WriteIniText(w, key, s.Active);
+        if (s.RememberFiles) WriteIniPath(w, key, s.Active);
     } else if (row.textMember == &Settings::MainSource) {
-        if (s.RememberFiles && !s.MainSource.empty()) WriteIniText(w, key, s.MainSource);
+        if (s.RememberFiles && !s.MainSource.empty()) WriteIniPath(w, key, s.MainSource);
     }
 }
 
@@ -199,7 +217,10 @@ void WriteTableRow(IniWriter& w, const SettingsKey& row, Settings& s, const Plat
             WriteIniFloat(w, row.key, s.*row.floatMember);
             break;
         case SettingType::Text:
-            WriteIniText(w, row.key, s.*row.textMember);
+            if (IsPathRow(row))
+                WriteIniPath(w, row.key, s.*row.textMember);
+            else
+                WriteIniText(w, row.key, s.*row.textMember);
             break;
         case SettingType::List:
             WriteListRow(w, row, s, rules);

@@ -227,15 +227,22 @@ void ReplaceEditorSelection(int editor, const std::string& text) {
 }
 
 std::vector<std::uint8_t> GetEditorStyles(int editor) {
+    return tk::IsEditorWidget(editor) ? GetEditorStyleRange(editor, 0, GetEditorLength(editor))
+                                      : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> GetEditorStyleRange(int editor, int start, int end) {
     std::vector<std::uint8_t> styles;
     if (!tk::IsEditorWidget(editor)) return styles;
-    const int length = GetEditorLength(editor);
-    if (length <= 0) return styles;
+    start = std::max(start, 0);
+    end = std::min(end, GetEditorLength(editor));
+    if (start >= end) return styles;
+    const auto length = static_cast<std::size_t>(end - start);
     // SCI_GETSTYLEDTEXT fills text and style bytes in turn, and two NULs after them.
-    std::vector<char> cells(static_cast<std::size_t>(length) * 2 + 2, '\0');
-    TextRange range{0, length, cells.data()};
+    std::vector<char> cells(length * 2 + 2, '\0');
+    TextRange range{start, end, cells.data()};
     Send(editor, sci::SCI_GETSTYLEDTEXT, 0, reinterpret_cast<std::intptr_t>(&range));
-    styles.resize(static_cast<std::size_t>(length));
+    styles.resize(length);
     for (std::size_t i = 0; i < styles.size(); ++i) styles[i] = static_cast<std::uint8_t>(cells[i * 2 + 1]);
     return styles;
 }

@@ -99,6 +99,8 @@ void ReplaceEditorSelection(int editor, const std::string& text);
 void SetEditorText(int editor, const std::string& text);
 // One style byte per text byte, as the lexer left them.
 std::vector<std::uint8_t> GetEditorStyles(int editor);
+// The style bytes of [start, end) (the range cut to the text).
+std::vector<std::uint8_t> GetEditorStyleRange(int editor, int start, int end);
 inline void ClearEditorText(int editor) {
     detail::Send(editor, sci::SCI_CLEARALL);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "logic/json_helpers.h"
 #include "logic/text_helpers.h"
@@ -54,18 +55,24 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 // The documentation names its members in any letter case; the word collector reads them
-// in lower case.
-void LowerMemberNames(core::JsonNode& node) {
-    if (node.is_object()) {
-        core::JsonNode lowered = core::JsonNode::object();
-        for (auto& [name, value] : node.items()) {
-            LowerMemberNames(value);
-            const std::string key = core::ToLowerText(name);
-            if (!lowered.contains(key)) lowered[key] = std::move(value);
+// in lower case. Walked with a list of pending values rather than by recursion: a page
+// may nest arrays many thousands deep, far past what the stack holds.
+void LowerMemberNames(core::JsonNode& root) {
+    std::vector<core::JsonNode*> pending{&root};
+    while (!pending.empty()) {
+        core::JsonNode& node = *pending.back();
+        pending.pop_back();
+        if (node.is_object()) {
+            core::JsonNode lowered = core::JsonNode::object();
+            for (auto& [name, value] : node.items()) {
+                const std::string key = core::ToLowerText(name);
+                if (!lowered.contains(key)) lowered[key] = std::move(value);
+            }
+            node = std::move(lowered);
+            for (auto& member : node) pending.push_back(&member);
+        } else if (node.is_array()) {
+            for (auto& element : node) pending.push_back(&element);
         }
-        node = std::move(lowered);
-    } else if (node.is_array()) {
-        for (auto& element : node) LowerMemberNames(element);
     }
 }
 

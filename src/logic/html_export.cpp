@@ -1,5 +1,6 @@
 #include "logic/html_export.h"
 
+#include <algorithm>
 #include <array>
 
 #include "logic/colors.h"
@@ -7,6 +8,7 @@
 #include "logic/indentation.h"
 #include "logic/paths.h"
 #include "logic/source_text.h"
+#include "logic/text_helpers.h"
 
 namespace editor {
 namespace {
@@ -23,13 +25,51 @@ constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDeleteCode = 0x7F;
 
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
+// Control characters are shown as their pictures (U+2400 + code, U+2421 for delete):
+// XML allows none of them but tab and line ends, and a reader should see that one is there.
+constexpr char32_t kControlPictures = 0x2400;
+constexpr char32_t kDeletePicture = 0x2421;
+constexpr char32_t kNotCharacterFFFE = 0xFFFE;
+constexpr char32_t kNotCharacterFFFF = 0xFFFF;
+
 bool StandsOutsideSpans(std::uint8_t style) {
     return style == kPlainStyle || style == kNoStyle;
 }
 
+// A control character the page cannot hold as it is.
+constexpr bool IsHiddenControl(unsigned char c) {
+    return (c < kFirstPrintable && c != '\t' && c != kCR && c != kLF) || c == kDeleteCode;
+}
+
+// Appends the character at `pos` as the page may hold it and returns its length in bytes:
+// a byte that starts no valid UTF-8 sequence becomes U+FFFD, as do the two code points XML
+// forbids (U+FFFE, U+FFFF); a control character becomes its picture. Everything else,
+// markup characters included, is copied: the callers escape those.
+std::size_t AppendXmlCharacter(std::string& out, std::string_view text, std::size_t pos) {
+    const unsigned char c = static_cast<unsigned char>(text[pos]);
+    if (c < kFirstNonAscii) {
+        if (c == kDeleteCode)
+            core::AppendUtf8(out, kDeletePicture);
+        else if (IsHiddenControl(c))
+            core::AppendUtf8(out, kControlPictures + c);
+        else
+            out += static_cast<char>(c);
+        return 1;
+    }
+    int length = 1;
+    const char32_t cp = DecodeUtf8At(text, pos, &length);
+    if (length == 1 || cp == kNotCharacterFFFE || cp == kNotCharacterFFFF)
+        out += kReplacementUtf8;
+    else
+        out.append(text.data() + pos, static_cast<std::size_t>(length));
+    return static_cast<std::size_t>(length);
+}
+
 void AppendEscapedText(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        switch (text[pos]) {
             case '&':
                 out += "&amp;";
                 break;
@@ -40,8 +80,10 @@ void AppendEscapedText(std::string& out, std::string_view text) {
                 out += "&gt;";
                 break;
             default:
-                out += c;
+                pos += AppendXmlCharacter(out, text, pos);
+                continue;
         }
+        ++pos;
     }
 }
 
@@ -51,8 +93,15 @@ void AppendEscapedText(std::string& out, std::string_view text) {
 void AppendCssString(std::string& out, std::string_view text) {
     static constexpr char kHexDigits[] = "0123456789abcdef";
     out += '\'';
-    for (char ch : text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char ch = text[pos];
         const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= kFirstNonAscii) {
+            pos += AppendXmlCharacter(out, text, pos);
+            continue;
+        }
+        ++pos;
         if (c == '\'' || c == '\\') {
             out += '\\';
             out += ch;
@@ -112,7 +161,7 @@ void AppendHead(std::string& out, std::string_view text, const core::ThemeTable&
 
 // Bytes the body writes otherwise than as they are.
 constexpr bool IsSpecialInBody(unsigned char c) {
-    return c == '&' || c == '<' || c == '>' || c == kCR || c == kLF;
+    return c == '&' || c == '<' || c == '>' || c == kCR || c == kLF || IsHiddenControl(c);
 }
 
 void AppendSpanOpening(std::string& out, std::uint8_t style) {
@@ -126,41 +175,60 @@ void AppendSpanOpening(std::string& out, std::uint8_t style) {
     out += kOpenings[style];
 }
 
-std::uint8_t StyleAt(std::span<const std::uint8_t> styles, std::size_t pos, bool highlighting) {
+// The style of the byte at `pos`; `styles` starts at byte `first` of the text, and bytes
+// it does not cover are plain text.
+std::uint8_t StyleAt(std::span<const std::uint8_t> styles, std::size_t first, std::size_t pos,
+                     bool highlighting) {
     if (!highlighting) return kNoStyle;
-    return pos < styles.size() ? styles[pos] : kPlainStyle;
+    return pos >= first && pos - first < styles.size() ? styles[pos - first] : kPlainStyle;
 }
 
-void AppendBody(std::string& out, std::string_view text, std::span<const std::uint8_t> styles,
-                bool highlighting) {
-    std::uint8_t current = kNoStyle;
-    bool afterCR = false;
-    std::size_t pos = 0;
-    const std::size_t size = text.size();
-    while (pos < size) {
+}  // namespace
+
+std::string GetStyleCss(const core::ThemeTable& theme, int style) {
+    std::string out;
+    if (style < 0 || style >= kStyledStyleCount) return out;
+    AppendStyleDeclarations(out, theme, style);
+    return out;
+}
+
+HtmlBodyWriter BeginHtmlExport(std::string& out, std::string_view text, const core::ThemeTable& theme,
+                               const HtmlExportSettings& settings, std::string_view name) {
+    AppendHead(out, text, theme, settings, name);
+    HtmlBodyWriter writer;
+    writer.current = kNoStyle;
+    writer.highlighting = settings.syntaxHighlighting;
+    return writer;
+}
+
+void ContinueHtmlExport(HtmlBodyWriter& writer, std::string& out, std::string_view text,
+                        std::span<const std::uint8_t> styles, std::size_t stylesFirst, std::size_t end) {
+    const bool highlighting = writer.highlighting;
+    std::size_t pos = writer.position;
+    end = std::min(end, text.size());
+    while (pos < end) {
         // Plain ASCII of the current style is copied in one piece.
         std::size_t run = pos;
-        while (run < size) {
+        while (run < end) {
             const unsigned char b = static_cast<unsigned char>(text[run]);
-            if (b >= kFirstNonAscii || IsSpecialInBody(b) || StyleAt(styles, run, highlighting) != current)
+            if (b >= kFirstNonAscii || IsSpecialInBody(b) ||
+                StyleAt(styles, stylesFirst, run, highlighting) != writer.current)
                 break;
             ++run;
         }
         if (run > pos) {
             out.append(text.data() + pos, run - pos);
-            afterCR = false;
+            writer.afterCR = false;
             pos = run;
             continue;
         }
         // One character that changes the style, needs escaping or is beyond ASCII.
         const unsigned char c = static_cast<unsigned char>(text[pos]);
-        int length = 1;
-        if (c >= kFirstNonAscii) DecodeUtf8At(text, pos, &length);
-        const std::uint8_t style = StyleAt(styles, pos, highlighting);
-        if (style != current) {
-            if (!StandsOutsideSpans(current)) out += "</span>";
+        const std::uint8_t style = StyleAt(styles, stylesFirst, pos, highlighting);
+        if (style != writer.current) {
+            if (!StandsOutsideSpans(writer.current)) out += "</span>";
             if (!StandsOutsideSpans(style)) AppendSpanOpening(out, style);
-            current = style;
+            writer.current = style;
         }
         switch (c) {
             case '&':
@@ -176,24 +244,23 @@ void AppendBody(std::string& out, std::string_view text, std::span<const std::ui
                 out += kLF;
                 break;
             case kLF:
-                if (!afterCR) out += kLF;
+                if (!writer.afterCR) out += kLF;
                 break;
             default:
-                out.append(text.data() + pos, static_cast<std::size_t>(length));
+                writer.afterCR = false;
+                pos += AppendXmlCharacter(out, text, pos);
+                continue;
         }
-        afterCR = c == kCR;
-        pos += static_cast<std::size_t>(length);
+        writer.afterCR = c == kCR;
+        ++pos;
     }
-    if (!StandsOutsideSpans(current)) out += "</span>";
+    writer.position = pos;
 }
 
-}  // namespace
-
-std::string GetStyleCss(const core::ThemeTable& theme, int style) {
-    std::string out;
-    if (style < 0 || style >= kStyledStyleCount) return out;
-    AppendStyleDeclarations(out, theme, style);
-    return out;
+void FinishHtmlExport(HtmlBodyWriter& writer, std::string& out) {
+    if (!StandsOutsideSpans(writer.current)) out += "</span>";
+    writer.current = kNoStyle;
+    out += "</body>\n</html>";
 }
 
 std::string WriteHtmlExport(std::string_view text, std::span<const std::uint8_t> styles,
@@ -203,9 +270,9 @@ std::string WriteHtmlExport(std::string_view text, std::span<const std::uint8_t>
     // The page holds at least the text; escapes and spans grow it as they come.
     constexpr std::size_t kHeadBytes = 4096;
     out.reserve(text.size() + kHeadBytes);
-    AppendHead(out, text, theme, settings, name);
-    AppendBody(out, text, styles, settings.syntaxHighlighting);
-    out += "</body>\n</html>";
+    HtmlBodyWriter writer = BeginHtmlExport(out, text, theme, settings, name);
+    ContinueHtmlExport(writer, out, text, styles, 0, text.size());
+    FinishHtmlExport(writer, out);
     return out;
 }
 

@@ -35,6 +35,26 @@ std::string WriteHtmlExport(std::string_view text, std::span<const std::uint8_t>
                             const core::ThemeTable& theme, const HtmlExportSettings& settings,
                             std::string_view name);
 
+// The same page written a piece at a time, so that a large document can be exported
+// without holding the window: the head, then the text's bytes in any number of pieces,
+// then the end. Written whole, the pieces give WriteHtmlExport's page.
+struct HtmlBodyWriter {
+    std::size_t position = 0;  // the next byte of the text to convert
+    std::uint8_t current = 0;  // the style of the run written last
+    bool afterCR = false;      // the byte before `position` was a CR
+    bool highlighting = true;
+};
+// Appends the head; `text` (the whole text) gives the indentation width.
+HtmlBodyWriter BeginHtmlExport(std::string& out, std::string_view text, const core::ThemeTable& theme,
+                               const HtmlExportSettings& settings, std::string_view name);
+// Converts the text from the writer's position up to `end`; a character that starts
+// before `end` is converted whole. `styles` holds the style bytes of the text from byte
+// `stylesFirst` on (bytes outside it count as plain text).
+void ContinueHtmlExport(HtmlBodyWriter& writer, std::string& out, std::string_view text,
+                        std::span<const std::uint8_t> styles, std::size_t stylesFirst, std::size_t end);
+// Closes the last run and appends the end of the page.
+void FinishHtmlExport(HtmlBodyWriter& writer, std::string& out);
+
 // Where the export's file requester starts: the folder last exported to when this same
 // document was the one exported last; the current folder for an untitled document;
 // else the document's path with ".htm" appended.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "logic/colors.h"
@@ -73,14 +74,40 @@ void ParseLine(std::string_view line, IniFile& file) {
         const std::string_view rest = TrimTrailingBlanks(line);
         const std::size_t close = rest.rfind(']');
         if (close == std::string_view::npos || close == 0) return;
-        file.groups.push_back({std::string(rest.substr(1, close - 1)), {}});
+        file.groups.push_back({std::string(rest.substr(1, close - 1)), {}, {}});
         return;
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return;
-    if (file.groups.empty()) file.groups.push_back({std::string(), {}});
+    if (file.groups.empty()) file.groups.push_back({std::string(), {}, {}});
     file.groups.back().keys.push_back({std::string(TrimTrailingBlanks(line.substr(0, eq))),
                                        std::string(SkipLeadingBlanks(line.substr(eq + 1)))});
+}
+
+std::size_t HashLowered(std::string_view name) {
+    return std::hash<std::string>{}(ToLowerText(name));
+}
+
+void AddToIndex(IniNameIndex& index, std::string_view name, std::size_t at) {
+    index.emplace(HashLowered(name), at);
+}
+
+// The first of `items` (file order) whose name equals `name` ignoring case: through the
+// index when there is one, else by walking them.
+template <typename Item>
+const Item* FindNamed(const std::vector<Item>& items, const IniNameIndex& index, std::string_view name) {
+    if (index.empty()) {
+        for (const Item& item : items)
+            if (EqualsNoCase(item.name, name)) return &item;
+        return nullptr;
+    }
+    const Item* first = nullptr;
+    const auto [begin, end] = index.equal_range(HashLowered(name));
+    for (auto it = begin; it != end; ++it) {
+        const Item& item = items[it->second];
+        if ((!first || &item < first) && EqualsNoCase(item.name, name)) first = &item;
+    }
+    return first;
 }
 
 void AppendLine(IniWriter& writer, std::string_view line) {
@@ -115,6 +142,13 @@ IniFile ParseIniText(std::string_view bytes) {
         ParseLine(bytes.substr(start, end - start), file);
         start = end + 1;
     }
+    file.groupIndex.reserve(file.groups.size());
+    for (std::size_t g = 0; g < file.groups.size(); ++g) {
+        IniGroup& group = file.groups[g];
+        AddToIndex(file.groupIndex, group.name, g);
+        group.keyIndex.reserve(group.keys.size());
+        for (std::size_t k = 0; k < group.keys.size(); ++k) AddToIndex(group.keyIndex, group.keys[k].name, k);
+    }
     return file;
 }
 
@@ -123,15 +157,8 @@ IniReader MakeIniReader(const IniFile* file) {
 }
 
 bool SelectIniGroup(IniReader& reader, std::string_view name) {
-    reader.group = nullptr;
-    if (!reader.file) return false;
-    for (const IniGroup& g : reader.file->groups) {
-        if (EqualsNoCase(g.name, name)) {
-            reader.group = &g;
-            return true;
-        }
-    }
-    return false;
+    reader.group = reader.file ? FindNamed(reader.file->groups, reader.file->groupIndex, name) : nullptr;
+    return reader.group != nullptr;
 }
 
 bool HasIniGroup(const IniReader& reader, std::string_view name) {
@@ -140,10 +167,7 @@ bool HasIniGroup(const IniReader& reader, std::string_view name) {
 }
 
 const IniKeyValue* FindIniKey(const IniReader& reader, std::string_view key) {
-    if (!reader.group) return nullptr;
-    for (const IniKeyValue& kv : reader.group->keys)
-        if (EqualsNoCase(kv.name, key)) return &kv;
-    return nullptr;
+    return reader.group ? FindNamed(reader.group->keys, reader.group->keyIndex, key) : nullptr;
 }
 
 bool HasIniKey(const IniReader& reader, std::string_view key) {
@@ -158,6 +182,48 @@ bool HasIniValue(const IniReader& reader, std::string_view key) {
 std::string ReadIniText(const IniReader& reader, std::string_view key, const std::string& fallback) {
     const IniKeyValue* kv = FindIniKey(reader, key);
     return kv ? std::string(TrimTrailingBlanks(kv->value)) : fallback;
+}
+
+namespace {
+
+constexpr char kPathQuote = '"';
+
+bool IsQuoted(std::string_view text) {
+    return text.size() >= 2 && text.front() == kPathQuote && text.back() == kPathQuote;
+}
+
+// Paths that the plain form would change: blanks at either end are trimmed, and a quoted
+// path would be taken for the quoted form.
+bool NeedsPathQuotes(std::string_view path) {
+    return !path.empty() && (IsBlank(path.front()) || IsBlank(path.back()) || IsQuoted(path));
+}
+
+}  // namespace
+
+std::string FormatIniPath(std::string_view path) {
+    if (!NeedsPathQuotes(path)) return std::string(path);
+    std::string quoted;
+    quoted.reserve(path.size() + 2);
+    quoted += kPathQuote;
+    quoted.append(path);
+    quoted += kPathQuote;
+    return quoted;
+}
+
+std::string ParseIniPathValue(std::string_view value) {
+    const std::string_view trimmed = TrimTrailingBlanks(value);
+    // Only what FormatIniPath writes is unquoted: a quoted value whose inside needs no
+    // quotes is a name of its own, as an older file holds it.
+    if (IsQuoted(trimmed)) {
+        const std::string_view inside = trimmed.substr(1, trimmed.size() - 2);
+        if (NeedsPathQuotes(inside)) return std::string(inside);
+    }
+    return std::string(trimmed);
+}
+
+std::string ReadIniPath(const IniReader& reader, std::string_view key, const std::string& fallback) {
+    const IniKeyValue* kv = FindIniKey(reader, key);
+    return kv ? ParseIniPathValue(kv->value) : fallback;
 }
 
 std::int64_t ParseLeadingInteger(std::string_view text) {
@@ -265,6 +331,10 @@ bool WriteIniText(IniWriter& writer, std::string_view key, std::string_view valu
     line.append(value);
     AppendLine(writer, line);
     return true;
+}
+
+bool WriteIniPath(IniWriter& writer, std::string_view key, std::string_view path) {
+    return WriteIniText(writer, key, FormatIniPath(path));
 }
 
 void WriteIniInt(IniWriter& writer, std::string_view key, std::int64_t value) {

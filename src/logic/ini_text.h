@@ -4,8 +4,10 @@
 // parser; this one keeps groups and keys as written.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "logic/platform_rules.h"
@@ -17,13 +19,20 @@ struct IniKeyValue {
     std::string value;  // leading blanks and TABs removed; trailing ones kept
 };
 
+// Where names of one lower-cased form stand: the hash of the form to the indices in file
+// order. ParseIniText builds it so that each lookup costs the same however long the file
+// is; a file put together by hand, without it, is searched from its start.
+using IniNameIndex = std::unordered_multimap<std::size_t, std::size_t>;
+
 struct IniGroup {
     std::string name;
     std::vector<IniKeyValue> keys;  // file order
+    IniNameIndex keyIndex;
 };
 
 struct IniFile {
     std::vector<IniGroup> groups;  // keys before the first group go to a group named ""
+    IniNameIndex groupIndex;
 };
 
 // Parses the bytes. A UTF-8 byte-order mark is skipped; text without one is taken as
@@ -45,6 +54,13 @@ bool HasIniKey(const IniReader& reader, std::string_view key);
 // True when the key exists and its trimmed value is not empty.
 bool HasIniValue(const IniReader& reader, std::string_view key);
 std::string ReadIniText(const IniReader& reader, std::string_view key, const std::string& fallback = {});
+// Paths keep every byte, blanks and TABs at either end included: a value that would lose
+// them (or that would read as such a form itself) is stored between double quotes, and a
+// value in that form reads as what stands between them. Any other value reads as
+// ReadIniText reads it, so files written before read as they did.
+std::string FormatIniPath(std::string_view path);
+std::string ParseIniPathValue(std::string_view value);
+std::string ReadIniPath(const IniReader& reader, std::string_view key, const std::string& fallback = {});
 // The decimal number at the start of a present value (0 when there is none).
 int ReadIniInt(const IniReader& reader, std::string_view key, int fallback);
 std::int64_t ReadIniInt64(const IniReader& reader, std::string_view key, std::int64_t fallback);
@@ -82,6 +98,8 @@ void WriteIniComment(IniWriter& writer, std::string_view comment);
 void WriteIniGroup(IniWriter& writer, std::string_view name);
 // False (and nothing written) when the key or the value holds a line break.
 bool WriteIniText(IniWriter& writer, std::string_view key, std::string_view value);
+// WriteIniText with the path in FormatIniPath's form.
+bool WriteIniPath(IniWriter& writer, std::string_view key, std::string_view path);
 void WriteIniInt(IniWriter& writer, std::string_view key, std::int64_t value);
 void WriteIniFloat(IniWriter& writer, std::string_view key, double value);
 void WriteIniBool(IniWriter& writer, std::string_view key, bool value);

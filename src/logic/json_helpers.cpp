@@ -10,6 +10,17 @@ namespace {
 
 // How many "[]" placeholders a path may hold.
 constexpr int kPathPlaceholders = 3;
+// Arrays and objects nested deeper than this are left out of a parsed document: no file
+// the program reads needs them, and the library copies a nested value by recursion (its
+// ordered objects copy their members as they grow), so a document nested many thousands
+// deep would overflow the stack.
+constexpr int kMaxJsonNesting = 512;
+
+bool KeepNestedValue(int depth, JsonNode::parse_event_t event, JsonNode&) {
+    const bool opens =
+        event == JsonNode::parse_event_t::object_start || event == JsonNode::parse_event_t::array_start;
+    return !opens || depth < kMaxJsonNesting;
+}
 
 bool IsNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
@@ -47,7 +58,7 @@ bool ParseIndex(std::string_view text, long long& index) {
 bool ParseJsonDocument(JsonDocument& document, std::string_view text, int flags, std::string* error) {
     document.ignoreMemberCase = (flags & kJsonIgnoreMemberCase) != 0;
     try {
-        document.root = JsonNode::parse(text.begin(), text.end());
+        document.root = JsonNode::parse(text.begin(), text.end(), KeepNestedValue);
         return true;
     } catch (const std::exception& e) {
         document.root = JsonNode();

@@ -42,7 +42,8 @@ struct JsonValue {
 };
 
 // Parses the text; false (and the document emptied) when it is not valid JSON. Never
-// throws. `error` receives the parser's message when given.
+// throws. Arrays and objects nested more than 512 deep are left out. `error` receives the parser's message
+// when given.
 bool ParseJsonDocument(JsonDocument& document, std::string_view text, int flags = 0,
                        std::string* error = nullptr);
 

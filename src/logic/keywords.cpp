@@ -273,28 +273,51 @@ void SortCompletionWords(KeywordTables& tables) {
     DedupeCompletionWords(tables);
 }
 
+namespace {
+
+// The names a "Functions", "Methods" or "Constants" node lists; true when the node is one.
+bool AddListedDocNames(KeywordTables& tables, const nlohmann::ordered_json& value) {
+    auto text = value.find("text");
+    if (text == value.end() || !text->is_string()) return false;
+    const std::string lower = core::ToLowerText(text->get_ref<const std::string&>());
+    if (lower != "functions" && lower != "methods" && lower != "constants") return false;
+    auto children = value.find("children");
+    if (children == value.end() || !children->is_array()) return true;
+    for (const auto& child : *children) {
+        if (!child.is_object()) continue;
+        auto name = child.find("text");
+        if (name == child.end() || !name->is_string()) continue;
+        const auto& word = name->get_ref<const std::string&>();
+        tables.completionWords.push_back({word, core::ToLowerText(word)});
+    }
+    return true;
+}
+
+}  // namespace
+
+// Depth first in document order, with the open containers in a list of its own instead of
+// the call stack: a documentation page may nest many thousands deep.
 void AddDocNamesToWordList(KeywordTables& tables, const nlohmann::ordered_json& value) {
-    if (value.is_object()) {
-        auto text = value.find("text");
-        if (text != value.end() && text->is_string()) {
-            std::string lower = core::ToLowerText(text->get_ref<const std::string&>());
-            if (lower == "functions" || lower == "methods" || lower == "constants") {
-                auto children = value.find("children");
-                if (children != value.end() && children->is_array()) {
-                    for (const auto& child : *children) {
-                        if (!child.is_object()) continue;
-                        auto name = child.find("text");
-                        if (name == child.end() || !name->is_string()) continue;
-                        const auto& word = name->get_ref<const std::string&>();
-                        tables.completionWords.push_back({word, core::ToLowerText(word)});
-                    }
-                }
-                return;
-            }
+    using Iterator = nlohmann::ordered_json::const_iterator;
+    struct OpenContainer {
+        Iterator next;
+        Iterator end;
+    };
+    std::vector<OpenContainer> open;
+    auto enter = [&](const nlohmann::ordered_json& node) {
+        if (node.is_object() && AddListedDocNames(tables, node)) return;
+        if (node.is_object() || node.is_array()) open.push_back({node.cbegin(), node.cend()});
+    };
+    enter(value);
+    while (!open.empty()) {
+        OpenContainer& top = open.back();
+        if (top.next == top.end) {
+            open.pop_back();
+            continue;
         }
-        for (const auto& member : value) AddDocNamesToWordList(tables, member);
-    } else if (value.is_array()) {
-        for (const auto& element : value) AddDocNamesToWordList(tables, element);
+        const nlohmann::ordered_json& child = *top.next;
+        ++top.next;
+        enter(child);  // may grow `open`, so `top` is not used after this
     }
 }
 

@@ -12,12 +12,16 @@ namespace {
 constexpr std::string_view kHiddenFlag = "hidden";
 constexpr std::string_view kProcedureSuffix = "()";
 constexpr std::string_view kToolShortcutText = "ExtTools.Shortcut";
+// Bodies nested deeper than this are ignored: no menu needs them, and each level is a
+// call, so a definition nested thousands deep would otherwise overflow the stack.
+constexpr int kMaxLayoutNesting = 64;
 
 struct PlanContext {
     MenuDefinition& definition;
     MenuPlan& plan;
     std::string submenu;
     std::string condition;
+    int nesting = 0;
 };
 
 std::string Field(const std::vector<std::string>& fields, std::size_t n) {
@@ -48,6 +52,8 @@ void AddEntry(PlanContext& context, const MenuEntry& entry, bool withMnemonic) {
     Add(context, std::move(item));
 }
 
+void PlanArray(PlanContext& context, core::JsonValue layout, int mode);
+
 void PlanItem(PlanContext& context, const std::vector<std::string>& fields, int mode) {
     MenuDefinition& definition = context.definition;
     const std::string mmid = Field(fields, 1);
@@ -70,8 +76,16 @@ void PlanItem(PlanContext& context, const std::vector<std::string>& fields, int 
     if (!hidden) AddEntry(context, *entry, !popup);
 }
 
+void PlanArrayItems(PlanContext& context, core::JsonValue layout, int mode);
+
 void PlanArray(PlanContext& context, core::JsonValue layout, int mode) {
-    if (!layout || !layout.node->is_array()) return;
+    if (!layout || !layout.node->is_array() || context.nesting >= kMaxLayoutNesting) return;
+    ++context.nesting;
+    PlanArrayItems(context, layout, mode);
+    --context.nesting;
+}
+
+void PlanArrayItems(PlanContext& context, core::JsonValue layout, int mode) {
     core::JsonNode& array = *layout.node;
     const bool rulesAreMac = context.definition.rules.flavor == core::PlatformFlavor::MacOS;
     for (std::size_t i = 0; i < array.size(); ++i) {
@@ -180,7 +194,7 @@ std::vector<std::string> SplitLayoutCommand(std::string_view command) {
 
 MenuPlan PlanMenuFromLayout(MenuDefinition& definition, core::JsonValue layout, int mode) {
     MenuPlan plan;
-    PlanContext context{definition, plan, {}, {}};
+    PlanContext context{definition, plan, {}, {}, 0};
     PlanArray(context, layout, mode);
     return plan;
 }
@@ -197,8 +211,10 @@ void SetSubmenuTitleText(core::JsonNode& value, std::string_view text) {
     value = JoinFields({Field(fields, 0), Field(fields, 1), std::string(text)});
 }
 
-void TranslateMenuLayout(core::JsonValue layout) {
-    if (!layout || !layout.node->is_array()) return;
+namespace {
+
+void TranslateNestedLayout(core::JsonValue layout, int nesting) {
+    if (!layout || !layout.node->is_array() || nesting >= kMaxLayoutNesting) return;
     core::JsonNode& array = *layout.node;
     for (std::size_t i = 0; i < array.size(); ++i) {
         if (!array[i].is_string()) continue;
@@ -213,10 +229,16 @@ void TranslateMenuLayout(core::JsonValue layout) {
                 SetSubmenuTitleText(array[i], TranslateMenuText(key));
         }
         if (i + 1 < array.size() && array[i + 1].is_array()) {
-            TranslateMenuLayout(core::JsonValueIn(layout, array[i + 1]));
+            TranslateNestedLayout(core::JsonValueIn(layout, array[i + 1]), nesting + 1);
             ++i;
         }
     }
+}
+
+}  // namespace
+
+void TranslateMenuLayout(core::JsonValue layout) {
+    TranslateNestedLayout(layout, 0);
 }
 
 void TranslateMenuEntries(MenuDefinition& definition) {

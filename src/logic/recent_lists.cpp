@@ -20,12 +20,24 @@ auto FindPath(std::vector<std::string>& paths, std::string_view path, const core
                         [&](const std::string& kept) { return core::PathsEqual(kept, path, rules); });
 }
 
+void IndexFilePositions(const FilePositionList& list, const core::PlatformRules& rules) {
+    if (list.indexedFlavor == rules.flavor && list.indexedCount == list.entries.size()) return;
+    list.index.clear();
+    list.index.reserve(list.entries.size());
+    // try_emplace keeps the first entry of a path.
+    for (std::size_t i = 0; i < list.entries.size(); ++i)
+        list.index.try_emplace(core::PathComparisonKey(list.entries[i].path, rules), i);
+    list.indexedCount = list.entries.size();
+    list.indexedFlavor = rules.flavor;
+}
+
 // The first entry of the path: later ones (from an edited settings file) never count.
 std::optional<std::size_t> FindEntryIndex(const FilePositionList& list, std::string_view path,
                                           const core::PlatformRules& rules) {
-    for (std::size_t i = 0; i < list.entries.size(); ++i)
-        if (core::PathsEqual(list.entries[i].path, path, rules)) return i;
-    return std::nullopt;
+    IndexFilePositions(list, rules);
+    const auto found = list.index.find(core::PathComparisonKey(path, rules));
+    if (found == list.index.end()) return std::nullopt;
+    return found->second;
 }
 
 std::vector<RecentMenuItem> BuildMenuItems(const RecentList& list, std::size_t shown,
@@ -146,10 +158,12 @@ void RecordFilePosition(FilePositionList& list, const FilePositionEntry& taken,
                         const core::PlatformRules& rules) {
     if (taken.path.empty()) return;
     if (auto index = FindEntryIndex(list, taken.path, rules)) {
-        list.entries[*index] = taken;
+        list.entries[*index] = taken;  // the same key: the index still holds
         return;
     }
+    list.index.try_emplace(core::PathComparisonKey(taken.path, rules), list.entries.size());
     list.entries.push_back(taken);
+    list.indexedCount = list.entries.size();
 }
 
 FilePositionRestore ChooseFilePositionRestore(const FilePositionList& list, std::string_view path,
@@ -181,6 +195,7 @@ int TakeStoredTabPosition(FilePositionList& list, std::string_view path, const c
 
 void LoadFilePositions(FilePositionList& list, const std::vector<core::StoredFilePosition>& stored) {
     list.entries.clear();
+    list.indexedFlavor.reset();
     list.entries.reserve(stored.size());
     for (const core::StoredFilePosition& s : stored) {
         list.entries.push_back(FilePositionEntry{s.path, s.modDate, s.topLine, s.cursor, s.foldAt, 0});

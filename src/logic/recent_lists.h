@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "logic/platform_rules.h"
@@ -78,6 +79,12 @@ struct FilePositionEntry {
 // Insertion order; one entry per path.
 struct FilePositionList {
     std::vector<FilePositionEntry> entries;
+    // Each path's comparison key to its first entry, so that a lookup costs the same with
+    // tens of thousands of entries. The procedures below keep it; it is made again when
+    // the entries' number or the rules of the lookup differ from those it was made for.
+    mutable std::unordered_map<std::string, std::size_t> index;
+    mutable std::size_t indexedCount = 0;
+    mutable std::optional<core::PlatformFlavor> indexedFlavor;
 };
 
 // Stores the position taken from a closing file: replaces the entry of its path or

@@ -59,12 +59,13 @@ std::string FormatSessionText(const SessionRecord& session, const core::Platform
     WriteGroup(writer, kConfigGroup, true);
     WriteValue(writer, kTargetKey, HoldsLineBreak(session.target) ? "" : session.target);
     WriteValue(writer, kDebugKey, session.debug ? kTrueValue : kFalseValue);
-    WriteValue(writer, kExplorerPathKey, HoldsLineBreak(session.explorerPath) ? "" : session.explorerPath);
+    WriteValue(writer, kExplorerPathKey,
+               HoldsLineBreak(session.explorerPath) ? "" : core::FormatIniPath(session.explorerPath));
     std::size_t number = 0;
     for (const SessionTab& tab : session.tabs) {
         if (HoldsLineBreak(tab.path)) continue;
         WriteGroup(writer, FileGroupName(++number), false);
-        WriteValue(writer, kPathKey, tab.path);
+        WriteValue(writer, kPathKey, core::FormatIniPath(tab.path));
         if (tab.path.empty()) WriteValue(writer, kContentsKey, core::EncodeBase64Text(tab.contents));
         if (tab.active) WriteValue(writer, kActiveKey, kTrueValue);
         if (tab.build) WriteValue(writer, kBuildKey, kTrueValue);
@@ -80,11 +81,11 @@ SessionRecord ParseSessionText(std::string_view bytes) {
         session.hasConfig = true;
         session.target = core::ReadIniText(reader, kTargetKey);
         session.debug = core::ReadIniBool(reader, kDebugKey, true);
-        session.explorerPath = core::ReadIniText(reader, kExplorerPathKey);
+        session.explorerPath = core::ReadIniPath(reader, kExplorerPathKey);
     }
     for (std::size_t number = 1; core::SelectIniGroup(reader, FileGroupName(number)); ++number) {
         SessionTab tab;
-        tab.path = core::ReadIniText(reader, kPathKey);
+        tab.path = core::ReadIniPath(reader, kPathKey);
         if (tab.path.empty()) tab.contents = core::DecodeBase64Text(core::ReadIniText(reader, kContentsKey));
         tab.active = core::ReadIniBool(reader, kActiveKey, false);
         tab.build = core::ReadIniBool(reader, kBuildKey, false);

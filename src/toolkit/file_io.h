@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ std::string DescribeFileError(int error);
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* reason = nullptr);
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
+// The same with the bytes in pieces, written one after another (a large page made in
+// slices is never copied into one buffer).
+bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
+                         std::string* reason = nullptr);
 
 // The name parts of the writer's own temporary and backup files:
 // ".~vostrel-<pid>-<boot>-<kind>-<random>", where boot marks the system start the

@@ -84,6 +84,18 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
+bool WriteAll(int fd, std::span<const std::string_view> pieces) {
+    for (std::string_view piece : pieces)
+        if (!WriteAll(fd, reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size())) return false;
+    return true;
+}
+
+std::size_t TotalSize(std::span<const std::string_view> pieces) {
+    std::size_t size = 0;
+    for (std::string_view piece : pieces) size += piece.size();
+    return size;
+}
+
 // Makes a new writer file in the folder: its descriptor (path filled in), or -1.
 int CreateWriterFile(const std::string& folder, WriterFileName name, std::string& path) {
     name.pid = static_cast<long>(getpid());
@@ -139,7 +151,7 @@ enum class Replaced { Done, Failed, NotPossible };
 // when no temporary file can be made there or it cannot carry the old file's group and
 // mode; the target is then untouched.
 Replaced WriteByReplacing(const std::string& target, const std::string& folder, const struct stat* old,
-                          const std::uint8_t* bytes, std::size_t size, std::string* reason) {
+                          std::span<const std::string_view> pieces, std::string* reason) {
     std::string temporary;
     const int fd = CreateWriterFile(folder, WriterFileName{}, temporary);
     if (fd < 0) {
@@ -160,7 +172,7 @@ Replaced WriteByReplacing(const std::string& target, const std::string& folder, 
         unlink(temporary.c_str());
         return Replaced::NotPossible;
     }
-    bool ok = WriteAll(fd, bytes, size) && fsync(fd) == 0;
+    bool ok = WriteAll(fd, pieces) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -222,8 +234,8 @@ std::string MakeBackup(const std::string& target, const std::string& folder, con
 
 // Writes the target where it is, behind a backup of its old bytes, which are put back
 // when the write fails.
-bool WriteInPlace(const std::string& target, const struct stat& old, const std::uint8_t* bytes,
-                  std::size_t size, std::string* reason) {
+bool WriteInPlace(const std::string& target, const struct stat& old, std::span<const std::string_view> pieces,
+                  std::string* reason) {
     const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         SetReason(reason, errno);
@@ -241,7 +253,8 @@ bool WriteInPlace(const std::string& target, const struct stat& old, const std::
         close(fd);
         return false;
     }
-    bool ok = WriteAll(fd, bytes, size) && ftruncate(fd, static_cast<off_t>(size)) == 0 && fsync(fd) == 0;
+    bool ok =
+        WriteAll(fd, pieces) && ftruncate(fd, static_cast<off_t>(TotalSize(pieces))) == 0 && fsync(fd) == 0;
     int error = errno;
     // Without the old bytes back the backup stays: it is the only copy left of them.
     const bool keepBackup = !ok && !CopyFileTo(backup, fd);
@@ -323,12 +336,12 @@ std::optional<WriterFileName> ParseWriterFileName(std::string_view text) {
     return name;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason) {
+bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
+                         std::string* reason) {
     if (path.empty()) {
         SetReason(reason, ENOENT);
         return false;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
     const std::string target = ResolveLinkTarget(path);
     const std::string folder = FolderOf(target);
     struct stat old {};
@@ -339,7 +352,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     bool inPlace = regular && (old.st_nlink > 1 || old.st_uid != geteuid());
     bool written = false;
     if (!inPlace) {
-        switch (WriteByReplacing(target, folder, exists ? &old : nullptr, bytes, size, reason)) {
+        switch (WriteByReplacing(target, folder, exists ? &old : nullptr, pieces, reason)) {
             case Replaced::Done:
                 written = true;
                 break;
@@ -351,7 +364,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
                 break;
         }
     }
-    if (inPlace) written = WriteInPlace(target, old, bytes, size, reason);
+    if (inPlace) written = WriteInPlace(target, old, pieces, reason);
     if (written) {
         RemoveAbandonedWriterFiles(folder, regular ? &old : nullptr);
         if (inPlace) {
@@ -360,6 +373,11 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
         }
     }
     return written;
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason) {
+    const std::string_view whole(static_cast<const char*>(data), size);
+    return WriteFileAtomically(path, std::span<const std::string_view>(&whole, 1), reason);
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* reason) {

@@ -11,7 +11,9 @@
 #include "compile/target_box.h"
 #include "core/lifecycle.h"
 #include "editor/document_open.h"
+#include "editor/editor_text.h"
 #include "editor/folding.h"
+#include "editor/html_export_command.h"
 #include "editor/recent_files.h"
 #include "logic/ids.h"
 #include "logic/paths.h"
@@ -172,6 +174,34 @@ TEST_F(Sessions, OpeningOneAsksToSaveFirstAndRestoresEveryTabAsItWas) {
     EXPECT_EQ(editor::DocumentCount(), 3);
 }
 
+// File names may end in blanks or a TAB: a saved session reopens those very files, not
+// others whose names lack them.
+TEST_F(Sessions, NamesEndingInBlanksOrATabComeBackFromASavedSession) {
+    const std::string spaced = Path("trailing space "), tabbed = Path(" lead\tand tab\t");
+    const std::string session = Path("blanks.vsesh");
+    WriteBytes(spaced, "' spaced\n");
+    WriteBytes(tabbed, "' tabbed\n");
+    WriteBytes(Path("trailing space"), "' the wrong file\n");
+    Start();
+    tk::PushDialogAnswer(OpenAnswer({spaced, tabbed}));
+    Command(core::SWM_Open);
+    ASSERT_EQ(editor::DocumentCount(), 2);
+    tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, session));
+    Command(core::SWM_SessionSave);
+    Command(core::SWM_CloseAll);
+    ASSERT_EQ(editor::GetTabDocument(0)->path, "");  // only the empty untitled tab is left
+
+    tk::PushDialogAnswer(OpenAnswer({session}));
+    Command(core::SWM_SessionOpen);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    ASSERT_EQ(editor::DocumentCount(), 2);
+    EXPECT_EQ(editor::GetTabDocument(0)->path, spaced);
+    EXPECT_EQ(editor::GetEditorText(editor::GetTabDocument(0)->editor), "' spaced\n");
+    EXPECT_EQ(editor::GetTabDocument(1)->path, tabbed);
+    EXPECT_EQ(editor::GetEditorText(editor::GetTabDocument(1)->editor), "' tabbed\n");
+    EXPECT_EQ(editor::RecentSessionAt(0), session);
+}
+
 TEST_F(Sessions, ASessionThatCannotBeWrittenIsReportedAndNothingIsReplacedUnasked) {
     Start();
     const std::string nowhere = Path("missing/s.vsesh");
@@ -282,6 +312,7 @@ TEST_F(Sessions, ThePageIsExportedThroughTheCheckedWriterAndOpenedAsALocalFile) 
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, page));
     Command(core::SWM_ExportHTML);
     EXPECT_EQ(tk::TakeShownDialogs().front().text, source + ".htm");  // the suggestion
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return !editor::IsHtmlExportRunning(); }, 60000));
     const std::string written = ReadBytes(page);
     EXPECT_EQ(written.rfind(kBom + "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\"", 0), 0u);
     EXPECT_NE(written.find("<span class='s1'>Function</span>"), std::string::npos) << written;
@@ -306,8 +337,55 @@ TEST_F(Sessions, ThePageIsExportedThroughTheCheckedWriterAndOpenedAsALocalFile) 
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, nowhere));
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     Command(core::SWM_ExportHTML);
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return !editor::IsHtmlExportRunning(); }, 60000));
     EXPECT_EQ(TakeShownTexts().back(), "Could not generate HTML file!");
     EXPECT_EQ(Status(), "Generating HTML" + kDots + " error!");
+}
+
+// A large document is exported over many passes of the event loop, each converting a
+// slice, with the progress in the status bar; the document cannot change meanwhile, and
+// the page is the whole text.
+TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWithItsProgressShown) {
+    const std::string bin = Path("bin"), source = Path("large.monkey"), page = Path("large.htm");
+    std::filesystem::create_directories(bin);
+    WriteScript(bin + "/xdg-open", "#!/bin/sh\nexit 0\n");
+    testing_gui::ScopedSearchPath searchPath(bin);
+    std::string text;
+    for (int n = 0; text.size() < 2 * 1024 * 1024; ++n)
+        text += "Function F" + std::to_string(n) + ":Int(a<b)\n\tReturn a & \"\x1B\" ' note\nEnd\n";
+    WriteBytes(source, text);
+    Start();
+    tk::PushDialogAnswer(OpenAnswer({source}));
+    Command(core::SWM_Open);
+    tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, page));
+    Command(core::SWM_ExportHTML);
+    ASSERT_TRUE(editor::IsHtmlExportRunning());
+    EXPECT_TRUE(editor::IsEditorReadOnly(Editor()));
+
+    std::vector<std::string> shown{Status()};
+    ASSERT_TRUE(testing_gui::RunProgramUntil(
+        [&] {
+            if (Status() != shown.back()) shown.push_back(Status());
+            return !editor::IsHtmlExportRunning();
+        },
+        60000));
+    const std::string prefix = "Generating HTML" + kDots + " ";
+    EXPECT_EQ(shown.back(), prefix + "done.");
+    EXPECT_GE(shown.size(), 4u);  // several slices, each shown
+    int last = -1;
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+        ASSERT_EQ(shown[i].rfind(prefix, 0), 0u) << shown[i];
+        const int percent = std::stoi(shown[i].substr(prefix.size()));
+        EXPECT_GT(percent, last);
+        EXPECT_LT(percent, 100);
+        last = percent;
+    }
+    EXPECT_FALSE(editor::IsEditorReadOnly(Editor()));
+    const std::string written = ReadBytes(page);
+    const std::size_t lastName = text.rfind("Function F") + std::string("Function ").size();
+    EXPECT_NE(written.find(text.substr(lastName, text.find(':', lastName) - lastName)), std::string::npos);
+    EXPECT_EQ(written.substr(written.size() - 15), "</body>\n</html>");
+    EXPECT_EQ(written.find('\x1B'), std::string::npos);
 }
 
 }  // namespace

@@ -57,6 +57,24 @@ TEST(HelpPages, TakesOnlyTheCoreObjectOfTheModulesPage) {
     EXPECT_TRUE(words.empty());
 }
 
+// The help index is built at every start: a page nested far deeper than any real one
+// must not crash the program. What stands within reach is read, in any letter case; what
+// is nested beyond it is left out.
+TEST(HelpPages, ReadsAModulesPageNestedAHundredThousandDeep) {
+    constexpr int kLevels = 100000;
+    constexpr int kWithinReach = 200;
+    std::string page = "'core':{ 'Text':'Core', 'CHILDREN':[";
+    for (int i = 0; i < kWithinReach / 2; ++i) page += "{ 'Deeper':[";
+    page += "{ 'TEXT':'Functions', 'Children':[ { 'Text':'WithinReach' } ] }, ";
+    for (int i = 0; i < kLevels / 2; ++i) page += "{ 'Deeper':[";
+    page += "{ 'TEXT':'Functions', 'Children':[ { 'Text':'TooDeep' } ] }";
+    for (int i = 0; i < (kLevels + kWithinReach) / 2; ++i) page += "] }";
+    page += "], 'more':{ text:'Constants', children:[ { text:'Shallow' } ] } }";
+    HelpWords words;
+    mainwindow::ReadModulesPage(page, words);
+    EXPECT_EQ(Written(words), (std::vector<std::string>{"WithinReach", "Shallow"}));
+}
+
 TEST(HelpPages, ReadsKeyCodeWordsFromBothPages) {
     HelpWords words;
     mainwindow::ReadKeyCodesPage("KEY_A ' 65\nkey_b' 66\n  KEY_C ' 67\nCHAR_TAB\r\nxKEY_D ' 68\nJOY_' \n",

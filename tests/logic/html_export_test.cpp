@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../common/well_formed_xml.h"
 #include "logic/colors.h"
 #include "logic_fixture.h"
 
@@ -126,6 +128,75 @@ TEST(HtmlExport, TheNameAndTheFontCannotAddMarkup) {
             "font-family:'Evil\\', serif; } \\3c /style\\3e \\3c script\\3e alert(1)\\3c /script\\3e \\\\',"
             "monospace;"),
         std::string::npos);
+}
+
+// The page declares XHTML in UTF-8, so a byte that is no UTF-8 or a character XML does not
+// allow would make it unreadable to an XML reader: such bytes show as U+FFFD, control
+// characters as their pictures, and the page parses with a strict parser whatever it holds.
+TEST(HtmlExport, EveryTextGivesAWellFormedPage) {
+    const std::string kReplacement = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text;
+        std::string body;
+    } cases[] = {
+        {std::string("a\0b", 3),
+         "a\xE2\x90\x80"
+         "b"},                                                           // NUL
+        {"\x01\x1B[1m\x7F", "\xE2\x90\x81\xE2\x90\x9B[1m\xE2\x90\xA1"},  // SOH, ESC, DEL
+        {"\t\f\v", "\t\xE2\x90\x8C\xE2\x90\x8B"},                        // tab stays
+        {"x\xFFy\xC0\xAFz",
+         "x" + kReplacement + "y" + kReplacement + kReplacement + "z"},       // bad bytes, overlong
+        {"\xED\xA0\x80", kReplacement + kReplacement + kReplacement},         // a surrogate
+        {"\xEF\xBF\xBE\xEF\xBF\xBF<", kReplacement + kReplacement + "&lt;"},  // U+FFFE, U+FFFF
+        {"\xC3\xA9\xC2\x85\xF0\x9F\x98", "\xC3\xA9\xC2\x85" + kReplacement + kReplacement + kReplacement},
+    };
+    for (const auto& c : cases) {
+        for (bool highlighting : {true, false}) {
+            std::vector<std::uint8_t> styles(c.text.size(), 1);
+            if (!styles.empty()) styles.front() = 0;
+            const std::string page =
+                editor::WriteHtmlExport(c.text, styles, MakeTheme(), Settings(highlighting), "\x1B\xFF & <");
+            EXPECT_EQ(test::CheckWellFormedXml(page), "") << page;
+            if (!highlighting) {
+                EXPECT_EQ(BodyOf(page), c.body);
+            }
+        }
+    }
+    // The name and the font may hold anything too.
+    editor::HtmlExportSettings settings = Settings(true);
+    settings.fontName = std::string("Mono\0\xFE\x1B", 7);
+    const std::string page = editor::WriteHtmlExport("x", std::vector<std::uint8_t>{0}, MakeTheme(), settings,
+                                                     std::string("a\0\xC3(\x08", 5));
+    EXPECT_EQ(test::CheckWellFormedXml(page), "") << page;
+    EXPECT_NE(page.find("<title>a\xE2\x90\x80" + kReplacement + "(\xE2\x90\x88</title>"), std::string::npos);
+    EXPECT_NE(page.find("font-family:'Mono\\0 " + kReplacement + "\\1b ',"), std::string::npos);
+}
+
+// A large document is exported a piece at a time, each piece with only its own styles:
+// cuts inside a character, between CR and LF and inside a styled run change nothing.
+TEST(HtmlExport, APageWrittenInPiecesIsThePageWrittenWhole) {
+    const StyledText source = SampleSource();
+    for (bool highlighting : {true, false}) {
+        const std::string whole =
+            editor::WriteHtmlExport(source.text, source.styles, MakeTheme(), Settings(highlighting), "n");
+        for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
+            std::string out;
+            editor::HtmlBodyWriter writer =
+                editor::BeginHtmlExport(out, source.text, MakeTheme(), Settings(highlighting), "n");
+            while (writer.position < source.text.size()) {
+                const std::size_t first = writer.position;
+                const std::size_t end = std::min(first + piece, source.text.size());
+                // Styles for a little past the piece: a character may run over its end.
+                const std::size_t covered = std::min(end + 3, source.styles.size());
+                const std::vector<std::uint8_t> styles(source.styles.begin() + static_cast<long>(first),
+                                                       source.styles.begin() + static_cast<long>(covered));
+                editor::ContinueHtmlExport(writer, out, source.text, styles, first, end);
+                ASSERT_GE(writer.position, end);
+            }
+            editor::FinishHtmlExport(writer, out);
+            EXPECT_EQ(out, whole) << "pieces of " << piece;
+        }
+    }
 }
 
 TEST(HtmlExport, StyleDeclarationsRepeatFontStylesOnlyWhereTheyDiffer) {

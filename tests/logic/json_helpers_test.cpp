@@ -121,6 +121,26 @@ TEST(JsonDocuments, ReportsParserErrorsAsNothingFound) {
     }
 }
 
+// A document nested a hundred thousand deep parses without overflowing the stack: what
+// stands within 512 levels is kept, the values nested deeper are left out.
+TEST(JsonDocuments, LeavesOutValuesNestedTooDeep) {
+    constexpr int kLevels = 100000;
+    std::string text = R"({"before":"kept","deep":)";
+    for (int i = 0; i < kLevels; ++i) text += (i % 2) ? R"({"x":)" : "[";
+    text += "1";
+    for (int i = kLevels - 1; i >= 0; --i) text += (i % 2) ? "}" : "]";
+    text += R"(,"after":"kept too"})";
+    core::JsonDocument document;
+    ASSERT_TRUE(core::ParseJsonDocument(document, text));
+    const core::JsonValue root = core::GetJsonRootObject(&document);
+    EXPECT_EQ(core::GetJsonString(root, "before"), "kept");
+    EXPECT_EQ(core::GetJsonString(root, "after"), "kept too");
+    int depth = 0;
+    for (const core::JsonNode* node = &document.root["deep"]; !node->empty(); ++depth)
+        node = node->is_array() ? &(*node)[0] : &(*node)["x"];
+    EXPECT_EQ(depth, 510);  // the root's own level and this array's parent are counted too
+}
+
 TEST(JsonDocuments, GivesTheRootOnlyWhenItIsAnObject) {
     core::JsonDocument document;
     ASSERT_TRUE(core::ParseJsonDocument(document, "[1, 2]"));

@@ -2,6 +2,7 @@
 // flags, unlisted runs, numbered families) and the layouts built from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -539,6 +540,32 @@ TEST_F(MenuLayoutTest, TranslatedTitlesKeepTheirMnemonicsAndAreCutAtAColon) {
     EXPECT_EQ(Trace(plan),
               (std::vector<std::string>{"T:&File && More", "S:Sess&ion", "I:0:&New\tCtrl+N", "/S",
                                         "I:29:&Quit &&&& Leave\tCtrl+Q", "T:Ed&it", "T:Keep"}));
+}
+
+// A hand-edited definition may nest submenus without end; the menus keep the levels any
+// menu can use and ignore the rest instead of overflowing the stack.
+TEST_F(MenuLayoutTest, ALayoutNestedAHundredThousandDeepKeepsItsOuterLevels) {
+    constexpr int kLevels = 100000;
+    auto english = core::NewIniDocument();
+    core::ParseLanguageText("[Edit]\nMenu = Deep\n", *english);
+    core::SetEnglishLanguageDocument(std::move(english));
+    std::string layout = R"(["title:T", [)";
+    for (int i = 0; i < kLevels; ++i) layout += R"("sub:Edit.Menu:S", [)";
+    layout += R"("item:File.Quit")";
+    for (int i = 0; i < kLevels; ++i) layout += "]";
+    layout += R"(, "item:File.New"]])";
+    const MenuPlan plan = PlanOf(layout, MenuModeMenuBar);
+    const std::vector<std::string> trace = Trace(plan);
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(trace[0], "T:T");
+    EXPECT_EQ(trace[1], "S:S");
+    EXPECT_EQ(trace.back(), "I:0:&New\tCtrl+N");  // the item after the deep part is kept
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "S:S"), std::count(trace.begin(), trace.end(), "/S"));
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "I:29:&Quit &&&& Leave\tCtrl+Q"), trace.end());
+
+    const core::JsonValue found = FindMenuLayout(definition.get(), "Test");
+    TranslateMenuLayout(found);
+    EXPECT_EQ((*found.node)[1][0].get<std::string>(), "sub:Edit.Menu:Deep");
 }
 
 TEST_F(MenuLayoutTest, EntriesTakeTheirTranslations) {

@@ -72,6 +72,21 @@ TEST(SessionFiles, ReadsBackWhatItWrote) {
     EXPECT_EQ(again.tabs[1].contents, std::string("a\0b", 3));
 }
 
+// A session reopens exactly the files it names, even those whose names end in blanks.
+TEST(SessionFiles, PathsKeepBlanksAndTabsAtTheirEnds) {
+    SessionRecord session;
+    session.explorerPath = "/home/u/folder \t/";
+    session.tabs = {SessionTab{"/home/u/trailing space ", "", true, false},
+                    SessionTab{"/home/u/tab\tin and at end\t", "", false, false},
+                    SessionTab{"/home/u/\"quoted\"", "", false, false}};
+    const std::string text = editor::FormatSessionText(session, core::kLinuxRules);
+    EXPECT_NE(text.find("\nPath=\"/home/u/trailing space \"\n"), std::string::npos) << text;
+    const SessionRecord read = editor::ParseSessionText(text);
+    EXPECT_EQ(read.explorerPath, session.explorerPath);
+    ASSERT_EQ(read.tabs.size(), 3u);
+    for (std::size_t i = 0; i < read.tabs.size(); ++i) EXPECT_EQ(read.tabs[i].path, session.tabs[i].path);
+}
+
 TEST(SessionFiles, ReadsLeniently) {
     const SessionRecord read = editor::ParseSessionText(
         "; a comment\n"

@@ -641,6 +641,54 @@ TEST_F(SettingsFileTest, LineBreaksInValuesNeverReachTheFile) {
     EXPECT_EQ(ReadFileText(userFolder + "Vostrel.ini").find("/bin/sh"), std::string::npos);
 }
 
+// Names of files and folders come back with every byte, blanks and TABs at their ends
+// included, in every list and key that holds one; older values read as they did.
+TEST_F(SettingsFileTest, PathsKeepBlanksAndTabsAtTheirEnds) {
+    const std::string spaced = root + "/trailing space ", tabbed = root + "/tab\tand end\t";
+    WriteFileText(spaced, "1");
+    WriteFileText(tabbed, "1");
+    auto& s = core::CurrentSettings();
+    s.RememberRecent = s.RememberFiles = s.SaveExpanded = s.RememberPositions = true;
+    s.LastOpenPath = root + "/open \t";
+    s.BrowserPath = root + "/explorer /";
+    s.Active = spaced;
+    s.MainSource = tabbed;
+    auto& hooks = core::SettingsHooksTable();
+    const std::vector<std::string> files{spaced, tabbed};
+    hooks.recentFiles.save = [&] { return files; };
+    hooks.recentSessions.save = [&] { return std::vector<std::string>{root + "/s.vsesh "}; };
+    hooks.sessionFiles.save = [&] { return files; };
+    hooks.projectFolders.save = [&] { return std::vector<std::string>{root + "/project\t"}; };
+    hooks.expandedFolders.save = [&] { return std::vector<std::string>{root + "/project\t|sub "}; };
+    hooks.filePositions.save = [&] {
+        return std::vector<core::StoredFilePosition>{{spaced, 1, 3, 4, ""}, {tabbed, 2, 5, 6, ""}};
+    };
+    const std::string text = WriteText();
+    EXPECT_NE(text.find("File1=\"" + spaced + "\"\n"), std::string::npos) << text;
+
+    core::ResetSettings();
+    core::ResetSettingsHooks();
+    ReadText(text);
+    EXPECT_EQ(s.LastOpenPath, root + "/open \t");
+    EXPECT_EQ(s.BrowserPath, root + "/explorer /");
+    EXPECT_EQ(s.Active, spaced);
+    EXPECT_EQ(s.MainSource, tabbed);
+    EXPECT_EQ(hooks.recentFiles.kept, files);
+    EXPECT_EQ(hooks.recentSessions.kept, std::vector<std::string>{root + "/s.vsesh "});
+    EXPECT_EQ(hooks.sessionFiles.kept, files);
+    EXPECT_EQ(hooks.projectFolders.kept, std::vector<std::string>{root + "/project\t"});
+    EXPECT_EQ(hooks.expandedFolders.kept, std::vector<std::string>{root + "/project\t|sub "});
+    ASSERT_EQ(hooks.filePositions.kept.size(), 2u);
+    EXPECT_EQ(hooks.filePositions.kept[0].path, spaced);
+    EXPECT_EQ(hooks.filePositions.kept[1].path, tabbed);
+    EXPECT_EQ(hooks.filePositions.kept[1].cursor, 6);
+
+    core::ResetSettings();
+    core::ResetSettingsHooks();
+    ReadText("[RecentFiles]\nFile1=/old \t\nFile2=\"/quoted\"\n");
+    EXPECT_EQ(hooks.recentFiles.kept, (std::vector<std::string>{"/old", "\"/quoted\""}));
+}
+
 TEST_F(SettingsFileTest, RecentColorsWindowsBuild) {
     ReadText("[RecentColors]\nColor1=#FF0000\nColor2=#00FF00\nColor3=#0000FF\nColor5=#FFFFFF\n",
              core::kWindowsRules);
