@@ -64,13 +64,32 @@ struct ReplaceAllRun {
     int lastEnd = 0;           // the end of the last replacement, in the changed text
 };
 
+// Where the next match starts in the changed text.
+int LineOfMatchStart(const ReplaceAllRun& run) {
+    return static_cast<int>(static_cast<std::ptrdiff_t>(run.matches[run.next].start) + run.shift);
+}
+
+// The text from the next match to the start of the line after the one its end is on:
+// all that its line's replacement reads. Only this is copied, never the whole text,
+// whose pointer would move the component's gap to the end after every line.
+std::string LineOfMatch(const ReplaceAllRun& run) {
+    const int start = LineOfMatchStart(run);
+    const int end = static_cast<int>(static_cast<std::ptrdiff_t>(run.matches[run.next].end) + run.shift);
+    const int line = GetEditorLineOfPosition(run.editor, end);
+    const int after = line + 1 < GetEditorLineCount(run.editor) ? GetEditorLineStart(run.editor, line + 1)
+                                                                : GetEditorLength(run.editor);
+    return GetEditorRange(run.editor, start, after);
+}
+
 // One slice: lines replaced until the slice's time is up; true when none is left.
 bool ReplaceSlice(ReplaceAllRun& run) {
     const std::int64_t started = tk::ElapsedMs();
     int lines = 0;
     while (run.next < run.matches.size()) {
-        const LineReplacement line = ReplaceMatchesOfLine(PeekEditorText(run.editor), run.matches, run.next,
-                                                          run.shift, run.replacement);
+        LineReplacement line = ReplaceMatchesOfLine(LineOfMatch(run), run.matches, run.next,
+                                                    run.shift - LineOfMatchStart(run), run.replacement);
+        line.range.start += LineOfMatchStart(run);
+        line.range.end += LineOfMatchStart(run);
         ReplaceEditorRange(run.editor, line.range.start, line.range.end, line.range.text);
         run.shift +=
             static_cast<std::ptrdiff_t>(line.range.text.size()) - (line.range.end - line.range.start);

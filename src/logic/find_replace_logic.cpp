@@ -192,6 +192,8 @@ LineReplacement ReplaceMatchesOfLine(std::string_view text, const std::vector<Te
         copied = moved(matches[last].end);
         const std::size_t next = last + 1;
         if (next >= matches.size() || next - first >= kMostMatchesPerReplacement) break;
+        // The text given may end with the line: a match past it is on another line.
+        if (copied >= text.size()) break;
         const std::size_t gapEnd = std::min(moved(matches[next].start), text.size());
         const std::string_view gap = text.substr(copied, gapEnd - copied);
         if (gap.find_first_of("\r\n") != std::string_view::npos) break;

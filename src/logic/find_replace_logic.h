@@ -114,7 +114,9 @@ inline constexpr std::size_t kMostMatchesPerReplacement = 256;
 // The replacement of the matches from `first` on that lie on its line (no line end
 // between one and the next) in `text`, the text as it is after the matches before
 // `first` were replaced; `shift` is how far that moved the text after them (the plan's
-// positions are those of the text as it was). Nothing when `first` is past the last.
+// positions are those of the text as it was). `text` may be a piece of the text that
+// ends with a line: `shift` then also takes away where the piece starts. Nothing when
+// `first` is past the last.
 LineReplacement ReplaceMatchesOfLine(std::string_view text, const std::vector<TextMatch>& matches,
                                      std::size_t first, std::ptrdiff_t shift, std::string_view replacement);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -69,12 +70,9 @@ bool MovePaths(Entries& entries, std::string_view from, std::string_view to, con
         }
     }
     if (!changed) return false;
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
     std::erase_if(entries, [&](auto& entry) {
-        const std::string key = core::PathComparisonKey(pathOf(entry), rules);
-        if (std::find(seen.begin(), seen.end(), key) != seen.end()) return true;
-        seen.push_back(key);
-        return false;
+        return !seen.insert(core::PathComparisonKey(pathOf(entry), rules)).second;
     });
     return true;
 }
@@ -88,8 +86,10 @@ bool MoveRecentPaths(RecentList& list, std::string_view from, std::string_view t
 
 void MoveFilePositions(FilePositionList& list, std::string_view from, std::string_view to,
                        const core::PlatformRules& rules) {
-    MovePaths(list.entries, from, to, rules,
-              [](FilePositionEntry& entry) -> std::string& { return entry.path; });
+    // The paths changed: the index is made again at the next lookup.
+    if (MovePaths(list.entries, from, to, rules,
+                  [](FilePositionEntry& entry) -> std::string& { return entry.path; }))
+        list.indexedFlavor.reset();
 }
 
 RecentList MakeRecentFileList() {
