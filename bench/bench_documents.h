@@ -20,6 +20,7 @@
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
+#include "bench_process.h"
 #include "bench_source.h"
 
 namespace bench {
@@ -34,13 +35,7 @@ inline constexpr int kTabBarHeight = 28;
 // take scripted answers: nothing a benchmark leaves behind reaches the next, and no
 // benchmark ever waits on a box.
 inline bool PrepareDocumentWindow() {
-    if (!tk::IsToolkitStarted()) {
-        static char name[] = "vostrel_bench";
-        char* argv[] = {name, nullptr};
-        if (!tk::StartToolkit(1, argv)) return false;
-        core::ResetSettings();
-        core::InitThemeTable();
-    }
+    if (!StartBenchToolkit()) return false;
     tk::ScriptDialogs(true);
     tk::ResetDialogScript();
     if (!tk::IsWindow(mainwindow::kMainWindow) &&

@@ -27,6 +27,8 @@
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
+#include "bench_process.h"
+
 namespace {
 
 constexpr int kLines = 200000;
@@ -44,13 +46,7 @@ constexpr int kJobLimitMs = 120000;
 // benchmark may have made the window for something else); message boxes take scripted
 // answers, so the benchmark never waits on one.
 bool PrepareLogWindow() {
-    if (!tk::IsToolkitStarted()) {
-        static char name[] = "vostrel_bench";
-        char* argv[] = {name, nullptr};
-        if (!tk::StartToolkit(1, argv)) return false;
-        core::ResetSettings();
-        core::InitThemeTable();
-    }
+    if (!bench::StartBenchToolkit()) return false;
     tk::ScriptDialogs(true);
     if (!tk::IsWindow(mainwindow::kMainWindow) &&
         tk::OpenWindow(mainwindow::kMainWindow, 0, 0, kWindowWidth, kWindowHeight, "bench",

@@ -42,20 +42,6 @@ constexpr int kSettleAfterJumpMs = 600;
 // The lines one notch of the wheel scrolls.
 constexpr int kWheelStepLines = 3;
 
-// Kilobytes of a "Vm..." line of /proc/self/status.
-long StatusKilobytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return 0;
-}
-
-void ResetPeakMemory() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 // The generated source on disk for the whole run, as a source file and as a plain text
 // file; removed when the run ends.
 struct SourceFile {
@@ -104,8 +90,8 @@ void BM_OpenDocument(benchmark::State& state) {
     double peakPerByte = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const long rest = StatusKilobytes("VmRSS:");
-        ResetPeakMemory();
+        const long rest = bench::StatusKilobytes("VmRSS:");
+        bench::ResetPeakMemory();
         state.ResumeTiming();
         editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
         state.PauseTiming();
@@ -113,7 +99,7 @@ void BM_OpenDocument(benchmark::State& state) {
             state.SkipWithError("the file did not open");
             return;
         }
-        const long peak = StatusKilobytes("VmHWM:");
+        const long peak = bench::StatusKilobytes("VmHWM:");
         // Freed memory may stay with the process, so later rounds reuse it: the largest
         // rise (the first round) is the one that counts.
         peakPerByte = std::max(peakPerByte,
@@ -139,8 +125,8 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         painted = 0;
-        const long rest = StatusKilobytes("VmRSS:");
-        ResetPeakMemory();
+        const long rest = bench::StatusKilobytes("VmRSS:");
+        bench::ResetPeakMemory();
         state.ResumeTiming();
         editor::EditorDocument* document = editor::LoadDocumentFile(path, nullptr);
         if (!document) {
@@ -163,7 +149,7 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
         // identifier index: the real program's peak of an open is this one. Run it on
         // its own: memory an earlier benchmark freed stays with the process and hides
         // the rise.
-        const long peak = StatusKilobytes("VmHWM:");
+        const long peak = bench::StatusKilobytes("VmHWM:");
         peakPerByte = std::max(peakPerByte,
                                static_cast<double>(peak - rest) * 1024.0 / static_cast<double>(kSourceBytes));
         editor::FreeDocument(document);

@@ -30,19 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double kMebibyte = 1024.0 * 1024.0;
 
-long StatusKilobytes(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-    return 0;
-}
-
-void ResetPeakMemory() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 // The source, the page's place and a stand-in for the desktop's opener (the page must
 // not open in a browser), for the whole run.
 struct ExportFolder {
@@ -105,8 +92,8 @@ void BM_HtmlExportCommand(benchmark::State& state) {
         answer.kind = tk::DialogSaveFile;
         answer.paths.push_back(files.page);
         tk::PushDialogAnswer(answer);
-        const long rest = StatusKilobytes("VmRSS:");
-        ResetPeakMemory();
+        const long rest = bench::StatusKilobytes("VmRSS:");
+        bench::ResetPeakMemory();
         state.ResumeTiming();
         auto before = Clock::now();
         editor::RunHtmlExport(document);
@@ -118,7 +105,7 @@ void BM_HtmlExportCommand(benchmark::State& state) {
             app::RunEventLoopPass(app::kWatchedPassWaitMs);
         }
         state.PauseTiming();
-        peakMiB = std::max(peakMiB, static_cast<double>(StatusKilobytes("VmHWM:") - rest) / 1024.0);
+        peakMiB = std::max(peakMiB, static_cast<double>(bench::StatusKilobytes("VmHWM:") - rest) / 1024.0);
         state.ResumeTiming();
     }
     std::error_code ec;

@@ -246,28 +246,6 @@ TEST_F(HelpTest, FindInThePageGoesForwardAndBackward) {
 
 // ---- Without a language installation, and without the desktop's opener ----
 
-// Sets an environment variable for a scope (PATH: which opener the program finds).
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* before = std::getenv(name)) before_ = before, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (had_)
-            setenv(name_, before_.c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::string before_;
-    bool had_ = false;
-};
-
 class HelpWithoutInstallation : public SidebarTest {
   protected:
     void StartWith(const std::string& groups = "") {
@@ -331,7 +309,7 @@ TEST_F(HelpWithoutInstallation, CommandsThatCannotWorkSayWhy) {
 TEST_F(HelpWithoutInstallation, WithoutAnOpenerAWebPageSaysWhyItDidNotOpen) {
     StartWith("[Interface]\nCustomWebsite=https://example.com/lang\n");
     const std::string bin = EmptyBin();
-    const ScopedVariable path("PATH", bin);
+    const testing_gui::ScopedSearchPath path(bin);
     const std::string expected = "Could not open the web page: no program to open it.";
     EXPECT_EQ(BoxOf(core::SWM_ComWebsite).rfind(expected, 0), 0u);
 
