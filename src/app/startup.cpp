@@ -354,7 +354,7 @@ int StartProgram(int argc, char** argv) {
     if (!compile::PassToolTrigger(compile::TrigStartup, nullptr)) return ExitProgram(0);
     TakeEarlyOpenRequests();
 
-    // Step 13's help index waits for the first idle pass, after the window's first paint.
+    // The help index waits for the first idle pass, after the window's first paint.
     mainwindow::RequestHelpIndex();
     editor::OpenStartupFiles();
     editor::RestoreRecoveredDocuments();

@@ -95,7 +95,7 @@ struct ThemeHooks {
     std::function<void(int row, int& color, int& style)> readWindowRow;
     std::function<void(int row, int color, int style)> showWindowRow;
     std::function<void()> clearWindowUnsaved;  // the settings window's copy of the flag
-    std::function<void()> showColorPage;       // settings page 10
+    std::function<void()> showColorPage;       // the settings window's colours page
     std::function<void()> updateIdentifierStyling;
     std::function<void()> applyAppearance;
     // Freezes (true) and thaws (false) the main window's redrawing around a switch.
