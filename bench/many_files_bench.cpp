@@ -109,6 +109,13 @@ void Report(benchmark::State& state, int count, const OpenTimes& worst, double t
     state.counters["files"] = count;
 }
 
+// One run's times: the sum of the whole openings and the worst of the rest.
+void AddOpenTimes(const OpenTimes& times, OpenTimes& worst, double& totalMs) {
+    totalMs += times.allMs;
+    worst.firstShownMs = std::max(worst.firstShownMs, times.firstShownMs);
+    worst.longestPassMs = std::max(worst.longestPassMs, times.longestPassMs);
+}
+
 // As the command line hands files to a start (the program's start-up opens what the
 // settings and the command line name, then activates the one to show).
 void BM_OpenManyFilesFromCommandLine(benchmark::State& state) {
@@ -136,9 +143,7 @@ void BM_OpenManyFilesFromCommandLine(benchmark::State& state) {
             state.SkipWithError("the files did not open");
             return;
         }
-        totalMs += times.allMs;
-        worst.firstShownMs = std::max(worst.firstShownMs, times.firstShownMs);
-        worst.longestPassMs = std::max(worst.longestPassMs, times.longestPassMs);
+        AddOpenTimes(times, worst, totalMs);
         core::SettingsStartup().commandLineFiles.clear();
         core::SettingsStartup().startupFiles.clear();
         state.ResumeTiming();
@@ -177,9 +182,7 @@ void BM_RestoreSessionOfManyFiles(benchmark::State& state) {
             state.SkipWithError("the session did not open");
             return;
         }
-        totalMs += times.allMs;
-        worst.firstShownMs = std::max(worst.firstShownMs, times.firstShownMs);
-        worst.longestPassMs = std::max(worst.longestPassMs, times.longestPassMs);
+        AddOpenTimes(times, worst, totalMs);
         state.ResumeTiming();
     }
     Report(state, count, worst, totalMs);

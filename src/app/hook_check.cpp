@@ -9,6 +9,7 @@
 #include "logic/themes.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
+#include "platform/platform_roles.h"
 #include "settingswindow/settings_apply.h"
 
 namespace app {
@@ -110,6 +111,19 @@ void CheckWindowHooks(SlotList& s) {
     s.Check("apply.closeForRestart", a.closeForRestart);
 }
 
+void CheckPlatformHooks(SlotList& s) {
+    const platform::PlatformHooks& p = platform::Hooks();
+    s.Check("platform.noteCloseRequest", p.noteCloseRequest);
+    s.Check("platform.noteAppearanceChanged", p.noteAppearanceChanged);
+    s.Check("platform.closeAllForQuit", p.closeAllForQuit);
+    s.Check("platform.writeSettings", p.writeSettings);
+    s.Check("platform.openFiles", p.openFiles);
+    s.Check("platform.isSettingsOpen", p.isSettingsOpen);
+    s.Check("platform.isFindReplaceShown", p.isFindReplaceShown);
+    s.Check("platform.bringToFront", p.bringToFront);
+    s.Check("platform.pumpEvents", p.pumpEvents);
+}
+
 }  // namespace
 
 std::vector<std::string> ListEmptyHookSlots() {
@@ -117,6 +131,7 @@ std::vector<std::string> ListEmptyHookSlots() {
     CheckSettingsHooks(slots);
     CheckLowerLayerHooks(slots);
     CheckWindowHooks(slots);
+    CheckPlatformHooks(slots);
     return slots.empty;
 }
 
