@@ -290,6 +290,10 @@ bool SimulateSystemColorsChanged(int window) {
     return true;
 }
 
+void SimulateFilesHandedOver(const std::vector<std::string>& paths) {
+    internal::HandOverFiles(paths);
+}
+
 void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds) {
     if (GtkSettings* settings = gtk_settings_get_default())
         g_object_set(settings, "gtk-cursor-blink", blink ? TRUE : FALSE, "gtk-cursor-blink-time", cycleMs,

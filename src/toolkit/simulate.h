@@ -53,6 +53,9 @@ std::vector<ShownControl> ListShownControls(int window);
 // The window hears that the system's colours or theme changed, as the desktop tells it.
 bool SimulateSystemColorsChanged(int window);
 
+// The system asks the running program to open the files, as the macOS Finder does.
+void SimulateFilesHandedOver(const std::vector<std::string>& paths);
+
 // The desktop's text caret settings change: whether carets blink, the time of one blink
 // (shown and hidden) and the seconds they blink after an input.
 void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds);
