@@ -300,6 +300,11 @@ void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds) {
                      "gtk-cursor-blink-timeout", timeoutSeconds, nullptr);
 }
 
+void SimulateDesktopDoubleClickTime(int ms) {
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_set(settings, "gtk-double-click-time", ms, nullptr);
+}
+
 void HoldWindowPaints(int window, bool hold) {
     auto* record = internal::FindWindowRecord(window);
     GdkWindow* gdkWindow =

@@ -60,6 +60,11 @@ void SimulateFilesHandedOver(const std::vector<std::string>& paths);
 // (shown and hidden) and the seconds they blink after an input.
 void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds);
 
+// The desktop's double-click time changes: two presses of a button at most that far
+// apart make a double click. A test whose clicks reach the program one by one, each
+// answered before the next, sets a time that no busy machine outlasts.
+void SimulateDesktopDoubleClickTime(int ms);
+
 // Holds the window's drawing, or lets it go on. While held, what the program asks to be
 // drawn waits; let go, all of it is drawn in one pass. A test that holds the drawing
 // until the program has answered an input counts the passes the program asked for,
