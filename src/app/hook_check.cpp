@@ -4,8 +4,10 @@
 #include "core/clipboard_text.h"
 #include "core/language_files.h"
 #include "core/settings_hooks.h"
+#include "core/settings_location.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
+#include "editor/editor_setup.h"
 #include "logic/themes.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
@@ -59,6 +61,7 @@ void CheckLowerLayerHooks(SlotList& s) {
     s.Check("documents.documentSaved", d.documentSaved);
     s.Check("documents.takeSessionSettings", d.takeSessionSettings);
     s.Check("documents.applySessionSettings", d.applySessionSettings);
+    s.Check("editorSetup.backgroundSet", editor::EditorSetup().backgroundSet);
     s.Check("language.compilerPath", editor::Language().hooks.compilerPath);
     const compile::BuildHooks& b = compile::Builds().hooks;
     s.Check("build.rebuildHelpIndex", b.rebuildHelpIndex);
@@ -122,6 +125,11 @@ void CheckPlatformHooks(SlotList& s) {
     s.Check("platform.isFindReplaceShown", p.isFindReplaceShown);
     s.Check("platform.bringToFront", p.bringToFront);
     s.Check("platform.pumpEvents", p.pumpEvents);
+    s.Check("platform.refreshExplorer", p.refreshExplorer);
+    s.Check("platform.refreshProjects", p.refreshProjects);
+    s.Check("platform.followHelpNavigation", p.followHelpNavigation);
+    // `programFolderSource` beside it is a seam for tests.
+    s.Check("settingsLocation.systemProgramFolder", core::SettingsLocation().systemProgramFolder);
 }
 
 }  // namespace

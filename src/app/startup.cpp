@@ -55,6 +55,7 @@
 #include "toolkit/events.h"
 #include "toolkit/file_system.h"
 #include "toolkit/form_widgets.h"
+#include "toolkit/handed_files.h"
 #include "toolkit/process.h"
 #include "toolkit/session_end.h"
 #include "toolkit/toolkit.h"
@@ -64,6 +65,8 @@ namespace app {
 namespace {
 
 constexpr const char* kStopKey = "Misc.Stop";
+// The system's navigation policy does not say which help view navigates.
+constexpr int kNoHelpView = -1;
 
 // "--delay N" gives a restarting predecessor time to finish writing the settings.
 void HonourStartupDelay() {
@@ -143,6 +146,9 @@ void RegisterDocumentHooks() {
             return done;
         });
     hooks.passToolTrigger = compile::PassToolTrigger;
+    editor::EditorSetup().backgroundSet = [](int editor, int color) {
+        platform::Roles().editorBackgroundSet(tk::NativeWidgetId(editor), color);
+    };
     hooks.takeSessionSettings = [] {
         return editor::SessionSettings{compile::SelectedTargetId(), compile::IsDebugConfig(),
                                        mainwindow::Explorer().folder};
@@ -193,7 +199,8 @@ void RegisterMainWindowHooks() {
 
 // What the system's own procedures reach in the program: its close and appearance
 // notes, the quit of an ending session, files the system asks to open, and which
-// window to bring forward for them.
+// window to bring forward for them; the sidebar lists after the system's own delete,
+// the help views' navigations; and where the settings find the program's folder.
 void RegisterPlatformHooks() {
     auto& hooks = platform::Hooks();
     hooks.noteCloseRequest = NoteCloseRequest;
@@ -205,6 +212,18 @@ void RegisterPlatformHooks() {
     hooks.isFindReplaceShown = mainwindow::IsFindWindowShown;
     hooks.bringToFront = tk::SetActiveWindow;
     hooks.pumpEvents = HandleQueuedEvents;
+    hooks.refreshExplorer = [] { mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder); };
+    hooks.refreshProjects = mainwindow::RequestSidebarRefresh;
+    hooks.followHelpNavigation = [](const std::string& address) {
+        return mainwindow::HandleHelpNavigation(kNoHelpView, address);
+    };
+    core::SettingsLocation().systemProgramFolder = [] { return platform::Roles().programFolder(); };
+}
+
+// Files the system asks the running program to open go to its own procedures, which
+// open them at once or, while the start-up runs, with the start-up's files.
+void HandOverFiles(const std::string& paths) {
+    platform::Roles().filesHandedOver(paths);
 }
 
 // The system's native parts of the windows made so far: the main window, its editor
@@ -316,6 +335,7 @@ int StartProgram(int argc, char** argv) {
     controls::StartTabBarAutoRepeat();  // waits until a tab bar needs it
 
     RegisterPlatformHooks();
+    tk::SetOpenFilesHandler(HandOverFiles);
     platform::Roles().prepareProcess();
 
     core::InitThemeTable();

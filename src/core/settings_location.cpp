@@ -57,6 +57,7 @@ void CopyOver(const std::string& from, const std::string& to) {
 std::string ProgramFolderNow() {
     SettingsLocationState& loc = SettingsLocation();
     if (loc.programFolderSource) return loc.programFolderSource();
+    if (loc.systemProgramFolder) return loc.systemProgramFolder();
     return PathFolder(tk::ProgramPath());
 }
 

@@ -30,6 +30,9 @@ struct SettingsLocationState {
     bool useProgramFolder = false;
     bool portable = false;
     bool folderCheckDone = false;
+    // The folder that holds the program as the system's own procedures find it (the
+    // original place of a copy the system runs from elsewhere); set at start-up.
+    std::function<std::string()> systemProgramFolder;
     // Seams for tests (tests run as root, so file modes cannot refuse a write):
     std::function<std::string()> programFolderSource;                 // default: the program file's folder
     std::function<bool(const std::string& folder)> isFolderWritable;  // default: IsFolderWritable

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 #include "editor/documents.h"
 #include "logic/themes.h"
@@ -14,6 +15,9 @@ struct EditorSetupState {
     bool identifierStyling = false;
     // Above 0 while ApplyMatchZoom spreads a zoom, so its own notifications stop there.
     int zoomSyncDepth = 0;
+    // A document's editing component took its text background (0x00BBGGRR): the
+    // system's own view around it follows.
+    std::function<void(int editor, int color)> backgroundSet;
 };
 
 EditorSetupState& EditorSetup();

@@ -22,12 +22,14 @@
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/linux/desktop_shell.h"
+#include "platform/platform_roles.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_system.h"
 #include "toolkit/images.h"
 #include "toolkit/menus.h"
 #include "toolkit/system_icons.h"
 #include "toolkit/widgets.h"
+#include "toolkit/windows.h"
 
 namespace mainwindow {
 namespace {
@@ -339,6 +341,7 @@ void ShowActiveFileInExplorer() {
 }
 
 bool DeleteToRecycleBin(const std::string& path) {
+    if (const std::optional<bool> deleted = platform::Roles().deleteToRecycleBin(path)) return *deleted;
     const tk::FileStamp stamp = tk::ReadFileStamp(path);
     if (path.empty() || !stamp.exists) return false;
     const bool folder = stamp.folder;

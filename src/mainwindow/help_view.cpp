@@ -25,12 +25,14 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
 #include "platform/linux/desktop_shell.h"
+#include "platform/platform_roles.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_system.h"
 #include "toolkit/menus.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/webview.h"
 #include "toolkit/widgets.h"
+#include "toolkit/windows.h"
 
 namespace mainwindow {
 namespace {
@@ -183,7 +185,10 @@ bool EnsureHelpView() {
 }
 
 void WatchHelpView(int view) {
-    tk::SetWebViewNavigationCallback(view, HandleHelpNavigation);
+    // Where the system's own policy tells of the view's navigations, the toolkit's
+    // callback would hand each one over a second time.
+    if (!platform::Roles().helpViewCreated(tk::NativeWidgetId(view)))
+        tk::SetWebViewNavigationCallback(view, HandleHelpNavigation);
     const auto found = state.waiting.find(view);
     if (found == state.waiting.end()) return;
     const HelpViewState::Page page = found->second;

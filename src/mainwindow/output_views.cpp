@@ -13,10 +13,12 @@
 #include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/window_numbers.h"
+#include "platform/platform_roles.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/file_io.h"
 #include "toolkit/widgets.h"
+#include "toolkit/windows.h"
 
 namespace mainwindow {
 
@@ -131,6 +133,7 @@ void StyleOutputView(int view) {
     editor::SetEditorStyleSize(view, styleDefault, fontSize);
     ApplyRowBits(view, styleDefault, textRow);
     editor::SetEditorStyleBack(view, styleDefault, Row(backRow).color);
+    platform::Roles().editorBackgroundSet(tk::NativeWidgetId(view), Row(backRow).color);
     editor::SetEditorStyleBack(view, editor::kEditorStyleLineNumber, Row(backRow).color);
     editor::SetEditorStyleFore(view, styleDefault, Row(textRow).color);
     editor::CopyEditorDefaultStyle(view);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ struct PlatformHooks {
     std::function<void(int window)> bringToFront;
     // Handles the events already queued, so the system can deliver what it holds.
     std::function<void()> pumpEvents;
+    // After the system's own delete: the explorer lists its folder again, the projects
+    // list is refreshed.
+    std::function<void()> refreshExplorer;
+    std::function<void()> refreshProjects;
+    // A help view is about to follow an address: true lets it, false means the program
+    // took it (a source file opened in the editor).
+    std::function<bool(const std::string& address)> followHelpNavigation;
 };
 
 PlatformHooks& Hooks();
@@ -50,8 +58,19 @@ struct PlatformRoles {
     void (*mainWindowCreated)(std::uint64_t window, std::uint64_t editorArea);
     // A one-line entry the user types search texts or parameters in exists.
     void (*entryCreated)(std::uint64_t entry);
-    // An editing component exists (a document's, an output view's).
+    // Puts the text in place of the entry's selection, as if typed there, and gives the
+    // entry the focus; false leaves it to the toolkit's own entry.
+    bool (*insertAtCaret)(std::uint64_t entry, const std::string& text);
+    // An editing component exists (a document's, an output view's, the colour preview's).
     void (*editorCreated)(std::uint64_t editor);
+    // An editing component's text background (its default style's) was set to the
+    // colour (0x00BBGGRR).
+    void (*editorBackgroundSet)(std::uint64_t editor, int color);
+    // A help web view exists. True when the system's own navigation policy tells the
+    // program of its navigations (followHelpNavigation), so the toolkit's must not too.
+    bool (*helpViewCreated)(std::uint64_t view);
+    // The system asks the program to open files (paths separated by TAB characters).
+    void (*filesHandedOver)(const std::string& paths);
     // The start-up tools ran: the files the system asked to open so far join the lists.
     void (*takeEarlyOpenRequests)(StartupOpenLists& lists);
     // The start-up ended with the main window shown.
@@ -62,6 +81,12 @@ struct PlatformRoles {
     bool (*takeAppearanceChanged)();
     // A file requester is about to be shown.
     void (*beforeFileRequester)();
+    // Deletes a file or folder of the explorer the system's way, with its question and
+    // messages: whether it is gone. Nothing when the program's own delete serves.
+    std::optional<bool> (*deleteToRecycleBin)(const std::string& path);
+    // The folder that holds the program, with a trailing separator (where a portable
+    // settings file lies).
+    std::string (*programFolder)();
     // The exit begins.
     void (*programEnding)();
     // The program's windows are closed; the exit goes on.

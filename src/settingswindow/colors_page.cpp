@@ -18,6 +18,7 @@
 #include "logic/translations.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/linux/desktop_shell.h"
+#include "platform/platform_roles.h"
 #include "settingswindow/field_map.h"
 #include "settingswindow/font_choice.h"
 #include "settingswindow/settings_apply.h"
@@ -32,6 +33,7 @@
 #include "toolkit/toolkit.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
+#include "toolkit/windows.h"
 
 namespace settingswindow {
 namespace {
@@ -336,6 +338,7 @@ void UpdatePreview() {
     editor::SetEditorStyleSize(editor, editor::kEditorStyleDefault, fontSize);
 
     editor::SetEditorStyleBack(editor, editor::kEditorStyleDefault, SwatchOf(core::ThemeEditorBackground));
+    platform::Roles().editorBackgroundSet(tk::NativeWidgetId(editor), SwatchOf(core::ThemeEditorBackground));
     editor::SetEditorStyleFore(editor, editor::kEditorStyleDefault, SwatchOf(core::ThemeCodeNormal));
     editor::SetEditorStyleEmphasis(editor, editor::kEditorStyleDefault,
                                    StyleFlagsFromBoxes(core::ThemeCodeNormal));

@@ -20,6 +20,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
+#include "platform/platform_roles.h"
 #include "settingswindow/colors_page.h"
 #include "settingswindow/field_map.h"
 #include "settingswindow/font_choice.h"
@@ -325,6 +326,7 @@ void BuildAutoPage(Page& p) {
 
 void BuildPreviewPage(Page& p) {
     tk::CreateEditorWidget(kPreviewEditor, In(p), {10, 20, p.width - 20, 380});
+    platform::Roles().editorCreated(tk::NativeWidgetId(kPreviewEditor));
     FillPreviewText();
     AddButton(p, kShowColorsButton, (p.width - 130) / 2, 410, 130, kSmallButtonHeight,
               core::TranslatePlain(kPageKeys[kColorsPage]));

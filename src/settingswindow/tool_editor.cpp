@@ -20,6 +20,7 @@
 #include "mainwindow/shortcut_dialog.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
+#include "platform/platform_roles.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/shortcuts_page.h"
 #include "settingswindow/tools_page.h"
@@ -114,6 +115,7 @@ bool CreateEditorWindow() {
         if (field.button >= 0)
             tk::CreateButton(field.button, InEditor(),
                              {entryX + entryWidth, field.top, kBrowseWidth, kRowHeight}, kBrowseText);
+        platform::Roles().entryCreated(tk::NativeWidgetId(field.entry));
     }
 
     tk::CreateFrame(tk::AnyNumber, InEditor(), {10, 150, half, 200}, core::Translate("ExtTools.Triggers"));
@@ -205,7 +207,9 @@ void BrowseFolder() {
 }
 
 void InsertMacro(int row) {
-    tk::ReplaceEntrySelection(kToolParametersEntry, compile::GetMacroToken(row));
+    const std::string token = compile::GetMacroToken(row);
+    if (!platform::Roles().insertAtCaret(tk::NativeWidgetId(kToolParametersEntry), token))
+        tk::ReplaceEntrySelection(kToolParametersEntry, token);
     tk::SetWidgetFocus(kToolParametersEntry);
 }
 

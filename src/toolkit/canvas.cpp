@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "toolkit/events.h"
@@ -92,19 +94,31 @@ class CanvasWindow : public wxWindow {
         Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseEnter); });
         Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseLeave); });
         Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseMove); });
-        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) { Press(e, InputLeftButton, CanvasLeftDown, 0); });
-        Bind(wxEVT_LEFT_DCLICK,
-             [this](wxMouseEvent& e) { Press(e, InputLeftButton, CanvasLeftDown, CanvasLeftDoubleClick); });
+        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+            Press(e, InputLeftButton, CanvasLeftDown, PairsWithLonePress(e, InputLeftButton));
+        });
+        Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+            lonePress_ = LonePress{};
+            Press(e, InputLeftButton, CanvasLeftDown, true);
+        });
         Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { Release(e, InputLeftButton, CanvasLeftUp); });
-        Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) { Press(e, InputRightButton, CanvasRightDown, 0); });
+        Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& e) {
+            Press(e, InputRightButton, CanvasRightDown, PairsWithLonePress(e, InputRightButton));
+        });
         Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent& e) {
-            Press(e, InputRightButton, CanvasRightDown, CanvasRightDoubleClick);
+            lonePress_ = LonePress{};
+            Press(e, InputRightButton, CanvasRightDown, true);
         });
         Bind(wxEVT_RIGHT_UP, [this](wxMouseEvent& e) { Release(e, InputRightButton, CanvasRightUp); });
-        Bind(wxEVT_MIDDLE_DOWN,
-             [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
-        Bind(wxEVT_MIDDLE_DCLICK,
-             [this](wxMouseEvent& e) { Press(e, InputMiddleButton, CanvasMiddleDown, 0); });
+        // The middle button has no double click: each press is a press.
+        Bind(wxEVT_MIDDLE_DOWN, [this](wxMouseEvent& e) {
+            lonePress_ = LonePress{};
+            Press(e, InputMiddleButton, CanvasMiddleDown, false);
+        });
+        Bind(wxEVT_MIDDLE_DCLICK, [this](wxMouseEvent& e) {
+            lonePress_ = LonePress{};
+            Press(e, InputMiddleButton, CanvasMiddleDown, false);
+        });
         Bind(wxEVT_MIDDLE_UP, [this](wxMouseEvent& e) { Release(e, InputMiddleButton, CanvasMiddleUp); });
         Bind(wxEVT_MOUSEWHEEL, &CanvasWindow::OnWheel, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { OnCaptureLost(); });
@@ -139,9 +153,17 @@ class CanvasWindow : public wxWindow {
     }
 
   private:
+    // The last plain press that no double click took yet.
+    struct LonePress {
+        unsigned button = 0;
+        std::uint32_t time = 0;
+        int screenX = 0, screenY = 0;
+    };
+
     unsigned flags_;
     unsigned buttons_ = 0;
     int wheelRemainder_ = 0;
+    LonePress lonePress_;
 
     unsigned Modifiers(const wxKeyboardState& k) const {
         return (k.ShiftDown() ? InputShift : 0u) | (k.AltDown() ? InputAlt : 0u) |
@@ -178,13 +200,38 @@ class CanvasWindow : public wxWindow {
         e.Skip();
     }
 
-    void Press(wxMouseEvent& e, unsigned button, int subtype, int doubleSubtype) {
+    void Press(wxMouseEvent& e, unsigned button, int subtype, bool doubleClick) {
         if ((flags_ & CanvasKeyboard) && FindFocus() != this) SetFocus();
         buttons_ |= button;
         if (!HasCapture()) CaptureMouse();
-        InputSnapshot s = SnapshotOf(e);
+        const InputSnapshot s = SnapshotOf(e);
         Deliver(subtype, 0, s);
-        if (doubleSubtype) Deliver(doubleSubtype, 0, s);
+        if (!doubleClick) return;
+        if (button == InputLeftButton) Deliver(CanvasLeftDoubleClick, 0, s);
+        if (button == InputRightButton) Deliver(CanvasRightDoubleClick, 0, s);
+    }
+
+    // GTK counts a press that comes soon after a double click, at the same place, as the
+    // third of a triple click, which wx reports as a plain press, and the press after it
+    // as a first press again: a user who double-clicks the same place twice in a row (the
+    // explorer's ".." row, which stays under the pointer as the folders change) would see
+    // the second double click do nothing. Here presses pair up: a plain press that
+    // follows a lone press as closely as the desktop's double-click time and distance ask
+    // is its double click; if not, it is the lone press now. (A press made by the program,
+    // without a time, pairs with none.)
+    bool PairsWithLonePress(const wxMouseEvent& e, unsigned button) {
+        const LonePress lone = std::exchange(lonePress_, LonePress{});
+        const std::uint32_t time = static_cast<std::uint32_t>(e.GetTimestamp());
+        const wxPoint at = ClientToScreen(e.GetPosition());
+        gint limit = 0, distance = 0;
+        g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &limit, "gtk-double-click-distance",
+                     &distance, nullptr);
+        if (time == 0) return false;
+        if (lone.button == button && time - lone.time <= static_cast<std::uint32_t>(limit) &&
+            std::abs(at.x - lone.screenX) <= distance && std::abs(at.y - lone.screenY) <= distance)
+            return true;
+        lonePress_ = {button, time, at.x, at.y};
+        return false;
     }
 
     void Release(wxMouseEvent& e, unsigned button, int subtype) {

@@ -43,6 +43,9 @@ inline constexpr const char* kCompactBoxClass = "vostrel-compact-box";
 // The loop EventWait runs (null before the toolkit starts).
 wxGUIEventLoop* ToolkitLoop();
 
+// Tells the open-files handler of files the system asks the program to open.
+void HandOverFiles(const std::vector<std::string>& paths);
+
 // A window's default font and colours, asked once and kept until the desktop's colours
 // change. wx asks a window for them whenever it makes a drawing context for it (each
 // paint of the window, and of a frame each time a child in it is painted), and GTK

@@ -290,10 +290,19 @@ bool SimulateSystemColorsChanged(int window) {
     return true;
 }
 
+void SimulateFilesHandedOver(const std::vector<std::string>& paths) {
+    internal::HandOverFiles(paths);
+}
+
 void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds) {
     if (GtkSettings* settings = gtk_settings_get_default())
         g_object_set(settings, "gtk-cursor-blink", blink ? TRUE : FALSE, "gtk-cursor-blink-time", cycleMs,
                      "gtk-cursor-blink-timeout", timeoutSeconds, nullptr);
+}
+
+void SimulateDesktopDoubleClickTime(int ms) {
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_set(settings, "gtk-double-click-time", ms, nullptr);
 }
 
 void HoldWindowPaints(int window, bool hold) {

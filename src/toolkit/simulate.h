@@ -53,9 +53,17 @@ std::vector<ShownControl> ListShownControls(int window);
 // The window hears that the system's colours or theme changed, as the desktop tells it.
 bool SimulateSystemColorsChanged(int window);
 
+// The system asks the running program to open the files, as the macOS Finder does.
+void SimulateFilesHandedOver(const std::vector<std::string>& paths);
+
 // The desktop's text caret settings change: whether carets blink, the time of one blink
 // (shown and hidden) and the seconds they blink after an input.
 void SimulateDesktopCaretSettings(bool blink, int cycleMs, int timeoutSeconds);
+
+// The desktop's double-click time changes: two presses of a button at most that far
+// apart make a double click. A test whose clicks reach the program one by one, each
+// answered before the next, sets a time that no busy machine outlasts.
+void SimulateDesktopDoubleClickTime(int ms);
 
 // Holds the window's drawing, or lets it go on. While held, what the program asks to be
 // drawn waits; let go, all of it is drawn in one pass. A test that holds the drawing

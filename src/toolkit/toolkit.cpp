@@ -11,6 +11,7 @@
 #include <ctime>
 #include <thread>
 
+#include "toolkit/handed_files.h"
 #include "toolkit/internal.h"
 #include "toolkit/session_end.h"
 #include "toolkit/windows.h"
@@ -39,10 +40,20 @@ class ToolkitApp : public wxApp {
         }
         if (!wxThread::IsMain()) g_main_context_wakeup(nullptr);
     }
+#if defined(__WXOSX__)
+    // The system's request to open files (a double click in the Finder, a drop on the
+    // Dock icon), also before the program's windows exist.
+    void MacOpenFiles(const wxArrayString& names) override {
+        std::vector<std::string> paths;
+        for (const wxString& name : names) paths.push_back(internal::FromWx(name));
+        internal::HandOverFiles(paths);
+    }
+#endif
 };
 
 struct ToolkitState {
     bool started = false;
+    OpenFilesHandler openFiles = nullptr;
     std::vector<std::string> args;
     std::function<std::int64_t()> clock;
     wxGUIEventLoop* loop = nullptr;
@@ -89,7 +100,18 @@ std::string FromWx(const wxString& text) {
     auto utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
 }
+void HandOverFiles(const std::vector<std::string>& paths) {
+    const OpenFilesHandler handler = State().openFiles;
+    if (!handler || paths.empty()) return;
+    std::string joined = paths.front();
+    for (std::size_t i = 1; i < paths.size(); ++i) joined += '\t' + paths[i];
+    handler(joined);
+}
 }  // namespace internal
+
+void SetOpenFilesHandler(OpenFilesHandler handler) {
+    State().openFiles = handler;
+}
 
 namespace {
 #if defined(__GLIBC__)
@@ -141,6 +163,7 @@ void StopToolkit() {
     if (!s.started) return;
     StopWatchingQuitSignals();
     SetDisplayLostHandler(nullptr);
+    SetOpenFilesHandler(nullptr);
     CloseAllWindowsForTests();
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
     wxEventLoopBase::SetActive(nullptr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -368,12 +369,17 @@ TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
     hooks.isSettingsOpen = [] { return false; };
     hooks.isFindReplaceShown = [] { return false; };
     hooks.pumpEvents = [this] { ++record.pumps; };
+    Lines followed;
+    hooks.followHelpNavigation = [&followed](const std::string& address) {
+        followed.push_back(address);
+        return false;
+    };
     SetSystem(10, 15);
     fakecocoa::State().functionBarValue = 1;
     const platform::PlatformRoles& roles = macplat::Roles();
 
-    // Before the settings: the Touch Bar default, the appearance observer and the safe
-    // string method.
+    // Before the settings: the Touch Bar default, the appearance observer, the safe
+    // string method and the help views' navigation policy.
     roles.prepareProcess();
     EXPECT_EQ(fakecocoa::SentStartingWith("NSUserDefaults setBool"),
               Lines{"NSUserDefaults setBool:forKey: NO NSFunctionBarAPIEnabled"});
@@ -383,9 +389,9 @@ TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
         nullptr);
     EXPECT_TRUE(roles.loadEditingComponent());
 
-    // A file asked for while the start-up runs joins its lists; one asked for once the
-    // program is ready opens at once.
-    macplat::HandleOpenFiles(file);
+    // A file the system hands over while the start-up runs joins its lists; one handed
+    // over once the program is ready opens at once.
+    roles.filesHandedOver(file);
     EXPECT_TRUE(record.opened.empty());
     platform::StartupOpenLists lists;
     roles.takeEarlyOpenRequests(lists);
@@ -393,7 +399,7 @@ TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
     EXPECT_EQ(lists.commandLineFiles, Lines{file});
     EXPECT_EQ(lists.activeFile, file);
     roles.programReady();
-    macplat::HandleOpenFiles(other);
+    roles.filesHandedOver(other);
     EXPECT_EQ(record.opened, std::vector<Lines>{Lines{other}});
     EXPECT_EQ(record.fronts, std::vector<int>{0});
 
@@ -404,6 +410,28 @@ TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
     roles.editorCreated(reinterpret_cast<std::uintptr_t>(editorView));
     EXPECT_EQ(fakecocoa::SentStartingWith("ScrollOfRoles setAutomaticallyAdjustsContentInsets:"),
               Lines{"ScrollOfRoles setAutomaticallyAdjustsContentInsets: NO"});
+    // Its background colours the scroll view around it.
+    roles.editorBackgroundSet(reinterpret_cast<std::uintptr_t>(editorView), 0x3366FF);
+    EXPECT_EQ(fakecocoa::SentStartingWith("ScrollOfRoles setBackgroundColor:"),
+              Lines{"ScrollOfRoles setBackgroundColor: 1 0.4 0.2"});
+    // A field's insertion is the toolkit's, through the window's field editor.
+    EXPECT_FALSE(roles.insertAtCaret(reinterpret_cast<std::uintptr_t>(editorView), "%File%"));
+
+    // A help view's navigations come through the application delegate's policy, which
+    // asks the program: the toolkit's own report must not come too.
+    Object webView = fakecocoa::New("FakeWebView");
+    EXPECT_TRUE(roles.helpViewCreated(reinterpret_cast<std::uintptr_t>(webView)));
+    EXPECT_EQ(fakecocoa::SentStartingWith("FakeWebView"),
+              Lines{"FakeWebView setPolicyDelegate: the application delegate"});
+    Object url = fakecocoa::New("NSURL");
+    fakecocoa::Data(url).text = "file:///docs/demo.monkey";
+    Object request = fakecocoa::New("FakeRequest");
+    fakecocoa::Data(request).url = url;
+    macrt::Send<void>(fakecocoa::ApplicationDelegate(),
+                      "webView:decidePolicyForNavigationAction:request:frame:decisionListener:", webView,
+                      Object{}, request, Object{}, fakecocoa::New("FakeListener"));
+    EXPECT_EQ(followed, Lines{"file:///docs/demo.monkey"});
+    EXPECT_TRUE(fakecocoa::SentStartingWith("FakeListener").empty());
 
     // The idle task takes the appearance flag the observer raised.
     EXPECT_FALSE(roles.takeAppearanceChanged());
@@ -418,7 +446,7 @@ TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
     // From the exit on, nothing more is opened.
     roles.programEnding();
     roles.windowsClosed();
-    macplat::HandleOpenFiles(file);
+    roles.filesHandedOver(file);
     EXPECT_EQ(record.opened.size(), 1u);
     platform::Hooks() = {};
 }
@@ -461,6 +489,22 @@ class Trash : public MacPlatform {
     std::string file;
     Lines refreshes;
 };
+
+// The explorer's delete is the Trash's, refreshing the program's lists through its hooks.
+TEST_F(Trash, TheExplorersDeleteThroughTheBuildsRolesRefreshesTheProgramsLists) {
+    auto& hooks = platform::Hooks();
+    hooks.refreshExplorer = [this] { refreshes.push_back("program's explorer"); };
+    hooks.refreshProjects = [this] { refreshes.push_back("program's projects"); };
+    macplat::HandedFiles().system = {};
+    macplat::Roles().prepareProcess();
+    Answer(tk::AnswerYes);
+    EXPECT_EQ(macplat::Roles().deleteToRecycleBin(file), std::optional<bool>(true));
+    EXPECT_TRUE(std::filesystem::exists(trashFolder + "/old.monkey"));
+    EXPECT_EQ(refreshes, (Lines{"program's explorer", "program's projects"}));
+    Answer(tk::AnswerNo);
+    EXPECT_EQ(macplat::Roles().deleteToRecycleBin(trashFolder + "/old.monkey"), std::optional<bool>(false));
+    platform::Hooks() = {};
+}
 
 TEST_F(Trash, AConfirmedFileGoesToTheTrashAndTheListsAreRefreshed) {
     Answer(tk::AnswerYes);
@@ -557,7 +601,8 @@ TEST_F(ProgramFolder, ATranslocatedProgramReportsTheFolderOfItsOriginalBundleAnd
     testfixture::WriteText(original, "binary");
     toolAnswer = std::string(kRunningCopy) + "\t" + original + "\n";
     EXPECT_EQ(macplat::GetProgramFolder(), folder.path + "/My Apps/");
-    EXPECT_EQ(macplat::GetProgramFolder(), folder.path + "/My Apps/");
+    // The start-up asks the build's roles where the settings may lie.
+    EXPECT_EQ(macplat::Roles().programFolder(), folder.path + "/My Apps/");
     // Asked once, with the path as an argument of its own, and no other tool run.
     const Lines query{"/usr/bin/security", "translocate-original-path", kRunningCopy};
     EXPECT_EQ(toolCalls, std::vector<Lines>{query});

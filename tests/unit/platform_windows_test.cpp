@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -608,6 +609,20 @@ TEST_F(WindowsIntegration, TheBuildsRolesCallTheWindowsProceduresAtEachPointInOr
     desktop.filters[0](kMainHandle, winplat::kMessageEndSession, 1, 0, result);
     EXPECT_EQ(recorded.hooks,
               (std::vector<std::string>{"close request", "appearance", "close all", "write settings"}));
+
+    // A macro chosen for a field goes in at its caret, undoably. The editor's background,
+    // files handed over, the help view's navigations and the explorer's delete are the
+    // toolkit's and the program's own here.
+    desktop.calls.clear();
+    desktop.edits[kField] = {u"run ", {4, 4}};
+    desktop.focus = kField;
+    EXPECT_TRUE(roles.insertAtCaret(Native(kField), "%File%"));
+    EXPECT_EQ(Narrow(desktop.edits[kField].text), "run %File%");
+    roles.editorBackgroundSet(Native(kOtherWindow), 0x3366FF);
+    roles.filesHandedOver("C:\\work\\a.monkey");
+    EXPECT_FALSE(roles.helpViewCreated(Native(kOtherWindow)));
+    EXPECT_EQ(roles.deleteToRecycleBin("C:\\work\\a.monkey"), std::nullopt);
+    EXPECT_EQ(desktop.calls, std::vector<std::string>{"replace '%File%' undoable"});
 }
 
 TEST_F(WindowsIntegration, AtTheExitTheFirstTestServerByTitleIsAskedToClose) {

@@ -4,6 +4,7 @@
 
 #include "platform/macos/appearance.h"
 #include "platform/macos/handed_files.h"
+#include "platform/macos/help_view.h"
 #include "platform/macos/system_adjustments.h"
 
 namespace macplat {
@@ -19,15 +20,38 @@ void PrepareProcess() {
     const platform::PlatformHooks& hooks = platform::Hooks();
     HandedFiles().hooks = {hooks.openFiles, hooks.isSettingsOpen, hooks.isFindReplaceShown,
                            hooks.bringToFront, hooks.pumpEvents};
+    HandedFiles().system.refreshExplorer = hooks.refreshExplorer;
+    HandedFiles().system.refreshProjects = hooks.refreshProjects;
     // Files asked for from here on wait for the start-up lists.
     SetEditorReady(false);
     SetFunctionBarDefault(true);
     InstallAppearanceObserver();
     InstallSafeStringFromUtf8();
+    InstallHelpNavigationPolicy(hooks.followHelpNavigation);
 }
 
 void FixEditor(std::uint64_t editor) {
     if (editor != 0) FixEditorScrollView(ViewOf(editor));
+}
+
+void ColorScrollView(std::uint64_t editor, int color) {
+    if (editor != 0) SetScrollViewBackground(ViewOf(editor), color);
+}
+
+// The application delegate's policy reports the view's navigations.
+bool WatchHelpView(std::uint64_t view) {
+    if (view == 0) return false;
+    WatchHelpNavigation(ViewOf(view));
+    return true;
+}
+
+// The toolkit's entry inserts through the window's field editor.
+bool ToolkitInserts(std::uint64_t, const std::string&) {
+    return false;
+}
+
+std::optional<bool> DeleteToTrash(const std::string& path) {
+    return DeleteToRecycleBin(path);
 }
 
 void ReadyForFiles() {
@@ -48,12 +72,18 @@ constexpr platform::PlatformRoles kMacRoles = {
     .loadEditingComponent = LoadEditingComponent,
     .mainWindowCreated = NothingForWindows,
     .entryCreated = NothingForWidget,
+    .insertAtCaret = ToolkitInserts,
     .editorCreated = FixEditor,
+    .editorBackgroundSet = ColorScrollView,
+    .helpViewCreated = WatchHelpView,
+    .filesHandedOver = HandleOpenFiles,
     .takeEarlyOpenRequests = OpenPendingFiles,
     .programReady = ReadyForFiles,
     .widgetEventArrived = NothingForFocus,
     .takeAppearanceChanged = TakeAppearanceChanged,
     .beforeFileRequester = ActivateRegularApp,
+    .deleteToRecycleBin = DeleteToTrash,
+    .programFolder = GetProgramFolder,
     .programEnding = NotReadyForFiles,
     // The language test servers are Windows programs.
     .windowsClosed = Nothing,

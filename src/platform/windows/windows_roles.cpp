@@ -1,8 +1,10 @@
 #include "platform/windows/windows_roles.h"
 
+#include "logic/paths.h"
 #include "platform/windows/editing_component.h"
 #include "platform/windows/win_desktop_os.h"
 #include "platform/windows/windows_integration.h"
+#include "toolkit/toolkit.h"
 
 namespace winplat {
 
@@ -35,6 +37,16 @@ void FilterEntry(std::uint64_t entry) {
     if (entry != 0) InstallEditKeys(HandleOf(entry));
 }
 
+bool InsertIntoEntry(std::uint64_t entry, const std::string& text) {
+    if (entry == 0) return false;
+    InsertAtCaret(HandleOf(entry), text);
+    return true;
+}
+
+std::string ProgramFolder() {
+    return core::PathFolder(tk::ProgramPath(), core::kWindowsRules);
+}
+
 // The hook is there only while a help view has the focus: everywhere else the keys are
 // the program's and its fields'.
 void FollowHelpViewFocus(bool helpViewFocused) {
@@ -54,6 +66,18 @@ void CloseServers() {
 void Nothing() {}
 void NothingForWidget(std::uint64_t) {}
 void NothingForLists(platform::StartupOpenLists&) {}
+// The editor's scroll view has no background of its own here.
+void NothingForBackground(std::uint64_t, int) {}
+// Files come through the command line and the single-instance hand-over.
+void NothingForPaths(const std::string&) {}
+// The toolkit's navigation callback reports the help view's navigations.
+bool ToolkitReportsNavigation(std::uint64_t) {
+    return false;
+}
+// The explorer's own delete puts the file into the recycle bin.
+std::optional<bool> ProgramDeletes(const std::string&) {
+    return std::nullopt;
+}
 // The main window's raw messages report appearance changes as they come.
 bool NoAppearanceChange() {
     return false;
@@ -64,12 +88,18 @@ constexpr platform::PlatformRoles kWindowsRoles = {
     .loadEditingComponent = LoadComponent,
     .mainWindowCreated = FilterMainWindow,
     .entryCreated = FilterEntry,
+    .insertAtCaret = InsertIntoEntry,
     .editorCreated = NothingForWidget,
+    .editorBackgroundSet = NothingForBackground,
+    .helpViewCreated = ToolkitReportsNavigation,
+    .filesHandedOver = NothingForPaths,
     .takeEarlyOpenRequests = NothingForLists,
     .programReady = Nothing,
     .widgetEventArrived = FollowHelpViewFocus,
     .takeAppearanceChanged = NoAppearanceChange,
     .beforeFileRequester = Nothing,
+    .deleteToRecycleBin = ProgramDeletes,
+    .programFolder = ProgramFolder,
     .programEnding = EndHelpKeyFilter,
     .windowsClosed = CloseServers,
 };
