@@ -141,6 +141,7 @@ void StopToolkit() {
     if (!s.started) return;
     StopWatchingQuitSignals();
     SetDisplayLostHandler(nullptr);
+    internal::FinishWebViewModuleLoad();
     CloseAllWindowsForTests();
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
     wxEventLoopBase::SetActive(nullptr);
