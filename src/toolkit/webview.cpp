@@ -1,6 +1,6 @@
 #include "toolkit/webview.h"
 
-#include <dlfcn.h>
+#include <gmodule.h>
 
 #include <atomic>
 #include <map>
@@ -61,19 +61,27 @@ LoadedModule LoadModuleFile(const std::string& file) {
         return result;
     }
     // By absolute path only: the module is never looked up on the library search path.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Through GLib's module loader rather than dlopen itself: a library the engine pulls
+    // in opens modules from its constructor through that loader, whose lock GTK holds on
+    // the GUI thread while it looks symbols up (making a tooltip, say). Taking that lock
+    // before the system loader's, as GTK does, keeps a load on the worker thread from
+    // deadlocking with the GUI thread.
+    GModule* handle = g_module_open(file.c_str(), G_MODULE_BIND_LOCAL);
     if (!handle) {
-        const char* why = dlerror();
+        const char* why = g_module_error();
         result.error = why ? why : file + ": cannot be loaded";
         return result;
     }
-    const auto entry = reinterpret_cast<module::EntryPoint>(dlsym(handle, module::kEntryName));
-    const module::Functions* functions = entry ? entry() : nullptr;
+    gpointer entry = nullptr;
+    const module::Functions* functions = g_module_symbol(handle, module::kEntryName, &entry)
+                                             ? reinterpret_cast<module::EntryPoint>(entry)()
+                                             : nullptr;
     if (!functions || functions->version != module::kInterfaceVersion) {
         result.error = file + ": not a web view module of this version of the program";
-        dlclose(handle);
+        g_module_close(handle);
         return result;
     }
+    g_module_make_resident(handle);
     // Kept loaded to the end: the engine's threads and handlers outlive any one view.
     result.functions = functions;
     return result;
