@@ -90,11 +90,11 @@ void RunIdleTasks() {
     core::HandleUpdateResult();
     // The help index and the sidebar's lists are made here, after the window's first
     // paint, not during the start-up.
-    mainwindow::RunHelpIdleStep();
+    const bool helpLeft = mainwindow::RunHelpIdleStep();
     mainwindow::RefreshSidebarLists();
     // A few tabs of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
-    idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft;
+    idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft || helpLeft;
     // Then the outline entries (for completion) of the documents not shown yet.
     if (!sessionLeft) idleWorkLeft = editor::ParseDeferredDocumentStep() || idleWorkLeft;
     editor::PollClipboardHistory();

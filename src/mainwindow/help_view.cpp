@@ -48,6 +48,7 @@ constexpr const char* kNoInstallationPageKey = "Sidebar.HelpNoInstall";
 constexpr const char* kNoHelpKey = "Messages.NoHelpFound";
 constexpr const char* kNoLanguagePageKey = "Messages.NoLanguagePage";
 constexpr const char* kNoWebsiteKey = "Messages.NoWebsite";
+constexpr const char* kLoadingKey = "Sidebar.HelpLoading";
 constexpr int kStartSize = 100;
 
 HelpViewState state;
@@ -158,7 +159,9 @@ bool IsHelpPoppedOut() {
     return state.poppedOut;
 }
 
-bool MakeHelpView(int view, const tk::WidgetParent& parent, const tk::Rect& rect) {
+namespace {
+
+bool MakeWebViewNow(int view, const tk::WidgetParent& parent, const tk::Rect& rect) {
     if (tk::CreateWebView(view, parent, rect) >= 0) {
         WatchHelpView(view);
         return true;
@@ -173,8 +176,46 @@ bool MakeHelpView(int view, const tk::WidgetParent& parent, const tk::Rect& rect
     return false;
 }
 
+// Puts a web view in place of its loading text once the engine is ready, one view a
+// pass; true while there is more to do at the next pass.
+bool PlaceLoadedHelpViews() {
+    if (state.loadingViews.empty()) return false;
+    const tk::WebViewEngineStep step = tk::PrepareWebViewEngine();
+    if (step != tk::WebViewEngineStep::Ready) return step == tk::WebViewEngineStep::MoreToDo;
+    const auto [view, parent] = *state.loadingViews.begin();
+    state.loadingViews.erase(state.loadingViews.begin());
+    // The text may have gone with its window meanwhile.
+    if (tk::IsWidget(view)) {
+        const tk::Rect rect{tk::WidgetX(view), tk::WidgetY(view), tk::WidgetWidth(view),
+                            tk::WidgetHeight(view)};
+        tk::FreeWidget(view);
+        MakeWebViewNow(view, parent, rect);
+        if (view == kHelpView)
+            LayoutSidebar();
+        else
+            LayoutHelpWindow();
+    }
+    return !state.loadingViews.empty();
+}
+
+}  // namespace
+
+bool MakeHelpView(int view, const tk::WidgetParent& parent, const tk::Rect& rect) {
+    if (tk::PrepareWebViewEngine() == tk::WebViewEngineStep::Ready) return MakeWebViewNow(view, parent, rect);
+    // The engine's first load takes long: meanwhile a text says so where the view will
+    // be (laid out as it would be), the window answers, and what the view is to show
+    // waits; the idle task puts the view in its place.
+    tk::CreateLabel(view, parent, rect, core::Translate(kLoadingKey));
+    state.loadingViews[view] = parent;
+    return true;
+}
+
+bool IsHelpViewLoading(int view) {
+    return state.loadingViews.count(view) > 0 && tk::IsWidget(view);
+}
+
 bool EnsureHelpView() {
-    if (tk::IsWebView(kHelpView)) return true;
+    if (tk::IsWebView(kHelpView) || IsHelpViewLoading(kHelpView)) return true;
     // The view could not be made: its message is shown instead.
     if (tk::IsWidget(kHelpView) || !tk::IsWidget(kSidebar)) return false;
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarHelpTab};
@@ -229,13 +270,14 @@ void RequestHelpIndex() {
     state.indexWanted = true;
 }
 
-void RunHelpIdleStep() {
+bool RunHelpIdleStep() {
     if (state.indexWanted) {
         state.indexWanted = false;
         BuildHelpIndex(ActiveHelpView());
     }
     if (!state.poppedOut && tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab)
         EnsureHelpView();
+    return PlaceLoadedHelpViews();
 }
 
 void BuildHelpIndex(int view) {

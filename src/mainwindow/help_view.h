@@ -34,6 +34,9 @@ struct HelpViewState {
         std::string html;
     };
     std::map<int, Page> waiting;
+    // The views (11, 19) whose place shows the loading text until the browser engine is
+    // ready, with the place they go in.
+    std::map<int, tk::WidgetParent> loadingViews;
     // The words the documentation added to the completion words (added again whenever
     // the keyword maps are rebuilt from the built-in words).
     HelpWords words;
@@ -46,8 +49,12 @@ int ActiveHelpView();
 bool IsHelpPoppedOut();
 // Makes the help view (11 or 19) at the place given and starts watching it; when no view
 // can be made (the web view module or the engine missing) a message saying why stands
-// in its place under the same number, and the answer is false.
+// in its place under the same number, and the answer is false. While the engine is
+// first loaded, a loading text stands there instead until the idle task puts the view
+// in its place (the answer is then true).
 bool MakeHelpView(int view, const tk::WidgetParent& parent, const tk::Rect& rect);
+// Whether the view's place shows the loading text, the view to follow.
+bool IsHelpViewLoading(int view);
 // Makes view 11 in the sidebar's help tab when it does not exist yet; false when it
 // cannot be made (then the tab shows why, once).
 bool EnsureHelpView();
@@ -63,8 +70,10 @@ std::string GetHelpStartUrl();
 
 // Start-up: the index is built at the first idle pass.
 void RequestHelpIndex();
-// Idle task: builds a requested index, and makes the sidebar's view when its tab shows.
-void RunHelpIdleStep();
+// Idle task: builds a requested index, makes the sidebar's view when its tab shows and
+// puts the views in place of their loading texts once the engine is ready; true while
+// that has more to do at the next pass.
+bool RunHelpIdleStep();
 // The index of the current compiler's documentation; the view shows the start page or
 // the not-found page.
 void BuildHelpIndex(int view);

@@ -135,4 +135,7 @@ ImagePixels* CanvasBuffer(int canvas);
 // Shows the backing pixels after drawing.
 void PresentCanvas(int canvas);
 
+// Waits for a load of the web view module ahead of the first view (before wx goes).
+void FinishWebViewModuleLoad();
+
 }  // namespace tk::internal

@@ -164,6 +164,7 @@ void StopToolkit() {
     StopWatchingQuitSignals();
     SetDisplayLostHandler(nullptr);
     SetOpenFilesHandler(nullptr);
+    internal::FinishWebViewModuleLoad();
     CloseAllWindowsForTests();
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
     wxEventLoopBase::SetActive(nullptr);

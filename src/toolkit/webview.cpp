@@ -1,10 +1,13 @@
 #include "toolkit/webview.h"
 
-#include <dlfcn.h>
+#include <gmodule.h>
 
+#include <atomic>
 #include <map>
 #include <string_view>
+#include <thread>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/webview_module.h"
@@ -14,17 +17,32 @@ namespace {
 
 namespace module = webview_module;
 
-// The engine's module, loaded once on first use; a failure is kept, not retried.
+// What loading the module found: its table, or why there is none.
+struct LoadedModule {
+    const module::Functions* functions = nullptr;
+    std::string error;
+};
+
+// The engine's module, loaded once (at the first view, or ahead of it on a worker
+// thread); a failure is kept, not retried.
 struct ModuleState {
     bool tried = false;
     const module::Functions* functions = nullptr;
     std::string error;
     std::string file;  // "" for the one beside the program
+    // A load ahead of the first view: the worker fills `loaded` and then sets `done`;
+    // only the GUI thread joins it and takes the result.
+    std::thread loader;
+    std::atomic<bool> done{false};
+    LoadedModule loaded;
+    bool engineStarted = false;
 };
 
+// Never destroyed: a loading thread may still be at work when the program ends
+// without stopping the toolkit.
 ModuleState& Module() {
-    static ModuleState state;
-    return state;
+    static auto* state = new ModuleState;
+    return *state;
 }
 
 std::string ModuleFile() {
@@ -34,33 +52,72 @@ std::string ModuleFile() {
     return slash == std::string::npos ? std::string() : program.substr(0, slash + 1) + module::kFileName;
 }
 
-const module::Functions* LoadModule() {
-    ModuleState& state = Module();
-    if (state.tried) return state.functions;
-    state.tried = true;
-    const std::string file = ModuleFile();
+// Touches no shared state: it runs on the loading thread too.
+LoadedModule LoadModuleFile(const std::string& file) {
+    LoadedModule result;
     if (file.empty()) {
-        state.error =
+        result.error =
             std::string("the program's own folder is unknown, so ") + module::kFileName + " was not found";
-        return nullptr;
+        return result;
     }
     // By absolute path only: the module is never looked up on the library search path.
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Through GLib's module loader rather than dlopen itself: a library the engine pulls
+    // in opens modules from its constructor through that loader, whose lock GTK holds on
+    // the GUI thread while it looks symbols up (making a tooltip, say). Taking that lock
+    // before the system loader's, as GTK does, keeps a load on the worker thread from
+    // deadlocking with the GUI thread.
+    GModule* handle = g_module_open(file.c_str(), G_MODULE_BIND_LOCAL);
     if (!handle) {
-        const char* why = dlerror();
-        state.error = why ? why : file + ": cannot be loaded";
-        return nullptr;
+        const char* why = g_module_error();
+        result.error = why ? why : file + ": cannot be loaded";
+        return result;
     }
-    const auto entry = reinterpret_cast<module::EntryPoint>(dlsym(handle, module::kEntryName));
-    const module::Functions* functions = entry ? entry() : nullptr;
+    gpointer entry = nullptr;
+    const module::Functions* functions = g_module_symbol(handle, module::kEntryName, &entry)
+                                             ? reinterpret_cast<module::EntryPoint>(entry)()
+                                             : nullptr;
     if (!functions || functions->version != module::kInterfaceVersion) {
-        state.error = file + ": not a web view module of this version of the program";
-        dlclose(handle);
-        return nullptr;
+        result.error = file + ": not a web view module of this version of the program";
+        g_module_close(handle);
+        return result;
     }
+    g_module_make_resident(handle);
     // Kept loaded to the end: the engine's threads and handlers outlive any one view.
-    state.functions = functions;
-    return functions;
+    result.functions = functions;
+    return result;
+}
+
+// Takes what the loading thread found, waiting for it when it is still at work.
+void TakeLoaderResult() {
+    ModuleState& state = Module();
+    if (!state.loader.joinable()) return;
+    state.loader.join();
+    state.functions = state.loaded.functions;
+    state.error = std::move(state.loaded.error);
+}
+
+const module::Functions* LoadModule() {
+    ModuleState& state = Module();
+    TakeLoaderResult();
+    if (state.tried) return state.functions;
+    state.tried = true;
+    LoadedModule loaded = LoadModuleFile(ModuleFile());
+    state.functions = loaded.functions;
+    state.error = std::move(loaded.error);
+    return state.functions;
+}
+
+void StartLoadingModule() {
+    ModuleState& state = Module();
+    state.tried = true;
+    state.done = false;
+    state.loader = std::thread([&state, file = ModuleFile()] {
+        state.loaded = LoadModuleFile(file);
+        if (state.loaded.functions) state.loaded.functions->prepareOffThread();
+        state.done.store(true, std::memory_order_release);
+        // The idle task takes the next step: the loop, asleep at rest, must look.
+        WakeEventWait();
+    });
 }
 
 std::map<int, NavigationCallback>& Callbacks() {
@@ -121,13 +178,49 @@ void NoteLoaded(int widget, const std::string& url) {
 }  // namespace
 
 void SetWebViewModuleFile(const std::string& file) {
-    Module() = ModuleState{};
-    Module().file = file;
+    ModuleState& state = Module();
+    if (state.loader.joinable()) state.loader.join();
+    state.tried = false;
+    state.functions = nullptr;
+    state.error.clear();
+    state.loaded = LoadedModule{};
+    state.done = false;
+    state.engineStarted = false;
+    state.file = file;
 }
 
 std::string WebViewModuleError() {
-    return Module().error;
+    ModuleState& state = Module();
+    if (state.done.load(std::memory_order_acquire)) TakeLoaderResult();
+    return state.error;
 }
+
+WebViewEngineStep PrepareWebViewEngine() {
+    ModuleState& state = Module();
+    if (!state.tried) {
+        StartLoadingModule();
+        return WebViewEngineStep::Waiting;
+    }
+    if (state.loader.joinable()) {
+        if (!state.done.load(std::memory_order_acquire)) return WebViewEngineStep::Waiting;
+        TakeLoaderResult();
+        // The engine starts at the next pass, so input that came meanwhile goes first.
+        if (state.functions) return WebViewEngineStep::MoreToDo;
+    }
+    if (state.functions && !state.engineStarted) {
+        state.engineStarted = true;
+        state.functions->startEngine();
+        // And the view at the next pass: each is a long step of its own.
+        return WebViewEngineStep::MoreToDo;
+    }
+    return WebViewEngineStep::Ready;
+}
+
+namespace internal {
+void FinishWebViewModuleLoad() {
+    TakeLoaderResult();
+}
+}  // namespace internal
 
 int CreateWebView(int number, const WidgetParent& parent, const Rect& rect) {
     int window = -1;
@@ -137,6 +230,7 @@ int CreateWebView(int number, const WidgetParent& parent, const Rect& rect) {
     if (!functions) return -1;
     wxWindow* view = functions->create(host, rect.x, rect.y, rect.width, rect.height);
     if (!view) return -1;
+    Module().engineStarted = true;
     int n = internal::RegisterWidget(number, view, WebViewWidget, window);
     if (n < 0) return -1;
     functions->watch(view, n, AskNavigation, NoteLoaded);

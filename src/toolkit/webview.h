@@ -15,6 +15,19 @@ void SetWebViewModuleFile(const std::string& file);
 // Why the module could not be loaded ("" when it was, or was not tried yet).
 std::string WebViewModuleError();
 
+// Making the first view loads the engine, which holds the loop up for long. Prepared
+// ahead instead, the loop keeps answering: the module's libraries (and what of the
+// engine's first use may run on any thread) load on a worker thread, which wakes the
+// loop when done; then one step on the GUI thread starts the engine, and a view costs
+// only itself.
+enum class WebViewEngineStep {
+    Waiting,   // the worker is at work; the loop is woken when it ends
+    MoreToDo,  // call again at the next pass
+    Ready,     // a view is made at once, or refused at once when the engine is missing
+};
+// Called from the idle task until Ready: starts the preparation, then takes its next step.
+WebViewEngineStep PrepareWebViewEngine();
+
 // -1 when no view can be made: no such parent, the module missing, no engine.
 int CreateWebView(int number, const WidgetParent& parent, const Rect& rect);
 bool IsWebView(int widget);

@@ -3,11 +3,45 @@
 // not link the rest of the toolkit, whose state lives in the program.
 #include "toolkit/webview_module.h"
 
+#include <dlfcn.h>
+#include <gio/gio.h>
 #include <wx/webview.h>
 
 namespace {
 
 using tk::webview_module::Functions;
+
+constexpr int kAccessibilityBusWaitMs = 5000;
+constexpr const char* kDefaultContextFunction = "webkit_web_context_get_default";
+
+// The engine asks the session bus for the accessibility bus's address when it makes its
+// first view, and waits for the answer on the GUI thread; where that bus is started on
+// demand, the answer takes long. Asked here first (on the loading thread), the bus is
+// up by then. Without a session bus there is nothing to start.
+void PrepareOffThread() {
+    if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) return;
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        g_clear_error(&error);
+        return;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
+        G_DBUS_CALL_FLAGS_NONE, kAccessibilityBusWaitMs, nullptr, &error);
+    if (reply) g_variant_unref(reply);
+    g_clear_error(&error);
+    g_object_unref(bus);
+}
+
+// The engine's default context, which every view shares: its first use starts the
+// engine's own threads and probes the display's graphics, the larger part of what the
+// first view would otherwise cost. Looked up by name, as wx does not offer it.
+void StartEngine() {
+    using DefaultContext = void* (*)();
+    if (auto context = reinterpret_cast<DefaultContext>(dlsym(RTLD_DEFAULT, kDefaultContextFunction)))
+        context();
+}
 
 wxString ToWx(const std::string& text) {
     return wxString::FromUTF8(text.data(), text.size());
@@ -49,6 +83,8 @@ bool RunScriptForResult(wxWindow* view, const std::string& script, std::string* 
 
 const Functions kFunctions{
     tk::webview_module::kInterfaceVersion,
+    PrepareOffThread,
+    StartEngine,
     Create,
     Watch,
     [](wxWindow* view, const std::string& url) { ViewOf(view)->LoadURL(ToWx(url)); },

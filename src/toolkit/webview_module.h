@@ -13,7 +13,7 @@ class wxWindow;
 namespace tk::webview_module {
 
 // Raised whenever the table changes, so a stale module is refused instead of called.
-inline constexpr int kInterfaceVersion = 1;
+inline constexpr int kInterfaceVersion = 2;
 inline constexpr const char* kFileName = "vostrel-webview.so";
 inline constexpr const char* kEntryName = "vostrel_webview_functions";
 
@@ -24,6 +24,12 @@ using LoadedHandler = void (*)(int widget, const std::string& url);
 
 struct Functions {
     int version = kInterfaceVersion;
+    // The engine's first-use work that may run on any thread, done before the first view
+    // so that the GUI thread does not wait for it there.
+    void (*prepareOffThread)();
+    // The engine's shared state, made on the GUI thread before the first view: that view
+    // then costs only itself.
+    void (*startEngine)();
     // A view inside `host`, or nullptr when the engine cannot make one.
     wxWindow* (*create)(wxWindow* host, int x, int y, int width, int height);
     void (*watch)(wxWindow* view, int widget, NavigatingHandler navigating, LoadedHandler loaded);

@@ -16,6 +16,7 @@
 #include "editor/editor_text.h"
 #include "logic/help_navigation.h"
 #include "logic/ids.h"
+#include "logic/translations.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/main_window.h"
@@ -124,15 +125,39 @@ TEST_F(HelpTest, TheViewIsMadeOnlyWhenTheHelpIsFirstShown) {
         << tk::WebViewCurrentUrl(kHelpView);
 }
 
+// The engine's first load takes long: the help tab comes forward at once with a text
+// saying so, and the view then shows the page asked for last meanwhile.
+TEST_F(HelpTest, WhileTheEngineFirstLoadsTheTabSaysSoAndThenShowsTheLastPageAskedFor) {
+    StartWithHelp(kSidebarCodeTab);
+    ASSERT_TRUE(RunUntil([] { return HelpView().help.available; }));
+    tk::PostMenuChoice(kMainWindow, core::SWM_HelpHome);
+    ASSERT_TRUE(RunUntil([] { return tk::GetWidgetState(kSidebar) == kSidebarHelpTab; }));
+    // The pass that brought the tab forward cannot have made the view as well.
+    EXPECT_TRUE(IsHelpViewLoading(kHelpView));
+    EXPECT_FALSE(tk::IsWebView(kHelpView));
+    EXPECT_EQ(tk::GetWidgetText(kHelpView), core::Translate("Sidebar.HelpLoading"));
+
+    // Context help asks for another page before the view stands: that one comes.
+    tk::SetWidgetFocus(editor::ActiveDocument()->editor);
+    ASSERT_TRUE(tk::SimulateText("Print"));
+    tk::PostMenuChoice(kMainWindow, core::SWM_ContextHelp);
+    EXPECT_TRUE(RunUntil([] { return Shows(kHelpView, "/Modules/monkey.lang.html#Print"); }))
+        << tk::WebViewCurrentUrl(kHelpView);
+    EXPECT_FALSE(IsHelpViewLoading(kHelpView));
+    RunFor(kSettleMs);
+    EXPECT_TRUE(Shows(kHelpView, "/Modules/monkey.lang.html#Print")) << tk::WebViewCurrentUrl(kHelpView);
+}
+
 TEST_F(HelpTest, WithoutTheWebViewModuleTheHelpSaysWhy) {
     const std::string missing = scratch_.path + "/gone/vostrel-webview.so";
     tk::SetWebViewModuleFile(missing);
     StartWithHelp(kSidebarCodeTab);
     ASSERT_TRUE(RunUntil([] { return HelpView().help.available; }));
 
-    // Help Home brings the tab forward; the message stands where the page would be.
+    // Help Home brings the tab forward; once the load failed, the message stands where
+    // the page would be.
     tk::PostMenuChoice(kMainWindow, core::SWM_HelpHome);
-    ASSERT_TRUE(RunUntil([] { return tk::IsWidget(kHelpView); }));
+    ASSERT_TRUE(RunUntil([] { return tk::IsWidget(kHelpView) && !IsHelpViewLoading(kHelpView); }));
     EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarHelpTab);
     EXPECT_FALSE(tk::IsWebView(kHelpView));
     const std::string message = tk::GetWidgetText(kHelpView);

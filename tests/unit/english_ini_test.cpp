@@ -73,7 +73,7 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
         {"Styles", 47},
         {"Preferences", 115 + 1},
         {"Editor", 41},
-        {"Sidebar", 38 + 2 + 1},
+        {"Sidebar", 38 + 2 + 1 + 1},
         {"Logs", 10},
         {"Build", 31 + 1 + 7 + 2},
         {"Messages", 70 + 1 + 2 + 1 + 3 + 1 + 7},
@@ -103,10 +103,11 @@ TEST(EnglishIniTest, GroupsAndEntryCounts) {
     // telling how to choose an installation, the line closing an external tool's output,
     // the reasons help and web commands give for doing nothing (no documentation, no
     // installation, no language page, no website, no program to open a page or a file),
-    // the progress of a long Replace All, and the two reports of a launch that failed
-    // after its program started (with and without an exit code).
+    // the progress of a long Replace All, the two reports of a launch that failed
+    // after its program started (with and without an exit code), and the text the help
+    // shows while its engine is first loaded.
     EXPECT_EQ(document->entries.size(),
-              573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u + 1u + 6u + 1u + 2u);
+              573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u + 1u + 6u + 1u + 2u + 1u);
     // Only "Filters.TextFiles" stands twice; "Misc.Welcome" is the one empty text.
     std::map<std::string, int> seen;
     std::vector<std::string> empty;
