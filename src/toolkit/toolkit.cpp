@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -128,12 +129,24 @@ void KeepLargeBlocksMapped() {
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 #endif
 }
+
+// The help's browser engine probes the graphics driver for buffers it can share with the
+// display the first time it starts, in one call on the GUI thread that held the window for
+// half a second and more; help pages are plain documents that draw as fast without them.
+// Set before any thread runs (the environment is not safe to change later), and only when
+// the user has not chosen otherwise.
+constexpr const char* kNoGraphicsBuffersVariable = "WEBKIT_DISABLE_DMABUF_RENDERER";
+
+void DrawHelpPagesWithoutGraphicsBuffers() {
+    setenv(kNoGraphicsBuffersVariable, "1", 0);
+}
 }  // namespace
 
 bool StartToolkit(int argc, char** argv) {
     auto& s = State();
     if (s.started) return true;
     KeepLargeBlocksMapped();
+    DrawHelpPagesWithoutGraphicsBuffers();
     s.args.clear();
     for (int i = 1; i < argc; ++i) s.args.emplace_back(argv[i]);
     wxApp::SetInstance(new ToolkitApp);
