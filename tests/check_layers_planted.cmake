@@ -23,7 +23,7 @@ src/mainwindow/window.cpp:1: includes <wx/wx.h>, a library header mainwindow may
 src/mainwindow/window.cpp:4: includes settingswindow/settings_window.h, but mainwindow may include only compile, controls, core, editor, logic, platform, toolkit (docs/design.md)
 src/stray/file.cpp:1: is in stray, a folder the dependency rule does not name
 src/controls/tab_bar.h:3: controls/tab_bar and controls/tree_list include each other (src/controls/tree_list.cpp:1)
-src/toolkit/events.h:3: is in an include loop of 3 modules: toolkit/events, toolkit/queue, toolkit/timers
+src/core/ini_file.h:3: is in an include loop of 3 modules: core/ini_file, core/settings_file, core/text_file
 18 crossing(s) of the dependency rule
 ")
 if(NOT result EQUAL 1)
