@@ -1,8 +1,11 @@
 // Checks the source tree against the dependency rule of docs/design.md: every
 // #include of a program header names a folder the including folder may use, every
 // #include <...> is the C++ standard library or a library header the folder may use,
-// and the editing component's raw messages appear only where the rule allows them.
-// The two tables are read from the design document itself, so the rule has one text.
+// no include climbs with ".." or names its file through a macro, the editing component's
+// raw messages appear only where the rule allows them, and the modules of a folder
+// (x.h with x.cpp) do not include each other in a loop. Every file under the folder is
+// read, whatever its extension, unless it holds a NUL byte (not text). The tables are
+// read from the design document itself, so the rule has one text.
 //
 // Usage: vostrel_check_layers <design.md> <src folder>
 // Prints one line per crossing ("path:line: what") and exits 1 when there is any, 2
@@ -29,6 +32,7 @@ constexpr int kUnreadable = 2;
 
 constexpr std::string_view kFolderTableHead = "| Folder |";
 constexpr std::string_view kMessageTableHead = "| Editing-component messages |";
+constexpr std::string_view kLoopTableHead = "| Include loops between modules allowed only in |";
 constexpr std::string_view kAnyLibrary = "any";
 
 struct FolderRule {
@@ -41,6 +45,7 @@ struct Rules {
     std::map<std::string, FolderRule> folders;
     std::vector<std::string> messageWords;   // texts that are raw component messages
     std::vector<std::string> messagePlaces;  // where they may appear ("x/" a folder)
+    std::set<std::string> loopFolders;       // folders whose modules may still form include loops
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -119,6 +124,9 @@ bool ReadRules(const std::string& document, Rules& rules) {
     if (messageRows.size() != 1 || messageRows[0].size() < 2) return false;
     rules.messageWords = CodeWords(messageRows[0][0]);
     rules.messagePlaces = CodeWords(messageRows[0][1]);
+    const auto loopRows = TableRows(document, kLoopTableHead);
+    if (loopRows.size() != 1 || loopRows[0].empty()) return false;
+    for (auto& folder : CodeWords(loopRows[0][0])) rules.loopFolders.insert(folder);
     return !rules.folders.empty() && !rules.messageWords.empty() && !rules.messagePlaces.empty();
 }
 
@@ -208,9 +216,113 @@ bool MatchesPlace(std::string_view path, std::string_view place) {
     return place.back() == '/' ? path.rfind(place, 0) == 0 : path == place;
 }
 
+// Whether the include path has a ".." part: it would reach a folder other than the one
+// it names, through the include folders of any layer.
+bool ClimbsUp(std::string_view name) {
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The first place of `word` in the code line where it stands as a name: not inside a
+// longer name, and, unless it ends in '_' (a prefix like SCI_), not followed by more of
+// one. npos when there is none.
+std::size_t FindWord(std::string_view line, std::string_view word) {
+    const bool prefix = word.back() == '_' || !IsIdentifierChar(word.back());
+    for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
+        if (IsIdentifierChar(word.front()) && at > 0 && IsIdentifierChar(line[at - 1])) continue;
+        const std::size_t end = at + word.size();
+        if (!prefix && end < line.size() && IsIdentifierChar(line[end])) continue;
+        return at;
+    }
+    return std::string_view::npos;
+}
+
+// The module a program file belongs to: its path without the extension (x.h and x.cpp
+// are one module).
+std::string ModuleOf(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.rfind('/');
+    return dot == std::string::npos || (slash != std::string::npos && dot < slash) ? path
+                                                                                   : path.substr(0, dot);
+}
+
+struct ModuleInclude {
+    std::string path;  // the including file
+    int line = 0;
+};
+
+// Which modules of one folder include which: module -> included module -> first place.
+using ModuleGraph = std::map<std::string, std::map<std::string, ModuleInclude>>;
+
+// Strongly connected groups of more than one module (Tarjan's algorithm, iterative so a
+// long chain cannot overflow the stack), each sorted.
+std::vector<std::vector<std::string>> IncludeLoops(const ModuleGraph& graph) {
+    std::map<std::string, int> index, low;
+    std::set<std::string> onStack;
+    std::vector<std::string> stack;
+    std::vector<std::vector<std::string>> loops;
+    int next = 0;
+    struct Frame {
+        std::string module;
+        std::vector<std::string> targets;
+        std::size_t at = 0;
+    };
+    auto targetsOf = [&](const std::string& module) {
+        std::vector<std::string> targets;
+        const auto found = graph.find(module);
+        if (found != graph.end())
+            for (const auto& [target, place] : found->second) targets.push_back(target);
+        return targets;
+    };
+    for (const auto& [root, edges] : graph) {
+        if (index.count(root)) continue;
+        std::vector<Frame> frames;
+        auto enter = [&](const std::string& module) {
+            index[module] = low[module] = next++;
+            stack.push_back(module);
+            onStack.insert(module);
+            frames.push_back({module, targetsOf(module), 0});
+        };
+        enter(root);
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            if (frame.at < frame.targets.size()) {
+                const std::string target = frame.targets[frame.at++];
+                if (!index.count(target))
+                    enter(target);
+                else if (onStack.count(target))
+                    low[frame.module] = std::min(low[frame.module], index[target]);
+                continue;
+            }
+            const std::string module = frame.module;
+            frames.pop_back();
+            if (!frames.empty()) low[frames.back().module] = std::min(low[frames.back().module], low[module]);
+            if (low[module] != index[module]) continue;
+            std::vector<std::string> group;
+            do {
+                group.push_back(stack.back());
+                onStack.erase(stack.back());
+                stack.pop_back();
+            } while (group.back() != module);
+            if (group.size() > 1) {
+                std::sort(group.begin(), group.end());
+                loops.push_back(group);
+            }
+        }
+    }
+    std::sort(loops.begin(), loops.end());
+    return loops;
+}
+
 struct Checker {
     const Rules& rules;
     int crossings = 0;
+    std::map<std::string, ModuleGraph> modules;  // per folder
 
     void Report(const std::string& path, int line, const std::string& what) {
         std::cout << "src/" << path << ":" << line << ": " << what << "\n";
@@ -229,8 +341,21 @@ struct Checker {
         return list.empty() ? folder + " may include no other folder" : folder + " may include only " + list;
     }
 
+    void NoteModuleInclude(const std::string& path, const std::string& folder, int line,
+                           const std::string& name) {
+        const std::string from = ModuleOf(path);
+        const std::string to = ModuleOf(name);
+        if (from == to) return;
+        auto& edges = modules[folder][from];
+        if (!edges.count(to)) edges[to] = {path, line};
+    }
+
     void CheckInclude(const std::string& path, const std::string& folder, const FolderRule& rule, int line,
                       char open, const std::string& name) {
+        if (ClimbsUp(name)) {
+            Report(path, line, "includes " + name + ", a path that climbs with ..");
+            return;
+        }
         if (open == '<') {
             if (IsStandardHeader(name) || rule.anyHeader) return;
             for (const auto& header : rule.headers)
@@ -244,13 +369,37 @@ struct Checker {
             return;
         }
         const std::string target = name.substr(0, slash);
-        if (target == folder || rule.folders.count(target)) return;
+        if (target == folder) {
+            NoteModuleInclude(path, folder, line, name);
+            return;
+        }
+        if (rule.folders.count(target)) return;
         Report(path, line, "includes " + name + ", but " + Allowed(folder, rule) + " (docs/design.md)");
     }
 
     bool MayUseMessages(const std::string& path) const {
         return std::any_of(rules.messagePlaces.begin(), rules.messagePlaces.end(),
                            [&](const std::string& place) { return MatchesPlace(path, place); });
+    }
+
+    // An include line: its name checked, or a report that it has none written out.
+    void CheckIncludeLine(const std::string& path, const std::string& folder, const FolderRule& rule,
+                          int line, const std::string& codeLine, const std::string& writtenLine,
+                          std::size_t after, bool mayUseMessages) {
+        const std::size_t open = codeLine.find_first_not_of(" \t", after);
+        std::size_t end = std::string::npos;
+        if (open != std::string::npos && (codeLine[open] == '<' || codeLine[open] == '"'))
+            end = writtenLine.find(codeLine[open] == '<' ? '>' : '"', open + 1);
+        if (end == std::string::npos) {
+            Report(path, line, "includes through a macro or an unwritten name; name the header itself");
+            return;
+        }
+        const std::string name = writtenLine.substr(open + 1, end - open - 1);
+        CheckInclude(path, folder, rule, line, codeLine[open], name);
+        if (mayUseMessages) return;
+        for (const auto& word : rules.messageWords)
+            if (name == word)
+                Report(path, line, "includes " + name + " outside the typed editing-component layer");
     }
 
     void CheckFile(const std::string& path, const std::string& text) {
@@ -270,32 +419,54 @@ struct Checker {
             if (hash != std::string::npos && codeLine[hash] == '#') {
                 const std::size_t word = codeLine.find_first_not_of(" \t", hash + 1);
                 if (word != std::string::npos && codeLine.compare(word, 7, "include") == 0) {
-                    const std::size_t open = writtenLine.find_first_of("<\"", word + 7);
-                    if (open != std::string::npos) {
-                        const char close = writtenLine[open] == '<' ? '>' : '"';
-                        const std::size_t end = writtenLine.find(close, open + 1);
-                        if (end != std::string::npos) {
-                            const std::string name = writtenLine.substr(open + 1, end - open - 1);
-                            CheckInclude(path, folder, rule, line, writtenLine[open], name);
-                            if (!mayUseMessages) {
-                                for (const auto& word : rules.messageWords)
-                                    if (name == word)
-                                        Report(path, line,
-                                               "includes " + name +
-                                                   " outside the typed editing-component layer");
-                            }
-                        }
-                    }
+                    std::size_t after = word + 7;
+                    while (after < codeLine.size() && IsIdentifierChar(codeLine[after]))
+                        ++after;  // include_next
+                    CheckIncludeLine(path, folder, rule, line, codeLine, writtenLine, after, mayUseMessages);
                     continue;
                 }
             }
             if (mayUseMessages) continue;
             for (const auto& word : rules.messageWords)
-                if (codeLine.find(word) != std::string::npos)
+                if (FindWord(codeLine, word) != std::string::npos)
                     Report(path, line, "uses " + word + " outside the typed editing-component layer");
         }
     }
+
+    // Module pairs of one folder that include each other, and larger include loops.
+    void CheckModuleLoops() {
+        for (const auto& [folder, graph] : modules) {
+            if (rules.loopFolders.count(folder)) continue;
+            for (const auto& [from, edges] : graph)
+                for (const auto& [to, place] : edges) {
+                    if (to < from) continue;
+                    const auto back = graph.find(to);
+                    if (back == graph.end() || !back->second.count(from)) continue;
+                    const ModuleInclude& other = back->second.at(from);
+                    Report(place.path, place.line,
+                           from + " and " + to + " include each other (src/" + other.path + ":" +
+                               std::to_string(other.line) + ")");
+                }
+            for (const auto& group : IncludeLoops(graph)) {
+                if (group.size() < 3) continue;  // a pair, reported above
+                std::string members;
+                for (const auto& module : group) members += (members.empty() ? "" : ", ") + module;
+                const auto& edges = graph.at(group.front());
+                const auto into = std::find_if(edges.begin(), edges.end(), [&](const auto& edge) {
+                    return std::binary_search(group.begin(), group.end(), edge.first);
+                });
+                const ModuleInclude& first = into->second;
+                Report(first.path, first.line,
+                       "is in an include loop of " + std::to_string(group.size()) + " modules: " + members);
+            }
+        }
+    }
 };
+
+// Whether the file's bytes are text: no NUL among them.
+bool IsText(const std::string& bytes) {
+    return bytes.find('\0') == std::string::npos;
+}
 
 }  // namespace
 
@@ -316,23 +487,26 @@ int main(int argc, char** argv) {
         return kUnreadable;
     }
     std::vector<std::string> files;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file()) continue;
-        const std::string extension = it->path().extension().string();
-        if (extension == ".h" || extension == ".cpp" || extension == ".mm")
-            files.push_back(fs::relative(it->path(), root).generic_string());
-    }
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), root).generic_string());
     if (error) {
         std::cerr << argv[2] << ": " << error.message() << "\n";
         return kUnreadable;
     }
     std::sort(files.begin(), files.end());
-    Checker checker{rules};
-    for (const auto& path : files) checker.CheckFile(path, ReadFile(root / path));
+    Checker checker{rules, 0, {}};
+    std::size_t read = 0;
+    for (const auto& path : files) {
+        const std::string bytes = ReadFile(root / path);
+        if (!IsText(bytes)) continue;
+        checker.CheckFile(path, bytes);
+        ++read;
+    }
+    checker.CheckModuleLoops();
     if (checker.crossings > 0) {
         std::cout << checker.crossings << " crossing(s) of the dependency rule\n";
         return kCrossings;
     }
-    std::cout << files.size() << " files follow the dependency rule\n";
+    std::cout << read << " files follow the dependency rule\n";
     return kClean;
 }

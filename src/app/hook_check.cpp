@@ -1,5 +1,6 @@
 #include "app/hook_check.h"
 
+#include "compile/build_output.h"
 #include "compile/build_state.h"
 #include "core/clipboard_text.h"
 #include "core/language_files.h"
@@ -22,6 +23,11 @@ struct SlotList {
     template <class Slot>
     void Check(const char* name, const Slot& slot) {
         if (!slot) empty.emplace_back(name);
+    }
+    // A slot of a record whose slots start as do-nothing defaults: still the default.
+    template <class Slot>
+    void CheckFilled(const char* name, Slot slot, Slot unfilled) {
+        if (slot == unfilled) empty.emplace_back(name);
     }
     template <class T>
     void CheckList(const char* name, const core::SettingsListSlot<T>& slot) {
@@ -82,6 +88,33 @@ void CheckLowerLayerHooks(SlotList& s) {
     s.Check("clipboardText.showStatus", core::ClipboardText().showStatus);
 }
 
+void CheckBuildOutput(SlotList& s) {
+    const compile::BuildOutput& o = compile::Output();
+    const compile::BuildOutput defaults;
+    s.CheckFilled("buildOutput.clearViews", o.clearViews, defaults.clearViews);
+    s.CheckFilled("buildOutput.appendLine", o.appendLine, defaults.appendLine);
+    s.CheckFilled("buildOutput.appendLines", o.appendLines, defaults.appendLines);
+    s.CheckFilled("buildOutput.showView", o.showView, defaults.showView);
+    s.CheckFilled("buildOutput.revealLog", o.revealLog, defaults.revealLog);
+    s.CheckFilled("buildOutput.focusView", o.focusView, defaults.focusView);
+    s.CheckFilled("buildOutput.windowId", o.windowId, defaults.windowId);
+    s.CheckFilled("buildOutput.showStatus", o.showStatus, defaults.showStatus);
+    s.CheckFilled("buildOutput.askChoice", o.askChoice, defaults.askChoice);
+    s.CheckFilled("buildOutput.setButtonLook", o.setButtonLook, defaults.setButtonLook);
+    s.CheckFilled("buildOutput.leaveButton", o.leaveButton, defaults.leaveButton);
+    s.CheckFilled("buildOutput.hasBox", o.hasBox, defaults.hasBox);
+    s.CheckFilled("buildOutput.fillBox", o.fillBox, defaults.fillBox);
+    s.CheckFilled("buildOutput.countBoxRows", o.countBoxRows, defaults.countBoxRows);
+    s.CheckFilled("buildOutput.boxSelection", o.boxSelection, defaults.boxSelection);
+    s.CheckFilled("buildOutput.selectBoxRow", o.selectBoxRow, defaults.selectBoxRow);
+    s.CheckFilled("buildOutput.boxRowData", o.boxRowData, defaults.boxRowData);
+    s.CheckFilled("buildOutput.boxRowText", o.boxRowText, defaults.boxRowText);
+    s.CheckFilled("buildOutput.setBoxTooltip", o.setBoxTooltip, defaults.setBoxTooltip);
+    s.CheckFilled("buildOutput.startPolling", o.startPolling, defaults.startPolling);
+    s.CheckFilled("buildOutput.stopPolling", o.stopPolling, defaults.stopPolling);
+    s.CheckFilled("buildOutput.waitWithStop", o.waitWithStop, defaults.waitWithStop);
+}
+
 void CheckWindowHooks(SlotList& s) {
     s.Check("mainWindow.settingsOpen", mainwindow::Hooks().settingsOpen);
     const mainwindow::MenuSources& m = mainwindow::Sources();
@@ -138,6 +171,7 @@ std::vector<std::string> ListEmptyHookSlots() {
     SlotList slots;
     CheckSettingsHooks(slots);
     CheckLowerLayerHooks(slots);
+    CheckBuildOutput(slots);
     CheckWindowHooks(slots);
     CheckPlatformHooks(slots);
     return slots.empty;

@@ -284,20 +284,6 @@ void PollBuildOutput() {
     }
 }
 
-void PollAt(int intervalMs) {
-    BuildState& state = Builds();
-    if (state.pollIntervalMs == intervalMs) return;
-    state.pollIntervalMs = intervalMs;
-    Output().startPolling(intervalMs);
-}
-
-void StopPolling() {
-    BuildState& state = Builds();
-    if (state.pollIntervalMs == 0) return;
-    state.pollIntervalMs = 0;
-    Output().stopPolling();
-}
-
 void FinishBuild() {
     BuildJob& job = Builds().job;
     if (!IsRunningJob(job)) return;

@@ -1,5 +1,6 @@
 #include "compile/build_output.h"
 
+#include "compile/build_state.h"
 #include "toolkit/toolkit.h"
 
 namespace compile {
@@ -20,6 +21,20 @@ BuildOutput& Output() {
 
 void ResetBuildOutput() {
     Output() = BuildOutput{};
+}
+
+void PollAt(int intervalMs) {
+    BuildState& state = Builds();
+    if (state.pollIntervalMs == intervalMs) return;
+    state.pollIntervalMs = intervalMs;
+    Output().startPolling(intervalMs);
+}
+
+void StopPolling() {
+    BuildState& state = Builds();
+    if (state.pollIntervalMs == 0) return;
+    state.pollIntervalMs = 0;
+    Output().stopPolling();
 }
 
 }  // namespace compile

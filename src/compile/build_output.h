@@ -90,4 +90,8 @@ BuildOutput& Output();
 // Back to the record that shows nothing.
 void ResetBuildOutput();
 
+// The poll runs at the interval (started or restarted only when that changes); stopped.
+void PollAt(int intervalMs);
+void StopPolling();
+
 }  // namespace compile

@@ -37,7 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using editor::EditorDocument;
 
-constexpr const char* kTemporaryFolderName = "VostrelTemp";
 constexpr const char* kFolderInUseKey = "Messages.FolderInUse";
 // Why a build command did not start; the status bar says it.
 constexpr const char* kBusyKey = "Build.Busy";
@@ -242,17 +241,6 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
 
 std::string CurrentTargetBuildFolder(const std::string& documentPath) {
     return GetTargetBuildFolder(documentPath, GetSelectedTarget(), CurrentCompilerVersionText());
-}
-
-std::string TemporaryCopyRoot() {
-    std::string base = Builds().tempRootOverride;
-    if (base.empty()) {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        base = runtime && *runtime == '/' ? std::string(runtime) : core::GetSettingsFolder(true);
-    }
-    if (base.empty()) return "";
-    const std::string root = core::EnsureTrailingBackslash(base) + kTemporaryFolderName;
-    return tk::EnsurePrivateFolder(root) ? root + "/" : std::string();
 }
 
 int StartBuild(bool launch) {

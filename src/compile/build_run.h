@@ -32,9 +32,6 @@ void DeleteBuildFolder();
 // closes the tools that ran on by themselves once they have ended. It polls fast while
 // lines come, slowly while the job is quiet, and stops once nothing is left to watch.
 void PollBuildOutput();
-// The poll runs at the interval (started or restarted only when that changes); stopped.
-void PollAt(int intervalMs);
-void StopPolling();
 // Ends the running build or launch (also the user's Stop): stops the compiler and what
 // it started, reports the result, opens the first error at its line and runs the tools
 // of the "build" or "launch" trigger.
@@ -44,9 +41,5 @@ void StopBuildProcess();
 // Shut-down: the build state becomes "finishing" (nothing starts any more) and a running
 // compiler is stopped.
 void StopBuildForExit();
-
-// The per-user folder that holds launched untitled documents' copies (created when
-// missing, private to the user); "" when it cannot be made safely.
-std::string TemporaryCopyRoot();
 
 }  // namespace compile

@@ -68,15 +68,6 @@ void AddStoredCompilers() {
 
 }  // namespace
 
-const std::string& GetCompilerPath() {
-    return Compilers().compilerPath;
-}
-
-void SetCompilerPath(const std::string& path) {
-    Compilers().compilerPath = path;
-    core::SetCompilerPathSetting(path);
-}
-
 int AddCompilerToBox(const std::string& path, CompilerOrigin origin) {
     const int index = AddCompiler(path, origin);
     if (index >= 0) FillCompilerCombo();

@@ -16,10 +16,6 @@ namespace compile {
 // silently.
 void InitCompilers();
 
-// The current compiler; setting it also sets the settings value of this build.
-const std::string& GetCompilerPath();
-void SetCompilerPath(const std::string& path);
-
 // Adds an installation and fills the compiler box again (as every addition does).
 int AddCompilerToBox(const std::string& path, CompilerOrigin origin);
 // Clears and fills the compiler box; the current compiler's row is selected.

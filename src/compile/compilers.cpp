@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "core/settings_changes.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
@@ -104,6 +105,15 @@ std::string PathKey(const std::string& path) {
 CompilerState& Compilers() {
     static CompilerState state;
     return state;
+}
+
+const std::string& GetCompilerPath() {
+    return Compilers().compilerPath;
+}
+
+void SetCompilerPath(const std::string& path) {
+    Compilers().compilerPath = path;
+    core::SetCompilerPathSetting(path);
 }
 
 void ResetCompilers() {

@@ -79,6 +79,9 @@ struct CompilerState {
 };
 
 CompilerState& Compilers();
+// The current compiler; setting it also sets the settings value of this build.
+const std::string& GetCompilerPath();
+void SetCompilerPath(const std::string& path);
 void ResetCompilers();
 
 // The platform's names, oldest family first (trans, transcc, mx2cc, wake).

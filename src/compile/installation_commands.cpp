@@ -7,7 +7,6 @@
 #include "compile/build_run.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
-#include "compile/compiler_box.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
 #include "compile/tool_run.h"

@@ -1,16 +1,17 @@
 #include "compile/tool_run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <utility>
 
 #include "compile/build_output.h"
-#include "compile/build_run.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
-#include "compile/compiler_box.h"
+#include "compile/compilers.h"
 #include "compile/target_box.h"
 #include "core/settings_hooks.h"
+#include "core/settings_location.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/external_tools.h"
@@ -26,6 +27,9 @@
 namespace compile {
 
 namespace {
+
+// The folder of launched untitled documents' copies, below the runtime folder.
+constexpr const char* kTemporaryFolderName = "VostrelTemp";
 
 // A run that ends this soon is waited for without a requester flashing up.
 constexpr int kQuietWaitMs = 300;
@@ -298,6 +302,17 @@ void RegisterToolHooks() {
     hooks.tools.save = [] { return SaveToolList(Builds().tools); };
     hooks.toolTriggerWords = AllToolTriggerWords;
     hooks.toolFlagWords = AllToolFlagWords;
+}
+
+std::string TemporaryCopyRoot() {
+    std::string base = Builds().tempRootOverride;
+    if (base.empty()) {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        base = runtime && *runtime == '/' ? std::string(runtime) : core::GetSettingsFolder(true);
+    }
+    if (base.empty()) return "";
+    const std::string root = core::EnsureTrailingBackslash(base) + kTemporaryFolderName;
+    return tk::EnsurePrivateFolder(root) ? root + "/" : std::string();
 }
 
 }  // namespace compile

@@ -42,4 +42,8 @@ void ReleaseToolsForExit();
 // reference lines.
 void RegisterToolHooks();
 
+// The per-user folder that holds launched untitled documents' copies (created when
+// missing, private to the user); "" when it cannot be made safely.
+std::string TemporaryCopyRoot();
+
 }  // namespace compile

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "editor/auto_complete.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"

@@ -6,6 +6,7 @@
 #include "logic/colors.h"
 #include "logic/fold_levels.h"
 #include "logic/text_edits.h"
+#include "toolkit/scintilla_ids.h"
 
 namespace editor {
 
@@ -13,6 +14,71 @@ namespace editor {
 static_assert(kFoldBase == sci::SC_FOLDLEVELBASE);
 static_assert(kFoldHeader == sci::SC_FOLDLEVELHEADERFLAG);
 static_assert(kFoldNumberMask == sci::SC_FOLDLEVELNUMBERMASK);
+// The names the header gives the component's numbers, so that its users need not see them.
+static_assert(kNotifyStyleNeeded == sci::SCN_STYLENEEDED);
+static_assert(kNotifyCharAdded == sci::SCN_CHARADDED);
+static_assert(kNotifySavePointReached == sci::SCN_SAVEPOINTREACHED);
+static_assert(kNotifySavePointLeft == sci::SCN_SAVEPOINTLEFT);
+static_assert(kNotifyDoubleClick == sci::SCN_DOUBLECLICK);
+static_assert(kNotifyUpdateUi == sci::SCN_UPDATEUI);
+static_assert(kNotifyModified == sci::SCN_MODIFIED);
+static_assert(kNotifyMarginClick == sci::SCN_MARGINCLICK);
+static_assert(kNotifyZoom == sci::SCN_ZOOM);
+static_assert(kNotifyCompletionChosen == sci::SCN_AUTOCSELECTION);
+static_assert(kChangeInsertedText == sci::SC_MOD_INSERTTEXT);
+static_assert(kChangeDeletedText == sci::SC_MOD_DELETETEXT);
+static_assert(kChangeBeforeInsert == sci::SC_MOD_BEFOREINSERT);
+static_assert(kChangeBeforeDelete == sci::SC_MOD_BEFOREDELETE);
+static_assert(kChangeByUndo == sci::SC_PERFORMED_UNDO);
+static_assert(kChangeLastUndoRedoStep == sci::SC_LASTSTEPINUNDOREDO);
+static_assert(kEditorNoModifier == sci::SCMOD_NORM);
+static_assert(kEditorShift == sci::SCMOD_SHIFT);
+static_assert(kEditorCtrl == sci::SCMOD_CTRL);
+static_assert(kEditorAlt == sci::SCMOD_ALT);
+static_assert(kSearchWholeWord == sci::SCFIND_WHOLEWORD);
+static_assert(kSearchMatchCase == sci::SCFIND_MATCHCASE);
+static_assert(kEditorEolCrLf == sci::SC_EOL_CRLF);
+static_assert(kEditorEolCr == sci::SC_EOL_CR);
+static_assert(kEditorEolLf == sci::SC_EOL_LF);
+static_assert(static_cast<int>(EditorCommand::None) == sci::SCI_NULL);
+static_assert(static_cast<int>(EditorCommand::Undo) == sci::SCI_UNDO);
+static_assert(static_cast<int>(EditorCommand::Redo) == sci::SCI_REDO);
+static_assert(static_cast<int>(EditorCommand::Cut) == sci::SCI_CUT);
+static_assert(static_cast<int>(EditorCommand::Copy) == sci::SCI_COPY);
+static_assert(static_cast<int>(EditorCommand::Paste) == sci::SCI_PASTE);
+static_assert(static_cast<int>(EditorCommand::SelectAll) == sci::SCI_SELECTALL);
+static_assert(static_cast<int>(EditorCommand::Clear) == sci::SCI_CLEAR);
+static_assert(static_cast<int>(EditorCommand::ToggleOvertype) == sci::SCI_EDITTOGGLEOVERTYPE);
+static_assert(static_cast<int>(EditorCommand::DuplicateSelection) == sci::SCI_SELECTIONDUPLICATE);
+static_assert(static_cast<int>(EditorCommand::DeleteLine) == sci::SCI_LINEDELETE);
+static_assert(static_cast<int>(EditorCommand::MoveLinesUp) == sci::SCI_MOVESELECTEDLINESUP);
+static_assert(static_cast<int>(EditorCommand::MoveLinesDown) == sci::SCI_MOVESELECTEDLINESDOWN);
+static_assert(static_cast<int>(EditorCommand::PageUpExtend) == sci::SCI_PAGEUPEXTEND);
+static_assert(static_cast<int>(EditorCommand::PageDownExtend) == sci::SCI_PAGEDOWNEXTEND);
+static_assert(kEditorKeyEscape == sci::SCK_ESCAPE);
+static_assert(kEditorKeyUp == sci::SCK_UP);
+static_assert(kEditorKeyDown == sci::SCK_DOWN);
+static_assert(kEditorKeyPageUp == sci::SCK_PRIOR);
+static_assert(kEditorKeyPageDown == sci::SCK_NEXT);
+static_assert(kEditorKeyInsert == sci::SCK_INSERT);
+static_assert(kEditorKeyPadAdd == sci::SCK_ADD);
+static_assert(kEditorKeyPadSubtract == sci::SCK_SUBTRACT);
+static_assert(kEditorStyleDefault == sci::STYLE_DEFAULT);
+static_assert(kEditorStyleLineNumber == sci::STYLE_LINENUMBER);
+static_assert(kEditorLastMargin == sci::SC_MAX_MARGIN);
+
+namespace detail {
+inline std::intptr_t Send(int editor, int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0) {
+    return tk::SendEditorMessage(editor, static_cast<unsigned>(message), static_cast<std::uintptr_t>(wParam),
+                                 lParam);
+}
+inline std::intptr_t SendText(int editor, int message, std::intptr_t wParam, const std::string& text) {
+    return Send(editor, message, wParam, reinterpret_cast<std::intptr_t>(text.c_str()));
+}
+inline int SendForInt(int editor, int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0) {
+    return static_cast<int>(Send(editor, message, wParam, lParam));
+}
+}  // namespace detail
 
 namespace {
 
@@ -331,6 +397,401 @@ void ApplyEditorEdits(int editor, const MultiRangeEdit& edit) {
     SetEditorSelection(editor, edit.anchor, edit.caret);
     EndEditorUndoStep(editor);
     ScrollEditorToCaret(editor);
+}
+
+// --- One message each ------------------------------------------------------------------
+
+void AppendEditorText(int editor, std::string_view bytes) {
+    detail::Send(editor, sci::SCI_APPENDTEXT, static_cast<std::intptr_t>(bytes.size()),
+                 reinterpret_cast<std::intptr_t>(bytes.data()));
+}
+
+void ClearEditorText(int editor) {
+    detail::Send(editor, sci::SCI_CLEARALL);
+}
+
+void ReserveEditorText(int editor, std::size_t bytes) {
+    detail::Send(editor, sci::SCI_ALLOCATE, static_cast<std::intptr_t>(bytes));
+}
+
+void SetEditorReadOnly(int editor, bool readOnly) {
+    detail::Send(editor, sci::SCI_SETREADONLY, readOnly);
+}
+
+bool IsEditorReadOnly(int editor) {
+    return detail::Send(editor, sci::SCI_GETREADONLY) != 0;
+}
+
+int GetEditorCaret(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETCURRENTPOS);
+}
+
+int GetEditorAnchor(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETANCHOR);
+}
+
+void SetEditorCaret(int editor, int position) {
+    detail::Send(editor, sci::SCI_SETCURRENTPOS, position);
+}
+
+void SetEditorAnchor(int editor, int position) {
+    detail::Send(editor, sci::SCI_SETANCHOR, position);
+}
+
+void SetEditorSelection(int editor, int anchor, int caret) {
+    detail::Send(editor, sci::SCI_SETSEL, anchor, caret);
+}
+
+void SetEditorEmptySelection(int editor, int position) {
+    detail::Send(editor, sci::SCI_SETEMPTYSELECTION, position);
+}
+
+int GetEditorLineCount(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETLINECOUNT);
+}
+
+int GetEditorLineOfPosition(int editor, int position) {
+    return detail::SendForInt(editor, sci::SCI_LINEFROMPOSITION, position);
+}
+
+int GetEditorLineStart(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_POSITIONFROMLINE, line < 0 ? 0 : line);
+}
+
+int GetEditorLineEnd(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_GETLINEENDPOSITION, line < 0 ? 0 : line);
+}
+
+int GetEditorLineIndentPosition(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_GETLINEINDENTPOSITION, line < 0 ? 0 : line);
+}
+
+int GetEditorColumn(int editor, int position) {
+    return detail::SendForInt(editor, sci::SCI_GETCOLUMN, position);
+}
+
+int CountEditorCharacters(int editor, int start, int end) {
+    return detail::SendForInt(editor, sci::SCI_COUNTCHARACTERS, start, end);
+}
+
+void GoToEditorPosition(int editor, int position) {
+    detail::Send(editor, sci::SCI_GOTOPOS, position);
+}
+
+void MoveEditorCaretToLine(int editor, int line) {
+    detail::Send(editor, sci::SCI_GOTOLINE, line);
+}
+
+void ScrollEditorToCaret(int editor) {
+    detail::Send(editor, sci::SCI_SCROLLCARET);
+}
+
+void ScrollEditorToRange(int editor, int end, int start) {
+    detail::Send(editor, sci::SCI_SCROLLRANGE, end, start);
+}
+
+void CentreEditorCaret(int editor) {
+    detail::Send(editor, sci::SCI_VERTICALCENTRECARET);
+    detail::Send(editor, sci::SCI_LINESCROLL, 0, 0);
+}
+
+void GetEditorPointOfPosition(int editor, int position, int* x, int* y) {
+    if (x) *x = detail::SendForInt(editor, sci::SCI_POINTXFROMPOSITION, 0, position);
+    if (y) *y = detail::SendForInt(editor, sci::SCI_POINTYFROMPOSITION, 0, position);
+}
+
+int GetEditorTextHeight(int editor) {
+    return detail::SendForInt(editor, sci::SCI_TEXTHEIGHT, 0);
+}
+
+int GetEditorFirstVisibleLine(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETFIRSTVISIBLELINE);
+}
+
+void SetEditorFirstVisibleLine(int editor, int line) {
+    detail::Send(editor, sci::SCI_SETFIRSTVISIBLELINE, line);
+}
+
+int GetEditorDocumentLine(int editor, int shownLine) {
+    return detail::SendForInt(editor, sci::SCI_DOCLINEFROMVISIBLE, shownLine);
+}
+
+int CountEditorLinesOnScreen(int editor) {
+    return detail::SendForInt(editor, sci::SCI_LINESONSCREEN);
+}
+
+void SetEditorSearchFlags(int editor, int flags) {
+    detail::Send(editor, sci::SCI_SETSEARCHFLAGS, flags);
+}
+
+void SetEditorTarget(int editor, int start, int end) {
+    detail::Send(editor, sci::SCI_SETTARGETSTART, start);
+    detail::Send(editor, sci::SCI_SETTARGETEND, end);
+}
+
+int GetEditorTargetEnd(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETTARGETEND);
+}
+
+void BeginEditorUndoStep(int editor) {
+    detail::Send(editor, sci::SCI_BEGINUNDOACTION);
+}
+
+void EndEditorUndoStep(int editor) {
+    detail::Send(editor, sci::SCI_ENDUNDOACTION);
+}
+
+void EmptyEditorUndoHistory(int editor) {
+    detail::Send(editor, sci::SCI_EMPTYUNDOBUFFER);
+}
+
+void SetEditorUndoCollection(int editor, bool collect) {
+    detail::Send(editor, sci::SCI_SETUNDOCOLLECTION, collect);
+}
+
+void SetEditorSavePoint(int editor) {
+    detail::Send(editor, sci::SCI_SETSAVEPOINT);
+}
+
+void SetEditorChangeReports(int editor, bool report, bool warnBefore) {
+    const int after = report ? (kChangeInsertedText | kChangeDeletedText) : 0;
+    const int before = report && warnBefore ? (kChangeBeforeInsert | kChangeBeforeDelete) : 0;
+    detail::Send(editor, sci::SCI_SETMODEVENTMASK, after | before);
+}
+
+void SetEditorChangeWarnings(int editor, bool warn) {
+    SetEditorChangeReports(editor, true, warn);
+}
+
+int GetEditorLineEnding(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETEOLMODE);
+}
+
+void ConvertEditorLineEndings(int editor, int mode, bool convertText) {
+    detail::Send(editor, sci::SCI_SETEOLMODE, mode);
+    if (convertText) detail::Send(editor, sci::SCI_CONVERTEOLS, mode);
+    detail::Send(editor, sci::SCI_SETPASTECONVERTENDINGS, 1);
+}
+
+void RunEditorCommand(int editor, EditorCommand command) {
+    detail::Send(editor, static_cast<int>(command));
+}
+
+void SetEditorStyledByProgram(int editor) {
+    detail::Send(editor, sci::SCI_SETCODEPAGE, sci::SC_CP_UTF8);
+    detail::Send(editor, sci::SCI_SETLEXER, sci::SCLEX_CONTAINER);
+}
+
+void StyleEditorRestWhenIdle(int editor) {
+    detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_ALL);
+}
+
+void HoldEditorIdleStyling(int editor) {
+    detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_NONE);
+}
+
+void StartEditorStyling(int editor, int position) {
+    constexpr int kAllStyleBits = 0x1f;
+    detail::Send(editor, sci::SCI_STARTSTYLING, position, kAllStyleBits);
+}
+
+void SetEditorStyling(int editor, int length, int style) {
+    detail::Send(editor, sci::SCI_SETSTYLING, length, style);
+}
+
+void SetEditorStylingBytes(int editor, const unsigned char* styles, std::size_t count) {
+    detail::Send(editor, sci::SCI_SETSTYLINGEX, static_cast<std::intptr_t>(count),
+                 reinterpret_cast<std::intptr_t>(styles));
+}
+
+int GetEditorEndStyled(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETENDSTYLED);
+}
+
+int GetEditorStyleAt(int editor, int position) {
+    return detail::SendForInt(editor, sci::SCI_GETSTYLEAT, position);
+}
+
+void SetEditorStyleFont(int editor, int style, const std::string& fontName) {
+    detail::SendText(editor, sci::SCI_STYLESETFONT, style, fontName);
+}
+
+void SetEditorStyleSize(int editor, int style, int points) {
+    detail::Send(editor, sci::SCI_STYLESETSIZE, style, points);
+}
+
+void SetEditorStyleFore(int editor, int style, int color) {
+    detail::Send(editor, sci::SCI_STYLESETFORE, style, color);
+}
+
+void SetEditorStyleBack(int editor, int style, int color) {
+    detail::Send(editor, sci::SCI_STYLESETBACK, style, color);
+}
+
+void CopyEditorDefaultStyle(int editor) {
+    detail::Send(editor, sci::SCI_STYLECLEARALL);
+}
+
+int MeasureEditorText(int editor, int style, const std::string& text) {
+    return static_cast<int>(detail::SendText(editor, sci::SCI_TEXTWIDTH, style, text));
+}
+
+void SetEditorSelectionBack(int editor, int color) {
+    detail::Send(editor, sci::SCI_SETSELBACK, 1, color);
+}
+
+void SetEditorCaretColor(int editor, int color) {
+    detail::Send(editor, sci::SCI_SETCARETFORE, color);
+}
+
+void ShowEditorCaretLine(int editor, int color) {
+    detail::Send(editor, sci::SCI_SETCARETLINEBACK, color);
+    detail::Send(editor, sci::SCI_SETCARETLINEVISIBLE, 1);
+}
+
+void ShowEditorWhitespace(int editor, bool show) {
+    detail::Send(editor, sci::SCI_SETVIEWWS, show);
+    detail::Send(editor, sci::SCI_SETVIEWEOL, show);
+}
+
+void SetEditorWordWrap(int editor, bool wrap) {
+    detail::Send(editor, sci::SCI_SETWRAPMODE, wrap ? sci::SC_WRAP_WORD : sci::SC_WRAP_NONE);
+    detail::Send(editor, sci::SCI_SETLAYOUTCACHE, wrap ? sci::SC_CACHE_PAGE : sci::SC_CACHE_CARET);
+}
+
+void ShowEditorEdge(int editor, int column, int color) {
+    detail::Send(editor, sci::SCI_SETEDGECOLUMN, column);
+    detail::Send(editor, sci::SCI_SETEDGECOLOUR, color);
+    detail::Send(editor, sci::SCI_SETEDGEMODE, sci::EDGE_LINE);
+}
+
+void HideEditorEdge(int editor) {
+    detail::Send(editor, sci::SCI_SETEDGEMODE, sci::EDGE_NONE);
+}
+
+void SetEditorTabWidth(int editor, int width) {
+    detail::Send(editor, sci::SCI_SETTABWIDTH, width);
+}
+
+void SetEditorUseTabs(int editor, bool useTabs) {
+    detail::Send(editor, sci::SCI_SETUSETABS, useTabs);
+}
+
+void SetEditorScrollWidth(int editor, int width) {
+    detail::Send(editor, sci::SCI_SETSCROLLWIDTH, width);
+}
+
+int GetEditorScrollWidth(int editor) {
+    return static_cast<int>(detail::Send(editor, sci::SCI_GETSCROLLWIDTH));
+}
+
+void SetEditorScrollWidthTracking(int editor, bool track) {
+    detail::Send(editor, sci::SCI_SETSCROLLWIDTHTRACKING, track);
+}
+
+void SetEditorContextMenu(int editor, bool shown) {
+    detail::Send(editor, sci::SCI_USEPOPUP, shown);
+}
+
+int GetEditorZoom(int editor) {
+    return detail::SendForInt(editor, sci::SCI_GETZOOM);
+}
+
+void SetEditorZoom(int editor, int zoom) {
+    detail::Send(editor, sci::SCI_SETZOOM, zoom);
+}
+
+void ZoomEditorIn(int editor) {
+    detail::Send(editor, sci::SCI_ZOOMIN);
+}
+
+void ZoomEditorOut(int editor) {
+    detail::Send(editor, sci::SCI_ZOOMOUT);
+}
+
+void SetEditorMarginWidth(int editor, int margin, int width) {
+    detail::Send(editor, sci::SCI_SETMARGINWIDTHN, margin, width);
+}
+
+void ShowEditorLineNumbersIn(int editor, int margin) {
+    detail::Send(editor, sci::SCI_SETMARGINTYPEN, margin, sci::SC_MARGIN_NUMBER);
+}
+
+void SetEditorMarginSensitive(int editor, int margin, bool sensitive) {
+    detail::Send(editor, sci::SCI_SETMARGINSENSITIVEN, margin, sensitive);
+}
+
+void SetEditorIndicatorRoundBox(int editor, int indicator, int color) {
+    detail::Send(editor, sci::SCI_INDICSETSTYLE, indicator, sci::INDIC_ROUNDBOX);
+    detail::Send(editor, sci::SCI_INDICSETFORE, indicator, color);
+}
+
+void SetEditorCurrentIndicator(int editor, int indicator) {
+    detail::Send(editor, sci::SCI_SETINDICATORCURRENT, indicator);
+}
+
+void FillEditorIndicator(int editor, int start, int length) {
+    detail::Send(editor, sci::SCI_INDICATORFILLRANGE, start, length);
+}
+
+void ClearEditorIndicator(int editor, int start, int length) {
+    detail::Send(editor, sci::SCI_INDICATORCLEARRANGE, start, length);
+}
+
+int GetEditorFoldLevel(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_GETFOLDLEVEL, line);
+}
+
+void SetEditorFoldLevel(int editor, int line, int level) {
+    detail::Send(editor, sci::SCI_SETFOLDLEVEL, line, level);
+}
+
+bool IsEditorFoldExpanded(int editor, int line) {
+    return detail::Send(editor, sci::SCI_GETFOLDEXPANDED, line) != 0;
+}
+
+void ToggleEditorFold(int editor, int line) {
+    detail::Send(editor, sci::SCI_TOGGLEFOLD, line);
+}
+
+int GetEditorFoldParent(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_GETFOLDPARENT, line);
+}
+
+bool AreAllEditorLinesShown(int editor) {
+    return detail::Send(editor, sci::SCI_GETALLLINESVISIBLE) != 0;
+}
+
+bool IsEditorLineShown(int editor, int line) {
+    return detail::Send(editor, sci::SCI_GETLINEVISIBLE, line) != 0;
+}
+
+void ShowEditorLines(int editor, int first, int last) {
+    detail::Send(editor, sci::SCI_SHOWLINES, first, last);
+}
+
+void RevealEditorLine(int editor, int line) {
+    detail::Send(editor, sci::SCI_ENSUREVISIBLE, line);
+}
+
+void ShowEditorCompletion(int editor, int typedLength, const std::string& list) {
+    detail::SendText(editor, sci::SCI_AUTOCSHOW, typedLength, list);
+}
+
+bool IsEditorCompletionShown(int editor) {
+    return detail::Send(editor, sci::SCI_AUTOCACTIVE) != 0;
+}
+
+void CancelEditorCompletion(int editor) {
+    detail::Send(editor, sci::SCI_AUTOCCANCEL);
+}
+
+void AcceptEditorCompletion(int editor) {
+    detail::Send(editor, sci::SCI_AUTOCCOMPLETE);
+}
+
+void PageEditor(int editor, int direction) {
+    if (direction != 0) detail::Send(editor, direction < 0 ? sci::SCI_PAGEUP : sci::SCI_PAGEDOWN);
 }
 
 }  // namespace editor

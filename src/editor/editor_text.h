@@ -1,9 +1,10 @@
 // Typed access to an editing component: the one place outside the toolkit that speaks
-// the component's messages. Every message the program sends has a named procedure here;
-// the one-message procedures are inline (they cost what the message costs), the ones
-// that need a buffer or several steps are in editor_text.cpp. Positions are UTF-8 byte
-// offsets; texts are the component's bytes as they are (NULs and invalid UTF-8
-// included). Any widget number is accepted: one that is not an editor answers 0.
+// the component's messages. Every message the program sends has a named procedure here,
+// defined in editor_text.cpp, the only file above the toolkit that sees the component's
+// numbers; the codes, flags and keys the program reads or binds are named below and
+// checked against those numbers there. Positions are UTF-8 byte offsets; texts are the
+// component's bytes as they are (NULs and invalid UTF-8 included). Any widget number is
+// accepted: one that is not an editor answers 0.
 #pragma once
 
 #include <cstdint>
@@ -12,51 +13,37 @@
 #include <vector>
 
 #include "toolkit/editor_widget.h"
-#include "toolkit/scintilla_ids.h"
 
 namespace editor {
 
 struct TextEdit;
 struct MultiRangeEdit;
 
-namespace detail {
-inline std::intptr_t Send(int editor, int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return tk::SendEditorMessage(editor, static_cast<unsigned>(message), static_cast<std::uintptr_t>(wParam),
-                                 lParam);
-}
-inline std::intptr_t SendText(int editor, int message, std::intptr_t wParam, const std::string& text) {
-    return Send(editor, message, wParam, reinterpret_cast<std::intptr_t>(text.c_str()));
-}
-inline int SendForInt(int editor, int message, std::intptr_t wParam = 0, std::intptr_t lParam = 0) {
-    return static_cast<int>(Send(editor, message, wParam, lParam));
-}
-}  // namespace detail
-
 // --- What the component reports -------------------------------------------------------
 // Notification codes (tk::EditorNotification::code).
-inline constexpr int kNotifyStyleNeeded = sci::SCN_STYLENEEDED;
-inline constexpr int kNotifyCharAdded = sci::SCN_CHARADDED;
-inline constexpr int kNotifySavePointReached = sci::SCN_SAVEPOINTREACHED;
-inline constexpr int kNotifySavePointLeft = sci::SCN_SAVEPOINTLEFT;
-inline constexpr int kNotifyDoubleClick = sci::SCN_DOUBLECLICK;
-inline constexpr int kNotifyUpdateUi = sci::SCN_UPDATEUI;
-inline constexpr int kNotifyModified = sci::SCN_MODIFIED;
-inline constexpr int kNotifyMarginClick = sci::SCN_MARGINCLICK;
-inline constexpr int kNotifyZoom = sci::SCN_ZOOM;
-inline constexpr int kNotifyCompletionChosen = sci::SCN_AUTOCSELECTION;
+inline constexpr int kNotifyStyleNeeded = 2000;
+inline constexpr int kNotifyCharAdded = 2001;
+inline constexpr int kNotifySavePointReached = 2002;
+inline constexpr int kNotifySavePointLeft = 2003;
+inline constexpr int kNotifyDoubleClick = 2006;
+inline constexpr int kNotifyUpdateUi = 2007;
+inline constexpr int kNotifyModified = 2008;
+inline constexpr int kNotifyMarginClick = 2010;
+inline constexpr int kNotifyZoom = 2018;
+inline constexpr int kNotifyCompletionChosen = 2022;
 // Flags of a modification (tk::EditorNotification::modificationType).
-inline constexpr int kChangeInsertedText = sci::SC_MOD_INSERTTEXT;
-inline constexpr int kChangeDeletedText = sci::SC_MOD_DELETETEXT;
+inline constexpr int kChangeInsertedText = 0x1;
+inline constexpr int kChangeDeletedText = 0x2;
 // Reported before the text changes (only while change warnings are on).
-inline constexpr int kChangeBeforeInsert = sci::SC_MOD_BEFOREINSERT;
-inline constexpr int kChangeBeforeDelete = sci::SC_MOD_BEFOREDELETE;
-inline constexpr int kChangeByUndo = sci::SC_PERFORMED_UNDO;
-inline constexpr int kChangeLastUndoRedoStep = sci::SC_LASTSTEPINUNDOREDO;
+inline constexpr int kChangeBeforeInsert = 0x400;
+inline constexpr int kChangeBeforeDelete = 0x800;
+inline constexpr int kChangeByUndo = 0x20;
+inline constexpr int kChangeLastUndoRedoStep = 0x100;
 // Key modifiers, of a notification and of a key binding.
-inline constexpr int kEditorNoModifier = sci::SCMOD_NORM;
-inline constexpr int kEditorShift = sci::SCMOD_SHIFT;
-inline constexpr int kEditorCtrl = sci::SCMOD_CTRL;
-inline constexpr int kEditorAlt = sci::SCMOD_ALT;
+inline constexpr int kEditorNoModifier = 0;
+inline constexpr int kEditorShift = 1;
+inline constexpr int kEditorCtrl = 2;
+inline constexpr int kEditorAlt = 4;
 
 // --- Text ------------------------------------------------------------------------------
 int GetEditorLength(int editor);
@@ -85,10 +72,7 @@ void ReplaceEditorRange(int editor, int start, int end, const std::string& text)
 // Inserts at the caret; length -1 takes the whole text.
 std::intptr_t AddEditorText(int editor, const std::string& text, int length = -1);
 // Adds the bytes at the end without moving the caret or scrolling.
-inline void AppendEditorText(int editor, std::string_view bytes) {
-    detail::Send(editor, sci::SCI_APPENDTEXT, static_cast<std::intptr_t>(bytes.size()),
-                 reinterpret_cast<std::intptr_t>(bytes.data()));
-}
+void AppendEditorText(int editor, std::string_view bytes);
 // Adds the bytes at the end with one style byte per byte (styles shorter than the text
 // leave the rest in style 0), also to a read-only editor, without moving the caret or
 // scrolling: one insertion and one styling step for any number of lines.
@@ -101,132 +85,67 @@ void SetEditorText(int editor, const std::string& text);
 std::vector<std::uint8_t> GetEditorStyles(int editor);
 // The style bytes of [start, end) (the range cut to the text).
 std::vector<std::uint8_t> GetEditorStyleRange(int editor, int start, int end);
-inline void ClearEditorText(int editor) {
-    detail::Send(editor, sci::SCI_CLEARALL);
-}
+void ClearEditorText(int editor);
 // Makes room for a text of `bytes` bytes in one allocation.
-inline void ReserveEditorText(int editor, std::size_t bytes) {
-    detail::Send(editor, sci::SCI_ALLOCATE, static_cast<std::intptr_t>(bytes));
-}
-inline void SetEditorReadOnly(int editor, bool readOnly) {
-    detail::Send(editor, sci::SCI_SETREADONLY, readOnly);
-}
-inline bool IsEditorReadOnly(int editor) {
-    return detail::Send(editor, sci::SCI_GETREADONLY) != 0;
-}
+void ReserveEditorText(int editor, std::size_t bytes);
+void SetEditorReadOnly(int editor, bool readOnly);
+bool IsEditorReadOnly(int editor);
 
 // --- Positions, lines and the selection -----------------------------------------------
-inline int GetEditorCaret(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETCURRENTPOS);
-}
-inline int GetEditorAnchor(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETANCHOR);
-}
+int GetEditorCaret(int editor);
+int GetEditorAnchor(int editor);
 // Moves the caret (or the anchor) alone: the other end of the selection stays.
-inline void SetEditorCaret(int editor, int position) {
-    detail::Send(editor, sci::SCI_SETCURRENTPOS, position);
-}
-inline void SetEditorAnchor(int editor, int position) {
-    detail::Send(editor, sci::SCI_SETANCHOR, position);
-}
+void SetEditorCaret(int editor, int position);
+void SetEditorAnchor(int editor, int position);
 // Selects from the anchor to the caret and scrolls the caret into view.
-inline void SetEditorSelection(int editor, int anchor, int caret) {
-    detail::Send(editor, sci::SCI_SETSEL, anchor, caret);
-}
+void SetEditorSelection(int editor, int anchor, int caret);
 // Drops the selection, leaving the caret at the position, without scrolling.
-inline void SetEditorEmptySelection(int editor, int position) {
-    detail::Send(editor, sci::SCI_SETEMPTYSELECTION, position);
-}
+void SetEditorEmptySelection(int editor, int position);
 // Selection start and end; the result is end - start.
 int GetEditorSelection(int editor, int* start, int* end);
 // Selects the line from its start (or its indentation) to its end; caret at the start.
 void SelectEditorLine(int editor, int line, bool fromStart);
-inline int GetEditorLineCount(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETLINECOUNT);
-}
-inline int GetEditorLineOfPosition(int editor, int position) {
-    return detail::SendForInt(editor, sci::SCI_LINEFROMPOSITION, position);
-}
+int GetEditorLineCount(int editor);
+int GetEditorLineOfPosition(int editor, int position);
 // The position of the line's start, of the end of its content (before its line end)
 // and of its first character after the leading blanks and tabs (a negative line is
 // line 0).
-inline int GetEditorLineStart(int editor, int line) {
-    return detail::SendForInt(editor, sci::SCI_POSITIONFROMLINE, line < 0 ? 0 : line);
-}
-inline int GetEditorLineEnd(int editor, int line) {
-    return detail::SendForInt(editor, sci::SCI_GETLINEENDPOSITION, line < 0 ? 0 : line);
-}
-inline int GetEditorLineIndentPosition(int editor, int line) {
-    return detail::SendForInt(editor, sci::SCI_GETLINEINDENTPOSITION, line < 0 ? 0 : line);
-}
+int GetEditorLineStart(int editor, int line);
+int GetEditorLineEnd(int editor, int line);
+int GetEditorLineIndentPosition(int editor, int line);
 // The column of a position, tabs expanded.
-inline int GetEditorColumn(int editor, int position) {
-    return detail::SendForInt(editor, sci::SCI_GETCOLUMN, position);
-}
+int GetEditorColumn(int editor, int position);
 // Characters (code points) between two positions.
-inline int CountEditorCharacters(int editor, int start, int end) {
-    return detail::SendForInt(editor, sci::SCI_COUNTCHARACTERS, start, end);
-}
+int CountEditorCharacters(int editor, int start, int end);
 // Moves the caret to the position or the line's start, dropping the selection, and
 // scrolls it into view.
-inline void GoToEditorPosition(int editor, int position) {
-    detail::Send(editor, sci::SCI_GOTOPOS, position);
-}
-inline void MoveEditorCaretToLine(int editor, int line) {
-    detail::Send(editor, sci::SCI_GOTOLINE, line);
-}
+void GoToEditorPosition(int editor, int position);
+void MoveEditorCaretToLine(int editor, int line);
 // Scrolls the caret into view; scrolls so that [start, end) is shown, `end` first.
-inline void ScrollEditorToCaret(int editor) {
-    detail::Send(editor, sci::SCI_SCROLLCARET);
-}
-inline void ScrollEditorToRange(int editor, int end, int start) {
-    detail::Send(editor, sci::SCI_SCROLLRANGE, end, start);
-}
+void ScrollEditorToCaret(int editor);
+void ScrollEditorToRange(int editor, int end, int start);
 // Shows the caret's line in the middle of the view.
-inline void CentreEditorCaret(int editor) {
-    detail::Send(editor, sci::SCI_VERTICALCENTRECARET);
-    detail::Send(editor, sci::SCI_LINESCROLL, 0, 0);
-}
+void CentreEditorCaret(int editor);
 // Where the character at the position is drawn, in pixels from the component's
 // top-left corner; the height of a line of text.
-inline void GetEditorPointOfPosition(int editor, int position, int* x, int* y) {
-    if (x) *x = detail::SendForInt(editor, sci::SCI_POINTXFROMPOSITION, 0, position);
-    if (y) *y = detail::SendForInt(editor, sci::SCI_POINTYFROMPOSITION, 0, position);
-}
-inline int GetEditorTextHeight(int editor) {
-    return detail::SendForInt(editor, sci::SCI_TEXTHEIGHT, 0);
-}
+void GetEditorPointOfPosition(int editor, int position, int* x, int* y);
+int GetEditorTextHeight(int editor);
 // The first line on screen, counted in shown lines (lines folded away do not count).
-inline int GetEditorFirstVisibleLine(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETFIRSTVISIBLELINE);
-}
-inline void SetEditorFirstVisibleLine(int editor, int line) {
-    detail::Send(editor, sci::SCI_SETFIRSTVISIBLELINE, line);
-}
+int GetEditorFirstVisibleLine(int editor);
+void SetEditorFirstVisibleLine(int editor, int line);
 // The document line of a shown line.
-inline int GetEditorDocumentLine(int editor, int shownLine) {
-    return detail::SendForInt(editor, sci::SCI_DOCLINEFROMVISIBLE, shownLine);
-}
-inline int CountEditorLinesOnScreen(int editor) {
-    return detail::SendForInt(editor, sci::SCI_LINESONSCREEN);
-}
+int GetEditorDocumentLine(int editor, int shownLine);
+int CountEditorLinesOnScreen(int editor);
 // Whether the line (-1: the line of the selection start) is on screen.
 bool IsEditorLineVisible(int editor, int line);
 
 // --- Searching in the target range ----------------------------------------------------
 // Search flags: whole words only, letter case significant.
-inline constexpr int kSearchWholeWord = sci::SCFIND_WHOLEWORD;
-inline constexpr int kSearchMatchCase = sci::SCFIND_MATCHCASE;
-inline void SetEditorSearchFlags(int editor, int flags) {
-    detail::Send(editor, sci::SCI_SETSEARCHFLAGS, flags);
-}
-inline void SetEditorTarget(int editor, int start, int end) {
-    detail::Send(editor, sci::SCI_SETTARGETSTART, start);
-    detail::Send(editor, sci::SCI_SETTARGETEND, end);
-}
-inline int GetEditorTargetEnd(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETTARGETEND);
-}
+inline constexpr int kSearchWholeWord = 2;
+inline constexpr int kSearchMatchCase = 4;
+void SetEditorSearchFlags(int editor, int flags);
+void SetEditorTarget(int editor, int start, int end);
+int GetEditorTargetEnd(int editor);
 // The start of the first match in the target range (-1: none); the target becomes the match.
 std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length = -1);
 
@@ -235,220 +154,120 @@ std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length
 bool CanUndoEdit(int editor);
 bool CanRedoEdit(int editor);
 // Edits between these two undo as one step.
-inline void BeginEditorUndoStep(int editor) {
-    detail::Send(editor, sci::SCI_BEGINUNDOACTION);
-}
-inline void EndEditorUndoStep(int editor) {
-    detail::Send(editor, sci::SCI_ENDUNDOACTION);
-}
-inline void EmptyEditorUndoHistory(int editor) {
-    detail::Send(editor, sci::SCI_EMPTYUNDOBUFFER);
-}
-inline void SetEditorUndoCollection(int editor, bool collect) {
-    detail::Send(editor, sci::SCI_SETUNDOCOLLECTION, collect);
-}
+void BeginEditorUndoStep(int editor);
+void EndEditorUndoStep(int editor);
+void EmptyEditorUndoHistory(int editor);
+void SetEditorUndoCollection(int editor, bool collect);
 // The text as it is now counts as saved.
-inline void SetEditorSavePoint(int editor) {
-    detail::Send(editor, sci::SCI_SETSAVEPOINT);
-}
+void SetEditorSavePoint(int editor);
 // Whether insertions and deletions reach the notification handler (the only changes it
 // is told about); with `warnBefore` it is also told before each one, so that a thread
 // reading the component's own buffer stops before it changes.
-inline void SetEditorChangeReports(int editor, bool report, bool warnBefore = false) {
-    const int after = report ? (kChangeInsertedText | kChangeDeletedText) : 0;
-    const int before = report && warnBefore ? (kChangeBeforeInsert | kChangeBeforeDelete) : 0;
-    detail::Send(editor, sci::SCI_SETMODEVENTMASK, after | before);
-}
+void SetEditorChangeReports(int editor, bool report, bool warnBefore = false);
 // With change reports on: whether they warn before each change too.
-inline void SetEditorChangeWarnings(int editor, bool warn) {
-    SetEditorChangeReports(editor, true, warn);
-}
+void SetEditorChangeWarnings(int editor, bool warn);
 
 // --- Line endings ------------------------------------------------------------------------
-inline constexpr int kEditorEolCrLf = sci::SC_EOL_CRLF;
-inline constexpr int kEditorEolCr = sci::SC_EOL_CR;
-inline constexpr int kEditorEolLf = sci::SC_EOL_LF;
-inline int GetEditorLineEnding(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETEOLMODE);
-}
+inline constexpr int kEditorEolCrLf = 0;
+inline constexpr int kEditorEolCr = 1;
+inline constexpr int kEditorEolLf = 2;
+int GetEditorLineEnding(int editor);
 // New line ends typed are `mode`, and pasted text follows; `convertText`: the existing
 // ones are converted too (the component walks the whole text for it).
-inline void ConvertEditorLineEndings(int editor, int mode, bool convertText = true) {
-    detail::Send(editor, sci::SCI_SETEOLMODE, mode);
-    if (convertText) detail::Send(editor, sci::SCI_CONVERTEOLS, mode);
-    detail::Send(editor, sci::SCI_SETPASTECONVERTENDINGS, 1);
-}
+void ConvertEditorLineEndings(int editor, int mode, bool convertText = true);
 
 // --- Commands and keys ---------------------------------------------------------------
 // The component's own commands, run directly or bound to a key.
 enum class EditorCommand : int {
-    None = sci::SCI_NULL,
-    Undo = sci::SCI_UNDO,
-    Redo = sci::SCI_REDO,
-    Cut = sci::SCI_CUT,
-    Copy = sci::SCI_COPY,
-    Paste = sci::SCI_PASTE,
-    SelectAll = sci::SCI_SELECTALL,
-    Clear = sci::SCI_CLEAR,
-    ToggleOvertype = sci::SCI_EDITTOGGLEOVERTYPE,
-    DuplicateSelection = sci::SCI_SELECTIONDUPLICATE,
-    DeleteLine = sci::SCI_LINEDELETE,
-    MoveLinesUp = sci::SCI_MOVESELECTEDLINESUP,
-    MoveLinesDown = sci::SCI_MOVESELECTEDLINESDOWN,
-    PageUpExtend = sci::SCI_PAGEUPEXTEND,
-    PageDownExtend = sci::SCI_PAGEDOWNEXTEND,
+    None = 2172,
+    Undo = 2176,
+    Redo = 2011,
+    Cut = 2177,
+    Copy = 2178,
+    Paste = 2179,
+    SelectAll = 2013,
+    Clear = 2180,
+    ToggleOvertype = 2324,
+    DuplicateSelection = 2469,
+    DeleteLine = 2338,
+    MoveLinesUp = 2620,
+    MoveLinesDown = 2621,
+    PageUpExtend = 2321,
+    PageDownExtend = 2323,
 };
-inline void RunEditorCommand(int editor, EditorCommand command) {
-    detail::Send(editor, static_cast<int>(command));
-}
+void RunEditorCommand(int editor, EditorCommand command);
 // Keys of the component's key table besides the characters ('A' to 'Z', ' ').
-inline constexpr int kEditorKeyEscape = sci::SCK_ESCAPE;
-inline constexpr int kEditorKeyUp = sci::SCK_UP;
-inline constexpr int kEditorKeyDown = sci::SCK_DOWN;
-inline constexpr int kEditorKeyPageUp = sci::SCK_PRIOR;
-inline constexpr int kEditorKeyPageDown = sci::SCK_NEXT;
-inline constexpr int kEditorKeyInsert = sci::SCK_INSERT;
-inline constexpr int kEditorKeyPadAdd = sci::SCK_ADD;
-inline constexpr int kEditorKeyPadSubtract = sci::SCK_SUBTRACT;
+inline constexpr int kEditorKeyEscape = 7;
+inline constexpr int kEditorKeyUp = 301;
+inline constexpr int kEditorKeyDown = 300;
+inline constexpr int kEditorKeyPageUp = 306;
+inline constexpr int kEditorKeyPageDown = 307;
+inline constexpr int kEditorKeyInsert = 309;
+inline constexpr int kEditorKeyPadAdd = 310;
+inline constexpr int kEditorKeyPadSubtract = 311;
 // Binds a key with modifiers (kEditorCtrl…) to a command; EditorCommand::None unbinds it.
 void AssignEditorKey(int editor, int key, int modifiers, EditorCommand command);
 
 // --- Styles and the look --------------------------------------------------------------
-inline constexpr int kEditorStyleDefault = sci::STYLE_DEFAULT;
-inline constexpr int kEditorStyleLineNumber = sci::STYLE_LINENUMBER;
+inline constexpr int kEditorStyleDefault = 32;
+inline constexpr int kEditorStyleLineNumber = 33;
 // The program styles the text itself (no lexer of the component's), as UTF-8.
-inline void SetEditorStyledByProgram(int editor) {
-    detail::Send(editor, sci::SCI_SETCODEPAGE, sci::SC_CP_UTF8);
-    detail::Send(editor, sci::SCI_SETLEXER, sci::SCLEX_CONTAINER);
-}
+void SetEditorStyledByProgram(int editor);
 // A paint styles what it shows; the rest of the text is asked for in idle time, a slice
 // at a time, so the first paint of a large text does not wait for all of it, and a later
 // jump to its end finds it styled.
-inline void StyleEditorRestWhenIdle(int editor) {
-    detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_ALL);
-}
+void StyleEditorRestWhenIdle(int editor);
 // Idle time styles nothing more (a paint still styles what it shows): while a long edit
 // runs in slices, each slice would send the idle styling back to its first changed line.
-inline void HoldEditorIdleStyling(int editor) {
-    detail::Send(editor, sci::SCI_SETIDLESTYLING, sci::SC_IDLESTYLING_NONE);
-}
+void HoldEditorIdleStyling(int editor);
 // Styling from the position on: the next SetEditorStyling calls style the bytes after it.
-inline void StartEditorStyling(int editor, int position) {
-    constexpr int kAllStyleBits = 0x1f;
-    detail::Send(editor, sci::SCI_STARTSTYLING, position, kAllStyleBits);
-}
-inline void SetEditorStyling(int editor, int length, int style) {
-    detail::Send(editor, sci::SCI_SETSTYLING, length, style);
-}
+void StartEditorStyling(int editor, int position);
+void SetEditorStyling(int editor, int length, int style);
 // One style byte per text byte, from the styling position on.
-inline void SetEditorStylingBytes(int editor, const unsigned char* styles, std::size_t count) {
-    detail::Send(editor, sci::SCI_SETSTYLINGEX, static_cast<std::intptr_t>(count),
-                 reinterpret_cast<std::intptr_t>(styles));
-}
+void SetEditorStylingBytes(int editor, const unsigned char* styles, std::size_t count);
 // The position up to which the text is styled.
-inline int GetEditorEndStyled(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETENDSTYLED);
-}
-inline int GetEditorStyleAt(int editor, int position) {
-    return detail::SendForInt(editor, sci::SCI_GETSTYLEAT, position);
-}
-inline void SetEditorStyleFont(int editor, int style, const std::string& fontName) {
-    detail::SendText(editor, sci::SCI_STYLESETFONT, style, fontName);
-}
-inline void SetEditorStyleSize(int editor, int style, int points) {
-    detail::Send(editor, sci::SCI_STYLESETSIZE, style, points);
-}
-inline void SetEditorStyleFore(int editor, int style, int color) {
-    detail::Send(editor, sci::SCI_STYLESETFORE, style, color);
-}
-inline void SetEditorStyleBack(int editor, int style, int color) {
-    detail::Send(editor, sci::SCI_STYLESETBACK, style, color);
-}
+int GetEditorEndStyled(int editor);
+int GetEditorStyleAt(int editor, int position);
+void SetEditorStyleFont(int editor, int style, const std::string& fontName);
+void SetEditorStyleSize(int editor, int style, int points);
+void SetEditorStyleFore(int editor, int style, int color);
+void SetEditorStyleBack(int editor, int style, int color);
 // Bold, italic and underline from a theme row's style bits (core::kStyleBold…).
 void SetEditorStyleEmphasis(int editor, int style, int themeStyleBits);
 // Every style becomes a copy of the default style.
-inline void CopyEditorDefaultStyle(int editor) {
-    detail::Send(editor, sci::SCI_STYLECLEARALL);
-}
+void CopyEditorDefaultStyle(int editor);
 // The width in pixels of the text in the style.
-inline int MeasureEditorText(int editor, int style, const std::string& text) {
-    return static_cast<int>(detail::SendText(editor, sci::SCI_TEXTWIDTH, style, text));
-}
-inline void SetEditorSelectionBack(int editor, int color) {
-    detail::Send(editor, sci::SCI_SETSELBACK, 1, color);
-}
-inline void SetEditorCaretColor(int editor, int color) {
-    detail::Send(editor, sci::SCI_SETCARETFORE, color);
-}
+int MeasureEditorText(int editor, int style, const std::string& text);
+void SetEditorSelectionBack(int editor, int color);
+void SetEditorCaretColor(int editor, int color);
 // The caret line's background, shown.
-inline void ShowEditorCaretLine(int editor, int color) {
-    detail::Send(editor, sci::SCI_SETCARETLINEBACK, color);
-    detail::Send(editor, sci::SCI_SETCARETLINEVISIBLE, 1);
-}
+void ShowEditorCaretLine(int editor, int color);
 // Blanks, tabs and line ends shown as marks.
-inline void ShowEditorWhitespace(int editor, bool show) {
-    detail::Send(editor, sci::SCI_SETVIEWWS, show);
-    detail::Send(editor, sci::SCI_SETVIEWEOL, show);
-}
+void ShowEditorWhitespace(int editor, bool show);
 // Word wrap; a wrapped text keeps the layouts of the page, else those of the caret's line.
-inline void SetEditorWordWrap(int editor, bool wrap) {
-    detail::Send(editor, sci::SCI_SETWRAPMODE, wrap ? sci::SC_WRAP_WORD : sci::SC_WRAP_NONE);
-    detail::Send(editor, sci::SCI_SETLAYOUTCACHE, wrap ? sci::SC_CACHE_PAGE : sci::SC_CACHE_CARET);
-}
+void SetEditorWordWrap(int editor, bool wrap);
 // A vertical line at the column.
-inline void ShowEditorEdge(int editor, int column, int color) {
-    detail::Send(editor, sci::SCI_SETEDGECOLUMN, column);
-    detail::Send(editor, sci::SCI_SETEDGECOLOUR, color);
-    detail::Send(editor, sci::SCI_SETEDGEMODE, sci::EDGE_LINE);
-}
-inline void HideEditorEdge(int editor) {
-    detail::Send(editor, sci::SCI_SETEDGEMODE, sci::EDGE_NONE);
-}
-inline void SetEditorTabWidth(int editor, int width) {
-    detail::Send(editor, sci::SCI_SETTABWIDTH, width);
-}
-inline void SetEditorUseTabs(int editor, bool useTabs) {
-    detail::Send(editor, sci::SCI_SETUSETABS, useTabs);
-}
+void ShowEditorEdge(int editor, int column, int color);
+void HideEditorEdge(int editor);
+void SetEditorTabWidth(int editor, int width);
+void SetEditorUseTabs(int editor, bool useTabs);
 // The horizontal scroll range: a starting width that grows with the longest line shown.
-inline void SetEditorScrollWidth(int editor, int width) {
-    detail::Send(editor, sci::SCI_SETSCROLLWIDTH, width);
-}
-inline int GetEditorScrollWidth(int editor) {
-    return static_cast<int>(detail::Send(editor, sci::SCI_GETSCROLLWIDTH));
-}
-inline void SetEditorScrollWidthTracking(int editor, bool track) {
-    detail::Send(editor, sci::SCI_SETSCROLLWIDTHTRACKING, track);
-}
+void SetEditorScrollWidth(int editor, int width);
+int GetEditorScrollWidth(int editor);
+void SetEditorScrollWidthTracking(int editor, bool track);
 // Whether a right click opens the component's own menu.
-inline void SetEditorContextMenu(int editor, bool shown) {
-    detail::Send(editor, sci::SCI_USEPOPUP, shown);
-}
-inline int GetEditorZoom(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETZOOM);
-}
-inline void SetEditorZoom(int editor, int zoom) {
-    detail::Send(editor, sci::SCI_SETZOOM, zoom);
-}
-inline void ZoomEditorIn(int editor) {
-    detail::Send(editor, sci::SCI_ZOOMIN);
-}
-inline void ZoomEditorOut(int editor) {
-    detail::Send(editor, sci::SCI_ZOOMOUT);
-}
+void SetEditorContextMenu(int editor, bool shown);
+int GetEditorZoom(int editor);
+void SetEditorZoom(int editor, int zoom);
+void ZoomEditorIn(int editor);
+void ZoomEditorOut(int editor);
 
 // --- Margins -------------------------------------------------------------------------
-inline constexpr int kEditorLastMargin = sci::SC_MAX_MARGIN;
-inline void SetEditorMarginWidth(int editor, int margin, int width) {
-    detail::Send(editor, sci::SCI_SETMARGINWIDTHN, margin, width);
-}
-inline void ShowEditorLineNumbersIn(int editor, int margin) {
-    detail::Send(editor, sci::SCI_SETMARGINTYPEN, margin, sci::SC_MARGIN_NUMBER);
-}
+inline constexpr int kEditorLastMargin = 4;
+void SetEditorMarginWidth(int editor, int margin, int width);
+void ShowEditorLineNumbersIn(int editor, int margin);
 // Whether a click in the margin is reported (kNotifyMarginClick) instead of selecting.
-inline void SetEditorMarginSensitive(int editor, int margin, bool sensitive) {
-    detail::Send(editor, sci::SCI_SETMARGINSENSITIVEN, margin, sensitive);
-}
+void SetEditorMarginSensitive(int editor, int margin, bool sensitive);
 // The margin shows the fold markers (boxed plus and minus joined by lines) in the colours
 // given, with a line drawn below a folded header; the component folds by the levels.
 void ShowEditorFoldMarkersIn(int editor, int margin, int openedColor, int closedColor, int lineColor,
@@ -456,70 +275,35 @@ void ShowEditorFoldMarkersIn(int editor, int margin, int openedColor, int closed
 
 // --- Indicators ----------------------------------------------------------------------
 // The indicator drawn as a translucent rounded box in the colour.
-inline void SetEditorIndicatorRoundBox(int editor, int indicator, int color) {
-    detail::Send(editor, sci::SCI_INDICSETSTYLE, indicator, sci::INDIC_ROUNDBOX);
-    detail::Send(editor, sci::SCI_INDICSETFORE, indicator, color);
-}
+void SetEditorIndicatorRoundBox(int editor, int indicator, int color);
 // The indicator the fill and clear calls act on.
-inline void SetEditorCurrentIndicator(int editor, int indicator) {
-    detail::Send(editor, sci::SCI_SETINDICATORCURRENT, indicator);
-}
-inline void FillEditorIndicator(int editor, int start, int length) {
-    detail::Send(editor, sci::SCI_INDICATORFILLRANGE, start, length);
-}
-inline void ClearEditorIndicator(int editor, int start, int length) {
-    detail::Send(editor, sci::SCI_INDICATORCLEARRANGE, start, length);
-}
+void SetEditorCurrentIndicator(int editor, int indicator);
+void FillEditorIndicator(int editor, int start, int length);
+void ClearEditorIndicator(int editor, int start, int length);
 
 // --- Folding -------------------------------------------------------------------------
-inline int GetEditorFoldLevel(int editor, int line) {
-    return detail::SendForInt(editor, sci::SCI_GETFOLDLEVEL, line);
-}
-inline void SetEditorFoldLevel(int editor, int line, int level) {
-    detail::Send(editor, sci::SCI_SETFOLDLEVEL, line, level);
-}
-inline bool IsEditorFoldExpanded(int editor, int line) {
-    return detail::Send(editor, sci::SCI_GETFOLDEXPANDED, line) != 0;
-}
+int GetEditorFoldLevel(int editor, int line);
+void SetEditorFoldLevel(int editor, int line, int level);
+bool IsEditorFoldExpanded(int editor, int line);
 // Folds or unfolds the header line's block.
-inline void ToggleEditorFold(int editor, int line) {
-    detail::Send(editor, sci::SCI_TOGGLEFOLD, line);
-}
+void ToggleEditorFold(int editor, int line);
 // The header line of the block holding the line (-1: none).
-inline int GetEditorFoldParent(int editor, int line) {
-    return detail::SendForInt(editor, sci::SCI_GETFOLDPARENT, line);
-}
+int GetEditorFoldParent(int editor, int line);
 // Whether no line is folded away.
-inline bool AreAllEditorLinesShown(int editor) {
-    return detail::Send(editor, sci::SCI_GETALLLINESVISIBLE) != 0;
-}
+bool AreAllEditorLinesShown(int editor);
 // Whether the line is shown (not folded away).
-inline bool IsEditorLineShown(int editor, int line) {
-    return detail::Send(editor, sci::SCI_GETLINEVISIBLE, line) != 0;
-}
-inline void ShowEditorLines(int editor, int first, int last) {
-    detail::Send(editor, sci::SCI_SHOWLINES, first, last);
-}
+bool IsEditorLineShown(int editor, int line);
+void ShowEditorLines(int editor, int first, int last);
 // Unfolds what hides the line.
-inline void RevealEditorLine(int editor, int line) {
-    detail::Send(editor, sci::SCI_ENSUREVISIBLE, line);
-}
+void RevealEditorLine(int editor, int line);
 
 // --- The completion list -------------------------------------------------------------
 // Shows the list (items separated by blanks) for a word of `typedLength` bytes before the caret.
-inline void ShowEditorCompletion(int editor, int typedLength, const std::string& list) {
-    detail::SendText(editor, sci::SCI_AUTOCSHOW, typedLength, list);
-}
-inline bool IsEditorCompletionShown(int editor) {
-    return detail::Send(editor, sci::SCI_AUTOCACTIVE) != 0;
-}
-inline void CancelEditorCompletion(int editor) {
-    detail::Send(editor, sci::SCI_AUTOCCANCEL);
-}
+void ShowEditorCompletion(int editor, int typedLength, const std::string& list);
+bool IsEditorCompletionShown(int editor);
+void CancelEditorCompletion(int editor);
 // Inserts the chosen item.
-inline void AcceptEditorCompletion(int editor) {
-    detail::Send(editor, sci::SCI_AUTOCCOMPLETE);
-}
+void AcceptEditorCompletion(int editor);
 // The item chosen in the shown list ("" when none).
 std::string GetAutoCompleteChoice(int editor);
 // How the list behaves: it matches ignoring case (and sorts so), keeps the rest of the
@@ -536,8 +320,6 @@ void ApplyEditorEdit(int editor, const TextEdit& edit);
 // the caret scrolled into view.
 void ApplyEditorEdits(int editor, const MultiRangeEdit& edit);
 // One page up (direction below 0) or down.
-inline void PageEditor(int editor, int direction) {
-    if (direction != 0) detail::Send(editor, direction < 0 ? sci::SCI_PAGEUP : sci::SCI_PAGEDOWN);
-}
+void PageEditor(int editor, int direction);
 
 }  // namespace editor

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "logic/colors.h"
-#include "logic/preferences.h"
 #include "logic/text_helpers.h"
 
 namespace core {
@@ -224,6 +223,17 @@ std::string ParseIniPathValue(std::string_view value) {
 std::string ReadIniPath(const IniReader& reader, std::string_view key, const std::string& fallback) {
     const IniKeyValue* kv = FindIniKey(reader, key);
     return kv ? ParseIniPathValue(kv->value) : fallback;
+}
+
+constexpr std::string_view kTrueWords[] = {"1", "on", "yes", "y", "true", "enable", "enabled", "en"};
+
+bool ParseBool(std::string_view text, bool defaultValue) {
+    const std::string word = ToLowerText(TrimBlanks(text));
+    if (word.empty()) return defaultValue;
+    for (std::string_view trueWord : kTrueWords) {
+        if (word == trueWord) return true;
+    }
+    return false;
 }
 
 std::int64_t ParseLeadingInteger(std::string_view text) {

@@ -71,6 +71,10 @@ int ReadIniColor(const IniReader& reader, std::string_view key, int fallback);
 
 // The decimal number at the start of the text, as "%d" reads it (0 when there is none).
 std::int64_t ParseLeadingInteger(std::string_view text);
+// After trimming blanks and lower-casing, "1", "on", "yes", "y", "true", "enable",
+// "enabled" and "en" are true and any other non-empty text is false; an empty text
+// gives the default.
+bool ParseBool(std::string_view text, bool defaultValue);
 // Six decimals, independent of the locale.
 std::string FormatIniFloat(double value);
 

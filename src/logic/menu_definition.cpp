@@ -224,13 +224,6 @@ int GetNumberedItemId(MenuDefinition* definition, int base, int index, bool crea
     return number;
 }
 
-MenuEntry* FindMenuEntry(MenuDefinition* definition, std::string_view mmid) {
-    if (!definition || mmid.empty()) return nullptr;
-    for (MenuEntry& entry : definition->entries)
-        if (entry.mmid == mmid) return &entry;
-    return nullptr;
-}
-
 MenuEntry* SetMenuEntryText(MenuDefinition* definition, std::string_view mmid, std::string_view text) {
     MenuEntry* entry = FindMenuEntry(definition, mmid);
     if (entry) entry->displayText = std::string(text);

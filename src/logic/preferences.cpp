@@ -4,21 +4,6 @@
 
 namespace core {
 
-namespace {
-
-constexpr std::string_view kTrueWords[] = {"1", "on", "yes", "y", "true", "enable", "enabled", "en"};
-
-}  // namespace
-
-bool ParseBool(std::string_view text, bool defaultValue) {
-    const std::string word = ToLowerText(TrimBlanks(text));
-    if (word.empty()) return defaultValue;
-    for (std::string_view trueWord : kTrueWords) {
-        if (word == trueWord) return true;
-    }
-    return false;
-}
-
 // The INI reader and writer already read and write these values; the preference names
 // are the ones the rest of the program calls them by.
 bool ReadBoolPreference(const IniReader& reader, std::string_view key, bool defaultValue) {

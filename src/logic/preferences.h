@@ -10,11 +10,6 @@
 
 namespace core {
 
-// After trimming blanks and lower-casing, "1", "on", "yes", "y", "true", "enable",
-// "enabled" and "en" are true and any other non-empty text is false; an empty text
-// gives the default.
-bool ParseBool(std::string_view text, bool defaultValue);
-
 // ParseBool of the key's text in the current group; a missing key gives the default.
 bool ReadBoolPreference(const IniReader& reader, std::string_view key, bool defaultValue);
 // Writes the key as 1 or 0.

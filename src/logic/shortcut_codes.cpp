@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "logic/menu_definition.h"
+#include "logic/menu_entries.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
 

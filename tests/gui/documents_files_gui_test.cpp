@@ -11,6 +11,7 @@
 #include "core/text_file.h"
 #include "logic/translations.h"
 #include "toolkit/file_io.h"
+#include "toolkit/scintilla_ids.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "logic/ids.h"
 #include "logic/lexer.h"
 #include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 

@@ -21,6 +21,7 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/images.h"
 #include "toolkit/painter.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 #include "toolkit/statusbar.h"

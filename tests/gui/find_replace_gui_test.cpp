@@ -11,6 +11,7 @@
 #include "logic/ids.h"
 #include "mainwindow/find_window.h"
 #include "mainwindow/requesters.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 #include "toolkit/widget_extras.h"

@@ -15,6 +15,7 @@
 #include "program_gui_fixture.h"
 #include "toolkit/images.h"
 #include "toolkit/painter.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 #include "toolkit/widget_extras.h"
