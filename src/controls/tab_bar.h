@@ -167,6 +167,11 @@ struct TabItem {
     int paddingAlong = 0, paddingAcross = 0;
     TabRect closeBox, textBox, checkBox, imageBox;
     TabItemId previousSelected = 0;  // the selection history: 0 = none
+    // The shown text's measures in the bar's font, kept until either changes.
+    std::string measuredText;
+    int measuredFont = -1;
+    int measuredWidth = 0;
+    int measuredHeight = 0;
 };
 
 struct TabBarGadget {

@@ -331,6 +331,9 @@ bool DispatchTabBarEvent(int widget, const tk::ToolkitEvent& event, const tk::In
                 bar->updatePending = false;
                 return true;
             }
+            // A redraw since the request (the end of a batch of tab changes) laid the
+            // bar out and drew it already.
+            if (!bar->updatePending) return true;
             LayoutAndDraw(*bar);
             return true;
         }

@@ -52,6 +52,23 @@ int TextLength(const TabBarGadget& bar, const std::string& text) {
     return w;
 }
 
+// The bar lays out every tab at each change: a lookup in the measured texts per tab and
+// layout would make a batch of n new tabs cost n times n lookups.
+void MeasureShownText(const TabBarGadget& bar, TabItem& tab) {
+    if (tab.measuredFont == bar.font && tab.measuredText == tab.shownText) return;
+    tab.measuredText = tab.shownText;
+    tab.measuredFont = bar.font;
+    tab.measuredWidth = MeasureWidth(bar.font, tab.shownText);
+    tab.measuredHeight = MeasureHeight(bar.font, tab.shownText.empty() ? "|" : tab.shownText);
+}
+
+int ShownTextLength(const TabBarGadget& bar, TabItem& tab) {
+    MeasureShownText(bar, tab);
+    int w = tab.measuredWidth;
+    if (IsVertical(bar)) w = static_cast<int>(std::lround(w * GetTabBarDefaults().verticalTextZoom));
+    return w;
+}
+
 int ExtraLength(const TabItem& tab) {
     const auto& d = GetTabBarDefaults();
     int extra = 2 * d.textPadding;
@@ -108,7 +125,7 @@ void PointToCanvas(const TabBarGadget& bar, int a, int c, int* x, int* y) {
 }  // namespace
 
 int MeasureTab(TabBarGadget& bar, TabItem& tab, bool isNewTabItem) {
-    int textWidth = TextLength(bar, tab.shownText);
+    int textWidth = ShownTextLength(bar, tab);
     int extra = ExtraLength(tab);
     if (isNewTabItem) {
         tab.length = textWidth + extra + (tab.image < 0 && tab.shownText.empty() ? kEmptyItemLength : 0);
@@ -203,8 +220,8 @@ void LayoutOneTab(TabBarGadget& bar, TabItem& tab, const TabItem* prev, const Ta
     const bool close = ShowsCloseButton(tab);
     const bool check = (tab.tabFlags & TabBarCheckBoxes) != 0;
     const bool image = tab.image >= 0;
-    const int textWidth = TextLength(bar, tab.shownText);
-    const int textHeight = MeasureHeight(bar.font, tab.shownText.empty() ? "|" : tab.shownText);
+    const int textWidth = ShownTextLength(bar, tab);
+    const int textHeight = tab.measuredHeight;
     int freeLength = len - 2 * d.textPadding - (close ? CloseRoom(d) : 0) - (check ? CheckRoom(d) : 0) -
                      (image ? d.imageSize + d.spacing : 0);
     int textA = a + d.textPadding + (freeLength - textWidth) * (bar.textAlignment + 1) / 2;

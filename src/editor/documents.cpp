@@ -1,6 +1,7 @@
 #include "editor/documents.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "controls/tab_bar.h"
 #include "core/settings.h"
@@ -23,6 +24,24 @@ namespace editor {
 namespace {
 
 DocumentState state;
+
+// The comparison key of each path a document was looked for by or holds, made once:
+// finding a document by its path compares the path with every open document's.
+std::unordered_map<std::string, std::string> pathKeys;
+// Paths change (Save As, renames): past this many keys per document the cache starts over.
+constexpr std::size_t kPathKeysPerDocument = 4;
+constexpr std::size_t kPathKeysAtLeast = 64;
+
+const std::string& PathKeyOf(const std::string& path) {
+    if (const auto it = pathKeys.find(path); it != pathKeys.end()) return it->second;
+    if (pathKeys.size() > std::max(kPathKeysAtLeast, kPathKeysPerDocument * state.list.size()))
+        pathKeys.clear();
+    return pathKeys.emplace(path, core::PathComparisonKey(path)).first->second;
+}
+
+bool IsSamePath(const std::string& known, const std::string& askedKey) {
+    return !known.empty() && PathKeyOf(known) == askedKey;
+}
 
 void RemoveRecord(EditorDocument* document) {
     const DocumentId id = document->id;
@@ -151,7 +170,8 @@ EditorDocument* NewDocument(bool show, const std::string& name) {
     document->flags = kNewDocumentFlags;
     document->lineCount = 1;
     state.list.push_back(std::move(record));
-    if (!CreateDocumentEditor(*document)) {
+    // One not shown now is made hidden: showing it is the activation's work.
+    if (!CreateDocumentEditor(*document, show)) {
         RemoveRecord(document);
         return nullptr;
     }
@@ -261,11 +281,10 @@ void ReorderDocuments(const std::vector<DocumentId>& order) {
 
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other) {
     if (path.empty()) return nullptr;
+    const std::string askedKey = PathKeyOf(path);
     for (auto& d : state.list) {
         if (d.get() == other) continue;
-        if ((!d->path.empty() && core::PathsEqual(d->path, path)) ||
-            (!d->buildCopyPath.empty() && core::PathsEqual(d->buildCopyPath, path)))
-            return d.get();
+        if (IsSamePath(d->path, askedKey) || IsSamePath(d->buildCopyPath, askedKey)) return d.get();
     }
     // A symbolic link or another hard link names the same file by another path: the
     // file is told by its device and inode, so it never gets a second tab.

@@ -120,12 +120,12 @@ bool ComputeIdentifierStyling(const core::ThemeTable& table) {
     return false;
 }
 
-int CreateDocumentEditor(EditorDocument& document) {
+int CreateDocumentEditor(EditorDocument& document, bool shown) {
     // Made as large as its host; the main window lays it out once the document is added.
     const tk::WidgetParent& host = Documents().editorHost;
     const int width = host.container >= 0 ? tk::WidgetWidth(host.container) : 0;
     const int height = host.container >= 0 ? tk::WidgetHeight(host.container) : 0;
-    const int editor = tk::CreateEditorWidget(tk::AnyNumber, host, tk::Rect{0, 0, width, height});
+    const int editor = tk::CreateEditorWidget(tk::AnyNumber, host, tk::Rect{0, 0, width, height}, shown);
     if (editor < 0) return 0;
     const auto& s = core::CurrentSettings();
     SetEditorStyledByProgram(editor);
@@ -147,7 +147,8 @@ int CreateDocumentEditor(EditorDocument& document) {
     AssignKeys(editor);
     tk::SetEditorNotifyCallback(editor, HandleEditorNotification);
     // Files dropped on the editor reach the main window as a drop event.
-    tk::SetWidgetFocus(editor);
+    // A hidden one takes the keyboard when it is shown.
+    if (shown) tk::SetWidgetFocus(editor);
     return editor;
 }
 

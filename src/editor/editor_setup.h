@@ -31,8 +31,8 @@ inline constexpr int kWordIndicator = 0;
 inline constexpr int kMinMarginDigits = 2;
 
 // Creates and configures the document's editing component in the editor host; 0 when
-// no component could be made.
-int CreateDocumentEditor(EditorDocument& document);
+// no component could be made. Unless `shown`, it stays hidden until it is shown.
+int CreateDocumentEditor(EditorDocument& document, bool shown = true);
 void ApplyEditorStyles(int editor);
 // Widens the horizontal scroll range to a line of `columns` columns of the text's font
 // (never narrows it).

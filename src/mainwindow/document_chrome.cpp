@@ -140,8 +140,13 @@ void AddDocument(const EditorDocument& document) {
     const auto tab = controls::InsertTab(kFileTabBar, controls::kNoTab, document.name, image, 0);
     controls::SetCurrentTab(kFileTabBar, tab);
     controls::SetTabUserData(kFileTabBar, tab, document.id);
-    Chrome().outlines[document.id] = CreateOutlineList();
-    ApplyFonts(Chrome().outlines[document.id]);
+    const controls::TreeListId outline = CreateOutlineList();
+    Chrome().outlines[document.id] = outline;
+    ApplyFonts(outline);
+    // Out of sight until its document is shown (the Shown notice shows it): a batch of
+    // documents opened behind the shown one would otherwise lay out and draw a stack of
+    // lists in the code page.
+    if (outline) controls::ShowTreeList(outline, true);
     UpdateMainWindowGeometry(true);
     LayoutEditorArea();
     PlaceShownEditor(document);

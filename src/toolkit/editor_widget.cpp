@@ -28,8 +28,11 @@ namespace {
 // does no work at all. The desktop's settings are read again at each input.
 class EditorControl : public wxStyledTextCtrl {
   public:
-    EditorControl(wxWindow* parent, const wxPoint& pos, const wxSize& size)
-        : wxStyledTextCtrl(parent, wxID_ANY, pos, size), defaults_(this) {
+    // One made hidden is never realised, mapped or sized until it is first shown: a
+    // document loaded behind the one in view costs no window-system work.
+    EditorControl(wxWindow* parent, const wxPoint& pos, const wxSize& size, bool shown) : defaults_(this) {
+        if (!shown) Hide();
+        Create(parent, wxID_ANY, pos, size);
         restTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RestCaret(); });
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
             WakeCaret();
@@ -46,6 +49,14 @@ class EditorControl : public wxStyledTextCtrl {
             e.Skip();
         });
         WakeCaret();
+    }
+
+    // wx walks every window at each idle pass; a hidden component has nothing to lay
+    // out or draw, and its idle styling goes on from where it was once it is shown. So
+    // the cost of a pass does not grow with the documents kept behind the one in view.
+    bool SendIdleEvents(wxIdleEvent& event) override {
+        if (!IsShown()) return false;
+        return wxStyledTextCtrl::SendIdleEvents(event);
     }
 
     // A caret period the program asks for (0: steady) replaces the desktop's blinking,
@@ -271,11 +282,11 @@ void UseScrollBarsBesideText(wxStyledTextCtrl* stc) {
 
 }  // namespace
 
-int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect) {
+int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect, bool shown) {
     int window = -1;
     wxWindow* host = internal::ResolveParent(parent, &window);
     if (!host) return -1;
-    auto* stc = new EditorControl(host, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height));
+    auto* stc = new EditorControl(host, wxPoint(rect.x, rect.y), wxSize(rect.width, rect.height), shown);
     // Idle events go only to windows that ask for them (toolkit start-up): the component
     // styles, wraps and lays out in idle time.
     stc->SetExtraStyle(stc->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);

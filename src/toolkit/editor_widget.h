@@ -11,7 +11,8 @@
 
 namespace tk {
 
-int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect);
+// Unless `shown`, the component is made hidden and shows when HideWidget(…, false) asks.
+int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect, bool shown = true);
 bool IsEditorWidget(int widget);
 
 // Sends a message; 0 when the widget is not an editor.

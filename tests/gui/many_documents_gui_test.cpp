@@ -85,6 +85,30 @@ TEST_F(ManyDocuments, FilesFromTheCommandLineAreStyledWhenFirstShown) {
     EXPECT_TRUE(testing_gui::RunProgramUntil([third] { return EndStyled(*third) > 0; }));
 }
 
+// The files behind the shown one keep their editors hidden until they are shown; the one
+// switched to shows and takes the keys, the one left goes out of sight.
+TEST_F(ManyDocuments, AFileOpenedBehindShowsAndTakesTheKeysWhenSwitchedTo) {
+    Start(files_);
+    ASSERT_EQ(editor::DocumentCount(), kFiles);
+    editor::EditorDocument* last = Active();
+    EXPECT_FALSE(tk::IsWidgetHidden(last->editor));
+    for (int i = 0; i < kFiles - 1; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(tk::IsWidgetHidden(editor::GetTabDocument(i)->editor));
+    }
+    Command(core::SWM_Switch1 + 2);
+    editor::EditorDocument* third = editor::GetTabDocument(2);
+    ASSERT_EQ(Active(), third);
+    EXPECT_FALSE(tk::IsWidgetHidden(third->editor));
+    EXPECT_TRUE(tk::IsWidgetHidden(last->editor));
+    editor::SetEditorSelection(third->editor, 0, 0);
+    ASSERT_TRUE(tk::SimulateText("x"));
+    EXPECT_TRUE(testing_gui::RunProgramUntil([third] {
+        return editor::GetEditorText(third->editor) == "xFunction MakeUnitC()\nEnd\n";
+    })) << editor::GetEditorText(third->editor);
+    EXPECT_EQ(editor::GetEditorText(last->editor), "Function MakeUnitG()\nEnd\n");
+}
+
 TEST_F(ManyDocuments, CompletionOffersTheNamesOfFilesNotShownYet) {
     Start(files_);
     ASSERT_EQ(editor::DocumentCount(), kFiles);
