@@ -42,6 +42,7 @@
 #include "mainwindow/explorer_panel.h"
 #include "mainwindow/find_window.h"
 #include "mainwindow/help_find.h"
+#include "mainwindow/help_panel.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/layout.h"
@@ -51,6 +52,7 @@
 #include "mainwindow/output_views.h"
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/quick_replace.h"
+#include "mainwindow/sidebar_panels.h"
 #include "mainwindow/toolbar.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
@@ -75,37 +77,14 @@ constexpr int kEditorFocusDelayMs = 600;
 
 bool IsCanvasButton(std::int64_t widget) {
     return (widget >= kFirstToolbarButton && widget <= kLastToolbarButton) ||
-           (widget >= kHelpFirstButton && widget <= kHelpLastButton) ||
-           (widget >= kExplorerUpButton && widget <= kExplorerRefreshButton);
-}
-
-// The sidebar's buttons: the help toolbar and the explorer's.
-void HandleSidebarButton(int button) {
-    if (button >= kHelpFirstButton && button <= kHelpLastButton)
-        mainwindow::HandleHelpButton(button);
-    else if (button == kExplorerUpButton)
-        mainwindow::OpenExplorerParent();
-    else if (button == kExplorerBrowseButton)
-        mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath);
-    else if (button == kExplorerRefreshButton)
-        mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder);
+           mainwindow::IsSidebarPanelButton(static_cast<int>(widget));
 }
 
 // The sidebar's lists report with their identity as the object.
 bool HandleSidebarListEvent(const tk::ToolkitEvent& event) {
     const auto list = static_cast<controls::TreeListId>(event.object);
     if (!list) return false;
-    const int row = static_cast<int>(event.payload);
-    if (list == mainwindow::Projects().list) {
-        mainwindow::HandleProjectsEvent(event.subtype, row);
-    } else if (list == mainwindow::Explorer().list) {
-        mainwindow::HandleExplorerEvent(event.subtype, row);
-    } else if (list == mainwindow::ActiveOutline()) {
-        mainwindow::HandleOutlineEvent(event.subtype, row);
-    } else {
-        return false;
-    }
-    return true;
+    return mainwindow::RouteSidebarListEvent(list, event.subtype, static_cast<int>(event.payload));
 }
 
 editor::EditorDocument* TabMenuDocument() {
@@ -252,10 +231,6 @@ void FindCommand(int) {
         mainwindow::ShowFindWindow(false);
 }
 
-void ToggleOutlineCategory(int command) {
-    mainwindow::ToggleOutlineCategories(mainwindow::GetOutlineCategoryOfCommand(command));
-}
-
 void ToggleWhitespace(int) {
     const bool shown = core::ToggleShowWhitespace();
     for (auto id : editor::DocumentIds()) {
@@ -330,7 +305,6 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_ConvertToSpaces, core::SWM_ConvertToTabs, ConvertIndentationCommand},
     {core::kImportMenuFirst, core::kImportMenuLast,
      [](int command) { editor::InsertImportLine(Active(), command); }},
-    {core::SWM_BroMenuFirst, core::SWM_BroMenuLast, mainwindow::RunExplorerCommand},
     {core::SWM_Undo, core::SWM_Paste, SendEditorCommand},
     {core::SWM_SelectAll, core::SWM_SelectAll, SendEditorCommand},
     {core::SWM_DeselectAll, core::SWM_DeselectAll,
@@ -389,17 +363,12 @@ constexpr CommandRow kCommandRows[] = {
     {core::SWM_FullScreen, core::SWM_FullScreen, [](int) { mainwindow::ToggleFullScreen(); }},
     {core::SWM_FavAdd, core::SWM_FavAdd, [](int) { mainwindow::AddHelpFavorite(); }},
     {core::SWM_FavDelete, core::SWM_FavDelete, [](int) { mainwindow::RemoveHelpFavorite(""); }},
-    {core::SWM_HelpHome, core::SWM_HelpOpen, mainwindow::RunHelpCommand},
     {core::SWM_ExplorerBrowse, core::SWM_ExplorerBrowse,
      [](int) { mainwindow::RunExplorerCommand(core::SWM_BroBrowsePath); }},
     {core::SWM_NextTab, core::SWM_NextTab, [](int) { editor::SwitchTab(1); }},
     {core::SWM_PrevTab, core::SWM_PrevTab, [](int) { editor::SwitchTab(-1); }},
     {core::SWM_ToggleToolbar, core::SWM_ToggleToolbar, [](int) { mainwindow::ToggleToolbarVisibility(); }},
     {core::SWM_ToggleLargeIcons, core::SWM_ToggleLargeIcons, [](int) { mainwindow::ToggleLargeIcons(); }},
-    {core::SWM_TreeClasses, core::SWM_TreeTopBottom, ToggleOutlineCategory},
-    {core::SWM_TreeCompact, core::SWM_TreeCompact, [](int) { mainwindow::ToggleOutlineCompact(); }},
-    {core::SWM_TreeInterfaces, core::SWM_TreeRegions, ToggleOutlineCategory},
-    {core::SWM_ProjectsFirst, core::SWM_ProjectsLast, mainwindow::RunProjectsCommand},
     {core::SWM_ZoomIn, core::SWM_ZoomIn, [](int) { editor::ZoomEditor(1); }},
     {core::SWM_ZoomOut, core::SWM_ZoomOut, [](int) { editor::ZoomEditor(-1); }},
     {core::SWM_ZoomDefault, core::SWM_ZoomDefault, [](int) { editor::ZoomEditor(0); }},
@@ -539,7 +508,7 @@ void HandleWidgetEvent(const tk::ToolkitEvent& event) {
         if (button >= kFirstToolbarButton)
             mainwindow::HandleToolbarClick(button, StartBuildButton);
         else
-            HandleSidebarButton(button);
+            mainwindow::PressSidebarPanelButton(button);
         controls::HandleCanvasButtonEvent(button, controls::kCanvasButtonClickSubtype);
     } else if (widget == kTargetBox) {
         compile::UpdateTargetTooltip();
@@ -605,11 +574,14 @@ void ForgetTabMenuDocument(std::int64_t document) {
 }
 
 bool IsCommandBound(int command) {
-    return FindCommandRow(command) != nullptr;
+    return FindCommandRow(command) != nullptr || mainwindow::IsSidebarPanelCommand(command);
 }
 
 void RunCommand(int command) {
-    if (const auto* row = FindCommandRow(command)) row->run(command);
+    if (const auto* row = FindCommandRow(command))
+        row->run(command);
+    else
+        mainwindow::RunSidebarPanelCommand(command);
 }
 
 void HandleMainWindowEvent(const tk::ToolkitEvent& event) {

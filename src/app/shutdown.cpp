@@ -18,7 +18,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/projects_panel.h"
+#include "mainwindow/sidebar_panels.h"
 #include "platform/platform_roles.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
@@ -37,16 +37,14 @@ constexpr int kHideOrder[] = {kFindInHelpWindow,   kHelpWindow,       kSettingsW
 constexpr int kCloseOrder[] = {kFindInHelpWindow, kHelpWindow,     kFindReplaceWindow, kQuickReplaceWindow,
                                kToolEditorWindow, kSettingsWindow, kMainWindow};
 
-// The canvas buttons freed before the windows close: toolbar, help panel, pop-out help
-// window and explorer, each range first to last.
+// The canvas buttons freed before the windows close: toolbar and pop-out help window,
+// each range first to last, then the sidebar panels' own.
 struct WidgetRange {
     int first;
     int last;
 };
 constexpr WidgetRange kCanvasButtonRanges[] = {{kFirstToolbarButton, kLastToolbarButton},
-                                               {kHelpFirstButton, kHelpLastButton},
-                                               {kHelpWindowFirstButton, kHelpWindowLastButton},
-                                               {kExplorerUpButton, kExplorerRefreshButton}};
+                                               {kHelpWindowFirstButton, kHelpWindowLastButton}};
 
 bool exitStarted = false;
 
@@ -75,10 +73,11 @@ void FreeResourcesForExit() {
     controls::FreeTabBar(mainwindow::kFileTabBar);
     for (const auto& range : kCanvasButtonRanges)
         for (int widget = range.first; widget <= range.last; ++widget) controls::FreeCanvasButton(widget);
+    for (const mainwindow::SidebarPanel* panel : mainwindow::SidebarPanels())
+        for (int widget = panel->firstButton; widget <= panel->lastButton; ++widget)
+            controls::FreeCanvasButton(widget);
     mainwindow::FreeFileIcons();
-    mainwindow::FreeProjectsList();
-    mainwindow::FreeExplorerList();
-    controls::FreePathBar(mainwindow::kExplorerPathBar);
+    mainwindow::FreeSidebarPanels();
     mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
     core::FreeIconSet();
     controls::StopTabBarAutoRepeat();

@@ -47,6 +47,7 @@
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/shortcut_dialog.h"
+#include "mainwindow/sidebar_panels.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/platform_roles.h"
 #include "settingswindow/settings_numbers.h"
@@ -77,8 +78,7 @@ void HonourStartupDelay() {
 // Lists and values that the settings file keeps for the subsystems.
 void RegisterSettingsHooks() {
     mainwindow::RegisterLayoutSettingsHooks();
-    mainwindow::RegisterHelpHooks();
-    mainwindow::RegisterProjectsHooks();
+    mainwindow::RegisterSidebarPanelsSettingsHooks();
     mainwindow::RegisterMenuSettingsHooks();
     mainwindow::RegisterAppearanceHooks();
     auto& hooks = core::SettingsHooksTable();

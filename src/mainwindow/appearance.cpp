@@ -1,8 +1,6 @@
 #include "mainwindow/appearance.h"
 
-#include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
-#include "controls/tree_list.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/themes_files.h"
@@ -10,13 +8,10 @@
 #include "logic/platform_rules.h"
 #include "logic/themes.h"
 #include "mainwindow/appearance_rules.h"
-#include "mainwindow/document_chrome.h"
-#include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/main_window.h"
-#include "mainwindow/outline_panel.h"
 #include "mainwindow/output_views.h"
-#include "mainwindow/projects_panel.h"
+#include "mainwindow/sidebar_panels.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/fonts.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
@@ -42,39 +37,6 @@ int LoadInterfaceFont(const std::string& name, int size, unsigned style) {
     return font > 0 ? font : 0;
 }
 
-}  // namespace
-
-int GetThemeRowColor(int row) {
-    return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color;
-}
-
-void StyleSidebarList(std::int64_t list, int back, int text, int highlight, int font) {
-    if (!list || !controls::FindTreeList(list)) return;
-    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 1);
-    controls::SetTreeListOption(list, controls::TreeOptionBackColor, back);
-    controls::SetTreeListOption(list, controls::TreeOptionTextColor, text);
-    controls::SetTreeListOption(list, controls::TreeOptionHighlightColor, highlight);
-    controls::SetTreeListOption(list, controls::TreeOptionFont, font ? font : kNoFont);
-    controls::SetTreeListOption(list, controls::TreeOptionRedrawLocked, 0);
-}
-
-namespace {
-
-void StyleOutline(std::int64_t outline) {
-    StyleSidebarList(outline, RowColor(core::ThemeOutlineBackground), RowColor(core::ThemeOutlineText),
-                     RowColor(core::ThemeOutlineHighlight), Appearance().outlineFont.font);
-}
-
-void ApplyButtonColors(int first, int last, const ButtonColors& c) {
-    for (int button = first; button <= last; ++button) {
-        if (!controls::FindCanvasButton(button)) continue;
-        controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, c.normal);
-        controls::SetCanvasButtonOption(button, controls::ButtonOptionBorderColor, c.border);
-        controls::SetCanvasButtonOption(button, controls::ButtonOptionHoverColor, c.hover);
-        controls::SetCanvasButtonOption(button, controls::ButtonOptionPressedColor, c.pressed);
-    }
-}
-
 void FreeFontLater(int& previous, int now) {
     if (previous > 0 && previous != now) tk::FreeFont(previous);
     previous = 0;
@@ -82,29 +44,9 @@ void FreeFontLater(int& previous, int now) {
 
 }  // namespace
 
-AppearanceState& Appearance() {
-    static AppearanceState state;
-    return state;
-}
-
-void ResetAppearanceState() {
-    Appearance() = AppearanceState{};
-}
-
-int GetButtonFaceColor() {
-    return static_cast<int>(tk::SystemColor(tk::ColorButtonFace) & 0xFFFFFF);
-}
-int GetContentColor() {
-    return static_cast<int>(tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF);
-}
-
-void ApplyFonts(std::int64_t outline) {
+void ApplyFonts() {
     auto& a = Appearance();
     const auto& s = core::CurrentSettings();
-    if (outline) {
-        StyleOutline(outline);
-        return;
-    }
     int oldTab = 0;
     if (s.TabFontName != a.loadedTabFontName || s.TabFontSize != a.loadedTabFontSize) {
         oldTab = a.tabFont.font;
@@ -121,45 +63,18 @@ void ApplyFonts(std::int64_t outline) {
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeProjectsText)));
     a.explorerFont.font = LoadInterfaceFont(s.ExplorerFontName, s.ExplorerFontSize,
                                             FontStyleFromThemeStyle(RowStyle(core::ThemeExplorerText)));
-    StyleProjectsList();
-    StyleExplorerList();
+    ApplySidebarPanelsAppearance();
     // The lists hold the new fonts now; the old ones can go.
     FreeFontLater(oldProjects, a.projectsFont.font);
     FreeFontLater(oldExplorer, a.explorerFont.font);
+    FreeFontLater(oldOutline, a.outlineFont.font);
     Layout().tabHeight =
         ComputeTabHeight(a.tabFont.font != 0, tk::MeasureTextHeight(a.tabFont.font, kMeasureText));
     controls::LockTabBarUpdates(true);
     LayoutEditorArea();
     controls::SetTabBarFont(kFileTabBar, a.tabFont.font ? a.tabFont.font : kNoFont);
     controls::LockTabBarUpdates(false);
-    for (const controls::TreeListId list : DocumentOutlines()) StyleOutline(list);
     FreeFontLater(oldTab, a.tabFont.font);
-    FreeFontLater(oldOutline, a.outlineFont.font);
-}
-
-void ApplyToolbarColors(bool toolbarOnly) {
-    const int face = core::SettingsStartup().faceColor;
-    const int border = RowColor(core::ThemeToolbarHighlight);
-    const ButtonColors toolbar = ComputeButtonColors(face, border);
-    ApplyButtonColors(kFirstToolbarButton, kLastToolbarButton, toolbar);
-    if (toolbarOnly) return;
-    ApplyButtonColors(kHelpWindowFirstButton, kHelpWindowLastButton, toolbar);
-    const ButtonColors sidebar = ComputeButtonColors(core::SettingsStartup().contentColor, border);
-    ApplyButtonColors(kHelpBackButton, kHelpPopOutButton, sidebar);
-    ApplyButtonColors(kExplorerUpButton, kExplorerRefreshButton, sidebar);
-}
-
-void ApplyTabBarColors() {
-    for (int code : {controls::TabDefaultFaceColor, controls::TabDefaultTabColor,
-                     controls::TabDefaultBorderColor, controls::TabDefaultTextColor})
-        controls::SetTabBarDefault(code, -1);
-    if (!controls::FindTabBar(kFileTabBar)) return;
-    controls::LockTabBarUpdates(true);
-    for (int i = 0; i < controls::CountTabs(kFileTabBar); ++i) {
-        controls::SetTabColor(kFileTabBar, i, controls::TabTextColor, -1);
-        controls::SetTabColor(kFileTabBar, i, controls::TabBackColor, -1);
-    }
-    controls::LockTabBarUpdates(false);
 }
 
 void ApplyAppearance() {
@@ -172,20 +87,15 @@ void ApplyAppearance() {
     startup.contentColor = GetContentColor();
     StyleOutputViews();
     ApplyFonts();
-    RequestSidebarRefresh();
     ApplyToolbarColors(false);
     ApplyTabBarColors();
     editor::RestyleAllDocuments();
-    RefillAllOutlines();
+    RefillSidebarPanelsForTheme();
 }
 
 void AutoSelectTheme(int color) {
     if (core::Themes().unsavedColors) return;
     core::SwitchTheme(WantsDarkTheme(color));
-}
-
-void NoteAppearanceChanged() {
-    Appearance().appearanceChanged = true;
 }
 
 void ReapplySystemColors(bool force) {

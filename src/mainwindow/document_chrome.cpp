@@ -1,7 +1,6 @@
 #include "mainwindow/document_chrome.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
@@ -12,7 +11,7 @@
 #include "editor/editor_text.h"
 #include "editor/notifications.h"
 #include "logic/ids.h"
-#include "mainwindow/appearance.h"
+#include "mainwindow/appearance_state.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/outline_panel.h"
@@ -37,7 +36,6 @@ constexpr const char* kTitleSuffix = " - Vostrel";
 constexpr int kLineSelectMs = 400;
 
 struct ChromeState {
-    std::unordered_map<editor::DocumentId, controls::TreeListId> outlines;
     // The document whose editor was last placed below the tab bar (kNoDocument: none).
     editor::DocumentId placed = editor::kNoDocument;
     bool topmostApplied = false;
@@ -141,8 +139,8 @@ void AddDocument(const EditorDocument& document) {
     controls::SetCurrentTab(kFileTabBar, tab);
     controls::SetTabUserData(kFileTabBar, tab, document.id);
     const controls::TreeListId outline = CreateOutlineList();
-    Chrome().outlines[document.id] = outline;
-    ApplyFonts(outline);
+    KeepOutlineList(document.id, outline);
+    StyleOutlineList(outline);
     // Out of sight until its document is shown (the Shown notice shows it): a batch of
     // documents opened behind the shown one would otherwise lay out and draw a stack of
     // lists in the code page.
@@ -160,7 +158,7 @@ void ShowDocument(const EditorDocument* active) {
         PlaceShownEditor(*active);
         chrome.placed = active->id;
     }
-    for (const auto& [id, outline] : chrome.outlines)
+    for (const auto& [id, outline] : OutlineListsByDocument())
         if (outline) controls::ShowTreeList(outline, !(active && id == active->id));
     if (!active) return;
     SetTitle(*active);
@@ -177,10 +175,7 @@ void CloseDocument(const EditorDocument& document) {
     auto& chrome = Chrome();
     const int tab = FindTab(document.id);
     if (tab >= 0) controls::RemoveTab(kFileTabBar, tab);
-    if (const auto it = chrome.outlines.find(document.id); it != chrome.outlines.end()) {
-        if (it->second) controls::FreeTreeList(it->second);
-        chrome.outlines.erase(it);
-    }
+    if (const controls::TreeListId outline = TakeOutlineList(document.id)) controls::FreeTreeList(outline);
     ForgetDocumentOutline(document.id);
     if (chrome.placed == document.id) chrome.placed = editor::kNoDocument;
 }
@@ -196,6 +191,7 @@ void NoteEdit() {
 
 void InstallDocumentChrome() {
     Chrome() = ChromeState{};
+    ForgetOutlineLists();
     editor::SetEditorHost(tk::WidgetParent{kMainWindow, kEditorArea, -1});
     editor::AddDocumentObserver(FollowDocuments);
     tk::SetWindowBeforePaintCallback(kMainWindow,
@@ -265,24 +261,6 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
         case DocumentEvent::CompletionChosen:  // the help follows it
             break;
     }
-}
-
-controls::TreeListId DocumentOutline(editor::DocumentId id) {
-    const auto& outlines = Chrome().outlines;
-    const auto it = outlines.find(id);
-    return it == outlines.end() ? 0 : it->second;
-}
-
-controls::TreeListId ActiveOutline() {
-    const EditorDocument* active = editor::ActiveDocument();
-    return active ? DocumentOutline(active->id) : 0;
-}
-
-std::vector<controls::TreeListId> DocumentOutlines() {
-    std::vector<controls::TreeListId> lists;
-    for (editor::DocumentId id : editor::DocumentIds())
-        if (const controls::TreeListId list = DocumentOutline(id)) lists.push_back(list);
-    return lists;
 }
 
 EditorDocument* TabDocument(int tab) {

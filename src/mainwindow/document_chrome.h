@@ -10,6 +10,7 @@
 
 #include "controls/tree_list.h"
 #include "editor/documents.h"
+#include "mainwindow/outline_lists.h"
 
 namespace mainwindow {
 
@@ -20,9 +21,6 @@ void InstallDocumentChrome();
 void FollowDocuments(const editor::DocumentNotice& notice);
 
 // The outline list of a document, of the active one, and of every document (0: none).
-controls::TreeListId DocumentOutline(editor::DocumentId id);
-controls::TreeListId ActiveOutline();
-std::vector<controls::TreeListId> DocumentOutlines();
 
 // The document of a file tab (by the tab's user data); null for none.
 editor::EditorDocument* TabDocument(int tab);

@@ -15,7 +15,7 @@
 #include "logic/translations.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/layout_desktops.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/window_hooks.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
 #include "toolkit/shortcuts.h"

@@ -20,10 +20,9 @@
 #include "logic/menu_text.h"
 #include "logic/paths.h"
 #include "logic/translations.h"
-#include "mainwindow/help_find.h"
-#include "mainwindow/help_window.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/window_hooks.h"
 #include "platform/linux/desktop_shell.h"
 #include "platform/platform_roles.h"
 #include "toolkit/dialogs.h"
@@ -394,35 +393,6 @@ bool HandleHelpNavigation(int, const std::string& url) {
     return DecideNavigationPolicy(decision);
 }
 
-void HandleHelpButton(int button) {
-    EnsureHelpView();
-    switch (button) {
-        case kHelpBackButton:
-            NavigateHelpBack(kHelpView);
-            break;
-        case kHelpForwardButton:
-            NavigateHelpForward(kHelpView);
-            break;
-        case kHelpHomeButton:
-            NavigateHelpHome(kHelpView);
-            break;
-        case kHelpOpenButton:
-            OpenFileInHelp(kHelpView);
-            break;
-        case kHelpBookmarksButton:
-            ShowFavoritesMenu(kHelpView);
-            break;
-        case kHelpFindButton:
-            OpenHelpFind(kHelpView);
-            break;
-        case kHelpPopOutButton:
-            ShowHelpWindow();
-            break;
-        default:
-            break;
-    }
-}
-
 void NoteHelpTabShown() {
     if (!state.poppedOut) EnsureHelpView();
 }
@@ -458,24 +428,8 @@ bool ShowHelpFavorite(int command) {
     return true;
 }
 
-void OpenContextHelp() {
-    if (core::CurrentSettings().PopoutHelp) ShowHelpWindow();
-    const editor::EditorDocument* document = editor::ActiveDocument();
-    if (!document) return;
-    const editor::ContextHelpChoice choice =
-        editor::OpenContextHelp(CurrentHelpSource(), editor::PeekEditorText(document->editor),
-                                editor::GetEditorCaret(document->editor));
-    switch (choice.action) {
-        case editor::ContextHelpAction::ShowHelpTab:
-            ShowSidebarTab(kSidebarHelpTab);
-            break;
-        case editor::ContextHelpAction::OpenHomeWithSystem:
-            platform::OpenWithShell(choice.target, true);
-            break;
-        case editor::ContextHelpAction::ShowPage:
-            ShowHelpUrl(MakeHelpPageUrl(choice.target), false, false);
-            break;
-    }
+editor::HelpSource ContextHelpSource() {
+    return CurrentHelpSource();
 }
 
 void OpenMenuHelp() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "logic/context_help.h"
 #include "mainwindow/help_index.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/widgets.h"
@@ -92,8 +93,6 @@ void RunHelpCommand(int command);
 // The views' navigation callback: true lets the view go; a source file opens in the
 // editor instead and the page stays.
 bool HandleHelpNavigation(int view, const std::string& url);
-// The sidebar's help buttons 12..18.
-void HandleHelpButton(int button);
 // The sidebar shows the help tab now: its view is made.
 void NoteHelpTabShown();
 
@@ -104,9 +103,11 @@ void RemoveHelpFavorite(const std::string& url);
 // True when the command chose a bookmark (it is then shown).
 bool ShowHelpFavorite(int command);
 
-// Commands 129 (context help), 131 (the help menu's help), 132 and 133 (the language's
-// website and forums), 136 (the program's home page) and 138 (the versions file).
-void OpenContextHelp();
+// Where context help looks the word up: the index, or before it is built the
+// documentation of the installation's compiler.
+editor::HelpSource ContextHelpSource();
+// Commands 131 (the help menu's help), 132 and 133 (the language's website and forums),
+// 136 (the program's home page) and 138 (the versions file).
 void OpenMenuHelp();
 void OpenProgramWebsite();
 // The language's website (forums: its forums) at the address the user set, given to the

@@ -10,7 +10,7 @@
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
 #include "logic/translations.h"
-#include "mainwindow/appearance.h"
+#include "mainwindow/appearance_state.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/layout.h"

@@ -9,17 +9,15 @@
 #include "core/settings_changes.h"
 #include "core/settings_hooks.h"
 #include "editor/documents.h"
-#include "mainwindow/document_chrome.h"
-#include "mainwindow/explorer_panel.h"
-#include "mainwindow/help_view.h"
-#include "mainwindow/help_window.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
-#include "mainwindow/projects_panel.h"
+#include "mainwindow/sidebar_panels.h"
 #include "mainwindow/toolbar.h"
+#include "mainwindow/window_hooks.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
 #include "toolkit/splitter.h"
+#include "toolkit/statusbar.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widget_extras.h"
@@ -28,9 +26,6 @@
 
 namespace mainwindow {
 namespace {
-
-constexpr int kHelpRowPadding = 4;
-constexpr int kDefaultHelpRow = 24;
 
 struct SplitterBindings {
     int sidebar = 0;
@@ -208,21 +203,7 @@ void LayoutEditorArea() {
 
 void LayoutSidebar() {
     if (!tk::IsWidget(kSidebar)) return;
-    const int pageWidth = tk::TabPanelPageWidth(kSidebar);
-    const int pageHeight = tk::TabPanelPageHeight(kSidebar);
-    const int helpRow =
-        tk::IsWidget(kHelpOpenButton) ? tk::WidgetHeight(kHelpOpenButton) + kHelpRowPadding : kDefaultHelpRow;
-    if (tk::IsWidget(kHelpPopOutButton))
-        tk::ResizeWidget(kHelpPopOutButton, pageWidth - tk::WidgetWidth(kHelpPopOutButton), -1, -1, -1);
-    if (tk::IsWidget(kHelpView))
-        tk::ResizeWidget(kHelpView, 0, helpRow, pageWidth, std::max(0, pageHeight - helpRow));
-    if (const controls::TreeListId outline = ActiveOutline())
-        controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
-    LayoutProjectsList(pageWidth, pageHeight);
-    LayoutExplorerList(pageWidth, pageHeight);
-    if (controls::FindPathBar(kExplorerPathBar))
-        controls::ResizePathBar(kExplorerPathBar, std::max(0, pageWidth - kPathBarX), kPathBarHeight,
-                                kPathBarX, kPathBarY);
+    LayOutSidebarPanels(tk::TabPanelPageWidth(kSidebar), tk::TabPanelPageHeight(kSidebar));
 }
 
 void ResizeLogEditors() {
@@ -374,6 +355,39 @@ void SetToolbarSpace(bool shown) {
     l.verticalSpace = space.verticalSpace;
 }
 
+void SetToolbarVisible(bool shown) {
+    SetToolbarSpace(shown);
+    ShowToolbarState(shown, !Layout().fullScreen);
+    // Laid out again even without documents: the main area moves with the toolbar.
+    UpdateMainWindowGeometry(true);
+}
+
+void ToggleToolbarVisibility() {
+    const auto& s = S();
+    auto& startup = core::SettingsStartup();
+    tk::SetStatusText(kMainWindow, kStatusMessageField, "");
+    tk::FreezeWindowRedraw(kMainWindow, true);
+    if (Layout().fullScreen) {
+        startup.toolbarBeforeFullscreen = true;
+        SetFullScreen(false, false);
+    } else {
+        startup.toolbarBeforeFullscreen = !s.ShowToolbar;
+        SetToolbarVisible(!s.ShowToolbar);
+    }
+    tk::FreezeWindowRedraw(kMainWindow, false);
+}
+
+bool ToggleLargeIcons() {
+    const auto& s = S();
+    if (compile::GetBuildState() != 0) return s.LargeIcons;
+    tk::FreezeWindowRedraw(kMainWindow, true);
+    core::SetLargeIcons(!s.LargeIcons);
+    BuildToolbar();
+    if (s.ShowToolbar) SetToolbarVisible(true);
+    tk::FreezeWindowRedraw(kMainWindow, false);
+    return s.LargeIcons;
+}
+
 void StorePanelSizes() {
     auto& l = Layout();
     const auto& s = S();
@@ -388,15 +402,21 @@ void StorePanelSizes() {
 namespace {
 // What a tab needs once it shows: the help its view, the lists a fresh look at the disk.
 void NoteSidebarTabShown(int tab) {
-    if (tab == kSidebarHelpTab) NoteHelpTabShown();
-    if (tab == kSidebarProjectsTab || tab == kSidebarExplorerTab) RequestSidebarRefresh();
+    const SidebarPanel* panel = SidebarPanelOfTab(tab);
+    if (panel && panel->shown) panel->shown();
+}
+
+// A panel that shows in a window of its own while its tab would be empty.
+bool ShowsElsewhere(int tab) {
+    const SidebarPanel* panel = SidebarPanelOfTab(tab);
+    return panel && panel->showsElsewhere && panel->showsElsewhere();
 }
 }  // namespace
 
 void ShowSidebarTab(int tab) {
     if (!tk::IsWidget(kSidebar) || tk::GetWidgetState(kSidebar) == tab) return;
     // The help shows in its own window while it is popped out.
-    if (tab == kSidebarHelpTab && IsHelpPoppedOut()) return;
+    if (ShowsElsewhere(tab)) return;
     tk::SetWidgetState(kSidebar, tab);
     LayoutSidebar();
     NoteSidebarTabShown(tab);
@@ -405,7 +425,7 @@ void ShowSidebarTab(int tab) {
 void HandleSidebarTabChange(int tab) {
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
     // Picking the help tab brings popped-out help back.
-    if (tab == kSidebarHelpTab && IsHelpPoppedOut()) ToggleHelpPopout();
+    if (ShowsElsewhere(tab)) SidebarPanelOfTab(tab)->returnToSidebar();
     LayoutSidebar();
     NoteSidebarTabShown(tab);
 }
@@ -413,7 +433,8 @@ void HandleSidebarTabChange(int tab) {
 namespace {
 void StepPanel(int step) {
     if (!tk::IsWidget(kSidebar)) return;
-    const int tab = StepSidebarTab(tk::GetWidgetState(kSidebar), step, Layout().lastSidebarTab);
+    const int tab =
+        StepSidebarTab(tk::GetWidgetState(kSidebar), step, Layout().lastSidebarTab, SidebarPanelCount());
     tk::SetWidgetState(kSidebar, tab);
     if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
     LayoutSidebar();
@@ -463,7 +484,7 @@ void UpdateMainWindowGeometry(bool resized) {
     if (tk::IsWidget(kLightThemeButton) && tk::IsWidget(kCompilerBox)) {
         const int buttonWidth = tk::WidgetWidth(kLightThemeButton);
         const int compilerRight = tk::WidgetX(kCompilerBox) + tk::WidgetWidth(kCompilerBox);
-        l.themeButtonsFit = ThemeButtonsFit(width, buttonWidth, compilerRight);
+        Toolbar().themeButtonsFit = ThemeButtonsFit(width, buttonWidth, compilerRight);
         for (int button : {kLightThemeButton, kDarkThemeButton})
             tk::ResizeWidget(button, ThemeButtonX(button, width, buttonWidth), -1, -1, -1);
     }
@@ -508,8 +529,7 @@ void ToggleFullScreen() {
 void StoreLayoutSettings(core::Settings& settings) {
     const auto& l = Layout();
     if (tk::IsWidget(kSidebar)) settings.SidebarPanel = tk::GetWidgetState(kSidebar);
-    if (Explorer().list) settings.BrowserPath = Explorer().folder;
-    settings.ScrollState = ProjectsScrollState();
+    StoreSidebarPanelsSettings(settings);
     if (!tk::IsWindow(kMainWindow)) return;
     settings.Maximized = l.maximized;
     settings.Display = l.display;

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/settings.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/window_numbers.h"
 
 namespace mainwindow {
 
@@ -31,15 +31,25 @@ struct LayoutState {
     bool maximized = false;
     int display = 0;
     int dx = 0, dy = 0;
-    bool themeButtonsFit = true;
     int tabHeight = 25;
 };
 LayoutState& Layout();
 void ResetLayoutState();
 
+// Puts the tab bar across the top of the editor area and the active editor below it.
+void LayoutEditorArea();
+// Height of the file tab bar in pixels.
+int TabHeight();
+
 void ArrangeMainSplitters();
 void ResizeMainArea();
 void SetToolbarSpace(bool shown);
+// Shows or hides the toolbar and gives its room to the main area or takes it back.
+void SetToolbarVisible(bool shown);
+// Command 152: the toolbar on or off; in full screen, full screen ends instead.
+void ToggleToolbarVisibility();
+// Command 153: the new LargeIcons value (unchanged while a build runs).
+bool ToggleLargeIcons();
 void LayoutSidebar();
 void ResizeLogEditors();
 void ShowLogPanel(bool hide);

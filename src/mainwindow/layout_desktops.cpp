@@ -1,6 +1,6 @@
 #include "mainwindow/layout_desktops.h"
 
-#include "mainwindow/main_window.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/fonts.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widget_extras.h"

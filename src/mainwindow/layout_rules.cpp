@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mainwindow/main_window.h"
+#include "mainwindow/window_numbers.h"
 
 namespace mainwindow {
 
@@ -43,13 +43,13 @@ int SplitterValueFor(int total, int size, bool fromSecond) {
     return fromSecond ? total - size : size;
 }
 
-int StepSidebarTab(int current, int step, int lastOtherTab) {
+int StepSidebarTab(int current, int step, int lastOtherTab, int tabCount) {
     if (current == kSidebarHelpTab) return lastOtherTab;
     int tab = current;
     do {
         tab += step;
-        if (tab > kSidebarExplorerTab) tab = 0;
-        if (tab < 0) tab = kSidebarExplorerTab;
+        if (tab >= tabCount) tab = 0;
+        if (tab < 0) tab = tabCount - 1;
     } while (tab == kSidebarHelpTab);
     return tab;
 }

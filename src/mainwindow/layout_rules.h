@@ -33,9 +33,9 @@ SplitterPlan PlanSplitters(int logPosition, bool sidebarOnLeft);
 // the size is clamped to 0..total.
 int SplitterValueFor(int total, int size, bool fromSecond);
 
-// The tab after `current` for step +1 or -1 through the code, projects and explorer
-// tabs (help is skipped); from the help tab the last other tab.
-int StepSidebarTab(int current, int step, int lastOtherTab);
+// The tab after `current` for step +1 or -1 through the sidebar's `tabCount` tabs (help
+// is skipped); from the help tab the last other tab.
+int StepSidebarTab(int current, int step, int lastOtherTab, int tabCount);
 // Whether arriving at the tab asks for the projects and explorer lists to refresh.
 bool TabWantsListRefresh(int tab);
 

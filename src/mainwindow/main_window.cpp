@@ -11,15 +11,11 @@
 #include "mainwindow/appearance.h"
 #include "mainwindow/build_view.h"
 #include "mainwindow/document_chrome.h"
-#include "mainwindow/explorer_panel.h"
-#include "mainwindow/help_find.h"
-#include "mainwindow/help_view.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/layout_rules.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/output_views.h"
-#include "mainwindow/projects_panel.h"
+#include "mainwindow/sidebar_panels.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -36,21 +32,8 @@ constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 // The message field takes what the other two leave.
 constexpr int kStatusFieldWidths[] = {-1, 160, 140};
-constexpr int kSmallButton = 20;
 constexpr int kInitialTabBarHeight = 25;
 constexpr int kInitialPanelSize = 100;
-constexpr int kPathBarWidth = 100;  // until the sidebar is laid out
-
-struct HelpButton {
-    int widget;
-    int image;
-    int x;  // -1: right-aligned by LayoutSidebar
-};
-constexpr HelpButton kHelpButtons[] = {
-    {kHelpHomeButton, core::SWI_Home, 0},        {kHelpBackButton, core::SWI_Back, 20},
-    {kHelpForwardButton, core::SWI_Forward, 40}, {kHelpOpenButton, core::SWI_Open, 60},
-    {kHelpBookmarksButton, core::SWI_Star, 80},  {kHelpPopOutButton, core::SWI_WinAdd, -1},
-};
 
 int Image(int id) {
     if (id < 0 || id >= core::kImageSlotCount) return -1;
@@ -96,43 +79,15 @@ void CreateLogPanel() {
     tk::SetWidgetResizeCallback(kLogPanel, [](int) { ResizeLogEditors(); });
 }
 
-// The help tab's web view is made when the help is first shown (help_view).
-void CreateHelpPage() {
-    const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarHelpTab};
-    for (const HelpButton& b : kHelpButtons)
-        controls::CreateCanvasButton(b.widget, page, b.x < 0 ? 0 : b.x, 0, kSmallButton, kSmallButton,
-                                     Image(b.image));
-    const int background = GetContentColor();
-    for (int button = kHelpBackButton; button <= kHelpPopOutButton; ++button)
-        if (controls::FindCanvasButton(button))
-            controls::SetCanvasButtonOption(button, controls::ButtonOptionNormalColor, background);
-}
-
-void CreateExplorerPage() {
-    const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarExplorerTab};
-    controls::CreateCanvasButton(kExplorerUpButton, page, 0, 0, kSmallButton, kSmallButton,
-                                 Image(core::SWI_FolderUp));
-    controls::CreateCanvasButton(kExplorerBrowseButton, page, kSmallButton, 0, kSmallButton, kSmallButton,
-                                 Image(core::SWI_Open));
-    CreateExplorerList();
-    controls::CreatePathBar(kExplorerPathBar, page, kPathBarX, kPathBarY, kPathBarWidth, kPathBarHeight, "");
-    UpdateExplorerPathBar();
-}
-
 void CreateSidebar() {
     const tk::Rect start{0, 0, kInitialPanelSize, kInitialPanelSize};
     tk::CreateTabbedPanel(kSidebar, tk::WidgetParent{kMainWindow, -1, -1}, start);
-    AddTab(kSidebar, "Sidebar.Help", core::SWI_Help);
-    AddTab(kSidebar, "Sidebar.Code", core::SWI_Code);
-    AddTab(kSidebar, "Sidebar.Projects", core::SWI_Open);
-    AddTab(kSidebar, "Sidebar.ExplorerWin", core::SWI_Files);
-    CreateHelpPage();
-    CreateProjectsList();
-    CreateExplorerPage();
+    for (const SidebarPanel* panel : SidebarPanels()) AddTab(kSidebar, panel->tabTextKey, panel->tabImage);
+    CreateSidebarPanels();
     const int panel = core::CurrentSettings().SidebarPanel;
-    tk::SetWidgetState(kSidebar,
-                       panel >= kSidebarHelpTab && panel <= kSidebarExplorerTab ? panel : kSidebarCodeTab);
-    if (panel > kSidebarHelpTab && panel <= kSidebarExplorerTab) Layout().lastSidebarTab = panel;
+    const bool known = SidebarPanelOfTab(panel) != nullptr;
+    tk::SetWidgetState(kSidebar, known ? panel : kSidebarCodeTab);
+    if (known && panel != kSidebarHelpTab) Layout().lastSidebarTab = panel;
     tk::SetWidgetResizeCallback(kSidebar, [](int) { LayoutSidebar(); });
 }
 
@@ -161,27 +116,6 @@ void InstallMainShortcuts() {
 }
 
 }  // namespace
-
-void ResetSidebarPanels() {
-    // The bookmarks, project folders and expanded folders came with the settings.
-    auto& help = HelpView();
-    std::vector<std::string> favorites = std::move(help.favorites);
-    ResetHelpView();
-    help.favorites = std::move(favorites);
-    ResetFindInHelp();
-    auto& projects = Projects();
-    ProjectsPanelState kept;
-    kept.folders = std::move(projects.folders);
-    kept.expanded = std::move(projects.expanded);
-    projects = std::move(kept);
-    ResetExplorerPanel();
-    ResetOutlinePanel();
-}
-
-MainWindowHooks& Hooks() {
-    static MainWindowHooks hooks;
-    return hooks;
-}
 
 int BuildStatusBar() {
     if (!tk::CreateStatusBar(kMainWindow, {std::begin(kStatusFieldWidths), std::end(kStatusFieldWidths)}))

@@ -17,7 +17,6 @@
 #include "logic/runtime_names.h"
 #include "logic/shortcut_codes.h"
 #include "logic/translations.h"
-#include "mainwindow/main_window.h"
 #include "mainwindow/window_shortcuts.h"
 #include "toolkit/images.h"
 #include "toolkit/menus.h"

@@ -9,10 +9,12 @@
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "editor/jump_to_line.h"
+#include "logic/ids.h"
 #include "logic/translations.h"
-#include "mainwindow/appearance.h"
-#include "mainwindow/document_chrome.h"
+#include "mainwindow/appearance_state.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/outline_lists.h"
+#include "mainwindow/sidebar_panels.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/menus.h"
 #include "toolkit/widgets.h"
@@ -300,5 +302,46 @@ void HandleOutlineEvent(int subtype, int row) {
     editor::JumpToLine(active->editor, line + 1, true, true);
     tk::SetWidgetFocus(active->editor);
 }
+
+namespace {
+
+void LayOutActiveOutline(int pageWidth, int pageHeight) {
+    if (const controls::TreeListId outline = ActiveOutline())
+        controls::ResizeTreeList(outline, controls::kKeepValue, controls::kKeepValue, pageWidth, pageHeight);
+}
+
+void StyleOutlineLists() {
+    for (const controls::TreeListId list : DocumentOutlines()) StyleOutlineList(list);
+}
+
+bool IsActiveOutline(std::int64_t list) {
+    return list == ActiveOutline();
+}
+
+// Commands 158..165: the categories of rows, and compact rows.
+void RunOutlineCommand(int command) {
+    if (command == core::SWM_TreeCompact)
+        ToggleOutlineCompact();
+    else
+        ToggleOutlineCategories(GetOutlineCategoryOfCommand(command));
+}
+
+}  // namespace
+
+extern const SidebarPanel kCodePanel;
+constexpr SidebarPanel kCodePanel{
+    .tab = kSidebarCodeTab,
+    .tabTextKey = "Sidebar.Code",
+    .tabImage = core::SWI_Code,
+    .layOut = LayOutActiveOutline,
+    .applyAppearance = StyleOutlineLists,
+    .refillForTheme = RefillAllOutlines,
+    .ownsList = IsActiveOutline,
+    .handleListEvent = HandleOutlineEvent,
+    .firstCommand = core::SWM_TreeClasses,
+    .lastCommand = core::SWM_TreeRegions,
+    .runCommand = RunOutlineCommand,
+    .reset = ResetOutlinePanel,
+};
 
 }  // namespace mainwindow

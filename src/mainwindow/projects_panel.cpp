@@ -13,10 +13,10 @@
 #include "logic/paths.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
-#include "mainwindow/appearance.h"
+#include "mainwindow/appearance_state.h"
 #include "mainwindow/explorer_panel.h"
-#include "mainwindow/layout.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/sidebar_panels.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/linux/desktop_shell.h"
 #include "toolkit/dialogs.h"
@@ -68,26 +68,15 @@ bool HasHoveredRow(controls::TreeListId list) {
     return list && controls::GetTreeListHoveredRow(list) >= 0;
 }
 
-}  // namespace
-
-ProjectsPanelState& Projects() {
-    return state;
-}
-
-void ResetProjectsPanel() {
-    state = ProjectsPanelState{};
-}
-
-controls::TreeListId CreateProjectsList() {
+void CreateProjectsList() {
     using namespace controls;
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarProjectsTab};
     state.list = CreateTreeList(page, 0, 0, kStartSize, kStartSize, TreeListBorder);
-    if (!state.list) return 0;
+    if (!state.list) return;
     SetTreeListOption(state.list, TreeOptionEventWindow, kMainWindow);
     SetTreeListOption(state.list, TreeOptionExpandedImage, core::ImageTable()[core::SWI_OutlineExpanded]);
     SetTreeListOption(state.list, TreeOptionCollapsedImage, core::ImageTable()[core::SWI_OutlineCollapsed]);
-    state.refreshWanted = true;
-    return state.list;
+    SidebarRefresh().refreshWanted = true;
 }
 
 void LayoutProjectsList(int pageWidth, int pageHeight) {
@@ -102,6 +91,17 @@ void StyleProjectsList() {
     StyleSidebarList(state.list, background, GetThemeRowColor(core::ThemeProjectsText),
                      outlineLike ? GetThemeRowColor(core::ThemeOutlineHighlight) : -1,
                      Appearance().projectsFont.font);
+}
+
+}  // namespace
+
+ProjectsPanelState& Projects() {
+    return state;
+}
+
+void ResetProjectsPanel() {
+    state = ProjectsPanelState{};
+    SidebarRefresh() = SidebarRefreshState{};
 }
 
 void FreeProjectsList() {
@@ -120,8 +120,8 @@ void RefreshProjects() {
     options.addRowText = core::Translate("Sidebar.AddProject");
     state.entries = ListProjects(state.folders, state.expanded, options);
     FillProjectsTree();
-    state.lastRefresh = tk::ElapsedMs();
-    state.refreshWanted = false;
+    SidebarRefresh().lastRefresh = tk::ElapsedMs();
+    SidebarRefresh().refreshWanted = false;
     if (!state.firstRefreshDone) {
         state.firstRefreshDone = true;
         if (state.list) controls::SetTreeListOption(state.list, controls::TreeOptionFirstRow, s.ScrollState);
@@ -264,16 +264,12 @@ void RunProjectsCommand(int command) {
     }
 }
 
-void RequestSidebarRefresh() {
-    state.refreshWanted = true;
-}
-
 // Runs on every idle pass: the usual answer, "not yet", costs a clock reading and a
 // comparison. A refresh that finds the same rows draws nothing.
 void RefreshSidebarLists() {
     const auto& s = core::CurrentSettings();
-    const std::int64_t since = tk::ElapsedMs() - state.lastRefresh;
-    if (!state.refreshWanted) {
+    const std::int64_t since = tk::ElapsedMs() - SidebarRefresh().lastRefresh;
+    if (!SidebarRefresh().refreshWanted) {
         if (since < std::min(s.UpdateTime1, s.UpdateTime2)) return;
         const bool active = tk::GetActiveWindow() == kMainWindow;
         if (since < (active ? s.UpdateTime1 : s.UpdateTime2)) return;
@@ -309,5 +305,47 @@ int ProjectsScrollState() {
                ? static_cast<int>(controls::GetTreeListOption(state.list, controls::TreeOptionFirstRow))
                : core::CurrentSettings().ScrollState;
 }
+
+namespace {
+
+bool IsProjectsList(std::int64_t list) {
+    return list == state.list;
+}
+
+// What came with the settings (the project folders and their expanded rows) stays.
+void ResetProjectsPanelKeepingFolders() {
+    ProjectsPanelState kept;
+    kept.folders = std::move(state.folders);
+    kept.expanded = std::move(state.expanded);
+    state = std::move(kept);
+    SidebarRefresh() = SidebarRefreshState{};
+}
+
+void StoreProjectsSettings(core::Settings& settings) {
+    settings.ScrollState = ProjectsScrollState();
+}
+
+}  // namespace
+
+extern const SidebarPanel kProjectsPanel;
+constexpr SidebarPanel kProjectsPanel{
+    .tab = kSidebarProjectsTab,
+    .tabTextKey = "Sidebar.Projects",
+    .tabImage = core::SWI_Open,
+    .create = CreateProjectsList,
+    .layOut = LayoutProjectsList,
+    .applyAppearance = StyleProjectsList,
+    .refillForTheme = RequestSidebarRefresh,
+    .ownsList = IsProjectsList,
+    .handleListEvent = HandleProjectsEvent,
+    .firstCommand = core::SWM_ProjectsFirst,
+    .lastCommand = core::SWM_ProjectsLast,
+    .runCommand = RunProjectsCommand,
+    .shown = RequestSidebarRefresh,
+    .registerSettingsHooks = RegisterProjectsHooks,
+    .storeSettings = StoreProjectsSettings,
+    .reset = ResetProjectsPanelKeepingFolders,
+    .free = FreeProjectsList,
+};
 
 }  // namespace mainwindow

@@ -10,6 +10,7 @@
 
 #include "controls/tree_list.h"
 #include "logic/project_folders.h"
+#include "mainwindow/sidebar_refresh.h"
 
 namespace mainwindow {
 
@@ -18,8 +19,6 @@ struct ProjectsPanelState {
     std::vector<std::string> folders;    // ProjectFolders
     ExpandedFolders expanded;            // ExpandedFolders
     std::vector<ProjectsEntry> entries;  // one per row of the list
-    std::int64_t lastRefresh = 0;        // ElapsedMs of the last refresh
-    bool refreshWanted = true;           // refresh at the next idle pass
     bool firstRefreshDone = false;       // the first one restores the scroll position
     std::string menuPath;                // what the context menu's commands act on
     std::string lastChosenFolder;        // where AskForProjectFolder starts
@@ -27,9 +26,6 @@ struct ProjectsPanelState {
 ProjectsPanelState& Projects();
 void ResetProjectsPanel();
 
-controls::TreeListId CreateProjectsList();
-void LayoutProjectsList(int pageWidth, int pageHeight);
-void StyleProjectsList();
 void FreeProjectsList();
 
 // Reads the project folders from the disk again and refills the list.
@@ -42,8 +38,6 @@ void ShowProjectsMenu(int row);
 // Commands 166..173.
 void RunProjectsCommand(int command);
 
-// The projects and explorer lists are read again at the next idle pass.
-void RequestSidebarRefresh();
 // Idle task: refreshes both lists when their interval has passed (5000 ms while the main
 // window is active, else 30000 ms by default), unless the mouse is over a row of either.
 void RefreshSidebarLists();

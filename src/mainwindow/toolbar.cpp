@@ -1,6 +1,5 @@
 #include "mainwindow/toolbar.h"
 
-#include "compile/build_state.h"
 #include "controls/canvas_button.h"
 #include "core/icon_sets.h"
 #include "core/settings.h"
@@ -9,10 +8,9 @@
 #include "logic/menu_definition.h"
 #include "logic/menu_text.h"
 #include "logic/translations.h"
-#include "mainwindow/appearance.h"
-#include "mainwindow/layout.h"
-#include "mainwindow/main_window.h"
+#include "mainwindow/appearance_state.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/window_numbers.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
 #include "toolkit/statusbar.h"
@@ -31,10 +29,6 @@ int Image(int id) {
     if (id < 0 || id >= core::kImageSlotCount) return -1;
     const int image = core::ImageTable()[static_cast<std::size_t>(id)];
     return image > 0 ? image : -1;
-}
-
-int BuildState() {
-    return compile::GetBuildState();
 }
 
 void SetSettingsBox(int widget, bool value) {
@@ -113,46 +107,17 @@ void ShowToolbarButtons() {
     for (int widget = kFirstToolbarButton; widget <= kCompilerBox; ++widget) {
         bool shown = s.ShowToolbar;
         if (widget == kLightThemeButton || widget == kDarkThemeButton)
-            shown = shown && s.ShowThemeIcons && Layout().themeButtonsFit;
+            shown = shown && s.ShowThemeIcons && Toolbar().themeButtonsFit;
         if (tk::IsWidget(widget)) tk::HideWidget(widget, !shown);
     }
 }
 
-void SetToolbarVisible(bool shown) {
-    SetToolbarSpace(shown);
+void ShowToolbarState(bool shown, bool storeInSettingsBox) {
     const std::string text = ToggleText(kToolbarToggleKey, shown ? 1 : 0);
     if (tk::IsMenu(kToolbarPopup)) tk::SetMenuItemText(kToolbarPopup, core::SWM_ToggleToolbar, text);
     UpdateMenuItemText(kToolbarCommandMmid, ConvertMnemonics(text));
     core::SetShowToolbar(shown);
-    if (!Layout().fullScreen) SetSettingsBox(kSettingsToolbarBox, shown);
-    // Laid out again even without documents: the main area moves with the toolbar.
-    UpdateMainWindowGeometry(true);
-}
-
-void ToggleToolbarVisibility() {
-    const auto& s = core::CurrentSettings();
-    auto& startup = core::SettingsStartup();
-    tk::SetStatusText(kMainWindow, kStatusMessageField, "");
-    tk::FreezeWindowRedraw(kMainWindow, true);
-    if (Layout().fullScreen) {
-        startup.toolbarBeforeFullscreen = true;
-        SetFullScreen(false, false);
-    } else {
-        startup.toolbarBeforeFullscreen = !s.ShowToolbar;
-        SetToolbarVisible(!s.ShowToolbar);
-    }
-    tk::FreezeWindowRedraw(kMainWindow, false);
-}
-
-bool ToggleLargeIcons() {
-    const auto& s = core::CurrentSettings();
-    if (BuildState() != 0) return s.LargeIcons;
-    tk::FreezeWindowRedraw(kMainWindow, true);
-    core::SetLargeIcons(!s.LargeIcons);
-    BuildToolbar();
-    if (s.ShowToolbar) SetToolbarVisible(true);
-    tk::FreezeWindowRedraw(kMainWindow, false);
-    return s.LargeIcons;
+    if (storeInSettingsBox) SetSettingsBox(kSettingsToolbarBox, shown);
 }
 
 bool HandleToolbarClick(int widget, void (*startBuild)(int launch)) {

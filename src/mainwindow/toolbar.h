@@ -10,17 +10,16 @@ struct ToolbarState {
     int height = 28;
     int buttonSize = 24;
     bool boxesCreated = false;
+    bool themeButtonsFit = true;  // the window is wide enough for the theme buttons
 };
 ToolbarState& Toolbar();
 void ResetToolbarState();
 
 void BuildToolbar();
 void ShowToolbarButtons();
-void SetToolbarVisible(bool shown);
-// Command 152.
-void ToggleToolbarVisibility();
-// Command 153: the new LargeIcons value (unchanged while a build runs).
-bool ToggleLargeIcons();
+// The toolbar's menu texts, its setting and (storeInSettingsBox) the settings window's
+// box follow its shown state; the window's layout (SetToolbarVisible) makes the room.
+void ShowToolbarState(bool shown, bool storeInSettingsBox);
 // A click result of toolbar button `widget`: posts its command or starts a build
 // through `startBuild` (0 build, 1 build and launch). True when the widget is a
 // toolbar button.

@@ -258,8 +258,8 @@ TEST_F(SidebarTest, ARefreshDrawsOnlyWhatChangedOnDisk) {
     const std::int64_t projectPasses = shown.paintPasses, explorerPasses = browsing.paintPasses;
     const std::int64_t projectRows = shown.rowsDrawn, explorerRows = browsing.rowsDrawn;
 
-    const std::int64_t from = Projects().lastRefresh;
-    ASSERT_TRUE(RunUntil([&] { return Projects().lastRefresh >= from + 3 * kRefreshMs; }));
+    const std::int64_t from = SidebarRefresh().lastRefresh;
+    ASSERT_TRUE(RunUntil([&] { return SidebarRefresh().lastRefresh >= from + 3 * kRefreshMs; }));
     EXPECT_EQ(shown.paintPasses, projectPasses);
     EXPECT_EQ(shown.rowsDrawn, projectRows);
     EXPECT_EQ(browsing.paintPasses, explorerPasses);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "logic/colors.h"
+#include "logic/ids.h"
 #include "mainwindow/appearance_rules.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/sidebar_panels.h"
 
 namespace {
 
@@ -48,12 +50,65 @@ TEST(MainWindowSplitters, PositionsAreClampedAndMeasuredFromEitherSide) {
     EXPECT_EQ(SplitterValueFor(-5, 10, false), 0);
 }
 
+// The walks find a panel by its tab, command, button or list; a row out of place or two
+// panels claiming one number would send a click or a command to the wrong panel.
+TEST(MainWindowSidebar, EachPanelSitsAtItsTabAndOwnsItsNumbersAlone) {
+    const auto panels = SidebarPanels();
+    ASSERT_EQ(static_cast<int>(panels.size()), SidebarPanelCount());
+    ASSERT_GE(SidebarPanelCount(), kSidebarExplorerTab + 1);
+    for (int i = 0; i < SidebarPanelCount(); ++i) {
+        const SidebarPanel& panel = *panels[static_cast<std::size_t>(i)];
+        SCOPED_TRACE(panel.tabTextKey);
+        EXPECT_EQ(panel.tab, i);
+        EXPECT_EQ(SidebarPanelOfTab(i), &panel);
+        EXPECT_NE(panel.tabTextKey, nullptr);
+        EXPECT_EQ(panel.runCommand != nullptr, panel.firstCommand <= panel.lastCommand);
+        EXPECT_EQ(panel.pressButton != nullptr, panel.firstButton <= panel.lastButton);
+        EXPECT_EQ(panel.ownsList != nullptr, panel.handleListEvent != nullptr);
+        EXPECT_EQ(panel.showsElsewhere != nullptr, panel.returnToSidebar != nullptr);
+        for (int j = i + 1; j < SidebarPanelCount(); ++j) {
+            const SidebarPanel& other = *panels[static_cast<std::size_t>(j)];
+            EXPECT_TRUE(panel.lastCommand < other.firstCommand || other.lastCommand < panel.firstCommand)
+                << other.tabTextKey;
+            EXPECT_TRUE(panel.lastButton < other.firstButton || other.lastButton < panel.firstButton)
+                << other.tabTextKey;
+        }
+    }
+    EXPECT_EQ(SidebarPanelOfTab(-1), nullptr);
+    EXPECT_EQ(SidebarPanelOfTab(SidebarPanelCount()), nullptr);
+}
+
+TEST(MainWindowSidebar, CommandsAndButtonsReachThePanelThatOwnsThem) {
+    struct Case {
+        int number;
+        bool command;  // else a button
+        bool owned;
+    };
+    const Case cases[] = {
+        {core::SWM_BroMenuFirst, true, true}, {core::SWM_BroMenuLast, true, true},
+        {core::SWM_HelpHome, true, true},     {core::SWM_TreeClasses, true, true},
+        {core::SWM_TreeRegions, true, true},  {core::SWM_ProjectsLast, true, true},
+        {core::SWM_ContextHelp, true, false}, {core::SWM_New, true, false},
+        {kHelpFirstButton, false, true},      {kHelpLastButton, false, true},
+        {kExplorerUpButton, false, true},     {kExplorerRefreshButton, false, true},
+        {kFirstToolbarButton, false, false},  {kExplorerPathBar, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(c.command ? IsSidebarPanelCommand(c.number) : IsSidebarPanelButton(c.number), c.owned);
+    }
+}
+
 TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
-    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2), kSidebarCodeTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2), kSidebarExplorerTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, 1, 3), kSidebarProjectsTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, 1, kSidebarProjectsTab), kSidebarProjectsTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, -1, kSidebarExplorerTab), kSidebarExplorerTab);
+    constexpr int kTabs = kSidebarExplorerTab + 1;
+    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, kTabs), kSidebarCodeTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, kTabs), kSidebarExplorerTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, 1, 3, kTabs), kSidebarProjectsTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, 1, kSidebarProjectsTab, kTabs), kSidebarProjectsTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, -1, kSidebarExplorerTab, kTabs), kSidebarExplorerTab);
+    // One more panel's tab is stepped onto before the steps wrap.
+    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, kTabs + 1), kTabs);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, kTabs + 1), kTabs);
     EXPECT_TRUE(TabWantsListRefresh(kSidebarProjectsTab));
     EXPECT_TRUE(TabWantsListRefresh(kSidebarExplorerTab));
     EXPECT_FALSE(TabWantsListRefresh(kSidebarCodeTab));

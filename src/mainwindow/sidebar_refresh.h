@@ -1,0 +1,18 @@
+// When the projects and explorer lists are next read from the disk: at the next idle pass
+// once asked for, else when their interval has passed (RefreshSidebarLists).
+#pragma once
+
+#include <cstdint>
+
+namespace mainwindow {
+
+struct SidebarRefreshState {
+    std::int64_t lastRefresh = 0;  // ElapsedMs of the last refresh
+    bool refreshWanted = true;     // refresh at the next idle pass
+};
+SidebarRefreshState& SidebarRefresh();
+
+// The projects and explorer lists are read again at the next idle pass.
+void RequestSidebarRefresh();
+
+}  // namespace mainwindow
