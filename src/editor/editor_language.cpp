@@ -9,6 +9,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
+#include "editor/html_export_command.h"
 #include "editor/notifications.h"
 #include "logic/lexer.h"
 #include "toolkit/editor_widget.h"
@@ -588,7 +589,7 @@ bool ShouldParseInBackground(EditorDocument& document) {
 // lets the parse go (which stops and joins the worker).
 std::shared_ptr<BackgroundParse> ReleaseBackgroundParse(EditorDocument& document) {
     std::shared_ptr<BackgroundParse> parse = std::move(LanguageOf(document).background);
-    if (parse) SetEditorChangeWarnings(document.editor, false);
+    if (parse && !IsHtmlExportCopying(document)) SetEditorChangeWarnings(document.editor, false);
     return parse;
 }
 

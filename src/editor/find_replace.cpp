@@ -23,6 +23,8 @@ constexpr std::int64_t kReplaceSliceMs = 40;
 // The clock is read after this many lines of a slice.
 constexpr int kLinesBetweenClockReads = 16;
 constexpr const char* kReplacingKey = "Find.Replacing";
+// The text a slice's plan searches between two readings of the clock.
+constexpr std::size_t kPlanPartBytes = 256 * 1024;
 
 void ShowFindMessage(const FindMessage& message) {
     std::string text = message.count > 0
@@ -51,12 +53,15 @@ void SelectMatch(int editor, const TextMatch& match) {
     ScrollEditorToCaret(editor);
 }
 
-// A Replace All under way: the plan's matches (positions in the text as it was) and how
-// far the replacements have come.
+// A Replace All under way: the plan's matches (positions in the text as it was), made
+// in the first slices, and how far the replacements have come.
 struct ReplaceAllRun {
     int editor = -1;
     const std::string& replacement;
-    std::vector<TextMatch> matches;
+    SearchPattern pattern;
+    ReplaceAllSearch search;
+    std::vector<TextMatch> matches{};
+    bool changing = false;     // the undo step is open
     std::size_t next = 0;      // the first match not replaced yet
     std::ptrdiff_t shift = 0;  // how far the replacements made moved the text after them
     std::size_t replaced = 0;  // matches replaced
@@ -81,9 +86,33 @@ std::string LineOfMatch(const ReplaceAllRun& run) {
     return GetEditorRange(run.editor, start, after);
 }
 
-// One slice: lines replaced until the slice's time is up; true when none is left.
+bool IsSliceOver(std::int64_t started) {
+    return tk::ElapsedMs() - started >= kReplaceSliceMs;
+}
+
+// The plan's search goes on, a part at a time, until it is done or the slice's time is
+// up; the text does not change until it is done.
+void PlanSlice(ReplaceAllRun& run, std::int64_t started) {
+    const std::size_t partBytes =
+        state.planBytesPerSlice > 0 ? static_cast<std::size_t>(state.planBytesPerSlice) : kPlanPartBytes;
+    const std::string_view text = PeekEditorText(run.editor);
+    do {
+        ContinueReplaceAllSearch(text, run.pattern, run.search, partBytes, run.matches);
+    } while (!run.search.done && state.planBytesPerSlice <= 0 && !IsSliceOver(started));
+}
+
+// One slice: the plan's search goes on while it is not done, then lines are replaced
+// until the slice's time is up; true when none is left.
 bool ReplaceSlice(ReplaceAllRun& run) {
     const std::int64_t started = tk::ElapsedMs();
+    if (!run.search.done) {
+        PlanSlice(run, started);
+        if (!run.search.done) return false;
+    }
+    if (run.next < run.matches.size() && !run.changing) {
+        BeginEditorUndoStep(run.editor);
+        run.changing = true;
+    }
     int lines = 0;
     while (run.next < run.matches.size()) {
         LineReplacement line = ReplaceMatchesOfLine(LineOfMatch(run), run.matches, run.next,
@@ -98,7 +127,7 @@ bool ReplaceSlice(ReplaceAllRun& run) {
         run.lastEnd = line.range.start + static_cast<int>(line.range.text.size());
         ++lines;
         if (state.linesPerSlice > 0 && lines >= state.linesPerSlice) break;
-        if (lines % kLinesBetweenClockReads == 0 && tk::ElapsedMs() - started >= kReplaceSliceMs) break;
+        if (lines % kLinesBetweenClockReads == 0 && IsSliceOver(started)) break;
     }
     return run.next >= run.matches.size();
 }
@@ -134,25 +163,24 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
     if (!tk::IsEditorWidget(editor) || findText.empty()) return 0;
     int start = 0, end = GetEditorLength(editor);
     if (inSelection) GetEditorSelection(editor, &start, &end);
-    const SearchPattern pattern = PrepareSearchPattern(findText, options);
-    ReplaceAllRun run{editor, replacement,
-                      PlanReplaceAll(PeekEditorText(editor), static_cast<std::size_t>(start),
-                                     static_cast<std::size_t>(end), pattern, replacement.size())
-                          .matches};
-    if (run.matches.empty()) return 0;
-    BeginEditorUndoStep(editor);
+    ReplaceAllRun run{
+        .editor = editor,
+        .replacement = replacement,
+        .pattern = PrepareSearchPattern(findText, options),
+        .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end))};
     const auto step = [&run] { return ReplaceSlice(run); };
+    bool stopped = false;
     if (!step() && slicedWorkRunner) {
         // The text is styled again once, after the last slice, not after each one.
         HoldEditorIdleStyling(editor);
-        slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+        stopped = !slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
         StyleEditorRestWhenIdle(editor);
     }
     while (!slicedWorkRunner && !step()) {
     }
-    EndEditorUndoStep(editor);
-    if (run.replaced > 0)
-        SetEditorSelection(editor, run.lastEnd - static_cast<int>(replacement.size()), run.lastEnd);
+    if (run.changing) EndEditorUndoStep(editor);
+    if (run.replaced == 0) return stopped ? kReplaceAllStopped : 0;
+    SetEditorSelection(editor, run.lastEnd - static_cast<int>(replacement.size()), run.lastEnd);
     return static_cast<int>(run.replaced);
 }
 
@@ -191,6 +219,7 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     if (replace && all) {
         const int count = ReplaceAllMatches(*document, findText, replacement, options,
                                             state.selectionPresent && request.inSelection);
+        if (count == kReplaceAllStopped) return FindResult::Stopped;
         ShowFindMessage(ChooseReplaceAllMessage(count, options));
         return count > 0 ? FindResult::Done : FindResult::NotFound;
     }

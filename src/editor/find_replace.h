@@ -23,6 +23,9 @@ struct FindReplaceState {
     // Test seam: the most lines a slice of Replace All changes (0: as many as its time
     // allows).
     int linesPerSlice = 0;
+    // Test seam: the text a slice of Replace All's plan searches (0: as much as its time
+    // allows).
+    int planBytesPerSlice = 0;
 };
 FindReplaceState& FindReplace();
 void ResetFindReplace();
@@ -52,6 +55,7 @@ enum class FindResult {
     FindTextError,     // the find text's escapes are broken (shown)
     ReplaceTextError,  // the replacement's escapes are broken (shown)
     DocumentEmpty,     // shown
+    Stopped,           // a Replace All was stopped before it replaced anything
 };
 
 // The first line of the active document's selection ("" without a document or a
@@ -66,10 +70,12 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
 
 // Replaces every match in the selection (inSelection, when there is one) or in the whole
 // text as one undo step and selects the last replacement; the number of replacements.
-// The lines are changed in slices of a few tens of milliseconds (a line at a time, so
-// folds and markers stay); when one slice is not enough, the rest runs through the
-// sliced-work runner, and a Stop there leaves the lines replaced so far as the undo step
-// (the number returned counts those).
+// The matches are searched for, then the lines changed, in slices of a few tens of
+// milliseconds (a line at a time, so folds and markers stay); when one slice is not
+// enough, the rest runs through the sliced-work runner, and a Stop there leaves the
+// lines replaced so far as the undo step (the number returned counts those), or
+// kReplaceAllStopped when it came before the first.
+inline constexpr int kReplaceAllStopped = -1;
 int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const std::string& replacement,
                       const FindOptions& options, bool inSelection);
 

@@ -18,6 +18,7 @@
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
+#include "toolkit/events.h"
 #include "toolkit/file_io.h"
 #include "toolkit/process.h"
 #include "toolkit/toolkit.h"
@@ -26,14 +27,18 @@ namespace editor {
 namespace {
 
 constexpr int kPatternByExtension = -1;
-// The text converted per pass of the event loop: a few milliseconds of work, so the
-// window answers while a large document is exported.
-constexpr int kSliceBytes = 128 * 1024;
-// Style bytes fetched past a slice: a character that starts in it may end after it.
-constexpr int kLongestCharacter = 4;
-// Room made for a slice's part of the page at once: most sources grow by less.
+// The text (and its styles) copied for the export at a time, between readings of the
+// clock, and how long a pass of the event loop copies at most.
+constexpr int kCopyPartBytes = 64 * 1024;
+constexpr std::int64_t kCopySliceMs = 20;
+// The text converted into one piece of the page that is then written.
+constexpr std::size_t kPieceTextBytes = 256 * 1024;
+// Room made for a piece of the page at once: most sources grow by less.
 constexpr std::size_t kPieceGrowth = 4;
 constexpr int kPercent = 100;
+// Copying the text is counted as this share of the export's progress; converting and
+// writing it as the rest.
+constexpr int kCopyPercent = 20;
 
 // Remembered between exports of one run.
 struct ExportMemory {
@@ -42,27 +47,32 @@ struct ExportMemory {
 };
 ExportMemory memory;
 
-// The export under way: the page is made a slice per pass from the document itself,
-// which stays read-only meanwhile so that the text and its styles are the ones the export
-// started with, without a copy of either; then a worker writes the file.
+// The export under way. The text and its styles as they were when it was asked for are
+// copied a part per pass of the event loop (the rest at once when the document is about
+// to change first), so the document stays editable; then a worker converts the copy a
+// piece at a time into the checked writer, so the page is never held whole.
 struct ExportJob {
-    enum class Phase { Idle, Converting, Writing };
+    enum class Phase { Idle, Copying, Writing };
     Phase phase = Phase::Idle;
     DocumentId document = kNoDocument;
     int editor = -1;
-    bool wasReadOnly = false;
     std::string path;
+    std::string name;
     std::string status;  // "Generating HTML..."
-    // The page in pieces, one per slice: never copied into one buffer, which would hold
-    // the window while it grows and need twice the page's memory meanwhile.
-    std::vector<std::string> pieces;
-    HtmlBodyWriter writer;
+    HtmlExportSettings settings;
+    core::ThemeTable theme{};
+    std::string text;
+    std::vector<std::uint8_t> styles;
     std::size_t length = 0;
     int shownPercent = -1;
+    int copyLimitBytes = 0;  // test seam: the most a pass copies (0: as its time allows)
     std::thread worker;
+    std::atomic<std::size_t> converted{0};
     std::atomic<bool> written{false};
+    std::atomic<bool> cancelled{false};
     bool writeSucceeded = false;
     ~ExportJob() {
+        cancelled = true;
         if (worker.joinable()) worker.join();
     }
 };
@@ -73,70 +83,127 @@ HtmlExportSettings CurrentExportSettings() {
     return HtmlExportSettings{s.FontName, s.FontSize, s.TabWidth, s.SyntaxHighlighting};
 }
 
-void ReleaseDocument() {
-    if (FindDocument(job.document) && tk::IsEditorWidget(job.editor))
-        SetEditorReadOnly(job.editor, job.wasReadOnly);
-}
-
-void EndWithError() {
-    ReleaseDocument();
-    job.phase = ExportJob::Phase::Idle;
-    std::vector<std::string>().swap(job.pieces);
+void ReportFailure() {
     ShowDocumentStatus(job.status + " " + core::Translate("Misc.Error"));
     tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
 }
 
+void LetGoOfCopy() {
+    std::string().swap(job.text);
+    std::vector<std::uint8_t>().swap(job.styles);
+}
+
+// The component stops warning of changes unless a parse on a worker reads its text.
+void StopChangeWarnings(EditorDocument* document) {
+    if (document && !IsParsingInBackground(*document) && tk::IsEditorWidget(job.editor))
+        SetEditorChangeWarnings(job.editor, false);
+}
+
 void ShowProgress() {
+    // The worker owns the copy while it writes.
+    const std::size_t copied = job.phase == ExportJob::Phase::Copying ? job.text.size() : job.length;
+    const std::size_t converted = job.converted.load(std::memory_order_relaxed);
     const int percent =
-        job.length == 0 ? kPercent : static_cast<int>(job.writer.position * kPercent / job.length);
+        job.length == 0
+            ? kPercent
+            : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) / job.length);
     if (percent == job.shownPercent) return;
     job.shownPercent = percent;
     ShowDocumentStatus(job.status + " " + std::to_string(percent) + "%");
 }
 
-// The converted page goes to the checked writer on a worker: syncing tens of megabytes
-// to the disk would hold the window.
-void StartWriting() {
-    ReleaseDocument();
+// The next piece of the page, made from the copy (on the worker).
+class PageSource {
+  public:
+    tk::PieceStatus operator()(std::string_view& piece) {
+        if (job.cancelled.load(std::memory_order_relaxed)) return tk::PieceStatus::Failed;
+        piece_.clear();
+        if (!begun_) {
+            writer_ = BeginHtmlExport(piece_, job.text, job.theme, job.settings, job.name);
+            begun_ = true;
+        } else if (writer_.position < job.length) {
+            piece_.reserve(kPieceTextBytes * kPieceGrowth);
+            ContinueHtmlExport(writer_, piece_, job.text, job.styles, 0,
+                               std::min(writer_.position + kPieceTextBytes, job.length));
+            job.converted.store(writer_.position, std::memory_order_relaxed);
+        } else if (!finished_) {
+            FinishHtmlExport(writer_, piece_);
+            finished_ = true;
+        } else {
+            return tk::PieceStatus::Done;
+        }
+        piece = piece_;
+        return tk::PieceStatus::Piece;
+    }
+
+  private:
+    HtmlBodyWriter writer_;
+    std::string piece_;
+    bool begun_ = false;
+    bool finished_ = false;
+};
+
+// The copy is whole: the document is free to change, and the page is written on a worker
+// (syncing tens of megabytes to the disk would hold the window too).
+void StartWriting(EditorDocument* document) {
+    StopChangeWarnings(document);
     job.phase = ExportJob::Phase::Writing;
     job.written = false;
+    job.converted = 0;
     job.worker = std::thread([] {
-        const std::vector<std::string_view> views(job.pieces.begin(), job.pieces.end());
-        job.writeSucceeded = tk::WriteFileAtomically(job.path, views);
-        // Let go of the page here too: tens of megabytes take a while to give back.
-        std::vector<std::string>().swap(job.pieces);
+        job.writeSucceeded = tk::WriteFileAtomically(job.path, tk::PieceSource(PageSource{}));
+        // Let go of the copy here too: tens of megabytes take a while to give back.
+        LetGoOfCopy();
         job.written = true;
+        tk::WakeEventWait();
     });
 }
 
 void FinishWriting() {
     job.worker.join();
     job.phase = ExportJob::Phase::Idle;
-    if (!job.writeSucceeded) {
-        ShowDocumentStatus(job.status + " " + core::Translate("Misc.Error"));
-        tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
-        return;
-    }
+    if (!job.writeSucceeded) return ReportFailure();
     ShowDocumentStatus(job.status + " " + core::Translate("Misc.Done"));
     // The page is handed over as the local file it is, never as an address.
     tk::OpenWithSystem(job.path);
 }
 
-void ConvertSlice() {
+// Copies the next parts of the text and their styles, every style current before it is
+// read, until the copy is whole or (with `timed`) the pass's time is up. False when the
+// text is no longer the one the copy began with.
+bool CopyParts(EditorDocument& document, bool timed) {
+    const std::int64_t started = tk::ElapsedMs();
+    const int limit = timed && job.copyLimitBytes > 0 ? job.copyLimitBytes : kCopyPartBytes;
+    do {
+        const int start = static_cast<int>(job.text.size());
+        const int end = std::min(start + limit, static_cast<int>(job.length));
+        EnsureStyledTo(document, end);
+        const std::string_view part = PeekEditorSpan(job.editor, start, end);
+        if (GetEditorLength(job.editor) != static_cast<int>(job.length) ||
+            part.size() != static_cast<std::size_t>(end - start))
+            return false;
+        job.text.append(part);
+        const std::vector<std::uint8_t> styles = GetEditorStyleRange(job.editor, start, end);
+        job.styles.insert(job.styles.end(), styles.begin(), styles.end());
+    } while (job.text.size() < job.length &&
+             (!timed || (job.copyLimitBytes <= 0 && tk::ElapsedMs() - started < kCopySliceMs)));
+    return true;
+}
+
+void EndCopyWithError(EditorDocument* document) {
+    StopChangeWarnings(document);
+    job.phase = ExportJob::Phase::Idle;
+    LetGoOfCopy();
+    ReportFailure();
+}
+
+void CopySlice() {
     EditorDocument* document = FindDocument(job.document);
-    if (!document || !tk::IsEditorWidget(job.editor)) return EndWithError();  // closed meanwhile
-    const int start = static_cast<int>(job.writer.position);
-    const int end = std::min(start + kSliceBytes, static_cast<int>(job.length));
-    // Every style of the slice current before it is read.
-    EnsureStyledTo(*document, std::min(end + kLongestCharacter, static_cast<int>(job.length)));
-    const std::vector<std::uint8_t> styles = GetEditorStyleRange(job.editor, start, end + kLongestCharacter);
-    std::string& piece = job.pieces.emplace_back();
-    piece.reserve(static_cast<std::size_t>(end - start) * kPieceGrowth);
-    ContinueHtmlExport(job.writer, piece, PeekEditorText(job.editor), styles, static_cast<std::size_t>(start),
-                       static_cast<std::size_t>(end));
-    if (job.writer.position < job.length) return ShowProgress();
-    FinishHtmlExport(job.writer, piece);
-    StartWriting();
+    // Closed meanwhile.
+    if (!document || !tk::IsEditorWidget(job.editor)) return EndCopyWithError(nullptr);
+    if (!CopyParts(*document, true)) return EndCopyWithError(document);
+    if (job.text.size() < job.length) return ShowProgress();
+    StartWriting(document);
 }
 
 }  // namespace
@@ -153,31 +220,53 @@ bool RunHtmlExport(EditorDocument* document) {
     memory.document = document->path;
     memory.folder = core::PathFolder(path);
 
-    job.phase = ExportJob::Phase::Converting;
+    job.phase = ExportJob::Phase::Copying;
     job.document = document->id;
     job.editor = document->editor;
-    job.wasReadOnly = IsEditorReadOnly(document->editor);
-    SetEditorReadOnly(document->editor, true);
     job.path = path;
+    job.name = document->name;
     job.status = core::Translate("Tools.GeneratingHTML");
+    job.settings = CurrentExportSettings();
+    job.theme = core::CurrentThemeTable();
     job.length = static_cast<std::size_t>(GetEditorLength(document->editor));
     job.shownPercent = -1;
-    job.pieces.clear();
-    job.writer = BeginHtmlExport(job.pieces.emplace_back(), PeekEditorText(document->editor),
-                                 core::CurrentThemeTable(), CurrentExportSettings(), document->name);
-    ShowProgress();
+    job.converted = 0;
+    job.cancelled = false;
+    LetGoOfCopy();
+    job.text.reserve(job.length);
+    job.styles.reserve(job.length);
+    // Told before the document changes, the copy is made whole first.
+    SetEditorChangeWarnings(document->editor, true);
+    CopySlice();
     return true;
+}
+
+bool IsHtmlExportCopying(const EditorDocument& document) {
+    return job.phase == ExportJob::Phase::Copying && job.document == document.id;
+}
+
+void KeepHtmlExportCopy(EditorDocument& document) {
+    if (!IsHtmlExportCopying(document)) return;
+    if (!CopyParts(document, false)) return EndCopyWithError(&document);
+    StartWriting(&document);
+}
+
+void SetHtmlExportCopyLimit(int bytes) {
+    job.copyLimitBytes = bytes;
 }
 
 bool ContinueHtmlExportJob() {
     switch (job.phase) {
         case ExportJob::Phase::Idle:
             return false;
-        case ExportJob::Phase::Converting:
-            ConvertSlice();
+        case ExportJob::Phase::Copying:
+            CopySlice();
             break;
         case ExportJob::Phase::Writing:
-            if (job.written) FinishWriting();
+            if (job.written)
+                FinishWriting();
+            else
+                ShowProgress();
             break;
     }
     return job.phase != ExportJob::Phase::Idle;

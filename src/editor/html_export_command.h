@@ -8,14 +8,23 @@
 namespace editor {
 
 // Asks where to write the page (the folder used last for this document, else beside
-// it), asks before replacing a file and starts the export: the page is made over the
-// following passes of the event loop (ContinueHtmlExportJob), with its progress in the
-// status bar, then written through the checked writer and opened as a local file; a page
-// that cannot be written is reported. The document stays read-only until its page is
-// made. False when cancelled or while another export is under way.
+// it), asks before replacing a file and starts the export: the text and its styles as
+// they are now are copied over the following passes of the event loop
+// (ContinueHtmlExportJob), then a worker makes the page from the copy and writes it
+// through the checked writer; the progress shows in the status bar, and the page is
+// opened as a local file, or one that cannot be written is reported. The document may
+// be edited meanwhile: the page shows it as it was. False when cancelled or while
+// another export is under way.
 bool RunHtmlExport(EditorDocument* document);
 // One step of the export under way (an idle task); true while it has work left.
 bool ContinueHtmlExportJob();
 bool IsHtmlExportRunning();
+// Whether the document's text is being copied for an export: the component must then
+// warn of every change before it is made, and KeepHtmlExportCopy, told of one, copies
+// the rest of it at once.
+bool IsHtmlExportCopying(const EditorDocument& document);
+void KeepHtmlExportCopy(EditorDocument& document);
+// Test seam: the most text a pass copies for the export (0: as much as its time allows).
+void SetHtmlExportCopyLimit(int bytes);
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
+#include "editor/html_export_command.h"
 #include "logic/case_correction.h"
 #include "logic/completion.h"
 #include "logic/deferred_jobs.h"
@@ -213,9 +214,10 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
             RefreshCaretStatus(&document);
             break;
         case kNotifyModified:
-            if (n.modificationType & (kChangeBeforeInsert | kChangeBeforeDelete))
+            if (n.modificationType & (kChangeBeforeInsert | kChangeBeforeDelete)) {
                 StopBackgroundParse(document);
-            else
+                KeepHtmlExportCopy(document);
+            } else
                 HandleModified(document, n);
             break;
         case kNotifyMarginClick:

@@ -152,7 +152,8 @@ ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t rangeStart, std
     ReplaceAllPlan plan;
     rangeEnd = ClampToText(text, rangeEnd);
     if (pattern.text.empty() || rangeStart >= rangeEnd) return plan;
-    plan.matches = FindAllMatches(text, pattern, rangeStart, rangeEnd);
+    ReplaceAllSearch search = StartReplaceAllSearch(rangeStart, rangeEnd);
+    ContinueReplaceAllSearch(text, pattern, search, rangeEnd - rangeStart, plan.matches);
     std::size_t matchedBytes = 0;  // of every match before the last
     for (std::size_t i = 0; i + 1 < plan.matches.size(); ++i)
         matchedBytes += plan.matches[i].end - plan.matches[i].start;
@@ -161,6 +162,36 @@ ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t rangeStart, std
     plan.selectStart = plan.matches.back().start - matchedBytes + before * replacementLength;
     plan.selectEnd = plan.selectStart + replacementLength;
     return plan;
+}
+
+ReplaceAllSearch StartReplaceAllSearch(std::size_t rangeStart, std::size_t rangeEnd) {
+    return ReplaceAllSearch{rangeStart, rangeEnd, rangeStart >= rangeEnd};
+}
+
+void ContinueReplaceAllSearch(std::string_view text, const SearchPattern& pattern, ReplaceAllSearch& search,
+                              std::size_t bytes, std::vector<TextMatch>& matches) {
+    search.limit = ClampToText(text, search.limit);
+    const std::size_t length = pattern.text.size();
+    if (search.done || length == 0 || search.from >= search.limit) {
+        search.done = true;
+        return;
+    }
+    // A part shorter than two matches could end before the next match can start.
+    const std::size_t partBytes = std::max(bytes, 2 * length);
+    const std::size_t partEnd =
+        search.limit - search.from > partBytes ? search.from + partBytes : search.limit;
+    std::size_t next = search.from;
+    ForEachMatchForward(text, pattern, search.from, partEnd, [&](TextMatch match) {
+        matches.push_back(match);
+        next = match.end;
+        return match.end;
+    });
+    if (partEnd == search.limit) {
+        search.done = true;
+        return;
+    }
+    // On after the part's last match, or where a match the part's end cut off begins.
+    search.from = std::max(next, partEnd - length + 1);
 }
 
 std::string ApplyReplaceAll(std::string_view text, const ReplaceAllPlan& plan, std::string_view replacement) {

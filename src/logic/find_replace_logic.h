@@ -98,6 +98,19 @@ struct ReplaceAllPlan {
 // count of replacements is the number of matches.
 ReplaceAllPlan PlanReplaceAll(std::string_view text, std::size_t rangeStart, std::size_t rangeEnd,
                               const SearchPattern& pattern, std::size_t replacementLength);
+// The plan of a long text made a part at a time (so the window can answer between
+// parts): where the search goes on.
+struct ReplaceAllSearch {
+    std::size_t from = 0;   // the next part starts here
+    std::size_t limit = 0;  // the range's end
+    bool done = false;
+};
+ReplaceAllSearch StartReplaceAllSearch(std::size_t rangeStart, std::size_t rangeEnd);
+// Appends the matches that end within the next `bytes` of the range (a match cut off at
+// the part's end is found by the next part) to `matches`; the parts together give
+// PlanReplaceAll's matches.
+void ContinueReplaceAllSearch(std::string_view text, const SearchPattern& pattern, ReplaceAllSearch& search,
+                              std::size_t bytes, std::vector<TextMatch>& matches);
 // The text with every planned match replaced.
 std::string ApplyReplaceAll(std::string_view text, const ReplaceAllPlan& plan, std::string_view replacement);
 

@@ -58,6 +58,13 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
 // slices is never copied into one buffer).
 bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
                          std::string* reason = nullptr);
+// The same with the bytes made while they are written (a large page is never held
+// whole): `next` hands out one piece after another, each valid until it is called
+// again, and then says they are done; when it says making them failed, so does the
+// write, and the original stays as it was.
+enum class PieceStatus { Piece, Done, Failed };
+using PieceSource = std::function<PieceStatus(std::string_view& piece)>;
+bool WriteFileAtomically(const std::string& path, const PieceSource& next, std::string* reason = nullptr);
 
 // The name parts of the writer's own temporary and backup files:
 // ".~vostrel-<pid>-<boot>-<kind>-<random>", where boot marks the system start the

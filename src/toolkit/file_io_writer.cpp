@@ -84,16 +84,24 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size) {
     return true;
 }
 
-bool WriteAll(int fd, std::span<const std::string_view> pieces) {
-    for (std::string_view piece : pieces)
+// Writes the source's pieces; `total` counts the bytes written. A source that fails
+// fails the write (errno ECANCELED).
+bool WriteAll(int fd, const PieceSource& next, std::size_t& total) {
+    total = 0;
+    for (;;) {
+        std::string_view piece;
+        switch (next(piece)) {
+            case PieceStatus::Done:
+                return true;
+            case PieceStatus::Failed:
+                errno = ECANCELED;
+                return false;
+            case PieceStatus::Piece:
+                break;
+        }
         if (!WriteAll(fd, reinterpret_cast<const std::uint8_t*>(piece.data()), piece.size())) return false;
-    return true;
-}
-
-std::size_t TotalSize(std::span<const std::string_view> pieces) {
-    std::size_t size = 0;
-    for (std::string_view piece : pieces) size += piece.size();
-    return size;
+        total += piece.size();
+    }
 }
 
 // Makes a new writer file in the folder: its descriptor (path filled in), or -1.
@@ -151,7 +159,7 @@ enum class Replaced { Done, Failed, NotPossible };
 // when no temporary file can be made there or it cannot carry the old file's group and
 // mode; the target is then untouched.
 Replaced WriteByReplacing(const std::string& target, const std::string& folder, const struct stat* old,
-                          std::span<const std::string_view> pieces, std::string* reason) {
+                          const PieceSource& pieces, std::string* reason) {
     std::string temporary;
     const int fd = CreateWriterFile(folder, WriterFileName{}, temporary);
     if (fd < 0) {
@@ -172,7 +180,8 @@ Replaced WriteByReplacing(const std::string& target, const std::string& folder, 
         unlink(temporary.c_str());
         return Replaced::NotPossible;
     }
-    bool ok = WriteAll(fd, pieces) && fsync(fd) == 0;
+    std::size_t written = 0;
+    bool ok = WriteAll(fd, pieces, written) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {
         ok = false;
@@ -234,7 +243,7 @@ std::string MakeBackup(const std::string& target, const std::string& folder, con
 
 // Writes the target where it is, behind a backup of its old bytes, which are put back
 // when the write fails.
-bool WriteInPlace(const std::string& target, const struct stat& old, std::span<const std::string_view> pieces,
+bool WriteInPlace(const std::string& target, const struct stat& old, const PieceSource& pieces,
                   std::string* reason) {
     const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -253,8 +262,9 @@ bool WriteInPlace(const std::string& target, const struct stat& old, std::span<c
         close(fd);
         return false;
     }
+    std::size_t written = 0;
     bool ok =
-        WriteAll(fd, pieces) && ftruncate(fd, static_cast<off_t>(TotalSize(pieces))) == 0 && fsync(fd) == 0;
+        WriteAll(fd, pieces, written) && ftruncate(fd, static_cast<off_t>(written)) == 0 && fsync(fd) == 0;
     int error = errno;
     // Without the old bytes back the backup stays: it is the only copy left of them.
     const bool keepBackup = !ok && !CopyFileTo(backup, fd);
@@ -338,6 +348,18 @@ std::optional<WriterFileName> ParseWriterFileName(std::string_view text) {
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces,
                          std::string* reason) {
+    std::size_t next = 0;
+    return WriteFileAtomically(
+        path,
+        [&](std::string_view& piece) {
+            if (next >= pieces.size()) return PieceStatus::Done;
+            piece = pieces[next++];
+            return PieceStatus::Piece;
+        },
+        reason);
+}
+
+bool WriteFileAtomically(const std::string& path, const PieceSource& pieces, std::string* reason) {
     if (path.empty()) {
         SetReason(reason, ENOENT);
         return false;

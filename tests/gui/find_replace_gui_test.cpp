@@ -233,6 +233,32 @@ TEST_F(FindReplace, ALongReplaceAllRunsInSlicesAndStopKeepsWhatWasDone) {
     editor::FindReplace().linesPerSlice = 0;
 }
 
+// The matches of a long text are searched for in slices too; a Stop before the first
+// replacement leaves the text and its undo history as they were and claims no miss.
+TEST_F(FindReplace, AStopWhileTheMatchesAreSoughtChangesNothing) {
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += "x1 X1 y\n";
+    SetText(text);
+    editor::FindReplace().planBytesPerSlice = 8;
+    Command(core::SWM_Replace);
+    Retype(kFindTextEntry, "x1");
+    Click(kReplaceTextEntry);
+    Type("z");
+    bool shown = false;
+    Requesters().onShown = [&](const OpenRequester& r) {
+        shown = true;
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.cancel, tk::WidgetLeftClick, 0});
+    };
+    Click(kReplaceAllButton);
+    Requesters().onShown = nullptr;
+    editor::FindReplace().planBytesPerSlice = 0;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Text(), text);
+    EXPECT_FALSE(editor::CanUndoEdit(Editor()));
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+    EXPECT_FALSE(tk::IsWindowDisabled(kMainWindow));
+}
+
 TEST_F(FindReplace, QuickReplaceRenamesTheWholeWordIgnoringCase) {
     SetText("count = counter + Count\nprint count");
     editor::SetEditorSelection(Editor(), 32, 32);  // inside the last "count"

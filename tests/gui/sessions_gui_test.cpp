@@ -20,6 +20,8 @@
 #include "mainwindow/explorer_panel.h"
 #include "toolkit/menus.h"
 #include "toolkit/process.h"
+#include "toolkit/simulate.h"
+#include "toolkit/widgets.h"
 
 namespace {
 
@@ -342,10 +344,10 @@ TEST_F(Sessions, ThePageIsExportedThroughTheCheckedWriterAndOpenedAsALocalFile) 
     EXPECT_EQ(Status(), "Generating HTML" + kDots + " error!");
 }
 
-// A large document is exported over many passes of the event loop, each converting a
-// slice, with the progress in the status bar; the document cannot change meanwhile, and
-// the page is the whole text.
-TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWithItsProgressShown) {
+// A large document is exported over many passes of the event loop, with the progress in
+// the status bar; the document can be edited meanwhile, and the page shows the text as it
+// was when the export was asked for.
+TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWhileItIsEdited) {
     const std::string bin = Path("bin"), source = Path("large.monkey"), page = Path("large.htm");
     std::filesystem::create_directories(bin);
     WriteScript(bin + "/xdg-open", "#!/bin/sh\nexit 0\n");
@@ -357,21 +359,48 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWithItsProgressShown) {
     Start();
     tk::PushDialogAnswer(OpenAnswer({source}));
     Command(core::SWM_Open);
+    // A pass copies little, so the export is still copying when the user types.
+    editor::SetHtmlExportCopyLimit(64 * 1024);
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, page));
     Command(core::SWM_ExportHTML);
     ASSERT_TRUE(editor::IsHtmlExportRunning());
-    EXPECT_TRUE(editor::IsEditorReadOnly(Editor()));
-
+    EXPECT_FALSE(editor::IsEditorReadOnly(Editor()));
     std::vector<std::string> shown{Status()};
+    const auto noteStatus = [&] {
+        if (Status() != shown.back()) shown.push_back(Status());
+    };
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] {
+        noteStatus();
+        return shown.size() >= 3;
+    }));
+    ASSERT_TRUE(editor::IsHtmlExportCopying(*editor::ActiveDocument()));
+
+    // The first line commented out while the text is being copied, then a line typed at
+    // the end.
+    editor::SetEditorSelection(Editor(), 0, 0);
+    Command(core::SWM_Comment);
+    const std::string commented = editor::GetEditorText(Editor());
+    ASSERT_NE(commented.rfind("Function F0:", 0), 0u);
+    EXPECT_TRUE(editor::IsHtmlExportRunning());
+    EXPECT_FALSE(editor::IsHtmlExportCopying(*editor::ActiveDocument()));
+    tk::SetWidgetFocus(Editor());
+    editor::SetEditorSelection(Editor(), static_cast<int>(commented.size()),
+                               static_cast<int>(commented.size()));
+    ASSERT_TRUE(tk::SimulateText("Global Typed:Int"));
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] {
+        noteStatus();
+        return editor::GetEditorText(Editor()).find("Typed") != std::string::npos;
+    }));
     ASSERT_TRUE(testing_gui::RunProgramUntil(
         [&] {
-            if (Status() != shown.back()) shown.push_back(Status());
+            noteStatus();
             return !editor::IsHtmlExportRunning();
         },
         60000));
+    editor::SetHtmlExportCopyLimit(0);
+
     const std::string prefix = "Generating HTML" + kDots + " ";
     EXPECT_EQ(shown.back(), prefix + "done.");
-    EXPECT_GE(shown.size(), 4u);  // several slices, each shown
     int last = -1;
     for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
         ASSERT_EQ(shown[i].rfind(prefix, 0), 0u) << shown[i];
@@ -380,10 +409,12 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWithItsProgressShown) {
         EXPECT_LT(percent, 100);
         last = percent;
     }
-    EXPECT_FALSE(editor::IsEditorReadOnly(Editor()));
     const std::string written = ReadBytes(page);
+    EXPECT_EQ(written.find("Typed"), std::string::npos);
     const std::size_t lastName = text.rfind("Function F") + std::string("Function ").size();
     EXPECT_NE(written.find(text.substr(lastName, text.find(':', lastName) - lastName)), std::string::npos);
+    EXPECT_EQ(written.find("<body><span class='s1'>Function</span> <span class='s3'>F0</span>:"),
+              written.find("<body>"));
     EXPECT_EQ(written.substr(written.size() - 15), "</body>\n</html>");
     EXPECT_EQ(written.find('\x1B'), std::string::npos);
 }

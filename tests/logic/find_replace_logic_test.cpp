@@ -335,6 +335,38 @@ TEST(ReplaceAll, LineByLineStepsGiveTheSameTextAndKeepLineEnds) {
     }
 }
 
+// A long text's plan is made a part at a time: whatever the parts' size, a match the
+// end of a part cuts off is found by the next, none twice, and the range still bounds
+// them, so the parts give the matches of one whole search.
+TEST(ReplaceAll, APlanMadeInPartsFindsWhatOneSearchFinds) {
+    struct Case {
+        std::string text;
+        std::size_t rangeStart, rangeEnd;
+        std::string find;
+        FindOptions options;
+    } cases[] = {
+        {"abcabcabc abc", 0, 13, "abc", kMatchCase},
+        {"aaaaaaa", 0, 7, "aa", kMatchCase},                        // no overlap across a part's end
+        {"Word word words sword word", 0, 26, "WORD", kWholeWord},  // the word's ends lie outside the part
+        {"x Ã¤Ã¤ ÃÃ y", 0, 13, "Ã¤Ã¤", kIgnoreCase},      // parts cut characters
+        {"ab ab ab ab", 2, 10, "ab", kMatchCase},  // the range's ends bound the last part too
+        {"no such text here", 0, 17, "zz", kIgnoreCase},
+    };
+    for (const auto& c : cases) {
+        const auto pattern = editor::PrepareSearchPattern(c.find, c.options);
+        const auto whole = editor::FindAllMatches(c.text, pattern, c.rangeStart, c.rangeEnd);
+        for (std::size_t bytes = 1; bytes <= c.text.size(); ++bytes) {
+            std::vector<TextMatch> parts;
+            auto search = editor::StartReplaceAllSearch(c.rangeStart, c.rangeEnd);
+            std::size_t calls = 0;
+            while (!search.done && calls++ <= c.text.size())
+                editor::ContinueReplaceAllSearch(c.text, pattern, search, bytes, parts);
+            EXPECT_TRUE(search.done) << c.text << " / " << bytes;
+            EXPECT_EQ(parts, whole) << c.text << " / " << bytes;
+        }
+    }
+}
+
 TEST(FindMessages, MissMessagesNameTheActiveOptions) {
     struct Case {
         FindOptions options;

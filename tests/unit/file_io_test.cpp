@@ -224,6 +224,33 @@ TEST_F(FileIo, AFailedWriteInPlacePutsTheOldBytesBack) {
     EXPECT_TRUE(WriterFiles(folder_).empty());
 }
 
+// Bytes made while they are written: the pieces in order, and a source that fails
+// part-way leaves the original file as it was, whichever way the file is written.
+TEST_F(FileIo, PiecesMadeWhileWritingLandWholeOrNotAtAll) {
+    const std::vector<std::string> pieces{"<head>", std::string(kLargeWrite, 'x'), "</body>"};
+    std::string whole;
+    for (const auto& piece : pieces) whole += piece;
+    for (const bool linked : {false, true}) {
+        const std::string path = Path(linked ? "linked.htm" : "page.htm");
+        WriteBytes(path, "original");
+        if (linked) fs::create_hard_link(path, Path("other.htm"));
+        const auto source = [&](std::size_t failAt) {
+            return [&pieces, failAt, next = std::size_t{0}](std::string_view& piece) mutable {
+                if (next == failAt) return tk::PieceStatus::Failed;
+                if (next >= pieces.size()) return tk::PieceStatus::Done;
+                piece = pieces[next++];
+                return tk::PieceStatus::Piece;
+            };
+        };
+        std::string reason;
+        EXPECT_FALSE(tk::WriteFileAtomically(path, source(2), &reason)) << linked;
+        EXPECT_EQ(ReadBytes(path), "original") << linked;
+        EXPECT_TRUE(tk::WriteFileAtomically(path, source(pieces.size() + 1), &reason)) << linked << reason;
+        EXPECT_EQ(ReadBytes(path), whole) << linked;
+        EXPECT_TRUE(WriterFiles(folder_).empty()) << linked;
+    }
+}
+
 TEST_F(FileIo, AFileNameOfTwoHundredFiftyBytesSaves) {
     for (std::size_t length : {std::size_t{250}, std::size_t{255}}) {
         const std::string path = Path(std::string(length - 7, 'n') + ".monkey");
