@@ -1,5 +1,6 @@
 #include "compile/build_output.h"
 
+#include "compile/compile_state.h"
 #include "toolkit/toolkit.h"
 
 namespace compile {
@@ -14,8 +15,7 @@ bool WaitWithoutWindow(const std::string&, const std::function<bool()>& ended) {
 }
 
 BuildOutput& Output() {
-    static BuildOutput output;
-    return output;
+    return CompileSubsystem().output;
 }
 
 void ResetBuildOutput() {

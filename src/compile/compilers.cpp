@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "compile/compile_state.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
@@ -102,8 +103,7 @@ std::string PathKey(const std::string& path) {
 }  // namespace
 
 CompilerState& Compilers() {
-    static CompilerState state;
-    return state;
+    return CompileSubsystem().compilers;
 }
 
 void ResetCompilers() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "logic/find_replace_logic.h"
 #include "logic/translations.h"
@@ -14,9 +15,6 @@ namespace editor {
 namespace {
 
 constexpr const char* kParagraphBreak = "\n\n";
-
-FindReplaceState state;
-SlicedWorkRunner slicedWorkRunner;
 
 // A slice of Replace All keeps the window from answering no longer than this.
 constexpr std::int64_t kReplaceSliceMs = 40;
@@ -97,7 +95,7 @@ bool ReplaceSlice(ReplaceAllRun& run) {
         run.replaced += line.matches;
         run.lastEnd = line.range.start + static_cast<int>(line.range.text.size());
         ++lines;
-        if (state.linesPerSlice > 0 && lines >= state.linesPerSlice) break;
+        if (FindReplace().linesPerSlice > 0 && lines >= FindReplace().linesPerSlice) break;
         if (lines % kLinesBetweenClockReads == 0 && tk::ElapsedMs() - started >= kReplaceSliceMs) break;
     }
     return run.next >= run.matches.size();
@@ -111,20 +109,20 @@ std::string ReplaceAllProgress(const ReplaceAllRun& run) {
 }  // namespace
 
 void SetSlicedWorkRunner(SlicedWorkRunner runner) {
-    slicedWorkRunner = std::move(runner);
+    EditorSubsystem().slicedWorkRunner = std::move(runner);
 }
 
 FindReplaceState& FindReplace() {
-    return state;
+    return EditorSubsystem().findReplace;
 }
 void ResetFindReplace() {
-    state = FindReplaceState{};
+    FindReplace() = FindReplaceState{};
 }
 
 std::string TakeSelectionForFind() {
     EditorDocument* document = ActiveDocument();
     const std::string selected = document ? GetEditorSelectionText(document->editor) : std::string();
-    state.selectionPresent = !selected.empty();
+    FindReplace().selectionPresent = !selected.empty();
     return FirstLineForFind(selected);
 }
 
@@ -142,13 +140,13 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
     if (run.matches.empty()) return 0;
     BeginEditorUndoStep(editor);
     const auto step = [&run] { return ReplaceSlice(run); };
-    if (!step() && slicedWorkRunner) {
+    if (!step() && EditorSubsystem().slicedWorkRunner) {
         // The text is styled again once, after the last slice, not after each one.
         HoldEditorIdleStyling(editor);
-        slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+        EditorSubsystem().slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
         StyleEditorRestWhenIdle(editor);
     }
-    while (!slicedWorkRunner && !step()) {
+    while (!EditorSubsystem().slicedWorkRunner && !step()) {
     }
     EndEditorUndoStep(editor);
     if (run.replaced > 0)
@@ -161,7 +159,7 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     if (!document || !tk::IsEditorWidget(document->editor) || request.findText.empty())
         return FindResult::Nothing;
     const int editor = document->editor;
-    PushHistoryEntry(state.findHistory, request.findText);
+    PushHistoryEntry(FindReplace().findHistory, request.findText);
     std::string findText = request.findText;
     if (request.escapes) {
         auto decoded = DecodeOrWarn(findText);
@@ -171,7 +169,7 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     // The replacement matters only to a replace: a broken one never stops a search.
     std::string replacement = request.replaceText;
     if (replace) {
-        PushHistoryEntry(state.replaceHistory, request.replaceText);
+        PushHistoryEntry(FindReplace().replaceHistory, request.replaceText);
         if (request.escapes) {
             auto decoded = DecodeOrWarn(replacement);
             if (!decoded) return FindResult::ReplaceTextError;
@@ -186,11 +184,11 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     const FindOptions options{request.matchCase, request.wholeWord};
     int start = 0, end = 0;
     GetEditorSelection(editor, &start, &end);
-    state.selectionPresent = end > start;
+    FindReplace().selectionPresent = end > start;
 
     if (replace && all) {
         const int count = ReplaceAllMatches(*document, findText, replacement, options,
-                                            state.selectionPresent && request.inSelection);
+                                            FindReplace().selectionPresent && request.inSelection);
         ShowFindMessage(ChooseReplaceAllMessage(count, options));
         return count > 0 ? FindResult::Done : FindResult::NotFound;
     }

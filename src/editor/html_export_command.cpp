@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "editor/document_files.h"
 #include "editor/editor_language.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/html_export.h"
@@ -35,38 +36,13 @@ constexpr int kLongestCharacter = 4;
 constexpr std::size_t kPieceGrowth = 4;
 constexpr int kPercent = 100;
 
-// Remembered between exports of one run.
-struct ExportMemory {
-    std::string document;  // the path of the document exported last
-    std::string folder;    // the folder exported to last
-};
-ExportMemory memory;
+ExportMemory& Memory() {
+    return EditorSubsystem().exportMemory;
+}
 
-// The export under way: the page is made a slice per pass from the document itself,
-// which stays read-only meanwhile so that the text and its styles are the ones the export
-// started with, without a copy of either; then a worker writes the file.
-struct ExportJob {
-    enum class Phase { Idle, Converting, Writing };
-    Phase phase = Phase::Idle;
-    DocumentId document = kNoDocument;
-    int editor = -1;
-    bool wasReadOnly = false;
-    std::string path;
-    std::string status;  // "Generating HTML..."
-    // The page in pieces, one per slice: never copied into one buffer, which would hold
-    // the window while it grows and need twice the page's memory meanwhile.
-    std::vector<std::string> pieces;
-    HtmlBodyWriter writer;
-    std::size_t length = 0;
-    int shownPercent = -1;
-    std::thread worker;
-    std::atomic<bool> written{false};
-    bool writeSucceeded = false;
-    ~ExportJob() {
-        if (worker.joinable()) worker.join();
-    }
-};
-ExportJob job;
+ExportJob& Job() {
+    return EditorSubsystem().exportJob;
+}
 
 HtmlExportSettings CurrentExportSettings() {
     const auto& s = core::CurrentSettings();
@@ -74,68 +50,69 @@ HtmlExportSettings CurrentExportSettings() {
 }
 
 void ReleaseDocument() {
-    if (FindDocument(job.document) && tk::IsEditorWidget(job.editor))
-        SetEditorReadOnly(job.editor, job.wasReadOnly);
+    if (FindDocument(Job().document) && tk::IsEditorWidget(Job().editor))
+        SetEditorReadOnly(Job().editor, Job().wasReadOnly);
 }
 
 void EndWithError() {
     ReleaseDocument();
-    job.phase = ExportJob::Phase::Idle;
-    std::vector<std::string>().swap(job.pieces);
-    ShowDocumentStatus(job.status + " " + core::Translate("Misc.Error"));
+    Job().phase = ExportJob::Phase::Idle;
+    std::vector<std::string>().swap(Job().pieces);
+    ShowDocumentStatus(Job().status + " " + core::Translate("Misc.Error"));
     tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
 }
 
 void ShowProgress() {
     const int percent =
-        job.length == 0 ? kPercent : static_cast<int>(job.writer.position * kPercent / job.length);
-    if (percent == job.shownPercent) return;
-    job.shownPercent = percent;
-    ShowDocumentStatus(job.status + " " + std::to_string(percent) + "%");
+        Job().length == 0 ? kPercent : static_cast<int>(Job().writer.position * kPercent / Job().length);
+    if (percent == Job().shownPercent) return;
+    Job().shownPercent = percent;
+    ShowDocumentStatus(Job().status + " " + std::to_string(percent) + "%");
 }
 
 // The converted page goes to the checked writer on a worker: syncing tens of megabytes
 // to the disk would hold the window.
 void StartWriting() {
     ReleaseDocument();
-    job.phase = ExportJob::Phase::Writing;
-    job.written = false;
-    job.worker = std::thread([] {
-        const std::vector<std::string_view> views(job.pieces.begin(), job.pieces.end());
-        job.writeSucceeded = tk::WriteFileAtomically(job.path, views);
+    Job().phase = ExportJob::Phase::Writing;
+    Job().written = false;
+    Job().worker = std::thread([] {
+        const std::vector<std::string_view> views(Job().pieces.begin(), Job().pieces.end());
+        Job().writeSucceeded = tk::WriteFileAtomically(Job().path, views);
         // Let go of the page here too: tens of megabytes take a while to give back.
-        std::vector<std::string>().swap(job.pieces);
-        job.written = true;
+        std::vector<std::string>().swap(Job().pieces);
+        Job().written = true;
     });
 }
 
 void FinishWriting() {
-    job.worker.join();
-    job.phase = ExportJob::Phase::Idle;
-    if (!job.writeSucceeded) {
-        ShowDocumentStatus(job.status + " " + core::Translate("Misc.Error"));
+    Job().worker.join();
+    Job().phase = ExportJob::Phase::Idle;
+    if (!Job().writeSucceeded) {
+        ShowDocumentStatus(Job().status + " " + core::Translate("Misc.Error"));
         tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
         return;
     }
-    ShowDocumentStatus(job.status + " " + core::Translate("Misc.Done"));
+    ShowDocumentStatus(Job().status + " " + core::Translate("Misc.Done"));
     // The page is handed over as the local file it is, never as an address.
-    tk::OpenWithSystem(job.path);
+    tk::OpenWithSystem(Job().path);
 }
 
 void ConvertSlice() {
-    EditorDocument* document = FindDocument(job.document);
-    if (!document || !tk::IsEditorWidget(job.editor)) return EndWithError();  // closed meanwhile
-    const int start = static_cast<int>(job.writer.position);
-    const int end = std::min(start + kSliceBytes, static_cast<int>(job.length));
+    EditorDocument* document = FindDocument(Job().document);
+    if (!document || !tk::IsEditorWidget(Job().editor)) return EndWithError();  // closed meanwhile
+    const int start = static_cast<int>(Job().writer.position);
+    const int end = std::min(start + kSliceBytes, static_cast<int>(Job().length));
     // Every style of the slice current before it is read.
-    EnsureStyledTo(*document, std::min(end + kLongestCharacter, static_cast<int>(job.length)));
-    const std::vector<std::uint8_t> styles = GetEditorStyleRange(job.editor, start, end + kLongestCharacter);
-    std::string& piece = job.pieces.emplace_back();
+    EnsureStyledTo(*document, std::min(end + kLongestCharacter, static_cast<int>(Job().length)));
+    const std::vector<std::uint8_t> styles =
+        GetEditorStyleRange(Job().editor, start, end + kLongestCharacter);
+    std::string& piece = Job().pieces.emplace_back();
     piece.reserve(static_cast<std::size_t>(end - start) * kPieceGrowth);
-    ContinueHtmlExport(job.writer, piece, PeekEditorText(job.editor), styles, static_cast<std::size_t>(start),
-                       static_cast<std::size_t>(end));
-    if (job.writer.position < job.length) return ShowProgress();
-    FinishHtmlExport(job.writer, piece);
+    ContinueHtmlExport(Job().writer, piece, PeekEditorText(Job().editor), styles,
+                       static_cast<std::size_t>(start), static_cast<std::size_t>(end));
+    if (Job().writer.position < Job().length) return ShowProgress();
+    FinishHtmlExport(Job().writer, piece);
     StartWriting();
 }
 
@@ -143,48 +120,48 @@ void ConvertSlice() {
 
 bool RunHtmlExport(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return false;
-    if (job.phase != ExportJob::Phase::Idle) return false;  // one export at a time
+    if (Job().phase != ExportJob::Phase::Idle) return false;  // one export at a time
     const std::string suggested =
-        SuggestHtmlExportPath(document->path, memory.document, memory.folder, tk::CurrentFolder());
+        SuggestHtmlExportPath(document->path, Memory().document, Memory().folder, tk::CurrentFolder());
     const std::string path =
         RequestSaveFile(core::TranslatePlain("Tools.ExportHTML"), suggested,
                         core::TranslateFilter("Filters.ExportHTML"), kPatternByExtension);
     if (path.empty() || !ConfirmReplacingFile(path)) return false;
-    memory.document = document->path;
-    memory.folder = core::PathFolder(path);
+    Memory().document = document->path;
+    Memory().folder = core::PathFolder(path);
 
-    job.phase = ExportJob::Phase::Converting;
-    job.document = document->id;
-    job.editor = document->editor;
-    job.wasReadOnly = IsEditorReadOnly(document->editor);
+    Job().phase = ExportJob::Phase::Converting;
+    Job().document = document->id;
+    Job().editor = document->editor;
+    Job().wasReadOnly = IsEditorReadOnly(document->editor);
     SetEditorReadOnly(document->editor, true);
-    job.path = path;
-    job.status = core::Translate("Tools.GeneratingHTML");
-    job.length = static_cast<std::size_t>(GetEditorLength(document->editor));
-    job.shownPercent = -1;
-    job.pieces.clear();
-    job.writer = BeginHtmlExport(job.pieces.emplace_back(), PeekEditorText(document->editor),
-                                 core::CurrentThemeTable(), CurrentExportSettings(), document->name);
+    Job().path = path;
+    Job().status = core::Translate("Tools.GeneratingHTML");
+    Job().length = static_cast<std::size_t>(GetEditorLength(document->editor));
+    Job().shownPercent = -1;
+    Job().pieces.clear();
+    Job().writer = BeginHtmlExport(Job().pieces.emplace_back(), PeekEditorText(document->editor),
+                                   core::CurrentThemeTable(), CurrentExportSettings(), document->name);
     ShowProgress();
     return true;
 }
 
 bool ContinueHtmlExportJob() {
-    switch (job.phase) {
+    switch (Job().phase) {
         case ExportJob::Phase::Idle:
             return false;
         case ExportJob::Phase::Converting:
             ConvertSlice();
             break;
         case ExportJob::Phase::Writing:
-            if (job.written) FinishWriting();
+            if (Job().written) FinishWriting();
             break;
     }
-    return job.phase != ExportJob::Phase::Idle;
+    return Job().phase != ExportJob::Phase::Idle;
 }
 
 bool IsHtmlExportRunning() {
-    return job.phase != ExportJob::Phase::Idle;
+    return Job().phase != ExportJob::Phase::Idle;
 }
 
 }  // namespace editor
