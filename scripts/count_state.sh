@@ -9,6 +9,8 @@
 # of a configured build folder); the Win32 files, which only the cross-compiler sees, are
 # read with its headers. A file that does not parse stops the count.
 #
+# Needs clang-query (Debian: clang-tools) and a configured build folder; --list also
+# prints each variable's line. JOBS=n runs n front ends at once (default 4).
 # usage: scripts/count_state.sh [--list] [build-folder]   (default build folder: out/test)
 set -eu
 
