@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/app_state.h"
 #include "app/hand_over.h"
 
 #include "compile/build_run.h"
@@ -70,8 +71,6 @@ namespace {
 
 using namespace mainwindow;  // the main window's numbers
 
-DispatcherState state;
-
 constexpr int kTabFocusDelayMs = 300;
 constexpr int kEditorFocusDelayMs = 600;
 
@@ -88,7 +87,7 @@ bool HandleSidebarListEvent(const tk::ToolkitEvent& event) {
 }
 
 editor::EditorDocument* TabMenuDocument() {
-    return editor::FindDocument(state.tabMenuDocument);
+    return editor::FindDocument(Dispatcher().tabMenuDocument);
 }
 
 void FocusActiveEditor() {
@@ -201,7 +200,7 @@ void BuildCommand(int command) {
 
 // The log commands act on the view whose menu was opened last, while it still exists.
 void LogViewCommand(int command) {
-    const int view = state.logMenuEditor;
+    const int view = Dispatcher().logMenuEditor;
     if ((view != kBuildLog && view != kProgramOutput) || !tk::IsEditorWidget(view)) return;
     switch (command) {
         case core::SWM_LogCopy:
@@ -406,8 +405,8 @@ const CommandRow* FindCommandRow(int command) {
 void HandleCloseRequest() {
     // Only a close request that the window system just delivered quits; a stale one
     // (posted long after, or without any native request) is ignored.
-    if (state.closeRequestTime == 0) return;
-    if (tk::ElapsedMs() - state.closeRequestTime <= kCloseRequestWindowMs)
+    if (Dispatcher().closeRequestTime == 0) return;
+    if (tk::ElapsedMs() - Dispatcher().closeRequestTime <= kCloseRequestWindowMs)
         editor::CloseAllDocuments(true, nullptr);
 }
 
@@ -434,15 +433,15 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
         case tk::CanvasMiddleDown: {
             auto* d = mainwindow::TabDocument(
                 static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
-            state.tabMenuDocument = d ? d->id : 0;
+            Dispatcher().tabMenuDocument = d ? d->id : 0;
             break;
         }
         case tk::CanvasMiddleUp: {
             auto* d = mainwindow::TabDocument(
                 static_cast<int>(controls::GetTabIndex(kFileTabBar, controls::kEventTab)));
-            if (d && settings.MiddleClickClose && d->id == state.tabMenuDocument)
+            if (d && settings.MiddleClickClose && d->id == Dispatcher().tabMenuDocument)
                 editor::CloseDocument(d, false);
-            else if (!d && settings.MiddleClickNew && state.tabMenuDocument == 0)
+            else if (!d && settings.MiddleClickNew && Dispatcher().tabMenuDocument == 0)
                 editor::NewUntitledDocument();
             break;
         }
@@ -477,7 +476,7 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
             auto* d = mainwindow::TabDocument(
                 static_cast<int>(controls::GetTabIndexAt(kFileTabBar, input.mouseX, input.mouseY)));
             if (!d) break;
-            state.tabMenuDocument = d->id;
+            Dispatcher().tabMenuDocument = d->id;
             mainwindow::ShowTabContextMenu({d->name, d->path, d == editor::MainBuildDocument()});
             break;
         }
@@ -487,7 +486,7 @@ void HandleFileTabBarEvent(const tk::ToolkitEvent& event) {
 }
 
 void ShowLogMenu(int view) {
-    state.logMenuEditor = view;
+    Dispatcher().logMenuEditor = view;
     tk::SetMenuItemChecked(kLogPopup, core::SWM_LogPin, mainwindow::IsLogPinned());
     tk::ShowPopupMenu(kLogPopup, kMainWindow);
 }
@@ -557,20 +556,20 @@ void HandleTimer(int timer) {
 }  // namespace
 
 DispatcherState& Dispatcher() {
-    return state;
+    return AppSubsystem().dispatcher;
 }
 void ResetDispatcher() {
-    state = DispatcherState{};
+    Dispatcher() = DispatcherState{};
 }
 
 void NoteCloseRequest() {
-    state.closeRequestTime = tk::ElapsedMs();
+    Dispatcher().closeRequestTime = tk::ElapsedMs();
     // A clock that starts at 0 (tests) must not look like "no request".
-    if (state.closeRequestTime == 0) state.closeRequestTime = 1;
+    if (Dispatcher().closeRequestTime == 0) Dispatcher().closeRequestTime = 1;
 }
 
 void ForgetTabMenuDocument(std::int64_t document) {
-    if (state.tabMenuDocument == document) state.tabMenuDocument = 0;
+    if (Dispatcher().tabMenuDocument == document) Dispatcher().tabMenuDocument = 0;
 }
 
 bool IsCommandBound(int command) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/app_state.h"
 #include "app/dispatcher.h"
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
@@ -40,21 +41,15 @@
 namespace app {
 namespace {
 
-long idlePasses = 0;
-// Events were handled (or the native loop woke) since the idle tasks last ran; among
-// them other events than timer ticks.
-bool idleTasksDue = true;
-bool afterInput = false;
-// An idle task left work for the next pass (a large document's fold levels): the next
-// quiet wait is kept short so the work goes on at once while input still comes first.
-bool idleWorkLeft = false;
-// The start-up's freed memory has not gone back to the system yet.
-bool startupMemoryHeld = true;
 using Clock = std::chrono::steady_clock;
-// When it goes back: a while after the start-up's idle work is done, as the window's
-// first paints and the toolkit's own start-up work free memory after that work.
+// When the start-up's freed memory goes back: a while after the start-up's idle work is
+// done, as the window's first paints and the toolkit's own start-up work free memory
+// after that work.
 constexpr std::chrono::milliseconds kStartupTrimDelay{1000};
-std::optional<Clock::time_point> startupTrimDue;
+
+IdleLoopState& Loop() {
+    return AppSubsystem().idleLoop;
+}
 
 // Applies one keyword case correction, unless its editor has gone or the text at the
 // range is no longer the word it was queued for (in any letter case: the user may
@@ -85,7 +80,7 @@ void RunDeferredJobs() {
 }
 
 void RunIdleTasks() {
-    ++idlePasses;
+    ++Loop().idlePasses;
     RunDeferredJobs();
     core::HandleUpdateResult();
     // The help index and the sidebar's lists are made here, after the window's first
@@ -94,12 +89,12 @@ void RunIdleTasks() {
     mainwindow::RefreshSidebarLists();
     // A few tabs of a session being opened per pass: the window answers in between.
     const bool sessionLeft = editor::ContinueSessionRestore();
-    idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft || helpLeft;
+    Loop().idleWorkLeft = editor::ApplyPendingFoldLevels() || sessionLeft || helpLeft;
     // Then the outline entries (for completion) of the documents not shown yet.
-    if (!sessionLeft) idleWorkLeft = editor::ParseDeferredDocumentStep() || idleWorkLeft;
+    if (!sessionLeft) Loop().idleWorkLeft = editor::ParseDeferredDocumentStep() || Loop().idleWorkLeft;
     editor::PollClipboardHistory();
-    idleWorkLeft = mainwindow::StepOutlineFills() || idleWorkLeft;
-    idleWorkLeft = editor::ContinueHtmlExportJob() || idleWorkLeft;
+    Loop().idleWorkLeft = mainwindow::StepOutlineFills() || Loop().idleWorkLeft;
+    Loop().idleWorkLeft = editor::ContinueHtmlExportJob() || Loop().idleWorkLeft;
     mainwindow::StorePanelSizes();
     if (platform::Roles().takeAppearanceChanged()) mainwindow::NoteAppearanceChanged();
     mainwindow::ReapplySystemColors(false);
@@ -107,14 +102,14 @@ void RunIdleTasks() {
     // The start-up and its idle fills leave freed memory behind: once they are done it
     // goes back to the system, once (a trim after every typing pause would cost each
     // pause a walk of a large document's heap). A parse on a worker is start-up work too.
-    if (startupMemoryHeld && !idleWorkLeft && !editor::IsAnyDocumentParsingInBackground()) {
-        startupMemoryHeld = false;
-        startupTrimDue = Clock::now() + kStartupTrimDelay;
+    if (Loop().startupMemoryHeld && !Loop().idleWorkLeft && !editor::IsAnyDocumentParsingInBackground()) {
+        Loop().startupMemoryHeld = false;
+        Loop().startupTrimDue = Clock::now() + kStartupTrimDelay;
     }
 }
 
 long IdlePassCount() {
-    return idlePasses;
+    return Loop().idlePasses;
 }
 
 void DispatchEvent(const tk::ToolkitEvent& event) {
@@ -147,28 +142,28 @@ void DispatchEvent(const tk::ToolkitEvent& event) {
 
 int RunEventLoopPass(int longestWaitMs) {
     int wait = longestWaitMs;
-    if (idleWorkLeft)
+    if (Loop().idleWorkLeft)
         wait = kIdleWorkWaitMs;
-    else if (idleTasksDue)
-        wait = afterInput ? kQuietWaitMs : 0;
-    if (startupTrimDue) {
+    else if (Loop().idleTasksDue)
+        wait = Loop().afterInput ? kQuietWaitMs : 0;
+    if (Loop().startupTrimDue) {
         const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(*startupTrimDue - Clock::now()).count();
+            std::chrono::ceil<std::chrono::milliseconds>(*Loop().startupTrimDue - Clock::now()).count();
         const int untilTrim = static_cast<int>(std::max<decltype(left)>(left, 0));
         wait = wait == tk::kWaitForever ? untilTrim : std::min(wait, untilTrim);
     }
     tk::ToolkitEvent event = tk::EventWait(wait);
-    if (startupTrimDue && Clock::now() >= *startupTrimDue) {
-        startupTrimDue.reset();
+    if (Loop().startupTrimDue && Clock::now() >= *Loop().startupTrimDue) {
+        Loop().startupTrimDue.reset();
         tk::ReturnFreeMemory();
     }
     if (event.kind == tk::NoEvent) {
-        idleTasksDue = false;
-        afterInput = false;
+        Loop().idleTasksDue = false;
+        Loop().afterInput = false;
         RunIdleTasks();
     } else {
-        idleTasksDue = true;
-        afterInput = afterInput || event.kind != tk::TimerTickEvent;
+        Loop().idleTasksDue = true;
+        Loop().afterInput = Loop().afterInput || event.kind != tk::TimerTickEvent;
         // The system's key filters follow the focus: a help web view's shortcuts are the
         // program's only while the view has it.
         if (event.kind == tk::WidgetEvent)

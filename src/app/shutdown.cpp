@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/app_state.h"
 #include "compile/build_run.h"
 #include "compile/tool_run.h"
 #include "controls/canvas_button.h"
@@ -29,8 +30,6 @@ namespace {
 
 using namespace mainwindow;  // the windows' numbers
 
-RestartLauncher restartLauncher;
-
 // Windows are hidden in this order, then closed in the second order.
 constexpr int kHideOrder[] = {kFindInHelpWindow,   kHelpWindow,       kSettingsWindow, kFindReplaceWindow,
                               kQuickReplaceWindow, kToolEditorWindow, kMainWindow};
@@ -45,8 +44,6 @@ struct WidgetRange {
 };
 constexpr WidgetRange kCanvasButtonRanges[] = {{kFirstToolbarButton, kLastToolbarButton},
                                                {kHelpWindowFirstButton, kHelpWindowLastButton}};
-
-bool exitStarted = false;
 
 // A splitter dragged just before the quit has not waited out its delay yet; its sizes
 // are stored now so the settings keep them. A minimised window has no sizes to give.
@@ -89,12 +86,12 @@ void FreeResourcesForExit() {
 }
 
 void SetRestartLauncher(RestartLauncher launcher) {
-    restartLauncher = std::move(launcher);
+    AppSubsystem().restartLauncher = std::move(launcher);
 }
 
 int ExitProgram(int exitCode) {
-    if (exitStarted) return exitCode;
-    exitStarted = true;
+    if (AppSubsystem().exitStarted) return exitCode;
+    AppSubsystem().exitStarted = true;
     platform::Roles().programEnding();
     HideWindowsForExit();
     core::WriteSettings();  // does nothing for a second instance that handed over
@@ -105,7 +102,8 @@ int ExitProgram(int exitCode) {
     core::FreeLanguageDocuments();
     const int restartDelay = core::Lifecycle().restartDelay;
     if (restartDelay >= 0) {
-        const auto& launch = restartLauncher ? restartLauncher : RestartLauncher(tk::StartDetachedProcess);
+        const auto& launch = AppSubsystem().restartLauncher ? AppSubsystem().restartLauncher
+                                                            : RestartLauncher(tk::StartDetachedProcess);
         launch(tk::ProgramPath(), core::RestartArguments(restartDelay), tk::CurrentFolder());
     }
     tk::StopToolkit();

@@ -20,6 +20,7 @@
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "core/single_instance.h"
+#include "core/startup_files.h"
 #include "core/update_check.h"
 #include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
@@ -239,15 +240,14 @@ void ShowNativeWindowsToPlatform() {
 // Files the system asked to open while the start-up ran join the start-up's lists, as
 // if given on the command line, the last of them to be the active document.
 void TakeEarlyOpenRequests() {
-    auto& startup = core::SettingsStartup();
+    const auto& startup = core::SettingsStartup();
     const auto& settings = core::CurrentSettings();
     platform::StartupOpenLists lists{startup.commandLineFiles, startup.startupFiles, settings.Active,
                                      settings.MainSource};
     platform::Roles().takeEarlyOpenRequests(lists);
     if (lists.sessionFiles == startup.startupFiles) return;
-    startup.commandLineFiles = std::move(lists.commandLineFiles);
-    startup.startupFiles = std::move(lists.sessionFiles);
-    core::RememberSessionDocuments(lists.activeFile, lists.mainSource);
+    core::ReplaceStartupFiles(std::move(lists.commandLineFiles), std::move(lists.sessionFiles),
+                              lists.activeFile, lists.mainSource);
 }
 
 bool StartLanguages() {

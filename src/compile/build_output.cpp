@@ -1,6 +1,7 @@
 #include "compile/build_output.h"
 
 #include "compile/build_state.h"
+#include "compile/compile_state.h"
 #include "toolkit/toolkit.h"
 
 namespace compile {
@@ -15,8 +16,7 @@ bool WaitWithoutWindow(const std::string&, const std::function<bool()>& ended) {
 }
 
 BuildOutput& Output() {
-    static BuildOutput output;
-    return output;
+    return CompileSubsystem().output;
 }
 
 void ResetBuildOutput() {

@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "compile/compile_state.h"
+
 namespace compile {
 
 BuildState& Builds() {
-    static BuildState state;
-    return state;
+    return CompileSubsystem().builds;
 }
 
 void ResetBuildState(bool keepHooks) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "compile/compile_state.h"
 #include "core/settings_changes.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
@@ -103,8 +104,7 @@ std::string PathKey(const std::string& path) {
 }  // namespace
 
 CompilerState& Compilers() {
-    static CompilerState state;
-    return state;
+    return CompileSubsystem().compilers;
 }
 
 const std::string& GetCompilerPath() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/control_support.h"
+#include "controls/controls_state.h"
 #include "toolkit/canvas.h"
 #include "toolkit/images.h"
 #include "toolkit/system_colors.h"
@@ -14,13 +15,8 @@ namespace {
 
 constexpr int kGreyOpacity = 128;
 
-struct CanvasButtonState {
-    std::map<int, std::unique_ptr<CanvasButton>> buttons;
-};
-
-CanvasButtonState& State() {
-    static CanvasButtonState state;
-    return state;
+CanvasButtonTable& State() {
+    return ControlsSubsystem().canvasButtons;
 }
 
 std::uint32_t ButtonFace() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "controls/controls_state.h"
 #include "toolkit/canvas.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/events.h"
@@ -33,27 +34,17 @@ constexpr std::uint32_t kGradientBoxShade = 0x404040;
 constexpr unsigned kGradientBoxBorderAlpha = 0x80;
 
 ControlHooks& HookState() {
-    static ControlHooks hooks;
-    return hooks;
+    return ControlsSubsystem().hooks;
 }
 
-// Texts measured in a font, kept: a bar of many tabs measures every tab's text at each
-// layout, and a font's measures never change (a font number is not soon reused).
-using MeasureTable = std::unordered_map<std::string, int>;
-struct MeasureCache {
-    std::unordered_map<int, MeasureTable> byFont;
-    std::size_t size = 0;
-};
 // Forgotten whole when it holds this many texts.
 constexpr std::size_t kMeasuredTextsAtMost = 16384;
 
 MeasureCache& MeasuredWidths() {
-    static MeasureCache cache;
-    return cache;
+    return ControlsSubsystem().measuredWidths;
 }
 MeasureCache& MeasuredHeights() {
-    static MeasureCache cache;
-    return cache;
+    return ControlsSubsystem().measuredHeights;
 }
 
 int RememberMeasure(MeasureCache& cache, int font, const std::string& text,

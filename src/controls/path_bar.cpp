@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "controls/control_support.h"
+#include "controls/controls_state.h"
 #include "toolkit/fonts.h"
 
 namespace controls {
@@ -11,13 +12,8 @@ namespace {
 
 const char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
 
-struct PathBarState {
-    std::map<int, std::unique_ptr<PathBar>> bars;
-};
-
 PathBarState& State() {
-    static PathBarState state;
-    return state;
+    return ControlsSubsystem().pathBars;
 }
 
 int LabelWidth(const PathBar& bar) {

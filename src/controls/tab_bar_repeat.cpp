@@ -3,14 +3,14 @@
 #include <chrono>
 
 #include "controls/control_support.h"
+#include "controls/controls_state.h"
 #include "controls/tab_bar.h"
 #include "toolkit/toolkit.h"
 
 namespace controls {
 
 TabBarRepeatState& GetTabBarRepeatState() {
-    static TabBarRepeatState state;
-    return state;
+    return ControlsSubsystem().tabBarRepeat;
 }
 
 void SetTabBarRepeatTarget(int canvas, int window) {

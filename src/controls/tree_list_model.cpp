@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "controls/control_support.h"
+#include "controls/controls_state.h"
 #include "controls/tree_list.h"
 #include "toolkit/canvas.h"
 #include "toolkit/images.h"
@@ -24,26 +25,15 @@ constexpr int kDefaultMinRowHeight = 5;
 constexpr int kHoverShadeWeight = 34;
 constexpr int kSelectionShadeWeight = 51;
 
-struct Slot {
-    std::unique_ptr<TreeListGadget> list;
-    std::int64_t generation = 0;
-    int canvasBinding = 0, vbarBinding = 0, hbarBinding = 0;
-};
-
-struct TreeListState {
-    std::vector<Slot> slots;
-};
-
 TreeListState& State() {
-    static TreeListState state;
-    return state;
+    return ControlsSubsystem().treeLists;
 }
 
 TreeListId MakeId(std::size_t slot, std::int64_t generation) {
     return kTreeListTag | ((generation & kGenerationMask) << kSlotBits) | static_cast<std::int64_t>(slot);
 }
 
-Slot* FindSlot(TreeListId id) {
+TreeListSlot* FindSlot(TreeListId id) {
     if (!(id & kTreeListTag)) return nullptr;
     const auto slot = static_cast<std::size_t>(id & kSlotMask);
     const std::int64_t generation = (id >> kSlotBits) & kGenerationMask;
@@ -62,7 +52,7 @@ TreeListGadget* NewList(int x, int y, int width, int height, std::uint32_t flags
             break;
         }
     if (slot == slots.size()) slots.emplace_back();
-    Slot& s = slots[slot];
+    TreeListSlot& s = slots[slot];
     ++s.generation;
     s.list = std::make_unique<TreeListGadget>();
     TreeListGadget& list = *s.list;
@@ -207,7 +197,7 @@ void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
 }  // namespace
 
 TreeListGadget* FindTreeList(TreeListId id) {
-    Slot* s = FindSlot(id);
+    TreeListSlot* s = FindSlot(id);
     if (!s) return nullptr;
     TreeListGadget* list = s->list.get();
     if (!list->detached && !tk::IsWidget(list->canvas)) return nullptr;
@@ -235,7 +225,7 @@ TreeListId CreateTreeList(const tk::WidgetParent& parent, int x, int y, int widt
                             tk::Rect{x, y + height - list->hbarHeight, width, list->hbarHeight}, false, 1, 1);
     if (list->vbar < 0) list->flags |= TreeListNoVerticalBar;
     if (list->hbar < 0) list->flags |= TreeListNoHorizontalBar;
-    Slot* slot = FindSlot(list->id);
+    TreeListSlot* slot = FindSlot(list->id);
     const TreeListId id = list->id;
     for (int bar : {list->vbar, list->hbar}) {
         if (bar < 0) continue;
@@ -261,7 +251,7 @@ TreeListId CreateDetachedTreeList(int x, int y, int width, int height, std::uint
 }
 
 void FreeTreeList(TreeListId id) {
-    Slot* s = FindSlot(id);
+    TreeListSlot* s = FindSlot(id);
     if (!s) return;
     TreeListGadget& list = *s->list;
     for (int binding : {s->canvasBinding, s->vbarBinding, s->hbarBinding})

@@ -1,5 +1,6 @@
 #include "core/clipboard_text.h"
 
+#include "core/core_state.h"
 #include "logic/translations.h"
 #include "toolkit/clipboard.h"
 
@@ -11,21 +12,14 @@ constexpr const char* kClearedKey = "Messages.Cleared";
 constexpr const char* kCopiedKey = "Messages.Copied";
 constexpr const char* kTextPlaceholder = "TEXT";
 
-ClipboardTextState MakeDefaultState() {
-    ClipboardTextState state;
-    state.setClipboard = tk::SetClipboardText;
-    return state;
-}
-
 }  // namespace
 
 ClipboardTextState& ClipboardText() {
-    static ClipboardTextState state = MakeDefaultState();
-    return state;
+    return CoreSubsystem().clipboardText;
 }
 
 void ResetClipboardText() {
-    ClipboardText() = MakeDefaultState();
+    ClipboardText() = ClipboardTextState{};
 }
 
 void SetStatusTextHook(std::function<void(const std::string& text)> hook) {

@@ -6,13 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "toolkit/clipboard.h"
+
 namespace core {
 
 struct ClipboardTextState {
     // Shows a text in the first field of the status bar; empty while there is none.
     std::function<void(const std::string& text)> showStatus;
     // Seam for tests: puts the text on the clipboard (an empty text clears it).
-    std::function<bool(const std::string& text)> setClipboard;
+    std::function<bool(const std::string& text)> setClipboard = tk::SetClipboardText;
 };
 
 ClipboardTextState& ClipboardText();

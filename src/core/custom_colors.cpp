@@ -1,5 +1,6 @@
 #include "core/custom_colors.h"
 
+#include "core/core_state.h"
 #include "logic/paths.h"
 #include "toolkit/file_io.h"
 #include "toolkit/toolkit.h"
@@ -22,13 +23,7 @@ int HexValue(char c) {
 }  // namespace
 
 CustomColorsState& CustomColors() {
-    static CustomColorsState state = [] {
-        CustomColorsState s;
-        s.list.fill(0);
-        s.list[0] = -1;
-        return s;
-    }();
-    return state;
+    return CoreSubsystem().customColors;
 }
 
 RecentColors& RecentColorList() {

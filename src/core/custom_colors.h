@@ -12,8 +12,8 @@ inline constexpr int kRecentColorCount = 16;
 using RecentColors = std::array<int, kRecentColorCount>;
 
 struct CustomColorsState {
-    RecentColors list{};  // 0x00BBGGRR; a negative value is an empty slot and ends the list
-    std::string path;     // formed at first use
+    RecentColors list{-1};  // 0x00BBGGRR; a negative value is an empty slot and ends the list
+    std::string path;       // formed at first use
 };
 
 CustomColorsState& CustomColors();

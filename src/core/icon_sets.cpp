@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/core_state.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
 #include "logic/paths.h"
@@ -170,8 +171,7 @@ std::optional<std::vector<std::uint8_t>> ReadFolderImage(const std::string& fold
 }  // namespace
 
 IconSetState& IconSets() {
-    static IconSetState state;
-    return state;
+    return CoreSubsystem().iconSets;
 }
 
 std::array<int, kImageSlotCount>& ImageTable() {

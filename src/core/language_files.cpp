@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/core_state.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
 #include "core/settings_location.h"
@@ -166,8 +167,7 @@ void CallFillLanguageCombo(const LanguageFileEntry* entry) {
 }  // namespace
 
 LanguageFilesState& LanguageFiles() {
-    static LanguageFilesState state;
-    return state;
+    return CoreSubsystem().languageFiles;
 }
 
 void ResetLanguageFiles() {

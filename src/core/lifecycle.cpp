@@ -1,10 +1,11 @@
 #include "core/lifecycle.h"
 
+#include "core/core_state.h"
+
 namespace core {
 
 LifecycleState& Lifecycle() {
-    static LifecycleState state;
-    return state;
+    return CoreSubsystem().lifecycle;
 }
 
 void ResetLifecycle() {

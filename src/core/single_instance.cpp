@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/command_line.h"
+#include "core/core_state.h"
 #include "core/settings_location.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
@@ -181,8 +182,7 @@ SingleInstanceWatch::~SingleInstanceWatch() {
 }
 
 SingleInstanceWatch& InstanceWatch() {
-    static SingleInstanceWatch watch;
-    return watch;
+    return CoreSubsystem().instanceWatch;
 }
 
 InstanceRole StartSingleInstance(int window, const std::string& name, int eventKind, int timer) {

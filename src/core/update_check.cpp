@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/clipboard_text.h"
+#include "core/core_state.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
 #include "logic/translations.h"
@@ -124,8 +125,7 @@ UpdateCheckState::~UpdateCheckState() {
 }
 
 UpdateCheckState& UpdateCheck() {
-    static UpdateCheckState state;
-    return state;
+    return CoreSubsystem().updateCheck;
 }
 
 void StartUpdateCheck(bool silent) {

@@ -1,6 +1,7 @@
 #include "editor/clipboard_commands.h"
 
 #include "core/settings.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/text_commands.h"
 #include "toolkit/clipboard.h"
@@ -10,8 +11,7 @@
 namespace editor {
 
 ClipboardHistoryState& ProgramClipboardHistory() {
-    static ClipboardHistoryState state;
-    return state;
+    return EditorSubsystem().clipboardHistory;
 }
 
 void ResetClipboardHistoryState() {

@@ -6,6 +6,7 @@
 #include "controls/tab_bar.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/editor_state.h"
 #include "editor/recent_files.h"
 #include "toolkit/widgets.h"
 
@@ -15,21 +16,8 @@ namespace {
 // Time an idle step gives the outline parse of documents not shown yet.
 constexpr std::chrono::milliseconds kDeferredParseStepTime{8};
 
-struct DeferredPreparation {
-    std::size_t widestColumns = 0;
-    bool parsed = false;
-};
-
-struct BatchState {
-    int depth = 0;
-    bool recentListsChanged = false;
-    // By document: what waits for its first showing.
-    std::unordered_map<DocumentId, DeferredPreparation> deferred;
-};
-
 BatchState& Batch() {
-    static BatchState state;
-    return state;
+    return EditorSubsystem().batch;
 }
 
 // The first parse of a loaded text, as the load would have run it: a large text is

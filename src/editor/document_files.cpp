@@ -15,6 +15,7 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
@@ -54,8 +55,6 @@ constexpr std::size_t kSmallestReadPieceBytes = 64 * 1024;
 // The bytes after the first of a UTF-8 character: 10xxxxxx.
 constexpr std::uint8_t kUtf8FollowMask = 0xC0;
 constexpr std::uint8_t kUtf8FollowBits = 0x80;
-
-bool checkingExternalChanges = false;
 
 struct FileCloser {
     void operator()(std::FILE* f) const {
@@ -539,8 +538,8 @@ void ConvertLineEndings(EditorDocument* document, int index) {
 
 void CheckExternalChanges() {
     // A question box may bring another activation; one check at a time.
-    if (checkingExternalChanges) return;
-    checkingExternalChanges = true;
+    if (EditorSubsystem().checkingExternalChanges) return;
+    EditorSubsystem().checkingExternalChanges = true;
     const auto& s = core::CurrentSettings();
     for (DocumentId id : DocumentIds()) {
         EditorDocument* document = FindDocument(id);
@@ -596,7 +595,7 @@ void CheckExternalChanges() {
         if (LoadDocumentFile(document->path, document) && silent)
             ShowDocumentStatus(DocumentStatusText("Messages.SilentModified", document->name));
     }
-    checkingExternalChanges = false;
+    EditorSubsystem().checkingExternalChanges = false;
 }
 
 }  // namespace editor

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "core/settings_hooks.h"
+#include "core/startup_files.h"
 #include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
@@ -52,10 +53,8 @@ void FreeAllDocumentsBackwards() {
 }
 
 void HandOverSessionFiles(const std::vector<std::string>& paths) {
-    core::SettingsStartup().startupFiles = paths;
-    core::SettingsHooksTable().sessionFiles.kept = paths;
-    core::RememberSessionDocuments(ActiveDocument() ? ActiveDocument()->path : std::string(),
-                                   MainBuildDocument() ? MainBuildDocument()->path : std::string());
+    core::HandOverSessionFiles(paths, ActiveDocument() ? ActiveDocument()->path : std::string(),
+                               MainBuildDocument() ? MainBuildDocument()->path : std::string());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/notifications.h"
@@ -23,20 +24,15 @@
 namespace editor {
 namespace {
 
-DocumentState state;
-
-// The comparison key of each path a document was looked for by or holds, made once:
-// finding a document by its path compares the path with every open document's.
-std::unordered_map<std::string, std::string> pathKeys;
 // Paths change (Save As, renames): past this many keys per document the cache starts over.
 constexpr std::size_t kPathKeysPerDocument = 4;
 constexpr std::size_t kPathKeysAtLeast = 64;
 
 const std::string& PathKeyOf(const std::string& path) {
-    if (const auto it = pathKeys.find(path); it != pathKeys.end()) return it->second;
-    if (pathKeys.size() > std::max(kPathKeysAtLeast, kPathKeysPerDocument * state.list.size()))
-        pathKeys.clear();
-    return pathKeys.emplace(path, core::PathComparisonKey(path)).first->second;
+    auto& keys = Documents().pathKeys;
+    if (const auto it = keys.find(path); it != keys.end()) return it->second;
+    if (keys.size() > std::max(kPathKeysAtLeast, kPathKeysPerDocument * Documents().list.size())) keys.clear();
+    return keys.emplace(path, core::PathComparisonKey(path)).first->second;
 }
 
 bool IsSamePath(const std::string& known, const std::string& askedKey) {
@@ -45,82 +41,82 @@ bool IsSamePath(const std::string& known, const std::string& askedKey) {
 
 void RemoveRecord(EditorDocument* document) {
     const DocumentId id = document->id;
-    std::erase(state.order, id);
-    std::erase_if(state.list, [document](const auto& d) { return d.get() == document; });
+    std::erase(Documents().order, id);
+    std::erase_if(Documents().list, [document](const auto& d) { return d.get() == document; });
 }
 
 // The index of the document in the order, -1 when it has none.
 int OrderIndex(const EditorDocument* document) {
     if (!document) return -1;
-    const auto it = std::find(state.order.begin(), state.order.end(), document->id);
-    return it == state.order.end() ? -1 : static_cast<int>(it - state.order.begin());
+    const auto it = std::find(Documents().order.begin(), Documents().order.end(), document->id);
+    return it == Documents().order.end() ? -1 : static_cast<int>(it - Documents().order.begin());
 }
 
 }  // namespace
 
 DocumentState& Documents() {
-    return state;
+    return EditorSubsystem().documents;
 }
 
 void ResetDocuments(bool keepHooks) {
     for (DocumentId id : DocumentIds())
         if (EditorDocument* d = FindDocument(id)) PublishDocumentEvent(DocumentEvent::Closed, d);
-    for (auto& d : state.list)
+    for (auto& d : Documents().list)
         if (tk::IsWidget(d->editor)) tk::FreeWidget(d->editor);
-    DocumentHooks hooks = std::move(state.hooks);
-    std::vector<DocumentObserver> observers = std::move(state.observers);
-    const tk::WidgetParent host = state.editorHost;
-    state = DocumentState{};
+    DocumentHooks hooks = std::move(Documents().hooks);
+    std::vector<DocumentObserver> observers = std::move(Documents().observers);
+    const tk::WidgetParent host = Documents().editorHost;
+    Documents() = DocumentState{};
     if (!keepHooks) return;
-    state.hooks = std::move(hooks);
-    state.observers = std::move(observers);
-    state.editorHost = host;
+    Documents().hooks = std::move(hooks);
+    Documents().observers = std::move(observers);
+    Documents().editorHost = host;
 }
 
 void AddDocumentObserver(DocumentObserver observer) {
-    if (observer &&
-        std::find(state.observers.begin(), state.observers.end(), observer) == state.observers.end())
-        state.observers.push_back(observer);
+    if (observer && std::find(Documents().observers.begin(), Documents().observers.end(), observer) ==
+                        Documents().observers.end())
+        Documents().observers.push_back(observer);
 }
 
 void RemoveDocumentObserver(DocumentObserver observer) {
-    std::erase(state.observers, observer);
+    std::erase(Documents().observers, observer);
 }
 
 void PublishDocumentEvent(DocumentEvent event, EditorDocument* document, std::string_view text) {
     const DocumentNotice notice{event, document, text};
     // A copy: an observer may add or remove observers.
-    const std::vector<DocumentObserver> observers = state.observers;
+    const std::vector<DocumentObserver> observers = Documents().observers;
     for (DocumentObserver observer : observers) observer(notice);
 }
 
 void SetEditorHost(const tk::WidgetParent& parent) {
-    state.editorHost = parent;
+    Documents().editorHost = parent;
 }
 
 int DocumentCount() {
-    return static_cast<int>(state.list.size());
+    return static_cast<int>(Documents().list.size());
 }
 EditorDocument* ActiveDocument() {
-    return state.active;
+    return Documents().active;
 }
 EditorDocument* ShownDocument() {
-    return state.shown;
+    return Documents().shown;
 }
 EditorDocument* MainBuildDocument() {
-    return state.mainBuild;
+    return Documents().mainBuild;
 }
 
 void SetMainBuildDocument(EditorDocument* document) {
-    EditorDocument* old = state.mainBuild;
-    state.mainBuild = document;
+    EditorDocument* old = Documents().mainBuild;
+    Documents().mainBuild = document;
     if (old) PublishDocumentEvent(DocumentEvent::StateChanged, old);
     if (document) PublishDocumentEvent(DocumentEvent::StateChanged, document);
 }
 
 EditorDocument* FindDocument(std::int64_t id) {
     if (id <= 0) return nullptr;
-    for (auto& d : state.list)
+    for (auto& d : Documents().list)
         if (d->id == id) return d.get();
     return nullptr;
 }
@@ -133,8 +129,8 @@ EditorDocument* FindEditorDocument(int editor) {
 
 std::vector<DocumentId> DocumentIds() {
     std::vector<DocumentId> ids;
-    ids.reserve(state.list.size());
-    for (auto& d : state.list) ids.push_back(d->id);
+    ids.reserve(Documents().list.size());
+    for (auto& d : Documents().list) ids.push_back(d->id);
     return ids;
 }
 
@@ -156,7 +152,7 @@ std::string MakeNewDocumentName() {
     const std::string base = core::Translate("Editor.NewName");
     for (int n = 1;; ++n) {
         const std::string candidate = n == 1 ? base : base + " " + std::to_string(n);
-        const bool taken = std::any_of(state.list.begin(), state.list.end(),
+        const bool taken = std::any_of(Documents().list.begin(), Documents().list.end(),
                                        [&](const auto& d) { return d->name == candidate; });
         if (!taken) return candidate;
     }
@@ -165,20 +161,20 @@ std::string MakeNewDocumentName() {
 EditorDocument* NewDocument(bool show, const std::string& name) {
     auto record = std::make_unique<EditorDocument>();
     EditorDocument* document = record.get();
-    document->id = state.nextId++;
+    document->id = Documents().nextId++;
     document->name = name.empty() ? MakeNewDocumentName() : name;
     document->flags = kNewDocumentFlags;
     document->lineCount = 1;
-    state.list.push_back(std::move(record));
+    Documents().list.push_back(std::move(record));
     // One not shown now is made hidden: showing it is the activation's work.
     if (!CreateDocumentEditor(*document, show)) {
         RemoveRecord(document);
         return nullptr;
     }
-    state.order.push_back(document->id);
+    Documents().order.push_back(document->id);
     SetLineEnding(document, LineEndingLF);
     UpdateLineNumberMargin(*document, true);
-    state.active = document;
+    Documents().active = document;
     PublishDocumentEvent(DocumentEvent::Added, document);
     if (show) ShowActiveDocument(true);
     if (DocumentCount() > 1) ShowDocumentStatus("");
@@ -199,17 +195,18 @@ void ShowDocumentStatus(const std::string& text) {
 }
 
 bool FireToolTrigger(int trigger, EditorDocument* document) {
-    const auto& hooks = state.hooks;
+    const auto& hooks = Documents().hooks;
     return !hooks.passToolTrigger || hooks.passToolTrigger(trigger, document);
 }
 
 void ShowActiveDocument(bool focus) {
-    EditorDocument* active = state.active;
+    EditorDocument* active = Documents().active;
     // A document loaded unshown gets what only a shown one needs before it shows.
     if (active && IsDocumentPreparationDeferred(*active)) PrepareDeferredDocument(*active);
-    if (state.shown != active) {
-        if (state.shown && tk::IsWidget(state.shown->editor)) tk::HideWidget(state.shown->editor, true);
-        state.shown = active;
+    if (Documents().shown != active) {
+        if (Documents().shown && tk::IsWidget(Documents().shown->editor))
+            tk::HideWidget(Documents().shown->editor, true);
+        Documents().shown = active;
     }
     for (DocumentId id : DocumentIds()) {
         EditorDocument* document = FindDocument(id);
@@ -232,7 +229,7 @@ void ShowActiveDocument(bool focus) {
 
 EditorDocument* ActivateDocument(EditorDocument* document) {
     if (!document) return nullptr;
-    state.active = document;
+    Documents().active = document;
     PublishDocumentEvent(DocumentEvent::Activated, document);
     ShowActiveDocument(true);
     tk::SetWidgetFocus(document->editor);
@@ -246,14 +243,14 @@ void ActivateTab(int index) {
 EditorDocument* SwitchTab(int step) {
     const int count = DocumentCount();
     if (count == 0) return nullptr;
-    const int selected = OrderIndex(state.active);
+    const int selected = OrderIndex(Documents().active);
     const int index = ((step + selected) % count + count) % count;
     return ActivateDocument(GetTabDocument(index));
 }
 
 EditorDocument* GetTabDocument(int index) {
-    if (index < 0 || index >= static_cast<int>(state.order.size())) return nullptr;
-    return FindDocument(state.order[static_cast<std::size_t>(index)]);
+    if (index < 0 || index >= static_cast<int>(Documents().order.size())) return nullptr;
+    return FindDocument(Documents().order[static_cast<std::size_t>(index)]);
 }
 
 int GetDocumentTab(const EditorDocument* document) {
@@ -264,9 +261,9 @@ int GetDocumentTab(const EditorDocument* document) {
 void MoveDocument(EditorDocument* document, int index) {
     const int from = GetDocumentTab(document);
     if (from < 0 || index < 0) return;
-    state.order.erase(state.order.begin() + from);
-    const auto at = std::min(static_cast<std::size_t>(index), state.order.size());
-    state.order.insert(state.order.begin() + static_cast<std::ptrdiff_t>(at), document->id);
+    Documents().order.erase(Documents().order.begin() + from);
+    const auto at = std::min(static_cast<std::size_t>(index), Documents().order.size());
+    Documents().order.insert(Documents().order.begin() + static_cast<std::ptrdiff_t>(at), document->id);
     PublishDocumentEvent(DocumentEvent::Moved, document);
 }
 
@@ -274,15 +271,15 @@ void ReorderDocuments(const std::vector<DocumentId>& order) {
     std::vector<DocumentId> now;
     for (DocumentId id : order)
         if (FindDocument(id) && std::find(now.begin(), now.end(), id) == now.end()) now.push_back(id);
-    for (DocumentId id : state.order)
+    for (DocumentId id : Documents().order)
         if (std::find(now.begin(), now.end(), id) == now.end()) now.push_back(id);
-    state.order = std::move(now);
+    Documents().order = std::move(now);
 }
 
 EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument* other) {
     if (path.empty()) return nullptr;
     const std::string askedKey = PathKeyOf(path);
-    for (auto& d : state.list) {
+    for (auto& d : Documents().list) {
         if (d.get() == other) continue;
         if (IsSamePath(d->path, askedKey) || IsSamePath(d->buildCopyPath, askedKey)) return d.get();
     }
@@ -293,7 +290,7 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
     // n-th file does not look at the n files open before it.
     const tk::FileStamp asked = tk::ReadFileStamp(path);
     if (!asked.exists || asked.folder) return nullptr;
-    for (auto& d : state.list) {
+    for (auto& d : Documents().list) {
         if (d.get() == other || d->path.empty()) continue;
         const tk::FileStamp& known = d->fileDate;
         if (!known.exists || known.device != asked.device || known.inode != asked.inode) continue;
@@ -305,7 +302,7 @@ EditorDocument* FindDocumentByPath(const std::string& path, const EditorDocument
 
 void RenameDocumentFile(const std::string& oldPath, const std::string& newPath) {
     if (oldPath.empty() || newPath.empty()) return;
-    for (auto& d : state.list) {
+    for (auto& d : Documents().list) {
         EditorDocument* document = d.get();
         std::optional<std::string> moved = core::PathAfterRename(document->path, oldPath, newPath);
         if (!moved) continue;
@@ -329,12 +326,12 @@ int FreeDocument(EditorDocument* document) {
     ForgetDeferredDocument(*document);
     ForgetDocumentLanguage(*document);
     PublishDocumentEvent(DocumentEvent::Closed, document);
-    if (state.active == document) {
+    if (Documents().active == document) {
         if (tk::IsWidget(document->editor)) tk::HideWidget(document->editor, true);
-        state.active = nullptr;
+        Documents().active = nullptr;
     }
-    if (state.shown == document) state.shown = nullptr;
-    if (state.mainBuild == document) state.mainBuild = nullptr;
+    if (Documents().shown == document) Documents().shown = nullptr;
+    if (Documents().mainBuild == document) Documents().mainBuild = nullptr;
     if (tk::IsWidget(document->editor)) {
         tk::SetWidgetTag(document->editor, 0);
         tk::SetEditorNotifyCallback(document->editor, nullptr);
@@ -342,8 +339,8 @@ int FreeDocument(EditorDocument* document) {
     }
     document->editor = 0;
     RemoveRecord(document);
-    if (state.list.empty()) {
-        state.sessionFolder.clear();
+    if (Documents().list.empty()) {
+        Documents().sessionFolder.clear();
         ShowDocumentStatus("");
     }
     return kDocumentDone;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "logic/fold_levels.h"
@@ -135,6 +136,9 @@ struct DocumentState {
     tk::WidgetParent editorHost{-1, -1, -1};
     DocumentHooks hooks;
     std::vector<DocumentObserver> observers;  // told in the order they were added
+    // The comparison key of each path a document was looked for by or holds, made once:
+    // finding a document by its path compares the path with every open document's.
+    std::unordered_map<std::string, std::string> pathKeys;
 };
 
 DocumentState& Documents();

@@ -7,6 +7,7 @@
 
 #include "core/settings.h"
 #include "editor/editor_setup.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "editor/html_export_command.h"
@@ -46,8 +47,6 @@ struct BackgroundParse {
 
 namespace {
 
-LanguageState state;
-
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
 // The same for the levels a reparse left, between keystrokes: each level that changes
@@ -63,17 +62,17 @@ constexpr std::size_t kStylingBufferKeptBytes = 64 * 1024;
 const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
     if (!EditorSetup().identifierStyling) return nullptr;
     DocumentLanguage& language = LanguageOf(document);
-    if (language.identifierGeneration != state.entriesGeneration) {
+    if (language.identifierGeneration != Language().entriesGeneration) {
         language.identifierBuild = IdentifierIndexBuild{};
-        language.identifiers = BuildIdentifierIndex(state.entries, document.id);
-        language.identifierGeneration = state.entriesGeneration;
+        language.identifiers = BuildIdentifierIndex(Language().entries, document.id);
+        language.identifierGeneration = Language().entriesGeneration;
     }
     return &language.identifiers;
 }
 
 LexContext ContextFor(EditorDocument& document) {
     LexContext context;
-    context.words = &state.tables.lexerWords;
+    context.words = &Language().tables.lexerWords;
     context.source = HasFlag(document, DocSource);
     context.identifiers = context.source ? CurrentIdentifiers(document) : nullptr;
     return context;
@@ -90,18 +89,19 @@ void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
     if (chunk.openRemarkLine < 0) return;
     const int remarkStart =
         GetEditorLineStart(document.editor, chunk.openRemarkLine) + chunk.openRemarkColumn;
-    if (!RecordOpenRemark(state.entries, document.id, remarkStart)) return;
+    if (!RecordOpenRemark(Language().entries, document.id, remarkStart)) return;
     // A splice being made ready read the entries as they were: the reparse starts again.
     if (OutlineReparse& reparse = LanguageOf(document).reparse; reparse.finished) reparse = OutlineReparse{};
     // A remark entry is nothing completion offers nor names anything: indexes that were
     // current only make room for it (completion keeps no places in the list).
-    const std::uint64_t before = state.entriesGeneration;
-    ++state.entriesGeneration;
-    if (state.completionGeneration == before) state.completionGeneration = state.entriesGeneration;
-    for (auto& [id, language] : state.documents) {
+    const std::uint64_t before = Language().entriesGeneration;
+    ++Language().entriesGeneration;
+    if (Language().completionGeneration == before)
+        Language().completionGeneration = Language().entriesGeneration;
+    for (auto& [id, language] : Language().documents) {
         if (language.identifierGeneration != before) continue;
         if (id == document.id) NoteIdentifierEntryInserted(language.identifiers, remarkStart);
-        language.identifierGeneration = state.entriesGeneration;
+        language.identifierGeneration = Language().entriesGeneration;
     }
 }
 
@@ -128,7 +128,7 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     const LexContext context = ContextFor(document);
     StyledExtent& extent = LanguageOf(document).styledExtent;
     const int known =
-        ValidStyledExtent(extent, length, context.identifiers != nullptr, state.entriesGeneration);
+        ValidStyledExtent(extent, length, context.identifiers != nullptr, Language().entriesGeneration);
     const int minEnd = StyleRunMinimumEnd(extent, known, from, to);
     // The lines below the remembered states were never styled, so nothing there waits
     // for a changed state: the run stops where they begin if it passed the edits by then
@@ -143,7 +143,7 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // Room for a state per line at once: grown a line at a time, a large text's states
     // would be copied into a block twice the size while the old one is still held.
     if (rememberedLines == 0) ReserveLexLineStates(document.lexStates, GetEditorLineCount(editor));
-    StyledChunk& chunk = state.styling;
+    StyledChunk& chunk = Language().styling;
     StyleLinesInto(chunk, text, line, lineStart, minEnd, &document.lexStates, context, lineStart,
                    pieceEnd(lineStart));
     ApplyChunk(editor, chunk);
@@ -154,7 +154,8 @@ void StyleFrom(EditorDocument& document, int from, int to) {
                        next, pieceEnd(next));
         ApplyChunk(editor, chunk);
     }
-    const int styledEnd = FinishStyleRun(extent, known, chunk, styledBefore, length, state.entriesGeneration);
+    const int styledEnd =
+        FinishStyleRun(extent, known, chunk, styledBefore, length, Language().entriesGeneration);
     if (chunk.End() < styledEnd) StartEditorStyling(editor, styledEnd);
     NoteOpenRemark(document, chunk);
     // A large text styled to its end: what follows restyles a few lines at a time.
@@ -226,12 +227,12 @@ FoldOptions CurrentFoldOptions() {
 
 // The document's entries changed: the completion index keeps up when it was current.
 void NoteEntriesChanged(EditorDocument& document) {
-    const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
-    ++state.entriesGeneration;
+    const bool indexCurrent = Language().completionGeneration == Language().entriesGeneration;
+    ++Language().entriesGeneration;
     if (indexCurrent) {
         LanguageOf(document).completionBuild = CompletionPartBuild{};
-        IndexDocumentCompletion(state.completion, state.entries, document.id);
-        state.completionGeneration = state.entriesGeneration;
+        IndexDocumentCompletion(Language().completion, Language().entries, document.id);
+        Language().completionGeneration = Language().entriesGeneration;
     }
 }
 
@@ -240,16 +241,16 @@ void NoteEntriesChanged(EditorDocument& document) {
 // large document's take far longer than its reparse). Other documents' identifier
 // indexes only hold this one's names, which stayed.
 void MoveEntryIndexes(EditorDocument& document, const OutlineEdit& edit) {
-    const std::uint64_t before = state.entriesGeneration;
-    ++state.entriesGeneration;
-    if (state.completionGeneration == before) {
-        MoveDocumentCompletion(state.completion, document.id, edit);
-        state.completionGeneration = state.entriesGeneration;
+    const std::uint64_t before = Language().entriesGeneration;
+    ++Language().entriesGeneration;
+    if (Language().completionGeneration == before) {
+        MoveDocumentCompletion(Language().completion, document.id, edit);
+        Language().completionGeneration = Language().entriesGeneration;
     }
-    for (auto& [id, language] : state.documents) {
+    for (auto& [id, language] : Language().documents) {
         if (language.identifierGeneration != before) continue;
         if (id == document.id) MoveIdentifierIndex(language.identifiers, edit);
-        language.identifierGeneration = state.entriesGeneration;
+        language.identifierGeneration = Language().entriesGeneration;
     }
 }
 
@@ -258,27 +259,29 @@ void MoveEntryIndexes(EditorDocument& document, const OutlineEdit& edit) {
 // is being built again, serves with its positions moved until the build in idle steps
 // is done (it starts again from the new entries in its next step).
 void SpliceEntryIndexes(EditorDocument& document, const OutlineSplice& splice, const OutlineEdit& edit) {
-    const std::uint64_t before = state.entriesGeneration;
-    ++state.entriesGeneration;
+    const std::uint64_t before = Language().entriesGeneration;
+    ++Language().entriesGeneration;
     DocumentLanguage& own = LanguageOf(document);
-    if (state.completionGeneration == before) {
+    if (Language().completionGeneration == before) {
         if (own.completionBuild.active) {
-            MoveDocumentCompletion(state.completion, document.id, edit);
-        } else if (!SpliceDocumentCompletion(state.completion, state.entries, document.id, splice, edit)) {
+            MoveDocumentCompletion(Language().completion, document.id, edit);
+        } else if (!SpliceDocumentCompletion(Language().completion, Language().entries, document.id, splice,
+                                             edit)) {
             StartCompletionPartBuild(own.completionBuild, document.id);
-            own.completionBuildGeneration = state.entriesGeneration;
+            own.completionBuildGeneration = Language().entriesGeneration;
         }
-        state.completionGeneration = state.entriesGeneration;
+        Language().completionGeneration = Language().entriesGeneration;
     }
-    for (auto& [id, language] : state.documents) {
+    for (auto& [id, language] : Language().documents) {
         if (language.identifierGeneration != before) continue;
         if (language.identifierBuild.active) {
             if (id == document.id) MoveIdentifierIndex(language.identifiers, edit);
-        } else if (!SpliceIdentifierIndex(language.identifiers, state.entries, document.id, splice, edit)) {
+        } else if (!SpliceIdentifierIndex(language.identifiers, Language().entries, document.id, splice,
+                                          edit)) {
             StartIdentifierIndexBuild(language.identifierBuild, id);
-            language.identifierBuildGeneration = state.entriesGeneration;
+            language.identifierBuildGeneration = Language().entriesGeneration;
         }
-        language.identifierGeneration = state.entriesGeneration;
+        language.identifierGeneration = Language().entriesGeneration;
     }
 }
 
@@ -344,28 +347,30 @@ constexpr std::size_t kIndexStepEntries = 8 * 1024;
 // The builds of one document's indexes go on until `deadline`, from the start again
 // when the entries changed since they began. True while one remains.
 bool StepDocumentIndexBuilds(DocumentId id, DocumentLanguage& language, Clock::time_point deadline) {
-    if (language.completionBuild.active && language.completionBuildGeneration != state.entriesGeneration) {
+    if (language.completionBuild.active &&
+        language.completionBuildGeneration != Language().entriesGeneration) {
         StartCompletionPartBuild(language.completionBuild, id);
-        language.completionBuildGeneration = state.entriesGeneration;
+        language.completionBuildGeneration = Language().entriesGeneration;
     }
     // Once the entries are in, each stage passes over or sorts a whole list: one a step,
     // taken first.
     for (bool stepped = false; language.completionBuild.active && Clock::now() < deadline; stepped = true) {
-        const bool wholeList = language.completionBuild.next >= state.entries.size();
+        const bool wholeList = language.completionBuild.next >= Language().entries.size();
         if (wholeList && stepped) break;
-        StepCompletionPartBuild(language.completionBuild, state.completion, state.entries, kIndexStepEntries);
+        StepCompletionPartBuild(language.completionBuild, Language().completion, Language().entries,
+                                kIndexStepEntries);
         if (wholeList) break;
     }
     IdentifierIndexBuild& build = language.identifierBuild;
-    if (build.active && language.identifierBuildGeneration != state.entriesGeneration) {
+    if (build.active && language.identifierBuildGeneration != Language().entriesGeneration) {
         StartIdentifierIndexBuild(build, id);
-        language.identifierBuildGeneration = state.entriesGeneration;
+        language.identifierBuildGeneration = Language().entriesGeneration;
     }
     while (build.active && Clock::now() < deadline) {
-        if (!StepIdentifierIndexBuild(build, state.entries, kIndexStepEntries)) continue;
+        if (!StepIdentifierIndexBuild(build, Language().entries, kIndexStepEntries)) continue;
         language.identifiers = std::move(build.index);
         build = IdentifierIndexBuild{};
-        language.identifierGeneration = state.entriesGeneration;
+        language.identifierGeneration = Language().entriesGeneration;
         // Words on screen were classed by the old index.
         EditorDocument* document = FindDocument(id);
         if (document && tk::IsEditorWidget(document->editor) && EditorSetup().identifierStyling)
@@ -379,7 +384,7 @@ bool HasEntryOnEditedLines(const EditorDocument& document, const OutlineEdit& ed
     const int editor = document.editor;
     const int from = GetEditorLineStart(editor, GetEditorLineOfPosition(editor, edit.start));
     const int to = GetEditorLineEnd(editor, GetEditorLineOfPosition(editor, edit.end));
-    const auto& list = state.entries;
+    const auto& list = Language().entries;
     auto first = std::find_if(list.begin(), list.end(),
                               [&](const OutlineEntry& entry) { return entry.document == document.id; });
     const auto at = std::partition_point(first, list.end(), [&](const OutlineEntry& entry) {
@@ -391,7 +396,7 @@ bool HasEntryOnEditedLines(const EditorDocument& document, const OutlineEdit& ed
 // Whether the document, whose entries begin at `first` in the list, holds more than a
 // splice part's worth: the indexes that follow its splice take a few milliseconds.
 bool HasManyEntries(DocumentId id, std::size_t first) {
-    const auto& list = state.entries;
+    const auto& list = Language().entries;
     const auto begin = list.begin() + static_cast<std::ptrdiff_t>(std::min(first, list.size()));
     const auto end = std::partition_point(begin, list.end(),
                                           [id](const OutlineEntry& entry) { return entry.document == id; });
@@ -434,7 +439,7 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
     // the next step: with the indexes following it, that is a step of its own.
     const bool wasReady = IsOutlineSpliceReady(reparse);
     int parts = 0;
-    while (!StepOutlineSplice(reparse, document.id, state.entries, language.outlineCheckpoints,
+    while (!StepOutlineSplice(reparse, document.id, Language().entries, language.outlineCheckpoints,
                               kSpliceStepEntries)) {
         ++parts;
         if (Clock::now() >= deadline) return Reparse::Paused;
@@ -442,7 +447,7 @@ Reparse ContinueReparse(EditorDocument& document, Clock::time_point deadline, bo
     if (!wasReady && (parts > 0 || splicedBefore) && deadline != Clock::time_point::max())
         return Reparse::Paused;
     const OutlineEdit edit = reparse.edit;
-    const OutlineSplice splice = FinishOutlineReparse(reparse, document.id, state.entries,
+    const OutlineSplice splice = FinishOutlineReparse(reparse, document.id, Language().entries,
                                                       document.foldLevels, language.outlineCheckpoints);
     language.outlineEdit = OutlineEdit{};
     if (splice.onlyMoved)
@@ -486,35 +491,35 @@ void PublishReparse(EditorDocument& document) {
 }  // namespace
 
 LanguageState& Language() {
-    return state;
+    return EditorSubsystem().language;
 }
 
 void ResetLanguage(bool keepHooks) {
-    LanguageHooks hooks = std::move(state.hooks);
-    state = LanguageState{};
-    if (keepHooks) state.hooks = std::move(hooks);
+    LanguageHooks hooks = std::move(Language().hooks);
+    Language() = LanguageState{};
+    if (keepHooks) Language().hooks = std::move(hooks);
 }
 
 void BuildKeywordMaps() {
     const auto& s = core::CurrentSettings();
-    editor::BuildKeywordMaps(state.tables, s.CustomKeywords, s.CustomTypes);
+    editor::BuildKeywordMaps(Language().tables, s.CustomKeywords, s.CustomTypes);
 }
 
 DocumentLanguage& LanguageOf(const EditorDocument& document) {
-    return state.documents[document.id];
+    return Language().documents[document.id];
 }
 
 const OutlineEntryList& OutlineEntries() {
-    return state.entries;
+    return Language().entries;
 }
 
 const CompletionIndex& CurrentCompletionIndex() {
-    if (state.completionGeneration != state.entriesGeneration) {
-        for (auto& [id, language] : state.documents) language.completionBuild = CompletionPartBuild{};
-        state.completion = BuildCompletionIndex(state.entries);
-        state.completionGeneration = state.entriesGeneration;
+    if (Language().completionGeneration != Language().entriesGeneration) {
+        for (auto& [id, language] : Language().documents) language.completionBuild = CompletionPartBuild{};
+        Language().completion = BuildCompletionIndex(Language().entries);
+        Language().completionGeneration = Language().entriesGeneration;
     }
-    return state.completion;
+    return Language().completion;
 }
 
 void StyleDocumentRange(EditorDocument& document, int start, int end) {
@@ -548,17 +553,17 @@ void EnsureStyledTo(EditorDocument& document, int position) {
 }
 
 void ForgetOutlineEntries(EditorDocument& document) {
-    editor::ForgetOutlineEntries(state.entries, document.id);
-    const bool indexCurrent = state.completionGeneration == state.entriesGeneration;
-    ++state.entriesGeneration;
+    editor::ForgetOutlineEntries(Language().entries, document.id);
+    const bool indexCurrent = Language().completionGeneration == Language().entriesGeneration;
+    ++Language().entriesGeneration;
     if (indexCurrent) {
         LanguageOf(document).completionBuild = CompletionPartBuild{};
-        ForgetDocumentCompletion(state.completion, document.id);
-        state.completionGeneration = state.entriesGeneration;
+        ForgetDocumentCompletion(Language().completion, document.id);
+        Language().completionGeneration = Language().entriesGeneration;
     }
     document.flags &= ~static_cast<std::uint32_t>(DocHasMain);
     // A later parse cannot start from the entries' checkpoints: they are gone.
-    if (const auto found = state.documents.find(document.id); found != state.documents.end()) {
+    if (const auto found = Language().documents.find(document.id); found != Language().documents.end()) {
         found->second.outlineCheckpoints = OutlineCheckpoints{};
         found->second.reparse = OutlineReparse{};
     }
@@ -566,9 +571,9 @@ void ForgetOutlineEntries(EditorDocument& document) {
 
 void ForgetDocumentLanguage(EditorDocument& document) {
     ForgetOutlineEntries(document);
-    state.documents.erase(document.id);
-    if (state.notifying == &document) state.notifying = nullptr;
-    if (state.highlight.editor == document.editor) state.highlight = HighlightCache{};
+    Language().documents.erase(document.id);
+    if (Language().notifying == &document) Language().notifying = nullptr;
+    if (Language().highlight.editor == document.editor) Language().highlight = HighlightCache{};
 }
 
 void ParseSourceOutline(EditorDocument* document) {
@@ -629,11 +634,11 @@ void TakeBackgroundParse(EditorDocument& document) {
         return;
     }
     std::vector<int> openRemarks;
-    for (const OutlineEntry& entry : state.entries)
+    for (const OutlineEntry& entry : Language().entries)
         if (entry.document == document.id && entry.kind == kOutlineRemarkStart)
             openRemarks.push_back(entry.start);
-    ReplaceOutlineEntries(state.entries, document.id, std::move(parse->entries));
-    for (int start : openRemarks) RecordOpenRemark(state.entries, document.id, start);
+    ReplaceOutlineEntries(Language().entries, document.id, std::move(parse->entries));
+    for (int start : openRemarks) RecordOpenRemark(Language().entries, document.id, start);
     language.outlineCheckpoints = std::move(parse->checkpoints);
     document.foldLevels = std::move(parse->foldLevels);
     NoteEntriesChanged(document);
@@ -645,7 +650,7 @@ void TakeBackgroundParse(EditorDocument& document) {
 // Takes the results of the parses that finished on their workers.
 void TakeFinishedBackgroundParses() {
     std::vector<DocumentId> finished;
-    for (const auto& [id, language] : state.documents)
+    for (const auto& [id, language] : Language().documents)
         if (language.background && language.background->done.load(std::memory_order_acquire))
             finished.push_back(id);
     for (DocumentId id : finished) {
@@ -653,7 +658,7 @@ void TakeFinishedBackgroundParses() {
         if (document && tk::IsEditorWidget(document->editor))
             TakeBackgroundParse(*document);
         else
-            state.documents[id].background.reset();
+            Language().documents[id].background.reset();
     }
 }
 
@@ -679,7 +684,7 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (source) {
         const bool hasMain =
             ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, CurrentFoldOptions(),
-                                   state.entries, document->foldLevels, &language.outlineCheckpoints);
+                                   Language().entries, document->foldLevels, &language.outlineCheckpoints);
         NoteEntriesChanged(*document);
         if (hasMain) document->flags |= DocHasMain;
         ApplyOrQueueFoldLevels(*document, allFoldLevels);
@@ -701,7 +706,7 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
     TakeFinishedBackgroundParses();
     // A reparse put in place last step has this one for its Parsed event.
     std::vector<DocumentId> publishing;
-    for (const auto& [id, language] : state.documents)
+    for (const auto& [id, language] : Language().documents)
         if (language.parsedToPublish) publishing.push_back(id);
     for (DocumentId id : publishing) {
         EditorDocument* document = FindDocument(id);
@@ -711,22 +716,22 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
     // Reparses under way go on first, for a step at most: their levels come after.
     const auto reparseDeadline = Clock::now() + std::min(time, std::chrono::milliseconds(kReparseStepTime));
     std::vector<DocumentId> reparsing;
-    for (const auto& [id, language] : state.documents)
+    for (const auto& [id, language] : Language().documents)
         if (language.reparse.active) reparsing.push_back(id);
     for (DocumentId id : reparsing) {
         EditorDocument* document = FindDocument(id);
         if (!document || !tk::IsEditorWidget(document->editor)) continue;
         if (ContinueReparse(*document, reparseDeadline, false) == Reparse::Paused) remains = true;
     }
-    for (auto& [id, language] : state.documents)
+    for (auto& [id, language] : Language().documents)
         if (StepDocumentIndexBuilds(id, language, reparseDeadline)) remains = true;
     // By id: a document may go while the components take their levels.
     std::vector<DocumentId> ids;
-    for (const auto& [id, language] : state.documents)
+    for (const auto& [id, language] : Language().documents)
         if (language.pendingFolds.next < language.pendingFolds.end) ids.push_back(id);
     for (DocumentId id : ids) {
-        const auto found = state.documents.find(id);
-        if (found == state.documents.end()) continue;
+        const auto found = Language().documents.find(id);
+        if (found == Language().documents.end()) continue;
         PendingFoldLines& pending = found->second.pendingFolds;
         EditorDocument* document = FindDocument(id);
         if (!document || !tk::IsEditorWidget(document->editor)) {
@@ -768,8 +773,8 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
 
 void CompletePendingFoldLevels(EditorDocument& document) {
     if (IsParsingInBackground(document)) TakeBackgroundParse(document);
-    const auto found = state.documents.find(document.id);
-    if (found == state.documents.end()) return;
+    const auto found = Language().documents.find(document.id);
+    if (found == Language().documents.end()) return;
     PendingFoldLines& pending = found->second.pendingFolds;
     if (pending.next >= pending.end) return;
     if (HasPendingParse(document.pendingParse)) {
@@ -786,32 +791,33 @@ void CompleteEditorFoldLevels(int editor) {
 }
 
 void DropPendingFoldLevels(EditorDocument& document) {
-    const auto found = state.documents.find(document.id);
-    if (found != state.documents.end()) found->second.pendingFolds = PendingFoldLines{};
+    const auto found = Language().documents.find(document.id);
+    if (found != Language().documents.end()) found->second.pendingFolds = PendingFoldLines{};
     ReleaseAppliedFoldLevels(document);
 }
 
 void StopBackgroundParse(EditorDocument& document) {
-    const auto found = state.documents.find(document.id);
-    if (found == state.documents.end() || !found->second.background) return;
+    const auto found = Language().documents.find(document.id);
+    if (found == Language().documents.end() || !found->second.background) return;
     BackgroundParse& parse = *found->second.background;
     parse.Stop();
     parse.stopped = true;
 }
 
 bool IsParsingInBackground(const EditorDocument& document) {
-    const auto found = state.documents.find(document.id);
-    return found != state.documents.end() && found->second.background != nullptr;
+    const auto found = Language().documents.find(document.id);
+    return found != Language().documents.end() && found->second.background != nullptr;
 }
 
 bool IsAnyDocumentParsingInBackground() {
-    return std::any_of(state.documents.begin(), state.documents.end(),
+    return std::any_of(Language().documents.begin(), Language().documents.end(),
                        [](const auto& item) { return item.second.background != nullptr; });
 }
 
 bool HasPendingFoldLevels(const EditorDocument& document) {
-    const auto found = state.documents.find(document.id);
-    return found != state.documents.end() && found->second.pendingFolds.next < found->second.pendingFolds.end;
+    const auto found = Language().documents.find(document.id);
+    return found != Language().documents.end() &&
+           found->second.pendingFolds.next < found->second.pendingFolds.end;
 }
 
 void ReparsePendingDocuments() {

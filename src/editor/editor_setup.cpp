@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "editor/editor_language.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/notifications.h"
 #include "logic/colors.h"
@@ -18,8 +19,6 @@
 
 namespace editor {
 namespace {
-
-EditorSetupState state;
 
 constexpr int kScrollWidth = 50;
 // A column's width is measured on a run of this character; in the fixed-width fonts
@@ -98,11 +97,11 @@ void ApplyFoldMargin(int editor, bool folding) {
 }  // namespace
 
 EditorSetupState& EditorSetup() {
-    return state;
+    return EditorSubsystem().setup;
 }
 
 void ResetEditorSetup() {
-    state = EditorSetupState{};
+    EditorSetup() = EditorSetupState{};
 }
 
 int CountMarginDigits(int lineCount) {
@@ -136,9 +135,9 @@ int CreateDocumentEditor(EditorDocument& document, bool shown) {
     SetEditorTabWidth(editor, s.TabWidth);
     SetEditorUseTabs(editor, s.UseRealTabs);
     SetEditorChangeReports(editor, true);
-    ++state.zoomSyncDepth;
+    ++EditorSetup().zoomSyncDepth;
     SetEditorZoom(editor, s.MatchZoom ? s.MatchZoomLevel : 0);
-    --state.zoomSyncDepth;
+    --EditorSetup().zoomSyncDepth;
     // The tag comes first so the look can tell a document's editor by it.
     tk::SetWidgetTag(editor, document.id);
     document.editor = editor;
@@ -250,9 +249,9 @@ void ApplyMatchZoom(EditorDocument* document) {
 }
 
 void UpdateIdentifierStyling() {
-    const bool old = state.identifierStyling;
-    state.identifierStyling = ComputeIdentifierStyling(core::CurrentThemeTable());
-    if (old == state.identifierStyling) return;
+    const bool old = EditorSetup().identifierStyling;
+    EditorSetup().identifierStyling = ComputeIdentifierStyling(core::CurrentThemeTable());
+    if (old == EditorSetup().identifierStyling) return;
     for (DocumentId id : DocumentIds())
         if (EditorDocument* document = FindDocument(id)) RestyleWholeDocument(*document);
 }

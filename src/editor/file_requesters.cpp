@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
+#include "editor/editor_state.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
@@ -12,8 +13,6 @@
 
 namespace editor {
 namespace {
-
-DialogState state;
 
 constexpr const char* kDefaultFilter = "All Files (*.*)|*.*";
 
@@ -49,8 +48,8 @@ PreparedRequest PrepareRequest(const std::string& startPath, const std::string& 
     PreparedRequest prepared;
     std::string path = startPath;
     if (path.empty()) {
-        if (state.folder.empty()) state.folder = core::EnsureTrailingBackslash(tk::CurrentFolder());
-        path = state.folder;
+        if (Dialogs().folder.empty()) Dialogs().folder = core::EnsureTrailingBackslash(tk::CurrentFolder());
+        path = Dialogs().folder;
     }
     if (rules.acceptsForwardSlash)
         for (char& c : path)
@@ -64,17 +63,17 @@ PreparedRequest PrepareRequest(const std::string& startPath, const std::string& 
     prepared.patternIndex = patternIndex < 0 ? 0 : patternIndex;
     if (patternIndex < 0 && !name.empty())
         prepared.patternIndex = GetFilterIndexForFile(prepared.filter, name, 0);
-    state.extensionAppended = false;
+    Dialogs().extensionAppended = false;
     return prepared;
 }
 
 }  // namespace
 
 DialogState& Dialogs() {
-    return state;
+    return EditorSubsystem().dialogs;
 }
 void ResetDialogState() {
-    state = DialogState{};
+    Dialogs() = DialogState{};
 }
 
 std::vector<tk::FilePattern> SplitDialogFilter(std::string_view filter) {
@@ -214,12 +213,12 @@ std::string RequestOpenFile(const std::string& title, const std::string& startPa
                             int patternIndex, bool multiple) {
     PreparedRequest request = PrepareRequest(startPath, filter, patternIndex);
     int chosen = request.patternIndex;
-    state.chosenPaths = tk::RequestOpenFiles(title, request.startPath, request.patterns, request.patternIndex,
-                                             multiple, &chosen);
-    if (state.chosenPaths.empty()) return {};
-    state.folder = core::PathFolder(state.chosenPaths.front());
-    state.patternIndex = chosen;
-    return state.chosenPaths.front();
+    Dialogs().chosenPaths = tk::RequestOpenFiles(title, request.startPath, request.patterns,
+                                                 request.patternIndex, multiple, &chosen);
+    if (Dialogs().chosenPaths.empty()) return {};
+    Dialogs().folder = core::PathFolder(Dialogs().chosenPaths.front());
+    Dialogs().patternIndex = chosen;
+    return Dialogs().chosenPaths.front();
 }
 
 std::string RequestSaveFile(const std::string& title, const std::string& startPath, const std::string& filter,
@@ -229,13 +228,13 @@ std::string RequestSaveFile(const std::string& title, const std::string& startPa
     std::string path =
         tk::RequestSaveFile(title, request.startPath, request.patterns, request.patternIndex, &chosen);
     if (path.empty()) return {};
-    state.folder = core::PathFolder(path);
-    state.patternIndex = chosen;
-    return AddPatternExtension(path, request.filter, chosen, &state.extensionAppended);
+    Dialogs().folder = core::PathFolder(path);
+    Dialogs().patternIndex = chosen;
+    return AddPatternExtension(path, request.filter, chosen, &Dialogs().extensionAppended);
 }
 
 int GetDialogFilterIndex() {
-    return state.patternIndex;
+    return Dialogs().patternIndex;
 }
 
 }  // namespace editor

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "logic/find_replace_logic.h"
 #include "logic/translations.h"
@@ -14,9 +15,6 @@ namespace editor {
 namespace {
 
 constexpr const char* kParagraphBreak = "\n\n";
-
-FindReplaceState state;
-SlicedWorkRunner slicedWorkRunner;
 
 // A slice of Replace All keeps the window from answering no longer than this.
 constexpr std::int64_t kReplaceSliceMs = 40;
@@ -94,11 +92,11 @@ bool IsSliceOver(std::int64_t started) {
 // up; the text does not change until it is done.
 void PlanSlice(ReplaceAllRun& run, std::int64_t started) {
     const std::size_t partBytes =
-        state.planBytesPerSlice > 0 ? static_cast<std::size_t>(state.planBytesPerSlice) : kPlanPartBytes;
+        FindReplace().planBytesPerSlice > 0 ? static_cast<std::size_t>(FindReplace().planBytesPerSlice) : kPlanPartBytes;
     const std::string_view text = PeekEditorText(run.editor);
     do {
         ContinueReplaceAllSearch(text, run.pattern, run.search, partBytes, run.matches);
-    } while (!run.search.done && state.planBytesPerSlice <= 0 && !IsSliceOver(started));
+    } while (!run.search.done && FindReplace().planBytesPerSlice <= 0 && !IsSliceOver(started));
 }
 
 // One slice: the plan's search goes on while it is not done, then lines are replaced
@@ -126,7 +124,7 @@ bool ReplaceSlice(ReplaceAllRun& run) {
         run.replaced += line.matches;
         run.lastEnd = line.range.start + static_cast<int>(line.range.text.size());
         ++lines;
-        if (state.linesPerSlice > 0 && lines >= state.linesPerSlice) break;
+        if (FindReplace().linesPerSlice > 0 && lines >= FindReplace().linesPerSlice) break;
         if (lines % kLinesBetweenClockReads == 0 && IsSliceOver(started)) break;
     }
     return run.next >= run.matches.size();
@@ -140,20 +138,20 @@ std::string ReplaceAllProgress(const ReplaceAllRun& run) {
 }  // namespace
 
 void SetSlicedWorkRunner(SlicedWorkRunner runner) {
-    slicedWorkRunner = std::move(runner);
+    EditorSubsystem().slicedWorkRunner = std::move(runner);
 }
 
 FindReplaceState& FindReplace() {
-    return state;
+    return EditorSubsystem().findReplace;
 }
 void ResetFindReplace() {
-    state = FindReplaceState{};
+    FindReplace() = FindReplaceState{};
 }
 
 std::string TakeSelectionForFind() {
     EditorDocument* document = ActiveDocument();
     const std::string selected = document ? GetEditorSelectionText(document->editor) : std::string();
-    state.selectionPresent = !selected.empty();
+    FindReplace().selectionPresent = !selected.empty();
     return FirstLineForFind(selected);
 }
 
@@ -170,13 +168,13 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
         .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end))};
     const auto step = [&run] { return ReplaceSlice(run); };
     bool stopped = false;
-    if (!step() && slicedWorkRunner) {
+    if (!step() && EditorSubsystem().slicedWorkRunner) {
         // The text is styled again once, after the last slice, not after each one.
         HoldEditorIdleStyling(editor);
-        stopped = !slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+        stopped = !EditorSubsystem().slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
         StyleEditorRestWhenIdle(editor);
     }
-    while (!slicedWorkRunner && !step()) {
+    while (!EditorSubsystem().slicedWorkRunner && !step()) {
     }
     if (run.changing) EndEditorUndoStep(editor);
     if (run.replaced == 0) return stopped ? kReplaceAllStopped : 0;
@@ -189,7 +187,7 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     if (!document || !tk::IsEditorWidget(document->editor) || request.findText.empty())
         return FindResult::Nothing;
     const int editor = document->editor;
-    PushHistoryEntry(state.findHistory, request.findText);
+    PushHistoryEntry(FindReplace().findHistory, request.findText);
     std::string findText = request.findText;
     if (request.escapes) {
         auto decoded = DecodeOrWarn(findText);
@@ -199,7 +197,7 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     // The replacement matters only to a replace: a broken one never stops a search.
     std::string replacement = request.replaceText;
     if (replace) {
-        PushHistoryEntry(state.replaceHistory, request.replaceText);
+        PushHistoryEntry(FindReplace().replaceHistory, request.replaceText);
         if (request.escapes) {
             auto decoded = DecodeOrWarn(replacement);
             if (!decoded) return FindResult::ReplaceTextError;
@@ -214,11 +212,11 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     const FindOptions options{request.matchCase, request.wholeWord};
     int start = 0, end = 0;
     GetEditorSelection(editor, &start, &end);
-    state.selectionPresent = end > start;
+    FindReplace().selectionPresent = end > start;
 
     if (replace && all) {
         const int count = ReplaceAllMatches(*document, findText, replacement, options,
-                                            state.selectionPresent && request.inSelection);
+                                            FindReplace().selectionPresent && request.inSelection);
         if (count == kReplaceAllStopped) return FindResult::Stopped;
         ShowFindMessage(ChooseReplaceAllMessage(count, options));
         return count > 0 ? FindResult::Done : FindResult::NotFound;

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "editor/document_files.h"
 #include "editor/editor_language.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/html_export.h"
@@ -40,43 +41,13 @@ constexpr int kPercent = 100;
 // writing it as the rest.
 constexpr int kCopyPercent = 20;
 
-// Remembered between exports of one run.
-struct ExportMemory {
-    std::string document;  // the path of the document exported last
-    std::string folder;    // the folder exported to last
-};
-ExportMemory memory;
+ExportMemory& Memory() {
+    return EditorSubsystem().exportMemory;
+}
 
-// The export under way. The text and its styles as they were when it was asked for are
-// copied a part per pass of the event loop (the rest at once when the document is about
-// to change first), so the document stays editable; then a worker converts the copy a
-// piece at a time into the checked writer, so the page is never held whole.
-struct ExportJob {
-    enum class Phase { Idle, Copying, Writing };
-    Phase phase = Phase::Idle;
-    DocumentId document = kNoDocument;
-    int editor = -1;
-    std::string path;
-    std::string name;
-    std::string status;  // "Generating HTML..."
-    HtmlExportSettings settings;
-    core::ThemeTable theme{};
-    std::string text;
-    std::vector<std::uint8_t> styles;
-    std::size_t length = 0;
-    int shownPercent = -1;
-    int copyLimitBytes = 0;  // test seam: the most a pass copies (0: as its time allows)
-    std::thread worker;
-    std::atomic<std::size_t> converted{0};
-    std::atomic<bool> written{false};
-    std::atomic<bool> cancelled{false};
-    bool writeSucceeded = false;
-    ~ExportJob() {
-        cancelled = true;
-        if (worker.joinable()) worker.join();
-    }
-};
-ExportJob job;
+ExportJob& Job() {
+    return EditorSubsystem().exportJob;
+}
 
 HtmlExportSettings CurrentExportSettings() {
     const auto& s = core::CurrentSettings();
@@ -84,48 +55,48 @@ HtmlExportSettings CurrentExportSettings() {
 }
 
 void ReportFailure() {
-    ShowDocumentStatus(job.status + " " + core::Translate("Misc.Error"));
+    ShowDocumentStatus(Job().status + " " + core::Translate("Misc.Error"));
     tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
 }
 
 void LetGoOfCopy() {
-    std::string().swap(job.text);
-    std::vector<std::uint8_t>().swap(job.styles);
+    std::string().swap(Job().text);
+    std::vector<std::uint8_t>().swap(Job().styles);
 }
 
 // The component stops warning of changes unless a parse on a worker reads its text.
 void StopChangeWarnings(EditorDocument* document) {
-    if (document && !IsParsingInBackground(*document) && tk::IsEditorWidget(job.editor))
-        SetEditorChangeWarnings(job.editor, false);
+    if (document && !IsParsingInBackground(*document) && tk::IsEditorWidget(Job().editor))
+        SetEditorChangeWarnings(Job().editor, false);
 }
 
 void ShowProgress() {
     // The worker owns the copy while it writes.
-    const std::size_t copied = job.phase == ExportJob::Phase::Copying ? job.text.size() : job.length;
-    const std::size_t converted = job.converted.load(std::memory_order_relaxed);
+    const std::size_t copied = Job().phase == ExportJob::Phase::Copying ? Job().text.size() : Job().length;
+    const std::size_t converted = Job().converted.load(std::memory_order_relaxed);
     const int percent =
-        job.length == 0
+        Job().length == 0
             ? kPercent
-            : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) / job.length);
-    if (percent == job.shownPercent) return;
-    job.shownPercent = percent;
-    ShowDocumentStatus(job.status + " " + std::to_string(percent) + "%");
+            : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) / Job().length);
+    if (percent == Job().shownPercent) return;
+    Job().shownPercent = percent;
+    ShowDocumentStatus(Job().status + " " + std::to_string(percent) + "%");
 }
 
 // The next piece of the page, made from the copy (on the worker).
 class PageSource {
   public:
     tk::PieceStatus operator()(std::string_view& piece) {
-        if (job.cancelled.load(std::memory_order_relaxed)) return tk::PieceStatus::Failed;
+        if (Job().cancelled.load(std::memory_order_relaxed)) return tk::PieceStatus::Failed;
         piece_.clear();
         if (!begun_) {
-            writer_ = BeginHtmlExport(piece_, job.text, job.theme, job.settings, job.name);
+            writer_ = BeginHtmlExport(piece_, Job().text, Job().theme, Job().settings, Job().name);
             begun_ = true;
-        } else if (writer_.position < job.length) {
+        } else if (writer_.position < Job().length) {
             piece_.reserve(kPieceTextBytes * kPieceGrowth);
-            ContinueHtmlExport(writer_, piece_, job.text, job.styles, 0,
-                               std::min(writer_.position + kPieceTextBytes, job.length));
-            job.converted.store(writer_.position, std::memory_order_relaxed);
+            ContinueHtmlExport(writer_, piece_, Job().text, Job().styles, 0,
+                               std::min(writer_.position + kPieceTextBytes, Job().length));
+            Job().converted.store(writer_.position, std::memory_order_relaxed);
         } else if (!finished_) {
             FinishHtmlExport(writer_, piece_);
             finished_ = true;
@@ -147,25 +118,25 @@ class PageSource {
 // (syncing tens of megabytes to the disk would hold the window too).
 void StartWriting(EditorDocument* document) {
     StopChangeWarnings(document);
-    job.phase = ExportJob::Phase::Writing;
-    job.written = false;
-    job.converted = 0;
-    job.worker = std::thread([] {
-        job.writeSucceeded = tk::WriteFileAtomically(job.path, tk::PieceSource(PageSource{}));
+    Job().phase = ExportJob::Phase::Writing;
+    Job().written = false;
+    Job().converted = 0;
+    Job().worker = std::thread([] {
+        Job().writeSucceeded = tk::WriteFileAtomically(Job().path, tk::PieceSource(PageSource{}));
         // Let go of the copy here too: tens of megabytes take a while to give back.
         LetGoOfCopy();
-        job.written = true;
+        Job().written = true;
         tk::WakeEventWait();
     });
 }
 
 void FinishWriting() {
-    job.worker.join();
-    job.phase = ExportJob::Phase::Idle;
-    if (!job.writeSucceeded) return ReportFailure();
-    ShowDocumentStatus(job.status + " " + core::Translate("Misc.Done"));
+    Job().worker.join();
+    Job().phase = ExportJob::Phase::Idle;
+    if (!Job().writeSucceeded) return ReportFailure();
+    ShowDocumentStatus(Job().status + " " + core::Translate("Misc.Done"));
     // The page is handed over as the local file it is, never as an address.
-    tk::OpenWithSystem(job.path);
+    tk::OpenWithSystem(Job().path);
 }
 
 // Copies the next parts of the text and their styles, every style current before it is
@@ -173,36 +144,36 @@ void FinishWriting() {
 // text is no longer the one the copy began with.
 bool CopyParts(EditorDocument& document, bool timed) {
     const std::int64_t started = tk::ElapsedMs();
-    const int limit = timed && job.copyLimitBytes > 0 ? job.copyLimitBytes : kCopyPartBytes;
+    const int limit = timed && Job().copyLimitBytes > 0 ? Job().copyLimitBytes : kCopyPartBytes;
     do {
-        const int start = static_cast<int>(job.text.size());
-        const int end = std::min(start + limit, static_cast<int>(job.length));
+        const int start = static_cast<int>(Job().text.size());
+        const int end = std::min(start + limit, static_cast<int>(Job().length));
         EnsureStyledTo(document, end);
-        const std::string_view part = PeekEditorSpan(job.editor, start, end);
-        if (GetEditorLength(job.editor) != static_cast<int>(job.length) ||
+        const std::string_view part = PeekEditorSpan(Job().editor, start, end);
+        if (GetEditorLength(Job().editor) != static_cast<int>(Job().length) ||
             part.size() != static_cast<std::size_t>(end - start))
             return false;
-        job.text.append(part);
-        const std::vector<std::uint8_t> styles = GetEditorStyleRange(job.editor, start, end);
-        job.styles.insert(job.styles.end(), styles.begin(), styles.end());
-    } while (job.text.size() < job.length &&
-             (!timed || (job.copyLimitBytes <= 0 && tk::ElapsedMs() - started < kCopySliceMs)));
+        Job().text.append(part);
+        const std::vector<std::uint8_t> styles = GetEditorStyleRange(Job().editor, start, end);
+        Job().styles.insert(Job().styles.end(), styles.begin(), styles.end());
+    } while (Job().text.size() < Job().length &&
+             (!timed || (Job().copyLimitBytes <= 0 && tk::ElapsedMs() - started < kCopySliceMs)));
     return true;
 }
 
 void EndCopyWithError(EditorDocument* document) {
     StopChangeWarnings(document);
-    job.phase = ExportJob::Phase::Idle;
+    Job().phase = ExportJob::Phase::Idle;
     LetGoOfCopy();
     ReportFailure();
 }
 
 void CopySlice() {
-    EditorDocument* document = FindDocument(job.document);
+    EditorDocument* document = FindDocument(Job().document);
     // Closed meanwhile.
-    if (!document || !tk::IsEditorWidget(job.editor)) return EndCopyWithError(nullptr);
+    if (!document || !tk::IsEditorWidget(Job().editor)) return EndCopyWithError(nullptr);
     if (!CopyParts(*document, true)) return EndCopyWithError(document);
-    if (job.text.size() < job.length) return ShowProgress();
+    if (Job().text.size() < Job().length) return ShowProgress();
     StartWriting(document);
 }
 
@@ -210,31 +181,31 @@ void CopySlice() {
 
 bool RunHtmlExport(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return false;
-    if (job.phase != ExportJob::Phase::Idle) return false;  // one export at a time
+    if (Job().phase != ExportJob::Phase::Idle) return false;  // one export at a time
     const std::string suggested =
-        SuggestHtmlExportPath(document->path, memory.document, memory.folder, tk::CurrentFolder());
+        SuggestHtmlExportPath(document->path, Memory().document, Memory().folder, tk::CurrentFolder());
     const std::string path =
         RequestSaveFile(core::TranslatePlain("Tools.ExportHTML"), suggested,
                         core::TranslateFilter("Filters.ExportHTML"), kPatternByExtension);
     if (path.empty() || !ConfirmReplacingFile(path)) return false;
-    memory.document = document->path;
-    memory.folder = core::PathFolder(path);
+    Memory().document = document->path;
+    Memory().folder = core::PathFolder(path);
 
-    job.phase = ExportJob::Phase::Copying;
-    job.document = document->id;
-    job.editor = document->editor;
-    job.path = path;
-    job.name = document->name;
-    job.status = core::Translate("Tools.GeneratingHTML");
-    job.settings = CurrentExportSettings();
-    job.theme = core::CurrentThemeTable();
-    job.length = static_cast<std::size_t>(GetEditorLength(document->editor));
-    job.shownPercent = -1;
-    job.converted = 0;
-    job.cancelled = false;
+    Job().phase = ExportJob::Phase::Copying;
+    Job().document = document->id;
+    Job().editor = document->editor;
+    Job().path = path;
+    Job().name = document->name;
+    Job().status = core::Translate("Tools.GeneratingHTML");
+    Job().settings = CurrentExportSettings();
+    Job().theme = core::CurrentThemeTable();
+    Job().length = static_cast<std::size_t>(GetEditorLength(document->editor));
+    Job().shownPercent = -1;
+    Job().converted = 0;
+    Job().cancelled = false;
     LetGoOfCopy();
-    job.text.reserve(job.length);
-    job.styles.reserve(job.length);
+    Job().text.reserve(Job().length);
+    Job().styles.reserve(Job().length);
     // Told before the document changes, the copy is made whole first.
     SetEditorChangeWarnings(document->editor, true);
     CopySlice();
@@ -242,7 +213,7 @@ bool RunHtmlExport(EditorDocument* document) {
 }
 
 bool IsHtmlExportCopying(const EditorDocument& document) {
-    return job.phase == ExportJob::Phase::Copying && job.document == document.id;
+    return Job().phase == ExportJob::Phase::Copying && Job().document == document.id;
 }
 
 void KeepHtmlExportCopy(EditorDocument& document) {
@@ -252,28 +223,28 @@ void KeepHtmlExportCopy(EditorDocument& document) {
 }
 
 void SetHtmlExportCopyLimit(int bytes) {
-    job.copyLimitBytes = bytes;
+    Job().copyLimitBytes = bytes;
 }
 
 bool ContinueHtmlExportJob() {
-    switch (job.phase) {
+    switch (Job().phase) {
         case ExportJob::Phase::Idle:
             return false;
         case ExportJob::Phase::Copying:
             CopySlice();
             break;
         case ExportJob::Phase::Writing:
-            if (job.written)
+            if (Job().written)
                 FinishWriting();
             else
                 ShowProgress();
             break;
     }
-    return job.phase != ExportJob::Phase::Idle;
+    return Job().phase != ExportJob::Phase::Idle;
 }
 
 bool IsHtmlExportRunning() {
-    return job.phase != ExportJob::Phase::Idle;
+    return Job().phase != ExportJob::Phase::Idle;
 }
 
 }  // namespace editor

@@ -7,6 +7,7 @@
 #include "editor/auto_complete.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "editor/html_export_command.h"
@@ -40,17 +41,10 @@ int SearchFlags() {
     return (s.HighlightWhole ? kSearchWholeWord : 0) | (s.HighlightCase ? kSearchMatchCase : 0);
 }
 
-// The selection a jump made for a moment, while it stands.
-struct BriefSelection {
-    int editor = -1;
-    int anchor = -1;
-    int caret = -1;
-};
-BriefSelection briefSelection;
-
 bool IsBriefSelection(int editor) {
-    return briefSelection.editor == editor && briefSelection.anchor == GetEditorAnchor(editor) &&
-           briefSelection.caret == GetEditorCaret(editor);
+    return EditorSubsystem().briefSelection.editor == editor &&
+           EditorSubsystem().briefSelection.anchor == GetEditorAnchor(editor) &&
+           EditorSubsystem().briefSelection.caret == GetEditorCaret(editor);
 }
 
 // The highlight the caret status asks for: the selected text, without the tabs and
@@ -90,23 +84,8 @@ void UpdateWordHighlight(EditorDocument& document, const std::string& wanted) {
     if (!trimmed.empty()) HighlightOccurrences(editor, trimmed);
 }
 
-// Everything the caret status is made from: the same inputs give the same text and
-// highlight.
-struct CaretStatusInputs {
-    DocumentId document = kNoDocument;
-    int caret = -1;
-    int anchor = -1;
-    std::uint64_t changeCount = 0;
-    int tabWidth = 0;
-    bool firstColumnZero = false;
-    bool highlightWords = false;
-    int searchFlags = 0;
-    bool operator==(const CaretStatusInputs&) const = default;
-};
-
 CaretStatusInputs& ShownCaretStatus() {
-    static CaretStatusInputs shown;
-    return shown;
+    return EditorSubsystem().shownCaretStatus;
 }
 
 CaretStatusInputs ReadCaretStatusInputs(const EditorDocument& document) {
@@ -259,7 +238,7 @@ std::string FormatCaretStatus(int line, int column, int selected) {
 }
 
 void NoteBriefSelection(int editor) {
-    briefSelection = {editor, GetEditorAnchor(editor), GetEditorCaret(editor)};
+    EditorSubsystem().briefSelection = {editor, GetEditorAnchor(editor), GetEditorCaret(editor)};
 }
 
 void UpdateCaretStatus(EditorDocument* document) {

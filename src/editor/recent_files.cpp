@@ -5,14 +5,13 @@
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "editor/document_batch.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "toolkit/file_system.h"
 
 namespace editor {
 namespace {
-
-RecentState state;
 
 // Once per batch of documents opened together.
 void TellListsChanged() {
@@ -33,53 +32,53 @@ std::int64_t CurrentFileDate(const std::string& path) {
 }  // namespace
 
 RecentState& RecentLists() {
-    return state;
+    return EditorSubsystem().recent;
 }
 
 void ResetRecentLists() {
-    state = RecentState{};
+    RecentLists() = RecentState{};
 }
 
 void AddRecentFile(const std::string& path) {
     if (!core::CurrentSettings().RememberRecent || path.empty()) return;
-    AddRecentPath(state.files, path);
+    AddRecentPath(RecentLists().files, path);
     TellListsChanged();
 }
 
 void AddRecentSession(const std::string& path) {
     if (!core::CurrentSettings().RememberRecent || path.empty()) return;
-    AddRecentPath(state.sessions, path);
+    AddRecentPath(RecentLists().sessions, path);
     TellListsChanged();
 }
 
 void ForgetRecentPath(const std::string& path) {
-    const bool file = ForgetRecentPath(state.files, path);
-    const bool session = ForgetRecentPath(state.sessions, path);
+    const bool file = ForgetRecentPath(RecentLists().files, path);
+    const bool session = ForgetRecentPath(RecentLists().sessions, path);
     if (file || session) TellListsChanged();
 }
 
 void MoveRecentPaths(const std::string& from, const std::string& to) {
-    const bool file = MoveRecentPaths(state.files, from, to);
-    const bool session = MoveRecentPaths(state.sessions, from, to);
-    MoveFilePositions(state.positions, from, to);
+    const bool file = MoveRecentPaths(RecentLists().files, from, to);
+    const bool session = MoveRecentPaths(RecentLists().sessions, from, to);
+    MoveFilePositions(RecentLists().positions, from, to);
     if (file || session) TellListsChanged();
 }
 
 void ClearRecentFiles() {
-    ClearRecentList(state.files);
+    ClearRecentList(RecentLists().files);
     TellListsChanged();
 }
 
 void ClearRecentSessions() {
-    ClearRecentList(state.sessions);
+    ClearRecentList(RecentLists().sessions);
     TellListsChanged();
 }
 
 std::string RecentFileAt(int slot) {
-    return PathAt(state.files, slot);
+    return PathAt(RecentLists().files, slot);
 }
 std::string RecentSessionAt(int slot) {
-    return PathAt(state.sessions, slot);
+    return PathAt(RecentLists().sessions, slot);
 }
 
 void RememberFilePosition(const EditorDocument& document) {
@@ -91,7 +90,7 @@ void RememberFilePosition(const EditorDocument& document) {
     entry.caret = GetEditorCaret(document.editor);
     entry.tabIndex = GetDocumentTab(&document) + 1;
     if (core::CurrentSettings().Folding) entry.foldState = GetFoldState(document.editor);
-    RecordFilePosition(state.positions, entry);
+    RecordFilePosition(RecentLists().positions, entry);
 }
 
 void RestoreFilePosition(EditorDocument& document) {
@@ -99,8 +98,8 @@ void RestoreFilePosition(EditorDocument& document) {
     const auto& s = core::CurrentSettings();
     const FilePositionSettings settings{s.RememberPositions, s.RememberFolding, s.Folding};
     if (!settings.rememberPositions && !(settings.rememberFolding && settings.folding)) return;
-    const FilePositionRestore restore =
-        ChooseFilePositionRestore(state.positions, document.path, CurrentFileDate(document.path), settings);
+    const FilePositionRestore restore = ChooseFilePositionRestore(RecentLists().positions, document.path,
+                                                                  CurrentFileDate(document.path), settings);
     if (restore.restoreFolds && !restore.foldState.empty()) RestoreFolds(document.editor, restore.foldState);
     if (restore.restoreCaret) {
         // A file that lost text since (it cannot have, with the same date, unless the
@@ -112,25 +111,25 @@ void RestoreFilePosition(EditorDocument& document) {
 }
 
 int TakeClosedTabPosition(const std::string& path) {
-    return TakeStoredTabPosition(state.positions, path);
+    return TakeStoredTabPosition(RecentLists().positions, path);
 }
 
 void RegisterRecentListSettings() {
     auto& hooks = core::SettingsHooksTable();
     hooks.recentFiles.load = [](const std::vector<std::string>& paths) {
-        FillRecentList(state.files, paths);
+        FillRecentList(RecentLists().files, paths);
         TellListsChanged();
     };
-    hooks.recentFiles.save = [] { return state.files.paths; };
+    hooks.recentFiles.save = [] { return RecentLists().files.paths; };
     hooks.recentSessions.load = [](const std::vector<std::string>& paths) {
-        FillRecentList(state.sessions, paths);
+        FillRecentList(RecentLists().sessions, paths);
         TellListsChanged();
     };
-    hooks.recentSessions.save = [] { return state.sessions.paths; };
+    hooks.recentSessions.save = [] { return RecentLists().sessions.paths; };
     hooks.filePositions.load = [](const std::vector<core::StoredFilePosition>& stored) {
-        LoadFilePositions(state.positions, stored);
+        LoadFilePositions(RecentLists().positions, stored);
     };
-    hooks.filePositions.save = [] { return StoreFilePositions(state.positions); };
+    hooks.filePositions.save = [] { return StoreFilePositions(RecentLists().positions); };
 }
 
 }  // namespace editor

@@ -12,6 +12,7 @@
 #include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
@@ -30,19 +31,9 @@ constexpr int kPatternByExtension = -1;
 // between the passes.
 constexpr std::chrono::milliseconds kRestoreSliceTime{20};
 
-// The tabs of the session (or the files of a start) being opened: the one to show
-// first, then the others in their order, a batch per pass. Each goes to its own place
-// among the tabs opened before it.
-struct SessionRestore {
-    std::vector<SessionTab> tabs;
-    std::vector<std::size_t> order;  // indices into tabs, in the order they are opened
-    std::size_t next = 0;            // into order
-    // The tabs opened so far (their index, their document), to place the next ones.
-    std::vector<std::pair<std::size_t, DocumentId>> opened;
-    bool silent = false;
-};
-
-SessionRestore restore;
+SessionRestore& Restore() {
+    return EditorSubsystem().sessionRestore;
+}
 
 std::string SessionFilter() {
     return core::TranslateFilter("Filters.Sessions");
@@ -101,7 +92,7 @@ EditorDocument* RestoreUntitledTab(const std::string& text, bool shown) {
 void PlaceRestoredTab(std::size_t index, EditorDocument* document) {
     const EditorDocument* before = nullptr;
     std::size_t beforeIndex = 0;
-    for (const auto& [opened, id] : restore.opened) {
+    for (const auto& [opened, id] : Restore().opened) {
         const EditorDocument* other = FindDocument(id);
         if (opened > index && other && (!before || opened < beforeIndex)) {
             before = other;
@@ -109,21 +100,21 @@ void PlaceRestoredTab(std::size_t index, EditorDocument* document) {
         }
     }
     if (before) MoveDocument(document, GetDocumentTab(before));
-    restore.opened.emplace_back(index, document->id);
+    Restore().opened.emplace_back(index, document->id);
 }
 
 // Opens the tab; `shown` makes it the document in view.
 void RestoreTab(std::size_t index, bool shown) {
-    const SessionTab tab = restore.tabs[index];
+    const SessionTab tab = Restore().tabs[index];
     // Documents made from now on have this identity or a later one.
     const DocumentId firstNew = Documents().nextId;
     EditorDocument* document = nullptr;
     if (tab.path.empty())
         document = RestoreUntitledTab(tab.contents, shown);
     else if (shown)
-        document = OpenDocumentFiles({tab.path}, restore.silent, SessionFileChoice::AsText);
+        document = OpenDocumentFiles({tab.path}, Restore().silent, SessionFileChoice::AsText);
     else
-        document = OpenDocumentFilesUnshown({tab.path}, restore.silent, true);
+        document = OpenDocumentFilesUnshown({tab.path}, Restore().silent, true);
     // The document may have been closed by the time it is known (a failed load does not
     // leave one), so every later use goes by its identity.
     if (!document || !IsOpenDocument(document)) return;
@@ -197,63 +188,63 @@ int OpenSession(const std::string& given) {
 
 void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent) {
     DropSessionRestore();
-    restore.tabs = std::move(tabs);
-    restore.silent = silent;
-    const std::optional<std::size_t> shown = FindShownTab(restore.tabs);
-    if (shown) restore.order.push_back(*shown);
-    for (std::size_t i = 0; i < restore.tabs.size(); ++i)
-        if (i != shown) restore.order.push_back(i);
+    Restore().tabs = std::move(tabs);
+    Restore().silent = silent;
+    const std::optional<std::size_t> shown = FindShownTab(Restore().tabs);
+    if (shown) Restore().order.push_back(*shown);
+    for (std::size_t i = 0; i < Restore().tabs.size(); ++i)
+        if (i != shown) Restore().order.push_back(i);
     if (!shown) return;
-    restore.next = 1;
+    Restore().next = 1;
     BeginDocumentBatch();
     RestoreTab(*shown, true);
     EndDocumentBatch();
-    if (restore.next >= restore.order.size()) DropSessionRestore();
+    if (Restore().next >= Restore().order.size()) DropSessionRestore();
 }
 
 bool ContinueSessionRestore() {
-    if (restore.next >= restore.order.size()) return false;
+    if (Restore().next >= Restore().order.size()) return false;
     const auto start = std::chrono::steady_clock::now();
     BeginDocumentBatch();
     do {
-        RestoreTab(restore.order[restore.next++], false);
-    } while (restore.next < restore.order.size() &&
+        RestoreTab(Restore().order[Restore().next++], false);
+    } while (Restore().next < Restore().order.size() &&
              std::chrono::steady_clock::now() - start < kRestoreSliceTime);
     EndDocumentBatch();
-    if (restore.next < restore.order.size()) return true;
+    if (Restore().next < Restore().order.size()) return true;
     DropSessionRestore();
     return false;
 }
 
 std::vector<std::string> TabPathsWithUnopened(const std::vector<DocumentId>& order) {
-    std::vector<std::size_t> unopened(restore.order.begin() + static_cast<std::ptrdiff_t>(restore.next),
-                                      restore.order.end());
+    std::vector<std::size_t> unopened(Restore().order.begin() + static_cast<std::ptrdiff_t>(Restore().next),
+                                      Restore().order.end());
     std::sort(unopened.begin(), unopened.end());
     std::vector<std::string> paths;
     std::size_t next = 0;
     auto takeUnopenedBefore = [&](std::size_t index) {
         for (; next < unopened.size() && unopened[next] < index; ++next)
-            if (const std::string& path = restore.tabs[unopened[next]].path; !path.empty())
+            if (const std::string& path = Restore().tabs[unopened[next]].path; !path.empty())
                 paths.push_back(path);
     };
     for (DocumentId id : order) {
         const EditorDocument* document = FindDocument(id);
         if (!document) continue;
-        const auto opened = std::find_if(restore.opened.begin(), restore.opened.end(),
+        const auto opened = std::find_if(Restore().opened.begin(), Restore().opened.end(),
                                          [id](const auto& entry) { return entry.second == id; });
-        if (opened != restore.opened.end()) takeUnopenedBefore(opened->first);
+        if (opened != Restore().opened.end()) takeUnopenedBefore(opened->first);
         if (!document->path.empty()) paths.push_back(document->path);
     }
-    takeUnopenedBefore(restore.tabs.size());
+    takeUnopenedBefore(Restore().tabs.size());
     return paths;
 }
 
 bool IsSessionRestoring() {
-    return restore.next < restore.order.size();
+    return Restore().next < Restore().order.size();
 }
 
 void DropSessionRestore() {
-    restore = SessionRestore{};
+    Restore() = SessionRestore{};
 }
 
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "editor/document_files.h"
 #include "editor/editor_language.h"
+#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/jump_to_line.h"
@@ -27,8 +28,6 @@ constexpr const char* kCountPlaceholder = "N";
 // The two forms of a count message: one thing, more things.
 constexpr int kSingularForm = 0;
 constexpr int kPluralForm = 1;
-
-ImportModuleList importModules;
 
 bool HasEditor(const EditorDocument* document) {
     return document && tk::IsEditorWidget(document->editor);
@@ -153,16 +152,16 @@ void JumpToDefinition(EditorDocument* document, int direction) {
 }
 
 int ScanImportModules(const std::string& compilerPath) {
-    importModules = ScanImportModules(std::string_view(compilerPath));
-    return static_cast<int>(importModules.size());
+    EditorSubsystem().importModules = ScanImportModules(std::string_view(compilerPath));
+    return static_cast<int>(EditorSubsystem().importModules.size());
 }
 
 const ImportModuleList& ImportModules() {
-    return importModules;
+    return EditorSubsystem().importModules;
 }
 
 const ImportModuleEntry* FindImportModule(int menuId) {
-    for (const ImportModuleEntry& entry : importModules)
+    for (const ImportModuleEntry& entry : EditorSubsystem().importModules)
         if (entry.menuId == menuId) return &entry;
     return nullptr;
 }
@@ -176,7 +175,7 @@ void InsertImportLine(EditorDocument* document, int menuId) {
 }
 
 void ResetImportModules() {
-    importModules.clear();
+    EditorSubsystem().importModules.clear();
 }
 
 ContextHelpChoice ChooseContextHelp(const EditorDocument* document, const HelpSource& help) {

@@ -1,10 +1,11 @@
 #include "logic/deferred_jobs.h"
 
+#include "logic/logic_state.h"
+
 namespace core {
 
 DeferredJobs& PendingDeferredJobs() {
-    static DeferredJobs jobs;
-    return jobs;
+    return LogicSubsystem().deferredJobs;
 }
 
 void QueueDeferredOpenFile(const std::string& path) {

@@ -4,30 +4,14 @@
 #include <vector>
 
 #include "logic/ids.h"
+#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace core {
 namespace {
 
-constexpr std::size_t kRuntimeNameSlots = 1024;
-
-struct RuntimeEntry {
-    int value = 0;
-    RuntimeProcedure procedure = nullptr;
-};
-
-struct RuntimeNameState {
-    std::unordered_map<std::string, RuntimeEntry> entries = [] {
-        std::unordered_map<std::string, RuntimeEntry> map;
-        map.reserve(kRuntimeNameSlots);
-        return map;
-    }();
-    std::vector<RuntimeProcedure> procedures;  // index + 1 is a procedure's value
-};
-
 RuntimeNameState& State() {
-    static RuntimeNameState state;
-    return state;
+    return LogicSubsystem().runtimeNames;
 }
 
 std::string FoldName(const std::string& name) {

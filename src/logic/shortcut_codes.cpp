@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "logic/logic_state.h"
 #include "logic/menu_entries.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
@@ -243,8 +244,7 @@ bool IsLockedDefault(const MenuDefinition* definition, int code) {
 }  // namespace
 
 ShortcutCheckState& ShortcutCheck() {
-    static ShortcutCheckState state;
-    return state;
+    return core::LogicSubsystem().shortcutCheck;
 }
 
 void ResetShortcutCheck() {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "logic/ids.h"
+#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace compile {
@@ -73,8 +74,6 @@ const std::array<BuiltinTarget, kBuiltinTargetCount>& BuiltinTargets() {
     return kBuiltinTargets;
 }
 
-namespace {
-
 TargetState FreshTargetState() {
     TargetState fresh;
     for (const auto& row : kBuiltinTargets)
@@ -83,11 +82,8 @@ TargetState FreshTargetState() {
     return fresh;
 }
 
-}  // namespace
-
 TargetState& Targets() {
-    static TargetState state = FreshTargetState();
-    return state;
+    return core::LogicSubsystem().targets;
 }
 
 std::string NormaliseAcceptedIds(const std::string& ids) {

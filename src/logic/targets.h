@@ -61,6 +61,8 @@ struct TargetState {
 };
 
 TargetState& Targets();
+// The table of the built-in targets only, as at start-up.
+TargetState FreshTargetState();
 // Fresh table of the 22 built-in rows with normalised ids, nothing available.
 void ResetTargetState();
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "logic/colors.h"
+#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace core {
@@ -170,8 +171,7 @@ const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions() {
 }
 
 ThemeState& Themes() {
-    static ThemeState state;
-    return state;
+    return LogicSubsystem().themes;
 }
 
 ThemeTable& CurrentThemeTable() {

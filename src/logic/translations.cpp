@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace core {
@@ -75,8 +76,7 @@ std::string SplitField(std::string_view text, char separator, int n) {
 }  // namespace
 
 TranslationState& Translations() {
-    static TranslationState state;
-    return state;
+    return LogicSubsystem().translations;
 }
 
 void ResetTranslations() {

@@ -1,5 +1,7 @@
 #include "platform/platform_roles.h"
 
+#include "platform/platform_state.h"
+
 #if defined(_WIN32)
 #include "platform/windows/windows_roles.h"
 #elif defined(__APPLE__)
@@ -10,14 +12,8 @@
 
 namespace platform {
 
-namespace {
-
-PlatformHooks hooks;
-
-}  // namespace
-
 PlatformHooks& Hooks() {
-    return hooks;
+    return PlatformSubsystem().hooks;
 }
 
 const PlatformRoles& BuildRoles() {
@@ -31,8 +27,7 @@ const PlatformRoles& BuildRoles() {
 }
 
 PlatformRoles& Roles() {
-    static PlatformRoles roles = BuildRoles();
-    return roles;
+    return PlatformSubsystem().roles;
 }
 
 }  // namespace platform

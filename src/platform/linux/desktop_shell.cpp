@@ -7,6 +7,7 @@
 
 #include "logic/paths.h"
 #include "logic/platform_rules.h"
+#include "platform/platform_state.h"
 #include "platform/shell_text.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"
@@ -23,16 +24,14 @@ constexpr const char* kShowPropertiesMethod = "ShowItemProperties";
 // Long enough for a file manager that the bus starts on demand.
 constexpr int kShowItemsTimeoutMs = 20000;
 
-DesktopShellHooks hooks;
-
 bool OpenFolder(const std::string& folder) {
-    if (hooks.openFolder) return hooks.openFolder(folder);
+    if (DesktopShell().openFolder) return DesktopShell().openFolder(folder);
     return tk::OpenWithSystem(folder);
 }
 
 void EndFileRequest(const std::string& folder, bool shown) {
     if (!shown) OpenFolder(folder);
-    if (hooks.fileRequestEnded) hooks.fileRequestEnded(shown);
+    if (DesktopShell().fileRequestEnded) DesktopShell().fileRequestEnded(shown);
 }
 
 struct ShowRequest {
@@ -52,13 +51,13 @@ void FinishShowItems(GObject* source, GAsyncResult* result, gpointer data) {
 GDBusConnection* ConnectToBus() {
     GError* error = nullptr;
     GDBusConnection* bus = nullptr;
-    if (hooks.busAddress.empty()) {
+    if (DesktopShell().busAddress.empty()) {
         bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     } else {
         const auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-        bus =
-            g_dbus_connection_new_for_address_sync(hooks.busAddress.c_str(), flags, nullptr, nullptr, &error);
+        bus = g_dbus_connection_new_for_address_sync(DesktopShell().busAddress.c_str(), flags, nullptr,
+                                                     nullptr, &error);
     }
     g_clear_error(&error);
     return bus;
@@ -79,10 +78,10 @@ std::string FileUri(const std::string& path) {
 }  // namespace
 
 DesktopShellHooks& DesktopShell() {
-    return hooks;
+    return PlatformSubsystem().desktopShell;
 }
 void ResetDesktopShell() {
-    hooks = DesktopShellHooks{};
+    DesktopShell() = DesktopShellHooks{};
 }
 
 bool OpenWithShell(const std::string& text, bool keep) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/macos/mac_state.h"
 #include "platform/macos/system_adjustments.h"
 
 namespace macplat {
@@ -27,14 +28,6 @@ constexpr int kChannelMask = 0xFF;
 constexpr int kGreenShift = 8;
 constexpr int kBlueShift = 16;
 
-struct AppearanceState {
-    bool changed = false;
-    bool observing = false;
-    macrt::Object changeNewKey = nullptr;
-    macrt::Object observer = nullptr;
-};
-AppearanceState state;
-
 int Channel(double fraction) {
     return static_cast<int>(
         std::clamp(std::lround(fraction * kChannelMax), 0L, static_cast<long>(kChannelMask)));
@@ -47,10 +40,11 @@ int PackColor(double red, double green, double blue) {
 void ObserveAppearance(macrt::Object, macrt::Selector, macrt::Object keyPath, macrt::Object,
                        macrt::Object change, void*) {
     if (macrt::ReadString(keyPath) != kAppearanceKeyPath) return;
-    macrt::Object appearance = macrt::Send<macrt::Object>(change, "objectForKey:", state.changeNewKey);
+    macrt::Object appearance =
+        macrt::Send<macrt::Object>(change, "objectForKey:", MacPlatform().appearance.changeNewKey);
     macrt::SendToClass<void>("NSAppearance", "setCurrentAppearance:", appearance);
     // The idle task recolours; observers must stay quick.
-    state.changed = true;
+    MacPlatform().appearance.changed = true;
 }
 
 macrt::Object ObserverClass() {
@@ -97,21 +91,23 @@ int ThemeBrushBackground() {
 }  // namespace
 
 bool InstallAppearanceObserver() {
-    if (state.observing) return true;
-    state.changeNewKey = macrt::LookUpObjectConstant("NSKeyValueChangeNewKey");
+    if (MacPlatform().appearance.observing) return true;
+    MacPlatform().appearance.changeNewKey = macrt::LookUpObjectConstant("NSKeyValueChangeNewKey");
     macrt::Object observerClass = ObserverClass();
-    if (!state.observer) state.observer = macrt::Send<macrt::Object>(observerClass, "new");
+    if (!MacPlatform().appearance.observer)
+        MacPlatform().appearance.observer = macrt::Send<macrt::Object>(observerClass, "new");
     macrt::Object application = macrt::SendToClass<macrt::Object>("NSApplication", "sharedApplication");
-    if (!state.observer || !application) return false;
-    macrt::Send<void>(application, "addObserver:forKeyPath:options:context:", state.observer,
+    if (!MacPlatform().appearance.observer || !application) return false;
+    macrt::Send<void>(application,
+                      "addObserver:forKeyPath:options:context:", MacPlatform().appearance.observer,
                       macrt::MakeString(kAppearanceKeyPath), kObserveNewValue, static_cast<void*>(nullptr));
-    state.observing = true;
-    state.changed = false;
+    MacPlatform().appearance.observing = true;
+    MacPlatform().appearance.changed = false;
     return true;
 }
 
 bool TakeAppearanceChanged() {
-    return std::exchange(state.changed, false);
+    return std::exchange(MacPlatform().appearance.changed, false);
 }
 
 int NamedSystemColor(const std::string& name) {
@@ -142,7 +138,7 @@ void SetScrollViewBackground(macrt::Object editorView, int color) {
 }
 
 void ResetAppearance() {
-    state = AppearanceState{};
+    MacPlatform().appearance = AppearanceState{};
 }
 
 }  // namespace macplat

@@ -6,6 +6,7 @@
 #include "core/settings_location.h"
 #include "logic/paths.h"
 #include "logic/translations.h"
+#include "platform/macos/mac_state.h"
 #include "platform/macos/objc_runtime.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_system.h"
@@ -27,8 +28,6 @@ constexpr int kSecurityToolLimitMs = 10000;
 constexpr std::string_view kBundleMark = ".app/";
 constexpr const char* kTrashSelector = "trashItemAtURL:resultingItemURL:error:";
 
-HandedFileState state;
-
 void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
@@ -44,11 +43,11 @@ bool IsOpenableFile(const std::string& path) {
 
 void OpenNow(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    if (state.hooks.openFiles) state.hooks.openFiles(paths);
-    const int window = Ask(state.hooks.isSettingsOpen)       ? kSettingsWindow
-                       : Ask(state.hooks.isFindReplaceShown) ? kFindReplaceWindow
-                                                             : kMainWindow;
-    if (state.hooks.bringToFront) state.hooks.bringToFront(window);
+    if (HandedFiles().hooks.openFiles) HandedFiles().hooks.openFiles(paths);
+    const int window = Ask(HandedFiles().hooks.isSettingsOpen)       ? kSettingsWindow
+                       : Ask(HandedFiles().hooks.isFindReplaceShown) ? kFindReplaceWindow
+                                                                     : kMainWindow;
+    if (HandedFiles().hooks.bringToFront) HandedFiles().hooks.bringToFront(window);
 }
 
 std::vector<std::string> SplitPaths(const std::string& text) {
@@ -102,64 +101,64 @@ void ReportDeletion(bool folder, bool deleted) {
 }
 
 std::string ProgramPath() {
-    return state.system.programPath ? state.system.programPath() : tk::ProgramPath();
+    return HandedFiles().system.programPath ? HandedFiles().system.programPath() : tk::ProgramPath();
 }
 
 tk::CollectedOutput RunTool(const std::string& program, const std::vector<std::string>& args) {
-    if (state.system.runTool) return state.system.runTool(program, args);
+    if (HandedFiles().system.runTool) return HandedFiles().system.runTool(program, args);
     return tk::RunAndCollectOutput(program, args, {}, kSecurityToolLimitMs);
 }
 
 // Once per run: where the system started a translocated copy from. The quarantine
 // attribute that made the system translocate it is the user's to clear, not ours.
 void CheckTranslocation(const std::string& executable) {
-    if (state.translocationChecked) return;
-    state.translocationChecked = true;
+    if (HandedFiles().translocationChecked) return;
+    HandedFiles().translocationChecked = true;
     const tk::CollectedOutput answer = RunTool(kSecurityTool, {kTranslocationQuery, executable});
     if (!answer.started || answer.exitCode != 0) return;
     const std::string original = ReadTranslocationAnswer(answer.output);
     const tk::FileStamp stamp = tk::ReadFileStamp(original);
     if (core::IsAbsolutePath(original, core::kMacRules) && stamp.regular && stamp.size > 0)
-        state.untranslocatedPath = original;
+        HandedFiles().untranslocatedPath = original;
 }
 
 }  // namespace
 
 HandedFileState& HandedFiles() {
-    return state;
+    return MacPlatform().handedFiles;
 }
 void ResetHandedFiles() {
-    state = HandedFileState{};
+    HandedFiles() = HandedFileState{};
 }
 
 void HandleOpenFiles(const std::string& text) {
     std::vector<std::string> now;
     for (const std::string& path : SplitPaths(text)) {
         if (!IsOpenableFile(path)) continue;
-        if (state.editorReady)
+        if (HandedFiles().editorReady)
             now.push_back(path);
         else
-            state.pendingFiles.push_back(path);
+            HandedFiles().pendingFiles.push_back(path);
     }
     OpenNow(now);
 }
 
 void OpenPendingFiles(StartupOpenLists& lists) {
-    Run(state.hooks.pumpEvents);
-    for (const std::string& path : state.pendingFiles) {
+    Run(HandedFiles().hooks.pumpEvents);
+    for (const std::string& path : HandedFiles().pendingFiles) {
         lists.commandLineFiles.push_back(path);
         lists.sessionFiles.push_back(path);
         lists.activeFile = path;
         lists.mainSource.clear();
     }
-    state.pendingFiles.clear();
+    HandedFiles().pendingFiles.clear();
 }
 
 void SetEditorReady(bool ready) {
-    state.editorReady = ready;
+    HandedFiles().editorReady = ready;
     if (!ready) return;
     std::vector<std::string> waiting;
-    waiting.swap(state.pendingFiles);
+    waiting.swap(HandedFiles().pendingFiles);
     std::erase_if(waiting, [](const std::string& path) { return !IsOpenableFile(path); });
     OpenNow(waiting);
 }
@@ -189,8 +188,8 @@ bool DeleteToRecycleBin(const std::string& path) {
             break;
     }
     if (deleted) {
-        Run(state.system.refreshExplorer);
-        Run(state.system.refreshProjects);
+        Run(HandedFiles().system.refreshExplorer);
+        Run(HandedFiles().system.refreshProjects);
     }
     return deleted;
 }
@@ -208,7 +207,8 @@ std::string ReadTranslocationAnswer(const std::string& output) {
 std::string GetProgramFolder() {
     const std::string executable = ProgramPath();
     CheckTranslocation(executable);
-    const std::string& program = state.untranslocatedPath.empty() ? executable : state.untranslocatedPath;
+    const std::string& program =
+        HandedFiles().untranslocatedPath.empty() ? executable : HandedFiles().untranslocatedPath;
     // Up out of the bundle (Vostrel.app/Contents/MacOS/) to the folder that holds it.
     std::string folder = core::PathFolder(program, core::kMacRules);
     while (folder.find(kBundleMark) != std::string::npos)

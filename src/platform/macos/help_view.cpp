@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/macos/mac_state.h"
+
 namespace macplat {
 
 namespace {
@@ -10,13 +12,11 @@ constexpr const char* kPolicySelector =
     "webView:decidePolicyForNavigationAction:request:frame:decisionListener:";
 constexpr const char* kPolicyTypes = "v@:@@@@@";
 
-HelpNavigationHandler navigationHandler;
-
 void DecideNavigationPolicy(macrt::Object, macrt::Selector, macrt::Object, macrt::Object,
                             macrt::Object request, macrt::Object, macrt::Object listener) {
     macrt::Object url = macrt::Send<macrt::Object>(request, "URL");
     const std::string address = macrt::ReadString(macrt::Send<macrt::Object>(url, "absoluteString"));
-    const bool follow = !navigationHandler || navigationHandler(address);
+    const bool follow = !MacPlatform().helpNavigation || MacPlatform().helpNavigation(address);
     // Without "use" the view stays where it is.
     if (follow) macrt::Send<void>(listener, "use");
 }
@@ -38,7 +38,7 @@ bool FindInHelpPage(macrt::Object webView, const std::string& text, bool forward
 bool InstallHelpNavigationPolicy(HelpNavigationHandler handler) {
     macrt::Object delegateClass = macrt::ClassOf(ApplicationDelegate());
     if (!delegateClass) return false;
-    navigationHandler = std::move(handler);
+    MacPlatform().helpNavigation = std::move(handler);
     const macrt::Selector selector = macrt::SelectorNamed(kPolicySelector);
     const auto policy = macrt::AsImplementation(&DecideNavigationPolicy);
     if (macrt::ClassMethodImplementation(delegateClass, selector) == policy) return true;

@@ -1,6 +1,7 @@
 #include "platform/macos/shell_mac.h"
 
 #include "logic/platform_rules.h"
+#include "platform/macos/mac_state.h"
 #include "platform/shell_text.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"
@@ -12,10 +13,8 @@ namespace {
 constexpr const char* kOpenTool = "/usr/bin/open";
 constexpr const char* kRevealOption = "-R";
 
-ShellHooks hooks;
-
 bool Start(const std::vector<std::string>& args) {
-    if (hooks.startProgram) return hooks.startProgram(kOpenTool, args);
+    if (Shell().startProgram) return Shell().startProgram(kOpenTool, args);
     return tk::StartDetachedProcess(kOpenTool, args, "");
 }
 
@@ -27,7 +26,7 @@ bool IsOptionLike(const std::string& text) {
 }  // namespace
 
 ShellHooks& Shell() {
-    return hooks;
+    return MacPlatform().shell;
 }
 
 bool OpenWithShell(const std::string& text, bool keep) {

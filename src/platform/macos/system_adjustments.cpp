@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/macos/mac_state.h"
+
 namespace macplat {
 
 namespace {
@@ -18,14 +20,6 @@ constexpr long kRegularActivationPolicy = 0;
 using TileMethod = void (*)(macrt::Object self, macrt::Selector selector);
 using StringFromUtf8Method = macrt::Object (*)(macrt::Object stringClass, macrt::Selector selector,
                                                const char* text);
-
-struct AdjustmentState {
-    // Each handled scroll view class and the tile implementation it ran before (its own
-    // or the one it inherited).
-    std::map<macrt::Object, macrt::Implementation> originalTiles;
-    macrt::Implementation previousStringFromUtf8 = nullptr;
-};
-AdjustmentState state;
 
 // The tile calls running on this thread: which scroll view, and the handled class whose
 // original runs for it. A handled subclass whose tile calls its superclass's handled
@@ -59,8 +53,8 @@ void TileWithRuler(macrt::Object self, macrt::Selector selector) {
     }
     // The instance may be of a subclass of the handled class.
     for (macrt::Object someClass = from; someClass; someClass = macrt::SuperclassOf(someClass)) {
-        auto found = state.originalTiles.find(someClass);
-        if (found == state.originalTiles.end()) continue;
+        auto found = MacPlatform().adjustments.originalTiles.find(someClass);
+        if (found == MacPlatform().adjustments.originalTiles.end()) continue;
         tileFrames.push_back({self, someClass});
         reinterpret_cast<TileMethod>(found->second)(self, selector);
         tileFrames.pop_back();
@@ -70,7 +64,7 @@ void TileWithRuler(macrt::Object self, macrt::Selector selector) {
 }
 
 void WrapTileMethod(macrt::Object scrollViewClass) {
-    if (!scrollViewClass || state.originalTiles.contains(scrollViewClass)) return;
+    if (!scrollViewClass || MacPlatform().adjustments.originalTiles.contains(scrollViewClass)) return;
     const macrt::Selector tile = macrt::SelectorNamed(kTileSelector);
     const auto wrapper = macrt::AsImplementation(&TileWithRuler);
     // Looked up before replacing: an inherited tile is not the class's own method, and
@@ -79,13 +73,14 @@ void WrapTileMethod(macrt::Object scrollViewClass) {
     // Nothing to wrap; or the class inherits a wrapped tile, which finds its original.
     if (!original || original == wrapper) return;
     macrt::ReplaceMethod(scrollViewClass, tile, wrapper, kTileTypes);
-    state.originalTiles[scrollViewClass] = original;
+    MacPlatform().adjustments.originalTiles[scrollViewClass] = original;
 }
 
 macrt::Object SafeStringWithUTF8String(macrt::Object stringClass, macrt::Selector selector,
                                        const char* text) {
-    if (!text || !state.previousStringFromUtf8) return nullptr;
-    return reinterpret_cast<StringFromUtf8Method>(state.previousStringFromUtf8)(stringClass, selector, text);
+    if (!text || !MacPlatform().adjustments.previousStringFromUtf8) return nullptr;
+    return reinterpret_cast<StringFromUtf8Method>(MacPlatform().adjustments.previousStringFromUtf8)(
+        stringClass, selector, text);
 }
 
 }  // namespace
@@ -129,14 +124,14 @@ void SetFunctionBarDefault(bool flag) {
 }
 
 bool InstallSafeStringFromUtf8() {
-    if (state.previousStringFromUtf8) return true;
+    if (MacPlatform().adjustments.previousStringFromUtf8) return true;
     macrt::Object metaclass = macrt::ClassOf(macrt::LookUpClass("NSString"));
     const macrt::Selector selector = macrt::SelectorNamed(kStringFromUtf8Selector);
     const macrt::Implementation previous = macrt::ClassMethodImplementation(metaclass, selector);
     if (!previous) return false;
     macrt::ReplaceMethod(metaclass, selector, macrt::AsImplementation(&SafeStringWithUTF8String),
                          kStringFromUtf8Types);
-    state.previousStringFromUtf8 = previous;
+    MacPlatform().adjustments.previousStringFromUtf8 = previous;
     return true;
 }
 

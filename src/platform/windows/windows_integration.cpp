@@ -28,8 +28,6 @@ struct EmulationVersion {
 constexpr EmulationVersion kEmulationValues[] = {{11, 11001}, {10, 10001}, {9, 9999}, {8, 8888}};
 constexpr int kLowestEmulationValue = 7000;
 
-IntegrationState state;
-
 void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
@@ -53,11 +51,11 @@ void DeleteWordBeforeCaret(winos::Handle edit) {
 int HelpKeyCommand(std::uintptr_t key) {
     switch (key) {
         case kKeyN:
-            return state.helpKeys.newCommand;
+            return Integration().helpKeys.newCommand;
         case kKeyO:
-            return state.helpKeys.openCommand;
+            return Integration().helpKeys.openCommand;
         case kKeyS:
-            return state.helpKeys.saveCommand;
+            return Integration().helpKeys.saveCommand;
         default:
             return kNoCommand;
     }
@@ -66,17 +64,18 @@ int HelpKeyCommand(std::uintptr_t key) {
 }  // namespace
 
 IntegrationState& Integration() {
+    static IntegrationState state;
     return state;
 }
 void ResetIntegration() {
-    state = IntegrationState{};
+    Integration() = IntegrationState{};
 }
 
 bool HandleMainWindowMessage(winos::Handle, unsigned message, std::uintptr_t first, std::intptr_t,
                              std::intptr_t& result) {
     switch (message) {
         case kMessageClose:
-            Run(state.hooks.noteCloseRequest);
+            Run(Integration().hooks.noteCloseRequest);
             return false;
         case kMessageQueryEndSession:
             result = kAllowSessionEnd;
@@ -86,14 +85,14 @@ bool HandleMainWindowMessage(winos::Handle, unsigned message, std::uintptr_t fir
             // then we keep running. When it is set the process may be ended as soon as
             // this returns, so everything is closed and written here.
             if (first != 0) {
-                Run(state.hooks.closeAllForQuit);
-                Run(state.hooks.writeSettings);
+                Run(Integration().hooks.closeAllForQuit);
+                Run(Integration().hooks.writeSettings);
             }
             result = kMessageProcessed;
             return true;
         case kMessageSystemColorChange:
         case kMessageThemeChanged:
-            Run(state.hooks.noteAppearanceChanged);
+            Run(Integration().hooks.noteAppearanceChanged);
             return false;
         default:
             return false;
@@ -109,7 +108,7 @@ bool FilterHelpKeys(int code, std::uintptr_t key, std::intptr_t keyData) {
         case kKeyO:
         case kKeyS: {
             const int command = HelpKeyCommand(key);
-            if (freshPress && command >= 0) tk::PostMenuChoice(state.helpKeys.window, command);
+            if (freshPress && command >= 0) tk::PostMenuChoice(Integration().helpKeys.window, command);
             return true;  // the web view never sees them, pressed or released
         }
         case kKeyL:
@@ -121,11 +120,11 @@ bool FilterHelpKeys(int code, std::uintptr_t key, std::intptr_t keyData) {
 }
 
 void InstallHelpKeyFilter() {
-    state.helpKeyFilterInstalled = winos::InstallKeyHook(FilterHelpKeys);
+    Integration().helpKeyFilterInstalled = winos::InstallKeyHook(FilterHelpKeys);
 }
 void RemoveHelpKeyFilter() {
     winos::RemoveKeyHook();
-    state.helpKeyFilterInstalled = false;
+    Integration().helpKeyFilterInstalled = false;
 }
 
 std::uint32_t BrowserEmulationValue(int version) {

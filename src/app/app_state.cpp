@@ -1,0 +1,10 @@
+#include "app/app_state.h"
+
+namespace app {
+
+AppSubsystemState& AppSubsystem() {
+    static AppSubsystemState state;
+    return state;
+}
+
+}  // namespace app
