@@ -1,6 +1,7 @@
-// The one map from the settings window's widgets to the settings they edit. Opening the
-// window loads every mapped widget from it and applying takes every mapped widget back
-// through it, so a widget and its key cannot drift apart.
+// The map from the settings window's widgets to the settings they edit, made from the
+// settings table's widget column (and the compiler path, whose key follows the
+// platform). Opening the window loads every mapped widget from it and applying takes
+// every mapped widget back through it, so a widget and its key cannot drift apart.
 #pragma once
 
 #include <span>
