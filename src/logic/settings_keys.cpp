@@ -12,28 +12,28 @@ using W = SettingsWidget;
 
 constexpr SettingsKey Bool(const char* group, const char* key, bool S::*member, bool fallback, unsigned flags,
                            unsigned effects, const W& widget) {
-    return {group, key,      SettingType::Bool,  flags, member, nullptr, nullptr, nullptr, fallback, 0, 0.0, "",
-            SettingsList::None, effects, widget};
+    return {group, key, SettingType::Bool,  flags,   member, nullptr, nullptr, nullptr, fallback, 0,
+            0.0,   "",  SettingsList::None, effects, widget};
 }
 constexpr SettingsKey Int(const char* group, const char* key, int S::*member, int fallback, unsigned flags,
                           unsigned effects, const W& widget) {
-    return {group, key,      SettingType::Int,  flags, nullptr, member, nullptr, nullptr, false, fallback, 0.0, "",
-            SettingsList::None, effects, widget};
+    return {group, key, SettingType::Int,   flags,   nullptr, member, nullptr, nullptr, false, fallback,
+            0.0,   "",  SettingsList::None, effects, widget};
 }
 constexpr SettingsKey Float(const char* group, const char* key, double S::*member, double fallback,
                             unsigned flags, unsigned effects, const W& widget) {
-    return {group, key, SettingType::Float, flags, nullptr, nullptr, member, nullptr, false, 0, fallback, "",
-            SettingsList::None, effects, widget};
+    return {group,    key, SettingType::Float, flags,   nullptr, nullptr, member, nullptr, false, 0,
+            fallback, "",  SettingsList::None, effects, widget};
 }
 constexpr SettingsKey Text(const char* group, const char* key, std::string S::*member, const char* fallback,
                            unsigned flags, unsigned effects, const W& widget) {
-    return {group, key, SettingType::Text, flags, nullptr, nullptr, nullptr, member, false, 0, 0.0, fallback,
-            SettingsList::None, effects, widget};
+    return {group, key,      SettingType::Text,  flags,   nullptr, nullptr, nullptr, member, false, 0,
+            0.0,   fallback, SettingsList::None, effects, widget};
 }
 // A numbered list; `stem` is its key without the number.
 constexpr SettingsKey List(const char* group, const char* stem, SettingsList list, unsigned flags) {
-    return {group, stem, SettingType::List, flags, nullptr, nullptr, nullptr, nullptr, false, 0, 0.0, "",
-            list,  kNoEffect, kNoWidget};
+    return {group, stem, SettingType::List, flags,    nullptr, nullptr, nullptr, nullptr, false, 0, 0.0,
+            "",    list, kNoEffect,         kNoWidget};
 }
 
 #define VOSTREL_KEY_ROW(type, group, key, member, fallback, flags, effects, widget) \

@@ -115,20 +115,20 @@ struct SettingsWidget {
 inline constexpr SettingsWidget kNoWidget{};
 
 constexpr SettingsWidget CheckBox(int page, int block, int widget, const char* name, const char* captionKey,
-                               unsigned flags = kWidgetPlain) {
+                                  unsigned flags = kWidgetPlain) {
     return {SettingsWidgetKind::Check, page, block, widget, name, captionKey, flags, 0, "", {}, 0};
 }
 constexpr SettingsWidget EntryField(int page, int block, int widget, const char* name, const char* captionKey,
-                               unsigned flags = kWidgetPlain) {
+                                    unsigned flags = kWidgetPlain) {
     return {SettingsWidgetKind::Entry, page, block, widget, name, captionKey, flags, 0, "", {}, 0};
 }
-constexpr SettingsWidget DigitsField(int page, int block, int widget, const char* name, const char* captionKey,
-                                int maximum) {
-    return {SettingsWidgetKind::Digits, page, block, widget, name, captionKey, kWidgetPlain, maximum, "", {},
-            0};
+constexpr SettingsWidget DigitsField(int page, int block, int widget, const char* name,
+                                     const char* captionKey, int maximum) {
+    return {
+        SettingsWidgetKind::Digits, page, block, widget, name, captionKey, kWidgetPlain, maximum, "", {}, 0};
 }
 constexpr SettingsWidget FontField(int page, int block, int widget, const char* name, const char* captionKey,
-                              const char* sizeKey) {
+                                   const char* sizeKey) {
     return {SettingsWidgetKind::Font, page, block, widget, name, captionKey, kWidgetPlain, 0, sizeKey, {}, 0};
 }
 constexpr SettingsOption OptionButton(int widget, const char* name, int value, const char* captionKey) {
@@ -137,17 +137,9 @@ constexpr SettingsOption OptionButton(int widget, const char* name, int value, c
 template <typename... More>
 constexpr SettingsWidget OptionButtons(int page, int block, const char* captionKey, More... options) {
     static_assert(sizeof...(More) >= 2 && sizeof...(More) <= kMaxOptions);
-    return {SettingsWidgetKind::Options,
-            page,
-            block,
-            0,
-            "",
-            captionKey,
-            kWidgetPlain,
-            0,
-            "",
-            {options...},
-            static_cast<int>(sizeof...(More))};
+    return {
+        SettingsWidgetKind::Options,      page, block, 0, "", captionKey, kWidgetPlain, 0, "", {options...},
+        static_cast<int>(sizeof...(More))};
 }
 
 }  // namespace core

@@ -123,6 +123,19 @@ const Field* FindField(int widget) {
     return nullptr;
 }
 
+NumberCheck CheckNumberText(const std::string& text, int maximum, int* value) {
+    if (text.empty()) return NumberCheck::Missing;
+    long long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return NumberCheck::Invalid;
+        n = n * 10 + (c - '0');
+        if (n > maximum) return NumberCheck::Invalid;
+    }
+    if (n < 1) return NumberCheck::AtLeast1;
+    if (value) *value = static_cast<int>(n);
+    return NumberCheck::Valid;
+}
+
 std::string FormatFontFieldText(const std::string& name, int size) {
     const std::string trimmed = Trim(name);
     if (trimmed.empty()) return {};

@@ -39,6 +39,16 @@ void LoadField(const Field& field, const core::Settings& settings);
 // setting to the chosen button of its group.
 void TakeField(const Field& field, core::Settings& settings);
 
+// What a number field's text is.
+enum class NumberCheck { Valid, Missing, Invalid, AtLeast1 };
+// A run of decimal digits within [1, maximum]; an overflow or a value above the maximum
+// is Invalid.
+NumberCheck CheckNumberText(const std::string& text, int maximum, int* value = nullptr);
+
+inline constexpr int kMaxFontSize = 200;
+inline constexpr int kMaxTabWidth = 32;
+inline constexpr int kMaxNumber = 0x7FFFFFFF;
+
 // The text a font field shows: "name (size)", or "" without a name.
 std::string FormatFontFieldText(const std::string& name, int size);
 std::string GetFontNameFromText(const std::string& text);

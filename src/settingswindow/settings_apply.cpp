@@ -5,11 +5,11 @@
 #include "core/settings_changes.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
+#include "editor/editor_setup.h"
 #include "logic/paths.h"
+#include "logic/settings_keys.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
-#include "editor/editor_setup.h"
-#include "logic/settings_keys.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/window_numbers.h"
 #include "settingswindow/colors_page.h"
@@ -17,8 +17,9 @@
 #include "settingswindow/language_page.h"
 #include "settingswindow/settings_effects.h"
 #include "settingswindow/settings_numbers.h"
-#include "settingswindow/settings_window.h"
+#include "settingswindow/settings_state.h"
 #include "settingswindow/shortcuts_page.h"
+#include "settingswindow/style_boxes.h"
 #include "settingswindow/tools_page.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/widgets.h"
@@ -95,7 +96,7 @@ CompilerPathState ProbeCompilerPath(const std::string& path) {
 }
 
 void ShowValidation(const ValidationResult& r) {
-    if (r.page >= 0) ShowSettingsPage(r.page);
+    if (r.page >= 0) SwitchSettingsPage(r.page);
     if (!r.messageKey.empty()) {
         std::string text;
         if (r.warning)
@@ -110,19 +111,6 @@ void ShowValidation(const ValidationResult& r) {
 }
 
 }  // namespace
-
-NumberCheck CheckNumberText(const std::string& text, int maximum, int* value) {
-    if (text.empty()) return NumberCheck::Missing;
-    long long n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return NumberCheck::Invalid;
-        n = n * 10 + (c - '0');
-        if (n > maximum) return NumberCheck::Invalid;
-    }
-    if (n < 1) return NumberCheck::AtLeast1;
-    if (value) *value = static_cast<int>(n);
-    return NumberCheck::Valid;
-}
 
 ValidationResult CheckSettingsFields(const FieldReader& fields, bool buildRunning, CompilerPathState compiler,
                                      std::array<bool, 2>& warnings) {
@@ -262,7 +250,8 @@ bool ApplySettings() {
     if (newPathState == CompilerPathState::Missing) core::CompilerPathSetting(next) = oldPath;
     core::ReplaceUserSettings(next);
     unsigned effects = core::ChangedSettingsEffects(before, next);
-    if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing) UseCompiler(newPath);
+    if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing)
+        UseCompiler(newPath);
 
     // New colours restyle what shows them.
     if (TakeSwatches()) effects |= core::kApplyAppearance | core::kRestyleDocuments;

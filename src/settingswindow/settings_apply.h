@@ -9,18 +9,9 @@
 #include <string>
 
 #include "core/settings.h"
+#include "settingswindow/field_map.h"
 
 namespace settingswindow {
-
-// What a number field's text is.
-enum class NumberCheck { Valid, Missing, Invalid, AtLeast1 };
-// A run of decimal digits within [1, maximum]; an overflow or a value above the maximum
-// is Invalid.
-NumberCheck CheckNumberText(const std::string& text, int maximum, int* value = nullptr);
-
-inline constexpr int kMaxFontSize = 200;
-inline constexpr int kMaxTabWidth = 32;
-inline constexpr int kMaxNumber = 0x7FFFFFFF;
 
 // The fields the checks read; the window reads its widgets, tests give texts.
 struct FieldReader {

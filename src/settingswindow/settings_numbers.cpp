@@ -11,7 +11,8 @@ void RegisterSettingsWidgetNames() {
     VOSTREL_SETTINGS_WIDGETS(VOSTREL_REGISTER_WIDGET)
 #undef VOSTREL_REGISTER_WIDGET
     for (const core::SettingsWidget& widget : core::kSettingsWidgets) {
-        if (*widget.name) core::RegisterRuntimeName(std::string("#SWG_Settings") + widget.name, widget.widget);
+        if (*widget.name)
+            core::RegisterRuntimeName(std::string("#SWG_Settings") + widget.name, widget.widget);
         for (int i = 0; i < widget.optionCount; ++i) {
             const core::SettingsOption& option = widget.options[static_cast<std::size_t>(i)];
             core::RegisterRuntimeName(std::string("#SWG_Settings") + option.name, option.widget);

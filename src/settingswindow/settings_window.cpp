@@ -44,7 +44,7 @@
 namespace settingswindow {
 namespace {
 
-SettingsWindowState state;
+SettingsWindowState& state = SettingsWindow();
 
 using mainwindow::kMainWindow;
 using mainwindow::kSettingsWindow;
@@ -115,7 +115,8 @@ void AddCheck(Page& page, int widget, int top, const std::string& caption, int x
 const core::SettingsWidget& TableWidget(int widget) {
     static const core::SettingsWidget kNone{};
     for (const core::SettingsKey& row : core::SettingsKeyTable()) {
-        if (row.widget.kind != core::SettingsWidgetKind::None && row.widget.widget == widget) return row.widget;
+        if (row.widget.kind != core::SettingsWidgetKind::None && row.widget.widget == widget)
+            return row.widget;
         for (int i = 0; i < row.widget.optionCount; ++i)
             if (row.widget.options[static_cast<std::size_t>(i)].widget == widget) return row.widget;
     }
@@ -518,18 +519,6 @@ void BindWindowKeys() {
         mainwindow::InstallWindowShortcuts(*definition, kSettingsWindow);
 }
 
-void BindDeleteKeys(bool bind) {
-    if (bind == state.deleteKeysBound) return;
-    if (bind) {
-        tk::AddWindowShortcut(kSettingsWindow, tk::KeyDelete, core::SWM_Delete);
-        tk::AddWindowShortcut(kSettingsWindow, tk::KeyDelete | tk::kShortcutShift, core::SWM_Backspace);
-    } else {
-        tk::RemoveWindowShortcut(kSettingsWindow, tk::KeyDelete);
-        tk::RemoveWindowShortcut(kSettingsWindow, tk::KeyDelete | tk::kShortcutShift);
-    }
-    state.deleteKeysBound = bind;
-}
-
 // Each option button keeps the time of its last click as its own integer.
 void RememberClickTime(int widget) {
     const std::int64_t now = tk::ElapsedMs();
@@ -724,31 +713,6 @@ void HandleMenuChoice(int command) {
 
 }  // namespace
 
-SettingsWindowState& SettingsWindow() {
-    return state;
-}
-
-std::string BreakNearMiddle(const std::string& text) {
-    const std::size_t middle = text.size() / 2;
-    const std::size_t after = text.find(' ', middle);
-    const std::size_t before = text.rfind(' ', middle);
-    std::size_t at = after;
-    if (before != std::string::npos && (after == std::string::npos || middle - before < after - middle))
-        at = before;
-    if (at == std::string::npos) return text;
-    std::string broken = text;
-    broken[at] = '\n';
-    return broken;
-}
-
-int PageOfField(int widget) {
-    const auto it = state.fieldPages.find(widget);
-    return it == state.fieldPages.end() ? -1 : it->second;
-}
-bool IsSettingsOpen() {
-    return state.open;
-}
-
 int DoubleClickTimeMs() {
     return tk::SystemMetric(tk::MetricDoubleClickTime);
 }
@@ -807,13 +771,8 @@ bool CreateSettingsWindow() {
 }
 
 void ShowSettingsPage(int page) {
-    if (page < 0 || page >= kPageCount || !state.created) return;
-    if (page == kPreviewPage) UpdatePreview();
-    tk::SetWidgetState(kPageList, page);
-    for (int i = 0; i < kPageCount; ++i)
-        tk::HideWidget(state.pageContainers[static_cast<std::size_t>(i)], i != page);
-    state.page = page;
-    BindDeleteKeys(page == kShortcutsPage || page == kToolsPage);
+    if (page == kPreviewPage && state.created) UpdatePreview();
+    SwitchSettingsPage(page);
 }
 
 void LoadSettingsFields() {

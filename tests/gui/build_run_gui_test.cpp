@@ -658,7 +658,7 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
     }
     table[core::ThemeLogText + 1].style = 0x100;  // errors in bold
     table[core::ThemeLogText + 2].style = 0x200;  // warnings in italics
-    core::EditableSettings().LogFontName = "";     // no font: the size falls back to 10
+    core::EditableSettings().LogFontName = "";    // no font: the size falls back to 10
     core::EditableSettings().LogFontSize = 14;
     core::EditableSettings().OutputFontName = "Monospace";
     core::EditableSettings().OutputFontSize = 12;

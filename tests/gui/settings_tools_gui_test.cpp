@@ -523,16 +523,17 @@ TEST_F(SettingsToolsGui, RestartQuestionsFollowTheAnswers) {
         bool icons;           // the icon set changes
         int answer;           // to the restart question
         bool modifiedCancel;  // a modified document whose save question is cancelled
+        int saveAnswer;       // to the save question of the modified document, or -1
         bool iconTaken;
         bool restart;
     };
     // Yes with every document closed comes last: it closes them all.
     const Case cases[] = {
-        {"nothing that needs a restart", false, tk::AnswerYes, false, false, false},
-        {"icons, Cancel", true, tk::AnswerCancel, false, false, false},
-        {"icons, No", true, tk::AnswerNo, false, true, false},
-        {"icons, Yes, a save question cancelled", true, tk::AnswerYes, true, true, false},
-        {"icons, Yes", true, tk::AnswerYes, false, true, true},
+        {"nothing that needs a restart", false, tk::AnswerYes, false, -1, false, false},
+        {"icons, Cancel", true, tk::AnswerCancel, false, -1, false, false},
+        {"icons, No", true, tk::AnswerNo, false, -1, true, false},
+        {"icons, Yes, a save question cancelled", true, tk::AnswerYes, true, tk::AnswerCancel, true, false},
+        {"icons, Yes, the document let go", true, tk::AnswerYes, false, tk::AnswerNo, true, true},
     };
     AnswerCompilerWarning();
     const std::string iconQuestion = core::Translate("Messages.IconRestart");
@@ -554,7 +555,7 @@ TEST_F(SettingsToolsGui, RestartQuestionsFollowTheAnswers) {
             tk::SetWidgetText(sw::kIconArchiveEntry, newIcons);
             tk::PushDialogAnswer({tk::DialogMessage, c.answer, {}, -1, {}});
         }
-        if (c.modifiedCancel) tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerCancel, {}, -1, {}});
+        if (c.saveAnswer >= 0) tk::PushDialogAnswer({tk::DialogMessage, c.saveAnswer, {}, -1, {}});
         SettingsCommand(core::SWM_CtrlEnter);
 
         std::vector<std::string> asked;
