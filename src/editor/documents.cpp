@@ -31,7 +31,8 @@ constexpr std::size_t kPathKeysAtLeast = 64;
 const std::string& PathKeyOf(const std::string& path) {
     auto& keys = Documents().pathKeys;
     if (const auto it = keys.find(path); it != keys.end()) return it->second;
-    if (keys.size() > std::max(kPathKeysAtLeast, kPathKeysPerDocument * Documents().list.size())) keys.clear();
+    if (keys.size() > std::max(kPathKeysAtLeast, kPathKeysPerDocument * Documents().list.size()))
+        keys.clear();
     return keys.emplace(path, core::PathComparisonKey(path)).first->second;
 }
 

@@ -91,8 +91,9 @@ bool IsSliceOver(std::int64_t started) {
 // The plan's search goes on, a part at a time, until it is done or the slice's time is
 // up; the text does not change until it is done.
 void PlanSlice(ReplaceAllRun& run, std::int64_t started) {
-    const std::size_t partBytes =
-        FindReplace().planBytesPerSlice > 0 ? static_cast<std::size_t>(FindReplace().planBytesPerSlice) : kPlanPartBytes;
+    const std::size_t partBytes = FindReplace().planBytesPerSlice > 0
+                                      ? static_cast<std::size_t>(FindReplace().planBytesPerSlice)
+                                      : kPlanPartBytes;
     const std::string_view text = PeekEditorText(run.editor);
     do {
         ContinueReplaceAllSearch(text, run.pattern, run.search, partBytes, run.matches);

@@ -75,9 +75,9 @@ void ShowProgress() {
     const std::size_t copied = Job().phase == ExportJob::Phase::Copying ? Job().text.size() : Job().length;
     const std::size_t converted = Job().converted.load(std::memory_order_relaxed);
     const int percent =
-        Job().length == 0
-            ? kPercent
-            : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) / Job().length);
+        Job().length == 0 ? kPercent
+                          : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) /
+                                             Job().length);
     if (percent == Job().shownPercent) return;
     Job().shownPercent = percent;
     ShowDocumentStatus(Job().status + " " + std::to_string(percent) + "%");

@@ -298,8 +298,9 @@ TEST_F(PlatformRoles, TheHelpViewIsShownToTheSystemWhenItIsMade) {
     ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
     calls.clear();
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_HelpHome);
-    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return tk::IsWidget(mainwindow::kHelpView); }));
-    ASSERT_TRUE(tk::IsWebView(mainwindow::kHelpView)) << tk::GetWidgetText(mainwindow::kHelpView);
+    // A text stands in the view's place until the browser engine has started.
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return tk::IsWebView(mainwindow::kHelpView); }))
+        << tk::GetWidgetText(mainwindow::kHelpView);
     EXPECT_EQ(Count("help view created"), 1);
 }
 
