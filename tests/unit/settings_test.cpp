@@ -3,6 +3,7 @@
 #include <ctime>
 #include <set>
 
+#include "core/language_files.h"
 #include "core/settings_file.h"
 #include "logic/colors.h"
 #include "logic/ini_text.h"
@@ -146,7 +147,8 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         hooks.helpFavorites.kept = {"help/one.html", "help/two.html"};
         hooks.recentFiles.kept = {"/r/one.monkey", "/r/two.monkey"};
         hooks.recentSessions.kept = {"/r/work.session"};
-        hooks.languageFiles.kept = {existing};
+        core::ResetLanguageFiles();
+        core::AddLanguageFile(existing);
         hooks.projectFolders.kept = {"/p/one", "/p/two"};
         hooks.expandedFolders.kept = {"/p/one/sub"};
         hooks.sessionFiles.kept = {"/o/one.monkey", "/o/two.monkey"};
@@ -175,6 +177,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         core::ResetCustomColors();
         core::InitThemeTable();
         core::Themes().unsavedColors = false;
+        core::ResetLanguageFiles();
         hooks.displays = [] { return std::vector<core::DisplayArea>{{0, 0, 1920, 1080}}; };
         ReadText(text, *rules);
 
@@ -187,7 +190,8 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         EXPECT_EQ(hooks.helpFavorites.kept, writtenLists.helpFavorites.kept);
         EXPECT_EQ(hooks.recentFiles.kept, writtenLists.recentFiles.kept);
         EXPECT_EQ(hooks.recentSessions.kept, writtenLists.recentSessions.kept);
-        EXPECT_EQ(hooks.languageFiles.kept, writtenLists.languageFiles.kept);
+        EXPECT_EQ(core::LanguageFilePaths(), std::vector<std::string>{existing});
+        core::ResetLanguageFiles();
         EXPECT_EQ(hooks.projectFolders.kept, writtenLists.projectFolders.kept);
         EXPECT_EQ(hooks.expandedFolders.kept, writtenLists.expandedFolders.kept);
         EXPECT_EQ(hooks.sessionFiles.kept, writtenLists.sessionFiles.kept);
