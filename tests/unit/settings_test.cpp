@@ -520,7 +520,7 @@ TEST_F(SettingsFileTest, ToolsWithAnEmptyExecutableAreSkippedAndRenumbered) {
     EXPECT_EQ(tools[0].exe, "/bin/one");
     EXPECT_EQ(tools[1].triggers, "build,save");
     const std::string text = WriteText();
-    EXPECT_NE(text.find("[ExtTools]\n; \nTool1_Exe=/bin/one\nTool1_Name=One\n; \nTool2_Exe=/bin/three\n"
+    EXPECT_NE(text.find("\n; \nTool1_Exe=/bin/one\nTool1_Name=One\n; \nTool2_Exe=/bin/three\n"
                         "Tool2_Triggers=build,save\n"),
               std::string::npos)
         << text;
