@@ -43,7 +43,6 @@ void CheckSettingsHooks(SlotList& s) {
     s.CheckList("settings.recentSessions", h.recentSessions);
     s.CheckList("settings.projectFolders", h.projectFolders);
     s.CheckList("settings.expandedFolders", h.expandedFolders);
-    // `sessionFiles` has no hooks: the documents read and write its kept list.
     s.CheckList("settings.filePositions", h.filePositions);
     s.CheckList("settings.tools", h.tools);
     s.CheckList("settings.shortcuts", h.shortcuts);

@@ -30,7 +30,9 @@ struct SettingsHooks {
     SettingsListSlot<std::string> recentSessions;  // RecentSessionList (5)
     SettingsListSlot<std::string> projectFolders;
     SettingsListSlot<std::string> expandedFolders;
-    SettingsListSlot<std::string> sessionFiles;          // save: the files open now
+    // The files open now: no owner above reads or writes them, the documents hand them
+    // to the core (HandOverSessionFiles) and the list is written as it stands.
+    std::vector<std::string> sessionFiles;
     SettingsListSlot<StoredFilePosition> filePositions;  // load gets entries whose file exists
     SettingsListSlot<StoredTool> tools;                  // load also (re)makes the tool tables
     SettingsListSlot<StoredShortcut> shortcuts;

@@ -320,11 +320,11 @@ void ReadSessionGroup(IniReader& reader, Settings& s) {
         std::vector<std::string> files = ReadNumberedPaths(reader, "File");
         auto& startup = SettingsStartup().startupFiles;
         startup.insert(startup.end(), files.begin(), files.end());
-        LoadList(hooks.sessionFiles, files);
+        hooks.sessionFiles = files;
         s.Active = ReadIniPath(reader, "Active");
         s.MainSource = ReadIniPath(reader, "MainSource");
     } else {
-        LoadList(hooks.sessionFiles, {});
+        hooks.sessionFiles.clear();
         s.Active.clear();
         s.MainSource.clear();
     }

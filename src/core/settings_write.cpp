@@ -168,7 +168,7 @@ void WriteListRow(IniWriter& w, const SettingsKey& row, const Settings& s, const
             if (s.SaveExpanded) WritePaths(w, row.key, SaveList(hooks.expandedFolders));
             break;
         case SettingsList::SessionFiles:
-            if (s.RememberFiles) WritePaths(w, row.key, SaveList(hooks.sessionFiles));
+            if (s.RememberFiles) WritePaths(w, row.key, hooks.sessionFiles);
             break;
         case SettingsList::None:
             break;

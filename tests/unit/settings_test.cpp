@@ -151,7 +151,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         core::AddLanguageFile(existing);
         hooks.projectFolders.kept = {"/p/one", "/p/two"};
         hooks.expandedFolders.kept = {"/p/one/sub"};
-        hooks.sessionFiles.kept = {"/o/one.monkey", "/o/two.monkey"};
+        hooks.sessionFiles = {"/o/one.monkey", "/o/two.monkey"};
         hooks.filePositions.kept = {{positioned, 123, 4, 9, "3,7"}};
         hooks.tools.kept = {{"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}};
         hooks.shortcuts.kept = {{"File_Open", "Ctrl+Shift+O"}};
@@ -194,7 +194,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         core::ResetLanguageFiles();
         EXPECT_EQ(hooks.projectFolders.kept, writtenLists.projectFolders.kept);
         EXPECT_EQ(hooks.expandedFolders.kept, writtenLists.expandedFolders.kept);
-        EXPECT_EQ(hooks.sessionFiles.kept, writtenLists.sessionFiles.kept);
+        EXPECT_EQ(hooks.sessionFiles, writtenLists.sessionFiles);
         ASSERT_EQ(hooks.filePositions.kept.size(), 1u);
         const core::StoredFilePosition& position = hooks.filePositions.kept[0];
         EXPECT_EQ(position.path, positioned);
@@ -661,7 +661,7 @@ TEST_F(SettingsFileTest, PathsKeepBlanksAndTabsAtTheirEnds) {
     const std::vector<std::string> files{spaced, tabbed};
     hooks.recentFiles.save = [&] { return files; };
     hooks.recentSessions.save = [&] { return std::vector<std::string>{root + "/s.vsesh "}; };
-    hooks.sessionFiles.save = [&] { return files; };
+    hooks.sessionFiles = files;
     hooks.projectFolders.save = [&] { return std::vector<std::string>{root + "/project\t"}; };
     hooks.expandedFolders.save = [&] { return std::vector<std::string>{root + "/project\t|sub "}; };
     hooks.filePositions.save = [&] {
@@ -679,7 +679,7 @@ TEST_F(SettingsFileTest, PathsKeepBlanksAndTabsAtTheirEnds) {
     EXPECT_EQ(s.MainSource, tabbed);
     EXPECT_EQ(hooks.recentFiles.kept, files);
     EXPECT_EQ(hooks.recentSessions.kept, std::vector<std::string>{root + "/s.vsesh "});
-    EXPECT_EQ(hooks.sessionFiles.kept, files);
+    EXPECT_EQ(hooks.sessionFiles, files);
     EXPECT_EQ(hooks.projectFolders.kept, std::vector<std::string>{root + "/project\t"});
     EXPECT_EQ(hooks.expandedFolders.kept, std::vector<std::string>{root + "/project\t|sub "});
     ASSERT_EQ(hooks.filePositions.kept.size(), 2u);
