@@ -40,22 +40,17 @@ void CheckSettingsHooks(SlotList& s) {
     s.CheckList("settings.helpFavorites", h.helpFavorites);
     s.CheckList("settings.recentFiles", h.recentFiles);
     s.CheckList("settings.recentSessions", h.recentSessions);
-    s.CheckList("settings.languageFiles", h.languageFiles);
     s.CheckList("settings.projectFolders", h.projectFolders);
     s.CheckList("settings.expandedFolders", h.expandedFolders);
-    // `sessionFiles` has no hooks: the documents read and write its kept list.
     s.CheckList("settings.filePositions", h.filePositions);
     s.CheckList("settings.tools", h.tools);
     s.CheckList("settings.shortcuts", h.shortcuts);
     s.CheckList("settings.compilers", h.compilers);
     s.Check("settings.addCompiler", h.addCompiler);
     s.Check("settings.rememberTarget", h.rememberTarget);
-    s.Check("settings.toolTriggerWords", h.toolTriggerWords);
-    s.Check("settings.toolFlagWords", h.toolFlagWords);
     s.Check("settings.beforeWrite", h.beforeWrite);
     s.Check("settings.mainSplit", h.mainSplit);
     s.Check("settings.sidebarSplit", h.sidebarSplit);
-    s.Check("settings.systemColors", h.systemColors);
     s.Check("settings.enableClipboardHistory", h.enableClipboardHistory);
     // `displays` is a seam: without it the toolkit's displays are read.
 }
@@ -117,9 +112,6 @@ void CheckBuildOutput(SlotList& s) {
 void CheckWindowHooks(SlotList& s) {
     s.Check("mainWindow.settingsOpen", mainwindow::Hooks().settingsOpen);
     const mainwindow::MenuSources& m = mainwindow::Sources();
-    s.Check("menus.importModules", m.importModules);
-    s.Check("menus.clipboardMenuTexts", m.clipboardMenuTexts);
-    s.Check("menus.setClipboardMenuBuilding", m.setClipboardMenuBuilding);
     s.Check("menus.commandHandled", m.commandHandled);
 }
 

@@ -90,10 +90,6 @@ void RegisterSettingsHooks() {
     compile::RegisterBuildHooks();
     compile::RegisterToolHooks();
     editor::RegisterRecentListSettings();
-    hooks.languageFiles.load = [](const std::vector<std::string>& paths) {
-        for (const auto& path : paths) core::AddLanguageFile(path);
-    };
-    hooks.languageFiles.save = [] { return core::LanguageFilePaths(); };
     hooks.enableClipboardHistory = [](bool on) { editor::EnableClipboardHistory(on); };
 }
 
@@ -165,26 +161,10 @@ void RegisterDocumentHooks() {
     language.compilerPath = [] { return compile::GetCompilerPath(); };
 }
 
-// The context menu's run-time submenus list the documents' clipboard history and the
-// current compiler's modules.
+// The menus show a command without an operation behind it disabled.
 void FillMenuSources() {
     auto& sources = mainwindow::Sources();
     sources.commandHandled = IsCommandBound;
-    sources.clipboardMenuTexts = editor::TakeClipboardMenuTexts;
-    sources.setClipboardMenuBuilding = editor::PauseClipboardHistory;
-    sources.importModules = [] {
-        std::vector<mainwindow::ImportMenuEntry> entries;
-        const auto& rules = core::CurrentPlatformRules();
-        for (const editor::ImportModuleEntry& module : editor::ImportModules()) {
-            // The submenu groups by the text before "\"; the entry's path is the
-            // module's folder, the separator and its file name.
-            const std::string folder = core::PathFolder(module.relativePath, rules);
-            const std::string group = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
-            const std::string file = core::PathFileName(module.relativePath, false, rules);
-            entries.push_back({group.empty() ? file : group + "\\" + file, module.menuId});
-        }
-        return entries;
-    };
 }
 
 // What the main window's dialogs take from the language; what the build asks of the

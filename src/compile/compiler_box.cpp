@@ -24,10 +24,7 @@ namespace compile {
 
 namespace {
 
-// Texts a language file may lack: the question about found compilers is this program's
-// own addition.
-constexpr const char* kRunFoundKey = "Build.RunFoundCompiler";
-constexpr const char* kRunChosenKey = "Build.RunChosenCompiler";
+// A text a language file may lack.
 constexpr const char* kNotACompilerKey = "Build.NotACompiler";
 
 bool NamesFile(const std::string& path) {
@@ -218,14 +215,6 @@ void NoteDocumentSaved(const std::string& path) {
     if (Targets().availableCount != before) ShowTargetCountChanged();
 }
 
-bool AskRunFoundCompiler(const std::string& path) {
-    return AskYesNo(TranslateWith(kRunFoundKey, "FILE", path));
-}
-
-bool AskRunChosenCompiler(const std::string& path) {
-    return AskYesNo(TranslateWith(kRunChosenKey, "FILE", path));
-}
-
 void InitCompilers() {
     auto& state = Compilers();
     if (state.compilerPath.empty()) state.compilerPath = core::CompilerPathSetting(core::CurrentSettings());
@@ -277,8 +266,6 @@ void RegisterBuildHooks() {
     };
     hooks.rememberTarget = [](const std::string& id) { RememberTargetSetting(id); };
     Compilers().workerCount = &core::Lifecycle().activeWorkerCount;
-    Compilers().confirmRunFound = AskRunFoundCompiler;
-    Compilers().confirmRunChosen = AskRunChosenCompiler;
 }
 
 void StoreBuildSettings(core::Settings& settings) {

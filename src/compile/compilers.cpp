@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "compile/build_ui.h"
 #include "compile/compile_state.h"
 #include "core/settings_changes.h"
 #include "logic/installation_files.h"
@@ -26,6 +27,22 @@ constexpr std::uint64_t kMaxVersionsFileBytes = std::uint64_t{4} << 20;
 constexpr const char* kInstallFolderPatterns[] = {"*Monkey*", "*MX*",      "*Cerberus*",
                                                   "*Wonkey*", "*Program*", "*Application*"};
 constexpr char kFieldSeparator = '|';
+// Texts a language file may lack: the questions about found compilers are this
+// program's own addition.
+constexpr const char* kRunFoundKey = "Build.RunFoundCompiler";
+constexpr const char* kRunChosenKey = "Build.RunChosenCompiler";
+
+// Asked once before the first automatically found compiler is run: Yes allows running
+// found compilers for the rest of the session.
+bool AskRunFoundCompiler(const std::string& path) {
+    return AskYesNo(TranslateWith(kRunFoundKey, "FILE", path));
+}
+
+// Asked when the user picks or builds with one found compiler that was not allowed to
+// run: Yes allows that one.
+bool AskRunChosenCompiler(const std::string& path) {
+    return AskYesNo(TranslateWith(kRunChosenKey, "FILE", path));
+}
 
 std::string ReplaceNoCase(std::string text, const std::string& part, const std::string& with) {
     for (std::size_t at = core::FindTextNoCase(text, part); at != std::string::npos;
@@ -255,8 +272,7 @@ bool ConfirmCompilerRun(const std::string& path) {
     if (path.empty()) return false;
     if (IsTrustedCompilerPath(path)) return true;
     if (!tk::IsTrustedExecutable(path)) return false;
-    const bool allowed = (state.runFoundAsked && state.runFoundAllowed) ||
-                         (state.confirmRunChosen && state.confirmRunChosen(path));
+    const bool allowed = (state.runFoundAsked && state.runFoundAllowed) || AskRunChosenCompiler(path);
     if (allowed) TrustCompilerPath(path);
     return allowed;
 }
@@ -267,9 +283,8 @@ bool MayRunCompiler(const std::string& path) {
     if (state.trustedPaths.count(PathKey(path))) return true;
     if (!tk::IsTrustedExecutable(path)) return false;
     if (!state.runFoundAsked) {
-        if (!state.confirmRunFound) return false;
         state.runFoundAsked = true;
-        state.runFoundAllowed = state.confirmRunFound(path);
+        state.runFoundAllowed = AskRunFoundCompiler(path);
     }
     return state.runFoundAllowed;
 }

@@ -52,21 +52,12 @@ struct CompilerInstall {
 // the extra checks.
 enum class CompilerOrigin { Configured, ChosenByUser, Found };
 
-// The question asked once before the first automatically found compiler is run:
-// true allows running found compilers for the rest of the session.
-using ConfirmRunFoundHook = std::function<bool(const std::string& path)>;
-// The question asked when the user picks or builds with one found compiler that was
-// not allowed to run: true allows that one.
-using ConfirmRunChosenHook = std::function<bool(const std::string& path)>;
-
 struct CompilerState {
     std::vector<CompilerInstall> list;  // CompilerList, sorted by version text
     int count = 0;                      // CompilerCount: kind-1 entries, never decreases
     std::string compilerPath;           // CompilerPath: the current compiler, or ""
     // Paths the user configured or chose: run without asking.
     std::set<std::string> trustedPaths;
-    ConfirmRunFoundHook confirmRunFound;
-    ConfirmRunChosenHook confirmRunChosen;
     bool runFoundAsked = false;
     bool runFoundAllowed = false;
     int queryTimeoutMs = kCompilerQueryTimeoutMs;
@@ -110,14 +101,14 @@ std::string GetCompilerVersion(const std::string& path);
 
 // Whether the executable may be run. Configured and chosen paths may; a found one must
 // be trusted (tk::IsTrustedExecutable: the user's or root's, not writable by others),
-// and the user is asked once (confirmRunFound) before the first of them runs. Without
-// a hook found compilers are not run.
+// and the user is asked once before the first of them runs (a question nobody can
+// answer counts as No).
 bool MayRunCompiler(const std::string& path);
 void TrustCompilerPath(const std::string& path);
 bool IsTrustedCompilerPath(const std::string& path);
 // The user's explicit wish to use a compiler (choosing it, building with it): true when
 // it may run, and it is then trusted for the session. A found compiler that was not
-// allowed yet is asked about (confirmRunChosen), also after the session's question was
+// allowed yet is asked about, also after the session's question was
 // answered No; one that others may change is never allowed.
 bool ConfirmCompilerRun(const std::string& path);
 

@@ -300,8 +300,6 @@ void RegisterToolHooks() {
         Builds().tools = LoadToolList(stored);
     };
     hooks.tools.save = [] { return SaveToolList(Builds().tools); };
-    hooks.toolTriggerWords = AllToolTriggerWords;
-    hooks.toolFlagWords = AllToolFlagWords;
 }
 
 std::string TemporaryCopyRoot() {

@@ -28,10 +28,11 @@ struct SettingsHooks {
     SettingsListSlot<std::string> helpFavorites;
     SettingsListSlot<std::string> recentFiles;     // RecentFileList (20)
     SettingsListSlot<std::string> recentSessions;  // RecentSessionList (5)
-    SettingsListSlot<std::string> languageFiles;   // load gets the files that exist (AddLanguageFile each)
     SettingsListSlot<std::string> projectFolders;
     SettingsListSlot<std::string> expandedFolders;
-    SettingsListSlot<std::string> sessionFiles;          // save: the files open now
+    // The files open now: no owner above reads or writes them, the documents hand them
+    // to the core (HandOverSessionFiles) and the list is written as it stands.
+    std::vector<std::string> sessionFiles;
     SettingsListSlot<StoredFilePosition> filePositions;  // load gets entries whose file exists
     SettingsListSlot<StoredTool> tools;                  // load also (re)makes the tool tables
     SettingsListSlot<StoredShortcut> shortcuts;
@@ -41,9 +42,6 @@ struct SettingsHooks {
     SettingsListSlot<StoredCompiler> compilers;
     // The remembered target id (RememberedTarget is the build subsystem's).
     std::function<void(const std::string& targetId)> rememberTarget;
-    // The reference texts [ExtTools] carries: every trigger word and every flag word.
-    std::function<std::string()> toolTriggerWords;
-    std::function<std::string()> toolFlagWords;
 
     // Before writing: copy the live state (window place, shown sidebar panel, debug box,
     // selected target name, explorer folder) into the settings.
@@ -51,10 +49,9 @@ struct SettingsHooks {
     // Splitter fractions; a splitter that does not exist gives nothing and is not written.
     std::function<std::optional<double>()> mainSplit;
     std::function<std::optional<double>()> sidebarSplit;
-    // The displays; without the hook the toolkit's are used when it runs.
+    // A seam for tests, which place windows on displays of their choosing: the program
+    // leaves it empty, and the toolkit's displays are used while it runs.
     std::function<std::vector<DisplayArea>()> displays;
-    // System button-face and window colours.
-    std::function<void(int& faceColor, int& contentColor)> systemColors;
     std::function<void(bool on)> enableClipboardHistory;
 };
 

@@ -8,6 +8,7 @@
 #include "core/command_line.h"
 #include "core/custom_colors.h"
 #include "core/ini_file.h"
+#include "core/language_files.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
@@ -17,6 +18,7 @@
 #include "logic/settings_keys.h"
 #include "logic/text_helpers.h"
 #include "logic/themes.h"
+#include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
 
@@ -94,6 +96,11 @@ std::vector<DisplayArea> KnownDisplays() {
         displays.push_back({r.x, r.y, r.width, r.height});
     }
     return displays;
+}
+
+void ReadSystemColors(SettingsStartupValues& startup) {
+    startup.faceColor = static_cast<int>(tk::SystemColor(tk::ColorButtonFace) & kColorMask);
+    startup.contentColor = static_cast<int>(tk::SystemColor(tk::ColorWindowBackground) & kColorMask);
 }
 
 // Plain rows of the group: every row without its own reading code. A missing key keeps
@@ -247,10 +254,7 @@ void ReadLanguageGroup(IniReader& reader, Settings& s) {
     ReadPlainKeys(reader, "Language", s);
     s.SelectedFile = ReadIniText(reader, "SelectedFile");
     if (!IsExistingFile(s.SelectedFile)) s.SelectedFile.clear();
-    std::vector<std::string> files;
-    for (std::string& f : ReadNumberedTexts(reader, "File"))
-        if (IsExistingFile(f)) files.push_back(std::move(f));
-    LoadList(SettingsHooksTable().languageFiles, files);
+    for (const std::string& f : ReadNumberedTexts(reader, "File")) AddLanguageFile(f);
 }
 
 // The settings go next to the program only while that folder takes a test file.
@@ -316,11 +320,11 @@ void ReadSessionGroup(IniReader& reader, Settings& s) {
         std::vector<std::string> files = ReadNumberedPaths(reader, "File");
         auto& startup = SettingsStartup().startupFiles;
         startup.insert(startup.end(), files.begin(), files.end());
-        LoadList(hooks.sessionFiles, files);
+        hooks.sessionFiles = files;
         s.Active = ReadIniPath(reader, "Active");
         s.MainSource = ReadIniPath(reader, "MainSource");
     } else {
-        LoadList(hooks.sessionFiles, {});
+        hooks.sessionFiles.clear();
         s.Active.clear();
         s.MainSource.clear();
     }
@@ -423,7 +427,7 @@ void ReadSettingsFrom(const IniFile* file, bool full, const PlatformRules& rules
     ReadFilePositionsGroup(reader, s, rememberFolding);
     ReadToolsGroup(reader);
     ReadShortcutsGroup(reader);
-    if (hooks.systemColors) hooks.systemColors(startup.faceColor, startup.contentColor);
+    ReadSystemColors(startup);
     TakeCommandLineFiles(s);
     ReadThemeGroup(reader, true);
 

@@ -7,11 +7,13 @@
 
 #include "core/custom_colors.h"
 #include "core/ini_file.h"
+#include "core/language_files.h"
 #include "core/lifecycle.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "logic/colors.h"
+#include "logic/external_tools.h"
 #include "logic/ini_text.h"
 #include "logic/settings_keys.h"
 #include "logic/text_helpers.h"
@@ -157,7 +159,7 @@ void WriteListRow(IniWriter& w, const SettingsKey& row, const Settings& s, const
             WriteCompilers(w, s, rules);
             break;
         case SettingsList::LanguageFiles:
-            WriteTexts(w, row.key, SaveList(hooks.languageFiles));
+            WriteTexts(w, row.key, LanguageFilePaths());
             break;
         case SettingsList::ProjectFolders:
             WriteProjectFolders(w);
@@ -166,7 +168,7 @@ void WriteListRow(IniWriter& w, const SettingsKey& row, const Settings& s, const
             if (s.SaveExpanded) WritePaths(w, row.key, SaveList(hooks.expandedFolders));
             break;
         case SettingsList::SessionFiles:
-            if (s.RememberFiles) WritePaths(w, row.key, SaveList(hooks.sessionFiles));
+            if (s.RememberFiles) WritePaths(w, row.key, hooks.sessionFiles);
             break;
         case SettingsList::None:
             break;
@@ -233,8 +235,8 @@ void WriteToolsGroup(IniWriter& w) {
     const std::vector<StoredTool> tools = SaveList(hooks.tools);
     if (tools.empty()) return;
     WriteIniGroup(w, "ExtTools");
-    if (hooks.toolTriggerWords) WriteIniText(w, "Triggers", hooks.toolTriggerWords());
-    if (hooks.toolFlagWords) WriteIniText(w, "Flags", hooks.toolFlagWords());
+    WriteIniText(w, "Triggers", compile::AllToolTriggerWords());
+    WriteIniText(w, "Flags", compile::AllToolFlagWords());
     int n = 0;
     for (const StoredTool& t : tools) {
         if (!KeepStorable(w, "Tool", {t.exe, t.name, t.dir, t.params, t.triggers, t.flags})) continue;

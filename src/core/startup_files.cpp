@@ -10,7 +10,7 @@ namespace core {
 void HandOverSessionFiles(const std::vector<std::string>& paths, const std::string& active,
                           const std::string& mainSource) {
     SettingsStartup().startupFiles = paths;
-    SettingsHooksTable().sessionFiles.kept = paths;
+    SettingsHooksTable().sessionFiles = paths;
     RememberSessionDocuments(active, mainSource);
 }
 

@@ -18,7 +18,6 @@
 #include "toolkit/menus.h"
 #include "toolkit/splitter.h"
 #include "toolkit/statusbar.h"
-#include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
@@ -549,18 +548,6 @@ void RegisterLayoutSettingsHooks() {
     };
     hooks.mainSplit = [fraction] { return fraction(kSidebarSplitter); };
     hooks.sidebarSplit = [fraction] { return fraction(kLogSplitter); };
-    hooks.displays = [] {
-        std::vector<core::DisplayArea> displays;
-        for (int i = 0; i < tk::CountDesktops(); ++i) {
-            const tk::DesktopRect r = tk::GetDesktopRect(i);
-            displays.push_back({r.x, r.y, r.width, r.height});
-        }
-        return displays;
-    };
-    hooks.systemColors = [](int& face, int& content) {
-        face = static_cast<int>(tk::SystemColor(tk::ColorButtonFace) & 0xFFFFFF);
-        content = static_cast<int>(tk::SystemColor(tk::ColorWindowBackground) & 0xFFFFFF);
-    };
 }
 
 }  // namespace mainwindow

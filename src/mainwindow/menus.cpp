@@ -6,8 +6,10 @@
 #include "core/packed/packed_resources.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
+#include "editor/clipboard_commands.h"
 #include "editor/documents.h"
 #include "editor/recent_files.h"
+#include "editor/text_commands.h"
 #include "logic/command_ranges.h"
 #include "logic/external_tools.h"
 #include "logic/ids.h"
@@ -357,10 +359,29 @@ void BuildRecentSessionsMenu() {
     ShowRecentMenuItems(editor::BuildRecentSessionsMenuItems(editor::RecentLists().sessions));
 }
 
+// An entry of the Import submenu: its group "\" its name, or a name without group.
+struct ImportMenuEntry {
+    std::string name;
+    int command = 0;
+};
+
+// The current compiler's modules, grouped by their module folder.
+std::vector<ImportMenuEntry> ListImportMenuEntries() {
+    std::vector<ImportMenuEntry> entries;
+    const auto& rules = core::CurrentPlatformRules();
+    for (const editor::ImportModuleEntry& module : editor::ImportModules()) {
+        const std::string folder = core::PathFolder(module.relativePath, rules);
+        const std::string group = folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+        const std::string file = core::PathFileName(module.relativePath, false, rules);
+        entries.push_back({group.empty() ? file : group + kGroupSeparator + file, module.menuId});
+    }
+    return entries;
+}
+
 void BuildImportSubmenu() {
     MenuDefinition* definition = ProgramMenuDefinition();
-    if (!definition || !Sources().importModules) return;
-    const std::vector<ImportMenuEntry> modules = Sources().importModules();
+    if (!definition) return;
+    const std::vector<ImportMenuEntry> modules = ListImportMenuEntries();
     if (modules.empty()) return;
     const int menu = definition->buildingMenu;
     tk::OpenSubmenu(menu, SubmenuTitle(*definition, "Editor.Import"));
@@ -431,7 +452,7 @@ void BuildExamplesSubmenu() {
 
 void SetClipboardMenuBuilding(bool on) {
     Menus().clipboardMenuBuilding = on;
-    if (Sources().setClipboardMenuBuilding) Sources().setClipboardMenuBuilding(on);
+    editor::PauseClipboardHistory(on);
 }
 
 void BuildClipboardSubmenu() {
@@ -445,10 +466,7 @@ void BuildClipboardSubmenu() {
     }
     tk::OpenSubmenu(menu, SubmenuTitle(*definition, "Clipboard.History"));
     SetClipboardMenuBuilding(true);
-    std::vector<std::string> texts;
-    if (Sources().clipboardMenuTexts) texts = Sources().clipboardMenuTexts(kMaxClipboardMenuEntries);
-    if (texts.size() > static_cast<std::size_t>(kMaxClipboardMenuEntries))
-        texts.resize(kMaxClipboardMenuEntries);
+    const std::vector<std::string> texts = editor::TakeClipboardMenuTexts(kMaxClipboardMenuEntries);
     if (texts.empty()) {
         tk::AddMenuItem(menu, core::SWM_ClipboardFirst, kNoEntryText);
         tk::DisableMenuItem(menu, core::SWM_ClipboardFirst, true);

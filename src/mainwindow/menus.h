@@ -20,17 +20,8 @@ inline constexpr int kMaxClipboardMenuEntries = 15;
 // program's, so it never reaches the editor as a key of its own.
 inline constexpr int kInertCommand = -1;
 
-// What the run-time submenus of the editor's lists show, supplied by their owners.
-struct ImportMenuEntry {
-    std::string name;  // group "\" name, or a name without group
-    int command = 0;   // 1500 + list index
-};
+// What the menus need from the application above them.
 struct MenuSources {
-    std::function<std::vector<ImportMenuEntry>()> importModules;
-    // The shown texts of the first entries of the clipboard history (the owner keeps the
-    // snapshot the commands paste from).
-    std::function<std::vector<std::string>(int maxEntries)> clipboardMenuTexts;
-    std::function<void(bool building)> setClipboardMenuBuilding;
     // Whether a command has an operation behind it (the application's dispatcher). An
     // item whose command has none is shown disabled and its key runs kInertCommand.
     // Unset: every command counts as handled.

@@ -15,7 +15,10 @@
 #include "controls/tab_bar.h"
 #include "core/settings.h"
 #include "core/themes_files.h"
+#include "editor/clipboard_commands.h"
 #include "editor/documents.h"
+#include "editor/editor_state.h"
+#include "editor/text_commands.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
@@ -368,23 +371,16 @@ TEST_F(MainWindowTest, MenuTextsFollowTheToolbarAndIconToggles) {
 // The context menu's run-time submenus: imports grouped as listed, the clipboard history
 // cut at fifteen entries, and names from data shown as written.
 TEST_F(MainWindowTest, ContextMenuSubmenusListImportsAndClipboardEntries) {
-    const MenuSources saved = Sources();
     auto& s = core::EditableSettings();
-    Sources().importModules = [] {
-        return std::vector<ImportMenuEntry>{{"mojo\\app.monkey", 1500},
-                                            {"mojo\\graphics.monkey", 1501},
-                                            {"brl\\R&D.monkey", 1502},
-                                            {"mojo\\input.monkey", 1503},
-                                            {"os.monkey", 1504}};
-    };
-    int clipboardEntries = 20;
-    Sources().clipboardMenuTexts = [&](int maxEntries) {
-        std::vector<std::string> texts;
-        // More than asked for: the menu itself keeps to its fifteen.
-        for (int i = 0; i < std::min(clipboardEntries, maxEntries + 5); ++i)
-            texts.push_back("copy " + std::to_string(i));
-        return texts;
-    };
+    // The compiler's modules as the scan lists them, below the modules folder.
+    editor::EditorSubsystem().importModules = {{1500, "mojo.app", "mojo/app.monkey"},
+                                               {1501, "mojo.graphics", "mojo/graphics.monkey"},
+                                               {1502, "brl.R&D", "brl/R&D.monkey"},
+                                               {1503, "mojo.input", "mojo/input.monkey"},
+                                               {1504, "os", "os.monkey"}};
+    // Twenty copies, "copy 0" the newest: more than the menu lists.
+    editor::ClipboardHistory& history = editor::ProgramClipboardHistory().history;
+    for (int i = 19; i >= 0; --i) editor::NoteClipboardText(history, "copy " + std::to_string(i));
     MenuDefinition& definition = *ProgramMenuDefinition();
     auto build = [&] {
         EXPECT_TRUE(CreatePopupFromLayout(definition, "ContextMenu", kMainWindow, kEditorPopup));
@@ -418,15 +414,15 @@ TEST_F(MainWindowTest, ContextMenuSubmenusListImportsAndClipboardEntries) {
                                        ">[mojo]", ">[brl]", ">[mojo]"});
     EXPECT_EQ(trace(items, core::SWM_ClipboardFirst, core::SWM_ClearClipboardHistory), clipboard);
 
-    clipboardEntries = 0;
+    editor::EmptyClipboardHistory(history);
     EXPECT_EQ(trace(build(), core::SWM_ClipboardFirst, core::SWM_ClipboardLast),
               (std::vector<std::string>{"[Clipboard History]", ">30 -------- (off)", "[Import]", ">[mojo]",
                                         ">[brl]", ">[mojo]"}));
     s.ClipboardHistory = false;
-    Sources().importModules = nullptr;
+    editor::ResetImportModules();
     EXPECT_EQ(trace(build(), core::SWM_ClipboardFirst, core::SWM_ClearClipboardHistory),
               (std::vector<std::string>{"45 Enable Clipboard History"}));
-    Sources() = saved;
+    editor::ResetClipboardHistoryState();
 }
 
 // The first start without settings: a window of the default size, not maximised, the

@@ -151,10 +151,10 @@ TEST_F(ManyDocuments, QuittingBeforeEveryFileCameInKeepsThemAllOpenForTheNextSta
     ASSERT_EQ(testing_gui::StartProgramWith(files_), app::kProgramReady);
     // Only the file shown is open before the loop runs; the quit comes first.
     ASSERT_LT(editor::DocumentCount(), kFiles);
-    core::SettingsHooksTable().sessionFiles.kept.clear();
+    core::SettingsHooksTable().sessionFiles.clear();
     tk::PostMenuChoice(kMainWindow, core::SWM_Quit);
     ASSERT_TRUE(testing_gui::RunProgramUntil([] { return core::Lifecycle().quitRequested.load(); }));
-    EXPECT_EQ(core::SettingsHooksTable().sessionFiles.kept, files_);
+    EXPECT_EQ(core::SettingsHooksTable().sessionFiles, files_);
 }
 
 }  // namespace

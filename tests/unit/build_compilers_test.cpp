@@ -6,6 +6,7 @@
 
 #include "build_fixture.h"
 #include "compile/compilers.h"
+#include "toolkit/dialogs.h"
 
 namespace {
 
@@ -18,12 +19,34 @@ constexpr int kShortQueryMs = 3000;
 
 class BuildCompilers : public ::testing::Test {
   protected:
+    // The questions before running a found compiler are answered by script: a question
+    // without an answer queued is answered No, as nobody could say Yes.
     void SetUp() override {
         compile::ResetCompilers();
         compile::Compilers().queryTimeoutMs = kShortQueryMs;
+        tk::ResetDialogScript();
+        tk::ScriptDialogs(true);
     }
-    void TearDown() override { compile::ResetCompilers(); }
+    void TearDown() override {
+        tk::ScriptDialogs(false);
+        tk::ResetDialogScript();
+        compile::ResetCompilers();
+    }
 };
+
+tk::ScriptedAnswer Answer(int answer) {
+    tk::ScriptedAnswer a;
+    a.answer = answer;
+    return a;
+}
+
+// The Yes/No questions shown since the last call.
+std::size_t TakeQuestionCount() {
+    std::size_t count = 0;
+    for (const auto& shown : tk::TakeShownDialogs())
+        if (shown.kind == tk::DialogMessage && shown.buttons == tk::MessageYesNo) ++count;
+    return count;
+}
 
 TEST_F(BuildCompilers, NamesAndFamilies) {
     EXPECT_EQ(compile::CompilerExeNames(core::kLinuxRules),
@@ -94,28 +117,47 @@ TEST_F(BuildCompilers, NewStyleVersionIsAskedOnlyWhenAllowed) {
     REQUIRE_FAKE_COMPILER();
     TempFolder root;
     std::string bin = MakeInstallation(root.path, {"wake", "mx2cc_linux"});
-    // A found compiler without a question hook is not run.
-    EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Monkey2");
-    int asked = 0;
-    compile::Compilers().confirmRunFound = [&](const std::string&) {
-        ++asked;
-        return true;
-    };
+    // Yes: asked once for the session, then every found compiler runs.
+    tk::PushDialogAnswer(Answer(tk::AnswerYes));
     EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
     EXPECT_EQ(compile::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2 1.1.15");
-    EXPECT_EQ(asked, 1);  // asked once for the session
+    EXPECT_EQ(TakeQuestionCount(), 1u);
 
-    // The answer No is kept too; a configured path runs without asking.
+    // No is kept too; a configured path runs without asking.
     compile::ResetCompilers();
-    compile::Compilers().confirmRunFound = [&](const std::string&) {
-        ++asked;
-        return false;
-    };
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
     EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Monkey2");
     EXPECT_EQ(compile::GetCompilerVersion(bin + "mx2cc_linux"), "Monkey2");
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(TakeQuestionCount(), 1u);
     compile::TrustCompilerPath(bin + "wake");
     EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Wonkey 2021.04 (linux)");
+    EXPECT_EQ(TakeQuestionCount(), 0u);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+
+    // Nobody to answer: the question counts as No and the compiler is not run.
+    compile::ResetCompilers();
+    EXPECT_EQ(compile::GetCompilerVersion(bin + "wake"), "Monkey2");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 1);
+}
+
+// After No for found compilers, the one the user picks is asked about alone; Yes trusts
+// that one only.
+TEST_F(BuildCompilers, ChosenFoundCompilerIsAskedAboutAlone) {
+    REQUIRE_FAKE_COMPILER();
+    TempFolder root;
+    std::string bin = MakeInstallation(root.path, {"wake", "mx2cc_linux"});
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
+    EXPECT_FALSE(compile::MayRunCompiler(bin + "wake"));
+    tk::PushDialogAnswer(Answer(tk::AnswerNo));
+    EXPECT_FALSE(compile::ConfirmCompilerRun(bin + "wake"));
+    tk::PushDialogAnswer(Answer(tk::AnswerYes));
+    EXPECT_TRUE(compile::ConfirmCompilerRun(bin + "wake"));
+    EXPECT_EQ(TakeQuestionCount(), 3u);
+    EXPECT_TRUE(compile::MayRunCompiler(bin + "wake"));
+    EXPECT_TRUE(compile::ConfirmCompilerRun(bin + "wake"));
+    EXPECT_FALSE(compile::MayRunCompiler(bin + "mx2cc_linux"));
+    EXPECT_EQ(TakeQuestionCount(), 0u);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }
 
 // The trust rule itself is tested with the toolkit's file facts.
@@ -123,10 +165,12 @@ TEST_F(BuildCompilers, FoundCompilersOthersMayChangeAreNeverRunNorAskedAbout) {
     REQUIRE_FAKE_COMPILER();
     TempFolder root;
     std::string bin = MakeInstallation(root.path, {"wake"});
-    compile::Compilers().confirmRunFound = [](const std::string&) { return true; };
+    tk::PushDialogAnswer(Answer(tk::AnswerYes));
     std::filesystem::permissions(bin + "wake", std::filesystem::perms::all);
     EXPECT_FALSE(compile::MayRunCompiler(bin + "wake"));
+    EXPECT_FALSE(compile::ConfirmCompilerRun(bin + "wake"));
     EXPECT_FALSE(compile::Compilers().runFoundAsked);
+    EXPECT_EQ(TakeQuestionCount(), 0u);
 }
 
 TEST_F(BuildCompilers, FolderSearchFindsInstallationsNewestFamilyFirst) {

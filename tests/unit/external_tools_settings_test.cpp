@@ -28,8 +28,6 @@ TEST_F(ExternalToolsSettingsFile, ToolsSurviveTheSettingsFile) {
     core::SettingsHooks& hooks = core::SettingsHooksTable();
     hooks.tools.load = [&](const std::vector<core::StoredTool>& stored) { live = LoadToolList(stored); };
     hooks.tools.save = [&] { return SaveToolList(live); };
-    hooks.toolTriggerWords = AllToolTriggerWords;
-    hooks.toolFlagWords = AllToolFlagWords;
 
     core::IniFile file = core::ParseIniText(
         "[ExtTools]\nTool1_Exe=/usr/bin/fmt\nTool1_Name=Format\nTool1_Params=-i \"%File%\"\n"

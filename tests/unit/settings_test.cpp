@@ -3,6 +3,7 @@
 #include <ctime>
 #include <set>
 
+#include "core/language_files.h"
 #include "core/settings_file.h"
 #include "logic/colors.h"
 #include "logic/ini_text.h"
@@ -146,10 +147,11 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         hooks.helpFavorites.kept = {"help/one.html", "help/two.html"};
         hooks.recentFiles.kept = {"/r/one.monkey", "/r/two.monkey"};
         hooks.recentSessions.kept = {"/r/work.session"};
-        hooks.languageFiles.kept = {existing};
+        core::ResetLanguageFiles();
+        core::AddLanguageFile(existing);
         hooks.projectFolders.kept = {"/p/one", "/p/two"};
         hooks.expandedFolders.kept = {"/p/one/sub"};
-        hooks.sessionFiles.kept = {"/o/one.monkey", "/o/two.monkey"};
+        hooks.sessionFiles = {"/o/one.monkey", "/o/two.monkey"};
         hooks.filePositions.kept = {{positioned, 123, 4, 9, "3,7"}};
         hooks.tools.kept = {{"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}};
         hooks.shortcuts.kept = {{"File_Open", "Ctrl+Shift+O"}};
@@ -175,6 +177,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         core::ResetCustomColors();
         core::InitThemeTable();
         core::Themes().unsavedColors = false;
+        core::ResetLanguageFiles();
         hooks.displays = [] { return std::vector<core::DisplayArea>{{0, 0, 1920, 1080}}; };
         ReadText(text, *rules);
 
@@ -187,10 +190,11 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         EXPECT_EQ(hooks.helpFavorites.kept, writtenLists.helpFavorites.kept);
         EXPECT_EQ(hooks.recentFiles.kept, writtenLists.recentFiles.kept);
         EXPECT_EQ(hooks.recentSessions.kept, writtenLists.recentSessions.kept);
-        EXPECT_EQ(hooks.languageFiles.kept, writtenLists.languageFiles.kept);
+        EXPECT_EQ(core::LanguageFilePaths(), std::vector<std::string>{existing});
+        core::ResetLanguageFiles();
         EXPECT_EQ(hooks.projectFolders.kept, writtenLists.projectFolders.kept);
         EXPECT_EQ(hooks.expandedFolders.kept, writtenLists.expandedFolders.kept);
-        EXPECT_EQ(hooks.sessionFiles.kept, writtenLists.sessionFiles.kept);
+        EXPECT_EQ(hooks.sessionFiles, writtenLists.sessionFiles);
         ASSERT_EQ(hooks.filePositions.kept.size(), 1u);
         const core::StoredFilePosition& position = hooks.filePositions.kept[0];
         EXPECT_EQ(position.path, positioned);
@@ -516,7 +520,7 @@ TEST_F(SettingsFileTest, ToolsWithAnEmptyExecutableAreSkippedAndRenumbered) {
     EXPECT_EQ(tools[0].exe, "/bin/one");
     EXPECT_EQ(tools[1].triggers, "build,save");
     const std::string text = WriteText();
-    EXPECT_NE(text.find("[ExtTools]\n; \nTool1_Exe=/bin/one\nTool1_Name=One\n; \nTool2_Exe=/bin/three\n"
+    EXPECT_NE(text.find("\n; \nTool1_Exe=/bin/one\nTool1_Name=One\n; \nTool2_Exe=/bin/three\n"
                         "Tool2_Triggers=build,save\n"),
               std::string::npos)
         << text;
@@ -657,7 +661,7 @@ TEST_F(SettingsFileTest, PathsKeepBlanksAndTabsAtTheirEnds) {
     const std::vector<std::string> files{spaced, tabbed};
     hooks.recentFiles.save = [&] { return files; };
     hooks.recentSessions.save = [&] { return std::vector<std::string>{root + "/s.vsesh "}; };
-    hooks.sessionFiles.save = [&] { return files; };
+    hooks.sessionFiles = files;
     hooks.projectFolders.save = [&] { return std::vector<std::string>{root + "/project\t"}; };
     hooks.expandedFolders.save = [&] { return std::vector<std::string>{root + "/project\t|sub "}; };
     hooks.filePositions.save = [&] {
@@ -675,7 +679,7 @@ TEST_F(SettingsFileTest, PathsKeepBlanksAndTabsAtTheirEnds) {
     EXPECT_EQ(s.MainSource, tabbed);
     EXPECT_EQ(hooks.recentFiles.kept, files);
     EXPECT_EQ(hooks.recentSessions.kept, std::vector<std::string>{root + "/s.vsesh "});
-    EXPECT_EQ(hooks.sessionFiles.kept, files);
+    EXPECT_EQ(hooks.sessionFiles, files);
     EXPECT_EQ(hooks.projectFolders.kept, std::vector<std::string>{root + "/project\t"});
     EXPECT_EQ(hooks.expandedFolders.kept, std::vector<std::string>{root + "/project\t|sub "});
     ASSERT_EQ(hooks.filePositions.kept.size(), 2u);
