@@ -211,7 +211,7 @@ void SetEditorBackground(EditorDocument* document) {
         RowColor(HasFlag(*document, DocSource) ? core::ThemeEditorBackground : core::ThemeEditorTextFiles);
     for (int style = 0; style <= kEditorStyleDefault; ++style)
         SetEditorStyleBack(document->editor, style, color);
-    if (const auto& told = state.backgroundSet) told(document->editor, color);
+    if (const auto& told = EditorSetup().backgroundSet) told(document->editor, color);
 }
 
 void UpdateLineNumberMargin(EditorDocument& document, bool force) {
