@@ -6,7 +6,6 @@
 #include <set>
 #include <utility>
 
-#include "compile/compile_state.h"
 #include "core/settings_changes.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
@@ -102,10 +101,6 @@ std::string PathKey(const std::string& path) {
 }
 
 }  // namespace
-
-CompilerState& Compilers() {
-    return CompileSubsystem().compilers;
-}
 
 const std::string& GetCompilerPath() {
     return Compilers().compilerPath;
@@ -444,6 +439,12 @@ std::string GetCompilerVersionsPath(const std::string& compilerPath) {
     std::string root = GetInstallationRoot(compilerPath);
     std::string found = core::FindFileIgnoringCase(root, kVersionsFileName);
     return found.empty() ? root + kVersionsFileName : found;
+}
+
+std::string CurrentCompilerVersionText() {
+    const int index = FindCompiler(GetCompilerPath());
+    if (index >= 0) return Compilers().list[static_cast<std::size_t>(index)].versionText;
+    return GetCompilerPath().empty() ? std::string() : GetCompilerVersion(GetCompilerPath());
 }
 
 }  // namespace compile
