@@ -1,7 +1,6 @@
 #include "compile/build_output.h"
 
 #include "compile/build_state.h"
-#include "compile/compile_state.h"
 #include "toolkit/toolkit.h"
 
 namespace compile {
@@ -13,10 +12,6 @@ constexpr int kWaitSliceMs = 10;
 bool WaitWithoutWindow(const std::string&, const std::function<bool()>& ended) {
     while (!ended()) tk::SleepMs(kWaitSliceMs);
     return true;
-}
-
-BuildOutput& Output() {
-    return CompileSubsystem().output;
 }
 
 void ResetBuildOutput() {

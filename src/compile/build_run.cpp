@@ -124,13 +124,6 @@ bool IsSourceDocument(const EditorDocument& document) {
     return editor::HasFlag(document, editor::DocSource);
 }
 
-// The compiler's version text as the compiler box shows it.
-std::string CurrentCompilerVersionText() {
-    const int index = FindCompiler(GetCompilerPath());
-    if (index >= 0) return Compilers().list[static_cast<std::size_t>(index)].versionText;
-    return GetCompilerPath().empty() ? std::string() : GetCompilerVersion(GetCompilerPath());
-}
-
 std::string RealPath(const std::string& path) {
     std::error_code error;
     fs::path real = fs::weakly_canonical(path, error);
@@ -238,10 +231,6 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
 }
 
 }  // namespace
-
-std::string CurrentTargetBuildFolder(const std::string& documentPath) {
-    return GetTargetBuildFolder(documentPath, GetSelectedTarget(), CurrentCompilerVersionText());
-}
 
 int StartBuild(bool launch) {
     auto& state = Builds();

@@ -21,9 +21,6 @@ int StartBuildCommand(bool launch);
 editor::EditorDocument* ChooseBuildFile();
 // Locks the document (null: the active one) as the build file, or unlocks it.
 void ToggleBuildFileLock(editor::EditorDocument* document);
-// The build folder of the document for the selected target and the current compiler
-// (with a trailing separator; "" without a path).
-std::string CurrentTargetBuildFolder(const std::string& documentPath);
 // Command Delete Build Folder for the locked or active document.
 void DeleteBuildFolder();
 

@@ -2,13 +2,7 @@
 
 #include <utility>
 
-#include "compile/compile_state.h"
-
 namespace compile {
-
-BuildState& Builds() {
-    return CompileSubsystem().builds;
-}
 
 void ResetBuildState(bool keepHooks) {
     BuildState& state = Builds();

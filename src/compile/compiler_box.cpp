@@ -243,6 +243,28 @@ void InitCompilers() {
     RefreshTargets(true);
 }
 
+int RefreshTargets(bool silent) {
+    auto& job = Builds().job;
+    if (job.state != BuildIdle) return 0;
+    if (GetCompilerPath().empty() && !silent) {
+        // The chosen compiler refreshes the targets by itself; held off while the
+        // requester is open, the refresh below covers the new compiler.
+        job.state = BuildRefreshing;
+        BrowseForCompiler(0);
+        job.state = BuildIdle;
+    }
+    return RefreshTargetList(silent);
+}
+
+void RefreshTargetsCommand() {
+    const int before = Targets().availableCount;
+    if (RefreshTargets(false) == 0) {
+        ShowWarning(core::Translate("Messages.NoTargets"));
+        return;
+    }
+    if (Targets().availableCount != before) ShowTargetCountChanged();
+}
+
 void RegisterBuildHooks() {
     auto& hooks = core::SettingsHooksTable();
     hooks.addCompiler = [](const std::string& path) {

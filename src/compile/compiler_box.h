@@ -34,6 +34,13 @@ std::string ShownCompilerEntry();
 // targets are refreshed and the help follows. False when it was refused; the box then
 // shows the current compiler again.
 bool ChooseCompiler(const std::string& path);
+// Asks the current compiler for its targets (with a time limit) and fills the target
+// box. 1 when at least one target is listed, else 0. Silent: no status texts and no
+// requester when no compiler is set.
+int RefreshTargets(bool silent);
+// Command Refresh Targets: refreshes and says when nothing or a different number of
+// targets is available.
+void RefreshTargetsCommand();
 // File requester for a compiler: field = a settings-window entry to fill, 0 for the
 // current compiler. 1 chosen, 0 cancelled.
 int BrowseForCompiler(int field);

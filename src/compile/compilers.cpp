@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "compile/build_ui.h"
-#include "compile/compile_state.h"
 #include "core/settings_changes.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
@@ -119,10 +118,6 @@ std::string PathKey(const std::string& path) {
 }
 
 }  // namespace
-
-CompilerState& Compilers() {
-    return CompileSubsystem().compilers;
-}
 
 const std::string& GetCompilerPath() {
     return Compilers().compilerPath;
@@ -459,6 +454,12 @@ std::string GetCompilerVersionsPath(const std::string& compilerPath) {
     std::string root = GetInstallationRoot(compilerPath);
     std::string found = core::FindFileIgnoringCase(root, kVersionsFileName);
     return found.empty() ? root + kVersionsFileName : found;
+}
+
+std::string CurrentCompilerVersionText() {
+    const int index = FindCompiler(GetCompilerPath());
+    if (index >= 0) return Compilers().list[static_cast<std::size_t>(index)].versionText;
+    return GetCompilerPath().empty() ? std::string() : GetCompilerVersion(GetCompilerPath());
 }
 
 }  // namespace compile

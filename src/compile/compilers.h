@@ -98,6 +98,9 @@ std::string ParseOldStyleVersion(const std::string& exeFileName, bool versionsFi
 // The installation's version text: new-style compilers are asked ("version"), with a
 // time limit, when MayRunCompiler allows it; old-style ones are read from VERSIONS.TXT.
 std::string GetCompilerVersion(const std::string& path);
+// The current compiler's version text as the compiler box shows it: its entry's, else
+// asked from it ("" without a current compiler).
+std::string CurrentCompilerVersionText();
 
 // Whether the executable may be run. Configured and chosen paths may; a found one must
 // be trusted (tk::IsTrustedExecutable: the user's or root's, not writable by others),

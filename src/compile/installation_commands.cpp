@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "compile/build_run.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
 #include "compile/compilers.h"

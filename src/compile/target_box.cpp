@@ -4,11 +4,11 @@
 #include "compile/build_rules.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
-#include "compile/compiler_box.h"
 #include "compile/compilers.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "editor/text_commands.h"
+#include "logic/build_commands.h"
 #include "logic/paths.h"
 #include "logic/targets.h"
 #include "logic/translations.h"
@@ -117,14 +117,11 @@ int FillTargetBox(int previous, bool silent) {
 
 }  // namespace
 
-int RefreshTargets(bool silent) {
+int RefreshTargetList(bool silent) {
     auto& job = Builds().job;
     int result = 0;
     if (job.state == BuildIdle) {
         job.state = BuildRefreshing;
-        if (GetCompilerPath().empty() && !silent) BrowseForCompiler(0);
-        // BrowseForCompiler refreshes by itself, but it cannot while this refresh holds
-        // the state; the refresh below covers the new compiler.
         const std::string compiler = GetCompilerPath();
         if (compiler.empty()) {
             ShowNoTargets();
@@ -151,13 +148,8 @@ int RefreshTargets(bool silent) {
     return result;
 }
 
-void RefreshTargetsCommand() {
-    const int before = Targets().availableCount;
-    if (RefreshTargets(false) == 0) {
-        ShowWarning(core::Translate("Messages.NoTargets"));
-        return;
-    }
-    if (Targets().availableCount != before) ShowTargetCountChanged();
+std::string CurrentTargetBuildFolder(const std::string& documentPath) {
+    return GetTargetBuildFolder(documentPath, GetSelectedTarget(), CurrentCompilerVersionText());
 }
 
 void ShowTargetCountChanged() {

@@ -7,12 +7,10 @@
 namespace compile {
 
 // Asks the current compiler for its targets (with a time limit) and fills the target
-// box. 1 when at least one target is listed, else 0. Silent: no status texts and no
-// requester when no compiler is set.
-int RefreshTargets(bool silent);
-// Command Refresh Targets: refreshes and says when nothing or a different number of
-// targets is available.
-void RefreshTargetsCommand();
+// box; without a compiler the box lists none. 1 when at least one target is listed,
+// else 0. Silent: no status texts. Nothing (0) while a build or another refresh runs.
+// RefreshTargets (compiler_box.h) first asks for a compiler when none is set.
+int RefreshTargetList(bool silent);
 // Tells the number of targets now available (after a refresh changed it).
 void ShowTargetCountChanged();
 
@@ -23,6 +21,9 @@ int FindTargetRow(int tableRow);
 // Selects the box row showing the table row; false when the box does not list it.
 bool SelectTarget(int tableRow);
 void UpdateTargetTooltip();
+// The build folder of the document for the selected target and the current compiler
+// (with a trailing separator; "" without a path).
+std::string CurrentTargetBuildFolder(const std::string& documentPath);
 // Next (+1) or previous (-1) target, wrapping; the table row now selected, or -1.
 int StepTarget(int direction);
 // The id of the selected target as the compiler reported it; "" when none is offered.

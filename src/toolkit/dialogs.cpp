@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "toolkit/internal.h"
-#include "toolkit/session_end.h"
 
 namespace tk {
 namespace {
@@ -123,7 +122,7 @@ int MessageBox(const std::string& title, const std::string& text, int style, int
         return unanswered;
     }
     // Without a display no one can answer.
-    if (IsDisplayLost()) return unanswered;
+    if (internal::IsDisplayLost()) return unanswered;
     long flags = buttons == MessageYesNo            ? wxYES_NO
                  : buttons == MessageYesNoDefaultNo ? wxYES_NO | wxNO_DEFAULT
                  : buttons == MessageYesNoCancel    ? wxYES_NO | wxCANCEL

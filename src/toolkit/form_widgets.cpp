@@ -5,6 +5,7 @@
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 
 namespace tk {

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/events.h"
-#include "toolkit/widgets.h"
+#include "toolkit/widget_kinds.h"
+
+namespace tk {
+struct WidgetParent;
+}  // namespace tk
 
 namespace tk::internal {
 
@@ -96,6 +99,8 @@ int WidgetNumberOf(const wxWindow* w);
 void ForgetWidgetsOfWindow(int window);
 // Drops the records of the menu bars a closing window owns (the window frees the bars).
 void ForgetMenuBarsOfWindow(int window);
+// Closes every window (the toolkit's stop).
+void CloseAllWindows();
 
 // The editing component's paints draw their text through layouts kept from paint to
 // paint (editor_paint.cpp); set once the toolkit has started.
@@ -106,6 +111,11 @@ std::string FromWx(const wxString& text);
 
 // Posts a widget event from a native handler of the widget.
 void DeliverWidgetEvent(int widget, int subtype, std::int64_t payload = 0);
+
+// True while the display-lost handler runs (session_end.cpp).
+bool IsDisplayLost();
+// Stops the quit signals' watch and drops the display-lost handler (the toolkit's stop).
+void StopEndingWatches();
 
 // True while a scripted test forbids real modal dialogs.
 bool DialogsScripted();

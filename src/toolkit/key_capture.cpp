@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
 

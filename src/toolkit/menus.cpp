@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 
 namespace tk {

@@ -5,7 +5,9 @@
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <unistd.h>
-// After GTK: Xlib's macros (None, Status) must not meet wx's names.
+
+#include "toolkit/internal.h"
+// After GTK and wx: Xlib's macros (None, Status) must not meet wx's names.
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -87,8 +89,13 @@ void SetDisplayLostHandler(DisplayLostHandler handler) {
     }
 }
 
-bool IsDisplayLost() {
+bool internal::IsDisplayLost() {
     return displayLost.load();
+}
+
+void internal::StopEndingWatches() {
+    StopWatchingQuitSignals();
+    SetDisplayLostHandler(nullptr);
 }
 
 }  // namespace tk

@@ -25,7 +25,5 @@ void StopWatchingQuitSignals();
 // nullptr gives the connection's loss back to the toolkit's own handling.
 using DisplayLostHandler = void (*)();
 void SetDisplayLostHandler(DisplayLostHandler handler);
-// True while the display-lost handler runs.
-bool IsDisplayLost();
 
 }  // namespace tk

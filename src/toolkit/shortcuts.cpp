@@ -1,5 +1,6 @@
 #include "toolkit/shortcuts.h"
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 
 namespace tk {

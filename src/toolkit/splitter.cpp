@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 
 namespace tk {

@@ -14,8 +14,6 @@
 
 #include "toolkit/handed_files.h"
 #include "toolkit/internal.h"
-#include "toolkit/session_end.h"
-#include "toolkit/windows.h"
 
 namespace tk {
 namespace {
@@ -174,11 +172,10 @@ bool StartToolkit(int argc, char** argv) {
 void StopToolkit() {
     auto& s = State();
     if (!s.started) return;
-    StopWatchingQuitSignals();
-    SetDisplayLostHandler(nullptr);
+    internal::StopEndingWatches();
     SetOpenFilesHandler(nullptr);
     internal::FinishWebViewModuleLoad();
-    CloseAllWindowsForTests();
+    internal::CloseAllWindows();
     if (wxTheApp) wxTheApp->ProcessPendingEvents();
     wxEventLoopBase::SetActive(nullptr);
     delete s.loop;

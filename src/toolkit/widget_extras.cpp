@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 
 namespace tk {

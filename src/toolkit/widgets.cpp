@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkit/widget_kinds.h"
+
 namespace tk {
 
 // Where a widget goes: directly into a window, into a container widget, or onto a
@@ -18,23 +20,6 @@ struct WidgetParent {
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
-};
-
-enum WidgetKind : int {
-    NoWidget = 0,
-    ContainerWidget,
-    LabelWidget,
-    ButtonWidget,
-    CheckBoxWidget,
-    EntryWidget,
-    ComboBoxWidget,
-    TabbedPanelWidget,
-    EditorWidget,
-    CanvasWidget,
-    WebViewWidget,
-    ListBoxWidget,
-    SplitterWidget,
-    ScrollBarWidget,
 };
 
 // The first number handed out for AnyNumber.

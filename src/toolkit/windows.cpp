@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
 
@@ -318,7 +319,7 @@ bool IsOverlayWindow(int window) {
     return OverlayOf(window) != nullptr;
 }
 
-void CloseAllWindowsForTests() {
+void internal::CloseAllWindows() {
     std::vector<int> numbers;
     for (auto& [n, w] : State().windows) numbers.push_back(n);
     for (int n : numbers) CloseWindow(n);

@@ -42,7 +42,6 @@ int OpenOverlayWindow(int number, int parentWindow, int x, int y, int width, int
 void CloseWindow(int window);
 bool IsWindow(int window);
 bool IsOverlayWindow(int window);
-void CloseAllWindowsForTests();
 
 void HideWindow(int window, bool hide);
 bool IsWindowHidden(int window);

@@ -702,7 +702,7 @@ TEST(MacRolesBuild, TheMacBuildsChoiceOfRolesCompiles) {
     auto result =
         tk::RunAndCollectOutput(compiler,
                                 {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-D__APPLE__",
-                                 "-I" + source + "/src", source + "/src/platform/platform_roles.cpp"},
+                                 "-I" + source + "/src", source + "/src/platform/platform_state.cpp"},
                                 {}, 60000);
     ASSERT_TRUE(result.started);
     EXPECT_FALSE(result.timedOut);

@@ -7,7 +7,6 @@
 
 #include "logic/paths.h"
 #include "logic/platform_rules.h"
-#include "platform/platform_state.h"
 #include "platform/shell_text.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"
@@ -77,9 +76,6 @@ std::string FileUri(const std::string& path) {
 
 }  // namespace
 
-DesktopShellHooks& DesktopShell() {
-    return PlatformSubsystem().desktopShell;
-}
 void ResetDesktopShell() {
     DesktopShell() = DesktopShellHooks{};
 }

@@ -6,7 +6,6 @@
 #include "core/settings_location.h"
 #include "logic/paths.h"
 #include "logic/translations.h"
-#include "platform/macos/mac_state.h"
 #include "platform/macos/objc_runtime.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_system.h"
@@ -124,9 +123,6 @@ void CheckTranslocation(const std::string& executable) {
 
 }  // namespace
 
-HandedFileState& HandedFiles() {
-    return MacPlatform().handedFiles;
-}
 void ResetHandedFiles() {
     HandedFiles() = HandedFileState{};
 }

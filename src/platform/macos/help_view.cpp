@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "platform/macos/mac_state.h"
-
 namespace macplat {
 
 namespace {
@@ -16,7 +14,7 @@ void DecideNavigationPolicy(macrt::Object, macrt::Selector, macrt::Object, macrt
                             macrt::Object request, macrt::Object, macrt::Object listener) {
     macrt::Object url = macrt::Send<macrt::Object>(request, "URL");
     const std::string address = macrt::ReadString(macrt::Send<macrt::Object>(url, "absoluteString"));
-    const bool follow = !MacPlatform().helpNavigation || MacPlatform().helpNavigation(address);
+    const bool follow = !HelpNavigation() || HelpNavigation()(address);
     // Without "use" the view stays where it is.
     if (follow) macrt::Send<void>(listener, "use");
 }
@@ -38,7 +36,7 @@ bool FindInHelpPage(macrt::Object webView, const std::string& text, bool forward
 bool InstallHelpNavigationPolicy(HelpNavigationHandler handler) {
     macrt::Object delegateClass = macrt::ClassOf(ApplicationDelegate());
     if (!delegateClass) return false;
-    MacPlatform().helpNavigation = std::move(handler);
+    HelpNavigation() = std::move(handler);
     const macrt::Selector selector = macrt::SelectorNamed(kPolicySelector);
     const auto policy = macrt::AsImplementation(&DecideNavigationPolicy);
     if (macrt::ClassMethodImplementation(delegateClass, selector) == policy) return true;

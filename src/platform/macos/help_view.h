@@ -17,6 +17,8 @@ bool FindInHelpPage(macrt::Object webView, const std::string& text, bool forward
 // Decides a help view's navigation: true lets the view follow the address, false means
 // the program handled it (such as a source file opened in the editor).
 using HelpNavigationHandler = std::function<bool(const std::string& address)>;
+// The handler the installed policy routes to (empty: every navigation is followed).
+HelpNavigationHandler& HelpNavigation();
 
 // Adds the navigation policy method to the application delegate's class (once) and
 // routes its decisions to the handler.

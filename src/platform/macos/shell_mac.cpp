@@ -1,7 +1,6 @@
 #include "platform/macos/shell_mac.h"
 
 #include "logic/platform_rules.h"
-#include "platform/macos/mac_state.h"
 #include "platform/shell_text.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"
@@ -24,10 +23,6 @@ bool IsOptionLike(const std::string& text) {
 }
 
 }  // namespace
-
-ShellHooks& Shell() {
-    return MacPlatform().shell;
-}
 
 bool OpenWithShell(const std::string& text, bool keep) {
     const std::string target = platform::ShellOpenTarget(text, keep, core::kMacRules);

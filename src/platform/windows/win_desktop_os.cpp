@@ -18,7 +18,7 @@
 #include "core/text_file.h"
 #include "logic/paths.h"
 #include "platform/windows/win_desktop_os.h"
-#include "platform/windows/windows_integration.h"
+#include "platform/windows/win_messages.h"
 
 // The integration names Windows' numbers itself, so its logic builds without this header.
 static_assert(winplat::kMessageClose == WM_CLOSE);

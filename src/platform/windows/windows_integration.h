@@ -12,27 +12,10 @@
 
 #include "logic/ids.h"
 #include "platform/windows/win_desktop_os.h"
+#include "platform/windows/win_messages.h"
 
 namespace winplat {
 
-// Window messages and keys, as Windows numbers them (checked against <windows.h> in
-// win_desktop_os.cpp).
-inline constexpr unsigned kMessageClose = 0x0010;
-inline constexpr unsigned kMessageQueryEndSession = 0x0011;
-inline constexpr unsigned kMessageEraseBackground = 0x0014;
-inline constexpr unsigned kMessageSystemColorChange = 0x0015;
-inline constexpr unsigned kMessageEndSession = 0x0016;
-inline constexpr unsigned kMessageNonClientPaint = 0x0085;
-inline constexpr unsigned kMessageKeyDown = 0x0100;
-inline constexpr unsigned kMessageChar = 0x0102;
-inline constexpr unsigned kMessageThemeChanged = 0x031A;
-inline constexpr int kHookCodeAction = 0;
-inline constexpr std::uintptr_t kKeyA = 'A';
-inline constexpr std::uintptr_t kKeyL = 'L';
-inline constexpr std::uintptr_t kKeyN = 'N';
-inline constexpr std::uintptr_t kKeyO = 'O';
-inline constexpr std::uintptr_t kKeyP = 'P';
-inline constexpr std::uintptr_t kKeyS = 'S';
 // What Ctrl+Backspace types in an edit control.
 inline constexpr std::uintptr_t kControlBackspaceChar = 127;
 // The one system version on which an edit control lacks Ctrl+A.
