@@ -13,11 +13,26 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/documents.h"
 
 namespace editor {
+
+struct DeferredPreparation {
+    std::size_t widestColumns = 0;
+    bool parsed = false;
+};
+
+// Documents opened in a batch.
+struct BatchState {
+    int depth = 0;
+    bool recentListsChanged = false;
+    // By document: what waits for its first showing.
+    std::unordered_map<DocumentId, DeferredPreparation> deferred;
+};
+BatchState& DocumentBatchState();
 
 // Batches nest; the outermost end draws the tab bar and tells the recent lists' change.
 void BeginDocumentBatch();

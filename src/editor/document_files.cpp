@@ -15,7 +15,6 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
@@ -538,8 +537,8 @@ void ConvertLineEndings(EditorDocument* document, int index) {
 
 void CheckExternalChanges() {
     // A question box may bring another activation; one check at a time.
-    if (EditorSubsystem().checkingExternalChanges) return;
-    EditorSubsystem().checkingExternalChanges = true;
+    if (CheckingExternalChanges()) return;
+    CheckingExternalChanges() = true;
     const auto& s = core::CurrentSettings();
     for (DocumentId id : DocumentIds()) {
         EditorDocument* document = FindDocument(id);
@@ -595,7 +594,7 @@ void CheckExternalChanges() {
         if (LoadDocumentFile(document->path, document) && silent)
             ShowDocumentStatus(DocumentStatusText("Messages.SilentModified", document->name));
     }
-    EditorSubsystem().checkingExternalChanges = false;
+    CheckingExternalChanges() = false;
 }
 
 }  // namespace editor

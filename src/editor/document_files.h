@@ -64,6 +64,9 @@ bool ConfirmReplacingFile(const std::string& path);
 void SetLineEnding(EditorDocument* document, int index);
 void ConvertLineEndings(EditorDocument* document, int index);
 void CheckExternalChanges();
+// Set while CheckExternalChanges runs: a question box on the way may bring another
+// activation, and one check runs at a time.
+bool& CheckingExternalChanges();
 
 // A new document's file goes to the editing component in pieces of this size (marked
 // wide text converted a piece at a time), never whole in memory beside it.

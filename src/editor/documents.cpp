@@ -11,7 +11,6 @@
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/notifications.h"
@@ -31,7 +30,8 @@ constexpr std::size_t kPathKeysAtLeast = 64;
 const std::string& PathKeyOf(const std::string& path) {
     auto& keys = Documents().pathKeys;
     if (const auto it = keys.find(path); it != keys.end()) return it->second;
-    if (keys.size() > std::max(kPathKeysAtLeast, kPathKeysPerDocument * Documents().list.size())) keys.clear();
+    if (keys.size() > std::max(kPathKeysAtLeast, kPathKeysPerDocument * Documents().list.size()))
+        keys.clear();
     return keys.emplace(path, core::PathComparisonKey(path)).first->second;
 }
 
@@ -53,10 +53,6 @@ int OrderIndex(const EditorDocument* document) {
 }
 
 }  // namespace
-
-DocumentState& Documents() {
-    return EditorSubsystem().documents;
-}
 
 void ResetDocuments(bool keepHooks) {
     for (DocumentId id : DocumentIds())

@@ -7,7 +7,6 @@
 
 #include "core/settings.h"
 #include "editor/editor_setup.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "editor/html_export_command.h"
@@ -489,10 +488,6 @@ void PublishReparse(EditorDocument& document) {
 }
 
 }  // namespace
-
-LanguageState& Language() {
-    return EditorSubsystem().language;
-}
 
 void ResetLanguage(bool keepHooks) {
     LanguageHooks hooks = std::move(Language().hooks);

@@ -8,7 +8,6 @@
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "editor/editor_language.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/notifications.h"
 #include "logic/colors.h"
@@ -95,10 +94,6 @@ void ApplyFoldMargin(int editor, bool folding) {
 }
 
 }  // namespace
-
-EditorSetupState& EditorSetup() {
-    return EditorSubsystem().setup;
-}
 
 void ResetEditorSetup() {
     EditorSetup() = EditorSetupState{};
@@ -211,7 +206,7 @@ void SetEditorBackground(EditorDocument* document) {
         RowColor(HasFlag(*document, DocSource) ? core::ThemeEditorBackground : core::ThemeEditorTextFiles);
     for (int style = 0; style <= kEditorStyleDefault; ++style)
         SetEditorStyleBack(document->editor, style, color);
-    if (const auto& told = state.backgroundSet) told(document->editor, color);
+    if (const auto& told = EditorSetup().backgroundSet) told(document->editor, color);
 }
 
 void UpdateLineNumberMargin(EditorDocument& document, bool force) {

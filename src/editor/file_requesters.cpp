@@ -5,7 +5,6 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
-#include "editor/editor_state.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
@@ -69,9 +68,6 @@ PreparedRequest PrepareRequest(const std::string& startPath, const std::string& 
 
 }  // namespace
 
-DialogState& Dialogs() {
-    return EditorSubsystem().dialogs;
-}
 void ResetDialogState() {
     Dialogs() = DialogState{};
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "logic/find_replace_logic.h"
 #include "logic/translations.h"
@@ -91,8 +90,9 @@ bool IsSliceOver(std::int64_t started) {
 // The plan's search goes on, a part at a time, until it is done or the slice's time is
 // up; the text does not change until it is done.
 void PlanSlice(ReplaceAllRun& run, std::int64_t started) {
-    const std::size_t partBytes =
-        FindReplace().planBytesPerSlice > 0 ? static_cast<std::size_t>(FindReplace().planBytesPerSlice) : kPlanPartBytes;
+    const std::size_t partBytes = FindReplace().planBytesPerSlice > 0
+                                      ? static_cast<std::size_t>(FindReplace().planBytesPerSlice)
+                                      : kPlanPartBytes;
     const std::string_view text = PeekEditorText(run.editor);
     do {
         ContinueReplaceAllSearch(text, run.pattern, run.search, partBytes, run.matches);
@@ -138,12 +138,9 @@ std::string ReplaceAllProgress(const ReplaceAllRun& run) {
 }  // namespace
 
 void SetSlicedWorkRunner(SlicedWorkRunner runner) {
-    EditorSubsystem().slicedWorkRunner = std::move(runner);
+    ReplaceAllRunner() = std::move(runner);
 }
 
-FindReplaceState& FindReplace() {
-    return EditorSubsystem().findReplace;
-}
 void ResetFindReplace() {
     FindReplace() = FindReplaceState{};
 }
@@ -168,13 +165,13 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
         .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end))};
     const auto step = [&run] { return ReplaceSlice(run); };
     bool stopped = false;
-    if (!step() && EditorSubsystem().slicedWorkRunner) {
+    if (!step() && ReplaceAllRunner()) {
         // The text is styled again once, after the last slice, not after each one.
         HoldEditorIdleStyling(editor);
-        stopped = !EditorSubsystem().slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+        stopped = !ReplaceAllRunner()(step, [&run] { return ReplaceAllProgress(run); });
         StyleEditorRestWhenIdle(editor);
     }
-    while (!EditorSubsystem().slicedWorkRunner && !step()) {
+    while (!ReplaceAllRunner() && !step()) {
     }
     if (run.changing) EndEditorUndoStep(editor);
     if (run.replaced == 0) return stopped ? kReplaceAllStopped : 0;

@@ -17,6 +17,9 @@
 
 namespace editor {
 
+// The import modules found by the last scan (ScanImportModules).
+ImportModuleList& ImportModuleStore();
+
 // The document's line end ("\n", "\r\n" or "\r").
 std::string_view DocumentLineEnd(const EditorDocument& document);
 
