@@ -163,7 +163,7 @@ EditorDocument* NewDocument(bool show, const std::string& name) {
     document->lineCount = 1;
     Documents().list.push_back(std::move(record));
     // One not shown now is made hidden: showing it is the activation's work.
-    if (!CreateDocumentEditor(*document, show)) {
+    if (!CreateDocumentEditor(*document, show, HandleEditorNotification)) {
         RemoveRecord(document);
         return nullptr;
     }

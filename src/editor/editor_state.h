@@ -14,7 +14,7 @@
 #include "editor/editor_setup.h"
 #include "editor/file_requesters.h"
 #include "editor/find_replace.h"
-#include "editor/html_export_command.h"
+#include "editor/html_export_job.h"
 #include "editor/notifications.h"
 #include "editor/recent_files.h"
 #include "editor/sessions.h"

@@ -209,10 +209,6 @@ bool RunHtmlExport(EditorDocument* document) {
     return true;
 }
 
-bool IsHtmlExportCopying(const EditorDocument& document) {
-    return HtmlExportJob().phase == ExportJob::Phase::Copying && HtmlExportJob().document == document.id;
-}
-
 void KeepHtmlExportCopy(EditorDocument& document) {
     if (!IsHtmlExportCopying(document)) return;
     if (!CopyParts(document, false)) return EndCopyWithError(&document);

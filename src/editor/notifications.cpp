@@ -285,15 +285,6 @@ void HighlightOccurrences(int editor, const std::string& text) {
     cache.changeCount = document ? LanguageOf(*document).changeCount : 0;
 }
 
-void ClearEditorHighlights(int editor) {
-    if (!tk::IsEditorWidget(editor)) return;
-    SetEditorCurrentIndicator(editor, kWordIndicator);
-    ClearEditorIndicator(editor, 0, GetEditorLength(editor));
-    HighlightCache& cache = Language().highlight;
-    cache = HighlightCache{};
-    cache.editor = editor;
-}
-
 void OpenImportAtLine(EditorDocument* document, int line) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     const std::string name = ImportNameFromLine(GetEditorLineContent(document->editor, line));

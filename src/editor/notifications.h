@@ -60,8 +60,6 @@ void NoteBriefSelection(int editor);
 
 // Marks every occurrence of the text (trimmed of tabs and blanks) with indicator 0.
 void HighlightOccurrences(int editor, const std::string& text);
-// Removes indicator 0 from the whole text.
-void ClearEditorHighlights(int editor);
 
 // Opens (through the deferred jobs) the file imported on the line, or queues a warning.
 void OpenImportAtLine(EditorDocument* document, int line);

@@ -12,7 +12,6 @@
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
-#include "editor/folding.h"
 #include "editor/recent_files.h"
 #include "logic/menu_definition.h"
 #include "mainwindow/appearance.h"
