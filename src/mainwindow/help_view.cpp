@@ -188,11 +188,9 @@ bool PlaceLoadedHelpViews() {
         const tk::Rect rect{tk::WidgetX(view), tk::WidgetY(view), tk::WidgetWidth(view),
                             tk::WidgetHeight(view)};
         tk::FreeWidget(view);
+        // The view takes the place the layout gave the text that stood for it.
         MakeWebViewNow(view, parent, rect);
-        if (view == kHelpView)
-            LayoutSidebar();
-        else
-            LayoutHelpWindow();
+        if (view == kHelpView) LayoutSidebar();
     }
     return !state.loadingViews.empty();
 }
