@@ -3,7 +3,6 @@
 #include <chrono>
 #include <unordered_map>
 
-#include "controls/tab_bar.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/recent_files.h"
@@ -25,44 +24,6 @@ void ParseLoadedText(EditorDocument& document) {
 }
 
 }  // namespace
-
-void BeginDocumentBatch() {
-    if (DocumentBatchState().depth++ == 0) controls::LockTabBarUpdates(true);
-}
-
-void EndDocumentBatch() {
-    auto& batch = DocumentBatchState();
-    if (batch.depth == 0 || --batch.depth > 0) return;
-    controls::LockTabBarUpdates(false);
-    if (batch.recentListsChanged) {
-        batch.recentListsChanged = false;
-        PublishDocumentEvent(DocumentEvent::RecentListsChanged);
-    }
-}
-
-bool InDocumentBatch() {
-    return DocumentBatchState().depth > 0;
-}
-
-void NoteRecentListsChanged() {
-    if (InDocumentBatch())
-        DocumentBatchState().recentListsChanged = true;
-    else
-        PublishDocumentEvent(DocumentEvent::RecentListsChanged);
-}
-
-EditorDocument* NewDocumentUnshown(const std::string& name) {
-    EditorDocument* before = ActiveDocument();
-    EditorDocument* document = NewDocument(false, name);
-    if (!document) return nullptr;
-    if (tk::IsWidget(document->editor)) tk::HideWidget(document->editor, true);
-    if (before) {
-        Documents().active = before;
-        PublishDocumentEvent(DocumentEvent::Activated, before);
-        tk::SetWidgetFocus(before->editor);
-    }
-    return document;
-}
 
 void DeferDocumentPreparation(const EditorDocument& document, std::size_t widestColumns) {
     DocumentBatchState().deferred[document.id] = DeferredPreparation{widestColumns, false};

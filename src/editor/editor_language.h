@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/completion.h"
 #include "logic/identifier_classes.h"
 #include "logic/keywords.h"

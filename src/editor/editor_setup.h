@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "editor/editor_setup_state.h"
 #include "logic/themes.h"
 #include "toolkit/editor_widget.h"

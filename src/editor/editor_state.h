@@ -9,7 +9,7 @@
 #include "editor/clipboard_commands.h"
 #include "editor/document_batch.h"
 #include "editor/document_files.h"
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
 #include "editor/file_requesters.h"

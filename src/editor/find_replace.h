@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/search_text.h"
 
 namespace editor {

@@ -1,7 +1,7 @@
 // The fold levels the outline parser computed, handed to a document's editing component.
 #pragma once
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/fold_levels.h"
 
 namespace editor {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "editor/document_files.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"

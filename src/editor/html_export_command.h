@@ -3,7 +3,7 @@
 // program for such files.
 #pragma once
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "editor/html_export_job.h"
 
 namespace editor {

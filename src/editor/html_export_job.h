@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/html_export.h"
 #include "logic/themes.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "toolkit/editor_widget.h"
 
 namespace editor {

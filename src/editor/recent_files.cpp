@@ -4,7 +4,7 @@
 
 #include "core/settings.h"
 #include "core/settings_hooks.h"
-#include "editor/document_batch.h"
+#include "editor/batch_updates.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "toolkit/file_system.h"

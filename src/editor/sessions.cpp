@@ -12,6 +12,7 @@
 #include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
+#include "editor/documents.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/session_files.h"
 
 namespace editor {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/context_help.h"
 #include "logic/import_modules.h"
 
