@@ -131,7 +131,7 @@ void BM_OpenManyFilesFromCommandLine(benchmark::State& state) {
         }
         core::SettingsStartup().commandLineFiles = paths;
         core::SettingsStartup().startupFiles = paths;
-        core::CurrentSettings().Active = paths.back();
+        core::EditableSettings().Active = paths.back();
         state.ResumeTiming();
         const auto start = Clock::now();
         editor::OpenStartupFiles();

@@ -110,7 +110,7 @@ void BM_OpenSessionOfFiftyFiles(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    auto& settings = core::CurrentSettings();
+    auto& settings = core::EditableSettings();
     settings.RememberPositions = settings.RememberFolding = settings.Folding = true;
     if (!LeavePositions()) {
         state.SkipWithError("the session did not open");

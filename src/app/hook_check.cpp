@@ -13,7 +13,6 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "platform/platform_roles.h"
-#include "settingswindow/settings_apply.h"
 
 namespace app {
 namespace {
@@ -122,29 +121,6 @@ void CheckWindowHooks(SlotList& s) {
     s.Check("menus.clipboardMenuTexts", m.clipboardMenuTexts);
     s.Check("menus.setClipboardMenuBuilding", m.setClipboardMenuBuilding);
     s.Check("menus.commandHandled", m.commandHandled);
-    const settingswindow::ApplyActions& a = settingswindow::ApplyHooks();
-    s.Check("apply.ask", a.ask);
-    s.Check("apply.showLogPanel", a.showLogPanel);
-    s.Check("apply.isLogCollapsed", a.isLogCollapsed);
-    s.Check("apply.forgetOutlineExpansion", a.forgetOutlineExpansion);
-    s.Check("apply.refreshFileLists", a.refreshFileLists);
-    s.Check("apply.useCompiler", a.useCompiler);
-    s.Check("apply.updateIdentifierStyling", a.updateIdentifierStyling);
-    s.Check("apply.applyLanguage", a.applyLanguage);
-    s.Check("apply.languageChanged", a.languageChanged);
-    s.Check("apply.commitTools", a.commitTools);
-    s.Check("apply.commitShortcuts", a.commitShortcuts);
-    s.Check("apply.updateTabBar", a.updateTabBar);
-    s.Check("apply.arrangeSplitters", a.arrangeSplitters);
-    s.Check("apply.rebuildToolbar", a.rebuildToolbar);
-    s.Check("apply.rebuildKeywords", a.rebuildKeywords);
-    s.Check("apply.setToolbarVisible", a.setToolbarVisible);
-    s.Check("apply.applyAppearance", a.applyAppearance);
-    s.Check("apply.clearRecentLists", a.clearRecentLists);
-    s.Check("apply.refreshDocuments", a.refreshDocuments);
-    s.Check("apply.reloadMenus", a.reloadMenus);
-    s.Check("apply.writeSettings", a.writeSettings);
-    s.Check("apply.closeForRestart", a.closeForRestart);
 }
 
 void CheckPlatformHooks(SlotList& s) {

@@ -5,100 +5,100 @@
 namespace core {
 
 void RememberOpenFolder(const std::string& folder) {
-    CurrentSettings().LastOpenPath = folder;
+    EditableSettings().LastOpenPath = folder;
 }
 
 void RememberSaveFolder(const std::string& folder) {
-    CurrentSettings().LastSavePath = folder;
+    EditableSettings().LastSavePath = folder;
 }
 
 void RememberSessionDocuments(const std::string& active, const std::string& mainSource) {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.Active = active;
     s.MainSource = mainSource;
 }
 
 void SetMatchZoomLevel(int level) {
-    CurrentSettings().MatchZoomLevel = level;
+    EditableSettings().MatchZoomLevel = level;
 }
 
 bool ToggleShowWhitespace() {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.ShowWhitespace = !s.ShowWhitespace;
     return s.ShowWhitespace;
 }
 
 bool ToggleClipboardHistorySetting() {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.ClipboardHistory = !s.ClipboardHistory;
     return s.ClipboardHistory;
 }
 
 void SetPanelSizes(int logHeight, int sidebarWidth) {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.LogHeight = logHeight;
     s.SidebarWidth = sidebarWidth;
 }
 
 void SetWindowSize(int width, int height) {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.Width = width;
     s.Height = height;
 }
 
 void SetFullscreen(bool on) {
-    CurrentSettings().Fullscreen = on;
+    EditableSettings().Fullscreen = on;
 }
 
 void SetLanguageChoice(const std::string& file, const std::string& name) {
-    CurrentSettings().SelectedFile = file;
-    CurrentSettings().Selected = name;
+    EditableSettings().SelectedFile = file;
+    EditableSettings().Selected = name;
 }
 
 void SetShowToolbar(bool shown) {
-    CurrentSettings().ShowToolbar = shown;
+    EditableSettings().ShowToolbar = shown;
 }
 
 void SetLargeIcons(bool large) {
-    CurrentSettings().LargeIcons = large;
+    EditableSettings().LargeIcons = large;
 }
 
 void SetDebugConfig(bool debug) {
-    CurrentSettings().Debug = debug;
+    EditableSettings().Debug = debug;
 }
 
 void SetFindEscapeChars(bool on) {
-    CurrentSettings().FindEscapeChars = on;
+    EditableSettings().FindEscapeChars = on;
 }
 
 void NoteNewStyleWarningShown() {
-    CurrentSettings().MX2Warned = true;
+    EditableSettings().MX2Warned = true;
 }
 
 void SetTreeCategories(int categories) {
-    CurrentSettings().TreeCategories = categories;
+    EditableSettings().TreeCategories = categories;
 }
 
 bool ToggleTreeCompact() {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.TreeCompact = !s.TreeCompact;
     return s.TreeCompact;
 }
 
 void SetHelpWindowPlace(int x, int y) {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.HelpX = x;
     s.HelpY = y;
 }
 
 void SetHelpWindowSize(int width, int height) {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.HelpWidth = width;
     s.HelpHeight = height;
 }
 
 void SetHelpWindowMaximized(bool maximized) {
-    CurrentSettings().HelpMaximized = maximized;
+    EditableSettings().HelpMaximized = maximized;
 }
 
 std::string& CompilerPathSetting(Settings& settings) {
@@ -113,8 +113,20 @@ std::string& CompilerPathSetting(Settings& settings) {
     return settings.PathLinux;
 }
 
+const std::string& CompilerPathSetting(const Settings& settings) {
+    return CompilerPathSetting(const_cast<Settings&>(settings));
+}
+
+void RememberUpdateCheckDay(int day) {
+    EditableSettings().LastAutoUpdate = day;
+}
+
+void ReplaceUserSettings(const Settings& settings) {
+    EditableSettings() = settings;
+}
+
 void SetCompilerPathSetting(const std::string& path) {
-    CompilerPathSetting(CurrentSettings()) = path;
+    CompilerPathSetting(EditableSettings()) = path;
 }
 
 }  // namespace core

@@ -1,7 +1,7 @@
 // The settings the program changes while it runs. Each change goes through one setter
-// here; every other subsystem only reads CurrentSettings(). (Reading the settings file,
-// the settings window's apply and the values stored just before the file is written
-// fill the record on their own paths.)
+// here; every other subsystem only reads CurrentSettings(). (Reading the settings file
+// and the values stored just before the file is written fill the record on the settings
+// module's own paths.)
 #pragma once
 
 #include <string>
@@ -44,9 +44,14 @@ bool ToggleTreeCompact();
 void SetHelpWindowPlace(int x, int y);
 void SetHelpWindowSize(int width, int height);
 void SetHelpWindowMaximized(bool maximized);
+// The day (tk::TodayAsNumber) the last update check was made.
+void RememberUpdateCheckDay(int day);
+// The settings window's choices, taken whole when it applies them.
+void ReplaceUserSettings(const Settings& settings);
 // The compiler executable of this build's platform (Path-Linux here), in a record or the
 // current one.
 std::string& CompilerPathSetting(Settings& settings);
+const std::string& CompilerPathSetting(const Settings& settings);
 void SetCompilerPathSetting(const std::string& path);
 
 }  // namespace core

@@ -226,7 +226,7 @@ bool IsProgramFolderWritable() {
 
 void CheckSettingsFolder() {
     SettingsLocationState& loc = SettingsLocation();
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     if (loc.folderCheckDone || !s.SaveLocalSettings) return;
     if (!IsProgramFolderWritable()) {
         const std::string programPath = tk::ProgramPath();

@@ -398,7 +398,7 @@ void ReadSettingsFrom(const IniFile* file, bool full, const PlatformRules& rules
         ReadThemeGroup(reader, false);
         return;
     }
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     SettingsStartupValues& startup = SettingsStartup();
     SettingsHooks& hooks = SettingsHooksTable();
     startup.startupFiles.clear();
@@ -468,7 +468,7 @@ std::string NormalizeSourceExtensionsText(std::string_view extensions, std::stri
 }
 
 void NormalizeSourceExtensions() {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     s.SourceExtensions =
         NormalizeSourceExtensionsText(s.SourceExtensions, &SettingsStartup().sourceExtensionSet);
 }

@@ -12,9 +12,13 @@ Settings MakeDefaultSettings() {
 
 }  // namespace
 
-Settings& CurrentSettings() {
+Settings& EditableSettings() {
     static Settings settings = MakeDefaultSettings();
     return settings;
+}
+
+const Settings& CurrentSettings() {
+    return EditableSettings();
 }
 
 SettingsHooks& SettingsHooksTable() {
@@ -32,7 +36,7 @@ SettingsStartupValues& SettingsStartup() {
 }
 
 void ResetSettings() {
-    CurrentSettings() = MakeDefaultSettings();
+    EditableSettings() = MakeDefaultSettings();
     SettingsStartup() = SettingsStartupValues{};
 }
 

@@ -288,7 +288,7 @@ std::string FormatSettingsDate(const std::tm& now) {
 
 std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now,
                                std::vector<std::string>* dropped) {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     SettingsHooks& hooks = SettingsHooksTable();
     if (hooks.beforeWrite) hooks.beforeWrite(s);
     IniWriter w = BeginIniText(rules);
@@ -326,7 +326,7 @@ bool WriteSettings(const std::string& path, const std::string& header) {
         WriteThemeEntries(w, false, true);
         return SaveIniFile(w, path);
     }
-    SetUseProgramFolder(CurrentSettings().SaveLocalSettings);
+    SetUseProgramFolder(EditableSettings().SaveLocalSettings);
     const std::string folder = GetSettingsFolder(true);
     // Before the settings were located there is no folder: never the current one.
     if (folder.empty()) return false;

@@ -81,7 +81,7 @@ bool IsNonEmptyFile(const std::string& path) {
 }
 
 void UseThemeFile(bool dark) {
-    Settings& s = CurrentSettings();
+    Settings& s = EditableSettings();
     std::string& stored = dark ? s.DarkTheme : s.LightTheme;
     std::string path = stored;
     if (!IsNonEmptyFile(path)) {

@@ -6,6 +6,7 @@
 #include "core/core_state.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/settings_changes.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
@@ -65,7 +66,7 @@ void DownloadUpdatesFile() {
 void ReportUpdatesFile(UpdateCheckState& s) {
     if (!s.silent) ShowCheckStatus(Translate("Update.Checking") + " " + Translate("Misc.Done"));
     const UpdateOffer offer = ChooseUpdateRelease(ParseIniText(s.body));
-    CurrentSettings().LastAutoUpdate = tk::TodayAsNumber();
+    RememberUpdateCheckDay(tk::TodayAsNumber());
     if (offer.newer) {
         const int answer = tk::MessageBox(kUpdateMessageTitle, FormatUpdateQuestion(offer),
                                           tk::MessageQuestion, tk::MessageYesNo);

@@ -1,7 +1,8 @@
-// The key table of the settings file: every group and key in the order they are
-// written, with type, member, default and when it is written. One table drives reading,
-// writing and the defaults; the keys whose rules go beyond one value per key carry a
-// flag and are handled by their own code in settings_read.cpp / settings_write.cpp.
+// The key table of the settings file, made from the rows of settings_table.h: every group
+// and key in the order they are written, with type, member, default, when it is written,
+// its effects and its settings-window widget. The keys whose rules go beyond one value
+// per key carry a flag and are handled by their own code in settings_read.cpp /
+// settings_write.cpp.
 #pragma once
 
 #include <span>
@@ -28,15 +29,6 @@ enum class SettingsList {
     SessionFiles,
 };
 
-enum SettingsKeyFlag : unsigned {
-    kKeyPlain = 0,
-    kReadSpecial = 1u << 0,   // read by the group's own code (migration, limits, old keys)
-    kWriteSpecial = 1u << 1,  // written by the group's own code (computed or conditional)
-    kNotWritten = 1u << 2,    // old keys still read, never written
-    kNotRead = 1u << 3,       // written, never read
-    kWindowsOnly = 1u << 4,   // the group exists in the Windows build's file only
-};
-
 struct SettingsKey {
     const char* group;
     const char* key;
@@ -51,12 +43,18 @@ struct SettingsKey {
     double floatDefault;
     const char* textDefault;
     SettingsList list;
+    unsigned effects;  // SettingsEffect bits
+    SettingsWidget widget;
 };
 
 // The whole table, in write order.
 std::span<const SettingsKey> SettingsKeyTable();
 // The row of group + key (matched ignoring case), or nullptr.
 const SettingsKey* FindSettingsKey(const char* group, const char* key);
+// The effects of the rows whose values differ between the two records.
+unsigned ChangedSettingsEffects(const Settings& before, const Settings& after);
+// Whether the row's value differs between the two records (lists never do).
+bool SettingDiffers(const SettingsKey& row, const Settings& before, const Settings& after);
 
 // Every member to its default: the table's, then the fonts the platform has (the
 // editor font and the log views' fonts, whose table defaults are the Windows and macOS

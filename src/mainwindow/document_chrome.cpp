@@ -276,6 +276,11 @@ void TakeTabOrder() {
     editor::ReorderDocuments(order);
 }
 
+void RefreshDocumentChrome() {
+    for (auto& document : editor::Documents().list) RefreshTab(*document);
+    if (const EditorDocument* active = editor::ActiveDocument()) SetTitle(*active);
+}
+
 std::string FormatWindowTitle(const EditorDocument& document) {
     const auto& s = core::CurrentSettings();
     std::string title = (s.FullTitlePath && !document.path.empty()) ? document.path : document.name;

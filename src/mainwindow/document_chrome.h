@@ -27,6 +27,10 @@ editor::EditorDocument* TabDocument(int tab);
 // The user moved tabs: the documents take the tab bar's order.
 void TakeTabOrder();
 
+// Every tab's text and image and the window title again, after a setting they show
+// changed.
+void RefreshDocumentChrome();
+
 // The window title of the active document.
 std::string FormatWindowTitle(const editor::EditorDocument& document);
 // The ImageTable entry of a document's tab: read-only before modified before clean,

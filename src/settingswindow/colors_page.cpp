@@ -21,9 +21,9 @@
 #include "platform/platform_roles.h"
 #include "settingswindow/field_map.h"
 #include "settingswindow/font_choice.h"
-#include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
-#include "settingswindow/settings_window.h"
+#include "settingswindow/settings_state.h"
+#include "settingswindow/style_boxes.h"
 #include "toolkit/canvas.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/dialogs.h"
@@ -104,23 +104,6 @@ void FillSwatch(int swatch, int color) {
                 tk::PaintReplace);
     tk::OutlineBox(*p, 0, 0, w, h, kSwatchBorder, tk::PaintReplace);
     tk::EndPaint(p);
-}
-
-int StyleFlagsFromBoxes(int row) {
-    const auto& e = Row(row);
-    int style = 0;
-    if (e.boldBox && tk::GetWidgetState(e.boldBox) == 1) style |= kStyleBold;
-    if (e.italicBox && tk::GetWidgetState(e.italicBox) == 1) style |= kStyleItalic;
-    if (e.underlineBox && tk::GetWidgetState(e.underlineBox) == 1) style |= kStyleUnderline;
-    return style;
-}
-
-void ShowStyleFlags(int row, int style, bool skipUnderline) {
-    const auto& e = Row(row);
-    if (e.boldBox) tk::SetWidgetState(e.boldBox, (style & kStyleBold) ? 1 : 0);
-    if (e.italicBox) tk::SetWidgetState(e.italicBox, (style & kStyleItalic) ? 1 : 0);
-    if (e.underlineBox && !skipUnderline)
-        tk::SetWidgetState(e.underlineBox, (style & kStyleUnderline) ? 1 : 0);
 }
 
 void BuildColorsPage(int container, int width) {
@@ -283,7 +266,7 @@ void RegisterThemeWindowHooks() {
         ShowStyleFlags(row, style, false);
     };
     hooks.clearWindowUnsaved = [] { SettingsWindow().unsavedColors = false; };
-    hooks.showColorPage = [] { ShowSettingsPage(kColorsPage); };
+    hooks.showColorPage = [] { SwitchSettingsPage(kColorsPage); };
 }
 
 void FillPreviewText() {

@@ -29,9 +29,6 @@ enum PickColorFlags : int {
 };
 // The chosen colour, or -1 when cancelled; an initial colour of -1 is the most recent one.
 int PickCustomColor(int initialColor, int flags);
-// Style bits from a row's boxes; the boxes from style bits (skipUnderline keeps that box).
-int StyleFlagsFromBoxes(int row);
-void ShowStyleFlags(int row, int style, bool skipUnderline);
 // Every row's swatch and boxes from the theme table / its defaults.
 void LoadSwatches();
 void ResetSwatchesToDefaults();

@@ -1,8 +1,8 @@
 #include "settingswindow/field_map.h"
 
-#include <array>
 #include <charconv>
 #include <string_view>
+#include <vector>
 
 #include "core/settings_changes.h"
 #include "logic/settings_keys.h"
@@ -15,123 +15,49 @@ namespace {
 
 using K = FieldKind;
 
-constexpr Field Check(int widget, const char* group, const char* key) {
-    return {widget, K::Check, group, key, 0, ""};
-}
-constexpr Field Option(int widget, const char* group, const char* key, int value) {
-    return {widget, K::Option, group, key, value, ""};
-}
-constexpr Field Entry(int widget, const char* group, const char* key, FieldKind kind = K::Text) {
-    return {widget, kind, group, key, 0, ""};
-}
-constexpr Field Font(int widget, const char* nameKey, const char* sizeKey) {
-    return {widget, K::Font, "Interface", nameKey, 0, sizeKey};
-}
-
 // The compiler path entry edits the key of this build's platform; CompilerPathSetting
 // picks it, so the map names it by this placeholder.
 constexpr const char* kCompilerPathKey = "Path";
 
-// clang-format off
-constexpr std::array kFields = {
-    // User Interface
-    Check(kFullTitleBox, "Interface", "FullTitlePath"),
-    Check(kKeepOnTopBox, "Window", "AlwaysOnTop"),
-    Check(kSilentReloadBox, "Interface", "SilentReload"),
-    Check(kSingleInstanceBox, "Interface", "SingleInstance"),
-    Check(kMatchZoomBox, "Interface", "MatchZoom"),
-    Check(kRememberFilesBox, "Session", "RememberFiles"),
-    Check(kRememberPositionsBox, "FilePositions", "RememberPositions"),
-    Check(kRememberRecentBox, "RecentFiles", "RememberRecent"),
-    Option(kUserFolderOption, "Interface", "SaveLocalSettings", 0),
-    Option(kProgramFolderOption, "Interface", "SaveLocalSettings", 1),
-    // Toolbar / Icons
-    Check(kToolbarBox, "Interface", "ShowToolbar"),
-    Check(kThemeIconsBox, "Interface", "ShowThemeIcons"),
-    Check(kLargeIconsBox, "Interface", "LargeIcons"),
-    Entry(kIconArchiveEntry, "Interface", "IconArchive"),
-    // Sidebar / Logs
-    Option(kSidebarLeftOption, "Window", "SidebarOnLeft", 1),
-    Option(kSidebarRightOption, "Window", "SidebarOnLeft", 0),
-    Check(kPopOutHelpBox, "Interface", "PopoutHelp"),
-    Check(kCompactOutlineBox, "Interface", "TreeCompact"),
-    Check(kExpandClassesBox, "Interface", "ExpandClasses"),
-    Check(kSaveExpandedBox, "Projects", "SaveExpanded"),
-    Check(kProjectsHiddenBox, "Projects", "ShowHiddenFiles"),
-    Check(kExplorerFollowsBox, "Interface", "BrowserFollow"),
-    Check(kExplorerHiddenBox, "Interface", "BrowserShowHidden"),
-    Option(kLogBelowSidebarOption, "Window", "LogPosition", 0),
-    Option(kLogBelowCodeOption, "Window", "LogPosition", 1),
-    Option(kLogBelowBothOption, "Window", "LogPosition", 2),
-    Check(kLogAutoShowBox, "Window", "LogAutoShow"),
-    Check(kLogAutoHideBox, "Window", "LogAutoHide"),
-    Check(kLogEscapeBox, "Window", "LogEscapeToggle"),
-    Font(kOutlineFontField, "OutlineFontName", "OutlineFontSize"),
-    Font(kProjectsFontField, "ProjectsFontName", "ProjectsFontSize"),
-    Font(kExplorerFontField, "ExplorerFontName", "ExplorerFontSize"),
-    Font(kLogFontField, "LogFontName", "LogFontSize"),
-    Font(kOutputFontField, "OutputFontName", "OutputFontSize"),
-    // File Tabs
-    Font(kTabFontField, "TabFontName", "TabFontSize"),
-    Check(kCloseButtonsBox, "Interface", "CloseButtons"),
-    Check(kChangeMarkerBox, "Interface", "ChangeMarker"),
-    Check(kMiddleCloseBox, "Interface", "MiddleClickClose"),
-    Check(kMiddleNewBox, "Interface", "MiddleClickNew"),
-    Option(kWheelScrollsOption, "Interface", "TabScrollAction", 1),
-    Option(kWheelChangesOption, "Interface", "TabScrollAction", 2),
-    Option(kWheelNothingOption, "Interface", "TabScrollAction", 0),
-    Check(kWheelInvertBox, "Interface", "TabScrollInvert"),
-    // Compiler
-    Entry(kCompilerPathEntry, "Compiler", kCompilerPathKey),
-    Entry(kBuildCommandEntry, "Compiler", "BuildCommand", K::Trimmed),
-    Entry(kLaunchCommandEntry, "Compiler", "LaunchCommand", K::Trimmed),
-    Check(kBuildErrorPopupBox, "Compiler", "BuildErrorPopup"),
-    Check(kLogCompilerCommandBox, "Compiler", "LogCompilerCommand"),
-    // Code Editor
-    Font(kEditorFontField, "FontName", "FontSize"),
-    Check(kRealTabsBox, "Interface", "UseRealTabs"),
-    Entry(kTabWidthEntry, "Interface", "TabWidth", K::Number),
-    Check(kWordWrapBox, "Interface", "WordWrap"),
-    Check(kHighlightingBox, "Interface", "SyntaxHighlighting"),
-    Check(kLineNumbersBox, "Interface", "ShowLineNumbers"),
-    Check(kEdgeLineBox, "Interface", "ShowEdge"),
-    Entry(kEdgeColumnEntry, "Interface", "EdgeColumn", K::Number),
-    Check(kFirstColumnZeroBox, "Interface", "FirstColumnZero"),
-    Check(kHighlightWordsBox, "Interface", "HighlightWords"),
-    Check(kHighlightWholeBox, "Interface", "HighlightWhole"),
-    Check(kHighlightCaseBox, "Interface", "HighlightCase"),
-    Entry(kCustomKeywordsEntry, "Interface", "CustomKeywords"),
-    Entry(kCustomTypesEntry, "Interface", "CustomTypes"),
-    // Folding
-    Check(kFoldingBox, "Interface", "Folding"),
-    Check(kFoldMinimumBox, "Interface", "FoldMinimum"),
-    Entry(kFoldMinLinesEntry, "Interface", "FoldMinLines", K::Number),
-    Check(kRememberFoldingBox, "Interface", "RememberFolding"),
-    // Auto Features
-    Check(kAutoIndentBox, "Interface", "AutoIndent"),
-    Check(kAutoCaseBox, "Interface", "AutoCase"),
-    Check(kAutoSaveBox, "Compiler", "AutoSave"),
-    Check(kUpdateCheckBox, "Interface", "CheckForUpdates"),
-    Check(kAutoCompleteBox, "Interface", "AutoComplete"),
-    Check(kContextCompleteBox, "Interface", "ContextComplete"),
-    Check(kCompleteHelpBox, "Interface", "AutoCompleteHelp"),
-    Option(kEnterCompletesOption, "Interface", "EnterComplete", 1),
-    Option(kEnterAddsLineOption, "Interface", "EnterComplete", 0),
-    Option(kEnterDoesBothOption, "Interface", "EnterComplete", 2),
-    // Compatibility
-    Entry(kCustomWebsiteEntry, "Interface", "CustomWebsite", K::Trimmed),
-    Entry(kCustomForumsEntry, "Interface", "CustomForums", K::Trimmed),
-    Entry(kSourceExtensionsEntry, "Interface", "SourceExtensions", K::Trimmed),
-    // Import / Export
-    Option(kLightDefaultOption, "Interface", "LightThemeDefault", 1),
-    Option(kLightFileOption, "Interface", "LightThemeDefault", 0),
-    Entry(kLightThemeEntry, "Interface", "LightTheme"),
-    Option(kDarkDefaultOption, "Interface", "DarkThemeDefault", 1),
-    Option(kDarkFileOption, "Interface", "DarkThemeDefault", 0),
-    Entry(kDarkThemeEntry, "Interface", "DarkTheme"),
-    Check(kAutoAdjustBox, "Interface", "AutoAdjustTheme"),
-};
-// clang-format on
+void AddRowFields(const core::SettingsKey& row, std::vector<Field>& fields) {
+    const core::SettingsWidget& w = row.widget;
+    switch (w.kind) {
+        case core::SettingsWidgetKind::None:
+            break;
+        case core::SettingsWidgetKind::Check:
+            fields.push_back({w.widget, K::Check, row.group, row.key, 0, ""});
+            break;
+        case core::SettingsWidgetKind::Options:
+            for (int i = 0; i < w.optionCount; ++i) {
+                const core::SettingsOption& option = w.options[static_cast<std::size_t>(i)];
+                fields.push_back({option.widget, K::Option, row.group, row.key, option.value, ""});
+            }
+            break;
+        case core::SettingsWidgetKind::Entry:
+            fields.push_back(
+                {w.widget, (w.flags & core::kTrimmed) ? K::Trimmed : K::Text, row.group, row.key, 0, ""});
+            break;
+        case core::SettingsWidgetKind::Digits:
+            fields.push_back({w.widget, K::Number, row.group, row.key, 0, ""});
+            break;
+        case core::SettingsWidgetKind::Font:
+            fields.push_back({w.widget, K::Font, row.group, row.key, 0, w.sizeKey});
+            break;
+    }
+}
+
+std::vector<Field> MakeFieldMap() {
+    std::vector<Field> fields;
+    for (const core::SettingsKey& row : core::SettingsKeyTable()) AddRowFields(row, fields);
+    // The one field whose key depends on the platform the program runs on.
+    fields.push_back({kCompilerPathEntry, K::Text, "Compiler", kCompilerPathKey, 0, ""});
+    return fields;
+}
+
+const std::vector<Field>& Fields() {
+    static const std::vector<Field> fields = MakeFieldMap();
+    return fields;
+}
 
 const core::SettingsKey& KeyOf(const char* group, const char* key) {
     const core::SettingsKey* row = core::FindSettingsKey(group, key);
@@ -163,7 +89,7 @@ void SetIntValue(const core::SettingsKey& row, core::Settings& settings, int val
 }
 
 std::string TextValue(const Field& field, const core::Settings& settings) {
-    if (IsCompilerPath(field)) return core::CompilerPathSetting(const_cast<core::Settings&>(settings));
+    if (IsCompilerPath(field)) return core::CompilerPathSetting(settings);
     const auto& row = KeyOf(field.group, field.key);
     return row.textMember ? settings.*row.textMember : std::string();
 }
@@ -188,13 +114,26 @@ int DecimalValue(const std::string& text) {
 }  // namespace
 
 std::span<const Field> FieldMap() {
-    return kFields;
+    return Fields();
 }
 
 const Field* FindField(int widget) {
-    for (const Field& field : kFields)
+    for (const Field& field : Fields())
         if (field.widget == widget) return &field;
     return nullptr;
+}
+
+NumberCheck CheckNumberText(const std::string& text, int maximum, int* value) {
+    if (text.empty()) return NumberCheck::Missing;
+    long long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return NumberCheck::Invalid;
+        n = n * 10 + (c - '0');
+        if (n > maximum) return NumberCheck::Invalid;
+    }
+    if (n < 1) return NumberCheck::AtLeast1;
+    if (value) *value = static_cast<int>(n);
+    return NumberCheck::Valid;
 }
 
 std::string FormatFontFieldText(const std::string& name, int size) {

@@ -1,6 +1,7 @@
-// The one map from the settings window's widgets to the settings they edit. Opening the
-// window loads every mapped widget from it and applying takes every mapped widget back
-// through it, so a widget and its key cannot drift apart.
+// The map from the settings window's widgets to the settings they edit, made from the
+// settings table's widget column (and the compiler path, whose key follows the
+// platform). Opening the window loads every mapped widget from it and applying takes
+// every mapped widget back through it, so a widget and its key cannot drift apart.
 #pragma once
 
 #include <span>
@@ -37,6 +38,16 @@ void LoadField(const Field& field, const core::Settings& settings);
 // Takes the field's widget into `settings`. An option that is not chosen leaves the
 // setting to the chosen button of its group.
 void TakeField(const Field& field, core::Settings& settings);
+
+// What a number field's text is.
+enum class NumberCheck { Valid, Missing, Invalid, AtLeast1 };
+// A run of decimal digits within [1, maximum]; an overflow or a value above the maximum
+// is Invalid.
+NumberCheck CheckNumberText(const std::string& text, int maximum, int* value = nullptr);
+
+inline constexpr int kMaxFontSize = 200;
+inline constexpr int kMaxTabWidth = 32;
+inline constexpr int kMaxNumber = 0x7FFFFFFF;
 
 // The text a font field shows: "name (size)", or "" without a name.
 std::string FormatFontFieldText(const std::string& name, int size);

@@ -4,11 +4,10 @@
 #include "logic/platform_rules.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
-#include "settingswindow/colors_page.h"
 #include "settingswindow/field_map.h"
-#include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
-#include "settingswindow/settings_window.h"
+#include "settingswindow/settings_state.h"
+#include "settingswindow/style_boxes.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/fonts.h"
 #include "toolkit/toolkit.h"
@@ -111,7 +110,7 @@ void CheckStyleBoxFont(int row, int box) {
     if (tk::MessageBox(kMessageTitle, core::Translate("Messages.SelectCustomFont"), tk::MessageQuestion,
                        tk::MessageYesNo) != tk::AnswerYes)
         return;
-    ShowSettingsPage(kSidebarPage);
+    SwitchSettingsPage(kSidebarPage);
     PickFontFor(field);
 }
 

@@ -5,23 +5,28 @@
 #include "core/settings_changes.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
+#include "editor/editor_setup.h"
 #include "logic/paths.h"
+#include "logic/settings_keys.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/window_numbers.h"
 #include "settingswindow/colors_page.h"
 #include "settingswindow/field_map.h"
+#include "settingswindow/language_page.h"
+#include "settingswindow/settings_effects.h"
 #include "settingswindow/settings_numbers.h"
-#include "settingswindow/settings_window.h"
+#include "settingswindow/settings_state.h"
+#include "settingswindow/shortcuts_page.h"
+#include "settingswindow/style_boxes.h"
+#include "settingswindow/tools_page.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 
 namespace settingswindow {
 namespace {
-
-ApplyActions actions;
 
 constexpr const char* kMessageTitle = "Vostrel";
 
@@ -80,11 +85,6 @@ ValidationResult Failure(const std::string& key, const std::string& font, int pa
     return r;
 }
 
-template <typename F>
-void Call(const F& f) {
-    if (f) f();
-}
-
 bool WidgetChecked(int widget) {
     return tk::GetWidgetState(widget) == 1;
 }
@@ -96,7 +96,7 @@ CompilerPathState ProbeCompilerPath(const std::string& path) {
 }
 
 void ShowValidation(const ValidationResult& r) {
-    if (r.page >= 0) ShowSettingsPage(r.page);
+    if (r.page >= 0) SwitchSettingsPage(r.page);
     if (!r.messageKey.empty()) {
         std::string text;
         if (r.warning)
@@ -111,19 +111,6 @@ void ShowValidation(const ValidationResult& r) {
 }
 
 }  // namespace
-
-NumberCheck CheckNumberText(const std::string& text, int maximum, int* value) {
-    if (text.empty()) return NumberCheck::Missing;
-    long long n = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return NumberCheck::Invalid;
-        n = n * 10 + (c - '0');
-        if (n > maximum) return NumberCheck::Invalid;
-    }
-    if (n < 1) return NumberCheck::AtLeast1;
-    if (value) *value = static_cast<int>(n);
-    return NumberCheck::Valid;
-}
 
 ValidationResult CheckSettingsFields(const FieldReader& fields, bool buildRunning, CompilerPathState compiler,
                                      std::array<bool, 2>& warnings) {
@@ -191,9 +178,53 @@ bool ValidateSettings() {
     return r.ok;
 }
 
-ApplyActions& ApplyHooks() {
-    return actions;
+namespace {
+
+// Takes the colour page's swatches and style boxes into the theme table; true when a
+// row changed.
+bool TakeSwatches() {
+    bool changed = false;
+    for (int i = 0; i < core::kThemeRowCount; ++i) {
+        auto& row = core::CurrentThemeTable()[static_cast<std::size_t>(i)];
+        if (!row.swatch) continue;
+        const int color = GetSwatchColor(row.swatch);
+        const int style = StyleFlagsFromBoxes(i);
+        changed = changed || color != row.color || style != row.style;
+        row.color = color;
+        row.style = style;
+    }
+    return changed;
 }
+
+// The icon set only changes with a restart; Cancel keeps the old one. True when the
+// restart was asked for.
+bool AskIconRestart(const core::Settings& before, core::Settings& next) {
+    if (next.IconArchive == before.IconArchive) return false;
+    const int answer = AskQuestion(core::Translate("Messages.IconRestart"), tk::MessageYesNoCancel);
+    if (answer == tk::AnswerNo) return false;
+    if (answer != tk::AnswerYes) next.IconArchive = before.IconArchive;
+    return answer == tk::AnswerYes;
+}
+
+// True when the language changed and the user asked for a restart.
+bool ApplyLanguageChange() {
+    if (!IsLanguageChoiceChanged()) return false;
+    const int answer = AskQuestion(core::Translate("Messages.LanguageRestart"), tk::MessageYesNoCancel);
+    if (answer != tk::AnswerYes && answer != tk::AnswerNo) return false;
+    ApplyLanguageChoice(ChosenLanguagePath());
+    return answer == tk::AnswerYes;
+}
+
+// Showing the documents again may hand them the keyboard: the window and its field take
+// it back.
+void KeepSettingsFocus(int focused) {
+    if (!tk::IsWindow(mainwindow::kSettingsWindow) || tk::IsWindowHidden(mainwindow::kSettingsWindow)) return;
+    tk::SetActiveWindow(mainwindow::kSettingsWindow);
+    if (focused >= 0 && tk::IsWidget(focused) && tk::GetWidgetWindow(focused) == mainwindow::kSettingsWindow)
+        tk::SetWidgetFocus(focused);
+}
+
+}  // namespace
 
 bool ApplySettings() {
     auto& window = SettingsWindow();
@@ -201,8 +232,7 @@ bool ApplySettings() {
     if (!ValidateSettings()) return false;
     const int focused = tk::FocusedWidget();
 
-    core::Settings& settings = core::CurrentSettings();
-    const core::Settings before = settings;
+    const core::Settings before = core::CurrentSettings();
     core::Settings next = before;
     for (const Field& field : FieldMap()) TakeField(field, next);
 
@@ -210,81 +240,36 @@ bool ApplySettings() {
     if (next.SingleInstance != before.SingleInstance &&
         next.SingleInstance != core::SettingsStartup().singleInstanceAtStart)
         tk::MessageBox(kMessageTitle, core::Translate("Messages.InstanceRestart"), tk::MessageInfo);
-
-    if (before.LogAutoShow && !next.LogAutoShow && actions.isLogCollapsed && actions.isLogCollapsed())
-        Call(actions.showLogPanel);
-
-    // The icon set only changes with a restart; Cancel keeps the old one.
-    if (next.IconArchive != before.IconArchive) {
-        const int answer = actions.ask
-                               ? actions.ask(core::Translate("Messages.IconRestart"), tk::MessageYesNoCancel)
-                               : tk::AnswerCancel;
-        if (answer == tk::AnswerYes)
-            window.iconRestartPending = true;
-        else if (answer != tk::AnswerNo)
-            next.IconArchive = before.IconArchive;
-    }
+    window.iconRestartPending = AskIconRestart(before, next);
 
     // The compiler path: a typed path that names no file is skipped (the warning told
     // so); it never becomes a compiler entry. An empty path is taken.
     const std::string newPath = core::CompilerPathSetting(next);
-    const std::string oldPath = core::CompilerPathSetting(const_cast<core::Settings&>(before));
+    const std::string oldPath = core::CompilerPathSetting(before);
     const CompilerPathState newPathState = ProbeCompilerPath(newPath);
     if (newPathState == CompilerPathState::Missing) core::CompilerPathSetting(next) = oldPath;
-    settings = next;
-    if (next.ExpandClasses != before.ExpandClasses) Call(actions.forgetOutlineExpansion);
-    if (next.ShowHiddenFiles != before.ShowHiddenFiles || next.BrowserShowHidden != before.BrowserShowHidden)
-        Call(actions.refreshFileLists);
-    if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing &&
-        actions.useCompiler)
-        actions.useCompiler(newPath);
+    core::ReplaceUserSettings(next);
+    unsigned effects = core::ChangedSettingsEffects(before, next);
+    if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing)
+        UseCompiler(newPath);
 
-    for (int i = 0; i < core::kThemeRowCount; ++i) {
-        auto& row = core::CurrentThemeTable()[static_cast<std::size_t>(i)];
-        if (!row.swatch) continue;
-        row.color = GetSwatchColor(row.swatch);
-        row.style = StyleFlagsFromBoxes(i);
-    }
-    Call(actions.updateIdentifierStyling);
+    // New colours restyle what shows them.
+    if (TakeSwatches()) effects |= core::kApplyAppearance | core::kRestyleDocuments;
+    editor::UpdateIdentifierStyling();
 
-    bool restartForLanguage = false;
-    if (actions.languageChanged && actions.languageChanged()) {
-        const int answer =
-            actions.ask ? actions.ask(core::Translate("Messages.LanguageRestart"), tk::MessageYesNoCancel)
-                        : tk::AnswerCancel;
-        if (answer == tk::AnswerYes || answer == tk::AnswerNo) {
-            if (actions.applyLanguage) actions.applyLanguage(answer == tk::AnswerYes);
-            restartForLanguage = answer == tk::AnswerYes;
-        }
-    }
-    Call(actions.commitTools);
+    const bool restartForLanguage = ApplyLanguageChange();
+    CommitToolsList();
     core::NormalizeSourceExtensions();
-    const bool shortcutsChanged = actions.commitShortcuts && actions.commitShortcuts();
-
-    Call(actions.updateTabBar);
-    Call(actions.arrangeSplitters);
-    if (next.LargeIcons != before.LargeIcons) Call(actions.rebuildToolbar);
-    if (next.CustomKeywords != before.CustomKeywords || next.CustomTypes != before.CustomTypes)
-        Call(actions.rebuildKeywords);
-    if (actions.setToolbarVisible) actions.setToolbarVisible(tk::GetWidgetState(kToolbarBox) == 1);
-    Call(actions.applyAppearance);
-    if (!next.RememberRecent) Call(actions.clearRecentLists);
-    Call(actions.refreshDocuments);
-    if (window.toolsChanged || shortcutsChanged) Call(actions.reloadMenus);
+    if (CommitShortcutList() || window.toolsChanged) effects |= core::kRebuildMenus;
     window.toolsChanged = false;
-    // Showing the documents again may hand them the keyboard: the window and its field
-    // take it back.
-    if (tk::IsWindow(mainwindow::kSettingsWindow) && !tk::IsWindowHidden(mainwindow::kSettingsWindow)) {
-        tk::SetActiveWindow(mainwindow::kSettingsWindow);
-        if (focused >= 0 && tk::IsWidget(focused) &&
-            tk::GetWidgetWindow(focused) == mainwindow::kSettingsWindow)
-            tk::SetWidgetFocus(focused);
-    }
+    // In full screen the toolbar box stands for the toolbar to come back, not the setting.
+    if (mainwindow::IsFullScreen()) effects |= core::kShowToolbar;
+    RunSettingsEffects(effects);
+    KeepSettingsFocus(focused);
 
     core::Themes().unsavedColors = window.unsavedColors;
-    Call(actions.writeSettings);
-    if ((window.iconRestartPending || restartForLanguage) && actions.closeForRestart &&
-        actions.closeForRestart())
+    core::WriteSettings();
+    if ((window.iconRestartPending || restartForLanguage) && CloseDocumentsForRestart())
         core::Lifecycle().restartDelay = core::kRestartDelayMs;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
@@ -11,6 +12,7 @@
 #include "editor/documents.h"
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
+#include "logic/settings_keys.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/find_window.h"
@@ -43,7 +45,7 @@
 namespace settingswindow {
 namespace {
 
-SettingsWindowState state;
+SettingsWindowState& state = SettingsWindow();
 
 using mainwindow::kMainWindow;
 using mainwindow::kSettingsWindow;
@@ -63,6 +65,12 @@ constexpr int kSmallButtonHeight = 22;
 constexpr int kBrowseWidth = 30;
 constexpr int kDigitsWidth = 40;
 constexpr const char* kBrowseText = "\xE2\x80\xA6";  // "…"
+// Plain forms: rows stacked from the first row's top, a gap between blocks; a caption
+// sits a little lower than the field beside it.
+constexpr int kFirstRowTop = 20;
+constexpr int kBlockGap = 10;
+constexpr int kCaptionDrop = 3;
+constexpr int kCheckX = 10;
 // The caption column of the rows that put a field after their caption.
 constexpr int kCaptionX = 27;
 constexpr int kCaptionWidth = 140;
@@ -98,10 +106,31 @@ void FitToCaption(const Page& page, int widget, int x) {
 }
 
 // A check box at x, as wide as its caption needs.
-void AddCheck(Page& page, int widget, int top, const char* key, int x = 10) {
-    tk::CreateCheckBox(widget, In(page), {x, top, page.width - 2 * x, kRowHeight}, core::Translate(key));
+void AddCheck(Page& page, int widget, int top, const std::string& caption, int x = kCheckX) {
+    tk::CreateCheckBox(widget, In(page), {x, top, page.width - 2 * x, kRowHeight}, caption);
     FitToCaption(page, widget, x);
     page.newGroup = true;
+}
+
+// The settings table's row of a widget (its number, or an option button's).
+const core::SettingsWidget& TableWidget(int widget) {
+    static const core::SettingsWidget kNone{};
+    for (const core::SettingsKey& row : core::SettingsKeyTable()) {
+        if (row.widget.kind != core::SettingsWidgetKind::None && row.widget.widget == widget)
+            return row.widget;
+        for (int i = 0; i < row.widget.optionCount; ++i)
+            if (row.widget.options[static_cast<std::size_t>(i)].widget == widget) return row.widget;
+    }
+    return kNone;
+}
+
+std::string TableCaption(int widget) {
+    return core::Translate(TableWidget(widget).captionKey);
+}
+
+// The check box of a table row, on a page that places its widgets itself.
+void AddTableCheck(Page& page, int widget, int top, int x = kCheckX) {
+    AddCheck(page, widget, top, TableCaption(widget), x);
 }
 
 void RememberClickTime(int widget);
@@ -141,28 +170,82 @@ void AddBrowse(const Page& page, int widget, int top) {
     AddButton(page, widget, page.width - 40, top, kBrowseWidth, kRowHeight, kBrowseText);
 }
 
-// A font field: caption, entry and "…" button in one row.
-void AddFontField(const Page& page, int field, int top, const char* captionKey) {
-    AddLabel(page, kCaptionX, top + 3, kCaptionWidth, core::Translate(captionKey) + ":");
+// A font field: caption, entry and "…" button (numbered after the field) in one row.
+void AddFontField(const Page& page, int field, int top) {
+    AddLabel(page, kCaptionX, top + kCaptionDrop, kCaptionWidth, TableCaption(field) + ":");
     AddEntry(page, field, kFieldX, top, page.width - kFieldX - 40);
     AddBrowse(page, field + 1, top);
 }
 
+// The option buttons of a row stacked from `top`, under their caption when they have
+// one. Returns the top below them.
+int AddTableOptions(Page& page, const core::SettingsWidget& w, int top) {
+    int x = kCheckX;
+    if (*w.captionKey) {
+        x = kCaptionX;
+        AddLabel(page, x, top + kCaptionDrop, page.width - x - kCheckX, core::Translate(w.captionKey));
+        top += kRowHeight;
+    }
+    for (int i = 0; i < w.optionCount; ++i, top += kRowHeight) {
+        const core::SettingsOption& option = w.options[static_cast<std::size_t>(i)];
+        AddOption(page, option.widget, x, top, page.width - x - kCheckX,
+                  core::TranslateWithValues(option.captionKey, {{"USER", tk::UserName()}}));
+    }
+    EndOptionGroup(page);
+    return top;
+}
+
+// One row of a plain form at `top`; returns the top of the next row.
+int AddTableRow(Page& page, const core::SettingsWidget& w, int top) {
+    const std::string caption = core::Translate(w.captionKey);
+    switch (w.kind) {
+        case core::SettingsWidgetKind::Check:
+            AddCheck(page, w.widget, top, caption);
+            if (!(w.flags & core::kHidden)) return top + kRowHeight;
+            // Kept hidden: it still carries its setting through opening and applying.
+            tk::HideWidget(w.widget, true);
+            return top;
+        case core::SettingsWidgetKind::Options:
+            return AddTableOptions(page, w, top);
+        case core::SettingsWidgetKind::Digits:
+            AddLabel(page, kCaptionX, top + kCaptionDrop, kCaptionWidth, caption);
+            AddDigits(page, w.widget, kFieldX, top);
+            return top + kRowHeight;
+        case core::SettingsWidgetKind::Entry:
+            if (w.flags & core::kCaptionAbove) {
+                AddLabel(page, kCaptionX, top + kCaptionDrop, page.width - kCaptionX - kCheckX, caption);
+                AddEntry(page, w.widget, kCaptionX, top + kRowHeight, page.width - kCaptionX - kCheckX);
+                return top + 2 * kRowHeight;
+            }
+            AddLabel(page, kCaptionX, top + kCaptionDrop, kCaptionWidth, caption);
+            AddEntry(page, w.widget, kFieldX, top, page.width - kFieldX - kCheckX);
+            return top + kRowHeight;
+        case core::SettingsWidgetKind::Font:
+            AddFontField(page, w.widget, top);
+            return top + kRowHeight;
+        case core::SettingsWidgetKind::None:
+            break;
+    }
+    return top;
+}
+
+// The page's rows of the settings table, block under block from `top` (a small gap
+// between blocks, table order within one). Returns the top below them.
+int StackTableRows(Page& page, int index, int top) {
+    std::vector<const core::SettingsWidget*> rows;
+    for (const core::SettingsKey& row : core::SettingsKeyTable())
+        if (row.widget.page == index && row.widget.block != core::kPlacedByPage) rows.push_back(&row.widget);
+    std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->block < b->block; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows[i]->block != rows[i - 1]->block) top += kBlockGap;
+        top = AddTableRow(page, *rows[i], top);
+    }
+    return top;
+}
+
 void BuildInterfacePage(Page& p) {
-    AddCheck(p, kFullTitleBox, 20, "Preferences.FullFileTitle");
-    AddCheck(p, kKeepOnTopBox, 40, "Preferences.KeepOnTop");
-    AddCheck(p, kSilentReloadBox, 60, "Preferences.SilentReload");
-    AddCheck(p, kSingleInstanceBox, 80, "Preferences.SingleInstance");
-    AddCheck(p, kMatchZoomBox, 100, "Preferences.SingleZoomLevel");
-    AddCheck(p, kRememberFilesBox, 130, "Preferences.RememberFiles");
-    AddCheck(p, kRememberPositionsBox, 150, "Preferences.RememberPositions");
-    AddCheck(p, kRememberRecentBox, 170, "Preferences.SaveRecentFiles");
-    AddOption(p, kUserFolderOption, 10, 200, p.width - 20,
-              core::TranslateWithValues("Preferences.SaveInUserFolder", {{"USER", tk::UserName()}}));
-    AddOption(p, kProgramFolderOption, 10, 220, p.width - 20,
-              core::Translate("Preferences.SaveInProgramPath"));
-    EndOptionGroup(p);
-    AddButton(p, kShowSettingsFileButton, 27, 240, 180, kSmallButtonHeight,
+    const int below = StackTableRows(p, kInterfacePage, kFirstRowTop);
+    AddButton(p, kShowSettingsFileButton, kCaptionX, below, 180, kSmallButtonHeight,
               core::Translate("Preferences.ShowSettingsFile"));
 }
 
@@ -178,13 +261,13 @@ void BuildLanguagePage(Page& p) {
 }
 
 void BuildToolbarPage(Page& p) {
-    AddCheck(p, kToolbarBox, 20, "Preferences.ShowToolbar");
-    AddCheck(p, kThemeIconsBox, 40, "Preferences.ShowThemeIcons");
+    AddTableCheck(p, kToolbarBox, 20);
+    AddTableCheck(p, kThemeIconsBox, 40);
     AddButton(p, kEditThemesButton, 27, 60, 160, kSmallButtonHeight,
               core::Translate("Preferences.EditThemes"));
     const int below = 60 + kSmallButtonHeight;
-    AddCheck(p, kLargeIconsBox, below + 10, "Preferences.LargeIcons");
-    AddLabel(p, 27, below + 43, p.width - 37, core::Translate("Preferences.ImportIcons"));
+    AddTableCheck(p, kLargeIconsBox, below + 10);
+    AddLabel(p, 27, below + 43, p.width - 37, TableCaption(kIconArchiveEntry));
     AddEntry(p, kIconArchiveEntry, 27, below + 60, p.width - 67);
     AddBrowse(p, kIconArchiveButton, below + 60);
 }
@@ -201,76 +284,44 @@ void BuildSidebarPage(Page& p) {
     tk::ResizeWidget(kSidebarLeftOption, -1, -1, leftWidth, -1);
     tk::ResizeWidget(kSidebarRightOption, 132 + leftWidth, -1,
                      std::min(rightWidth, p.width - 142 - leftWidth), -1);
-    AddCheck(p, kPopOutHelpBox, 50, "Preferences.PopOutHelp");
-    AddCheck(p, kCompactOutlineBox, 70, "Preferences.CompactCodePanel");
-    AddCheck(p, kExpandClassesBox, 90, "Preferences.ExpandCodeClasses");
-    AddCheck(p, kSaveExpandedBox, 110, "Preferences.ExpandedProjects");
-    AddCheck(p, kProjectsHiddenBox, 130, "Preferences.ProjectsHidden");
-    AddCheck(p, kExplorerFollowsBox, 150, "Preferences.ExplorerFollows");
-    AddCheck(p, kExplorerHiddenBox, 170, "Preferences.ExplorerHidden");
+    AddTableCheck(p, kPopOutHelpBox, 50);
+    AddTableCheck(p, kCompactOutlineBox, 70);
+    AddTableCheck(p, kExpandClassesBox, 90);
+    AddTableCheck(p, kSaveExpandedBox, 110);
+    AddTableCheck(p, kProjectsHiddenBox, 130);
+    AddTableCheck(p, kExplorerFollowsBox, 150);
+    AddTableCheck(p, kExplorerHiddenBox, 170);
     AddLabel(p, 27, 203, 105, core::Translate("Preferences.ShowLogPanel"));
     AddOption(p, kLogBelowSidebarOption, 132, 200, p.width - 172,
               core::Translate("Preferences.BelowSidebar"));
     AddOption(p, kLogBelowCodeOption, 132, 220, p.width - 172, core::Translate("Preferences.BelowCode"));
     AddOption(p, kLogBelowBothOption, 132, 240, p.width - 172, core::Translate("Preferences.BelowBoth"));
     EndOptionGroup(p);
-    AddCheck(p, kLogAutoShowBox, 260, "Preferences.AutoShowLog");
-    AddCheck(p, kLogAutoHideBox, 280, "Preferences.AutoHideLog");
-    AddCheck(p, kLogEscapeBox, 300, "Preferences.LogEscapeToggle");
-    AddFontField(p, kOutlineFontField, 330, "Preferences.OutlineFont");
-    AddFontField(p, kProjectsFontField, 350, "Preferences.ProjectsFont");
-    AddFontField(p, kExplorerFontField, 370, "Preferences.ExplorerFont");
-    AddFontField(p, kLogFontField, 390, "Preferences.LogFont");
-    AddFontField(p, kOutputFontField, 410, "Preferences.OutputFont");
+    AddTableCheck(p, kLogAutoShowBox, 260);
+    AddTableCheck(p, kLogAutoHideBox, 280);
+    AddTableCheck(p, kLogEscapeBox, 300);
+    AddFontField(p, kOutlineFontField, 330);
+    AddFontField(p, kProjectsFontField, 350);
+    AddFontField(p, kExplorerFontField, 370);
+    AddFontField(p, kLogFontField, 390);
+    AddFontField(p, kOutputFontField, 410);
 }
 
 void BuildFileTabsPage(Page& p) {
-    AddFontField(p, kTabFontField, 20, "Preferences.FileTabFont");
-    AddCheck(p, kCloseButtonsBox, 50, "Preferences.TabCloseButtons");
-    AddCheck(p, kChangeMarkerBox, 70, "Preferences.ModifiedFileMark");
-    AddCheck(p, kMiddleCloseBox, 90, "Preferences.MiddleClickClose");
-    AddCheck(p, kMiddleNewBox, 110, "Preferences.MiddleClickCreate");
-    AddLabel(p, 27, 143, p.width - 37, core::Translate("Preferences.MouseWheelTabBar"));
-    AddOption(p, kWheelScrollsOption, 27, 160, p.width - 37, core::Translate("Preferences.ScrollTabFile"));
-    AddOption(p, kWheelChangesOption, 27, 180, p.width - 37, core::Translate("Preferences.ChangeTabFile"));
-    AddOption(p, kWheelNothingOption, 27, 200, p.width - 37, core::Translate("Preferences.NoTabAction"));
-    EndOptionGroup(p);
-    AddCheck(p, kWheelInvertBox, 220, "Preferences.InvertTabScroll", 27);
+    StackTableRows(p, kFileTabsPage, kFirstRowTop);
 }
 
 void BuildCompilerPage(Page& p) {
-    AddLabel(p, 27, 23, p.width - 37, core::Translate("Preferences.CompilerPath"));
-    AddEntry(p, kCompilerPathEntry, 27, 40, p.width - 67);
-    AddBrowse(p, kCompilerPathButton, 40);
-    AddLabel(p, 27, 73, p.width - 37, core::Translate("Preferences.BuildCommand"));
-    AddEntry(p, kBuildCommandEntry, 27, 90, p.width - 37);
-    AddLabel(p, 27, 113, p.width - 37, core::Translate("Preferences.LaunchCommand"));
-    AddEntry(p, kLaunchCommandEntry, 27, 130, p.width - 37);
-    AddCheck(p, kBuildErrorPopupBox, 180, "Preferences.BuildErrorPopup");
-    AddCheck(p, kLogCompilerCommandBox, 200, "Preferences.LogCompilerCommand");
+    // The compiler path's key follows the platform: it is placed here, the rest stacked below.
+    AddLabel(p, kCaptionX, kFirstRowTop + kCaptionDrop, p.width - kCaptionX - kCheckX,
+             core::Translate("Preferences.CompilerPath"));
+    AddEntry(p, kCompilerPathEntry, kCaptionX, kFirstRowTop + kRowHeight, p.width - 67);
+    AddBrowse(p, kCompilerPathButton, kFirstRowTop + kRowHeight);
+    StackTableRows(p, kCompilerPage, kFirstRowTop + 2 * kRowHeight + kBlockGap);
 }
 
 void BuildEditorPage(Page& p) {
-    AddFontField(p, kEditorFontField, 20, "Preferences.EditorFont");
-    AddCheck(p, kRealTabsBox, 50, "Preferences.UseRealTabs");
-    AddLabel(p, kCaptionX, 73, kCaptionWidth, core::Translate("Preferences.TabWidth"));
-    AddDigits(p, kTabWidthEntry, kFieldX, 70);
-    AddCheck(p, kWordWrapBox, 90, "Preferences.WordWrap");
-    AddCheck(p, kHighlightingBox, 120, "Preferences.Highlighting");
-    AddCheck(p, kLineNumbersBox, 140, "Preferences.LineNumbers");
-    AddCheck(p, kEdgeLineBox, 160, "Preferences.CodeEdgeLine");
-    AddLabel(p, kCaptionX, 183, kCaptionWidth, core::Translate("Preferences.CodeEdgeColumn"));
-    AddDigits(p, kEdgeColumnEntry, kFieldX, 180);
-    AddCheck(p, kFirstColumnZeroBox, 200, "Preferences.FirstColumnZero");
-    AddCheck(p, kHighlightWordsBox, 230, "Preferences.HighlightText");
-    AddCheck(p, kHighlightWholeBox, 250, "Preferences.HighlightWhole");
-    AddCheck(p, kHighlightCaseBox, 270, "Preferences.HighlightCase");
-    // Kept hidden: it still carries its setting through opening and applying.
-    tk::HideWidget(kHighlightCaseBox, true);
-    AddLabel(p, kCaptionX, 283, kCaptionWidth, core::Translate("Preferences.CustomKeywords"));
-    AddEntry(p, kCustomKeywordsEntry, kFieldX, 280, p.width - kFieldX - 10);
-    AddLabel(p, kCaptionX, 303, kCaptionWidth, core::Translate("Preferences.CustomTypes"));
-    AddEntry(p, kCustomTypesEntry, kFieldX, 300, p.width - kFieldX - 10);
+    StackTableRows(p, kEditorPage, kFirstRowTop);
 }
 
 void BuildShortcutsPage(Page& p) {
@@ -286,7 +337,7 @@ void BuildShortcutsPage(Page& p) {
 
 void BuildFoldingPage(Page& p) {
     constexpr int kGap = 5;
-    AddCheck(p, kFoldingBox, 20, "Preferences.EnableFolding");
+    AddTableCheck(p, kFoldingBox, 20);
     tk::CreateCheckBox(kFoldMinimumBox, In(p), {10, 40, p.width - 20, kRowHeight},
                        core::TranslateVariant("Preferences.FoldingMinimum", 0));
     int boxWidth = tk::WidgetBestWidth(kFoldMinimumBox);
@@ -305,23 +356,13 @@ void BuildFoldingPage(Page& p) {
     }
     AddDigits(p, kFoldMinLinesEntry, x, top);
     tk::ResizeWidget(after, x + kDigitsWidth + kGap, top + 3, afterWidth, -1);
-    AddCheck(p, kRememberFoldingBox, next, "Preferences.RememberFolding");
+    AddTableCheck(p, kRememberFoldingBox, next);
 }
 
 void BuildAutoPage(Page& p) {
-    AddCheck(p, kAutoIndentBox, 20, "Preferences.AutoIndent");
-    AddCheck(p, kAutoCaseBox, 40, "Preferences.AutoCase");
-    AddCheck(p, kAutoSaveBox, 60, "Preferences.AutoSave");
-    AddCheck(p, kUpdateCheckBox, 80, "Preferences.AutoUpdateCheck");
-    AddCheck(p, kAutoCompleteBox, 120, "Preferences.AutoComplete");
-    AddCheck(p, kContextCompleteBox, 140, "Preferences.ScanOpenFiles");
-    AddCheck(p, kCompleteHelpBox, 160, "Preferences.AutoCompleteHelp");
-    AddLabel(p, 27, 188, p.width - 37, core::Translate("Preferences.AutoCompleteOpen"));
-    AddOption(p, kEnterCompletesOption, 27, 205, p.width - 37, core::Translate("Preferences.EnterCompletes"));
-    AddOption(p, kEnterAddsLineOption, 27, 225, p.width - 37, core::Translate("Preferences.EnterAddsLine"));
-    AddOption(p, kEnterDoesBothOption, 27, 245, p.width - 37, core::Translate("Preferences.EnterDoesBoth"));
-    EndOptionGroup(p);
-    AddLabel(p, 27, 268, p.width - 37, core::Translate("Preferences.TabCompletes"));
+    const int below = StackTableRows(p, kAutoPage, kFirstRowTop);
+    AddLabel(p, kCaptionX, below + kCaptionDrop, p.width - kCaptionX - kCheckX,
+             core::Translate("Preferences.TabCompletes"));
 }
 
 void BuildPreviewPage(Page& p) {
@@ -392,7 +433,7 @@ void BuildImportExportPage(Page& p) {
     EndOptionGroup(p);
     AddEntry(p, kDarkThemeEntry, 95, h + 136, p.width - 150);
     AddButton(p, kDarkThemeButton, p.width - 55, h + 136, kBrowseWidth, kRowHeight, kBrowseText);
-    AddCheck(p, kAutoAdjustBox, h + 166, "Preferences.AutoAdjustTheme", 20);
+    AddTableCheck(p, kAutoAdjustBox, h + 166, 20);
 }
 
 void BuildAboutPage(Page& p) {
@@ -478,18 +519,6 @@ void BindWindowKeys() {
     for (const auto& b : kBindings) tk::AddWindowShortcut(kSettingsWindow, b.key, b.command);
     if (auto* definition = mainwindow::ProgramMenuDefinition())
         mainwindow::InstallWindowShortcuts(*definition, kSettingsWindow);
-}
-
-void BindDeleteKeys(bool bind) {
-    if (bind == state.deleteKeysBound) return;
-    if (bind) {
-        tk::AddWindowShortcut(kSettingsWindow, tk::KeyDelete, core::SWM_Delete);
-        tk::AddWindowShortcut(kSettingsWindow, tk::KeyDelete | tk::kShortcutShift, core::SWM_Backspace);
-    } else {
-        tk::RemoveWindowShortcut(kSettingsWindow, tk::KeyDelete);
-        tk::RemoveWindowShortcut(kSettingsWindow, tk::KeyDelete | tk::kShortcutShift);
-    }
-    state.deleteKeysBound = bind;
 }
 
 // Each option button keeps the time of its last click as its own integer.
@@ -686,31 +715,6 @@ void HandleMenuChoice(int command) {
 
 }  // namespace
 
-SettingsWindowState& SettingsWindow() {
-    return state;
-}
-
-std::string BreakNearMiddle(const std::string& text) {
-    const std::size_t middle = text.size() / 2;
-    const std::size_t after = text.find(' ', middle);
-    const std::size_t before = text.rfind(' ', middle);
-    std::size_t at = after;
-    if (before != std::string::npos && (after == std::string::npos || middle - before < after - middle))
-        at = before;
-    if (at == std::string::npos) return text;
-    std::string broken = text;
-    broken[at] = '\n';
-    return broken;
-}
-
-int PageOfField(int widget) {
-    const auto it = state.fieldPages.find(widget);
-    return it == state.fieldPages.end() ? -1 : it->second;
-}
-bool IsSettingsOpen() {
-    return state.open;
-}
-
 int DoubleClickTimeMs() {
     return tk::SystemMetric(tk::MetricDoubleClickTime);
 }
@@ -723,7 +727,6 @@ void RegisterSettingsWindowHooks() {
     mainwindow::Hooks().settingsOpen = IsSettingsOpen;
     RegisterThemeWindowHooks();
     core::LanguageFiles().fillLanguageCombo = FillLanguageCombo;
-    RegisterApplyActions();
 }
 
 bool CreateSettingsWindow() {
@@ -770,13 +773,8 @@ bool CreateSettingsWindow() {
 }
 
 void ShowSettingsPage(int page) {
-    if (page < 0 || page >= kPageCount || !state.created) return;
-    if (page == kPreviewPage) UpdatePreview();
-    tk::SetWidgetState(kPageList, page);
-    for (int i = 0; i < kPageCount; ++i)
-        tk::HideWidget(state.pageContainers[static_cast<std::size_t>(i)], i != page);
-    state.page = page;
-    BindDeleteKeys(page == kShortcutsPage || page == kToolsPage);
+    if (page == kPreviewPage && state.created) UpdatePreview();
+    SwitchSettingsPage(page);
 }
 
 void LoadSettingsFields() {

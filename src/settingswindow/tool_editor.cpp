@@ -401,4 +401,12 @@ void AssignToolShortcut(int slot) {
     }
 }
 
+void EditSelectedTool(bool allowNew) {
+    const int row = tk::SelectedListRow(kToolList);
+    if (row >= 0 && row < static_cast<int>(ToolListCopy().size()))
+        OpenToolEditor(row);
+    else if (row < 0 && allowNew)
+        OpenToolEditor(-1);
+}
+
 }  // namespace settingswindow

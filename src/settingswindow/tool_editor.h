@@ -25,4 +25,8 @@ void ShowToolShortcutRows(int slot);
 // The user presses a key for tool shortcut `slot` (0 to 4).
 void AssignToolShortcut(int slot);
 
+// Opens the tool editor for the selected row's tool, or with no row selected and
+// `allowNew` for a new tool.
+void EditSelectedTool(bool allowNew);
+
 }  // namespace settingswindow

@@ -5,8 +5,7 @@
 #include "compile/build_state.h"
 #include "logic/tool_list_edits.h"
 #include "settingswindow/settings_numbers.h"
-#include "settingswindow/settings_window.h"
-#include "settingswindow/tool_editor.h"
+#include "settingswindow/settings_state.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/widgets.h"
 
@@ -55,14 +54,6 @@ void ReadToolChecks() {
     std::vector<bool> checked;
     for (int row = 0; row < RowCount(); ++row) checked.push_back(tk::IsListRowChecked(kToolList, row));
     compile::ApplyToolChecks(copy, checked);
-}
-
-void EditSelectedTool(bool allowNew) {
-    const int row = tk::SelectedListRow(kToolList);
-    if (row >= 0 && row < static_cast<int>(copy.size()))
-        OpenToolEditor(row);
-    else if (row < 0 && allowNew)
-        OpenToolEditor(-1);
 }
 
 void DeleteToolRow(int row) {

@@ -17,9 +17,6 @@ void ShowToolRow(int row);
 int AppendToolRow(const compile::ExternalTool& tool);
 // The rows' check marks into the tools' Disabled bits.
 void ReadToolChecks();
-// Opens the tool editor for the selected row's tool, or with no row selected and
-// `allowNew` for a new tool.
-void EditSelectedTool(bool allowNew);
 // Deletes the row (-1: the selected one) and its tool from the copy.
 void DeleteToolRow(int row);
 // Moves the selected row up (-1) or down (1).

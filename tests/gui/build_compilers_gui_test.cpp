@@ -289,7 +289,7 @@ TEST_F(BuildCompilersTest, TargetsAreListedRememberedAndStepped) {
     EXPECT_EQ(written.Target, "html5");
 
     // Stepping with the toolbar hidden tells the target in the status bar.
-    core::CurrentSettings().ShowToolbar = false;
+    core::EditableSettings().ShowToolbar = false;
     compile::StepTarget(-1);
     EXPECT_EQ(Status(), "Target: GLFW (PC)");
     const int debug = compile::IsDebugConfig() ? 1 : 0;
@@ -326,7 +326,7 @@ TEST_F(BuildCompilersTest, RefreshCommandTellsWhenTheNumberOfTargetsChanged) {
 TEST_F(BuildCompilersTest, ACompilerThatHangsIsGivenUpAfterTheTimeout) {
     REQUIRE_FAKE_COMPILER();
     const std::string wake = MakeInstallation(Path("Hanging"), {"wake"}, "hang");
-    core::CurrentSettings().PathLinux = wake;  // the user's own setting: run without asking
+    core::EditableSettings().PathLinux = wake;  // the user's own setting: run without asking
     compile::Compilers().queryTimeoutMs = 300;
 
     compile::InitCompilers();
@@ -344,7 +344,7 @@ TEST_F(BuildCompilersTest, SettingsCarryTheInstallationsAcrossRuns) {
     const std::string second = MakeInstallation(Path("MonkeyY"), {"trans_linux"}, "no-targets");
     compile::RegisterBuildHooks();
     auto& hooks = core::SettingsHooksTable();
-    core::CurrentSettings().PathLinux = first;
+    core::EditableSettings().PathLinux = first;
     hooks.addCompiler(first);
     hooks.addCompiler(second);
     hooks.compilers.load({{"/kept/bin/wake", "Kept 1", 2, false}});

@@ -124,7 +124,7 @@ TEST_F(BuildRunTest, AnErrorLineOpensTheFileAtTheReportedLine) {
 
 TEST_F(BuildRunTest, AWakeErrorLosesItsColoursAndOpensTheFile) {
     REQUIRE_FAKE_COMPILER();
-    core::CurrentSettings().MX2Warned = true;
+    core::EditableSettings().MX2Warned = true;
     UseCompiler(MakeInstallation(Path("Wonkey"), {"wake"}, "wake-escapes"));
     ASSERT_TRUE(compile::Targets().compilerIsWake);
     editor::EditorDocument* main = OpenBuildFile("main.wx", SourceOfLines(12));
@@ -299,7 +299,7 @@ TEST_F(BuildRunTest, LaunchingAnUntitledDocumentBuildsAPrivateCopy) {
 TEST_F(BuildRunTest, ADebugStopEndsTheLaunchAtTheReportedPlace) {
     REQUIRE_FAKE_COMPILER();
     const std::string compiler = MakeInstallation(Path("MX2"), {"mx2cc_linux"}, "debugstop");
-    core::CurrentSettings().MX2Warned = true;
+    core::EditableSettings().MX2Warned = true;
     UseCompiler(compiler);
     editor::EditorDocument* main = OpenBuildFile("main.monkey", SourceOfLines(8));
     tk::PushDialogAnswer(documents_test::Answer(tk::AnswerOk));
@@ -658,10 +658,10 @@ TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
     }
     table[core::ThemeLogText + 1].style = 0x100;  // errors in bold
     table[core::ThemeLogText + 2].style = 0x200;  // warnings in italics
-    core::CurrentSettings().LogFontName = "";     // no font: the size falls back to 10
-    core::CurrentSettings().LogFontSize = 14;
-    core::CurrentSettings().OutputFontName = "Monospace";
-    core::CurrentSettings().OutputFontSize = 12;
+    core::EditableSettings().LogFontName = "";    // no font: the size falls back to 10
+    core::EditableSettings().LogFontSize = 14;
+    core::EditableSettings().OutputFontName = "Monospace";
+    core::EditableSettings().OutputFontSize = 12;
     mainwindow::StyleOutputViews();
 
     const int log = mainwindow::kBuildLog;

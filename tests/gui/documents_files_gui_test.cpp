@@ -334,7 +334,7 @@ TEST_F(DocumentFiles, OutsideChangesAskAndNeverDropUnsavedEdits) {
     editor::CheckExternalChanges();  // nothing changed since: no question
 
     // Unsaved edits and the silent setting: the user is still asked.
-    core::CurrentSettings().SilentReload = true;
+    core::EditableSettings().SilentReload = true;
     Type(document, "mine ");
     WriteBytes(path, "theirs\n");
     tk::PushDialogAnswer(Answer(tk::AnswerNo));
@@ -356,7 +356,7 @@ TEST_F(DocumentFiles, OutsideChangesAskAndNeverDropUnsavedEdits) {
     EXPECT_EQ(Status(), "File 'outside.monkey' was modified outside of this program and has been reloaded.");
 
     // A file that vanished is kept when the user says so.
-    core::CurrentSettings().SilentReload = false;
+    core::EditableSettings().SilentReload = false;
     std::filesystem::remove(path);
     tk::PushDialogAnswer(Answer(tk::AnswerYes));
     editor::CheckExternalChanges();

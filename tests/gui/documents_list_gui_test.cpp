@@ -46,7 +46,7 @@ TEST_F(DocumentList, NamesTabsAndSwitching) {
     EXPECT_EQ(editor::NewUntitledDocument()->name, "new 2");
 
     // Modified documents show the change marker and the dirty image.
-    core::CurrentSettings().ChangeMarker = true;
+    core::EditableSettings().ChangeMarker = true;
     Type(third, "x");
     EXPECT_EQ(controls::GetTabText(mainwindow::kFileTabBar, editor::GetDocumentTab(third)), "*new 3");
     editor::ActivateDocument(third);
@@ -354,7 +354,7 @@ TEST_F(DocumentList, EditorTextAccessorsKeepEveryByte) {
 }
 
 TEST_F(DocumentList, EditorLookFollowsSettingsAndTheDocumentKind) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     EditorDocument* document = editor::NewUntitledDocument();
     const int e = document->editor;
     const auto& table = core::CurrentThemeTable();
@@ -409,8 +409,8 @@ TEST_F(DocumentList, StartupOpensRememberedFilesAndActivatesTheRememberedOne) {
     WriteBytes(Path("s1.monkey"), "1\n");
     WriteBytes(Path("s2.monkey"), "2\n");
     core::SettingsStartup().startupFiles = {Path("s1.monkey"), Path("s2.monkey"), Path("gone.monkey")};
-    core::CurrentSettings().Active = Path("s1.monkey");
-    core::CurrentSettings().MainSource = Path("s2.monkey");
+    core::EditableSettings().Active = Path("s1.monkey");
+    core::EditableSettings().MainSource = Path("s2.monkey");
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     // The remembered one is open and shown at once; the others come in at idle steps.

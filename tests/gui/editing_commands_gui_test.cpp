@@ -93,7 +93,7 @@ class EditingCommandsInProgram : public ::testing::Test {
         folder_ = std::string(std::getenv("HOME")) + "/edits";
         fs::create_directories(folder_);
         ASSERT_EQ(testing_gui::StartProgramWith(), app::kProgramReady);
-        core::CurrentSettings().TabWidth = 2;
+        core::EditableSettings().TabWidth = 2;
     }
     void TearDown() override {
         app::ExitProgram(0);

@@ -132,7 +132,7 @@ TEST_F(EditorFoldingTest, ToggleAllFoldsFoldsEverythingThenUnfoldsEverything) {
     editor::ToggleAllFolds(document);
     EXPECT_EQ(editor::GetFoldState(editor_), "");
     // With Folding off the command only unfolds.
-    core::CurrentSettings().Folding = false;
+    core::EditableSettings().Folding = false;
     editor::ToggleAllFolds(document);
     EXPECT_EQ(editor::GetFoldState(editor_), "");
 }
@@ -196,7 +196,7 @@ TEST_F(EditorFoldingTest, TheCaretStatusShowsLineColumnAndSelectedCharacters) {
     // Three characters, five bytes, selected.
     Send(sci::SCI_SETSEL, Send(sci::SCI_POSITIONFROMLINE, 1), Send(sci::SCI_POSITIONFROMLINE, 1) + 5);
     EXPECT_TRUE(RunUntil([] { return CaretStatus() == "2 : 4 [3]"; })) << CaretStatus();
-    core::CurrentSettings().FirstColumnZero = true;
+    core::EditableSettings().FirstColumnZero = true;
     CaretToLine(0, 0);
     EXPECT_TRUE(RunUntil([] { return CaretStatus() == "1 : 0"; })) << CaretStatus();
     EXPECT_EQ(editor::FormatCaretStatus(12, 5, 3), "12 : 5 [3]");
@@ -252,7 +252,7 @@ TEST_F(EditorFoldingTest, TheLexerTimerParsesPendingDocumentsAndRestylesTheEdite
     EditorDocument* document = NewSource("Function F()\nEnd\n");
     ASSERT_TRUE(document);
     editor::EditorSetup().identifierStyling = true;
-    core::CurrentSettings().LexerUpdateTime = 50;
+    core::EditableSettings().LexerUpdateTime = 50;
     const auto end = static_cast<int>(Send(sci::SCI_GETLENGTH));
     editor::ReplaceEditorRange(editor_, end - 1, end, "\nFunction G()\nEnd\nGlobal gx\nPrint gx\n");
     EXPECT_TRUE(editor::HasPendingParse(document->pendingParse));
@@ -275,7 +275,7 @@ TEST_F(EditorFoldingTest, ANewDeclarationRestylesItsUsesOnScreenAfterTheParse) {
     EditorDocument* document = NewSource("Function F()\n  Print total\nEnd\n");
     ASSERT_TRUE(document);
     editor::EditorSetup().identifierStyling = true;
-    core::CurrentSettings().LexerUpdateTime = 50;
+    core::EditableSettings().LexerUpdateTime = 50;
     editor::RestyleWholeDocument(*document);
     RunFor(100);
     const int use = static_cast<int>(Text().find("total"));
@@ -486,7 +486,7 @@ TEST_F(ChunkedFoldLevelsTest, TheEventLoopsIdleTasksApplyThePendingLevels) {
 // where the old parse goes on unchanged: whatever the edit does to the lines after it,
 // the entries, the levels the component shows and the Main flag are a whole parse's.
 TEST_F(ChunkedFoldLevelsTest, AParseOfTheEditedLinesEqualsAWholeParse) {
-    core::CurrentSettings().LexerUpdateTime = 50;
+    core::EditableSettings().LexerUpdateTime = 50;
     EditorDocument* document = NewSource(LargeSource());
     ASSERT_TRUE(document);
     editor::CompletePendingFoldLevels(*document);

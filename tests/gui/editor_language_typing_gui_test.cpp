@@ -110,7 +110,7 @@ TEST_F(EditorLanguageTest, TheReturnCommandCompletesByEnterComplete) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.enterComplete);
-        core::CurrentSettings().EnterComplete = c.enterComplete;
+        core::EditableSettings().EnterComplete = c.enterComplete;
         EditorDocument* document = NewSource("\t");
         ASSERT_TRUE(document);
         ASSERT_TRUE(tk::SimulateText("pri"));
@@ -242,7 +242,7 @@ TEST_F(EditorLanguageTest, ARenamedDeclarationIsWhatTheStylesAndTheListFollow) {
     EditorDocument* document = NewSource("Global speed:Int\nFunction Main()\n\tspeed = 1\nEnd\n");
     ASSERT_TRUE(document);
     editor::EditorSetup().identifierStyling = true;
-    core::CurrentSettings().LexerUpdateTime = 50;
+    core::EditableSettings().LexerUpdateTime = 50;
     editor::RestyleWholeDocument(*document);
     RunFor(100);
     const int use = static_cast<int>(Text().rfind("speed"));

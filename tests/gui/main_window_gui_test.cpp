@@ -128,8 +128,8 @@ TEST_F(MainWindowTest, ShowsEveryPanelMenuAndToolbar) {
     EXPECT_EQ(tk::WidgetHeight(editor_), tk::WidgetHeight(kEditorArea) - TabHeight());
     if (const char* folder = std::getenv("VOSTREL_SCREENSHOT_DIR")) {
         tk::ResizeWindow(kMainWindow, 0, 0, 1280, 740);
-        core::CurrentSettings().LightThemeDefault = true;
-        core::CurrentSettings().DarkThemeDefault = true;
+        core::EditableSettings().LightThemeDefault = true;
+        core::EditableSettings().DarkThemeDefault = true;
         ReapplySystemColors(true);
         core::SwitchTheme(false);
         testing_gui::PumpFor(kSettleMs);
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, CtrlZStillReachesAFocusedEditor) {
 }
 
 TEST_F(MainWindowTest, SwitchingTheLogPositionKeepsTheWidgetsAndTheirSizes) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     s.LogHeight = 150;
     s.SidebarWidth = 260;
     // Rebuild for the sizes above, then move the log across the full width and back.
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, SwitchingTheLogPositionKeepsTheWidgetsAndTheirSizes) {
 }
 
 TEST_F(MainWindowTest, ADraggedLogPanelCollapsesAndKeepsItsStoredHeight) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     const int stored = s.LogHeight;
     // The user drags the log panel down to 8 pixels.
     tk::SetSplitterPosition(kLogSplitter, tk::GetSplitterTotal(kLogSplitter) - 8);
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, ADraggedLogPanelCollapsesAndKeepsItsStoredHeight) {
 }
 
 TEST_F(MainWindowTest, TheSidebarKeepsItsMinimumWidthWhenDragged) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     s.SidebarOnLeft = true;
     ArrangeMainSplitters();
     tk::SetSplitterPosition(kSidebarSplitter, 30);
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, RebuildingTheToolbarKeepsTheBoxesAndTheirSelections) {
 }
 
 TEST_F(MainWindowTest, ThemeButtonsShowOnlyWhenWantedAndThereIsRoom) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     s.ShowToolbar = true;
     s.ShowThemeIcons = true;
     tk::ResizeWindow(kMainWindow, -1, -1, 1000, 600);
@@ -286,7 +286,7 @@ TEST_F(MainWindowTest, ThemeButtonsShowOnlyWhenWantedAndThereIsRoom) {
 }
 
 TEST_F(MainWindowTest, HidingTheToolbarGivesItsRoomToThePanels) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     SetToolbarVisible(true);
     const int outer = s.LogPosition == LogFullWidth ? kLogSplitter : kSidebarSplitter;
     EXPECT_EQ(tk::WidgetY(outer), Toolbar().height);
@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, HidingTheToolbarGivesItsRoomToThePanels) {
 }
 
 TEST_F(MainWindowTest, FullScreenHidesBarsAndAnEarlyResizeDoesNotEndIt) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     s.ShowToolbar = true;
     Hooks().settingsOpen = [] { return true; };
     ToggleFullScreen();
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, TheTabMenuEscapesNamesFromData) {
 // The toolbar's menu and the Settings menu name the state the toggles lead to; the
 // line-ending items carry their fixed texts.
 TEST_F(MainWindowTest, MenuTextsFollowTheToolbarAndIconToggles) {
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     auto settingsItemText = [] {
         for (const auto& item : tk::GetMenuItems(kMainMenu))
             if (item.command == core::SWM_ToggleToolbar) return item.text;
@@ -369,7 +369,7 @@ TEST_F(MainWindowTest, MenuTextsFollowTheToolbarAndIconToggles) {
 // cut at fifteen entries, and names from data shown as written.
 TEST_F(MainWindowTest, ContextMenuSubmenusListImportsAndClipboardEntries) {
     const MenuSources saved = Sources();
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     Sources().importModules = [] {
         return std::vector<ImportMenuEntry>{{"mojo\\app.monkey", 1500},
                                             {"mojo\\graphics.monkey", 1501},

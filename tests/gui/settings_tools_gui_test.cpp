@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/settings_location.h"
 #include "editor/documents.h"
+#include "editor/editor_text.h"
 #include "editor/recent_files.h"
 #include "gui_helpers.h"
 #include "logic/command_ranges.h"
@@ -31,7 +32,6 @@
 #include "mainwindow/menus.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
-#include "settingswindow/settings_apply.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "settingswindow/tool_editor.h"
@@ -512,73 +512,60 @@ TEST_F(SettingsToolsGui, AToolShortcutSetInTheEditorWaitsForApply) {
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }
 
-// The restart questions of applying, answered by a stand-in that records what was
-// asked and what applying did with the answer.
+// The icon set's restart question of applying, answered through the dialog script:
+// Cancel keeps the old set, No takes it for the next start, Yes takes it and restarts
+// once every document closed (a cancelled save question keeps the program running).
+// The language's question is answered the same way in SettingsLanguageGui.
 TEST_F(SettingsToolsGui, RestartQuestionsFollowTheAnswers) {
     Start();
-    struct Record {
-        std::vector<std::string> asked;
-        std::vector<bool> languageApplied;  // the restart flag of each call
-        int closes = 0;
-    };
     struct Case {
         const char* what;
-        bool icons;     // the icon set changes
-        bool language;  // another language is chosen
-        int answer;
-        bool closeSucceeds;
+        bool icons;           // the icon set changes
+        int answer;           // to the restart question
+        bool modifiedCancel;  // a modified document whose save question is cancelled
+        int saveAnswer;       // to the save question of the modified document, or -1
         bool iconTaken;
-        std::vector<bool> languageApplied;
-        int closes;
         bool restart;
     };
+    // Yes with every document closed comes last: it closes them all.
     const Case cases[] = {
-        {"nothing that needs a restart", false, false, tk::AnswerYes, true, false, {}, 0, false},
-        {"icons, Yes", true, false, tk::AnswerYes, true, true, {}, 1, true},
-        {"icons, Yes, a save question cancelled", true, false, tk::AnswerYes, false, true, {}, 1, false},
-        {"icons, No", true, false, tk::AnswerNo, true, true, {}, 0, false},
-        {"icons, Cancel", true, false, tk::AnswerCancel, true, false, {}, 0, false},
-        {"language, Yes", false, true, tk::AnswerYes, true, false, {true}, 1, true},
-        {"language, No", false, true, tk::AnswerNo, true, false, {false}, 0, false},
-        {"language, Cancel", false, true, tk::AnswerCancel, true, false, {}, 0, false},
+        {"nothing that needs a restart", false, tk::AnswerYes, false, -1, false, false},
+        {"icons, Cancel", true, tk::AnswerCancel, false, -1, false, false},
+        {"icons, No", true, tk::AnswerNo, false, -1, true, false},
+        {"icons, Yes, a save question cancelled", true, tk::AnswerYes, true, tk::AnswerCancel, true, false},
+        {"icons, Yes, the document let go", true, tk::AnswerYes, false, tk::AnswerNo, true, true},
     };
-    const sw::ApplyActions saved = sw::ApplyHooks();
     AnswerCompilerWarning();
     const std::string iconQuestion = core::Translate("Messages.IconRestart");
-    const std::string languageQuestion = core::Translate("Messages.LanguageRestart");
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Record record;
-        auto& hooks = sw::ApplyHooks();
-        hooks.ask = [&](const std::string& text, int) {
-            record.asked.push_back(text);
-            return c.answer;
-        };
-        hooks.languageChanged = [&] { return c.language; };
-        hooks.applyLanguage = [&](bool restart) { record.languageApplied.push_back(restart); };
-        hooks.closeForRestart = [&] {
-            ++record.closes;
-            return c.closeSucceeds;
-        };
         core::Lifecycle().restartDelay = core::kNoRestart;
+        if (c.modifiedCancel) {
+            tk::PostMenuChoice(kMainWindow, core::SWM_New);
+            Pump([] { return editor::ActiveDocument() != nullptr; });
+            editor::AddEditorText(editor::ActiveDocument()->editor, "changed");
+            Pump([] { return editor::HasFlag(*editor::ActiveDocument(), editor::DocModified); });
+        }
         OpenAt(core::SWM_PrefsToolbar);
+        tk::TakeShownDialogs();
         const std::string oldIcons = core::CurrentSettings().IconArchive;
         const std::string newIcons = "/icons/set" + std::to_string(++n);
-        if (c.icons) tk::SetWidgetText(sw::kIconArchiveEntry, newIcons);
+        if (c.icons) {
+            tk::SetWidgetText(sw::kIconArchiveEntry, newIcons);
+            tk::PushDialogAnswer({tk::DialogMessage, c.answer, {}, -1, {}});
+        }
+        if (c.saveAnswer >= 0) tk::PushDialogAnswer({tk::DialogMessage, c.saveAnswer, {}, -1, {}});
         SettingsCommand(core::SWM_CtrlEnter);
 
-        std::vector<std::string> expected;
-        if (c.icons) expected.push_back(iconQuestion);
-        if (c.language) expected.push_back(languageQuestion);
-        EXPECT_EQ(record.asked, expected);
-        EXPECT_EQ(record.languageApplied, c.languageApplied);
-        EXPECT_EQ(record.closes, c.closes);
+        std::vector<std::string> asked;
+        for (const tk::ShownDialog& shown : tk::TakeShownDialogs())
+            if (shown.text == iconQuestion) asked.push_back(shown.text);
+        EXPECT_EQ(asked, c.icons ? std::vector<std::string>{iconQuestion} : std::vector<std::string>{});
         EXPECT_EQ(core::Lifecycle().restartDelay, c.restart ? core::kRestartDelayMs : core::kNoRestart);
         EXPECT_EQ(core::CurrentSettings().IconArchive, c.iconTaken ? newIcons : oldIcons);
         SettingsCommand(core::SWM_Escape);
     }
     core::Lifecycle().restartDelay = core::kNoRestart;
-    sw::ApplyHooks() = saved;
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }

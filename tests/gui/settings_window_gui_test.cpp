@@ -15,6 +15,7 @@
 #include "app/shutdown.h"
 #include "core/settings_file.h"
 #include "core/settings_location.h"
+#include "editor/documents.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
 #include "logic/platform_rules.h"
@@ -25,7 +26,9 @@
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
+#include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 #include "toolkit/system_colors.h"
@@ -293,4 +296,61 @@ TEST_F(SettingsWindowGui, EveryPageOpensWithItsWidgetsInsideAndIsPhotographed) {
     }
     EXPECT_EQ(tk::WindowInnerWidth(kSettingsWindow), 540);
     EXPECT_EQ(tk::WindowInnerHeight(kSettingsWindow), 505);
+}
+
+namespace {
+
+int parsedNotices = 0;
+
+void CountParsed(const editor::DocumentNotice& notice) {
+    if (notice.event == editor::DocumentEvent::Parsed) ++parsedNotices;
+}
+
+// A size no setting gives: it stays until the documents are styled again.
+constexpr int kMarkSize = 31;
+
+int DefaultStyleSize(int editor) {
+    return static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_STYLEGETSIZE, sci::STYLE_DEFAULT));
+}
+
+}  // namespace
+
+// Apply runs the effects of the settings that changed and no others: moving the log
+// panel arranges the window again but neither restyles nor parses the open documents;
+// word wrap restyles them, the compact outline parses them again.
+TEST_F(SettingsWindowGui, ApplyRestylesAndParsesDocumentsOnlyForSettingsThatNeedIt) {
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});  // the missing compiler, once
+    tk::PostMenuChoice(kMainWindow, core::SWM_New);
+    Pump([] { return editor::ActiveDocument() != nullptr; });
+    const int editor = editor::ActiveDocument()->editor;
+    editor::AddDocumentObserver(CountParsed);
+    struct Case {
+        const char* what;
+        int page;
+        int widget;  // clicked
+        bool restyled;
+        bool parsed;
+    };
+    const int logOption =
+        core::CurrentSettings().LogPosition == 1 ? sw::kLogBelowBothOption : sw::kLogBelowCodeOption;
+    const Case cases[] = {
+        {"log panel below the code", sw::kSidebarPage, logOption, false, false},
+        {"word wrap", sw::kEditorPage, sw::kWordWrapBox, true, false},
+        {"compact outline", sw::kSidebarPage, sw::kCompactOutlineBox, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAtPage(c.page);
+        tk::SendEditorMessage(editor, sci::SCI_STYLESETSIZE, sci::STYLE_DEFAULT, kMarkSize);
+        parsedNotices = 0;
+        const std::string before = SettingsText();
+        tk::SimulateClickWidget(c.widget);
+        ApplyWithKeys();
+        ASSERT_NE(SettingsText(), before);  // the setting was taken
+        EXPECT_EQ(DefaultStyleSize(editor), c.restyled ? core::CurrentSettings().FontSize : kMarkSize);
+        if (c.parsed) Pump([] { return parsedNotices > 0; });
+        EXPECT_EQ(parsedNotices > 0, c.parsed);
+    }
+    editor::RemoveDocumentObserver(CountParsed);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }

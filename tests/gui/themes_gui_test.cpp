@@ -138,7 +138,7 @@ TEST_F(ThemesGuiTest, SwitchAsksAboutUnsavedColours) {
 }
 
 TEST_F(ThemesGuiTest, MissingThemeFileIsAskedForOnceAndRemembered) {
-    core::Settings& s = core::CurrentSettings();
+    core::Settings& s = core::EditableSettings();
     s.DarkThemeDefault = false;
     s.DarkTheme = root + "/gone.vtheme";
     const std::string chosen =

@@ -119,8 +119,8 @@ TEST_F(UpdateCheck, TheMenuCommandReportsWhatTheServerSaid) {
     };
     StartWith(server.Address("/updates.ini"));
     for (const auto& c : cases) {
-        core::CurrentSettings().UpdateAddress = c.address;
-        core::CurrentSettings().LastAutoUpdate = 0;
+        core::EditableSettings().UpdateAddress = c.address;
+        core::EditableSettings().LastAutoUpdate = 0;
         tk::PushDialogAnswer(Answer(c.style == tk::MessageQuestion ? tk::AnswerNo : tk::AnswerOk));
         ASSERT_TRUE(ChooseCheckForUpdates()) << c.name;
         // The language shows "..." as its ellipsis character.

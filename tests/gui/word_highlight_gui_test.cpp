@@ -62,7 +62,7 @@ class WordHighlightInProgram : public program_test::ProgramTest {
         // A source file, styled by the program's lexer, as a user edits one.
         program_test::WriteBytes(Path("words.monkey"), kText);
         Start({Path("words.monkey")});
-        core::CurrentSettings().HighlightWords = true;
+        core::EditableSettings().HighlightWords = true;
         ASSERT_TRUE(Active());
         view_ = Editor();
         ASSERT_EQ(Text(), kText);

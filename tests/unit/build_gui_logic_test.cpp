@@ -207,7 +207,7 @@ TEST_F(BuildRulesTest, WithoutAMainWindowTheBoxesReadAsAbsent) {
     EXPECT_FALSE(SelectTarget(0));
     EXPECT_EQ(StepTarget(1), -1);
     for (bool debug : {false, true}) {
-        core::CurrentSettings().Debug = debug;
+        core::EditableSettings().Debug = debug;
         EXPECT_EQ(IsDebugConfig(), debug);
     }
     EXPECT_EQ(ToggleDebugConfig(), 0);  // from Debug to Release, kept in the setting

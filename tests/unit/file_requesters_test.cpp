@@ -93,7 +93,7 @@ TEST(FileRequesters, MakesPathsAbsolute) {
 
 TEST(FileRequesters, TellsSourceFilesByTheSettingsExtensions) {
     core::ResetSettings();
-    core::CurrentSettings().SourceExtensions = "bmx";
+    core::EditableSettings().SourceExtensions = "bmx";
     core::SettingsStartup().sourceExtensionSet.clear();
     EXPECT_TRUE(editor::IsSourceFile(""));
     EXPECT_TRUE(editor::IsSourceFile("/x/a.monkey"));

@@ -135,16 +135,16 @@ TEST_F(SettingsLocationTest, FolderCheckWarnsOnceAndSwitchesToThePerUserFolder) 
         EXPECT_EQ(folder, programFolder);
         return false;
     };
-    core::CurrentSettings().SaveLocalSettings = false;
+    core::EditableSettings().SaveLocalSettings = false;
     core::CheckSettingsFolder();  // off: asked again later
     EXPECT_EQ(probes, 0);
-    core::CurrentSettings().SaveLocalSettings = true;
+    core::EditableSettings().SaveLocalSettings = true;
     tk::ScriptedAnswer ok;
     ok.kind = tk::DialogMessage;
     ok.answer = tk::AnswerOk;
     tk::PushDialogAnswer(ok);
     core::CheckSettingsFolder();
-    core::CurrentSettings().SaveLocalSettings = true;
+    core::EditableSettings().SaveLocalSettings = true;
     core::CheckSettingsFolder();  // complete: not again
     EXPECT_EQ(probes, 1);
     const auto shown = tk::TakeShownDialogs();

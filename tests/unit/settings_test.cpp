@@ -140,7 +140,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         core::ResetSettingsHooks();
         core::ResetCustomColors();
         core::InitThemeTable();
-        core::Settings& s = core::CurrentSettings();
+        core::Settings& s = core::EditableSettings();
         SetNonDefaultValues(s, existing);
         core::SettingsHooks& hooks = core::SettingsHooksTable();
         hooks.helpFavorites.kept = {"help/one.html", "help/two.html"};
@@ -257,7 +257,7 @@ TEST_F(SettingsFileTest, GoldenLayoutWindows) {
     core::RecentColorList()[1] = 0xFF0000;  // blue
     core::RecentColorList()[2] = -1;
     core::SettingsHooksTable().tools.kept = {{"C:\\tool.exe", "", "C:\\", "", "", "wait"}};
-    core::ApplySettingsDefaults(core::CurrentSettings(), core::kWindowsRules);
+    core::ApplySettingsDefaults(core::EditableSettings(), core::kWindowsRules);
     const std::string text = WriteText(core::kWindowsRules);
     settings_testing::ExpectGolden(text, FixturePath("golden_windows.ini"));
     EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1);  // every line ends in CR LF
@@ -595,7 +595,7 @@ TEST_F(SettingsFileTest, LineBreaksInValuesNeverReachTheFile) {
     // Each value would add lines of its own: a tool group that runs a shell on build.
     const std::string injected = "\n[ExtTools]\nTool1_Exe=/bin/sh\nTool1_Triggers=build\n";
     EXPECT_FALSE(core::ReadSettings());  // locates the settings folder
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     s.LastOpenPath = "/home/u/x" + injected;
     s.LastSavePath = "/home/u/y\r[Theme]\rDefault=#000000";
     s.RememberRecent = true;
@@ -647,7 +647,7 @@ TEST_F(SettingsFileTest, PathsKeepBlanksAndTabsAtTheirEnds) {
     const std::string spaced = root + "/trailing space ", tabbed = root + "/tab\tand end\t";
     WriteFileText(spaced, "1");
     WriteFileText(tabbed, "1");
-    auto& s = core::CurrentSettings();
+    auto& s = core::EditableSettings();
     s.RememberRecent = s.RememberFiles = s.SaveExpanded = s.RememberPositions = true;
     s.LastOpenPath = root + "/open \t";
     s.BrowserPath = root + "/explorer /";
@@ -713,13 +713,13 @@ TEST_F(SettingsFileTest, LexerUpdateTimeIsRaisedAfterWriting) {
 
 TEST_F(SettingsFileTest, WriteSettingsUsesTheFolderBackupAndSkipFlag) {
     EXPECT_FALSE(core::ReadSettings());  // no file yet: defaults, and the folder is located
-    core::CurrentSettings().FontSize = 17;
+    core::EditableSettings().FontSize = 17;
     ASSERT_TRUE(core::WriteSettings());
     const std::string file = userFolder + "Vostrel.ini";
     EXPECT_NE(ReadFileText(file).find("FontSize=17\n"), std::string::npos);
     EXPECT_EQ(ReadFileText(file), ReadFileText(file + ".backup"));
 
-    core::CurrentSettings().FontSize = 18;
+    core::EditableSettings().FontSize = 18;
     core::Lifecycle().skipSettingsWrite = true;
     EXPECT_FALSE(core::WriteSettings());
     EXPECT_NE(ReadFileText(file).find("FontSize=17\n"), std::string::npos);
@@ -749,7 +749,7 @@ TEST_F(SettingsFileTest, ThemeOnlyReadAndWrite) {
     EXPECT_EQ(text.rfind("\xEF\xBB\xBF\n; Exported\n; \n[Theme]\nVersion=2\n", 0), 0u);
     EXPECT_EQ(text.find("[Interface]"), std::string::npos);
     core::CurrentThemeTable()[0].color = 0;
-    core::CurrentSettings().FontSize = 33;
+    core::EditableSettings().FontSize = 33;
     EXPECT_TRUE(core::ReadSettings(path, false));
     EXPECT_EQ(core::CurrentThemeTable()[0].color, 0x123456);
     EXPECT_EQ(core::CurrentSettings().FontSize, 33);  // only [Theme] was read
