@@ -1,9 +1,9 @@
 #include "editor/auto_complete.h"
 
 #include "core/settings.h"
-#include "editor/document_files.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
+#include "editor/line_endings.h"
 #include "logic/auto_indent.h"
 #include "logic/case_correction.h"
 #include "logic/completion.h"

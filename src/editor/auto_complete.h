@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 
 namespace editor {
 

@@ -1,7 +1,6 @@
 #include "editor/clipboard_commands.h"
 
 #include "core/settings.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/text_commands.h"
 #include "toolkit/clipboard.h"
@@ -9,10 +8,6 @@
 #include "toolkit/toolkit.h"
 
 namespace editor {
-
-ClipboardHistoryState& ProgramClipboardHistory() {
-    return EditorSubsystem().clipboardHistory;
-}
 
 void ResetClipboardHistoryState() {
     tk::WatchClipboard(false);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/clipboard_history.h"
 
 namespace editor {

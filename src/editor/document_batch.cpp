@@ -3,10 +3,8 @@
 #include <chrono>
 #include <unordered_map>
 
-#include "controls/tab_bar.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
-#include "editor/editor_state.h"
 #include "editor/recent_files.h"
 #include "toolkit/widgets.h"
 
@@ -15,10 +13,6 @@ namespace {
 
 // Time an idle step gives the outline parse of documents not shown yet.
 constexpr std::chrono::milliseconds kDeferredParseStepTime{8};
-
-BatchState& Batch() {
-    return EditorSubsystem().batch;
-}
 
 // The first parse of a loaded text, as the load would have run it: a large text is
 // parsed on a worker, and nothing counts as styled yet.
@@ -31,54 +25,16 @@ void ParseLoadedText(EditorDocument& document) {
 
 }  // namespace
 
-void BeginDocumentBatch() {
-    if (Batch().depth++ == 0) controls::LockTabBarUpdates(true);
-}
-
-void EndDocumentBatch() {
-    auto& batch = Batch();
-    if (batch.depth == 0 || --batch.depth > 0) return;
-    controls::LockTabBarUpdates(false);
-    if (batch.recentListsChanged) {
-        batch.recentListsChanged = false;
-        PublishDocumentEvent(DocumentEvent::RecentListsChanged);
-    }
-}
-
-bool InDocumentBatch() {
-    return Batch().depth > 0;
-}
-
-void NoteRecentListsChanged() {
-    if (InDocumentBatch())
-        Batch().recentListsChanged = true;
-    else
-        PublishDocumentEvent(DocumentEvent::RecentListsChanged);
-}
-
-EditorDocument* NewDocumentUnshown(const std::string& name) {
-    EditorDocument* before = ActiveDocument();
-    EditorDocument* document = NewDocument(false, name);
-    if (!document) return nullptr;
-    if (tk::IsWidget(document->editor)) tk::HideWidget(document->editor, true);
-    if (before) {
-        Documents().active = before;
-        PublishDocumentEvent(DocumentEvent::Activated, before);
-        tk::SetWidgetFocus(before->editor);
-    }
-    return document;
-}
-
 void DeferDocumentPreparation(const EditorDocument& document, std::size_t widestColumns) {
-    Batch().deferred[document.id] = DeferredPreparation{widestColumns, false};
+    DocumentBatchState().deferred[document.id] = DeferredPreparation{widestColumns, false};
 }
 
 bool IsDocumentPreparationDeferred(const EditorDocument& document) {
-    return Batch().deferred.contains(document.id);
+    return DocumentBatchState().deferred.contains(document.id);
 }
 
 void PrepareDeferredDocument(EditorDocument& document) {
-    auto& deferred = Batch().deferred;
+    auto& deferred = DocumentBatchState().deferred;
     const auto it = deferred.find(document.id);
     if (it == deferred.end()) return;
     // Taken out first: the parse tells observers, which may show documents again.
@@ -97,7 +53,7 @@ bool ParseDeferredDocumentStep() {
         // Looked for afresh each time: the parse tells observers, which may show (and
         // so prepare) documents meanwhile.
         DocumentId next = kNoDocument;
-        for (auto& [id, waiting] : Batch().deferred) {
+        for (auto& [id, waiting] : DocumentBatchState().deferred) {
             if (waiting.parsed) continue;
             waiting.parsed = true;
             next = id;
@@ -110,7 +66,7 @@ bool ParseDeferredDocumentStep() {
 }
 
 void ForgetDeferredDocument(const EditorDocument& document) {
-    Batch().deferred.erase(document.id);
+    DocumentBatchState().deferred.erase(document.id);
 }
 
 }  // namespace editor

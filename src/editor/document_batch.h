@@ -15,20 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/batch_updates.h"
+#include "editor/document_records.h"
 
 namespace editor {
 
-// Batches nest; the outermost end draws the tab bar and tells the recent lists' change.
-void BeginDocumentBatch();
-void EndDocumentBatch();
-bool InDocumentBatch();
-// The recent lists changed: told now, or at the end of the batch under way.
-void NoteRecentListsChanged();
-
-// A new document (NewDocument) that is neither shown nor made the active one: the
-// document being edited stays in view and keeps the keyboard focus.
-EditorDocument* NewDocumentUnshown(const std::string& name);
 // Loads the file into a new document as LoadDocumentFile does, but unshown; its
 // preparation waits until it is first shown. Null (with the reason, or `declined` set
 // when the user chose not to open it) when the file was not opened.

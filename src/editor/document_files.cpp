@@ -12,10 +12,9 @@
 #include "core/settings_changes.h"
 #include "core/text_file.h"
 #include "editor/document_batch.h"
-#include "editor/document_open.h"
+#include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
@@ -31,12 +30,6 @@
 
 namespace editor {
 namespace {
-
-constexpr std::array<LineEndingEntry, 3> kLineEndings = {{
-    {kEditorEolLf, 1, "\n", "LF"},
-    {kEditorEolCrLf, 2, "\r\n", "CRLF"},
-    {kEditorEolCr, 1, "\r", "CR"},
-}};
 
 // Room beyond the text when the component's buffer is sized for a load. The component
 // grows (copies) its buffer whenever the room left is not larger than what it needs,
@@ -206,10 +199,6 @@ bool ConfirmSaveOverOutsideChanges(EditorDocument& document) {
 
 }  // namespace
 
-const std::array<LineEndingEntry, 3>& LineEndingTable() {
-    return kLineEndings;
-}
-
 std::string DescribeFileFailure(const std::string& path, const std::string& reason) {
     return reason.empty() ? path : path + ": " + reason;
 }
@@ -219,13 +208,6 @@ void WarnFileNotSaved(const std::string& path, const std::string& reason) {
         kProgramTitle,
         core::TranslateWithValue("PATH", DescribeFileFailure(path, reason), "Messages.FileNotSaved"),
         tk::MessageWarning);
-}
-
-bool ConfirmReplacingFile(const std::string& path) {
-    if (core::PathProbe(path) == core::kPathMissing) return true;
-    return tk::MessageBox(kProgramTitle,
-                          core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.FileExists"),
-                          tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
 }
 
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) {
@@ -247,22 +229,6 @@ DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size) 
             break;
     }
     return decoded;
-}
-
-int DetectLineEnding(std::string_view text) {
-    const std::size_t at = text.find_first_of("\r\n");
-    if (at == std::string_view::npos || text[at] == '\n') return LineEndingLF;
-    return (at + 1 < text.size() && text[at + 1] == '\n') ? LineEndingCRLF : LineEndingCR;
-}
-
-bool HasOnlyLineEnding(std::string_view text, int index) {
-    if (index == LineEndingLF) return text.find('\r') == std::string_view::npos;
-    if (index == LineEndingCR) return text.find('\n') == std::string_view::npos;
-    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
-         at = text.find_first_of("\r\n", at + 2)) {
-        if (text[at] == '\n' || at + 1 >= text.size() || text[at + 1] != '\n') return false;
-    }
-    return true;
 }
 
 namespace {
@@ -501,15 +467,6 @@ int SaveAllDocuments() {
     return kDocumentDone;
 }
 
-void SetLineEnding(EditorDocument* document, int index) {
-    if (!document || index < 0 || index >= static_cast<int>(kLineEndings.size())) return;
-    document->lineEnding = index;
-    // The component's conversion walks the text a byte at a time even when nothing
-    // changes, as for nearly every file at its load.
-    const bool convert = !HasOnlyLineEnding(PeekEditorText(document->editor), index);
-    ConvertEditorLineEndings(document->editor, kLineEndings[static_cast<std::size_t>(index)].mode, convert);
-}
-
 void ConvertLineEndings(EditorDocument* document, int index) {
     if (!IsOpenDocument(document)) return;
     if (document->path.empty() || HasFlag(*document, DocModified)) {
@@ -538,8 +495,8 @@ void ConvertLineEndings(EditorDocument* document, int index) {
 
 void CheckExternalChanges() {
     // A question box may bring another activation; one check at a time.
-    if (EditorSubsystem().checkingExternalChanges) return;
-    EditorSubsystem().checkingExternalChanges = true;
+    if (CheckingExternalChanges()) return;
+    CheckingExternalChanges() = true;
     const auto& s = core::CurrentSettings();
     for (DocumentId id : DocumentIds()) {
         EditorDocument* document = FindDocument(id);
@@ -595,7 +552,63 @@ void CheckExternalChanges() {
         if (LoadDocumentFile(document->path, document) && silent)
             ShowDocumentStatus(DocumentStatusText("Messages.SilentModified", document->name));
     }
-    EditorSubsystem().checkingExternalChanges = false;
+    CheckingExternalChanges() = false;
+}
+
+int CloseDocument(EditorDocument* document, bool askOnly) {
+    if (!IsOpenDocument(document)) return kDocumentCancelled;
+    const auto& s = core::CurrentSettings();
+    EditorDocument* active = ActiveDocument();
+    if (DocumentCount() == 1 && active && IsDocumentUntouched(*active)) {
+        if (MainBuildDocument() == active) SetMainBuildDocument(nullptr);
+        active->name = core::Translate("Editor.NewName");
+        active->flags |= DocUntouched;
+        if (!s.MatchZoom) SetEditorZoom(active->editor, 0);
+        PublishDocumentEvent(DocumentEvent::Renamed, active);
+        ShowActiveDocument(true);
+        return kDocumentCancelled;
+    }
+    int result = kDocumentDone;
+    if (DocumentNeedsSaving(*document)) {
+        ActivateDocument(document);
+        const int answer = tk::MessageBox(
+            kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.SaveChanges"),
+            tk::MessageQuestion, tk::MessageYesNoCancel);
+        if (answer == tk::AnswerCancel) return kDocumentCancelled;
+        if (answer == tk::AnswerYes) {
+            result = SaveDocument(document);
+            if (result == kDocumentDone && IsOpenDocument(document)) {
+                document->flags &= ~static_cast<std::uint32_t>(DocModified);
+                PublishDocumentEvent(DocumentEvent::StateChanged, document);
+            }
+        }
+    }
+    if (result != kDocumentDone || askOnly) return result;
+    if (!IsOpenDocument(document)) return kDocumentDone;
+    if (!FireToolTrigger(core::TrigClosePre, document)) return kDocumentCancelled;
+    FireToolTrigger(core::TrigClosePost, document);
+    if (!IsOpenDocument(document)) return kDocumentDone;
+    if (MainBuildDocument() == document) SetMainBuildDocument(nullptr);
+    const int tab = GetDocumentTab(document);
+    controls::LockTabBarUpdates(true);
+    if (DocumentCount() == 1) {
+        EditorDocument* fresh = NewDocument(false, core::Translate("Editor.NewName"));
+        if (fresh) {
+            fresh->flags |= DocUntouched;
+            ActivateDocument(fresh);
+        }
+        FreeDocument(document);
+        if (fresh) PublishDocumentEvent(DocumentEvent::StateChanged, fresh);
+    } else {
+        if (ActiveDocument() == document) {
+            const int tabs = DocumentCount();
+            ActivateDocument(GetTabDocument(tab + 1 < tabs ? tab + 1 : tab - 1));
+        }
+        FreeDocument(document);
+    }
+    ShowActiveDocument(true);
+    controls::LockTabBarUpdates(false);
+    return kDocumentDone;
 }
 
 }  // namespace editor

@@ -12,18 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
+#include "editor/file_requesters.h"
+#include "editor/line_endings.h"
 
 namespace editor {
-
-struct LineEndingEntry {
-    int mode;  // the editing component's end-of-line mode
-    int length;
-    const char* sequence;
-    const char* name;
-};
-enum LineEndingIndex : int { LineEndingLF = 0, LineEndingCRLF = 1, LineEndingCR = 2 };
-const std::array<LineEndingEntry, 3>& LineEndingTable();
 
 // How the bytes of a document file are read.
 struct DecodedDocument {
@@ -35,10 +28,6 @@ struct DecodedDocument {
 // The encoding by the byte-order mark; UTF-16 and UTF-32 (either byte order) are
 // converted to UTF-8, everything else is taken as its bytes after the mark.
 DecodedDocument DecodeDocumentBytes(const std::uint8_t* data, std::size_t size);
-int DetectLineEnding(std::string_view text);
-// Whether every line end of `text` is already the one of LineEndingIndex `index`, so a
-// conversion to it would change nothing.
-bool HasOnlyLineEnding(std::string_view text, int index);
 
 // Reads a file into the document (or a new one); null when it cannot be read (a folder
 // is refused), with the system's reason in `reason`. Tab bar updates are locked meanwhile.
@@ -57,13 +46,11 @@ int SaveDocumentAs(EditorDocument* document);
 int SaveAllDocuments();
 // The warning that the file could not be saved (and why, when the reason is known).
 void WarnFileNotSaved(const std::string& path, const std::string& reason = {});
-// Whether a file chosen in a save requester may be written: true when there is none
-// there, else the user's answer to the question whether to replace it (the requester
-// does not ask, and an extension it adds may name a file the user never saw).
-bool ConfirmReplacingFile(const std::string& path);
-void SetLineEnding(EditorDocument* document, int index);
 void ConvertLineEndings(EditorDocument* document, int index);
 void CheckExternalChanges();
+// Set while CheckExternalChanges runs: a question box on the way may bring another
+// activation, and one check runs at a time.
+bool& CheckingExternalChanges();
 
 // A new document's file goes to the editing component in pieces of this size (marked
 // wide text converted a piece at a time), never whole in memory beside it.
@@ -75,5 +62,10 @@ inline constexpr std::size_t kLongLineBytes = std::size_t{1} << 20;
 
 // Pause before a silent reload, so a program still writing the file can finish.
 inline constexpr int kSilentReloadPauseMs = 50;
+
+// Closes the document as the user asks for it: the save question first (with
+// `askOnly`, nothing more), then the close tools; the last document gives way to a
+// fresh untitled one. 7 closed (with `askOnly`: it may be), else what stopped it.
+int CloseDocument(EditorDocument* document, bool askOnly);
 
 }  // namespace editor

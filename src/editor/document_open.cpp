@@ -13,6 +13,7 @@
 #include "core/startup_files.h"
 #include "editor/document_batch.h"
 #include "editor/document_files.h"
+#include "editor/documents.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
@@ -58,12 +59,6 @@ void HandOverSessionFiles(const std::vector<std::string>& paths) {
 }
 
 }  // namespace
-
-bool IsOpenDocument(const EditorDocument* document) {
-    if (!document) return false;
-    const auto& list = Documents().list;
-    return std::any_of(list.begin(), list.end(), [document](const auto& d) { return d.get() == document; });
-}
 
 std::string FormatFilesNotLoaded(int count, const std::string& list) {
     std::string held = list;
@@ -261,62 +256,6 @@ void OpenPanelFile(const std::string& path) {
     tk::OpenWithSystem(path);
 }
 
-int CloseDocument(EditorDocument* document, bool askOnly) {
-    if (!IsOpenDocument(document)) return kDocumentCancelled;
-    const auto& s = core::CurrentSettings();
-    EditorDocument* active = ActiveDocument();
-    if (DocumentCount() == 1 && active && IsDocumentUntouched(*active)) {
-        if (MainBuildDocument() == active) SetMainBuildDocument(nullptr);
-        active->name = core::Translate("Editor.NewName");
-        active->flags |= DocUntouched;
-        if (!s.MatchZoom) SetEditorZoom(active->editor, 0);
-        PublishDocumentEvent(DocumentEvent::Renamed, active);
-        ShowActiveDocument(true);
-        return kDocumentCancelled;
-    }
-    int result = kDocumentDone;
-    if (DocumentNeedsSaving(*document)) {
-        ActivateDocument(document);
-        const int answer = tk::MessageBox(
-            kProgramTitle, core::TranslateWithValue("NAME", document->name, "Messages.SaveChanges"),
-            tk::MessageQuestion, tk::MessageYesNoCancel);
-        if (answer == tk::AnswerCancel) return kDocumentCancelled;
-        if (answer == tk::AnswerYes) {
-            result = SaveDocument(document);
-            if (result == kDocumentDone && IsOpenDocument(document)) {
-                document->flags &= ~static_cast<std::uint32_t>(DocModified);
-                PublishDocumentEvent(DocumentEvent::StateChanged, document);
-            }
-        }
-    }
-    if (result != kDocumentDone || askOnly) return result;
-    if (!IsOpenDocument(document)) return kDocumentDone;
-    if (!FireToolTrigger(core::TrigClosePre, document)) return kDocumentCancelled;
-    FireToolTrigger(core::TrigClosePost, document);
-    if (!IsOpenDocument(document)) return kDocumentDone;
-    if (MainBuildDocument() == document) SetMainBuildDocument(nullptr);
-    const int tab = GetDocumentTab(document);
-    controls::LockTabBarUpdates(true);
-    if (DocumentCount() == 1) {
-        EditorDocument* fresh = NewDocument(false, core::Translate("Editor.NewName"));
-        if (fresh) {
-            fresh->flags |= DocUntouched;
-            ActivateDocument(fresh);
-        }
-        FreeDocument(document);
-        if (fresh) PublishDocumentEvent(DocumentEvent::StateChanged, fresh);
-    } else {
-        if (ActiveDocument() == document) {
-            const int tabs = DocumentCount();
-            ActivateDocument(GetTabDocument(tab + 1 < tabs ? tab + 1 : tab - 1));
-        }
-        FreeDocument(document);
-    }
-    ShowActiveDocument(true);
-    controls::LockTabBarUpdates(false);
-    return kDocumentDone;
-}
-
 int CloseAllDocuments(bool quit, EditorDocument* keep) {
     if (keep && !IsOpenDocument(keep)) return kDocumentCancelled;
     const DocumentId keepId = keep ? keep->id : kNoDocument;
@@ -350,6 +289,21 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
     FreeAllDocumentsBackwards();
     core::Lifecycle().quitRequested = true;
     return kDocumentDone;
+}
+
+void ReopenClosedFile() {
+    controls::LockTabBarUpdates(true);
+    // A copy: opening a file moves it to the front of the list.
+    const std::vector<std::string> recent = RecentLists().files.paths;
+    for (const std::string& path : recent) {
+        if (FindDocumentByPath(path)) continue;
+        EditorDocument* document = OpenDocumentFiles({path}, true);
+        if (!document) continue;
+        const int stored = TakeClosedTabPosition(document->path);
+        if (stored >= 1 && stored < DocumentCount()) MoveDocument(document, stored - 1);
+        break;
+    }
+    controls::LockTabBarUpdates(false);
 }
 
 }  // namespace editor

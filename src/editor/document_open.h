@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_files.h"
+#include "editor/document_records.h"
 
 namespace editor {
 
@@ -33,10 +34,9 @@ void OpenStartupFiles();
 void ActivateStartupDocuments();
 void OpenPanelFile(const std::string& path);
 std::string FormatFilesNotLoaded(int count, const std::string& list);
-int CloseDocument(EditorDocument* document, bool askOnly);
 int CloseAllDocuments(bool quit, EditorDocument* keep);
 
-// Whether the pointer names a document that is still open (compared by address only).
-bool IsOpenDocument(const EditorDocument* document);
+// Opens the most recent file that is not open (at the tab it was closed from).
+void ReopenClosedFile();
 
 }  // namespace editor

@@ -6,12 +6,10 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "editor/editor_setup.h"
-#include "editor/editor_state.h"
+#include "editor/editor_setup_state.h"
 #include "editor/editor_text.h"
-#include "editor/folding.h"
-#include "editor/html_export_command.h"
-#include "editor/notifications.h"
+#include "editor/fold_lines.h"
+#include "editor/html_export_job.h"
 #include "logic/lexer.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -490,10 +488,6 @@ void PublishReparse(EditorDocument& document) {
 
 }  // namespace
 
-LanguageState& Language() {
-    return EditorSubsystem().language;
-}
-
 void ResetLanguage(bool keepHooks) {
     LanguageHooks hooks = std::move(Language().hooks);
     Language() = LanguageState{};
@@ -794,6 +788,22 @@ void DropPendingFoldLevels(EditorDocument& document) {
     const auto found = Language().documents.find(document.id);
     if (found != Language().documents.end()) found->second.pendingFolds = PendingFoldLines{};
     ReleaseAppliedFoldLevels(document);
+}
+
+void ResetFolding(EditorDocument* document) {
+    if (!document || !tk::IsEditorWidget(document->editor)) return;
+    // Base levels replace any a parse left to apply; a source document's are finished.
+    if (HasFlag(*document, DocSource))
+        CompletePendingFoldLevels(*document);
+    else
+        DropPendingFoldLevels(*document);
+    const int editor = document->editor;
+    const int lines = GetEditorLineCount(editor);
+    if (!HasFlag(*document, DocSource)) {
+        for (int line = 0; line < lines; ++line) SetEditorFoldLevel(editor, line, kFoldBase);
+        document->foldLevels = PlainFoldLevels(lines);
+    }
+    ShowEditorLines(editor, 0, lines - 1);
 }
 
 void StopBackgroundParse(EditorDocument& document) {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/completion.h"
 #include "logic/identifier_classes.h"
 #include "logic/keywords.h"
@@ -187,6 +187,8 @@ bool IsAnyDocumentParsingInBackground();
 void CompleteEditorFoldLevels(int editor);
 // Forgets the pending levels (their document's levels are being replaced).
 void DropPendingFoldLevels(EditorDocument& document);
+// Base levels for a document that is no longer a source document; every line shown.
+void ResetFolding(EditorDocument* document);
 // True while the document has levels left to apply.
 bool HasPendingFoldLevels(const EditorDocument& document);
 

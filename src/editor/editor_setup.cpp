@@ -4,13 +4,12 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "editor/editor_language.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
-#include "editor/notifications.h"
 #include "logic/colors.h"
 #include "logic/ids.h"
 #include "toolkit/editor_widget.h"
@@ -96,10 +95,6 @@ void ApplyFoldMargin(int editor, bool folding) {
 
 }  // namespace
 
-EditorSetupState& EditorSetup() {
-    return EditorSubsystem().setup;
-}
-
 void ResetEditorSetup() {
     EditorSetup() = EditorSetupState{};
 }
@@ -119,7 +114,7 @@ bool ComputeIdentifierStyling(const core::ThemeTable& table) {
     return false;
 }
 
-int CreateDocumentEditor(EditorDocument& document, bool shown) {
+int CreateDocumentEditor(EditorDocument& document, bool shown, tk::EditorNotifyCallback notify) {
     // Made as large as its host; the main window lays it out once the document is added.
     const tk::WidgetParent& host = Documents().editorHost;
     const int width = host.container >= 0 ? tk::WidgetWidth(host.container) : 0;
@@ -144,7 +139,7 @@ int CreateDocumentEditor(EditorDocument& document, bool shown) {
     ApplyEditorStyles(editor);
     SetEditorCompletionBehaviour(editor, kAutoCompleteRows, kTypeSeparator);
     AssignKeys(editor);
-    tk::SetEditorNotifyCallback(editor, HandleEditorNotification);
+    tk::SetEditorNotifyCallback(editor, std::move(notify));
     // Files dropped on the editor reach the main window as a drop event.
     // A hidden one takes the keyboard when it is shown.
     if (shown) tk::SetWidgetFocus(editor);
@@ -264,6 +259,15 @@ void RestyleAllDocuments() {
         if (!HasFlag(*document, DocSource)) SetEditorBackground(document);
         UpdateLineNumberMargin(*document, true);
     }
+}
+
+void ClearEditorHighlights(int editor) {
+    if (!tk::IsEditorWidget(editor)) return;
+    SetEditorCurrentIndicator(editor, kWordIndicator);
+    ClearEditorIndicator(editor, 0, GetEditorLength(editor));
+    HighlightCache& cache = Language().highlight;
+    cache = HighlightCache{};
+    cache.editor = editor;
 }
 
 }  // namespace editor

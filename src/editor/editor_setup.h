@@ -6,22 +6,12 @@
 #include <cstddef>
 #include <functional>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
+#include "editor/editor_setup_state.h"
 #include "logic/themes.h"
+#include "toolkit/editor_widget.h"
 
 namespace editor {
-
-struct EditorSetupState {
-    bool identifierStyling = false;
-    // Above 0 while ApplyMatchZoom spreads a zoom, so its own notifications stop there.
-    int zoomSyncDepth = 0;
-    // A document's editing component took its text background (0x00BBGGRR): the
-    // system's own view around it follows.
-    std::function<void(int editor, int color)> backgroundSet;
-};
-
-EditorSetupState& EditorSetup();
-void ResetEditorSetup();
 
 // Fold marker numbers and the margins of a document editor.
 inline constexpr int kLineNumberMargin = 0;
@@ -32,7 +22,8 @@ inline constexpr int kMinMarginDigits = 2;
 
 // Creates and configures the document's editing component in the editor host; 0 when
 // no component could be made. Unless `shown`, it stays hidden until it is shown.
-int CreateDocumentEditor(EditorDocument& document, bool shown = true);
+// `notify` receives its notifications (set before it may take the focus).
+int CreateDocumentEditor(EditorDocument& document, bool shown, tk::EditorNotifyCallback notify);
 void ApplyEditorStyles(int editor);
 // Widens the horizontal scroll range to a line of `columns` columns of the text's font
 // (never narrows it).
@@ -51,5 +42,8 @@ void RestyleAllDocuments();
 bool ComputeIdentifierStyling(const core::ThemeTable& table);
 // Decimal digits of the line count, at least kMinMarginDigits.
 int CountMarginDigits(int lineCount);
+
+// Removes the word highlight (indicator 0) from the whole text.
+void ClearEditorHighlights(int editor);
 
 }  // namespace editor

@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
-#include "editor/editor_state.h"
+#include "editor/document_records.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
@@ -69,9 +69,6 @@ PreparedRequest PrepareRequest(const std::string& startPath, const std::string& 
 
 }  // namespace
 
-DialogState& Dialogs() {
-    return EditorSubsystem().dialogs;
-}
 void ResetDialogState() {
     Dialogs() = DialogState{};
 }
@@ -235,6 +232,13 @@ std::string RequestSaveFile(const std::string& title, const std::string& startPa
 
 int GetDialogFilterIndex() {
     return Dialogs().patternIndex;
+}
+
+bool ConfirmReplacingFile(const std::string& path) {
+    if (core::PathProbe(path) == core::kPathMissing) return true;
+    return tk::MessageBox(kProgramTitle,
+                          core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.FileExists"),
+                          tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
 }
 
 }  // namespace editor

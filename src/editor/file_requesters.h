@@ -51,4 +51,9 @@ std::string RequestSaveFile(const std::string& title, const std::string& startPa
                             int patternIndex);
 int GetDialogFilterIndex();
 
+// Whether a file chosen in a save requester may be written: true when there is none
+// there, else the user's answer to the question whether to replace it (the requester
+// does not ask, and an extension it adds may name a file the user never saw).
+bool ConfirmReplacingFile(const std::string& path);
+
 }  // namespace editor

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "logic/find_replace_logic.h"
 #include "logic/translations.h"
@@ -139,12 +138,9 @@ std::string ReplaceAllProgress(const ReplaceAllRun& run) {
 }  // namespace
 
 void SetSlicedWorkRunner(SlicedWorkRunner runner) {
-    EditorSubsystem().slicedWorkRunner = std::move(runner);
+    ReplaceAllRunner() = std::move(runner);
 }
 
-FindReplaceState& FindReplace() {
-    return EditorSubsystem().findReplace;
-}
 void ResetFindReplace() {
     FindReplace() = FindReplaceState{};
 }
@@ -169,13 +165,13 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
         .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end))};
     const auto step = [&run] { return ReplaceSlice(run); };
     bool stopped = false;
-    if (!step() && EditorSubsystem().slicedWorkRunner) {
+    if (!step() && ReplaceAllRunner()) {
         // The text is styled again once, after the last slice, not after each one.
         HoldEditorIdleStyling(editor);
-        stopped = !EditorSubsystem().slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
+        stopped = !ReplaceAllRunner()(step, [&run] { return ReplaceAllProgress(run); });
         StyleEditorRestWhenIdle(editor);
     }
-    while (!EditorSubsystem().slicedWorkRunner && !step()) {
+    while (!ReplaceAllRunner() && !step()) {
     }
     if (run.changing) EndEditorUndoStep(editor);
     if (run.replaced == 0) return stopped ? kReplaceAllStopped : 0;

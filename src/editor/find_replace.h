@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/search_text.h"
 
 namespace editor {
@@ -37,6 +37,7 @@ void ResetFindReplace();
 using SlicedWorkRunner =
     std::function<bool(const std::function<bool()>& step, const std::function<std::string()>& progress)>;
 void SetSlicedWorkRunner(SlicedWorkRunner runner);
+SlicedWorkRunner& ReplaceAllRunner();
 
 // What the find window holds: the texts as typed and its options.
 struct FindRequest {

@@ -27,37 +27,6 @@ bool FoldsSource(const EditorDocument* document) {
 
 }  // namespace
 
-void ApplyFoldLevels(EditorDocument& document) {
-    ApplyFoldLevelLines(document, 0, static_cast<int>(document.foldLevels.size()));
-}
-
-namespace {
-
-// Gives the lines [from, to) the levels `levels` holds from line `firstLine` on.
-void ApplyLevelsInRange(int editor, int firstLine, const FoldLevelList& levels, int from, int to) {
-    if (!tk::IsEditorWidget(editor)) return;
-    const int lines = std::min({GetEditorLineCount(editor), firstLine + static_cast<int>(levels.size()), to});
-    for (int line = std::max({from, firstLine, 0}); line < lines; ++line) {
-        const int wanted = levels[static_cast<std::size_t>(line - firstLine)];
-        const int current = GetEditorFoldLevel(editor, line);
-        if ((current & kFoldKeptBits) == wanted) continue;
-        if (IsFoldHeader(current) &&
-            MustExpandBeforeRelevel(current, IsEditorFoldExpanded(editor, line), wanted))
-            ToggleEditorFold(editor, line);
-        SetEditorFoldLevel(editor, line, wanted);
-    }
-}
-
-}  // namespace
-
-void ApplyFoldLevelLines(EditorDocument& document, int from, int to) {
-    ApplyLevelsInRange(document.editor, 0, document.foldLevels, from, to);
-}
-
-void ApplyFoldLevelsAt(int editor, int firstLine, const FoldLevelList& levels) {
-    ApplyLevelsInRange(editor, firstLine, levels, firstLine, firstLine + static_cast<int>(levels.size()));
-}
-
 void ToggleFoldAt(EditorDocument* document, int line, bool headerOnly) {
     if (!FoldsSource(document)) return;
     CompletePendingFoldLevels(*document);
@@ -127,22 +96,6 @@ void RestoreFolds(int editor, const std::string& foldState) {
         if (line >= 0 && line < GetEditorLineCount(editor) && IsHeaderLine(editor, line))
             ToggleEditorFold(editor, line);
     }
-}
-
-void ResetFolding(EditorDocument* document) {
-    if (!document || !tk::IsEditorWidget(document->editor)) return;
-    // Base levels replace any a parse left to apply; a source document's are finished.
-    if (HasFlag(*document, DocSource))
-        CompletePendingFoldLevels(*document);
-    else
-        DropPendingFoldLevels(*document);
-    const int editor = document->editor;
-    const int lines = GetEditorLineCount(editor);
-    if (!HasFlag(*document, DocSource)) {
-        for (int line = 0; line < lines; ++line) SetEditorFoldLevel(editor, line, kFoldBase);
-        document->foldLevels = PlainFoldLevels(lines);
-    }
-    ShowEditorLines(editor, 0, lines - 1);
 }
 
 }  // namespace editor

@@ -5,17 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 
 namespace editor {
-
-// Gives every line of the component the level the last parse computed; a collapsed
-// header that no longer opens a block is expanded first, so no lines stay hidden.
-void ApplyFoldLevels(EditorDocument& document);
-// The same for the lines [from, to) only (clipped to the lines there are).
-void ApplyFoldLevelLines(EditorDocument& document, int from, int to);
-// Gives the lines from `firstLine` on the levels in `levels`, as ApplyFoldLevelLines.
-void ApplyFoldLevelsAt(int editor, int firstLine, const FoldLevelList& levels);
 
 // Toggles the fold at the line (negative: the caret's line). With `headerOnly` a line
 // that is not a header does nothing (a margin click); without it the component folds
@@ -34,7 +26,5 @@ std::string GetFoldState(int editor);
 // Toggles each listed header line (1-based); pieces that are not numbers or name no
 // header are skipped.
 void RestoreFolds(int editor, const std::string& foldState);
-// Base levels for a document that is no longer a source document; every line shown.
-void ResetFolding(EditorDocument* document);
 
 }  // namespace editor

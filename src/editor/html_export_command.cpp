@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "editor/document_files.h"
 #include "editor/editor_language.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/html_export.h"
@@ -41,62 +39,58 @@ constexpr int kPercent = 100;
 // writing it as the rest.
 constexpr int kCopyPercent = 20;
 
-ExportMemory& Memory() {
-    return EditorSubsystem().exportMemory;
-}
-
-ExportJob& Job() {
-    return EditorSubsystem().exportJob;
-}
-
 HtmlExportSettings CurrentExportSettings() {
     const auto& s = core::CurrentSettings();
     return HtmlExportSettings{s.FontName, s.FontSize, s.TabWidth, s.SyntaxHighlighting};
 }
 
 void ReportFailure() {
-    ShowDocumentStatus(Job().status + " " + core::Translate("Misc.Error"));
+    ShowDocumentStatus(HtmlExportJob().status + " " + core::Translate("Misc.Error"));
     tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
 }
 
 void LetGoOfCopy() {
-    std::string().swap(Job().text);
-    std::vector<std::uint8_t>().swap(Job().styles);
+    std::string().swap(HtmlExportJob().text);
+    std::vector<std::uint8_t>().swap(HtmlExportJob().styles);
 }
 
 // The component stops warning of changes unless a parse on a worker reads its text.
 void StopChangeWarnings(EditorDocument* document) {
-    if (document && !IsParsingInBackground(*document) && tk::IsEditorWidget(Job().editor))
-        SetEditorChangeWarnings(Job().editor, false);
+    if (document && !IsParsingInBackground(*document) && tk::IsEditorWidget(HtmlExportJob().editor))
+        SetEditorChangeWarnings(HtmlExportJob().editor, false);
 }
 
 void ShowProgress() {
     // The worker owns the copy while it writes.
-    const std::size_t copied = Job().phase == ExportJob::Phase::Copying ? Job().text.size() : Job().length;
-    const std::size_t converted = Job().converted.load(std::memory_order_relaxed);
+    const std::size_t copied = HtmlExportJob().phase == ExportJob::Phase::Copying
+                                   ? HtmlExportJob().text.size()
+                                   : HtmlExportJob().length;
+    const std::size_t converted = HtmlExportJob().converted.load(std::memory_order_relaxed);
     const int percent =
-        Job().length == 0 ? kPercent
-                          : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) /
-                                             Job().length);
-    if (percent == Job().shownPercent) return;
-    Job().shownPercent = percent;
-    ShowDocumentStatus(Job().status + " " + std::to_string(percent) + "%");
+        HtmlExportJob().length == 0
+            ? kPercent
+            : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) /
+                               HtmlExportJob().length);
+    if (percent == HtmlExportJob().shownPercent) return;
+    HtmlExportJob().shownPercent = percent;
+    ShowDocumentStatus(HtmlExportJob().status + " " + std::to_string(percent) + "%");
 }
 
 // The next piece of the page, made from the copy (on the worker).
 class PageSource {
   public:
     tk::PieceStatus operator()(std::string_view& piece) {
-        if (Job().cancelled.load(std::memory_order_relaxed)) return tk::PieceStatus::Failed;
+        if (HtmlExportJob().cancelled.load(std::memory_order_relaxed)) return tk::PieceStatus::Failed;
         piece_.clear();
         if (!begun_) {
-            writer_ = BeginHtmlExport(piece_, Job().text, Job().theme, Job().settings, Job().name);
+            writer_ = BeginHtmlExport(piece_, HtmlExportJob().text, HtmlExportJob().theme,
+                                      HtmlExportJob().settings, HtmlExportJob().name);
             begun_ = true;
-        } else if (writer_.position < Job().length) {
+        } else if (writer_.position < HtmlExportJob().length) {
             piece_.reserve(kPieceTextBytes * kPieceGrowth);
-            ContinueHtmlExport(writer_, piece_, Job().text, Job().styles, 0,
-                               std::min(writer_.position + kPieceTextBytes, Job().length));
-            Job().converted.store(writer_.position, std::memory_order_relaxed);
+            ContinueHtmlExport(writer_, piece_, HtmlExportJob().text, HtmlExportJob().styles, 0,
+                               std::min(writer_.position + kPieceTextBytes, HtmlExportJob().length));
+            HtmlExportJob().converted.store(writer_.position, std::memory_order_relaxed);
         } else if (!finished_) {
             FinishHtmlExport(writer_, piece_);
             finished_ = true;
@@ -118,25 +112,26 @@ class PageSource {
 // (syncing tens of megabytes to the disk would hold the window too).
 void StartWriting(EditorDocument* document) {
     StopChangeWarnings(document);
-    Job().phase = ExportJob::Phase::Writing;
-    Job().written = false;
-    Job().converted = 0;
-    Job().worker = std::thread([] {
-        Job().writeSucceeded = tk::WriteFileAtomically(Job().path, tk::PieceSource(PageSource{}));
+    HtmlExportJob().phase = ExportJob::Phase::Writing;
+    HtmlExportJob().written = false;
+    HtmlExportJob().converted = 0;
+    HtmlExportJob().worker = std::thread([] {
+        HtmlExportJob().writeSucceeded =
+            tk::WriteFileAtomically(HtmlExportJob().path, tk::PieceSource(PageSource{}));
         // Let go of the copy here too: tens of megabytes take a while to give back.
         LetGoOfCopy();
-        Job().written = true;
+        HtmlExportJob().written = true;
         tk::WakeEventWait();
     });
 }
 
 void FinishWriting() {
-    Job().worker.join();
-    Job().phase = ExportJob::Phase::Idle;
-    if (!Job().writeSucceeded) return ReportFailure();
-    ShowDocumentStatus(Job().status + " " + core::Translate("Misc.Done"));
+    HtmlExportJob().worker.join();
+    HtmlExportJob().phase = ExportJob::Phase::Idle;
+    if (!HtmlExportJob().writeSucceeded) return ReportFailure();
+    ShowDocumentStatus(HtmlExportJob().status + " " + core::Translate("Misc.Done"));
     // The page is handed over as the local file it is, never as an address.
-    tk::OpenWithSystem(Job().path);
+    tk::OpenWithSystem(HtmlExportJob().path);
 }
 
 // Copies the next parts of the text and their styles, every style current before it is
@@ -144,36 +139,37 @@ void FinishWriting() {
 // text is no longer the one the copy began with.
 bool CopyParts(EditorDocument& document, bool timed) {
     const std::int64_t started = tk::ElapsedMs();
-    const int limit = timed && Job().copyLimitBytes > 0 ? Job().copyLimitBytes : kCopyPartBytes;
+    const int limit =
+        timed && HtmlExportJob().copyLimitBytes > 0 ? HtmlExportJob().copyLimitBytes : kCopyPartBytes;
     do {
-        const int start = static_cast<int>(Job().text.size());
-        const int end = std::min(start + limit, static_cast<int>(Job().length));
+        const int start = static_cast<int>(HtmlExportJob().text.size());
+        const int end = std::min(start + limit, static_cast<int>(HtmlExportJob().length));
         EnsureStyledTo(document, end);
-        const std::string_view part = PeekEditorSpan(Job().editor, start, end);
-        if (GetEditorLength(Job().editor) != static_cast<int>(Job().length) ||
+        const std::string_view part = PeekEditorSpan(HtmlExportJob().editor, start, end);
+        if (GetEditorLength(HtmlExportJob().editor) != static_cast<int>(HtmlExportJob().length) ||
             part.size() != static_cast<std::size_t>(end - start))
             return false;
-        Job().text.append(part);
-        const std::vector<std::uint8_t> styles = GetEditorStyleRange(Job().editor, start, end);
-        Job().styles.insert(Job().styles.end(), styles.begin(), styles.end());
-    } while (Job().text.size() < Job().length &&
-             (!timed || (Job().copyLimitBytes <= 0 && tk::ElapsedMs() - started < kCopySliceMs)));
+        HtmlExportJob().text.append(part);
+        const std::vector<std::uint8_t> styles = GetEditorStyleRange(HtmlExportJob().editor, start, end);
+        HtmlExportJob().styles.insert(HtmlExportJob().styles.end(), styles.begin(), styles.end());
+    } while (HtmlExportJob().text.size() < HtmlExportJob().length &&
+             (!timed || (HtmlExportJob().copyLimitBytes <= 0 && tk::ElapsedMs() - started < kCopySliceMs)));
     return true;
 }
 
 void EndCopyWithError(EditorDocument* document) {
     StopChangeWarnings(document);
-    Job().phase = ExportJob::Phase::Idle;
+    HtmlExportJob().phase = ExportJob::Phase::Idle;
     LetGoOfCopy();
     ReportFailure();
 }
 
 void CopySlice() {
-    EditorDocument* document = FindDocument(Job().document);
+    EditorDocument* document = FindDocument(HtmlExportJob().document);
     // Closed meanwhile.
-    if (!document || !tk::IsEditorWidget(Job().editor)) return EndCopyWithError(nullptr);
+    if (!document || !tk::IsEditorWidget(HtmlExportJob().editor)) return EndCopyWithError(nullptr);
     if (!CopyParts(*document, true)) return EndCopyWithError(document);
-    if (Job().text.size() < Job().length) return ShowProgress();
+    if (HtmlExportJob().text.size() < HtmlExportJob().length) return ShowProgress();
     StartWriting(document);
 }
 
@@ -181,39 +177,35 @@ void CopySlice() {
 
 bool RunHtmlExport(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return false;
-    if (Job().phase != ExportJob::Phase::Idle) return false;  // one export at a time
-    const std::string suggested =
-        SuggestHtmlExportPath(document->path, Memory().document, Memory().folder, tk::CurrentFolder());
+    if (HtmlExportJob().phase != ExportJob::Phase::Idle) return false;  // one export at a time
+    const std::string suggested = SuggestHtmlExportPath(document->path, HtmlExportMemory().document,
+                                                        HtmlExportMemory().folder, tk::CurrentFolder());
     const std::string path =
         RequestSaveFile(core::TranslatePlain("Tools.ExportHTML"), suggested,
                         core::TranslateFilter("Filters.ExportHTML"), kPatternByExtension);
     if (path.empty() || !ConfirmReplacingFile(path)) return false;
-    Memory().document = document->path;
-    Memory().folder = core::PathFolder(path);
+    HtmlExportMemory().document = document->path;
+    HtmlExportMemory().folder = core::PathFolder(path);
 
-    Job().phase = ExportJob::Phase::Copying;
-    Job().document = document->id;
-    Job().editor = document->editor;
-    Job().path = path;
-    Job().name = document->name;
-    Job().status = core::Translate("Tools.GeneratingHTML");
-    Job().settings = CurrentExportSettings();
-    Job().theme = core::CurrentThemeTable();
-    Job().length = static_cast<std::size_t>(GetEditorLength(document->editor));
-    Job().shownPercent = -1;
-    Job().converted = 0;
-    Job().cancelled = false;
+    HtmlExportJob().phase = ExportJob::Phase::Copying;
+    HtmlExportJob().document = document->id;
+    HtmlExportJob().editor = document->editor;
+    HtmlExportJob().path = path;
+    HtmlExportJob().name = document->name;
+    HtmlExportJob().status = core::Translate("Tools.GeneratingHTML");
+    HtmlExportJob().settings = CurrentExportSettings();
+    HtmlExportJob().theme = core::CurrentThemeTable();
+    HtmlExportJob().length = static_cast<std::size_t>(GetEditorLength(document->editor));
+    HtmlExportJob().shownPercent = -1;
+    HtmlExportJob().converted = 0;
+    HtmlExportJob().cancelled = false;
     LetGoOfCopy();
-    Job().text.reserve(Job().length);
-    Job().styles.reserve(Job().length);
+    HtmlExportJob().text.reserve(HtmlExportJob().length);
+    HtmlExportJob().styles.reserve(HtmlExportJob().length);
     // Told before the document changes, the copy is made whole first.
     SetEditorChangeWarnings(document->editor, true);
     CopySlice();
     return true;
-}
-
-bool IsHtmlExportCopying(const EditorDocument& document) {
-    return Job().phase == ExportJob::Phase::Copying && Job().document == document.id;
 }
 
 void KeepHtmlExportCopy(EditorDocument& document) {
@@ -223,28 +215,28 @@ void KeepHtmlExportCopy(EditorDocument& document) {
 }
 
 void SetHtmlExportCopyLimit(int bytes) {
-    Job().copyLimitBytes = bytes;
+    HtmlExportJob().copyLimitBytes = bytes;
 }
 
 bool ContinueHtmlExportJob() {
-    switch (Job().phase) {
+    switch (HtmlExportJob().phase) {
         case ExportJob::Phase::Idle:
             return false;
         case ExportJob::Phase::Copying:
             CopySlice();
             break;
         case ExportJob::Phase::Writing:
-            if (Job().written)
+            if (HtmlExportJob().written)
                 FinishWriting();
             else
                 ShowProgress();
             break;
     }
-    return Job().phase != ExportJob::Phase::Idle;
+    return HtmlExportJob().phase != ExportJob::Phase::Idle;
 }
 
 bool IsHtmlExportRunning() {
-    return Job().phase != ExportJob::Phase::Idle;
+    return HtmlExportJob().phase != ExportJob::Phase::Idle;
 }
 
 }  // namespace editor

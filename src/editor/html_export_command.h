@@ -3,7 +3,8 @@
 // program for such files.
 #pragma once
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
+#include "editor/html_export_job.h"
 
 namespace editor {
 
@@ -19,10 +20,8 @@ bool RunHtmlExport(EditorDocument* document);
 // One step of the export under way (an idle task); true while it has work left.
 bool ContinueHtmlExportJob();
 bool IsHtmlExportRunning();
-// Whether the document's text is being copied for an export: the component must then
-// warn of every change before it is made, and KeepHtmlExportCopy, told of one, copies
-// the rest of it at once.
-bool IsHtmlExportCopying(const EditorDocument& document);
+// The component must warn of every change to a document being copied for an export
+// (IsHtmlExportCopying); told of one, this copies the rest of it at once.
 void KeepHtmlExportCopy(EditorDocument& document);
 // Test seam: the most text a pass copies for the export (0: as much as its time allows).
 void SetHtmlExportCopyLimit(int bytes);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "editor/editor_text.h"
 #include "editor/notifications.h"
 #include "toolkit/editor_widget.h"

@@ -7,7 +7,6 @@
 #include "editor/auto_complete.h"
 #include "editor/editor_language.h"
 #include "editor/editor_setup.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "editor/html_export_command.h"
@@ -42,9 +41,8 @@ int SearchFlags() {
 }
 
 bool IsBriefSelection(int editor) {
-    return EditorSubsystem().briefSelection.editor == editor &&
-           EditorSubsystem().briefSelection.anchor == GetEditorAnchor(editor) &&
-           EditorSubsystem().briefSelection.caret == GetEditorCaret(editor);
+    return LastBriefSelection().editor == editor && LastBriefSelection().anchor == GetEditorAnchor(editor) &&
+           LastBriefSelection().caret == GetEditorCaret(editor);
 }
 
 // The highlight the caret status asks for: the selected text, without the tabs and
@@ -82,10 +80,6 @@ void UpdateWordHighlight(EditorDocument& document, const std::string& wanted) {
     }
     ClearEditorHighlights(editor);
     if (!trimmed.empty()) HighlightOccurrences(editor, trimmed);
-}
-
-CaretStatusInputs& ShownCaretStatus() {
-    return EditorSubsystem().shownCaretStatus;
 }
 
 CaretStatusInputs ReadCaretStatusInputs(const EditorDocument& document) {
@@ -238,7 +232,7 @@ std::string FormatCaretStatus(int line, int column, int selected) {
 }
 
 void NoteBriefSelection(int editor) {
-    EditorSubsystem().briefSelection = {editor, GetEditorAnchor(editor), GetEditorCaret(editor)};
+    LastBriefSelection() = {editor, GetEditorAnchor(editor), GetEditorCaret(editor)};
 }
 
 void UpdateCaretStatus(EditorDocument* document) {
@@ -289,15 +283,6 @@ void HighlightOccurrences(int editor, const std::string& text) {
     cache.searchFlags = flags;
     EditorDocument* document = FindEditorDocument(editor);
     cache.changeCount = document ? LanguageOf(*document).changeCount : 0;
-}
-
-void ClearEditorHighlights(int editor) {
-    if (!tk::IsEditorWidget(editor)) return;
-    SetEditorCurrentIndicator(editor, kWordIndicator);
-    ClearEditorIndicator(editor, 0, GetEditorLength(editor));
-    HighlightCache& cache = Language().highlight;
-    cache = HighlightCache{};
-    cache.editor = editor;
 }
 
 void OpenImportAtLine(EditorDocument* document, int line) {

@@ -2,15 +2,39 @@
 // status with its word highlighting, and Control+double-click on an import line.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "toolkit/editor_widget.h"
 
 namespace editor {
+
+// The selection a jump made for a moment, while it stands.
+struct BriefSelection {
+    int editor = -1;
+    int anchor = -1;
+    int caret = -1;
+};
+BriefSelection& LastBriefSelection();
+
+// Everything the caret status is made from: the same inputs give the same text and
+// highlight.
+struct CaretStatusInputs {
+    DocumentId document = kNoDocument;
+    int caret = -1;
+    int anchor = -1;
+    std::uint64_t changeCount = 0;
+    int tabWidth = 0;
+    bool firstColumnZero = false;
+    bool highlightWords = false;
+    int searchFlags = 0;
+    bool operator==(const CaretStatusInputs&) const = default;
+};
+CaretStatusInputs& ShownCaretStatus();
 
 // The editing components' callback: every notification of a document editor.
 void HandleEditorNotification(int widget, const tk::EditorNotification& notification);
@@ -36,8 +60,6 @@ void NoteBriefSelection(int editor);
 
 // Marks every occurrence of the text (trimmed of tabs and blanks) with indicator 0.
 void HighlightOccurrences(int editor, const std::string& text);
-// Removes indicator 0 from the whole text.
-void ClearEditorHighlights(int editor);
 
 // Opens (through the deferred jobs) the file imported on the line, or queues a warning.
 void OpenImportAtLine(EditorDocument* document, int line);

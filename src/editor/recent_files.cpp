@@ -4,8 +4,7 @@
 
 #include "core/settings.h"
 #include "core/settings_hooks.h"
-#include "editor/document_batch.h"
-#include "editor/editor_state.h"
+#include "editor/batch_updates.h"
 #include "editor/editor_text.h"
 #include "editor/folding.h"
 #include "toolkit/file_system.h"
@@ -30,10 +29,6 @@ std::int64_t CurrentFileDate(const std::string& path) {
 }
 
 }  // namespace
-
-RecentState& RecentLists() {
-    return EditorSubsystem().recent;
-}
 
 void ResetRecentLists() {
     RecentLists() = RecentState{};

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/recent_lists.h"
 
 namespace editor {

@@ -12,7 +12,7 @@
 #include "editor/document_batch.h"
 #include "editor/document_files.h"
 #include "editor/document_open.h"
-#include "editor/editor_state.h"
+#include "editor/documents.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
@@ -30,10 +30,6 @@ constexpr int kPatternByExtension = -1;
 // Time a pass of the event loop gives the tabs left to open: the window answers input
 // between the passes.
 constexpr std::chrono::milliseconds kRestoreSliceTime{20};
-
-SessionRestore& Restore() {
-    return EditorSubsystem().sessionRestore;
-}
 
 std::string SessionFilter() {
     return core::TranslateFilter("Filters.Sessions");
@@ -92,7 +88,7 @@ EditorDocument* RestoreUntitledTab(const std::string& text, bool shown) {
 void PlaceRestoredTab(std::size_t index, EditorDocument* document) {
     const EditorDocument* before = nullptr;
     std::size_t beforeIndex = 0;
-    for (const auto& [opened, id] : Restore().opened) {
+    for (const auto& [opened, id] : SessionRestoreState().opened) {
         const EditorDocument* other = FindDocument(id);
         if (opened > index && other && (!before || opened < beforeIndex)) {
             before = other;
@@ -100,21 +96,21 @@ void PlaceRestoredTab(std::size_t index, EditorDocument* document) {
         }
     }
     if (before) MoveDocument(document, GetDocumentTab(before));
-    Restore().opened.emplace_back(index, document->id);
+    SessionRestoreState().opened.emplace_back(index, document->id);
 }
 
 // Opens the tab; `shown` makes it the document in view.
 void RestoreTab(std::size_t index, bool shown) {
-    const SessionTab tab = Restore().tabs[index];
+    const SessionTab tab = SessionRestoreState().tabs[index];
     // Documents made from now on have this identity or a later one.
     const DocumentId firstNew = Documents().nextId;
     EditorDocument* document = nullptr;
     if (tab.path.empty())
         document = RestoreUntitledTab(tab.contents, shown);
     else if (shown)
-        document = OpenDocumentFiles({tab.path}, Restore().silent, SessionFileChoice::AsText);
+        document = OpenDocumentFiles({tab.path}, SessionRestoreState().silent, SessionFileChoice::AsText);
     else
-        document = OpenDocumentFilesUnshown({tab.path}, Restore().silent, true);
+        document = OpenDocumentFilesUnshown({tab.path}, SessionRestoreState().silent, true);
     // The document may have been closed by the time it is known (a failed load does not
     // leave one), so every later use goes by its identity.
     if (!document || !IsOpenDocument(document)) return;
@@ -188,63 +184,65 @@ int OpenSession(const std::string& given) {
 
 void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent) {
     DropSessionRestore();
-    Restore().tabs = std::move(tabs);
-    Restore().silent = silent;
-    const std::optional<std::size_t> shown = FindShownTab(Restore().tabs);
-    if (shown) Restore().order.push_back(*shown);
-    for (std::size_t i = 0; i < Restore().tabs.size(); ++i)
-        if (i != shown) Restore().order.push_back(i);
+    SessionRestoreState().tabs = std::move(tabs);
+    SessionRestoreState().silent = silent;
+    const std::optional<std::size_t> shown = FindShownTab(SessionRestoreState().tabs);
+    if (shown) SessionRestoreState().order.push_back(*shown);
+    for (std::size_t i = 0; i < SessionRestoreState().tabs.size(); ++i)
+        if (i != shown) SessionRestoreState().order.push_back(i);
     if (!shown) return;
-    Restore().next = 1;
+    SessionRestoreState().next = 1;
     BeginDocumentBatch();
     RestoreTab(*shown, true);
     EndDocumentBatch();
-    if (Restore().next >= Restore().order.size()) DropSessionRestore();
+    if (SessionRestoreState().next >= SessionRestoreState().order.size()) DropSessionRestore();
 }
 
 bool ContinueSessionRestore() {
-    if (Restore().next >= Restore().order.size()) return false;
+    if (SessionRestoreState().next >= SessionRestoreState().order.size()) return false;
     const auto start = std::chrono::steady_clock::now();
     BeginDocumentBatch();
     do {
-        RestoreTab(Restore().order[Restore().next++], false);
-    } while (Restore().next < Restore().order.size() &&
+        RestoreTab(SessionRestoreState().order[SessionRestoreState().next++], false);
+    } while (SessionRestoreState().next < SessionRestoreState().order.size() &&
              std::chrono::steady_clock::now() - start < kRestoreSliceTime);
     EndDocumentBatch();
-    if (Restore().next < Restore().order.size()) return true;
+    if (SessionRestoreState().next < SessionRestoreState().order.size()) return true;
     DropSessionRestore();
     return false;
 }
 
 std::vector<std::string> TabPathsWithUnopened(const std::vector<DocumentId>& order) {
-    std::vector<std::size_t> unopened(Restore().order.begin() + static_cast<std::ptrdiff_t>(Restore().next),
-                                      Restore().order.end());
+    std::vector<std::size_t> unopened(
+        SessionRestoreState().order.begin() + static_cast<std::ptrdiff_t>(SessionRestoreState().next),
+        SessionRestoreState().order.end());
     std::sort(unopened.begin(), unopened.end());
     std::vector<std::string> paths;
     std::size_t next = 0;
     auto takeUnopenedBefore = [&](std::size_t index) {
         for (; next < unopened.size() && unopened[next] < index; ++next)
-            if (const std::string& path = Restore().tabs[unopened[next]].path; !path.empty())
+            if (const std::string& path = SessionRestoreState().tabs[unopened[next]].path; !path.empty())
                 paths.push_back(path);
     };
     for (DocumentId id : order) {
         const EditorDocument* document = FindDocument(id);
         if (!document) continue;
-        const auto opened = std::find_if(Restore().opened.begin(), Restore().opened.end(),
-                                         [id](const auto& entry) { return entry.second == id; });
-        if (opened != Restore().opened.end()) takeUnopenedBefore(opened->first);
+        const auto opened =
+            std::find_if(SessionRestoreState().opened.begin(), SessionRestoreState().opened.end(),
+                         [id](const auto& entry) { return entry.second == id; });
+        if (opened != SessionRestoreState().opened.end()) takeUnopenedBefore(opened->first);
         if (!document->path.empty()) paths.push_back(document->path);
     }
-    takeUnopenedBefore(Restore().tabs.size());
+    takeUnopenedBefore(SessionRestoreState().tabs.size());
     return paths;
 }
 
 bool IsSessionRestoring() {
-    return Restore().next < Restore().order.size();
+    return SessionRestoreState().next < SessionRestoreState().order.size();
 }
 
 void DropSessionRestore() {
-    Restore() = SessionRestore{};
+    SessionRestoreState() = SessionRestore{};
 }
 
 }  // namespace editor

@@ -9,13 +9,28 @@
 // opens. The file a session names is always opened as text, also a session file.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/session_files.h"
 
 namespace editor {
+
+// The tabs of the session (or the files of a start) being opened: the one to show
+// first, then the others in their order, a batch per pass. Each goes to its own place
+// among the tabs opened before it.
+struct SessionRestore {
+    std::vector<SessionTab> tabs;
+    std::vector<std::size_t> order;  // indices into tabs, in the order they are opened
+    std::size_t next = 0;            // into order
+    // The tabs opened so far (their index, their document), to place the next ones.
+    std::vector<std::pair<std::size_t, DocumentId>> opened;
+    bool silent = false;
+};
+SessionRestore& SessionRestoreState();
 
 // 7 written, 6 not written (the user was told), 2 cancelled.
 int SaveSession();

@@ -5,7 +5,6 @@
 #include "core/settings.h"
 #include "editor/document_files.h"
 #include "editor/editor_language.h"
-#include "editor/editor_state.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "editor/jump_to_line.h"
@@ -152,16 +151,16 @@ void JumpToDefinition(EditorDocument* document, int direction) {
 }
 
 int ScanImportModules(const std::string& compilerPath) {
-    EditorSubsystem().importModules = ScanImportModules(std::string_view(compilerPath));
-    return static_cast<int>(EditorSubsystem().importModules.size());
+    ImportModuleStore() = ScanImportModules(std::string_view(compilerPath));
+    return static_cast<int>(ImportModuleStore().size());
 }
 
 const ImportModuleList& ImportModules() {
-    return EditorSubsystem().importModules;
+    return ImportModuleStore();
 }
 
 const ImportModuleEntry* FindImportModule(int menuId) {
-    for (const ImportModuleEntry& entry : EditorSubsystem().importModules)
+    for (const ImportModuleEntry& entry : ImportModuleStore())
         if (entry.menuId == menuId) return &entry;
     return nullptr;
 }
@@ -175,7 +174,7 @@ void InsertImportLine(EditorDocument* document, int menuId) {
 }
 
 void ResetImportModules() {
-    EditorSubsystem().importModules.clear();
+    ImportModuleStore().clear();
 }
 
 ContextHelpChoice ChooseContextHelp(const EditorDocument* document, const HelpSource& help) {

@@ -11,11 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "editor/documents.h"
+#include "editor/document_records.h"
 #include "logic/context_help.h"
 #include "logic/import_modules.h"
 
 namespace editor {
+
+// The import modules found by the last scan (ScanImportModules).
+ImportModuleList& ImportModuleStore();
 
 // The document's line end ("\n", "\r\n" or "\r").
 std::string_view DocumentLineEnd(const EditorDocument& document);
