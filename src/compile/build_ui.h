@@ -4,16 +4,12 @@
 
 #include <string>
 
-namespace compile {
+#include "compile/build_messages.h"
 
-inline constexpr const char* kMessageTitle = "Vostrel";
+namespace compile {
 
 // The status bar's message field (through the build's output).
 void ShowStatus(const std::string& text);
-// Yes/No question; true for Yes.
-bool AskYesNo(const std::string& text);
-void ShowWarning(const std::string& text);
-void ShowInformation(const std::string& text);
 // The keyboard focus to the active document's editor (nothing without one).
 void FocusActiveEditor();
 // The translation with one placeholder set, e.g. ("NAME", "main.monkey", "Build.Building").

@@ -6,11 +6,12 @@
 #include <set>
 #include <utility>
 
-#include "compile/build_ui.h"
+#include "compile/build_messages.h"
 #include "core/settings_changes.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
+#include "logic/translations.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 #include "toolkit/process.h"
@@ -34,13 +35,13 @@ constexpr const char* kRunChosenKey = "Build.RunChosenCompiler";
 // Asked once before the first automatically found compiler is run: Yes allows running
 // found compilers for the rest of the session.
 bool AskRunFoundCompiler(const std::string& path) {
-    return AskYesNo(TranslateWith(kRunFoundKey, "FILE", path));
+    return AskYesNo(core::TranslateWithValue("FILE", path, kRunFoundKey));
 }
 
 // Asked when the user picks or builds with one found compiler that was not allowed to
 // run: Yes allows that one.
 bool AskRunChosenCompiler(const std::string& path) {
-    return AskYesNo(TranslateWith(kRunChosenKey, "FILE", path));
+    return AskYesNo(core::TranslateWithValue("FILE", path, kRunChosenKey));
 }
 
 std::string ReplaceNoCase(std::string text, const std::string& part, const std::string& with) {
