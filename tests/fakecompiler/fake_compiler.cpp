@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/wake_usage.h"
+
 extern char** environ;
 
 namespace {
@@ -45,18 +47,7 @@ constexpr int kLargeBurstUnits = 20000;
 constexpr int kProgramLines = 40;
 constexpr int kFilePollMs = 10;
 
-// What wake 1.1.0 prints without arguments (the lines that matter, as it prints them).
-constexpr const char* kWakeUsage =
-    "wake 1.1.0\n"
-    "Usage: wake app|mods|docs [options] source\n"
-    "  -apptype=        App type to make, one of: gui, console. (Defaults: gui). For web target, one of: "
-    "wasm, asmjs, wasm+asmjs (Defaults: wasm)\n"
-    "  -icon=           App icon. (macos/ios: .icns file, windows: .ico file)\n"
-    "  -target=         Build target, one of: windows, macos, linux, raspbian, emscripten, android, ios, "
-    "desktop. Desktop is an alias for current host. (Defaults: desktop).\n"
-    "  -config=         Build config, one of: all, debug, release. (Defaults: 'all' for modules else "
-    "'debug').\n";
-// Modes of a wake 1.1 installation: the usage and version above; a build that succeeds
+// Modes of a wake 1.1 installation: the usage (the shared fixture) and version; a build that succeeds
 // and runs the program, or reports its error in wake's form ("[LINE:COL]") or in the
 // newer sources' form (":LINE:COL").
 constexpr const char* kWakeModePrefix = "wake-1.1";

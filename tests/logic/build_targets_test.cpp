@@ -4,6 +4,8 @@
 #include "logic/ids.h"
 #include "logic/targets.h"
 
+#include "../fixtures/wake_usage.h"
+
 namespace {
 
 class BuildTargets : public ::testing::Test {
@@ -85,19 +87,6 @@ TEST_F(BuildTargets, NewStyleUsageTexts) {
     // A compiler that could not be started (empty usage) offers the same two.
     EXPECT_EQ(compile::ApplyNewStyleTargets(compile::ParseNewStyleTargets("")), compile::kTargetDesktop);
 }
-
-// The lines of wake 1.1.0's usage text that matter, as it prints them: the -apptype=
-// line says "target, one of:" too (the web target's kinds).
-const std::string kWakeUsage =
-    "wake 1.1.0\n"
-    "Usage: wake app|mods|docs [options] source\n"
-    "  -apptype=        App type to make, one of: gui, console. (Defaults: gui). For web target, one of: "
-    "wasm, asmjs, wasm+asmjs (Defaults: wasm)\n"
-    "  -icon=           App icon. (macos/ios: .icns file, windows: .ico file)\n"
-    "  -target=         Build target, one of: windows, macos, linux, raspbian, emscripten, android, ios, "
-    "desktop. Desktop is an alias for current host. (Defaults: desktop).\n"
-    "  -config=         Build config, one of: all, debug, release. (Defaults: 'all' for modules else "
-    "'debug').\n";
 
 TEST_F(BuildTargets, TheTargetOptionsLineGivesTheTargets) {
     const struct {
