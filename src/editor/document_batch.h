@@ -24,9 +24,6 @@ namespace editor {
 // preparation waits until it is first shown. Null (with the reason, or `declined` set
 // when the user chose not to open it) when the file was not opened.
 EditorDocument* LoadDocumentUnshown(const std::string& path, std::string* reason, bool* declined = nullptr);
-// OpenDocumentFiles for a list opened together: one batch, each file loaded unshown,
-// and the last one loaded activated at the end (none when `keepActive`).
-EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, bool silent, bool keepActive);
 
 // The paths of the documents in this tab order, with the files of a session's tabs
 // still to be opened in their places: what the program keeps open when it quits

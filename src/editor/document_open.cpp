@@ -1,6 +1,5 @@
 #include "editor/document_open.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -16,26 +15,24 @@
 #include "editor/documents.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
+#include "editor/file_opening.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
 #include "editor/sessions.h"
 #include "logic/paths.h"
+#include "logic/session_files.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"
+#include "toolkit/file_io.h"
+#include "toolkit/file_system.h"
 #include "toolkit/process.h"
 
 namespace editor {
 namespace {
 
-constexpr char kListHoldChar = '\x11';  // stands for a line feed while a variant is picked
-
-// The variant n (from 0) of a message with its placeholder set.
-std::string TranslateVariantWithValue(std::string_view key, std::string_view name, std::string_view value,
-                                      int n) {
-    return core::TranslateVariantWithValues(key, n, {{name, value}});
-}
+constexpr int kPatternByExtension = -1;
 
 // 1 for the editor, -1 for a type it does not know: by IsSourceFile and "txt".
 int ClassifyFile(const std::string& path) {
@@ -58,132 +55,51 @@ void HandOverSessionFiles(const std::vector<std::string>& paths) {
                                MainBuildDocument() ? MainBuildDocument()->path : std::string());
 }
 
-}  // namespace
-
-std::string FormatFilesNotLoaded(int count, const std::string& list) {
-    std::string held = list;
-    if (held.empty() || held.front() != '\n') held.insert(held.begin(), '\n');
-    std::replace(held.begin(), held.end(), '\n', kListHoldChar);
-    std::string text = TranslateVariantWithValue("Messages.FilesNotLoaded", "LIST", held, count == 1 ? 0 : 1);
-    std::replace(text.begin(), text.end(), kListHoldChar, '\n');
-    return text;
-}
-
-namespace {
-
-// How the files of one open are shown.
-enum class OpenShowing {
-    EachShown,  // each file shown as it is loaded (a single file)
-    LastShown,  // loaded unshown, the last one loaded shown at the end
-    NoneShown,  // loaded unshown; the document in view stays
-};
-
-EditorDocument* OpenFiles(const std::vector<std::string>& paths, bool silent, SessionFileChoice sessions,
-                          OpenShowing showing) {
-    const auto& s = core::CurrentSettings();
-    auto& state = Documents();
-    // Paths travel as a list, never joined into one text: a file name may hold a line feed.
-    std::vector<std::string> entries = paths;
-    EditorDocument* active = ActiveDocument();
-    const std::string startFolder =
-        (active && !active->path.empty()) ? core::PathFolder(active->path) : s.LastOpenPath;
-    if (entries.empty()) {
-        PublishDocumentEvent(DocumentEvent::OpenRequested);
-        const std::string first = RequestOpenFile(core::TranslatePlain("File.Open"), startFolder,
-                                                  BuildOpenFilter(), state.openPatternIndex, true);
-        if (!first.empty()) {
-            core::RememberOpenFolder(core::PathFolder(first));
-            state.openPatternIndex = GetDialogFilterIndex();
-            entries = Dialogs().chosenPaths;
-        }
-    }
-
-    EditorDocument* result = nullptr;
-    EditorDocument* lastLoaded = nullptr;
-    EditorDocument* lastAlready = nullptr;
-    int loaded = 0, already = 0, failed = 0;
-    std::string failures;
-    std::string session;
-    for (const std::string& entry : entries) {
-        if (entry.empty()) continue;
-        const std::string path = MakeAbsolutePath(entry);
-        if (core::EqualsNoCase(core::PathExtension(path), kSessionExtension) && !silent &&
-            sessions == SessionFileChoice::Ask) {
-            const int answer = tk::MessageBox(
-                kProgramTitle,
-                core::TranslateWithValue("NAME", core::PathFileName(path), "Messages.OpenAsSession"),
-                tk::MessageQuestion, tk::MessageYesNoCancel);
-            if (answer == tk::AnswerYes) {
-                session = path;
-                break;
-            }
-            if (answer == tk::AnswerCancel) break;
-        }
-        if (EditorDocument* open = FindDocumentByPath(path)) {
-            result = lastAlready = open;
-            ++already;
-            continue;
-        }
-        // A folder (or anything else that is no plain file) fails like an unreadable
-        // file and is named in the warning.
-        std::string reason;
-        bool declined = false;
-        EditorDocument* document = showing == OpenShowing::EachShown
-                                       ? LoadDocumentFile(path, nullptr, &reason, &declined)
-                                       : LoadDocumentUnshown(path, &reason, &declined);
-        result = document;
-        if (document) {
-            lastLoaded = document;
-            ++loaded;
-            FireToolTrigger(core::TrigOpen, document);
-        } else if (!declined) {
-            ForgetRecentPath(path);
-            failures += "\n" + DescribeFileFailure(path, reason);
-            ++failed;
-        }
-    }
-    if (showing == OpenShowing::LastShown && IsOpenDocument(lastLoaded)) ActivateDocument(lastLoaded);
-    if (!session.empty()) {
-        if (OpenSession(session) == kDocumentFailed) {
-            failures += "\n" + session;
-            ++failed;
-        }
-        result = nullptr;
-    } else if (!silent) {
-        if (already == 1 && loaded == 0 && IsOpenDocument(lastAlready) && showing != OpenShowing::NoneShown)
-            ActivateDocument(lastAlready);
-        if (already >= 1 && loaded == 0 && failed == 0) {
-            ShowDocumentStatus(core::TranslateVariant("Messages.Already", already == 1 ? 0 : 1));
-        } else if (loaded == 1 && IsOpenDocument(lastLoaded)) {
-            ShowDocumentStatus(TranslateVariantWithValue("Messages.Loaded", "NAME", lastLoaded->name, 0));
-        } else {
-            ShowDocumentStatus(TranslateVariantWithValue("Messages.Loaded", "N", std::to_string(loaded), 1));
-        }
-    }
-    if (failed > 0 && !silent)
-        tk::MessageBox(kProgramTitle, FormatFilesNotLoaded(failed, failures), tk::MessageWarning);
-    return IsOpenDocument(result) ? result : nullptr;
+bool IsPlainFile(const std::string& path) {
+    return tk::ReadFileStamp(path).regular;
 }
 
 }  // namespace
 
 EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent,
                                   SessionFileChoice sessions) {
-    // Files chosen together are one batch: a file is shown only when it is the last.
-    if (paths.size() <= 1) return OpenFiles(paths, silent, sessions, OpenShowing::EachShown);
-    BeginDocumentBatch();
-    EditorDocument* result = OpenFiles(paths, silent, sessions, OpenShowing::LastShown);
-    EndDocumentBatch();
-    return IsOpenDocument(result) ? result : nullptr;
+    return OpenFileList(paths, silent, sessions == SessionFileChoice::Ask ? OpenSession : nullptr);
 }
 
-EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, bool silent,
-                                         bool keepActive) {
-    BeginDocumentBatch();
-    EditorDocument* result = OpenFiles(paths, silent, SessionFileChoice::AsText,
-                                       keepActive ? OpenShowing::NoneShown : OpenShowing::LastShown);
-    EndDocumentBatch();
-    return IsOpenDocument(result) ? result : nullptr;
+int OpenSession(const std::string& given) {
+    std::string path = given;
+    if (path.empty()) {
+        const std::string& folder = Documents().sessionFolder;
+        const std::string start = folder.empty() ? core::CurrentSettings().LastOpenPath : folder;
+        path = RequestOpenFile(core::TranslatePlain("Editor.OpenSession"), start, SessionFileFilter(),
+                               kPatternByExtension, false);
+        if (path.empty()) return kDocumentCancelled;
+    }
+    path = MakeAbsolutePath(path);
+    const auto bytes = tk::ReadFileStamp(path).regular ? tk::ReadWholeFile(path) : std::nullopt;
+    if (!bytes) {
+        ForgetRecentPath(path);
+        return kDocumentFailed;
+    }
+    AddRecentSession(path);
+    const SessionRecord session =
+        ParseSessionText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    std::vector<SessionTab> tabs = SelectSessionTabs(session, IsPlainFile);
+    if (tabs.empty()) return kDocumentDone;
+
+    const std::string folder = core::PathFolder(path);
+    core::RememberOpenFolder(folder);
+    const int closed = CloseAllDocuments(false, nullptr);
+    if (closed != kDocumentDone) return closed;
+    // A session still being restored gives way to this one.
+    DropSessionRestore();
+    // Only now: freeing the last document forgets the session folder.
+    Documents().sessionFolder = folder;
+    const auto& hooks = Documents().hooks;
+    if (session.hasConfig && hooks.applySessionSettings)
+        hooks.applySessionSettings(SessionSettings{session.target, session.debug, session.explorerPath});
+    StartOpeningTabs(std::move(tabs), false);
+    return kDocumentDone;
 }
 
 void OpenStartupFiles() {

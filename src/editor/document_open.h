@@ -1,7 +1,7 @@
 // Opening and closing documents as the user asks for it: one or many files (the open
 // requester, lists of paths, drops, recent files, panels, the hand-over of
-// a second instance), session files recognised, what was loaded, already open or failed
-// reported; closing one document or all of them with the save question, quitting
+// a second instance), session files recognised and opened as sessions in place of the
+// open documents; closing one document or all of them with the save question, quitting
 // included.
 #pragma once
 
@@ -23,17 +23,22 @@ enum class SessionFileChoice {
     AsText,  // always its text: the files a session names
 };
 
-// An empty list shows the open requester. The result is the document of the last path
-// handled.
+// An empty list shows the open requester; what was loaded, already open or failed is
+// reported. The result is the document of the last path handled.
 EditorDocument* OpenDocumentFiles(const std::vector<std::string>& paths, bool silent,
                                   SessionFileChoice sessions = SessionFileChoice::Ask);
+// Opens a session file in place of the open documents: they are all closed first
+// (asking to save, as Close All does), then the session's tabs are opened (see
+// StartOpeningTabs). "" shows the open requester. 7 read (its tabs are being restored),
+// 6 unreadable (the path leaves the recent lists), 2 cancelled (also when a save
+// question was cancelled).
+int OpenSession(const std::string& path);
 // Start-up: the remembered and command-line files, silently.
 void OpenStartupFiles();
 // Start-up, after OpenStartupFiles: the remembered active and main build documents, or
 // one new untitled document when none is open.
 void ActivateStartupDocuments();
 void OpenPanelFile(const std::string& path);
-std::string FormatFilesNotLoaded(int count, const std::string& list);
 int CloseAllDocuments(bool quit, EditorDocument* keep);
 
 // Opens the most recent file that is not open (at the tab it was closed from).

@@ -8,19 +8,17 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "core/settings_changes.h"
 #include "editor/document_batch.h"
 #include "editor/document_files.h"
-#include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_text.h"
+#include "editor/file_opening.h"
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
 #include "logic/paths.h"
 #include "logic/session_files.h"
 #include "logic/translations.h"
 #include "toolkit/file_io.h"
-#include "toolkit/file_system.h"
 
 namespace editor {
 namespace {
@@ -30,10 +28,6 @@ constexpr int kPatternByExtension = -1;
 // Time a pass of the event loop gives the tabs left to open: the window answers input
 // between the passes.
 constexpr std::chrono::milliseconds kRestoreSliceTime{20};
-
-std::string SessionFilter() {
-    return core::TranslateFilter("Filters.Sessions");
-}
 
 SessionRecord TakeOpenDocuments() {
     SessionRecord session;
@@ -54,10 +48,6 @@ SessionRecord TakeOpenDocuments() {
         session.tabs.push_back(std::move(entry));
     }
     return session;
-}
-
-bool IsPlainFile(const std::string& path) {
-    return tk::ReadFileStamp(path).regular;
 }
 
 // A tab that was never saved: its text in a new document, as changed and unsaved. The
@@ -108,7 +98,7 @@ void RestoreTab(std::size_t index, bool shown) {
     if (tab.path.empty())
         document = RestoreUntitledTab(tab.contents, shown);
     else if (shown)
-        document = OpenDocumentFiles({tab.path}, SessionRestoreState().silent, SessionFileChoice::AsText);
+        document = OpenFileList({tab.path}, SessionRestoreState().silent, nullptr);
     else
         document = OpenDocumentFilesUnshown({tab.path}, SessionRestoreState().silent, true);
     // The document may have been closed by the time it is known (a failed load does not
@@ -129,11 +119,15 @@ std::optional<std::size_t> FindShownTab(const std::vector<SessionTab>& tabs) {
 
 }  // namespace
 
+std::string SessionFileFilter() {
+    return core::TranslateFilter("Filters.Sessions");
+}
+
 int SaveSession() {
     const std::string& folder = Documents().sessionFolder;
     const std::string suggested = folder.empty() ? core::CurrentSettings().LastSavePath : folder;
     const std::string path = RequestSaveFile(core::TranslatePlain("Editor.SaveSession"), suggested,
-                                             SessionFilter(), kPatternByExtension);
+                                             SessionFileFilter(), kPatternByExtension);
     if (path.empty() || !ConfirmReplacingFile(path)) return kDocumentCancelled;
     const std::string text = FormatSessionText(TakeOpenDocuments());
     std::string reason;
@@ -143,42 +137,6 @@ int SaveSession() {
     }
     AddRecentSession(path);
     Documents().sessionFolder = core::PathFolder(path);
-    return kDocumentDone;
-}
-
-int OpenSession(const std::string& given) {
-    std::string path = given;
-    if (path.empty()) {
-        const std::string& folder = Documents().sessionFolder;
-        const std::string start = folder.empty() ? core::CurrentSettings().LastOpenPath : folder;
-        path = RequestOpenFile(core::TranslatePlain("Editor.OpenSession"), start, SessionFilter(),
-                               kPatternByExtension, false);
-        if (path.empty()) return kDocumentCancelled;
-    }
-    path = MakeAbsolutePath(path);
-    const auto bytes = tk::ReadFileStamp(path).regular ? tk::ReadWholeFile(path) : std::nullopt;
-    if (!bytes) {
-        ForgetRecentPath(path);
-        return kDocumentFailed;
-    }
-    AddRecentSession(path);
-    const SessionRecord session =
-        ParseSessionText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    std::vector<SessionTab> tabs = SelectSessionTabs(session, IsPlainFile);
-    if (tabs.empty()) return kDocumentDone;
-
-    const std::string folder = core::PathFolder(path);
-    core::RememberOpenFolder(folder);
-    const int closed = CloseAllDocuments(false, nullptr);
-    if (closed != kDocumentDone) return closed;
-    // A session still being restored gives way to this one.
-    DropSessionRestore();
-    // Only now: freeing the last document forgets the session folder.
-    Documents().sessionFolder = folder;
-    const auto& hooks = Documents().hooks;
-    if (session.hasConfig && hooks.applySessionSettings)
-        hooks.applySessionSettings(SessionSettings{session.target, session.debug, session.explorerPath});
-    StartOpeningTabs(std::move(tabs), false);
     return kDocumentDone;
 }
 

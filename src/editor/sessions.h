@@ -1,12 +1,12 @@
 // Sessions: the open tabs (each file's path, and the whole text of documents never
 // saved), the active tab, the main build file and the build settings saved in a session
-// file, and a session file opened again in their place.
+// file, and the tabs of a session (or of a start) opened again.
 //
-// Opening a session closes every document first (asking to save, as Close All does);
-// the session's active tab is then opened and shown at once, the others a batch per
-// pass of the event loop (ContinueSessionRestore, an idle task), each unshown and put
-// in its place among the tabs, so the window answers while a session of many files
-// opens. The file a session names is always opened as text, also a session file.
+// The active tab is opened and shown at once, the others a batch per pass of the event
+// loop (ContinueSessionRestore, an idle task), each unshown and put in its place among
+// the tabs, so the window answers while a session of many files opens. The file a tab
+// names is always opened as text, also a session file. A session file is read, and the
+// open documents closed for it, by OpenSession (document_open).
 #pragma once
 
 #include <cstddef>
@@ -32,11 +32,10 @@ struct SessionRestore {
 };
 SessionRestore& SessionRestoreState();
 
+// The requesters' filter for session files.
+std::string SessionFileFilter();
 // 7 written, 6 not written (the user was told), 2 cancelled.
 int SaveSession();
-// "" shows the open requester. 7 read (its tabs are being restored), 6 unreadable (the
-// path leaves the recent lists), 2 cancelled (also when a save question was cancelled).
-int OpenSession(const std::string& path);
 
 // Opens the tabs as a session's: the active one (a later mark wins) now, shown, the
 // others by ContinueSessionRestore. `silent` tells of no file that fails to open.

@@ -18,6 +18,7 @@
 #include "logic/ids.h"
 #include "logic/paths.h"
 #include "mainwindow/explorer_panel.h"
+#include "toolkit/events.h"
 #include "toolkit/menus.h"
 #include "toolkit/process.h"
 #include "toolkit/simulate.h"
@@ -174,6 +175,60 @@ TEST_F(Sessions, OpeningOneAsksToSaveFirstAndRestoresEveryTabAsItWas) {
     EXPECT_EQ(editor::RecentSessionAt(0), "");
     EXPECT_EQ(MainMenuItem(core::SWM_SessionFirst), kEmptySlot);
     EXPECT_EQ(editor::DocumentCount(), 3);
+}
+
+// A session file among the files the user opens (chosen in the open requester or dropped
+// on the window) is asked about: Yes opens it as a session in place of the open
+// documents and leaves the files after it, No opens its text, and one that cannot be
+// read is named in the warning.
+TEST_F(Sessions, ASessionFileChosenOrDroppedOpensAsASessionWhenTheUserSaysSo) {
+    const std::string a = Path("a.monkey"), b = Path("b.monkey"), after = Path("after.monkey");
+    const std::string session = Path("s.vsesh"), gone = Path("gone.vsesh");
+    WriteBytes(a, "' a\n");
+    WriteBytes(b, "' b\n");
+    WriteBytes(after, "' after\n");
+    const std::string sessionText = "[File1]\nPath=" + a + "\n\n[File2]\nPath=" + b + "\nActive=1\n";
+    WriteBytes(session, sessionText);
+    struct Way {
+        const char* how;
+        // Opens the paths this way, the user giving these answers to what is asked then.
+        void (*open)(const std::vector<std::string>& paths, const std::vector<tk::ScriptedAnswer>& answers);
+    };
+    const Way ways[] = {
+        {"open requester",
+         [](const std::vector<std::string>& paths, const std::vector<tk::ScriptedAnswer>& answers) {
+             tk::PushDialogAnswer(OpenAnswer(paths));
+             for (const auto& answer : answers) tk::PushDialogAnswer(answer);
+             Command(core::SWM_Open);
+         }},
+        {"drop",
+         [](const std::vector<std::string>& paths, const std::vector<tk::ScriptedAnswer>& answers) {
+             for (const auto& answer : answers) tk::PushDialogAnswer(answer);
+             tk::DeliverEvent(tk::ToolkitEvent{tk::WidgetDropEvent, kMainWindow, 0, 0, 0}, paths);
+             RunQueued();
+         }},
+    };
+    Start();
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.how);
+        way.open({session, after}, {Answer(tk::AnswerYes)});
+        EXPECT_EQ(TakeShownTexts().back(), "Open 's.vsesh' as a session (instead of a plain text file)?");
+        ASSERT_EQ(editor::DocumentCount(), 2);
+        EXPECT_EQ(editor::GetTabDocument(0)->path, a);
+        EXPECT_EQ(editor::GetTabDocument(1)->path, b);
+        EXPECT_EQ(Active(), editor::GetTabDocument(1));
+        EXPECT_EQ(editor::RecentSessionAt(0), session);
+
+        way.open({session}, {Answer(tk::AnswerNo)});
+        ASSERT_EQ(editor::DocumentCount(), 3);
+        EXPECT_EQ(Active()->path, session);
+        EXPECT_EQ(Text(), sessionText);
+        Command(core::SWM_Close);
+
+        way.open({gone}, {Answer(tk::AnswerYes), Answer(tk::AnswerOk)});
+        EXPECT_EQ(TakeShownTexts().back(), "File could not be loaded: \n" + gone);
+        EXPECT_EQ(editor::DocumentCount(), 2);
+    }
 }
 
 // File names may end in blanks or a TAB: a saved session reopens those very files, not
