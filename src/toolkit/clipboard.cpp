@@ -4,40 +4,33 @@
 #include <wx/clipbrd.h>
 
 #include "toolkit/internal.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 
 namespace {
 
-struct ClipboardWatchState {
-    bool on = false;
-    gulong ownerChangeHandler = 0;
-    // Each request carries the number it was made with; an answer to an older request
-    // (the owner changed again meanwhile, or the watch was stopped) is dropped.
-    guint request = 0;
-    bool changed = false;
-    std::string text;
-};
-
-ClipboardWatchState watch;
+ClipboardWatchState& Watch() {
+    return ToolkitSubsystem().clipboardWatch;
+}
 
 GtkClipboard* SystemClipboard() {
     return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
 }
 
 void ReceiveClipboardText(GtkClipboard*, const gchar* text, gpointer data) {
-    if (!watch.on || GPOINTER_TO_UINT(data) != watch.request) return;
-    watch.text = text ? text : "";
-    watch.changed = true;
+    if (!Watch().on || GPOINTER_TO_UINT(data) != Watch().request) return;
+    Watch().text = text ? text : "";
+    Watch().changed = true;
 }
 
 void RequestClipboardText(GtkClipboard* clipboard) {
-    ++watch.request;
-    gtk_clipboard_request_text(clipboard, ReceiveClipboardText, GUINT_TO_POINTER(watch.request));
+    ++Watch().request;
+    gtk_clipboard_request_text(clipboard, ReceiveClipboardText, GUINT_TO_POINTER(Watch().request));
 }
 
 void NoteOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer) {
-    if (watch.on) RequestClipboardText(clipboard);
+    if (Watch().on) RequestClipboardText(clipboard);
 }
 
 }  // namespace
@@ -61,32 +54,32 @@ std::string GetClipboardText() {
 }
 
 void WatchClipboard(bool on) {
-    if (on == watch.on) return;
+    if (on == Watch().on) return;
     GtkClipboard* clipboard = SystemClipboard();
-    watch.on = on;
-    watch.changed = false;
-    watch.text.clear();
-    ++watch.request;  // answers still on their way belong to the watch before
+    Watch().on = on;
+    Watch().changed = false;
+    Watch().text.clear();
+    ++Watch().request;  // answers still on their way belong to the watch before
     if (!clipboard) return;
     if (on) {
-        watch.ownerChangeHandler =
+        Watch().ownerChangeHandler =
             g_signal_connect(clipboard, "owner-change", G_CALLBACK(NoteOwnerChange), nullptr);
         RequestClipboardText(clipboard);
-    } else if (watch.ownerChangeHandler != 0) {
-        g_signal_handler_disconnect(clipboard, watch.ownerChangeHandler);
-        watch.ownerChangeHandler = 0;
+    } else if (Watch().ownerChangeHandler != 0) {
+        g_signal_handler_disconnect(clipboard, Watch().ownerChangeHandler);
+        Watch().ownerChangeHandler = 0;
     }
 }
 
 bool IsClipboardWatched() {
-    return watch.on;
+    return Watch().on;
 }
 
 bool TakeClipboardChange(std::string& text) {
-    if (!watch.changed) return false;
-    watch.changed = false;
-    text = std::move(watch.text);
-    watch.text.clear();
+    if (!Watch().changed) return false;
+    Watch().changed = false;
+    text = std::move(Watch().text);
+    Watch().text.clear();
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "toolkit/toolkit_state.h"
+
 namespace tk {
 namespace {
 
@@ -18,19 +20,9 @@ constexpr long kFirstRedirectStatus = 300;
 // The library's ABI name, as the loader would look it up for a linked program.
 constexpr const char* kCurlLibrary = "libcurl.so.4";
 
-std::atomic<bool> networkStarted{false};
-
-// Filled once by StartNetwork on the GUI thread before any transfer runs.
-struct CurlFunctions {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_perform) easyPerform = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_easy_strerror) easyStrerror = nullptr;
-};
-CurlFunctions curl;
+NetworkState& Network() {
+    return ToolkitSubsystem().network;
+}
 
 template <typename Function>
 bool FindFunction(void* library, const char* name, Function& function) {
@@ -40,7 +32,7 @@ bool FindFunction(void* library, const char* name, Function& function) {
 
 // False when the library or one of its functions is missing (then no transfer is made).
 bool LoadCurl() {
-    if (curl.easyStrerror) return true;
+    if (Network().curl.easyStrerror) return true;
     void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library) return false;
     CurlFunctions found;
@@ -51,7 +43,7 @@ bool LoadCurl() {
         FindFunction(library, "curl_easy_getinfo", found.easyGetinfo) &&
         FindFunction(library, "curl_easy_cleanup", found.easyCleanup) &&
         FindFunction(library, "curl_easy_strerror", found.easyStrerror)) {
-        curl = found;  // kept loaded to the end, as a linked library would be
+        Network().curl = found;  // kept loaded to the end, as a linked library would be
         return true;
     }
     dlclose(library);
@@ -82,23 +74,24 @@ int WatchCancel(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl.easyCleanup(handle); }
+    void operator()(CURL* handle) const { Network().curl.easyCleanup(handle); }
 };
 
 }  // namespace
 
 bool StartNetwork() {
-    if (!networkStarted) networkStarted = LoadCurl() && curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return networkStarted;
+    if (!Network().started)
+        Network().started = LoadCurl() && Network().curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return Network().started;
 }
 
 HttpResponse HttpGet(const HttpRequest& request) {
     HttpResponse response;
-    if (request.address.empty() || !networkStarted) {
+    if (request.address.empty() || !Network().started) {
         response.error = request.address.empty() ? "no address" : "network not started";
         return response;
     }
-    std::unique_ptr<CURL, EasyDeleter> handle(curl.easyInit());
+    std::unique_ptr<CURL, EasyDeleter> handle(Network().curl.easyInit());
     if (!handle) {
         response.error = "no transfer handle";
         return response;
@@ -106,29 +99,30 @@ HttpResponse HttpGet(const HttpRequest& request) {
     Transfer transfer{&response.body, request.maxBodyBytes, false, request.cancel};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* c = handle.get();
-    curl.easySetopt(c, CURLOPT_URL, request.address.c_str());
-    curl.easySetopt(c, CURLOPT_HTTPGET, 1L);
-    curl.easySetopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    curl.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easySetopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
-    curl.easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    curl.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    Network().curl.easySetopt(c, CURLOPT_URL, request.address.c_str());
+    Network().curl.easySetopt(c, CURLOPT_HTTPGET, 1L);
+    Network().curl.easySetopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    Network().curl.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    Network().curl.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    Network().curl.easySetopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
+    Network().curl.easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    Network().curl.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     // Signals would reach the whole program; the worker thread must not use them.
-    curl.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl.easySetopt(c, CURLOPT_WRITEFUNCTION, CollectBody);
-    curl.easySetopt(c, CURLOPT_WRITEDATA, &transfer);
-    curl.easySetopt(c, CURLOPT_XFERINFOFUNCTION, WatchCancel);
-    curl.easySetopt(c, CURLOPT_XFERINFODATA, &transfer);
-    curl.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl.easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
-    if (!request.userAgent.empty()) curl.easySetopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+    Network().curl.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    Network().curl.easySetopt(c, CURLOPT_WRITEFUNCTION, CollectBody);
+    Network().curl.easySetopt(c, CURLOPT_WRITEDATA, &transfer);
+    Network().curl.easySetopt(c, CURLOPT_XFERINFOFUNCTION, WatchCancel);
+    Network().curl.easySetopt(c, CURLOPT_XFERINFODATA, &transfer);
+    Network().curl.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    Network().curl.easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
+    if (!request.userAgent.empty())
+        Network().curl.easySetopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
 
-    const CURLcode result = curl.easyPerform(c);
-    curl.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode result = Network().curl.easyPerform(c);
+    Network().curl.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     if (result != CURLE_OK) {
-        response.error =
-            transfer.tooLarge ? "answer too large" : (errorText[0] ? errorText : curl.easyStrerror(result));
+        response.error = transfer.tooLarge ? "answer too large"
+                                           : (errorText[0] ? errorText : Network().curl.easyStrerror(result));
         return response;
     }
     // An error page, or a redirect that was not followed, is not the file asked for.
