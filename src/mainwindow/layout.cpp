@@ -11,6 +11,7 @@
 #include "editor/documents.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/sidebar_panels.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/window_hooks.h"
@@ -26,13 +27,8 @@
 namespace mainwindow {
 namespace {
 
-struct SplitterBindings {
-    int sidebar = 0;
-    int log = 0;
-};
 SplitterBindings& Bindings() {
-    static SplitterBindings bindings;
-    return bindings;
+    return MainWindowSubsystem().splitterBindings;
 }
 
 const core::Settings& S() {
@@ -140,16 +136,8 @@ void PlaceSidebarSplitter() {
     SetSplitterPosition(kSidebarSplitter, S().SidebarWidth, !S().SidebarOnLeft);
 }
 
-// The window's inner size the main area was last laid out for, and whether a layout for
-// a new size waits for the window system to finish its own.
-struct AreaLayout {
-    int width = -1;
-    int height = -1;
-    bool pending = false;
-};
 AreaLayout& LaidOutArea() {
-    static AreaLayout area;
-    return area;
+    return MainWindowSubsystem().laidOutArea;
 }
 
 void NoteAreaLaidOut() {
@@ -172,8 +160,7 @@ void PlaceMainArea() {
 }  // namespace
 
 LayoutState& Layout() {
-    static LayoutState state;
-    return state;
+    return MainWindowSubsystem().layout;
 }
 
 void ResetLayoutState() {
