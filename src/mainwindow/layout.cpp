@@ -350,14 +350,13 @@ void SetToolbarVisible(bool shown) {
 
 void ToggleToolbarVisibility() {
     const auto& s = S();
-    auto& startup = core::SettingsStartup();
     tk::SetStatusText(kMainWindow, kStatusMessageField, "");
     tk::FreezeWindowRedraw(kMainWindow, true);
     if (Layout().fullScreen) {
-        startup.toolbarBeforeFullscreen = true;
+        core::RememberToolbarBeforeFullscreen(true);
         SetFullScreen(false, false);
     } else {
-        startup.toolbarBeforeFullscreen = !s.ShowToolbar;
+        core::RememberToolbarBeforeFullscreen(!s.ShowToolbar);
         SetToolbarVisible(!s.ShowToolbar);
     }
     tk::FreezeWindowRedraw(kMainWindow, false);
@@ -480,7 +479,7 @@ void UpdateMainWindowGeometry(bool resized) {
 void SetFullScreen(bool on, bool restoreWindow) {
     auto& l = Layout();
     const auto& s = S();
-    auto& startup = core::SettingsStartup();
+    const auto& startup = core::SettingsStartup();
     const bool freeze = tk::IsWindow(kMainWindow);
     if (freeze) tk::FreezeWindowRedraw(kMainWindow, true);
     if (on && !l.fullScreen) {
@@ -489,7 +488,7 @@ void SetFullScreen(bool on, bool restoreWindow) {
         l.fullScreen = true;
         l.fullScreenSettled = maximized;
         core::SetFullscreen(true);
-        startup.toolbarBeforeFullscreen = s.ShowToolbar;
+        core::RememberToolbarBeforeFullscreen(s.ShowToolbar);
         BuildToolbar();
         SetToolbarVisible(false);
         tk::HideMenuBar(kMainWindow, true);
