@@ -19,14 +19,16 @@ GtkClipboard* SystemClipboard() {
 }
 
 void ReceiveClipboardText(GtkClipboard*, const gchar* text, gpointer data) {
-    if (!Watch().on || GPOINTER_TO_UINT(data) != Watch().request) return;
-    Watch().text = text ? text : "";
-    Watch().changed = true;
+    ClipboardWatchState& watch = Watch();
+    if (!watch.on || GPOINTER_TO_UINT(data) != watch.request) return;
+    watch.text = text ? text : "";
+    watch.changed = true;
 }
 
 void RequestClipboardText(GtkClipboard* clipboard) {
-    ++Watch().request;
-    gtk_clipboard_request_text(clipboard, ReceiveClipboardText, GUINT_TO_POINTER(Watch().request));
+    ClipboardWatchState& watch = Watch();
+    ++watch.request;
+    gtk_clipboard_request_text(clipboard, ReceiveClipboardText, GUINT_TO_POINTER(watch.request));
 }
 
 void NoteOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer) {
@@ -54,20 +56,21 @@ std::string GetClipboardText() {
 }
 
 void WatchClipboard(bool on) {
-    if (on == Watch().on) return;
+    ClipboardWatchState& watch = Watch();
+    if (on == watch.on) return;
     GtkClipboard* clipboard = SystemClipboard();
-    Watch().on = on;
-    Watch().changed = false;
-    Watch().text.clear();
-    ++Watch().request;  // answers still on their way belong to the watch before
+    watch.on = on;
+    watch.changed = false;
+    watch.text.clear();
+    ++watch.request;  // answers still on their way belong to the watch before
     if (!clipboard) return;
     if (on) {
-        Watch().ownerChangeHandler =
+        watch.ownerChangeHandler =
             g_signal_connect(clipboard, "owner-change", G_CALLBACK(NoteOwnerChange), nullptr);
         RequestClipboardText(clipboard);
-    } else if (Watch().ownerChangeHandler != 0) {
-        g_signal_handler_disconnect(clipboard, Watch().ownerChangeHandler);
-        Watch().ownerChangeHandler = 0;
+    } else if (watch.ownerChangeHandler != 0) {
+        g_signal_handler_disconnect(clipboard, watch.ownerChangeHandler);
+        watch.ownerChangeHandler = 0;
     }
 }
 
@@ -76,10 +79,11 @@ bool IsClipboardWatched() {
 }
 
 bool TakeClipboardChange(std::string& text) {
-    if (!Watch().changed) return false;
-    Watch().changed = false;
-    text = std::move(Watch().text);
-    Watch().text.clear();
+    ClipboardWatchState& watch = Watch();
+    if (!watch.changed) return false;
+    watch.changed = false;
+    text = std::move(watch.text);
+    watch.text.clear();
     return true;
 }
 

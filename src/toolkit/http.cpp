@@ -86,12 +86,13 @@ bool StartNetwork() {
 }
 
 HttpResponse HttpGet(const HttpRequest& request) {
+    const CurlFunctions& curl = Network().curl;
     HttpResponse response;
     if (request.address.empty() || !Network().started) {
         response.error = request.address.empty() ? "no address" : "network not started";
         return response;
     }
-    std::unique_ptr<CURL, EasyDeleter> handle(Network().curl.easyInit());
+    std::unique_ptr<CURL, EasyDeleter> handle(curl.easyInit());
     if (!handle) {
         response.error = "no transfer handle";
         return response;
@@ -99,30 +100,29 @@ HttpResponse HttpGet(const HttpRequest& request) {
     Transfer transfer{&response.body, request.maxBodyBytes, false, request.cancel};
     char errorText[CURL_ERROR_SIZE] = {};
     CURL* c = handle.get();
-    Network().curl.easySetopt(c, CURLOPT_URL, request.address.c_str());
-    Network().curl.easySetopt(c, CURLOPT_HTTPGET, 1L);
-    Network().curl.easySetopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    Network().curl.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
-    Network().curl.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    Network().curl.easySetopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
-    Network().curl.easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
-    Network().curl.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+    curl.easySetopt(c, CURLOPT_URL, request.address.c_str());
+    curl.easySetopt(c, CURLOPT_HTTPGET, 1L);
+    curl.easySetopt(c, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
+    curl.easySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+    curl.easySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(c, CURLOPT_MAXREDIRS, static_cast<long>(kHttpMaxRedirects));
+    curl.easySetopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
+    curl.easySetopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
     // Signals would reach the whole program; the worker thread must not use them.
-    Network().curl.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
-    Network().curl.easySetopt(c, CURLOPT_WRITEFUNCTION, CollectBody);
-    Network().curl.easySetopt(c, CURLOPT_WRITEDATA, &transfer);
-    Network().curl.easySetopt(c, CURLOPT_XFERINFOFUNCTION, WatchCancel);
-    Network().curl.easySetopt(c, CURLOPT_XFERINFODATA, &transfer);
-    Network().curl.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
-    Network().curl.easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
-    if (!request.userAgent.empty())
-        Network().curl.easySetopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
+    curl.easySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(c, CURLOPT_WRITEFUNCTION, CollectBody);
+    curl.easySetopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl.easySetopt(c, CURLOPT_XFERINFOFUNCTION, WatchCancel);
+    curl.easySetopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl.easySetopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl.easySetopt(c, CURLOPT_ERRORBUFFER, errorText);
+    if (!request.userAgent.empty()) curl.easySetopt(c, CURLOPT_USERAGENT, request.userAgent.c_str());
 
-    const CURLcode result = Network().curl.easyPerform(c);
-    Network().curl.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
+    const CURLcode result = curl.easyPerform(c);
+    curl.easyGetinfo(c, CURLINFO_RESPONSE_CODE, &response.status);
     if (result != CURLE_OK) {
-        response.error = transfer.tooLarge ? "answer too large"
-                                           : (errorText[0] ? errorText : Network().curl.easyStrerror(result));
+        response.error =
+            transfer.tooLarge ? "answer too large" : (errorText[0] ? errorText : curl.easyStrerror(result));
         return response;
     }
     // An error page, or a redirect that was not followed, is not the file asked for.
