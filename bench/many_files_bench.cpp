@@ -129,8 +129,8 @@ void BM_OpenManyFilesFromCommandLine(benchmark::State& state) {
             state.SkipWithError("no display");
             return;
         }
-        core::SettingsStartup().commandLineFiles = paths;
-        core::SettingsStartup().startupFiles = paths;
+        core::EditableSettingsStartup().commandLineFiles = paths;
+        core::EditableSettingsStartup().startupFiles = paths;
         core::EditableSettings().Active = paths.back();
         state.ResumeTiming();
         const auto start = Clock::now();
@@ -144,8 +144,8 @@ void BM_OpenManyFilesFromCommandLine(benchmark::State& state) {
             return;
         }
         AddOpenTimes(times, worst, totalMs);
-        core::SettingsStartup().commandLineFiles.clear();
-        core::SettingsStartup().startupFiles.clear();
+        core::EditableSettingsStartup().commandLineFiles.clear();
+        core::EditableSettingsStartup().startupFiles.clear();
         state.ResumeTiming();
     }
     Report(state, count, worst, totalMs);

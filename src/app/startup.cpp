@@ -128,7 +128,7 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
 void RegisterDocumentHooks() {
     auto& hooks = editor::Documents().hooks;
     editor::AddDocumentObserver(FollowDocuments);
-    core::Themes().hooks.updateIdentifierStyling = editor::UpdateIdentifierStyling;
+    core::ThemeHooksTable().updateIdentifierStyling = editor::UpdateIdentifierStyling;
     hooks.documentSaved = compile::NoteDocumentSaved;
     // A long Replace All runs its slices behind a requester with its progress and a Stop,
     // over the disabled main window (no key reaches the text meanwhile); the window it

@@ -1,5 +1,6 @@
 #include "core/settings_changes.h"
 
+#include "core/settings_hooks.h"
 #include "logic/platform_rules.h"
 
 namespace core {
@@ -127,6 +128,16 @@ void ReplaceUserSettings(const Settings& settings) {
 
 void SetCompilerPathSetting(const std::string& path) {
     CompilerPathSetting(EditableSettings()) = path;
+}
+
+void RememberToolbarBeforeFullscreen(bool shown) {
+    EditableSettingsStartup().toolbarBeforeFullscreen = shown;
+}
+
+void NoteSystemColors(int faceColor, int contentColor) {
+    SettingsStartupValues& startup = EditableSettingsStartup();
+    startup.faceColor = faceColor;
+    startup.contentColor = contentColor;
 }
 
 }  // namespace core

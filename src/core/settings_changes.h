@@ -53,5 +53,10 @@ void ReplaceUserSettings(const Settings& settings);
 std::string& CompilerPathSetting(Settings& settings);
 const std::string& CompilerPathSetting(const Settings& settings);
 void SetCompilerPathSetting(const std::string& path);
+// Whether the toolbar comes back when full screen ends (in full screen the toolbar
+// setting stays off).
+void RememberToolbarBeforeFullscreen(bool shown);
+// The system's button face and content colours as the appearance last read them.
+void NoteSystemColors(int faceColor, int contentColor);
 
 }  // namespace core

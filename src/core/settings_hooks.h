@@ -59,7 +59,9 @@ SettingsHooks& SettingsHooksTable();
 // Drops every hook and kept list.
 void ResetSettingsHooks();
 
-// Values the reader fills besides Settings.
+// Values the reader fills besides Settings. Other subsystems read them through
+// SettingsStartup() and change the few they own through the setters of
+// core/settings_changes.h; only the settings module writes EditableSettingsStartup().
 struct SettingsStartupValues {
     std::string settingsFilePath;
     bool singleInstanceAtStart = false;
@@ -75,7 +77,8 @@ struct SettingsStartupValues {
     int lastSidebarPanel = 1;
 };
 
-SettingsStartupValues& SettingsStartup();
+const SettingsStartupValues& SettingsStartup();
+SettingsStartupValues& EditableSettingsStartup();
 
 // Settings to their table defaults, start-up values cleared (hooks are kept).
 void ResetSettings();

@@ -128,7 +128,7 @@ void ReadPlainKeys(const IniReader& reader, const char* group, Settings& s) {
 }
 
 void ReadWindowGroup(IniReader& reader, Settings& s) {
-    SettingsStartupValues& startup = SettingsStartup();
+    SettingsStartupValues& startup = EditableSettingsStartup();
     SelectIniGroup(reader, "Window");
     ReadPlainKeys(reader, "Window", s);
     const std::vector<DisplayArea> displays = KnownDisplays();
@@ -234,7 +234,7 @@ void ReadCompilerGroup(IniReader& reader, Settings& s, const PlatformRules& rule
     ReadPlainKeys(reader, "Compiler", s);
     const std::string& own = OwnCompilerPath(s, rules);
     if (IsNonEmptyFile(own) && hooks.addCompiler) hooks.addCompiler(own);
-    SettingsStartup().rememberedTargetId = s.Target;
+    EditableSettingsStartup().rememberedTargetId = s.Target;
     if (hooks.rememberTarget) hooks.rememberTarget(s.Target);
     std::vector<StoredCompiler> asRead;
     for (const std::string& entry : ReadNumberedTexts(reader, "Compiler")) {
@@ -269,7 +269,7 @@ int ReadInterfaceGroup(IniReader& reader, Settings& s) {
     SelectIniGroup(reader, "Interface");
     ReadPlainKeys(reader, "Interface", s);
     DecideSettingsFolder(s);
-    SettingsStartup().toolbarBeforeFullscreen = s.ShowToolbar;
+    EditableSettingsStartup().toolbarBeforeFullscreen = s.ShowToolbar;
     s.Fullscreen = false;
     if (s.Ver < kRegionsCategoryVersion) s.TreeCategories |= kTreeCategoryRegions;
     if (HasIniValue(reader, "SidebarFontName")) {
@@ -318,7 +318,7 @@ void ReadSessionGroup(IniReader& reader, Settings& s) {
     s.BrowserPath = ReadIniPath(reader, "BrowserPath", EnsureTrailingBackslash(GetHomeFolder()));
     if (s.RememberFiles) {
         std::vector<std::string> files = ReadNumberedPaths(reader, "File");
-        auto& startup = SettingsStartup().startupFiles;
+        auto& startup = EditableSettingsStartup().startupFiles;
         startup.insert(startup.end(), files.begin(), files.end());
         hooks.sessionFiles = files;
         s.Active = ReadIniPath(reader, "Active");
@@ -378,7 +378,7 @@ void ReadShortcutsGroup(IniReader& reader) {
 }
 
 void TakeCommandLineFiles(Settings& s) {
-    SettingsStartupValues& startup = SettingsStartup();
+    SettingsStartupValues& startup = EditableSettingsStartup();
     startup.commandLineFiles = CollectCommandLineFiles(ProgramArgs());
     for (const std::string& f : startup.commandLineFiles) {
         startup.startupFiles.push_back(f);
@@ -403,7 +403,7 @@ void ReadSettingsFrom(const IniFile* file, bool full, const PlatformRules& rules
         return;
     }
     Settings& s = EditableSettings();
-    SettingsStartupValues& startup = SettingsStartup();
+    SettingsStartupValues& startup = EditableSettingsStartup();
     SettingsHooks& hooks = SettingsHooksTable();
     startup.startupFiles.clear();
     // Every key starts from its default; the two dialog folders default to their current values.
@@ -442,7 +442,7 @@ bool ReadSettings(const std::string& path, bool full) {
         LocateSettings(kProductName, kSettingsFileName, kCompanyName, false, false);
         BackupSettings();
         filePath = GetSettingsFolder(false) + kSettingsFileName;
-        if (full) SettingsStartup().settingsFilePath = filePath;
+        if (full) EditableSettingsStartup().settingsFilePath = filePath;
     }
     std::optional<IniFile> file = ReadIniFile(filePath);
     ReadSettingsFrom(file ? &*file : nullptr, full, CurrentPlatformRules());
@@ -474,7 +474,7 @@ std::string NormalizeSourceExtensionsText(std::string_view extensions, std::stri
 void NormalizeSourceExtensions() {
     Settings& s = EditableSettings();
     s.SourceExtensions =
-        NormalizeSourceExtensionsText(s.SourceExtensions, &SettingsStartup().sourceExtensionSet);
+        NormalizeSourceExtensionsText(s.SourceExtensions, &EditableSettingsStartup().sourceExtensionSet);
 }
 
 }  // namespace core

@@ -30,14 +30,18 @@ void ResetSettingsHooks() {
     SettingsHooksTable() = SettingsHooks{};
 }
 
-SettingsStartupValues& SettingsStartup() {
+SettingsStartupValues& EditableSettingsStartup() {
     static SettingsStartupValues values;
     return values;
 }
 
+const SettingsStartupValues& SettingsStartup() {
+    return EditableSettingsStartup();
+}
+
 void ResetSettings() {
     EditableSettings() = MakeDefaultSettings();
-    SettingsStartup() = SettingsStartupValues{};
+    EditableSettingsStartup() = SettingsStartupValues{};
 }
 
 }  // namespace core

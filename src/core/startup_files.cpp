@@ -9,14 +9,14 @@ namespace core {
 
 void HandOverSessionFiles(const std::vector<std::string>& paths, const std::string& active,
                           const std::string& mainSource) {
-    SettingsStartup().startupFiles = paths;
+    EditableSettingsStartup().startupFiles = paths;
     SettingsHooksTable().sessionFiles = paths;
     RememberSessionDocuments(active, mainSource);
 }
 
 void ReplaceStartupFiles(std::vector<std::string> commandLineFiles, std::vector<std::string> sessionFiles,
                          const std::string& active, const std::string& mainSource) {
-    SettingsStartupValues& startup = SettingsStartup();
+    SettingsStartupValues& startup = EditableSettingsStartup();
     startup.commandLineFiles = std::move(commandLineFiles);
     startup.startupFiles = std::move(sessionFiles);
     RememberSessionDocuments(active, mainSource);

@@ -57,7 +57,7 @@ void WarnNotLoaded(const std::string& path) {
 
 // The table's unsaved flag and the settings window's copy are cleared; the look follows the table.
 void ApplyThemeTable() {
-    ThemeState& state = Themes();
+    ThemeState& state = EditableThemes();
     state.unsavedColors = false;
     if (state.hooks.clearWindowUnsaved) state.hooks.clearWindowUnsaved();
     if (state.hooks.updateIdentifierStyling) state.hooks.updateIdentifierStyling();
@@ -88,7 +88,7 @@ void UseThemeFile(bool dark) {
         const std::string initial = path.empty() ? CurrentFolder() : PathFileName(path);
         auto chosen = tk::RequestOpenFiles(
             Translate(dark ? "Preferences.ChooseDark" : "Preferences.ChooseLight"), initial, ThemePatterns(),
-            Themes().patternIndex, false, &Themes().patternIndex);
+            EditableThemes().patternIndex, false, &EditableThemes().patternIndex);
         if (chosen.empty() || chosen.front().empty()) return;
         path = chosen.front();
     }
@@ -107,7 +107,7 @@ std::string FormatThemeFileText(const PlatformRules& rules, bool fromWindow) {
 }
 
 int ExportTheme(bool fromWindow) {
-    ThemeState& state = Themes();
+    ThemeState& state = EditableThemes();
     const std::string path = tk::RequestSaveFile(Translate("Preferences.ExportTheme"), CurrentFolder(),
                                                  ThemePatterns(), state.patternIndex, &state.patternIndex);
     if (path.empty()) return kThemeCancelled;
@@ -124,7 +124,7 @@ int ExportTheme(bool fromWindow) {
 }
 
 ThemeImportResult ImportTheme(const std::string& requestedPath, bool apply) {
-    ThemeState& state = Themes();
+    ThemeState& state = EditableThemes();
     std::string path = requestedPath;
     if (path.empty()) {
         auto chosen = tk::RequestOpenFiles(Translate("Preferences.ImportTheme"), CurrentFolder(),
@@ -155,7 +155,7 @@ ThemeImportResult ImportTheme(const std::string& requestedPath, bool apply) {
 }
 
 void SwitchTheme(bool dark) {
-    ThemeState& state = Themes();
+    ThemeState& state = EditableThemes();
     if (state.unsavedColors) {
         const int answer = tk::MessageBox(kMessageTitle, Translate("Preferences.SaveCurrentTheme"),
                                           tk::MessageQuestion, tk::MessageYesNoCancel);

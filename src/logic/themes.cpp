@@ -170,16 +170,28 @@ const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions() {
     return kThemeRows;
 }
 
-ThemeState& Themes() {
+ThemeState& EditableThemes() {
     return LogicSubsystem().themes;
 }
 
+const ThemeState& Themes() {
+    return EditableThemes();
+}
+
+ThemeHooks& ThemeHooksTable() {
+    return EditableThemes().hooks;
+}
+
+void SetUnsavedThemeColors(bool unsaved) {
+    EditableThemes().unsavedColors = unsaved;
+}
+
 ThemeTable& CurrentThemeTable() {
-    return Themes().table;
+    return EditableThemes().table;
 }
 
 void ResetThemes() {
-    Themes() = ThemeState{};
+    EditableThemes() = ThemeState{};
 }
 
 int InitThemeTable() {
@@ -224,7 +236,7 @@ int ReadLegacyStyle(const IniReader& reader, std::string_view key, int fallback)
 }
 
 void WriteThemeEntries(IniWriter& writer, bool fromWindow, bool writeUnsaved) {
-    ThemeState& state = Themes();
+    ThemeState& state = EditableThemes();
     WriteIniInt(writer, kVersionKey, kThemeFileVersion);
     for (int i = 0; i < kThemeRowCount; ++i) {
         const ThemeRowDefinition& def = kThemeRows[static_cast<std::size_t>(i)];
@@ -243,7 +255,7 @@ void WriteThemeEntries(IniWriter& writer, bool fromWindow, bool writeUnsaved) {
 }
 
 void ReadThemeEntries(const IniReader& reader, bool toWindow, bool toTable) {
-    ThemeState& state = Themes();
+    ThemeState& state = EditableThemes();
     ThemeValues values = DefaultValues();
     if (ReadIniInt(reader, kVersionKey, 0) == kThemeFileVersion)
         ReadVersion2(reader, values);

@@ -109,7 +109,16 @@ struct ThemeState {
     ThemeHooks hooks;
 };
 
-ThemeState& Themes();
+// The view other subsystems read; they change the state only through the theme
+// procedures. The theme code itself (and a test setting up a case) writes through
+// EditableThemes().
+const ThemeState& Themes();
+ThemeState& EditableThemes();
+// The hooks the layers above fill at start-up.
+ThemeHooks& ThemeHooksTable();
+// Colours changed in the settings window and not saved as a theme yet; while they are,
+// the theme does not follow the system's colours.
+void SetUnsavedThemeColors(bool unsaved);
 ThemeTable& CurrentThemeTable();
 // Clears the state (hooks included); the table is empty until InitThemeTable.
 void ResetThemes();

@@ -2,7 +2,7 @@
 
 #include "controls/tab_bar.h"
 #include "core/settings.h"
-#include "core/settings_hooks.h"
+#include "core/settings_changes.h"
 #include "core/themes_files.h"
 #include "editor/editor_setup.h"
 #include "logic/platform_rules.h"
@@ -82,9 +82,7 @@ void ApplyAppearance() {
     // below are those of the chrome).
     if (core::CurrentPlatformRules().darkChromeWithDarkTheme)
         tk::SetDarkWindowChrome(WantsDarkTheme(RowColor(core::ThemeEditorBackground)));
-    auto& startup = core::SettingsStartup();
-    startup.faceColor = GetButtonFaceColor();
-    startup.contentColor = GetContentColor();
+    core::NoteSystemColors(GetButtonFaceColor(), GetContentColor());
     StyleOutputViews();
     ApplyFonts();
     ApplyToolbarColors(false);
@@ -104,14 +102,14 @@ void ReapplySystemColors(bool force) {
     a.appearanceChanged = false;
     ApplyAppearance();
     if (core::CurrentSettings().AutoAdjustTheme) {
-        if (force) core::Themes().unsavedColors = false;
+        if (force) core::SetUnsavedThemeColors(false);
         AutoSelectTheme(GetButtonFaceColor());
     }
     a.appearanceChanged = false;
 }
 
 void RegisterAppearanceHooks() {
-    auto& hooks = core::Themes().hooks;
+    auto& hooks = core::ThemeHooksTable();
     hooks.applyAppearance = [] { ApplyAppearance(); };
     hooks.freezeMainWindow = [](bool freeze) { tk::FreezeWindowRedraw(kMainWindow, freeze); };
 }

@@ -8,6 +8,7 @@
 #include "core/themes_files.h"
 #include "logic/themes.h"
 #include "mainwindow/appearance_rules.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/sidebar_panels.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/system_colors.h"
@@ -34,8 +35,7 @@ void ApplyButtonColors(int first, int last, const ButtonColors& c) {
 }  // namespace
 
 AppearanceState& Appearance() {
-    static AppearanceState state;
-    return state;
+    return MainWindowSubsystem().appearance;
 }
 
 void ResetAppearanceState() {

@@ -13,6 +13,7 @@
 #include "logic/ids.h"
 #include "mainwindow/appearance_state.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/window_numbers.h"
@@ -35,15 +36,8 @@ constexpr const char* kTitleSuffix = " - Vostrel";
 // How long a line a jump selected stays selected.
 constexpr int kLineSelectMs = 400;
 
-struct ChromeState {
-    // The document whose editor was last placed below the tab bar (kNoDocument: none).
-    editor::DocumentId placed = editor::kNoDocument;
-    bool topmostApplied = false;
-};
-
 ChromeState& Chrome() {
-    static ChromeState state;
-    return state;
+    return MainWindowSubsystem().chrome;
 }
 
 int FindTab(editor::DocumentId id) {

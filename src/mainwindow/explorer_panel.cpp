@@ -17,6 +17,7 @@
 #include "mainwindow/appearance_state.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/sidebar_refresh.h"
@@ -41,8 +42,6 @@ constexpr int kLargeIcon = 32;
 constexpr int kLargeFontPoints = 23;
 constexpr int kFirstRow = 0;
 
-ExplorerPanelState state;
-
 // The row's image: the desktop's icon for its type, else the built-in one.
 int RowImage(const ExplorerRow& row, int size) {
     const int icon = GetFileIcon(row.path, row.folder, size);
@@ -50,8 +49,8 @@ int RowImage(const ExplorerRow& row, int size) {
 }
 
 const ExplorerRow* RowAt(int row) {
-    if (row < 0 || row >= static_cast<int>(state.rows.size())) return nullptr;
-    return &state.rows[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(Explorer().rows.size())) return nullptr;
+    return &Explorer().rows[static_cast<std::size_t>(row)];
 }
 
 void Say(const ExplorerFileResult& result) {
@@ -93,27 +92,27 @@ void RenameEntry(const std::string& path) {
     // or every file inside the renamed folder.
     if (result.done) editor::RenameDocumentFile(path, result.path);
     Say(result);
-    FillExplorer(state.folder);
+    FillExplorer(Explorer().folder);
 }
 
 void CreateEntry(bool folder) {
-    if (state.folder.empty()) return;  // not in the drive list
+    if (Explorer().folder.empty()) return;  // not in the drive list
     const std::string name = AskName(folder ? "Sidebar.NewFolder" : "Sidebar.NewFile",
                                      folder ? "Sidebar.FolderName" : "Sidebar.FileName", "");
     if (name.empty()) return;
     const ExplorerFileResult result =
-        folder ? CreateExplorerFolder(state.folder, name) : CreateExplorerFile(state.folder, name);
+        folder ? CreateExplorerFolder(Explorer().folder, name) : CreateExplorerFile(Explorer().folder, name);
     Say(result);
-    FillExplorer(state.folder);
+    FillExplorer(Explorer().folder);
     if (result.done && result.openInEditor) editor::OpenDocumentFiles({result.path}, false);
 }
 
 void BrowseForExplorerFolder() {
-    const std::string chosen = tk::RequestFolder(core::Translate("Sidebar.ChooseFolder"), state.folder);
+    const std::string chosen = tk::RequestFolder(core::Translate("Sidebar.ChooseFolder"), Explorer().folder);
     if (chosen.empty()) return;
     ChangeExplorerFolder(chosen);
     ShowSidebarTab(kSidebarExplorerTab);
-    if (const auto* list = controls::FindTreeList(state.list)) tk::SetWidgetFocus(list->canvas);
+    if (const auto* list = controls::FindTreeList(Explorer().list)) tk::SetWidgetFocus(list->canvas);
 }
 
 void AddCopyItems(const std::string& path) {
@@ -135,50 +134,52 @@ void AddEntryItems() {
 }  // namespace
 
 ExplorerPanelState& Explorer() {
-    return state;
+    return MainWindowSubsystem().explorer;
 }
 
 void ResetExplorerPanel() {
-    state = ExplorerPanelState{};
+    Explorer() = ExplorerPanelState{};
 }
 
 controls::TreeListId CreateExplorerList() {
     using namespace controls;
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarExplorerTab};
-    state.list = CreateTreeList(page, 0, 0, kStartSize, kStartSize, TreeListBorder);
-    if (!state.list) return 0;
-    SetTreeListOption(state.list, TreeOptionEventWindow, kMainWindow);
-    SetTreeListOption(state.list, TreeOptionExpandedImage, core::ImageTable()[core::SWI_OutlineExpanded]);
-    SetTreeListOption(state.list, TreeOptionCollapsedImage, core::ImageTable()[core::SWI_OutlineCollapsed]);
-    state.folder = NormalizeExplorerFolder(core::CurrentSettings().BrowserPath);
-    return state.list;
+    Explorer().list = CreateTreeList(page, 0, 0, kStartSize, kStartSize, TreeListBorder);
+    if (!Explorer().list) return 0;
+    SetTreeListOption(Explorer().list, TreeOptionEventWindow, kMainWindow);
+    SetTreeListOption(Explorer().list, TreeOptionExpandedImage,
+                      core::ImageTable()[core::SWI_OutlineExpanded]);
+    SetTreeListOption(Explorer().list, TreeOptionCollapsedImage,
+                      core::ImageTable()[core::SWI_OutlineCollapsed]);
+    Explorer().folder = NormalizeExplorerFolder(core::CurrentSettings().BrowserPath);
+    return Explorer().list;
 }
 
 void LayoutExplorerList(int pageWidth, int pageHeight) {
-    if (!state.list) return;
+    if (!Explorer().list) return;
     const int top =
         tk::IsWidget(kExplorerUpButton) ? tk::WidgetHeight(kExplorerUpButton) + kButtonRowPadding : 0;
-    controls::ResizeTreeList(state.list, 0, top, pageWidth, std::max(0, pageHeight - top));
+    controls::ResizeTreeList(Explorer().list, 0, top, pageWidth, std::max(0, pageHeight - top));
 }
 
 void StyleExplorerList() {
     const int background = GetThemeRowColor(core::ThemeExplorerBackground);
     const bool outlineLike = background == GetThemeRowColor(core::ThemeOutlineBackground);
-    StyleSidebarList(state.list, background, GetThemeRowColor(core::ThemeExplorerText),
+    StyleSidebarList(Explorer().list, background, GetThemeRowColor(core::ThemeExplorerText),
                      outlineLike ? GetThemeRowColor(core::ThemeOutlineHighlight) : -1,
                      Appearance().explorerFont.font);
 }
 
 void FreeExplorerList() {
-    if (state.list) controls::FreeTreeList(state.list);
-    state.list = 0;
-    state.rows.clear();
+    if (Explorer().list) controls::FreeTreeList(Explorer().list);
+    Explorer().list = 0;
+    Explorer().rows.clear();
 }
 
 void FreeFileIcons() {
-    for (const auto& [key, image] : state.icons)
+    for (const auto& [key, image] : Explorer().icons)
         if (tk::IsImage(image)) tk::FreeImage(image);
-    state.icons.clear();
+    Explorer().icons.clear();
 }
 
 int PanelIconSize(int font, int fontSize) {
@@ -190,11 +191,12 @@ int GetFileIcon(const std::string& path, bool folder, int size) {
     const std::string key = GetFileIconKey(path, folder);
     if (!folder && key.empty()) return -1;
     const std::string cacheKey = std::to_string(size) + ":" + key;
-    if (const auto found = state.icons.find(cacheKey); found != state.icons.end()) return found->second;
+    if (const auto found = Explorer().icons.find(cacheKey); found != Explorer().icons.end())
+        return found->second;
     // A type is asked by a name of that type; a program by its own path.
     const std::string name = folder || key.find_first_of("/\\") != std::string::npos ? key : "x." + key;
     const int image = tk::LoadSystemFileIcon(name, folder, size);
-    if (image >= 0) state.icons[cacheKey] = image;
+    if (image >= 0) Explorer().icons[cacheKey] = image;
     return image;
 }
 
@@ -205,28 +207,29 @@ void ChangeExplorerFolder(const std::string& folder) {
 
 void FillExplorer(const std::string& folder) {
     const auto& s = core::CurrentSettings();
-    const ExplorerListing listing = ListExplorerFolder(folder, state.folder, s.BrowserShowHidden);
-    state.folder = listing.folder;
-    state.rows = listing.rows;
-    if (!state.list) return;
+    const ExplorerListing listing = ListExplorerFolder(folder, Explorer().folder, s.BrowserShowHidden);
+    Explorer().folder = listing.folder;
+    Explorer().rows = listing.rows;
+    if (!Explorer().list) return;
     const int size = PanelIconSize(Appearance().explorerFont.font, s.ExplorerFontSize);
-    controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 1);
-    controls::BeginTreeListRefill(state.list);
-    for (const ExplorerRow& row : state.rows)
-        controls::PutTreeListRow(state.list, row.text, RowImage(row, size));
-    controls::TrimTreeListRows(state.list);
-    controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 0);
-    if (listing.changed) controls::SetTreeListOption(state.list, controls::TreeOptionFirstRow, kFirstRow);
+    controls::SetTreeListOption(Explorer().list, controls::TreeOptionRedrawLocked, 1);
+    controls::BeginTreeListRefill(Explorer().list);
+    for (const ExplorerRow& row : Explorer().rows)
+        controls::PutTreeListRow(Explorer().list, row.text, RowImage(row, size));
+    controls::TrimTreeListRows(Explorer().list);
+    controls::SetTreeListOption(Explorer().list, controls::TreeOptionRedrawLocked, 0);
+    if (listing.changed)
+        controls::SetTreeListOption(Explorer().list, controls::TreeOptionFirstRow, kFirstRow);
 }
 
 void UpdateExplorerPathBar() {
     if (!controls::FindPathBar(kExplorerPathBar)) return;
-    const std::string text = GetExplorerPathBarText(state.folder);
+    const std::string text = GetExplorerPathBarText(Explorer().folder);
     controls::SetPathBarPath(kExplorerPathBar, text.empty() ? core::Translate("Sidebar.MyComputer") : text);
 }
 
 void OpenExplorerParent() {
-    ChangeExplorerFolder(core::GetParentFolder(state.folder));
+    ChangeExplorerFolder(core::GetParentFolder(Explorer().folder));
 }
 
 void HandleExplorerEvent(int subtype, int row) {
@@ -252,10 +255,10 @@ void HandleExplorerEvent(int subtype, int row) {
 void ShowExplorerMenu(int row) {
     if (tk::IsMenu(kExplorerPopup)) tk::FreeMenu(kExplorerPopup);
     if (!tk::CreatePopupMenu(kExplorerPopup)) return;
-    controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 1);
+    controls::SetTreeListOption(Explorer().list, controls::TreeOptionRedrawLocked, 1);
     const ExplorerRow* entry = RowAt(row);
     if (entry && entry->folder) {
-        state.menuPath = entry->path;
+        Explorer().menuPath = entry->path;
         tk::AddMenuItem(kExplorerPopup, core::SWM_BroOpenOutside,
                         TranslatePopupTextWithName("Sidebar.OpenFolder", entry->text));
         tk::AddMenuSeparator(kExplorerPopup);
@@ -263,7 +266,7 @@ void ShowExplorerMenu(int row) {
                         MenuImage(core::SWI_Copy));
         AddEntryItems();
     } else if (entry) {
-        state.menuPath = entry->path;
+        Explorer().menuPath = entry->path;
         tk::AddMenuItem(kExplorerPopup, core::SWM_BroOpenInside, TranslatePopupText("Sidebar.OpenInternal"),
                         "", MenuImage(core::SWI_Open));
         tk::AddMenuItem(kExplorerPopup, core::SWM_BroOpenOutside,
@@ -272,7 +275,7 @@ void ShowExplorerMenu(int row) {
         AddCopyItems(entry->path);
         AddEntryItems();
     } else {
-        state.menuPath = state.folder;
+        Explorer().menuPath = Explorer().folder;
         tk::AddMenuItem(kExplorerPopup, core::SWM_BroOpenOutside, TranslatePopupText("Sidebar.ThisFolder"));
         tk::AddMenuSeparator(kExplorerPopup);
         tk::AddMenuItem(kExplorerPopup, core::SWM_BroNewFile, TranslatePopupText("Sidebar.NewFile"));
@@ -285,19 +288,19 @@ void ShowExplorerMenu(int row) {
         tk::AddMenuSeparator(kExplorerPopup);
         tk::AddMenuItem(kExplorerPopup, core::SWM_ProjectsSettings, SettingsMenuText());
     }
-    controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 0);
+    controls::SetTreeListOption(Explorer().list, controls::TreeOptionRedrawLocked, 0);
     tk::ShowPopupMenu(kExplorerPopup, kMainWindow);
-    controls::RefreshTreeListHover(state.list);
+    controls::RefreshTreeListHover(Explorer().list);
 }
 
 void RunExplorerCommand(int command) {
     if (command == core::SWM_BroBrowsePath) {
         BrowseForExplorerFolder();
-        state.menuPath.clear();
+        Explorer().menuPath.clear();
         return;
     }
-    const std::string path = state.menuPath;
-    state.menuPath.clear();
+    const std::string path = Explorer().menuPath;
+    Explorer().menuPath.clear();
     if (path.empty()) return;
     switch (command) {
         case core::SWM_BroOpenInside:
@@ -359,7 +362,7 @@ bool DeleteToRecycleBin(const std::string& path) {
                        tk::MessageWarning);
         return false;
     }
-    FillExplorer(state.folder);
+    FillExplorer(Explorer().folder);
     RequestSidebarRefresh();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "logic/translations.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/layout_desktops.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/window_hooks.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
@@ -47,12 +48,9 @@ constexpr int kCheckGap = 10;  // between the two option boxes of a row
 // Where the widgets are made, before they are placed.
 constexpr tk::Rect kMadeRect{0, 0, kButtonWidth, kRowHeight};
 
-struct FindWindowState {
-    bool shown = false;
-    bool placedOnce = false;
-};
-
-FindWindowState state;
+FindWindowState& State() {
+    return MainWindowSubsystem().findWindow;
+}
 
 bool IsFocused(int widget) {
     return tk::FocusedWidget() == widget;
@@ -196,7 +194,7 @@ bool CreateFindWindow() {
         kFindReplaceWindow, 0, 0, kWindowWidth, kRowHeight, core::TranslatePlain("Find.WindowTitle"),
         tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible, kMainWindow);
     if (window != kFindReplaceWindow) return false;
-    state = FindWindowState{};
+    State() = FindWindowState{};
     const tk::WidgetParent parent{window, -1, -1};
     // Made first: the frames are drawn below the widgets made after them.
     const int findFrame =
@@ -264,7 +262,7 @@ bool CreateFindWindow() {
 }
 
 bool IsFindWindowShown() {
-    return state.shown && tk::IsWindow(kFindReplaceWindow);
+    return State().shown && tk::IsWindow(kFindReplaceWindow);
 }
 
 void ShowFindWindow(bool replace) {
@@ -273,11 +271,11 @@ void ShowFindWindow(bool replace) {
     if (tk::IsWindow(kFindInHelpWindow) && !tk::IsWindowHidden(kFindInHelpWindow)) CloseHelpFindWindow();
     const bool wasShown = IsFindWindowShown();
     if (!wasShown) {
-        if (!state.placedOnce)
+        if (!State().placedOnce)
             CenterWindowOn(kFindReplaceWindow, kMainWindow);
         else
             CenterOnParentDisplay(kFindReplaceWindow, kMainWindow);
-        state.placedOnce = true;
+        State().placedOnce = true;
         const std::string selected = editor::TakeSelectionForFind();
         if (!selected.empty()) {
             tk::SetWidgetText(kFindTextEntry, selected);
@@ -290,13 +288,13 @@ void ShowFindWindow(bool replace) {
     FocusEntry(toReplace ? kReplaceTextEntry : kFindTextEntry);
     tk::SetActiveWindow(kFindReplaceWindow);
     FocusEntry(toReplace ? kReplaceTextEntry : kFindTextEntry);
-    state.shown = true;
+    State().shown = true;
 }
 
 void HideFindWindow() {
     if (!IsFindWindowShown()) return;
     tk::HideWindow(kFindReplaceWindow, true);
-    state.shown = false;
+    State().shown = false;
     tk::SetActiveWindow(kMainWindow);
     if (editor::EditorDocument* active = editor::ActiveDocument()) tk::SetWidgetFocus(active->editor);
 }

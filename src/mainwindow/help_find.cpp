@@ -6,6 +6,7 @@
 #include "logic/translations.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/layout_desktops.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
@@ -29,8 +30,6 @@ constexpr int kGap = 6;
 // Not translated: the languages have no text of their own for it.
 constexpr const char* kWrapCaption = "Wrap search";
 
-FindInHelpState state;
-
 bool CreateFindInHelpWindow() {
     const std::string title = core::Translate("Find.InHelp");
     if (tk::OpenWindow(kFindInHelpWindow, 0, 0, kWindowWidth, kWindowHeight, title,
@@ -44,34 +43,34 @@ bool CreateFindInHelpWindow() {
     const int inner = boxWidth - 2 * kMargin;
     // The text and the check boxes at the left, the two buttons above each other at the right.
     const int buttonX = kMargin + inner - kButtonWidth;
-    state.entry = tk::CreateEntry(tk::AnyNumber, inside,
-                                  tk::Rect{kMargin, kMargin, inner - kButtonWidth - kGap, kRowHeight}, "");
+    FindInHelp().entry = tk::CreateEntry(
+        tk::AnyNumber, inside, tk::Rect{kMargin, kMargin, inner - kButtonWidth - kGap, kRowHeight}, "");
     const int boxesY = kMargin + kRowHeight + kGap;
-    state.matchCase =
+    FindInHelp().matchCase =
         tk::CreateCheckBox(tk::AnyNumber, inside, tk::Rect{kMargin, boxesY, inner / 2, kRowHeight},
                            core::TranslatePlain("Find.MatchCase"));
-    const int caseWidth = std::max(1, tk::WidgetBestWidth(state.matchCase));
-    tk::ResizeWidget(state.matchCase, -1, -1, caseWidth, -1);
-    state.wrap =
+    const int caseWidth = std::max(1, tk::WidgetBestWidth(FindInHelp().matchCase));
+    tk::ResizeWidget(FindInHelp().matchCase, -1, -1, caseWidth, -1);
+    FindInHelp().wrap =
         tk::CreateCheckBox(tk::AnyNumber, inside,
                            tk::Rect{kMargin + caseWidth + kGap, boxesY, inner / 2, kRowHeight}, kWrapCaption);
-    const int wrapWidth = std::max(1, tk::WidgetBestWidth(state.wrap));
-    tk::ResizeWidget(state.wrap, -1, -1, wrapWidth, -1);
+    const int wrapWidth = std::max(1, tk::WidgetBestWidth(FindInHelp().wrap));
+    tk::ResizeWidget(FindInHelp().wrap, -1, -1, wrapWidth, -1);
     // Beside the match-case box while it fits left of the buttons, else below it.
     if (kMargin + caseWidth + kGap + wrapWidth > buttonX - kGap)
-        tk::ResizeWidget(state.wrap, kMargin, boxesY + kRowHeight, -1, -1);
-    tk::SetWidgetState(state.wrap, 1);
-    state.next =
+        tk::ResizeWidget(FindInHelp().wrap, kMargin, boxesY + kRowHeight, -1, -1);
+    tk::SetWidgetState(FindInHelp().wrap, 1);
+    FindInHelp().next =
         tk::CreateButton(tk::AnyNumber, inside, tk::Rect{buttonX, kMargin, kButtonWidth, kButtonHeight},
                          core::TranslatePlain("Find.Next"), true);
-    state.previous =
+    FindInHelp().previous =
         tk::CreateButton(tk::AnyNumber, inside, tk::Rect{buttonX, boxesY, kButtonWidth, kButtonHeight},
                          core::TranslatePlain("Find.Previous"));
     tk::AddWindowShortcut(kFindInHelpWindow, tk::KeyReturn, core::SWM_Enter);
     tk::AddWindowShortcut(kFindInHelpWindow, tk::KeyEscape, core::SWM_Escape);
     if (MenuDefinition* definition = ProgramMenuDefinition())
         InstallWindowShortcuts(*definition, kFindInHelpWindow);
-    state.placed = false;
+    FindInHelp().placed = false;
     return true;
 }
 
@@ -82,10 +81,10 @@ int HelpWindowShown() {
 }  // namespace
 
 FindInHelpState& FindInHelp() {
-    return state;
+    return MainWindowSubsystem().findInHelp;
 }
 void ResetFindInHelp() {
-    state = FindInHelpState{};
+    FindInHelp() = FindInHelpState{};
 }
 
 void OpenHelpFind(int) {
@@ -95,15 +94,15 @@ void OpenHelpFind(int) {
 void OpenFindInHelpWindow() {
     if (!tk::IsWindow(kFindInHelpWindow) && !CreateFindInHelpWindow()) return;
     const int over = HelpWindowShown();
-    if (!state.placed) {
+    if (!FindInHelp().placed) {
         CenterWindowOn(kFindInHelpWindow, over);
-        state.placed = true;
+        FindInHelp().placed = true;
     } else {
         CenterOnParentDisplay(kFindInHelpWindow, over);
     }
     tk::HideWindow(kFindInHelpWindow, false);
     tk::SetActiveWindow(kFindInHelpWindow);
-    tk::SetWidgetFocus(state.entry);
+    tk::SetWidgetFocus(FindInHelp().entry);
 }
 
 void CloseHelpFindWindow() {
@@ -112,11 +111,11 @@ void CloseHelpFindWindow() {
 }
 
 bool FindInHelpPage(bool forward) {
-    if (!tk::IsWidget(state.entry)) return false;
-    state.lastText = tk::GetWidgetText(state.entry);
-    const bool matchCase = tk::GetWidgetState(state.matchCase) != 0;
-    const bool wrap = tk::GetWidgetState(state.wrap) != 0;
-    return tk::WebViewFind(ActiveHelpView(), state.lastText, forward, matchCase, wrap);
+    if (!tk::IsWidget(FindInHelp().entry)) return false;
+    FindInHelp().lastText = tk::GetWidgetText(FindInHelp().entry);
+    const bool matchCase = tk::GetWidgetState(FindInHelp().matchCase) != 0;
+    const bool wrap = tk::GetWidgetState(FindInHelp().wrap) != 0;
+    return tk::WebViewFind(ActiveHelpView(), FindInHelp().lastText, forward, matchCase, wrap);
 }
 
 void HandleFindInHelpEvent(const tk::ToolkitEvent& event) {
@@ -126,9 +125,9 @@ void HandleFindInHelpEvent(const tk::ToolkitEvent& event) {
             break;
         case tk::WidgetEvent:
             if (event.subtype != tk::WidgetLeftClick) break;
-            if (event.object == state.next)
+            if (event.object == FindInHelp().next)
                 FindInHelpPage(true);
-            else if (event.object == state.previous)
+            else if (event.object == FindInHelp().previous)
                 FindInHelpPage(false);
             break;
         case tk::MenuChoiceEvent:
@@ -144,7 +143,7 @@ void HandleFindInHelpEvent(const tk::ToolkitEvent& event) {
                     CloseHelpFindWindow();
                     break;
                 case core::SWM_Find:
-                    tk::SetWidgetFocus(state.entry);
+                    tk::SetWidgetFocus(FindInHelp().entry);
                     break;
                 case core::SWM_Preferences:  // the settings window is the main window's to open
                     CloseHelpFindWindow();

@@ -21,6 +21,7 @@
 #include "logic/paths.h"
 #include "logic/translations.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/window_hooks.h"
 #include "platform/linux/desktop_shell.h"
@@ -50,8 +51,6 @@ constexpr const char* kNoWebsiteKey = "Messages.NoWebsite";
 constexpr const char* kLoadingKey = "Sidebar.HelpLoading";
 constexpr int kStartSize = 100;
 
-HelpViewState state;
-
 const std::string& CompilerPath() {
     return compile::GetCompilerPath();
 }
@@ -69,10 +68,10 @@ HelpCompiler CurrentHelpCompiler() {
 // The index as context help looks it up.
 editor::HelpSource CurrentHelpSource() {
     editor::HelpSource source;
-    if (state.help.available) {
-        source.documentationFolder = state.help.docsFolder;
-        source.homePage = state.help.startPage;
-        source.newStyle = state.help.newStyle;
+    if (HelpView().help.available) {
+        source.documentationFolder = HelpView().help.docsFolder;
+        source.homePage = HelpView().help.startPage;
+        source.newStyle = HelpView().help.newStyle;
     } else if (const std::string& compiler = compile::GetCompilerPath(); !compiler.empty()) {
         // Before the index is first built (it waits for the first idle pass) the
         // installation's documentation is still found by its compiler.
@@ -86,8 +85,8 @@ editor::HelpSource CurrentHelpSource() {
         }
     }
     source.index.findPage = [](std::string_view keyword) {
-        const auto found = state.help.index.find(std::string(keyword));
-        return found == state.help.index.end() ? std::string() : found->second;
+        const auto found = HelpView().help.index.find(std::string(keyword));
+        return found == HelpView().help.index.end() ? std::string() : found->second;
     };
     return source;
 }
@@ -129,7 +128,7 @@ std::string NoInstallationPage() {
 }
 
 void ShowHelpTabUnlessPoppedOut() {
-    if (!state.poppedOut) ShowSidebarTab(kSidebarHelpTab);
+    if (!HelpView().poppedOut) ShowSidebarTab(kSidebarHelpTab);
 }
 
 // A button of the bookmarks loses its pressed look before the menu takes the mouse.
@@ -143,19 +142,19 @@ void ReleaseButton(int widget) {
 }  // namespace
 
 HelpViewState& HelpView() {
-    return state;
+    return MainWindowSubsystem().helpView;
 }
 
 void ResetHelpView() {
-    state = HelpViewState{};
+    HelpView() = HelpViewState{};
 }
 
 int ActiveHelpView() {
-    return state.poppedOut ? kHelpWindowView : kHelpView;
+    return HelpView().poppedOut ? kHelpWindowView : kHelpView;
 }
 
 bool IsHelpPoppedOut() {
-    return state.poppedOut;
+    return HelpView().poppedOut;
 }
 
 namespace {
@@ -178,11 +177,11 @@ bool MakeWebViewNow(int view, const tk::WidgetParent& parent, const tk::Rect& re
 // Puts a web view in place of its loading text once the engine is ready, one view a
 // pass; true while there is more to do at the next pass.
 bool PlaceLoadedHelpViews() {
-    if (state.loadingViews.empty()) return false;
+    if (HelpView().loadingViews.empty()) return false;
     const tk::WebViewEngineStep step = tk::PrepareWebViewEngine();
     if (step != tk::WebViewEngineStep::Ready) return step == tk::WebViewEngineStep::MoreToDo;
-    const auto [view, parent] = *state.loadingViews.begin();
-    state.loadingViews.erase(state.loadingViews.begin());
+    const auto [view, parent] = *HelpView().loadingViews.begin();
+    HelpView().loadingViews.erase(HelpView().loadingViews.begin());
     // The text may have gone with its window meanwhile.
     if (tk::IsWidget(view)) {
         const tk::Rect rect{tk::WidgetX(view), tk::WidgetY(view), tk::WidgetWidth(view),
@@ -192,7 +191,7 @@ bool PlaceLoadedHelpViews() {
         MakeWebViewNow(view, parent, rect);
         if (view == kHelpView) LayoutSidebar();
     }
-    return !state.loadingViews.empty();
+    return !HelpView().loadingViews.empty();
 }
 
 }  // namespace
@@ -203,12 +202,12 @@ bool MakeHelpView(int view, const tk::WidgetParent& parent, const tk::Rect& rect
     // be (laid out as it would be), the window answers, and what the view is to show
     // waits; the idle task puts the view in its place.
     tk::CreateLabel(view, parent, rect, core::Translate(kLoadingKey));
-    state.loadingViews[view] = parent;
+    HelpView().loadingViews[view] = parent;
     return true;
 }
 
 bool IsHelpViewLoading(int view) {
-    return state.loadingViews.count(view) > 0 && tk::IsWidget(view);
+    return HelpView().loadingViews.count(view) > 0 && tk::IsWidget(view);
 }
 
 bool EnsureHelpView() {
@@ -227,10 +226,10 @@ void WatchHelpView(int view) {
     // callback would hand each one over a second time.
     if (!platform::Roles().helpViewCreated(tk::NativeWidgetId(view)))
         tk::SetWebViewNavigationCallback(view, HandleHelpNavigation);
-    const auto found = state.waiting.find(view);
-    if (found == state.waiting.end()) return;
+    const auto found = HelpView().waiting.find(view);
+    if (found == HelpView().waiting.end()) return;
     const HelpViewState::Page page = found->second;
-    state.waiting.erase(found);
+    HelpView().waiting.erase(found);
     if (!page.url.empty())
         tk::WebViewLoadUrl(view, page.url);
     else if (!page.html.empty())
@@ -242,46 +241,46 @@ void ShowHelpPage(int view, const std::string& url) {
     if (tk::IsWebView(view))
         tk::WebViewLoadUrl(view, url);
     else
-        state.waiting[view] = HelpViewState::Page{url, {}};
+        HelpView().waiting[view] = HelpViewState::Page{url, {}};
 }
 
 void ShowHelpHtml(int view, const std::string& html) {
     if (tk::IsWebView(view))
         tk::WebViewSetHtml(view, html);
     else
-        state.waiting[view] = HelpViewState::Page{{}, html};
+        HelpView().waiting[view] = HelpViewState::Page{{}, html};
 }
 
 std::string GetHelpViewUrl(int view) {
     if (tk::IsWebView(view)) return tk::WebViewCurrentUrl(view);
-    const auto found = state.waiting.find(view);
-    return found == state.waiting.end() ? std::string() : found->second.url;
+    const auto found = HelpView().waiting.find(view);
+    return found == HelpView().waiting.end() ? std::string() : found->second.url;
 }
 
 std::string GetHelpStartUrl() {
-    if (!state.help.available) return {};
-    return MakeFileUrl(state.help.docsFolder + state.help.startPage);
+    if (!HelpView().help.available) return {};
+    return MakeFileUrl(HelpView().help.docsFolder + HelpView().help.startPage);
 }
 
 void RequestHelpIndex() {
-    state.indexWanted = true;
+    HelpView().indexWanted = true;
 }
 
 bool RunHelpIdleStep() {
-    if (state.indexWanted) {
-        state.indexWanted = false;
+    if (HelpView().indexWanted) {
+        HelpView().indexWanted = false;
         BuildHelpIndex(ActiveHelpView());
     }
-    if (!state.poppedOut && tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab)
+    if (!HelpView().poppedOut && tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab)
         EnsureHelpView();
     return PlaceLoadedHelpViews();
 }
 
 void BuildHelpIndex(int view) {
-    HelpIndexUpdate update = BuildHelpIndex(state.help, CurrentHelpCompiler());
+    HelpIndexUpdate update = BuildHelpIndex(HelpView().help, CurrentHelpCompiler());
     if (update.wordsReplaced || !update.words.empty()) {
         // Each reading gives all of its documentation's words.
-        state.words = std::move(update.words);
+        HelpView().words = std::move(update.words);
         // The words of a documentation left behind go with it.
         if (update.wordsReplaced) editor::BuildKeywordMaps();
         AddHelpCompletionWords();
@@ -292,9 +291,10 @@ void BuildHelpIndex(int view) {
 }
 
 void AddHelpCompletionWords() {
-    if (state.words.empty()) return;
+    if (HelpView().words.empty()) return;
     auto& tables = editor::Language().tables;
-    tables.completionWords.insert(tables.completionWords.end(), state.words.begin(), state.words.end());
+    tables.completionWords.insert(tables.completionWords.end(), HelpView().words.begin(),
+                                  HelpView().words.end());
     editor::SortCompletionWords(tables);
 }
 
@@ -303,7 +303,7 @@ void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {
         platform::OpenWithShell(url, false);
         return;
     }
-    if (state.poppedOut) {
+    if (HelpView().poppedOut) {
         ShowHelpPage(kHelpWindowView, url);
         return;
     }
@@ -317,7 +317,7 @@ void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {
 }
 
 void NavigateHelpHome(int) {
-    if (!state.help.available) return;
+    if (!HelpView().help.available) return;
     ShowHelpUrl(GetHelpStartUrl(), false, false);
 }
 
@@ -326,7 +326,7 @@ void StepHelpHistory(int view, bool back) {
     if (!tk::IsWebView(view)) return;
     // The mark is for the step only: without one to take, no later link may use it.
     if (back ? tk::WebViewCanGoBack(view) : tk::WebViewCanGoForward(view)) {
-        state.passMark = true;
+        HelpView().passMark = true;
         if (back)
             tk::WebViewGoBack(view);
         else
@@ -347,14 +347,14 @@ void OpenFileInHelp(int view) {
     std::string start;
     const HelpUrl shown = ReadHelpUrl(GetHelpViewUrl(view));
     if (shown.kind == HelpUrlKind::Local) start = core::PathFolder(shown.path);
-    if (start.empty() || !tk::ReadFileStamp(start).folder) start = state.help.docsFolder;
+    if (start.empty() || !tk::ReadFileStamp(start).folder) start = HelpView().help.docsFolder;
     if (start.empty() || !tk::ReadFileStamp(start).folder) start = tk::CurrentFolder();
     const std::string chosen = editor::RequestOpenFile(core::Translate("Sidebar.HelpOpen"), start,
                                                        core::TranslateFilter("Filters.AllFiles"), 0, false);
     const tk::FileStamp stamp = tk::ReadFileStamp(chosen);
     if (chosen.empty() || !stamp.exists || stamp.folder || stamp.size == 0) return;
     if (view == kHelpView) EnsureHelpView();
-    state.passMark = true;
+    HelpView().passMark = true;
     ShowHelpPage(view, MakeFileUrl(chosen));
     ShowHelpTabUnlessPoppedOut();
 }
@@ -382,8 +382,8 @@ void RunHelpCommand(int command) {
 
 bool HandleHelpNavigation(int, const std::string& url) {
     const HelpNavigationDecision decision =
-        DecideHelpNavigation(url, state.passMark, core::SettingsStartup().sourceExtensionSet);
-    if (decision.clearPassMark) state.passMark = false;
+        DecideHelpNavigation(url, HelpView().passMark, core::SettingsStartup().sourceExtensionSet);
+    if (decision.clearPassMark) HelpView().passMark = false;
     if (decision.action == HelpNavigationAction::OpenInEditor) {
         // The view is inside its own callback: the editor opens the file once it returned.
         core::QueueDeferredOpenFile(decision.path);
@@ -392,11 +392,11 @@ bool HandleHelpNavigation(int, const std::string& url) {
 }
 
 void NoteHelpTabShown() {
-    if (!state.poppedOut) EnsureHelpView();
+    if (!HelpView().poppedOut) EnsureHelpView();
 }
 
 void ShowFavoritesMenu(int view) {
-    const FavoritesMenu menu = BuildFavoritesMenu(state.favorites, GetHelpViewUrl(view));
+    const FavoritesMenu menu = BuildFavoritesMenu(HelpView().favorites, GetHelpViewUrl(view));
     ReleaseButton(kHelpBookmarksButton);
     ReleaseButton(kHelpWindowBookmarksButton);
     if (!menu.shown) return;
@@ -407,22 +407,22 @@ void ShowFavoritesMenu(int view) {
     if (menu.bar) tk::AddMenuSeparator(kBookmarksPopup);
     tk::AddMenuItem(kBookmarksPopup, menu.actionCommand, TranslatePopupText(menu.actionKey), "",
                     MenuImage(menu.actionImage));
-    state.bookmarkView = view;
+    HelpView().bookmarkView = view;
     tk::ShowPopupMenu(kBookmarksPopup, kMainWindow);
 }
 
 void AddHelpFavorite() {
-    AddHelpFavorite(state.favorites, GetHelpViewUrl(state.bookmarkView));
+    AddHelpFavorite(HelpView().favorites, GetHelpViewUrl(HelpView().bookmarkView));
 }
 
 void RemoveHelpFavorite(const std::string& url) {
-    RemoveHelpFavorite(state.favorites, url.empty() ? GetHelpViewUrl(state.bookmarkView) : url);
+    RemoveHelpFavorite(HelpView().favorites, url.empty() ? GetHelpViewUrl(HelpView().bookmarkView) : url);
 }
 
 bool ShowHelpFavorite(int command) {
-    const int index = FavoriteIndexOfCommand(command, state.favorites);
+    const int index = FavoriteIndexOfCommand(command, HelpView().favorites);
     if (index < 0) return false;
-    ShowHelpUrl(state.favorites[static_cast<std::size_t>(index)], false, false);
+    ShowHelpUrl(HelpView().favorites[static_cast<std::size_t>(index)], false, false);
     return true;
 }
 
@@ -431,12 +431,12 @@ editor::HelpSource ContextHelpSource() {
 }
 
 void OpenMenuHelp() {
-    if (state.help.available && state.help.newStyle) {
-        platform::OpenWithShell(state.help.docsFolder + state.help.startPage, true);
+    if (HelpView().help.available && HelpView().help.newStyle) {
+        platform::OpenWithShell(HelpView().help.docsFolder + HelpView().help.startPage, true);
         return;
     }
     EnsureHelpView();
-    if (!state.help.available) {
+    if (!HelpView().help.available) {
         // The help tab says how to choose an installation; the box says why no page came.
         ShowHelpTabUnlessPoppedOut();
         SayWhy(kNoHelpKey);
@@ -495,16 +495,17 @@ void RegisterHelpHooks() {
     editor::AddDocumentObserver(FollowCompletionChoices);
     auto& favorites = core::SettingsHooksTable().helpFavorites;
     favorites.load = [](const std::vector<std::string>& bookmarks) {
-        state.favorites.clear();
+        HelpView().favorites.clear();
         for (const std::string& url : bookmarks) {
-            if (static_cast<int>(state.favorites.size()) >= kMaxHelpFavorites) break;
-            if (!url.empty() && FindHelpFavorite(state.favorites, url) < 0) state.favorites.push_back(url);
+            if (static_cast<int>(HelpView().favorites.size()) >= kMaxHelpFavorites) break;
+            if (!url.empty() && FindHelpFavorite(HelpView().favorites, url) < 0)
+                HelpView().favorites.push_back(url);
         }
     };
-    favorites.save = [] { return state.favorites; };
+    favorites.save = [] { return HelpView().favorites; };
     // During the start-up the first idle pass builds it for whichever compiler is chosen.
     compile::Builds().hooks.rebuildHelpIndex = [] {
-        if (!state.indexWanted) BuildHelpIndex(ActiveHelpView());
+        if (!HelpView().indexWanted) BuildHelpIndex(ActiveHelpView());
     };
     // The documentation builder ran: its home page is shown.
     compile::Builds().hooks.showHelpHome = [] { NavigateHelpHome(ActiveHelpView()); };

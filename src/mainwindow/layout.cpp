@@ -11,6 +11,7 @@
 #include "editor/documents.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/sidebar_panels.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/window_hooks.h"
@@ -26,13 +27,8 @@
 namespace mainwindow {
 namespace {
 
-struct SplitterBindings {
-    int sidebar = 0;
-    int log = 0;
-};
 SplitterBindings& Bindings() {
-    static SplitterBindings bindings;
-    return bindings;
+    return MainWindowSubsystem().splitterBindings;
 }
 
 const core::Settings& S() {
@@ -140,16 +136,8 @@ void PlaceSidebarSplitter() {
     SetSplitterPosition(kSidebarSplitter, S().SidebarWidth, !S().SidebarOnLeft);
 }
 
-// The window's inner size the main area was last laid out for, and whether a layout for
-// a new size waits for the window system to finish its own.
-struct AreaLayout {
-    int width = -1;
-    int height = -1;
-    bool pending = false;
-};
 AreaLayout& LaidOutArea() {
-    static AreaLayout area;
-    return area;
+    return MainWindowSubsystem().laidOutArea;
 }
 
 void NoteAreaLaidOut() {
@@ -172,8 +160,7 @@ void PlaceMainArea() {
 }  // namespace
 
 LayoutState& Layout() {
-    static LayoutState state;
-    return state;
+    return MainWindowSubsystem().layout;
 }
 
 void ResetLayoutState() {
@@ -363,14 +350,13 @@ void SetToolbarVisible(bool shown) {
 
 void ToggleToolbarVisibility() {
     const auto& s = S();
-    auto& startup = core::SettingsStartup();
     tk::SetStatusText(kMainWindow, kStatusMessageField, "");
     tk::FreezeWindowRedraw(kMainWindow, true);
     if (Layout().fullScreen) {
-        startup.toolbarBeforeFullscreen = true;
+        core::RememberToolbarBeforeFullscreen(true);
         SetFullScreen(false, false);
     } else {
-        startup.toolbarBeforeFullscreen = !s.ShowToolbar;
+        core::RememberToolbarBeforeFullscreen(!s.ShowToolbar);
         SetToolbarVisible(!s.ShowToolbar);
     }
     tk::FreezeWindowRedraw(kMainWindow, false);
@@ -493,7 +479,7 @@ void UpdateMainWindowGeometry(bool resized) {
 void SetFullScreen(bool on, bool restoreWindow) {
     auto& l = Layout();
     const auto& s = S();
-    auto& startup = core::SettingsStartup();
+    const auto& startup = core::SettingsStartup();
     const bool freeze = tk::IsWindow(kMainWindow);
     if (freeze) tk::FreezeWindowRedraw(kMainWindow, true);
     if (on && !l.fullScreen) {
@@ -502,7 +488,7 @@ void SetFullScreen(bool on, bool restoreWindow) {
         l.fullScreen = true;
         l.fullScreenSettled = maximized;
         core::SetFullscreen(true);
-        startup.toolbarBeforeFullscreen = s.ShowToolbar;
+        core::RememberToolbarBeforeFullscreen(s.ShowToolbar);
         BuildToolbar();
         SetToolbarVisible(false);
         tk::HideMenuBar(kMainWindow, true);

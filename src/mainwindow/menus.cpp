@@ -19,6 +19,7 @@
 #include "logic/runtime_names.h"
 #include "logic/shortcut_codes.h"
 #include "logic/translations.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/window_shortcuts.h"
 #include "toolkit/images.h"
 #include "toolkit/menus.h"
@@ -89,13 +90,11 @@ int MenuImage(int imageId) {
 }
 
 MenuSources& Sources() {
-    static MenuSources sources;
-    return sources;
+    return MainWindowSubsystem().menuSources;
 }
 
 MenusState& Menus() {
-    static MenusState state;
-    return state;
+    return MainWindowSubsystem().menus;
 }
 
 void ResetMenusState() {

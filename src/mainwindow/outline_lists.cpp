@@ -1,4 +1,5 @@
 #include "mainwindow/outline_lists.h"
+#include "mainwindow/mainwindow_state.h"
 
 #include <unordered_map>
 
@@ -6,8 +7,7 @@ namespace mainwindow {
 namespace {
 
 std::unordered_map<editor::DocumentId, controls::TreeListId>& Lists() {
-    static std::unordered_map<editor::DocumentId, controls::TreeListId> lists;
-    return lists;
+    return MainWindowSubsystem().outlineLists;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "logic/ids.h"
 #include "logic/translations.h"
 #include "mainwindow/appearance_state.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/outline_lists.h"
 #include "mainwindow/sidebar_panels.h"
@@ -38,8 +39,6 @@ constexpr std::size_t kEntriesPerPart = 256;
 // The list keeps room for an eighth more rows than the document may have, so that an
 // edit that adds a few rows does not move all of them to a larger block in one step.
 constexpr std::size_t kRowGrowthDivisor = 8;
-
-OutlinePanelState state;
 
 OutlineOptions CurrentOptions(const editor::EditorDocument& document) {
     const auto& s = core::CurrentSettings();
@@ -142,7 +141,7 @@ bool ChooseOutlinePart(const editor::EditorDocument& document, OutlineFill& fill
         rows = TakeOutlineChoiceRows(choice);
         return false;
     }
-    rows = EndOutlineRowStream(choice, state.memory);
+    rows = EndOutlineRowStream(choice, OutlinePanel().memory);
     return true;
 }
 
@@ -172,7 +171,7 @@ void StartOutlineChoice(editor::EditorDocument& document, controls::TreeListGadg
     }
     const editor::OutlineEntryList& entries = editor::OutlineEntries();
     StartOutlineRowStream(fill.choice, entries, static_cast<int>(document.id), CurrentOptions(document),
-                          fill.behind.collapsed, state.memory);
+                          fill.behind.collapsed, OutlinePanel().memory);
     fill.entriesGeneration = editor::Language().entriesGeneration;
     fill.started = true;
     // Sized once for every row there may be: grown a row at a time, a large list would
@@ -214,60 +213,61 @@ void RefillAllOutlines() {
 }
 
 OutlinePanelState& OutlinePanel() {
-    return state;
+    return MainWindowSubsystem().outline;
 }
 
 void ResetOutlinePanel() {
-    state = OutlinePanelState{};
+    OutlinePanel() = OutlinePanelState{};
 }
 
 void FillCodeOutline(editor::EditorDocument& document) {
     const controls::TreeListGadget* list = controls::FindTreeList(DocumentOutline(document.id));
     if (!list) return;
     OutlineFill fill;
-    const auto underWay = state.fills.find(document.id);
-    fill.behind = ReadStatesBehind(*list, underWay != state.fills.end() ? &underWay->second : nullptr);
-    if (underWay != state.fills.end()) state.fills.erase(underWay);
+    const auto underWay = OutlinePanel().fills.find(document.id);
+    fill.behind =
+        ReadStatesBehind(*list, underWay != OutlinePanel().fills.end() ? &underWay->second : nullptr);
+    if (underWay != OutlinePanel().fills.end()) OutlinePanel().fills.erase(underWay);
     if (!AdvanceOutlineFill(document.id, fill, Clock::now() + kFillStepTime))
-        state.fills[document.id] = std::move(fill);
+        OutlinePanel().fills[document.id] = std::move(fill);
 }
 
 bool StepOutlineFills() {
     const Clock::time_point deadline = Clock::now() + kFillStepTime;
-    for (auto it = state.fills.begin(); it != state.fills.end();) {
+    for (auto it = OutlinePanel().fills.begin(); it != OutlinePanel().fills.end();) {
         if (Clock::now() >= deadline) break;
         if (AdvanceOutlineFill(it->first, it->second, deadline))
-            it = state.fills.erase(it);
+            it = OutlinePanel().fills.erase(it);
         else
             ++it;
     }
     // A list whose rows were written again may still have rows to measure, a part a step.
     bool unsettled = false;
     for (editor::DocumentId id : editor::DocumentIds()) {
-        if (state.fills.count(id) != 0) continue;
+        if (OutlinePanel().fills.count(id) != 0) continue;
         if (Clock::now() < deadline)
             unsettled = controls::SettleTreeListWidths(DocumentOutline(id)) || unsettled;
         else
             unsettled = unsettled || IsOutlineFilling(id);
     }
-    return !state.fills.empty() || unsettled;
+    return !OutlinePanel().fills.empty() || unsettled;
 }
 
 bool IsOutlineFilling(editor::DocumentId id) {
-    if (state.fills.count(id) != 0) return true;
+    if (OutlinePanel().fills.count(id) != 0) return true;
     const controls::TreeListGadget* list = controls::FindTreeList(DocumentOutline(id));
     return list && (list->flags & controls::TreeListWidthsUnsettled) != 0;
 }
 
 void ForgetDocumentOutline(editor::DocumentId id) {
-    state.fills.erase(id);
-    ForgetOutlineExpansion(state.memory, static_cast<int>(id));
+    OutlinePanel().fills.erase(id);
+    ForgetOutlineExpansion(OutlinePanel().memory, static_cast<int>(id));
 }
 
 void ForgetOutlineExpansions() {
-    state.memory.clear();
+    OutlinePanel().memory.clear();
     // A refill under way read the switched rows when it began.
-    for (auto& [id, fill] : state.fills) fill.started = false;
+    for (auto& [id, fill] : OutlinePanel().fills) fill.started = false;
 }
 
 void ToggleOutlineCategories(int bits) {

@@ -12,6 +12,7 @@
 #include "logic/output_recognition.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/platform_roles.h"
 #include "toolkit/dialogs.h"
@@ -51,8 +52,7 @@ constexpr std::size_t kLargestLogRoomBytes = std::size_t{256} << 20;
 
 // Per view: the room made for its text (clearing the view forgets it).
 std::map<int, std::size_t>& LogRooms() {
-    static std::map<int, std::size_t> rooms;
-    return rooms;
+    return MainWindowSubsystem().logRooms;
 }
 
 void ForgetLogRoom(int view) {
@@ -73,14 +73,8 @@ void MakeLogRoom(int view, std::size_t length, std::size_t incoming) {
 // fault per page. Released after an append larger than kKeptAppendBytes.
 constexpr std::size_t kKeptAppendBytes = std::size_t{4} << 20;
 
-struct AppendBuffers {
-    std::string text;
-    std::string styles;
-};
-
 AppendBuffers& Appending() {
-    static AppendBuffers buffers;
-    return buffers;
+    return MainWindowSubsystem().appending;
 }
 
 void FocusActiveEditor() {

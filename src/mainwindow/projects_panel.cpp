@@ -15,6 +15,7 @@
 #include "logic/translations.h"
 #include "mainwindow/appearance_state.h"
 #include "mainwindow/explorer_panel.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/sidebar_panels.h"
 #include "mainwindow/window_numbers.h"
@@ -31,25 +32,23 @@ namespace {
 constexpr int kStartSize = 25;
 constexpr const char* kRootName = "/";
 
-ProjectsPanelState state;
-
 const ProjectsEntry* EntryAt(int row) {
-    if (row < 0 || row >= static_cast<int>(state.entries.size())) return nullptr;
-    return &state.entries[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(Projects().entries.size())) return nullptr;
+    return &Projects().entries[static_cast<std::size_t>(row)];
 }
 
 bool RowExpanded(std::size_t row) {
-    const auto* list = controls::FindTreeList(state.list);
+    const auto* list = controls::FindTreeList(Projects().list);
     if (!list || row >= list->rows.size()) return false;
     return (list->rows[row].flags & controls::TreeRowCollapsed) == 0;
 }
 
-// The list's rows stand for the entries listed last: their expanded state is taken
+// The list's rows stand for the entries listed last: their expanded Projects() is taken
 // before the entries are listed again.
 void RememberExpandedRows() {
-    const auto* list = controls::FindTreeList(state.list);
-    if (!list || list->rows.size() != state.entries.size()) return;
-    RememberExpandedFolders(state.entries, RowExpanded, state.expanded);
+    const auto* list = controls::FindTreeList(Projects().list);
+    if (!list || list->rows.size() != Projects().entries.size()) return;
+    RememberExpandedFolders(Projects().entries, RowExpanded, Projects().expanded);
 }
 
 int RowImage(const ProjectsEntry& entry, const ProjectsRow& row, int size) {
@@ -61,7 +60,7 @@ int RowImage(const ProjectsEntry& entry, const ProjectsRow& row, int size) {
 }
 
 void ResetHover() {
-    if (auto* list = controls::FindTreeList(state.list)) controls::ResetTreeListHover(*list);
+    if (auto* list = controls::FindTreeList(Projects().list)) controls::ResetTreeListHover(*list);
 }
 
 bool HasHoveredRow(controls::TreeListId list) {
@@ -71,24 +70,26 @@ bool HasHoveredRow(controls::TreeListId list) {
 void CreateProjectsList() {
     using namespace controls;
     const tk::WidgetParent page{kMainWindow, kSidebar, kSidebarProjectsTab};
-    state.list = CreateTreeList(page, 0, 0, kStartSize, kStartSize, TreeListBorder);
-    if (!state.list) return;
-    SetTreeListOption(state.list, TreeOptionEventWindow, kMainWindow);
-    SetTreeListOption(state.list, TreeOptionExpandedImage, core::ImageTable()[core::SWI_OutlineExpanded]);
-    SetTreeListOption(state.list, TreeOptionCollapsedImage, core::ImageTable()[core::SWI_OutlineCollapsed]);
+    Projects().list = CreateTreeList(page, 0, 0, kStartSize, kStartSize, TreeListBorder);
+    if (!Projects().list) return;
+    SetTreeListOption(Projects().list, TreeOptionEventWindow, kMainWindow);
+    SetTreeListOption(Projects().list, TreeOptionExpandedImage,
+                      core::ImageTable()[core::SWI_OutlineExpanded]);
+    SetTreeListOption(Projects().list, TreeOptionCollapsedImage,
+                      core::ImageTable()[core::SWI_OutlineCollapsed]);
     SidebarRefresh().refreshWanted = true;
 }
 
 void LayoutProjectsList(int pageWidth, int pageHeight) {
-    if (state.list)
-        controls::ResizeTreeList(state.list, controls::kKeepValue, controls::kKeepValue, pageWidth,
+    if (Projects().list)
+        controls::ResizeTreeList(Projects().list, controls::kKeepValue, controls::kKeepValue, pageWidth,
                                  pageHeight);
 }
 
 void StyleProjectsList() {
     const int background = GetThemeRowColor(core::ThemeProjectsBackground);
     const bool outlineLike = background == GetThemeRowColor(core::ThemeOutlineBackground);
-    StyleSidebarList(state.list, background, GetThemeRowColor(core::ThemeProjectsText),
+    StyleSidebarList(Projects().list, background, GetThemeRowColor(core::ThemeProjectsText),
                      outlineLike ? GetThemeRowColor(core::ThemeOutlineHighlight) : -1,
                      Appearance().projectsFont.font);
 }
@@ -96,18 +97,18 @@ void StyleProjectsList() {
 }  // namespace
 
 ProjectsPanelState& Projects() {
-    return state;
+    return MainWindowSubsystem().projects;
 }
 
 void ResetProjectsPanel() {
-    state = ProjectsPanelState{};
+    Projects() = ProjectsPanelState{};
     SidebarRefresh() = SidebarRefreshState{};
 }
 
 void FreeProjectsList() {
-    if (state.list) controls::FreeTreeList(state.list);
-    state.list = 0;
-    state.entries.clear();
+    if (Projects().list) controls::FreeTreeList(Projects().list);
+    Projects().list = 0;
+    Projects().entries.clear();
 }
 
 void RefreshProjects() {
@@ -118,44 +119,45 @@ void RefreshProjects() {
     options.showHidden = s.ShowHiddenFiles;
     options.showAddRow = s.ShowAddButton;
     options.addRowText = core::Translate("Sidebar.AddProject");
-    state.entries = ListProjects(state.folders, state.expanded, options);
+    Projects().entries = ListProjects(Projects().folders, Projects().expanded, options);
     FillProjectsTree();
     SidebarRefresh().lastRefresh = tk::ElapsedMs();
     SidebarRefresh().refreshWanted = false;
-    if (!state.firstRefreshDone) {
-        state.firstRefreshDone = true;
-        if (state.list) controls::SetTreeListOption(state.list, controls::TreeOptionFirstRow, s.ScrollState);
+    if (!Projects().firstRefreshDone) {
+        Projects().firstRefreshDone = true;
+        if (Projects().list)
+            controls::SetTreeListOption(Projects().list, controls::TreeOptionFirstRow, s.ScrollState);
     }
 }
 
 void FillProjectsTree() {
-    if (!state.list) return;
+    if (!Projects().list) return;
     const int size = PanelIconSize(Appearance().projectsFont.font, core::CurrentSettings().ProjectsFontSize);
     using namespace controls;
-    SetTreeListOption(state.list, TreeOptionRedrawLocked, 1);
-    BeginTreeListRefill(state.list);
-    for (std::size_t i = 0; i < state.entries.size(); ++i) {
-        const ProjectsEntry& entry = state.entries[i];
+    SetTreeListOption(Projects().list, TreeOptionRedrawLocked, 1);
+    BeginTreeListRefill(Projects().list);
+    for (std::size_t i = 0; i < Projects().entries.size(); ++i) {
+        const ProjectsEntry& entry = Projects().entries[i];
         const ProjectsRow row = MakeProjectsRow(entry);
         const int index = static_cast<int>(i);
-        PutTreeListRow(state.list, row.text, RowImage(entry, row, size));
-        SetTreeListRowText(state.list, index, TreeRowTooltip, row.tooltip);
-        SetTreeListRowAttribute(state.list, index, TreeRowUserData, index);
-        SetTreeListRowAttribute(state.list, index, TreeRowLevel, row.level);
-        SetTreeListRowAttribute(state.list, index, TreeRowCollapsedState, row.collapsed ? 1 : 0);
+        PutTreeListRow(Projects().list, row.text, RowImage(entry, row, size));
+        SetTreeListRowText(Projects().list, index, TreeRowTooltip, row.tooltip);
+        SetTreeListRowAttribute(Projects().list, index, TreeRowUserData, index);
+        SetTreeListRowAttribute(Projects().list, index, TreeRowLevel, row.level);
+        SetTreeListRowAttribute(Projects().list, index, TreeRowCollapsedState, row.collapsed ? 1 : 0);
     }
-    TrimTreeListRows(state.list);
-    SetTreeListOption(state.list, TreeOptionRedrawLocked, 0);
+    TrimTreeListRows(Projects().list);
+    SetTreeListOption(Projects().list, TreeOptionRedrawLocked, 0);
 }
 
 void AskForProjectFolder() {
-    if (state.lastChosenFolder.empty())
-        state.lastChosenFolder = core::EnsureTrailingBackslash(core::GetHomeFolder());
+    if (Projects().lastChosenFolder.empty())
+        Projects().lastChosenFolder = core::EnsureTrailingBackslash(core::GetHomeFolder());
     const std::string chosen =
-        tk::RequestFolder(core::Translate("Sidebar.AddProject"), state.lastChosenFolder);
+        tk::RequestFolder(core::Translate("Sidebar.AddProject"), Projects().lastChosenFolder);
     if (chosen.empty()) return;
-    state.lastChosenFolder = chosen;
-    AddProjectFolder(state.folders, chosen);
+    Projects().lastChosenFolder = chosen;
+    AddProjectFolder(Projects().folders, chosen);
     RefreshProjects();
 }
 
@@ -175,7 +177,7 @@ void HandleProjectsEvent(int subtype, int row) {
             ShowProjectsMenu(row);
             break;
         case controls::TreeListToggled:
-            if (ExpansionNeedsRefresh(state.entries, row,
+            if (ExpansionNeedsRefresh(Projects().entries, row,
                                       RowExpanded(static_cast<std::size_t>(std::max(row, 0)))))
                 RefreshProjects();
             break;
@@ -187,10 +189,10 @@ void HandleProjectsEvent(int subtype, int row) {
 void ShowProjectsMenu(int row) {
     if (tk::IsMenu(kProjectsPopup)) tk::FreeMenu(kProjectsPopup);
     if (!tk::CreatePopupMenu(kProjectsPopup)) return;
-    controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 1);
+    controls::SetTreeListOption(Projects().list, controls::TreeOptionRedrawLocked, 1);
     const ProjectsEntry* entry = EntryAt(row);
     if (entry && (entry->flags & ProjectsFolder)) {
-        state.menuPath = entry->text;
+        Projects().menuPath = entry->text;
         const std::string part = core::GetLastPathPart(entry->text);
         const std::string name = part.empty() ? std::string(kRootName) : part;
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsOpenOutside,
@@ -205,7 +207,7 @@ void ShowProjectsMenu(int row) {
                             MenuImage(core::SWI_Delete));
         }
     } else if (entry && (entry->flags & ProjectsFile)) {
-        state.menuPath = entry->text;
+        Projects().menuPath = entry->text;
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsOpenInside,
                         TranslatePopupText("Sidebar.OpenInternal"), "", MenuImage(core::SWI_Open));
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsOpenOutside,
@@ -219,15 +221,15 @@ void ShowProjectsMenu(int row) {
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsCopyFull, EscapeMenuText(entry->text));
         tk::CloseSubmenu(kProjectsPopup);
     } else {
-        state.menuPath.clear();
+        Projects().menuPath.clear();
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsAdd, TranslatePopupText("Sidebar.AddProject"), "",
                         MenuImage(core::SWI_Add));
         tk::AddMenuSeparator(kProjectsPopup);
         tk::AddMenuItem(kProjectsPopup, core::SWM_ProjectsSettings, SettingsMenuText());
     }
-    controls::SetTreeListOption(state.list, controls::TreeOptionRedrawLocked, 0);
+    controls::SetTreeListOption(Projects().list, controls::TreeOptionRedrawLocked, 0);
     tk::ShowPopupMenu(kProjectsPopup, kMainWindow);
-    controls::RefreshTreeListHover(state.list);
+    controls::RefreshTreeListHover(Projects().list);
 }
 
 void RunProjectsCommand(int command) {
@@ -235,7 +237,7 @@ void RunProjectsCommand(int command) {
         AskForProjectFolder();
         return;
     }
-    const std::string path = state.menuPath;
+    const std::string path = Projects().menuPath;
     if (path.empty()) return;
     switch (command) {
         case core::SWM_ProjectsOpenInside:
@@ -255,7 +257,7 @@ void RunProjectsCommand(int command) {
             break;
         case core::SWM_ProjectsRemove:
             RememberExpandedRows();
-            RemoveProjectFolder(state.folders, state.expanded, path);
+            RemoveProjectFolder(Projects().folders, Projects().expanded, path);
             ResetHover();
             RequestSidebarRefresh();
             break;
@@ -274,8 +276,8 @@ void RefreshSidebarLists() {
         const bool active = tk::GetActiveWindow() == kMainWindow;
         if (since < (active ? s.UpdateTime1 : s.UpdateTime2)) return;
     }
-    if (HasHoveredRow(state.list) || HasHoveredRow(Explorer().list)) return;
-    const bool first = !state.firstRefreshDone;
+    if (HasHoveredRow(Projects().list) || HasHoveredRow(Explorer().list)) return;
+    const bool first = !Projects().firstRefreshDone;
     RefreshProjects();
     const std::string folder = Explorer().folder;
     FillExplorer(folder);
@@ -287,37 +289,37 @@ void RefreshSidebarLists() {
 void RegisterProjectsHooks() {
     auto& hooks = core::SettingsHooksTable();
     hooks.projectFolders.load = [](const std::vector<std::string>& folders) {
-        state.folders.clear();
-        for (const std::string& folder : folders) AddProjectFolder(state.folders, folder);
+        Projects().folders.clear();
+        for (const std::string& folder : folders) AddProjectFolder(Projects().folders, folder);
     };
-    hooks.projectFolders.save = [] { return state.folders; };
+    hooks.projectFolders.save = [] { return Projects().folders; };
     hooks.expandedFolders.load = [](const std::vector<std::string>& keys) {
-        state.expanded = ReadExpandedFolders(keys);
+        Projects().expanded = ReadExpandedFolders(keys);
     };
     hooks.expandedFolders.save = [] {
         RememberExpandedRows();
-        return WriteExpandedFolders(state.expanded);
+        return WriteExpandedFolders(Projects().expanded);
     };
 }
 
 int ProjectsScrollState() {
-    return state.list
-               ? static_cast<int>(controls::GetTreeListOption(state.list, controls::TreeOptionFirstRow))
+    return Projects().list
+               ? static_cast<int>(controls::GetTreeListOption(Projects().list, controls::TreeOptionFirstRow))
                : core::CurrentSettings().ScrollState;
 }
 
 namespace {
 
 bool IsProjectsList(std::int64_t list) {
-    return list == state.list;
+    return list == Projects().list;
 }
 
 // What came with the settings (the project folders and their expanded rows) stays.
 void ResetProjectsPanelKeepingFolders() {
     ProjectsPanelState kept;
-    kept.folders = std::move(state.folders);
-    kept.expanded = std::move(state.expanded);
-    state = std::move(kept);
+    kept.folders = std::move(Projects().folders);
+    kept.expanded = std::move(Projects().expanded);
+    Projects() = std::move(kept);
     SidebarRefresh() = SidebarRefreshState{};
 }
 

@@ -12,6 +12,7 @@
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
 #include "logic/translations.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
@@ -32,11 +33,9 @@ constexpr double kPopupWidthFactor = 1.5;
 constexpr int kPopupOffsetX = 1;
 constexpr int kPopupOffsetY = 2;
 
-struct QuickReplaceState {
-    bool wholeWord = false;  // the range was exactly the word at its start
-};
-
-QuickReplaceState state;
+QuickReplaceState& State() {
+    return MainWindowSubsystem().quickReplace;
+}
 
 void FocusActiveEditor() {
     if (editor::EditorDocument* active = editor::ActiveDocument()) tk::SetWidgetFocus(active->editor);
@@ -100,7 +99,7 @@ void StartQuickReplace() {
     if (target->selectWord) editor::SetEditorSelection(editorWidget, rangeStart, rangeEnd);
     const std::string text = editor::GetEditorRange(editorWidget, rangeStart, rangeEnd);
     if (text.empty()) return;
-    state.wholeWord = target->wholeWord;
+    State().wholeWord = target->wholeWord;
 
     int pointX = 0, pointY = 0, editorX = 0, editorY = 0;
     editor::GetEditorPointOfPosition(editorWidget, rangeStart, &pointX, &pointY);
@@ -121,7 +120,7 @@ void ApplyQuickReplace(bool apply) {
         const std::string findText = editor::GetEditorSelectionText(document->editor);
         const std::string replacement = tk::GetWidgetText(kQuickReplaceEntry);
         const int count = editor::ReplaceAllMatches(*document, findText, replacement,
-                                                    editor::FindOptions{false, state.wholeWord}, false);
+                                                    editor::FindOptions{false, State().wholeWord}, false);
         ShowStatus(count > 0 ? core::TranslateVariantWithValues("Find.Replaced", count == 1 ? 0 : 1,
                                                                 {{"N", std::to_string(count)}})
                              : std::string());

@@ -1,6 +1,7 @@
 #include "mainwindow/requesters.h"
 
 #include "mainwindow/layout_desktops.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/requesters_layout.h"
 #include "toolkit/events.h"
 #include "toolkit/shortcuts.h"
@@ -64,8 +65,7 @@ int NaturalHeight(int window, bool button) {
 }  // namespace
 
 RequesterState& Requesters() {
-    static RequesterState state;
-    return state;
+    return MainWindowSubsystem().requesters;
 }
 
 const std::string& RequesterText() {

@@ -2,6 +2,7 @@
 
 #include "logic/shortcut_codes.h"
 #include "mainwindow/layout_desktops.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/requesters_layout.h"
 #include "toolkit/events.h"
@@ -21,8 +22,7 @@ tk::Rect ToRect(const RequesterRect& r) {
 }  // namespace
 
 ShortcutDialogCaptions& ShortcutCaptions() {
-    static ShortcutDialogCaptions captions;
-    return captions;
+    return MainWindowSubsystem().shortcutCaptions;
 }
 
 void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove, const std::string& cancel) {

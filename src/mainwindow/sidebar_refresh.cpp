@@ -1,10 +1,10 @@
 #include "mainwindow/sidebar_refresh.h"
+#include "mainwindow/mainwindow_state.h"
 
 namespace mainwindow {
 
 SidebarRefreshState& SidebarRefresh() {
-    static SidebarRefreshState state;
-    return state;
+    return MainWindowSubsystem().sidebarRefresh;
 }
 
 void RequestSidebarRefresh() {

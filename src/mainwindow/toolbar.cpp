@@ -9,6 +9,7 @@
 #include "logic/menu_text.h"
 #include "logic/translations.h"
 #include "mainwindow/appearance_state.h"
+#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/events.h"
@@ -69,8 +70,7 @@ std::string ToggleText(const char* key, int line) {
 }  // namespace
 
 ToolbarState& Toolbar() {
-    static ToolbarState state;
-    return state;
+    return MainWindowSubsystem().toolbar;
 }
 
 void ResetToolbarState() {

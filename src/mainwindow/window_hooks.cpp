@@ -1,10 +1,10 @@
 #include "mainwindow/window_hooks.h"
+#include "mainwindow/mainwindow_state.h"
 
 namespace mainwindow {
 
 MainWindowHooks& Hooks() {
-    static MainWindowHooks hooks;
-    return hooks;
+    return MainWindowSubsystem().hooks;
 }
 
 }  // namespace mainwindow

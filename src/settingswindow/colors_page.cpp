@@ -253,7 +253,7 @@ bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
 }
 
 void RegisterThemeWindowHooks() {
-    auto& hooks = core::Themes().hooks;
+    auto& hooks = core::ThemeHooksTable();
     hooks.readWindowRow = [](int row, int& color, int& style) {
         if (!Row(row).swatch) return;
         color = GetSwatchColor(Row(row).swatch);

@@ -267,7 +267,7 @@ bool ApplySettings() {
     RunSettingsEffects(effects);
     KeepSettingsFocus(focused);
 
-    core::Themes().unsavedColors = window.unsavedColors;
+    core::SetUnsavedThemeColors(window.unsavedColors);
     core::WriteSettings();
     if ((window.iconRestartPending || restartForLanguage) && CloseDocumentsForRestart())
         core::Lifecycle().restartDelay = core::kRestartDelayMs;

@@ -6,7 +6,7 @@
 #include "compile/target_box.h"
 #include "controls/tab_bar.h"
 #include "core/settings.h"
-#include "core/settings_hooks.h"
+#include "core/settings_changes.h"
 #include "editor/document_open.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
@@ -62,7 +62,7 @@ void ShowToolbar() {
     // The box, not the setting: in full screen the box stands for the toolbar to come back.
     const bool shown = tk::GetWidgetState(kToolbarBox) == 1;
     if (mainwindow::IsFullScreen()) {
-        core::SettingsStartup().toolbarBeforeFullscreen = shown;
+        core::RememberToolbarBeforeFullscreen(shown);
         return;
     }
     mainwindow::SetToolbarVisible(shown);

@@ -34,7 +34,8 @@ bool MouseInWindow(const wxWindow& window, wxPoint& at) {
 // through one small buffer that every paint reuses (paints come one at a time, on the
 // main thread). A buffer for the whole box, allocated and freed per paint, would be as
 // large as a list and mapped and faulted in afresh each time; kept, it would hold that
-// much for good.
+// much for good. The buffer holds nothing from one paint to the next, so it stays here
+// beside its one user rather than in the toolkit's record.
 constexpr std::size_t kPaintBandBytes = 64 * 1024;
 
 std::vector<std::uint32_t>& PaintBandPixels() {

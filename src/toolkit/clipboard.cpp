@@ -4,40 +4,35 @@
 #include <wx/clipbrd.h>
 
 #include "toolkit/internal.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 
 namespace {
 
-struct ClipboardWatchState {
-    bool on = false;
-    gulong ownerChangeHandler = 0;
-    // Each request carries the number it was made with; an answer to an older request
-    // (the owner changed again meanwhile, or the watch was stopped) is dropped.
-    guint request = 0;
-    bool changed = false;
-    std::string text;
-};
-
-ClipboardWatchState watch;
+ClipboardWatchState& Watch() {
+    return ToolkitSubsystem().clipboardWatch;
+}
 
 GtkClipboard* SystemClipboard() {
     return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
 }
 
 void ReceiveClipboardText(GtkClipboard*, const gchar* text, gpointer data) {
+    ClipboardWatchState& watch = Watch();
     if (!watch.on || GPOINTER_TO_UINT(data) != watch.request) return;
     watch.text = text ? text : "";
     watch.changed = true;
 }
 
 void RequestClipboardText(GtkClipboard* clipboard) {
+    ClipboardWatchState& watch = Watch();
     ++watch.request;
     gtk_clipboard_request_text(clipboard, ReceiveClipboardText, GUINT_TO_POINTER(watch.request));
 }
 
 void NoteOwnerChange(GtkClipboard* clipboard, GdkEvent*, gpointer) {
-    if (watch.on) RequestClipboardText(clipboard);
+    if (Watch().on) RequestClipboardText(clipboard);
 }
 
 }  // namespace
@@ -61,6 +56,7 @@ std::string GetClipboardText() {
 }
 
 void WatchClipboard(bool on) {
+    ClipboardWatchState& watch = Watch();
     if (on == watch.on) return;
     GtkClipboard* clipboard = SystemClipboard();
     watch.on = on;
@@ -79,10 +75,11 @@ void WatchClipboard(bool on) {
 }
 
 bool IsClipboardWatched() {
-    return watch.on;
+    return Watch().on;
 }
 
 bool TakeClipboardChange(std::string& text) {
+    ClipboardWatchState& watch = Watch();
     if (!watch.changed) return false;
     watch.changed = false;
     text = std::move(watch.text);

@@ -11,31 +11,17 @@
 #include <utility>
 
 #include "toolkit/internal.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-struct DialogScript {
-    bool on = false;
-    std::deque<ScriptedAnswer> answers;
-    std::vector<ShownDialog> shown;
-    int unexpected = 0;
-};
-
 DialogScript& Script() {
-    static DialogScript script;
-    return script;
+    return ToolkitSubsystem().dialogScript;
 }
 
-struct NoticeState {
-    bool answeredAlone = false;
-    // The notice on the screen (its native dialog exists only while it is shown).
-    wxMessageDialog* showing = nullptr;
-};
-
 NoticeState& Notices() {
-    static NoticeState notices;
-    return notices;
+    return ToolkitSubsystem().notices;
 }
 
 // Takes the scripted answer for a prompt; nullopt (counted as unexpected) when none of

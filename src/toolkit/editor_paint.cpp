@@ -30,12 +30,10 @@
 
 #include "toolkit/editor_widget.h"
 #include "toolkit/internal.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
-
-// Off only to compare with wx's own drawing.
-bool ownTextLayer = true;
 
 // The scale GTK gives fonts on this screen (a font-scaling setting of the desktop), as
 // wx applies it to every text it lays out.
@@ -371,7 +369,7 @@ class PaintContextFactory : public wxNativeDCFactory {
   public:
     wxDCImpl* CreatePaintDC(wxPaintDC* owner, wxWindow* window) override {
         cairo_t* cr = window ? window->GTKPaintContext() : nullptr;
-        if (ownTextLayer && cr && dynamic_cast<wxStyledTextCtrl*>(window) &&
+        if (ToolkitSubsystem().ownTextLayer && cr && dynamic_cast<wxStyledTextCtrl*>(window) &&
             window->GetLayoutDirection() != wxLayout_RightToLeft)
             return new EditorPaintContext(owner, window, cr, layouts_);
         return wxNativeDCFactory::CreatePaintDC(owner, window);
@@ -390,7 +388,7 @@ void UseEditorPaintContexts() {
 }  // namespace internal
 
 void SetEditorTextLayer(bool on) {
-    ownTextLayer = on;
+    ToolkitSubsystem().ownTextLayer = on;
 }
 
 }  // namespace tk

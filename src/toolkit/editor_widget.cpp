@@ -10,6 +10,7 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/scintilla_ids.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -187,13 +188,8 @@ EditorNotification ToNotification(int code, const wxStyledTextEvent& e) {
     return n;
 }
 
-struct EditorState {
-    std::map<int, EditorNotifyCallback> callbacks;
-};
-
 EditorState& State() {
-    static EditorState state;
-    return state;
+    return ToolkitSubsystem().editors;
 }
 
 void BindNotifications(int number, wxStyledTextCtrl* stc) {

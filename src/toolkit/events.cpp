@@ -11,62 +11,10 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
-
-struct QueuedEvent {
-    ToolkitEvent event;
-    std::vector<std::string> droppedFiles;
-    bool bindingsDone = false;  // native events ran their bindings when they happened
-    InputSnapshot input;
-};
-
-struct TimerKey {
-    int window;
-    int timer;
-    bool operator<(const TimerKey& o) const {
-        return window != o.window ? window < o.window : timer < o.timer;
-    }
-};
-
-class WindowTimer : public wxTimer {
-  public:
-    explicit WindowTimer(TimerKey key) : key_(key) {}
-    void Notify() override;
-    bool pending = false;
-
-  private:
-    TimerKey key_;
-};
-
-struct Binding {
-    int id = 0;
-    bool isWidget = false;
-    int window = -1;
-    int kind = -1;
-    std::int64_t object = -1;
-    EventCallback windowCallback;
-    WidgetCallback widgetCallback;
-};
-
-struct EventState {
-    std::mutex mutex;                // guards `queue` only
-    std::condition_variable posted;  // wakes a wait that runs without the native loop
-    std::deque<QueuedEvent> queue;
-    ToolkitEvent current;
-    std::vector<std::string> currentFiles;
-    InputSnapshot currentInput;
-    const InputSnapshot* deliveringInput = nullptr;  // set while bindings run
-    std::map<TimerKey, std::unique_ptr<WindowTimer>> timers;
-    std::vector<Binding> bindings;
-    int nextBinding = 1;
-    std::uint64_t wakeUps = 0;  // WakeEventWait calls (under `mutex`)
-    std::uint64_t sleeps = 0;   // waits that blocked in the native loop
-    // wx's idle handling is due after native activity; a window asked for more of it.
-    bool nativeIdleDue = true;
-    bool nativeIdleMore = false;
-};
 
 // How soon the loop looks again when a window of wx asked for more idle handling.
 constexpr std::int64_t kNativeIdleRetryMs = 10;
@@ -76,8 +24,7 @@ constexpr std::int64_t kNativeIdleRetryMs = 10;
 constexpr int kMostNativeRoundsPerWait = 8;
 
 EventState& State() {
-    static EventState state;
-    return state;
+    return ToolkitSubsystem().events;
 }
 
 void Enqueue(QueuedEvent item) {
@@ -91,11 +38,15 @@ void Enqueue(QueuedEvent item) {
     g_main_context_wakeup(nullptr);
 }
 
+}  // namespace
+
 void WindowTimer::Notify() {
     if (pending) return;
     pending = true;
     DeliverEvent(ToolkitEvent{TimerTickEvent, key_.window, key_.timer, 0, 0});
 }
+
+namespace {
 
 // Runs the bindings of an event on the GUI thread; false when a widget binding
 // consumed it. Bindings may add or remove bindings, so walk a copy.

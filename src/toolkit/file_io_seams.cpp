@@ -4,29 +4,34 @@
 
 #include <csignal>
 
+#include "toolkit/toolkit_state.h"
+
 namespace tk {
 namespace {
 
-bool limited = false;
-rlimit saved{};
+WriteLimitSeam& Seam() {
+    return ToolkitSubsystem().writeLimit;
+}
 
 }  // namespace
 
 bool LimitWrittenFileSizeForTests(std::uint64_t bytes) {
-    if (!limited && getrlimit(RLIMIT_FSIZE, &saved) != 0) return false;
-    rlimit limit = saved;
+    WriteLimitSeam& seam = Seam();
+    if (!seam.limited && getrlimit(RLIMIT_FSIZE, &seam.saved) != 0) return false;
+    rlimit limit = seam.saved;
     limit.rlim_cur = static_cast<rlim_t>(bytes);
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
     std::signal(SIGXFSZ, SIG_IGN);
-    limited = true;
+    seam.limited = true;
     return true;
 }
 
 void ClearWrittenFileSizeLimitForTests() {
-    if (!limited) return;
-    setrlimit(RLIMIT_FSIZE, &saved);
+    WriteLimitSeam& seam = Seam();
+    if (!seam.limited) return;
+    setrlimit(RLIMIT_FSIZE, &seam.saved);
     std::signal(SIGXFSZ, SIG_DFL);
-    limited = false;
+    seam.limited = false;
 }
 
 }  // namespace tk

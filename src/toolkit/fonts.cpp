@@ -6,32 +6,17 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-constexpr int kFirstDynamicFontNumber = 0x100000;
 // Without a display text is measured as a fixed-pitch font of this size.
 constexpr int kFallbackCharWidth = 7;
 constexpr int kFallbackTextHeight = 13;
 
-struct FontEntry {
-    FontRecord record;
-    wxFont font;
-};
-
-struct FontState {
-    std::map<int, FontEntry> fonts;
-    int nextDynamic = kFirstDynamicFontNumber;
-    int defaultFont = -1;
-    // Measuring needs a device context; one is kept for the life of the process.
-    wxMemoryDC* measure = nullptr;
-    wxBitmap* measureBitmap = nullptr;
-};
-
 FontState& State() {
-    static FontState state;
-    return state;
+    return ToolkitSubsystem().fonts;
 }
 
 int CountCodePoints(const std::string& text) {

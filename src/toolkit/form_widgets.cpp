@@ -7,6 +7,7 @@
 
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -205,7 +206,7 @@ int SelectedListRow(int widget) {
 }
 
 void InstallCompactStyle() {
-    static bool installed = false;
+    bool& installed = ToolkitSubsystem().compactStyleInstalled;
     if (installed) return;
     GdkScreen* screen = gdk_screen_get_default();
     if (!screen) return;

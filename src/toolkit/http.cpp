@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "toolkit/toolkit_state.h"
+
 namespace tk {
 namespace {
 
@@ -18,19 +20,9 @@ constexpr long kFirstRedirectStatus = 300;
 // The library's ABI name, as the loader would look it up for a linked program.
 constexpr const char* kCurlLibrary = "libcurl.so.4";
 
-std::atomic<bool> networkStarted{false};
-
-// Filled once by StartNetwork on the GUI thread before any transfer runs.
-struct CurlFunctions {
-    decltype(&curl_global_init) globalInit = nullptr;
-    decltype(&curl_easy_init) easyInit = nullptr;
-    decltype(&curl_easy_setopt) easySetopt = nullptr;
-    decltype(&curl_easy_perform) easyPerform = nullptr;
-    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
-    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
-    decltype(&curl_easy_strerror) easyStrerror = nullptr;
-};
-CurlFunctions curl;
+NetworkState& Network() {
+    return ToolkitSubsystem().network;
+}
 
 template <typename Function>
 bool FindFunction(void* library, const char* name, Function& function) {
@@ -40,7 +32,7 @@ bool FindFunction(void* library, const char* name, Function& function) {
 
 // False when the library or one of its functions is missing (then no transfer is made).
 bool LoadCurl() {
-    if (curl.easyStrerror) return true;
+    if (Network().curl.easyStrerror) return true;
     void* library = dlopen(kCurlLibrary, RTLD_NOW | RTLD_LOCAL);
     if (!library) return false;
     CurlFunctions found;
@@ -51,7 +43,7 @@ bool LoadCurl() {
         FindFunction(library, "curl_easy_getinfo", found.easyGetinfo) &&
         FindFunction(library, "curl_easy_cleanup", found.easyCleanup) &&
         FindFunction(library, "curl_easy_strerror", found.easyStrerror)) {
-        curl = found;  // kept loaded to the end, as a linked library would be
+        Network().curl = found;  // kept loaded to the end, as a linked library would be
         return true;
     }
     dlclose(library);
@@ -82,19 +74,21 @@ int WatchCancel(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct EasyDeleter {
-    void operator()(CURL* handle) const { curl.easyCleanup(handle); }
+    void operator()(CURL* handle) const { Network().curl.easyCleanup(handle); }
 };
 
 }  // namespace
 
 bool StartNetwork() {
-    if (!networkStarted) networkStarted = LoadCurl() && curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return networkStarted;
+    if (!Network().started)
+        Network().started = LoadCurl() && Network().curl.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return Network().started;
 }
 
 HttpResponse HttpGet(const HttpRequest& request) {
+    const CurlFunctions& curl = Network().curl;
     HttpResponse response;
-    if (request.address.empty() || !networkStarted) {
+    if (request.address.empty() || !Network().started) {
         response.error = request.address.empty() ? "no address" : "network not started";
         return response;
     }

@@ -7,24 +7,16 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-// Numbers picked for AnyNumber start far above the program's fixed image ids, and a
-// freed number is not handed out again.
-constexpr int kFirstDynamicImageNumber = 0x100000;
 // Decoded images larger than this on a side are refused (a corrupt or hostile file).
 constexpr int kMaxImageSide = 16384;
 
-struct ImageState {
-    std::map<int, internal::ImagePixels> images;
-    int nextDynamic = kFirstDynamicImageNumber;
-};
-
 ImageState& State() {
-    static ImageState state;
-    return state;
+    return ToolkitSubsystem().images;
 }
 
 void EnsurePngHandler() {

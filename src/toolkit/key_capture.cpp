@@ -5,18 +5,13 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-struct CaptureRecord {
-    int code = 0;
-    KeyCaptureFormatter formatter;
-};
-
 std::map<int, CaptureRecord>& Captures() {
-    static std::map<int, CaptureRecord> captures;
-    return captures;
+    return ToolkitSubsystem().keyCaptures;
 }
 
 CaptureRecord* Find(int widget) {

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "toolkit/file_system.h"
+#include "toolkit/toolkit_state.h"
 
 extern char** environ;
 
@@ -71,10 +72,8 @@ std::string FindProgramOnPath(const std::string& program) {
 
 namespace {
 
-OpenFailedHandler openFailedHandler = nullptr;
-
 void TellOpenFailed(const std::string& target) {
-    if (openFailedHandler) openFailedHandler(target);
+    if (OpenFailedHandler handler = ToolkitSubsystem().openFailedHandler) handler(target);
 }
 
 // GLib reaps the opener (a child of ours, in a session of its own) when it ends and
@@ -105,7 +104,7 @@ pid_t StartOpener(const std::string& opener, const std::string& path, const std:
 }  // namespace
 
 void SetOpenFailedHandler(OpenFailedHandler handler) {
-    openFailedHandler = handler;
+    ToolkitSubsystem().openFailedHandler = handler;
 }
 
 bool OpenWithSystem(const std::string& path) {
@@ -150,41 +149,8 @@ std::string ReadSmallFile(const std::string& path) {
     return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
-struct StreamState {
-    int fd = -1;
-    std::deque<QueuedLine> lines;
-    std::size_t queuedBytes = 0;
-    bool ended = false;
-    std::thread reader;
-};
-
-struct Child {
-    pid_t pid = 0;
-    int inputFd = -1;
-    int wakeRead = -1;
-    int wakeWrite = -1;
-    std::atomic<int>* workerCount = nullptr;
-
-    std::mutex mutex;  // guards everything below
-    std::condition_variable changed;
-    StreamState streams[2];  // 0 standard output, 1 standard error
-    std::uint64_t nextSequence = 0;
-    bool closing = false;
-    bool reaped = false;
-    int exitCode = 0;
-};
-
-struct ProcessState {
-    std::mutex mutex;
-    std::map<ChildProcess, std::shared_ptr<Child>> children;
-    ChildProcess nextHandle = 1;
-};
-
 ProcessState& Processes() {
-    // Never destroyed: a reader thread of a child nobody closed may outlive static
-    // destruction at exit.
-    static ProcessState* state = new ProcessState;
-    return *state;
+    return ToolkitSubsystem().processes;
 }
 
 std::shared_ptr<Child> FindChild(ChildProcess handle) {

@@ -14,25 +14,14 @@
 
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-struct SessionEndState {
-    int window = -1;
-    guint termSource = 0;
-    guint hangUpSource = 0;
-    DisplayLostHandler displayLost = nullptr;
-    XIOErrorHandler previousIoHandler = nullptr;
-    bool ioHandlerSet = false;
-};
-
 SessionEndState& State() {
-    static SessionEndState state;
-    return state;
+    return ToolkitSubsystem().sessionEnd;
 }
-
-std::atomic<bool> displayLost{false};
 
 // GLib turns the signal into a wake-up of the main loop and calls this from the loop,
 // never from the signal handler: queueing the event is safe here.
@@ -50,7 +39,7 @@ gboolean OnQuitSignal(gpointer) {
 // process). A window call made while saving fails the same way and comes back here:
 // then the process ends at once with what was saved so far.
 int OnDisplayConnectionLost(Display*) {
-    if (!displayLost.exchange(true)) {
+    if (!State().displayGone.exchange(true)) {
         if (DisplayLostHandler handler = State().displayLost) handler();
     }
     _exit(kDisplayLostExitCode);
@@ -90,7 +79,7 @@ void SetDisplayLostHandler(DisplayLostHandler handler) {
 }
 
 bool internal::IsDisplayLost() {
-    return displayLost.load();
+    return State().displayGone.load();
 }
 
 void internal::StopEndingWatches() {

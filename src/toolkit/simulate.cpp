@@ -12,6 +12,7 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
+#include "toolkit/toolkit_state.h"
 
 // Last: Xlib's macros (None, True, Status) must not reach the headers above.
 #ifdef GDK_WINDOWING_X11
@@ -317,17 +318,19 @@ void HoldWindowPaints(int window, bool hold) {
 }
 
 long CountWindowPaintPasses(int window) {
-    static std::map<int, long> passes;
+    auto& passes = ToolkitSubsystem().windowPaintPasses;
     auto* record = internal::FindWindowRecord(window);
     if (!record || !record->frame) return 0;
     if (passes.emplace(window, 0).second) {
         GdkWindow* gdkWindow = gtk_widget_get_window(record->frame->GetHandle());
         GdkFrameClock* clock = gdkWindow ? gdk_window_get_frame_clock(gdkWindow) : nullptr;
         if (!clock) return 0;
-        g_signal_connect(clock, "paint", G_CALLBACK(+[](GdkFrameClock*, gpointer number) {
-                             ++passes[static_cast<int>(reinterpret_cast<std::intptr_t>(number))];
-                         }),
-                         reinterpret_cast<gpointer>(static_cast<std::intptr_t>(window)));
+        g_signal_connect(
+            clock, "paint", G_CALLBACK(+[](GdkFrameClock*, gpointer number) {
+                ++ToolkitSubsystem()
+                      .windowPaintPasses[static_cast<int>(reinterpret_cast<std::intptr_t>(number))];
+            }),
+            reinterpret_cast<gpointer>(static_cast<std::intptr_t>(window)));
     }
     return passes[window];
 }

@@ -8,21 +8,15 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-struct SystemValueState {
-    std::map<int, std::uint32_t> colorOverrides;
-    // The desktop's own wish for dark chrome, kept when the program first changes it.
-    std::optional<bool> desktopPrefersDark;
-};
-
 constexpr const char* kPreferDarkSetting = "gtk-application-prefer-dark-theme";
 
 SystemValueState& State() {
-    static SystemValueState state;
-    return state;
+    return ToolkitSubsystem().systemValues;
 }
 
 // Stand-ins without a display: a light theme.

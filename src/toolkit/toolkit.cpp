@@ -14,6 +14,7 @@
 
 #include "toolkit/handed_files.h"
 #include "toolkit/internal.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -50,17 +51,8 @@ class ToolkitApp : public wxApp {
 #endif
 };
 
-struct ToolkitState {
-    bool started = false;
-    OpenFilesHandler openFiles = nullptr;
-    std::vector<std::string> args;
-    std::function<std::int64_t()> clock;
-    wxGUIEventLoop* loop = nullptr;
-};
-
 ToolkitState& State() {
-    static ToolkitState state;
-    return state;
+    return ToolkitSubsystem().toolkit;
 }
 
 // Tabbed panels in the sidebar and the log panel hold four and two tabs in a few hundred

@@ -10,6 +10,7 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 #include "toolkit/webview_module.h"
 
 namespace tk {
@@ -17,32 +18,8 @@ namespace {
 
 namespace module = webview_module;
 
-// What loading the module found: its table, or why there is none.
-struct LoadedModule {
-    const module::Functions* functions = nullptr;
-    std::string error;
-};
-
-// The engine's module, loaded once (at the first view, or ahead of it on a worker
-// thread); a failure is kept, not retried.
-struct ModuleState {
-    bool tried = false;
-    const module::Functions* functions = nullptr;
-    std::string error;
-    std::string file;  // "" for the one beside the program
-    // A load ahead of the first view: the worker fills `loaded` and then sets `done`;
-    // only the GUI thread joins it and takes the result.
-    std::thread loader;
-    std::atomic<bool> done{false};
-    LoadedModule loaded;
-    bool engineStarted = false;
-};
-
-// Never destroyed: a loading thread may still be at work when the program ends
-// without stopping the toolkit.
 ModuleState& Module() {
-    static auto* state = new ModuleState;
-    return *state;
+    return ToolkitSubsystem().webView.module;
 }
 
 std::string ModuleFile() {
@@ -121,13 +98,11 @@ void StartLoadingModule() {
 }
 
 std::map<int, NavigationCallback>& Callbacks() {
-    static std::map<int, NavigationCallback> callbacks;
-    return callbacks;
+    return ToolkitSubsystem().webView.callbacks;
 }
 
 std::map<int, std::string>& LoadedUrls() {
-    static std::map<int, std::string> urls;
-    return urls;
+    return ToolkitSubsystem().webView.loadedUrls;
 }
 
 // A text as a script's string literal: quotes, backslashes, control characters and the

@@ -15,17 +15,13 @@
 
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-struct ExtrasState {
-    std::map<int, std::function<void(int)>> resizeCallbacks;
-};
-
 ExtrasState& State() {
-    static ExtrasState state;
-    return state;
+    return ToolkitSubsystem().extras;
 }
 
 wxWindow* ControlOf(int widget) {
@@ -38,15 +34,8 @@ wxColour ColourOf(std::int64_t color) {
     return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// The rows of a choice list kept beside its control (tree items are not indexable).
-struct ChoiceRows {
-    int kind = ChoiceColumnList;
-    std::vector<wxTreeListItem> items;
-    std::vector<wxTreeListItem> parents;  // the last item of each level
-};
 std::map<int, ChoiceRows>& Choices() {
-    static std::map<int, ChoiceRows> rows;
-    return rows;
+    return ToolkitSubsystem().choiceRows;
 }
 
 ChoiceRows* RowsOf(int widget) {
@@ -423,19 +412,9 @@ int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const 
 namespace tk {
 namespace {
 
-struct BeforePaintHook {
-    std::function<void()> callback;
-    // The frame whose clock reports to the hook (a window's number may be given to a
-    // new frame later).
-    wxFrame* connected = nullptr;
-};
-
 std::map<int, BeforePaintHook>& BeforePaintHooks() {
-    static std::map<int, BeforePaintHook> hooks;
-    return hooks;
+    return ToolkitSubsystem().beforePaintHooks;
 }
-
-bool preparingFrame = false;
 
 gpointer WindowNumberData(int window) {
     return reinterpret_cast<gpointer>(static_cast<std::intptr_t>(window));
@@ -452,9 +431,9 @@ void RunBeforePaint(GdkFrameClock*, gpointer data) {
     const auto* record = internal::FindWindowRecord(window);
     if (it == hooks.end() || !it->second.callback || !record || record->frame != it->second.connected) return;
     const auto callback = it->second.callback;  // the callback may replace itself
-    preparingFrame = true;
+    ToolkitSubsystem().preparingFrame = true;
     callback();
-    preparingFrame = false;
+    ToolkitSubsystem().preparingFrame = false;
 }
 
 void ConnectFrameClock(GtkWidget* widget, gpointer data) {
@@ -482,7 +461,7 @@ void ConnectBeforePaint(int window, wxFrame* frame) {
 }  // namespace
 
 bool internal::IsPreparingFrame() {
-    return preparingFrame;
+    return ToolkitSubsystem().preparingFrame;
 }
 
 void SetWindowBeforePaintCallback(int window, std::function<void()> callback) {

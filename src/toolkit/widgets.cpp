@@ -8,18 +8,13 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
-struct WidgetState {
-    std::map<int, std::unique_ptr<internal::WidgetRecord>> widgets;
-    int nextDynamic = kFirstDynamicWidgetNumber;
-};
-
 WidgetState& State() {
-    static WidgetState state;
-    return state;
+    return ToolkitSubsystem().widgets;
 }
 
 internal::WidgetRecord* Find(int widget) {

@@ -12,6 +12,7 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace internal {
@@ -19,16 +20,8 @@ void RemoveTimersOfWindow(int window);
 }
 namespace {
 
-constexpr int kFirstDynamicWindowNumber = 1000;
-
-struct WindowState {
-    std::map<int, std::unique_ptr<internal::WindowRecord>> windows;
-    int nextDynamic = kFirstDynamicWindowNumber;
-};
-
-WindowState& State() {
-    static WindowState state;
-    return state;
+WindowRecords& State() {
+    return ToolkitSubsystem().windows;
 }
 
 class FileDrop : public wxFileDropTarget {

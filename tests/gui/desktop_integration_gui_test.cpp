@@ -130,7 +130,7 @@ TEST_F(SystemColors, ADesktopColourChangeIsTakenOnTheNextIdlePass) {
     const int face = mainwindow::GetButtonFaceColor();
     constexpr int kOutdated = 0x010203;
     ASSERT_NE(face, kOutdated);
-    core::SettingsStartup().faceColor = kOutdated;
+    core::EditableSettingsStartup().faceColor = kOutdated;
     RunQueued();
     EXPECT_EQ(core::SettingsStartup().faceColor, kOutdated);
     ASSERT_TRUE(tk::SimulateSystemColorsChanged(mainwindow::kMainWindow));

@@ -408,7 +408,8 @@ TEST_F(DocumentList, EditorLookFollowsSettingsAndTheDocumentKind) {
 TEST_F(DocumentList, StartupOpensRememberedFilesAndActivatesTheRememberedOne) {
     WriteBytes(Path("s1.monkey"), "1\n");
     WriteBytes(Path("s2.monkey"), "2\n");
-    core::SettingsStartup().startupFiles = {Path("s1.monkey"), Path("s2.monkey"), Path("gone.monkey")};
+    core::EditableSettingsStartup().startupFiles = {Path("s1.monkey"), Path("s2.monkey"),
+                                                    Path("gone.monkey")};
     core::EditableSettings().Active = Path("s1.monkey");
     core::EditableSettings().MainSource = Path("s2.monkey");
     editor::OpenStartupFiles();
@@ -426,7 +427,7 @@ TEST_F(DocumentList, StartupOpensRememberedFilesAndActivatesTheRememberedOne) {
 }
 
 TEST_F(DocumentList, StartupWithoutFilesMakesOneNewDocument) {
-    core::SettingsStartup().startupFiles.clear();
+    core::EditableSettingsStartup().startupFiles.clear();
     editor::OpenStartupFiles();
     editor::ActivateStartupDocuments();
     ASSERT_EQ(editor::DocumentCount(), 1);

@@ -42,10 +42,12 @@ class ThemesGuiTest : public ::testing::Test {
         core::ResetThemes();
         core::ResetSettings();
         core::InitThemeTable();
-        core::Themes().hooks.applyAppearance = [this] { ++applied; };
-        core::Themes().hooks.clearWindowUnsaved = [this] { ++windowCleared; };
-        core::Themes().hooks.showWindowRow = [this](int row, int color, int) { windowColors[row] = color; };
-        core::Themes().hooks.showColorPage = [this] { ++colorPageShown; };
+        core::ThemeHooksTable().applyAppearance = [this] { ++applied; };
+        core::ThemeHooksTable().clearWindowUnsaved = [this] { ++windowCleared; };
+        core::ThemeHooksTable().showWindowRow = [this](int row, int color, int) {
+            windowColors[row] = color;
+        };
+        core::ThemeHooksTable().showColorPage = [this] { ++colorPageShown; };
     }
     void TearDown() override {
         EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
@@ -66,7 +68,7 @@ class ThemesGuiTest : public ::testing::Test {
 
 TEST_F(ThemesGuiTest, ExportWritesTheTableAndClearsTheUnsavedFlag) {
     const std::string path = root + "/mine.vtheme";
-    core::Themes().unsavedColors = true;
+    core::EditableThemes().unsavedColors = true;
     core::CurrentThemeTable()[0].color = 0x102030;
     tk::PushDialogAnswer(PathAnswer(tk::DialogSaveFile, path));
     tk::PushDialogAnswer(MessageAnswer(tk::AnswerOk));
@@ -111,7 +113,7 @@ TEST_F(ThemesGuiTest, ImportReportsReadFailedAndCancelled) {
     EXPECT_EQ(Color(0), 0xFFFFFF);
     EXPECT_EQ(colorPageShown, 1);
 
-    core::Themes().unsavedColors = true;
+    core::EditableThemes().unsavedColors = true;
     EXPECT_EQ(core::ImportTheme(good, true), core::ThemeImportResult::Read);
     EXPECT_EQ(Color(0), 0x00FF00);
     EXPECT_FALSE(core::Themes().unsavedColors);
@@ -119,7 +121,7 @@ TEST_F(ThemesGuiTest, ImportReportsReadFailedAndCancelled) {
 }
 
 TEST_F(ThemesGuiTest, SwitchAsksAboutUnsavedColours) {
-    core::Themes().unsavedColors = true;
+    core::EditableThemes().unsavedColors = true;
     core::CurrentThemeTable()[0].color = 0x123456;
     tk::PushDialogAnswer(MessageAnswer(tk::AnswerCancel));
     core::SwitchTheme(true);

@@ -94,7 +94,7 @@ TEST(FileRequesters, MakesPathsAbsolute) {
 TEST(FileRequesters, TellsSourceFilesByTheSettingsExtensions) {
     core::ResetSettings();
     core::EditableSettings().SourceExtensions = "bmx";
-    core::SettingsStartup().sourceExtensionSet.clear();
+    core::EditableSettingsStartup().sourceExtensionSet.clear();
     EXPECT_TRUE(editor::IsSourceFile(""));
     EXPECT_TRUE(editor::IsSourceFile("/x/a.monkey"));
     EXPECT_TRUE(editor::IsSourceFile("/x/a.MONKEY2"));

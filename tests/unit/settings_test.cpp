@@ -166,7 +166,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
             row.style =
                 row.allowedStyles & (i % 2 ? core::kStyleItalic : core::kStyleBold | core::kStyleUnderline);
         }
-        core::Themes().unsavedColors = true;
+        core::EditableThemes().unsavedColors = true;
         const core::Settings written = s;
         const core::SettingsHooks writtenLists = hooks;
         const core::ThemeTable writtenTheme = table;
@@ -176,7 +176,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         core::ResetSettingsHooks();
         core::ResetCustomColors();
         core::InitThemeTable();
-        core::Themes().unsavedColors = false;
+        core::EditableThemes().unsavedColors = false;
         core::ResetLanguageFiles();
         hooks.displays = [] { return std::vector<core::DisplayArea>{{0, 0, 1920, 1080}}; };
         ReadText(text, *rules);

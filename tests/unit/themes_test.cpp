@@ -154,7 +154,7 @@ TEST_F(ThemesTest, LegacyKeys) {
 }
 
 TEST_F(ThemesTest, ExportTextIsGoldenAndHasNoUnsavedFlag) {
-    core::Themes().unsavedColors = true;
+    core::EditableThemes().unsavedColors = true;
     const std::string text = core::FormatThemeFileText(core::kLinuxRules, false);
     settings_testing::ExpectGolden(text, FixturePath("default.vtheme"));
     EXPECT_EQ(text.find("UnsavedColors"), std::string::npos);
@@ -180,8 +180,8 @@ TEST_F(ThemesTest, ExportedThemeReadsBackRowByRow) {
 
 TEST_F(ThemesTest, BuiltinDarkAndLightVariants) {
     int applied = 0, styled = 0;
-    core::Themes().hooks.applyAppearance = [&] { ++applied; };
-    core::Themes().hooks.updateIdentifierStyling = [&] { ++styled; };
+    core::ThemeHooksTable().applyAppearance = [&] { ++applied; };
+    core::ThemeHooksTable().updateIdentifierStyling = [&] { ++styled; };
     core::CurrentThemeTable()[4].style = 0x200;
     core::SwitchTheme(true);
     EXPECT_EQ(Row(0).color, 0x000000);
@@ -200,8 +200,10 @@ TEST_F(ThemesTest, BuiltinDarkAndLightVariants) {
 // runs: before that there is nothing on screen to flicker.
 TEST_F(ThemesTest, SwitchFreezesRedrawingOnlyWhileTheEventLoopRuns) {
     std::vector<std::string> steps;
-    core::Themes().hooks.freezeMainWindow = [&](bool freeze) { steps.push_back(freeze ? "freeze" : "thaw"); };
-    core::Themes().hooks.applyAppearance = [&] {
+    core::ThemeHooksTable().freezeMainWindow = [&](bool freeze) {
+        steps.push_back(freeze ? "freeze" : "thaw");
+    };
+    core::ThemeHooksTable().applyAppearance = [&] {
         steps.push_back("apply " + core::FormatColor(Row(0).color));
     };
     core::Lifecycle().eventLoopRunning = false;

@@ -1,0 +1,10 @@
+#include "mainwindow/mainwindow_state.h"
+
+namespace mainwindow {
+
+MainWindowSubsystemState& MainWindowSubsystem() {
+    static MainWindowSubsystemState state;
+    return state;
+}
+
+}  // namespace mainwindow
