@@ -3,14 +3,21 @@
 // a 10 MB text, each as one undo step, then undone. The program's way runs in slices
 // behind the main window's requester: the longest stretch the event loop waited for a
 // slice is what the window could not answer for. The one-replacement-per-match way the
-// program had before, in one go, is measured beside it.
+// program had before, in one go, is measured beside it. The text is a file opened as
+// the program opens one, or set by one edit, which leaves the component's buffers no
+// room to lengthen the text into.
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "bench_documents.h"
+#include "editor/document_files.h"
 #include "editor/documents.h"
 #include "editor/editor_text.h"
 #include "editor/find_replace.h"
@@ -40,15 +47,30 @@ const std::string& LargeSource() {
     return source;
 }
 
+// The text written to a file of its own for the benchmarks that open it.
+struct TextFile {
+    std::string path;
+    TextFile(const std::string& text, const char* name)
+        : path("/tmp/vostrel_replace_all_bench_" + std::to_string(getpid()) + name) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    ~TextFile() { std::remove(path.c_str()); }
+};
+
 struct Case {
     const std::string* text;
+    const std::string* path;
     const char* find;
     const char* replacement;
 };
 
 Case CaseOf(benchmark::State& state) {
-    if (state.range(0) == 0) return {&LargeSource(), "Float", "Double"};
-    return {&DenseText(), "a", "bb"};
+    if (state.range(0) == 0) {
+        static const TextFile file(LargeSource(), "_source.txt");
+        return {&LargeSource(), &file.path, "Float", "Double"};
+    }
+    static const TextFile file(DenseText(), "_dense.txt");
+    return {&DenseText(), &file.path, "a", "bb"};
 }
 
 double MsSince(std::int64_t start) {
@@ -57,19 +79,21 @@ double MsSince(std::int64_t start) {
 
 // Argument 0: the 20 MB source; 1: the dense 10 MB text. Argument 1: the program's
 // sliced Replace All (1), or one replacement per match in one go as before (0).
+// Argument 2: the text opened from a file, in a new document each time (0), or set by
+// one edit in the same document (1).
 void BM_ReplaceAllInEditor(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
         return;
     }
-    editor::EditorDocument* document = editor::NewDocument(true, "");
-    if (!document) {
+    const Case c = CaseOf(state);
+    const bool sliced = state.range(1) != 0;
+    const bool opened = state.range(2) == 0;
+    editor::EditorDocument* document = opened ? nullptr : editor::NewDocument(true, "");
+    if (!opened && !document) {
         state.SkipWithError("no document");
         return;
     }
-    const int editor = document->editor;
-    const Case c = CaseOf(state);
-    const bool sliced = state.range(1) != 0;
     const editor::FindOptions options{false, true};
     double longestBlock = 0;
     double undoMs = 0;
@@ -94,8 +118,18 @@ void BM_ReplaceAllInEditor(benchmark::State& state) {
         });
     for (auto _ : state) {
         state.PauseTiming();
-        editor::SetEditorText(editor, *c.text);
-        editor::EmptyEditorUndoHistory(editor);
+        if (opened) {
+            if (document) editor::FreeDocument(document);
+            document = editor::LoadDocumentFile(*c.path, nullptr);
+            if (!document) {
+                state.SkipWithError("the file did not open");
+                break;
+            }
+        } else {
+            editor::SetEditorText(document->editor, *c.text);
+            editor::EmptyEditorUndoHistory(document->editor);
+        }
+        const int editor = document->editor;
         state.ResumeTiming();
         blockStart = tk::ElapsedMs();
         slicesRan = false;
@@ -125,13 +159,15 @@ void BM_ReplaceAllInEditor(benchmark::State& state) {
     state.counters["replacements"] = count;
     state.counters["longest_block_ms"] = longestBlock;
     state.counters["undo_ms"] = undoMs;
-    editor::FreeDocument(document);
+    if (document) editor::FreeDocument(document);
 }
 BENCHMARK(BM_ReplaceAllInEditor)
-    ->Args({0, 1})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({1, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 

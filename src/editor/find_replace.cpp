@@ -1,6 +1,8 @@
 #include "editor/find_replace.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "editor/editor_text.h"
@@ -22,6 +24,17 @@ constexpr int kLinesBetweenClockReads = 16;
 constexpr const char* kReplacingKey = "Find.Replacing";
 // The text a slice's plan searches between two readings of the clock.
 constexpr std::size_t kPlanPartBytes = 256 * 1024;
+// In a text this long the first change starts a slice of its own, and the clock is read
+// right after it: the component then moves its gap across the text and may grow its
+// text and style buffers, work that grows with the text and must not share a slice
+// with the plan's search or a slice's worth of lines.
+constexpr std::size_t kFirstChangeInNewSliceBytes = 1024 * 1024;
+// What the buffers are given beyond the lengthened text when they must grow for it.
+constexpr std::size_t kRoomSlackBytes = 64 * 1024;
+// The most matches the plan makes room for before it starts. Room only reserved takes
+// no memory until the matches fill it; without it the list's doublings would copy it
+// whole into fresh memory in one slice.
+constexpr std::size_t kMostMatchesReserved = std::size_t{1} << 22;
 
 void ShowFindMessage(const FindMessage& message) {
     std::string text = message.count > 0
@@ -58,12 +71,13 @@ struct ReplaceAllRun {
     SearchPattern pattern;
     ReplaceAllSearch search;
     std::vector<TextMatch> matches{};
-    bool changing = false;     // the undo step is open
-    std::size_t next = 0;      // the first match not replaced yet
-    std::ptrdiff_t shift = 0;  // how far the replacements made moved the text after them
-    std::size_t replaced = 0;  // matches replaced
-    std::size_t lines = 0;     // replacements made
-    int lastEnd = 0;           // the end of the last replacement, in the changed text
+    bool changing = false;               // the undo step is open
+    std::size_t next = 0;                // the first match not replaced yet
+    std::ptrdiff_t shift = 0;            // how far the replacements made moved the text after them
+    std::size_t replaced = 0;            // matches replaced
+    std::size_t lines = 0;               // replacements made
+    int lastEnd = 0;                     // the end of the last replacement, in the changed text
+    bool firstChangeInNewSlice = false;  // the plan's last slice leaves the first change
 };
 
 // Where the next match starts in the changed text.
@@ -94,9 +108,29 @@ void PlanSlice(ReplaceAllRun& run, std::int64_t started) {
                                       ? static_cast<std::size_t>(FindReplace().planBytesPerSlice)
                                       : kPlanPartBytes;
     const std::string_view text = PeekEditorText(run.editor);
+    if (run.matches.empty() && !run.pattern.text.empty()) {
+        const std::size_t most = (run.search.limit - run.search.from) / run.pattern.text.size();
+        run.matches.reserve(std::min(most, kMostMatchesReserved));
+    }
     do {
         ContinueReplaceAllSearch(text, run.pattern, run.search, partBytes, run.matches);
     } while (!run.search.done && FindReplace().planBytesPerSlice <= 0 && !IsSliceOver(started));
+}
+
+// When the replacements lengthen the text, the component is asked for the room at once:
+// a buffer short of it grows here, by a copy of the text, and not again while the lines
+// are replaced. A buffer with room enough (a loaded file has some) is left as it is.
+void MakeRoomForReplacements(const ReplaceAllRun& run) {
+    std::ptrdiff_t lengthening = 0;
+    for (const TextMatch& match : run.matches)
+        lengthening += static_cast<std::ptrdiff_t>(run.replacement.size()) -
+                       static_cast<std::ptrdiff_t>(match.end - match.start);
+    if (lengthening <= 0) return;
+    // The component counts its buffers in 32-bit sizes.
+    constexpr std::size_t kLargestBuffer = std::numeric_limits<int>::max();
+    const auto length = static_cast<std::size_t>(GetEditorLength(run.editor));
+    ReserveEditorText(run.editor, std::min(length + static_cast<std::size_t>(lengthening) + kRoomSlackBytes,
+                                           kLargestBuffer));
 }
 
 // One slice: the plan's search goes on while it is not done, then lines are replaced
@@ -106,8 +140,10 @@ bool ReplaceSlice(ReplaceAllRun& run) {
     if (!run.search.done) {
         PlanSlice(run, started);
         if (!run.search.done) return false;
+        if (run.firstChangeInNewSlice && !run.matches.empty()) return false;
     }
     if (run.next < run.matches.size() && !run.changing) {
+        MakeRoomForReplacements(run);
         BeginEditorUndoStep(run.editor);
         run.changing = true;
     }
@@ -125,7 +161,7 @@ bool ReplaceSlice(ReplaceAllRun& run) {
         run.lastEnd = line.range.start + static_cast<int>(line.range.text.size());
         ++lines;
         if (FindReplace().linesPerSlice > 0 && lines >= FindReplace().linesPerSlice) break;
-        if (lines % kLinesBetweenClockReads == 0 && IsSliceOver(started)) break;
+        if ((lines == 1 || lines % kLinesBetweenClockReads == 0) && IsSliceOver(started)) break;
     }
     return run.next >= run.matches.size();
 }
@@ -162,7 +198,9 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
         .editor = editor,
         .replacement = replacement,
         .pattern = PrepareSearchPattern(findText, options),
-        .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end))};
+        .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end)),
+        .firstChangeInNewSlice =
+            static_cast<std::size_t>(GetEditorLength(editor)) >= kFirstChangeInNewSliceBytes};
     const auto step = [&run] { return ReplaceSlice(run); };
     bool stopped = false;
     if (!step() && ReplaceAllRunner()) {

@@ -233,6 +233,34 @@ TEST_F(FindReplace, ALongReplaceAllRunsInSlicesAndStopKeepsWhatWasDone) {
     editor::FindReplace().linesPerSlice = 0;
 }
 
+// A long text that the replacements lengthen: the component is asked for the room
+// first and the first change waits for a slice after the search; the result is whole
+// and one undo step takes it back.
+TEST_F(FindReplace, ALongReplaceAllThatLengthensTheTextIsWholeAndOneUndoStep) {
+    constexpr int kLines = 150000;  // over a megabyte
+    std::string text, expected;
+    for (int i = 0; i < kLines; ++i) {
+        text += "x1 X1 y\n";
+        expected += "zzz zzz y\n";
+    }
+    SetText(text);
+    Command(core::SWM_Replace);
+    Retype(kFindTextEntry, "x1");
+    Click(kReplaceTextEntry);
+    Type("zzz");
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Click(kReplaceAllButton);
+    EXPECT_EQ(TakeShownTexts(),
+              std::vector<std::string>{"Replaced " + std::to_string(2 * kLines) + " occurrences."});
+    EXPECT_TRUE(Text() == expected);
+    const int end = static_cast<int>(expected.size()) - 3;  // the last "zzz" is selected
+    EXPECT_EQ(CurrentSelection(), (Selection{end - 3, end}));
+
+    Command(core::SWM_Undo);
+    EXPECT_TRUE(Text() == text);
+    EXPECT_FALSE(editor::CanUndoEdit(Editor()));
+}
+
 // The matches of a long text are searched for in slices too; a Stop before the first
 // replacement leaves the text and its undo history as they were and claims no miss.
 TEST_F(FindReplace, AStopWhileTheMatchesAreSoughtChangesNothing) {
