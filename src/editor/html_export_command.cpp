@@ -96,7 +96,7 @@ std::size_t QueuedTextBytes() {
 }
 
 // The next piece of the page for the checked writer (on the worker): the head, then one
-// piece per part of the text handed over, then the end.
+// piece per part of the text handed over, then, once every part is, the end.
 class PageSource {
   public:
     tk::PieceStatus operator()(std::string_view& piece) {
@@ -122,7 +122,7 @@ class PageSource {
             piece_.swap(job.head);
             begun_ = true;
         }
-        if (part.end > part.first) {
+        if (part.end > part.first) {  // else no part is left
             piece_.reserve(piece_.size() + (part.end - part.first) * kPieceGrowth);
             ContinueHtmlExportFromPart(job.writer, piece_, part.text, part.first, part.styles, part.end);
             job.converted.store(job.writer.position, std::memory_order_relaxed);
@@ -188,11 +188,7 @@ void ReadSlice() {
     const bool limited = job.sliceLimitBytes > 0;
     const std::size_t partBytes = limited ? static_cast<std::size_t>(job.sliceLimitBytes) : kReadPartBytes;
     do {
-        if (job.readTo >= job.length) {
-            // The end of the page follows the last part.
-            HandPart(*document, job.length, job.length);
-            return EndReading(document, false);
-        }
+        if (job.readTo >= job.length) return EndReading(document, false);
         // The worker is behind: the window answers while it catches up.
         if (QueuedTextBytes() >= kQueuedTextBytes) break;
         if (!HandPart(*document, job.readTo, std::min(job.readTo + partBytes, job.length)))
@@ -250,7 +246,6 @@ void KeepHtmlExportCopy(EditorDocument& document) {
     while (job.readTo < job.length)
         if (!HandPart(document, job.readTo, std::min(job.readTo + kReadPartBytes, job.length)))
             return EndReading(&document, true);
-    HandPart(document, job.length, job.length);
     EndReading(&document, false);
 }
 
