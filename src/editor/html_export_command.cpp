@@ -31,7 +31,7 @@ constexpr int kPatternByExtension = -1;
 // The text read from the document at a time, and how long a pass of the event loop reads
 // at most.
 constexpr std::size_t kReadPartBytes = 64 * 1024;
-constexpr std::int64_t kReadSliceMs = 20;
+constexpr std::int64_t kReadSliceMs = 10;
 // The most text read ahead of the worker: the window waits for the conversion instead of
 // holding the text a second time.
 constexpr std::size_t kQueuedTextBytes = 8 * kReadPartBytes;
