@@ -357,11 +357,12 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWhileItIsEdited) {
         text += "Function F" + std::to_string(n) + ":Int(a<b)\n\tReturn a & \"\x1B\" ' note\nEnd\n";
     WriteBytes(source, text);
     const std::size_t lastLine = text.rfind("Function F");
-    const std::string lastName = text.substr(lastLine + 9, text.find(':', lastLine) - lastLine - 9);
+    const std::size_t lastNameAt = lastLine + std::string("Function ").size();
+    const std::string lastName = text.substr(lastNameAt, text.find(':', lastNameAt) - lastNameAt);
     Start();
     tk::PushDialogAnswer(OpenAnswer({source}));
     Command(core::SWM_Open);
-    // A pass converts little, so the export is still reading the document when the user
+    // A pass reads little, so the export is still reading the document when the user
     // types.
     editor::SetHtmlExportSliceLimit(64 * 1024);
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, page));
