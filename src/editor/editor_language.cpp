@@ -588,7 +588,7 @@ bool ShouldParseInBackground(EditorDocument& document) {
 // lets the parse go (which stops and joins the worker).
 std::shared_ptr<BackgroundParse> ReleaseBackgroundParse(EditorDocument& document) {
     std::shared_ptr<BackgroundParse> parse = std::move(LanguageOf(document).background);
-    if (parse && !IsHtmlExportCopying(document)) SetEditorChangeWarnings(document.editor, false);
+    if (parse && !IsHtmlExportReading(document)) SetEditorChangeWarnings(document.editor, false);
     return parse;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/settings.h"
@@ -26,18 +28,16 @@ namespace editor {
 namespace {
 
 constexpr int kPatternByExtension = -1;
-// The text (and its styles) copied for the export at a time, between readings of the
-// clock, and how long a pass of the event loop copies at most.
-constexpr int kCopyPartBytes = 64 * 1024;
-constexpr std::int64_t kCopySliceMs = 20;
-// The text converted into one piece of the page that is then written.
-constexpr std::size_t kPieceTextBytes = 256 * 1024;
+// The text read from the document at a time, and how long a pass of the event loop reads
+// at most.
+constexpr std::size_t kReadPartBytes = 64 * 1024;
+constexpr std::int64_t kReadSliceMs = 10;
+// The most text read ahead of the worker: the window waits for the conversion instead of
+// holding the text a second time.
+constexpr std::size_t kQueuedTextBytes = 8 * kReadPartBytes;
 // Room made for a piece of the page at once: most sources grow by less.
 constexpr std::size_t kPieceGrowth = 4;
 constexpr int kPercent = 100;
-// Copying the text is counted as this share of the export's progress; converting and
-// writing it as the rest.
-constexpr int kCopyPercent = 20;
 
 HtmlExportSettings CurrentExportSettings() {
     const auto& s = core::CurrentSettings();
@@ -49,11 +49,6 @@ void ReportFailure() {
     tk::MessageBox(kProgramTitle, core::Translate("Tools.CouldNotGenerate"), tk::MessageWarning);
 }
 
-void LetGoOfCopy() {
-    std::string().swap(HtmlExportJob().text);
-    std::vector<std::uint8_t>().swap(HtmlExportJob().styles);
-}
-
 // The component stops warning of changes unless a parse on a worker reads its text.
 void StopChangeWarnings(EditorDocument* document) {
     if (document && !IsParsingInBackground(*document) && tk::IsEditorWidget(HtmlExportJob().editor))
@@ -61,123 +56,153 @@ void StopChangeWarnings(EditorDocument* document) {
 }
 
 void ShowProgress() {
-    // The worker owns the copy while it writes.
-    const std::size_t copied = HtmlExportJob().phase == ExportJob::Phase::Copying
-                                   ? HtmlExportJob().text.size()
-                                   : HtmlExportJob().length;
-    const std::size_t converted = HtmlExportJob().converted.load(std::memory_order_relaxed);
+    ExportJob& job = HtmlExportJob();
+    const std::size_t converted = job.converted.load(std::memory_order_relaxed);
+    // "done" stands for the whole: the file is still synced after the last piece.
     const int percent =
-        HtmlExportJob().length == 0
-            ? kPercent
-            : static_cast<int>((copied * kCopyPercent + converted * (kPercent - kCopyPercent)) /
-                               HtmlExportJob().length);
-    if (percent == HtmlExportJob().shownPercent) return;
-    HtmlExportJob().shownPercent = percent;
-    ShowDocumentStatus(HtmlExportJob().status + " " + std::to_string(percent) + "%");
+        job.length == 0 ? 0 : std::min(kPercent - 1, static_cast<int>(converted * kPercent / job.length));
+    if (percent == job.shownPercent) return;
+    job.shownPercent = percent;
+    ShowDocumentStatus(job.status + " " + std::to_string(percent) + "%");
 }
 
-// The next piece of the page, made from the copy (on the worker).
+// Hands the text and styles [first, end) to the worker, with the bytes just past the end
+// that a character cut by it needs. False when the text is no longer the one the export
+// began with.
+bool HandPart(EditorDocument& document, std::size_t first, std::size_t end) {
+    ExportJob& job = HtmlExportJob();
+    const std::size_t covered = std::min(end + kHtmlExportPartMargin, job.length);
+    EnsureStyledTo(document, static_cast<int>(covered));
+    if (GetEditorLength(job.editor) != static_cast<int>(job.length)) return false;
+    ExportPart part;
+    part.text = PeekEditorSpan(job.editor, static_cast<int>(first), static_cast<int>(covered));
+    if (part.text.size() != covered - first) return false;
+    part.styles = GetEditorStyleRange(job.editor, static_cast<int>(first), static_cast<int>(covered));
+    part.first = first;
+    part.end = end;
+    {
+        std::lock_guard lock(job.mutex);
+        job.queuedBytes += end - first;
+        job.parts.push_back(std::move(part));
+    }
+    job.handed.notify_one();
+    job.readTo = end;
+    return true;
+}
+
+std::size_t QueuedTextBytes() {
+    std::lock_guard lock(HtmlExportJob().mutex);
+    return HtmlExportJob().queuedBytes;
+}
+
+// The next piece of the page for the checked writer (on the worker): the head, then one
+// piece per part of the text handed over, then, once every part is, the end.
 class PageSource {
   public:
     tk::PieceStatus operator()(std::string_view& piece) {
-        if (HtmlExportJob().cancelled.load(std::memory_order_relaxed)) return tk::PieceStatus::Failed;
+        ExportJob& job = HtmlExportJob();
+        ExportPart part;
+        {
+            std::unique_lock lock(job.mutex);
+            job.handed.wait(lock, [&] {
+                return job.cancelled ||
+                       (!job.writerHeld && (job.readFailed || job.made || !job.parts.empty()));
+            });
+            if (job.cancelled || job.readFailed) return tk::PieceStatus::Failed;
+            if (!job.parts.empty()) {
+                part = std::move(job.parts.front());
+                job.parts.pop_front();
+                job.queuedBytes -= part.end - part.first;
+            } else if (finished_) {
+                return tk::PieceStatus::Done;
+            }
+        }
         piece_.clear();
         if (!begun_) {
-            writer_ = BeginHtmlExport(piece_, HtmlExportJob().text, HtmlExportJob().theme,
-                                      HtmlExportJob().settings, HtmlExportJob().name);
+            piece_.swap(job.head);
             begun_ = true;
-        } else if (writer_.position < HtmlExportJob().length) {
-            piece_.reserve(kPieceTextBytes * kPieceGrowth);
-            ContinueHtmlExport(writer_, piece_, HtmlExportJob().text, HtmlExportJob().styles, 0,
-                               std::min(writer_.position + kPieceTextBytes, HtmlExportJob().length));
-            HtmlExportJob().converted.store(writer_.position, std::memory_order_relaxed);
-        } else if (!finished_) {
-            FinishHtmlExport(writer_, piece_);
-            finished_ = true;
+        }
+        if (part.end > part.first) {  // else no part is left
+            piece_.reserve(piece_.size() + (part.end - part.first) * kPieceGrowth);
+            ContinueHtmlExportFromPart(job.writer, piece_, part.text, part.first, part.styles, part.end);
+            job.converted.store(job.writer.position, std::memory_order_relaxed);
         } else {
-            return tk::PieceStatus::Done;
+            FinishHtmlExport(job.writer, piece_);
+            finished_ = true;
         }
         piece = piece_;
         return tk::PieceStatus::Piece;
     }
 
   private:
-    HtmlBodyWriter writer_;
     std::string piece_;
     bool begun_ = false;
     bool finished_ = false;
 };
 
-// The copy is whole: the document is free to change, and the page is written on a worker
-// (syncing tens of megabytes to the disk would hold the window too).
-void StartWriting(EditorDocument* document) {
-    StopChangeWarnings(document);
-    HtmlExportJob().phase = ExportJob::Phase::Writing;
-    HtmlExportJob().written = false;
-    HtmlExportJob().converted = 0;
+// The page is written on a worker from the start: converting the text and syncing tens of
+// megabytes to the disk would hold the window.
+void StartWriter() {
     HtmlExportJob().worker = std::thread([] {
-        HtmlExportJob().writeSucceeded =
-            tk::WriteFileAtomically(HtmlExportJob().path, tk::PieceSource(PageSource{}));
-        // Let go of the copy here too: tens of megabytes take a while to give back.
-        LetGoOfCopy();
-        HtmlExportJob().written = true;
+        ExportJob& job = HtmlExportJob();
+        job.writeSucceeded = tk::WriteFileAtomically(job.path, tk::PieceSource(PageSource{}));
+        job.written = true;
         tk::WakeEventWait();
     });
 }
 
-void FinishWriting() {
-    HtmlExportJob().worker.join();
-    HtmlExportJob().phase = ExportJob::Phase::Idle;
-    if (!HtmlExportJob().writeSucceeded) return ReportFailure();
-    ShowDocumentStatus(HtmlExportJob().status + " " + core::Translate("Misc.Done"));
-    // The page is handed over as the local file it is, never as an address.
-    tk::OpenWithSystem(HtmlExportJob().path);
-}
-
-// Copies the next parts of the text and their styles, every style current before it is
-// read, until the copy is whole or (with `timed`) the pass's time is up. False when the
-// text is no longer the one the copy began with.
-bool CopyParts(EditorDocument& document, bool timed) {
-    const std::int64_t started = tk::ElapsedMs();
-    const int limit =
-        timed && HtmlExportJob().copyLimitBytes > 0 ? HtmlExportJob().copyLimitBytes : kCopyPartBytes;
-    do {
-        const int start = static_cast<int>(HtmlExportJob().text.size());
-        const int end = std::min(start + limit, static_cast<int>(HtmlExportJob().length));
-        EnsureStyledTo(document, end);
-        const std::string_view part = PeekEditorSpan(HtmlExportJob().editor, start, end);
-        if (GetEditorLength(HtmlExportJob().editor) != static_cast<int>(HtmlExportJob().length) ||
-            part.size() != static_cast<std::size_t>(end - start))
-            return false;
-        HtmlExportJob().text.append(part);
-        const std::vector<std::uint8_t> styles = GetEditorStyleRange(HtmlExportJob().editor, start, end);
-        HtmlExportJob().styles.insert(HtmlExportJob().styles.end(), styles.begin(), styles.end());
-    } while (HtmlExportJob().text.size() < HtmlExportJob().length &&
-             (!timed || (HtmlExportJob().copyLimitBytes <= 0 && tk::ElapsedMs() - started < kCopySliceMs)));
-    return true;
-}
-
-void EndCopyWithError(EditorDocument* document) {
+// The GUI thread hands over no more parts; with `failed` the write fails too.
+void EndReading(EditorDocument* document, bool failed) {
+    ExportJob& job = HtmlExportJob();
     StopChangeWarnings(document);
-    HtmlExportJob().phase = ExportJob::Phase::Idle;
-    LetGoOfCopy();
-    ReportFailure();
+    job.phase = ExportJob::Phase::Writing;
+    {
+        std::lock_guard lock(job.mutex);
+        job.made = true;
+        job.readFailed = failed;
+    }
+    job.handed.notify_one();
 }
 
-void CopySlice() {
-    EditorDocument* document = FindDocument(HtmlExportJob().document);
+void FinishWriting() {
+    ExportJob& job = HtmlExportJob();
+    job.worker.join();
+    job.phase = ExportJob::Phase::Idle;
+    job.parts.clear();
+    job.queuedBytes = 0;
+    std::string().swap(job.head);
+    if (!job.writeSucceeded) return ReportFailure();
+    ShowDocumentStatus(job.status + " " + core::Translate("Misc.Done"));
+    // The page is handed over as the local file it is, never as an address.
+    tk::OpenWithSystem(job.path);
+}
+
+void ReadSlice() {
+    ExportJob& job = HtmlExportJob();
+    EditorDocument* document = FindDocument(job.document);
     // Closed meanwhile.
-    if (!document || !tk::IsEditorWidget(HtmlExportJob().editor)) return EndCopyWithError(nullptr);
-    if (!CopyParts(*document, true)) return EndCopyWithError(document);
-    if (HtmlExportJob().text.size() < HtmlExportJob().length) return ShowProgress();
-    StartWriting(document);
+    if (!document || !tk::IsEditorWidget(job.editor)) return EndReading(nullptr, true);
+    // The writer gave up early (a folder that cannot be written): nothing takes the parts.
+    if (job.written) return EndReading(document, true);
+    const std::int64_t started = tk::ElapsedMs();
+    const bool limited = job.sliceLimitBytes > 0;
+    const std::size_t partBytes = limited ? static_cast<std::size_t>(job.sliceLimitBytes) : kReadPartBytes;
+    do {
+        if (job.readTo >= job.length) return EndReading(document, false);
+        // The worker is behind: the window answers while it catches up.
+        if (QueuedTextBytes() >= kQueuedTextBytes) break;
+        if (!HandPart(*document, job.readTo, std::min(job.readTo + partBytes, job.length)))
+            return EndReading(document, true);
+    } while (!limited && tk::ElapsedMs() - started < kReadSliceMs);
+    ShowProgress();
 }
 
 }  // namespace
 
 bool RunHtmlExport(EditorDocument* document) {
     if (!document || !tk::IsEditorWidget(document->editor)) return false;
-    if (HtmlExportJob().phase != ExportJob::Phase::Idle) return false;  // one export at a time
+    ExportJob& job = HtmlExportJob();
+    if (job.phase != ExportJob::Phase::Idle) return false;  // one export at a time
     const std::string suggested = SuggestHtmlExportPath(document->path, HtmlExportMemory().document,
                                                         HtmlExportMemory().folder, tk::CurrentFolder());
     const std::string path =
@@ -187,43 +212,61 @@ bool RunHtmlExport(EditorDocument* document) {
     HtmlExportMemory().document = document->path;
     HtmlExportMemory().folder = core::PathFolder(path);
 
-    HtmlExportJob().phase = ExportJob::Phase::Copying;
-    HtmlExportJob().document = document->id;
-    HtmlExportJob().editor = document->editor;
-    HtmlExportJob().path = path;
-    HtmlExportJob().name = document->name;
-    HtmlExportJob().status = core::Translate("Tools.GeneratingHTML");
-    HtmlExportJob().settings = CurrentExportSettings();
-    HtmlExportJob().theme = core::CurrentThemeTable();
-    HtmlExportJob().length = static_cast<std::size_t>(GetEditorLength(document->editor));
-    HtmlExportJob().shownPercent = -1;
-    HtmlExportJob().converted = 0;
-    HtmlExportJob().cancelled = false;
-    LetGoOfCopy();
-    HtmlExportJob().text.reserve(HtmlExportJob().length);
-    HtmlExportJob().styles.reserve(HtmlExportJob().length);
-    // Told before the document changes, the copy is made whole first.
+    job.phase = ExportJob::Phase::Reading;
+    job.document = document->id;
+    job.editor = document->editor;
+    job.path = path;
+    job.name = document->name;
+    job.status = core::Translate("Tools.GeneratingHTML");
+    job.settings = CurrentExportSettings();
+    job.theme = core::CurrentThemeTable();
+    job.length = static_cast<std::size_t>(GetEditorLength(document->editor));
+    job.readTo = 0;
+    job.shownPercent = -1;
+    job.converted = 0;
+    job.written = false;
+    job.parts.clear();
+    job.queuedBytes = 0;
+    job.made = job.readFailed = false;
+    // The head's tab size is the whole text's indentation.
+    job.head.clear();
+    job.writer =
+        BeginHtmlExport(job.head, PeekEditorText(document->editor), job.theme, job.settings, job.name);
+    StartWriter();
+    // Told before the document changes, the export copies what it has not read yet.
     SetEditorChangeWarnings(document->editor, true);
-    CopySlice();
+    ReadSlice();
     return true;
 }
 
 void KeepHtmlExportCopy(EditorDocument& document) {
-    if (!IsHtmlExportCopying(document)) return;
-    if (!CopyParts(document, false)) return EndCopyWithError(&document);
-    StartWriting(&document);
+    if (!IsHtmlExportReading(document)) return;
+    ExportJob& job = HtmlExportJob();
+    // In parts as it is read otherwise: the styles are fetched with the text beside them.
+    while (job.readTo < job.length)
+        if (!HandPart(document, job.readTo, std::min(job.readTo + kReadPartBytes, job.length)))
+            return EndReading(&document, true);
+    EndReading(&document, false);
 }
 
-void SetHtmlExportCopyLimit(int bytes) {
-    HtmlExportJob().copyLimitBytes = bytes;
+void SetHtmlExportSliceLimit(int bytes) {
+    HtmlExportJob().sliceLimitBytes = bytes;
+}
+
+void HoldHtmlExportWriter(bool held) {
+    {
+        std::lock_guard lock(HtmlExportJob().mutex);
+        HtmlExportJob().writerHeld = held;
+    }
+    HtmlExportJob().handed.notify_all();
 }
 
 bool ContinueHtmlExportJob() {
     switch (HtmlExportJob().phase) {
         case ExportJob::Phase::Idle:
             return false;
-        case ExportJob::Phase::Copying:
-            CopySlice();
+        case ExportJob::Phase::Reading:
+            ReadSlice();
             break;
         case ExportJob::Phase::Writing:
             if (HtmlExportJob().written)

@@ -2,8 +2,8 @@
 
 namespace editor {
 
-bool IsHtmlExportCopying(const EditorDocument& document) {
-    return HtmlExportJob().phase == ExportJob::Phase::Copying && HtmlExportJob().document == document.id;
+bool IsHtmlExportReading(const EditorDocument& document) {
+    return HtmlExportJob().phase == ExportJob::Phase::Reading && HtmlExportJob().document == document.id;
 }
 
 }  // namespace editor

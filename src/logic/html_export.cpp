@@ -257,6 +257,15 @@ void ContinueHtmlExport(HtmlBodyWriter& writer, std::string& out, std::string_vi
     writer.position = pos;
 }
 
+void ContinueHtmlExportFromPart(HtmlBodyWriter& writer, std::string& out, std::string_view part,
+                                std::size_t partFirst, std::span<const std::uint8_t> partStyles,
+                                std::size_t end) {
+    if (writer.position < partFirst || end <= writer.position) return;
+    writer.position -= partFirst;
+    ContinueHtmlExport(writer, out, part, partStyles, 0, end - partFirst);
+    writer.position += partFirst;
+}
+
 void FinishHtmlExport(HtmlBodyWriter& writer, std::string& out) {
     if (!StandsOutsideSpans(writer.current)) out += "</span>";
     writer.current = kNoStyle;

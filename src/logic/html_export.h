@@ -52,6 +52,14 @@ HtmlBodyWriter BeginHtmlExport(std::string& out, std::string_view text, const co
 // `stylesFirst` on (bytes outside it count as plain text).
 void ContinueHtmlExport(HtmlBodyWriter& writer, std::string& out, std::string_view text,
                         std::span<const std::uint8_t> styles, std::size_t stylesFirst, std::size_t end);
+// The same from a part of the text that is held apart from the rest: `part` holds the
+// text's bytes from byte `partFirst` on, and `partStyles` their styles. The part must
+// reach kHtmlExportPartMargin bytes past `end` where the text goes on, so that a
+// character starting before `end` is read whole.
+inline constexpr std::size_t kHtmlExportPartMargin = 3;  // the bytes after a character's first
+void ContinueHtmlExportFromPart(HtmlBodyWriter& writer, std::string& out, std::string_view part,
+                                std::size_t partFirst, std::span<const std::uint8_t> partStyles,
+                                std::size_t end);
 // Closes the last run and appends the end of the page.
 void FinishHtmlExport(HtmlBodyWriter& writer, std::string& out);
 

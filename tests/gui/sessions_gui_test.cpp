@@ -411,11 +411,15 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWhileItIsEdited) {
     for (int n = 0; text.size() < 2 * 1024 * 1024; ++n)
         text += "Function F" + std::to_string(n) + ":Int(a<b)\n\tReturn a & \"\x1B\" ' note\nEnd\n";
     WriteBytes(source, text);
+    const std::size_t lastLine = text.rfind("Function F");
+    const std::size_t lastNameAt = lastLine + std::string("Function ").size();
+    const std::string lastName = text.substr(lastNameAt, text.find(':', lastNameAt) - lastNameAt);
     Start();
     tk::PushDialogAnswer(OpenAnswer({source}));
     Command(core::SWM_Open);
-    // A pass copies little, so the export is still copying when the user types.
-    editor::SetHtmlExportCopyLimit(64 * 1024);
+    // A pass reads little, so the export is still reading the document when the user
+    // types.
+    editor::SetHtmlExportSliceLimit(64 * 1024);
     tk::PushDialogAnswer(FileAnswer(tk::DialogSaveFile, page));
     Command(core::SWM_ExportHTML);
     ASSERT_TRUE(editor::IsHtmlExportRunning());
@@ -428,16 +432,17 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWhileItIsEdited) {
         noteStatus();
         return shown.size() >= 3;
     }));
-    ASSERT_TRUE(editor::IsHtmlExportCopying(*editor::ActiveDocument()));
+    ASSERT_TRUE(editor::IsHtmlExportReading(*editor::ActiveDocument()));
 
-    // The first line commented out while the text is being copied, then a line typed at
-    // the end.
-    editor::SetEditorSelection(Editor(), 0, 0);
+    // The last function commented out while the first part of the page is being made, then
+    // a line typed at the end while the page is still being written.
+    editor::HoldHtmlExportWriter(true);
+    editor::SetEditorSelection(Editor(), static_cast<int>(lastLine), static_cast<int>(lastLine));
     Command(core::SWM_Comment);
     const std::string commented = editor::GetEditorText(Editor());
-    ASSERT_NE(commented.rfind("Function F0:", 0), 0u);
+    ASSERT_NE(commented.compare(lastLine, 10, "Function F"), 0);
     EXPECT_TRUE(editor::IsHtmlExportRunning());
-    EXPECT_FALSE(editor::IsHtmlExportCopying(*editor::ActiveDocument()));
+    EXPECT_FALSE(editor::IsHtmlExportReading(*editor::ActiveDocument()));
     tk::SetWidgetFocus(Editor());
     editor::SetEditorSelection(Editor(), static_cast<int>(commented.size()),
                                static_cast<int>(commented.size()));
@@ -446,13 +451,15 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWhileItIsEdited) {
         noteStatus();
         return editor::GetEditorText(Editor()).find("Typed") != std::string::npos;
     }));
+    EXPECT_TRUE(editor::IsHtmlExportRunning());
+    editor::HoldHtmlExportWriter(false);
     ASSERT_TRUE(testing_gui::RunProgramUntil(
         [&] {
             noteStatus();
             return !editor::IsHtmlExportRunning();
         },
         60000));
-    editor::SetHtmlExportCopyLimit(0);
+    editor::SetHtmlExportSliceLimit(0);
 
     const std::string prefix = "Generating HTML" + kDots + " ";
     EXPECT_EQ(shown.back(), prefix + "done.");
@@ -466,8 +473,9 @@ TEST_F(Sessions, ALargeDocumentIsExportedInSlicesWhileItIsEdited) {
     }
     const std::string written = ReadBytes(page);
     EXPECT_EQ(written.find("Typed"), std::string::npos);
-    const std::size_t lastName = text.rfind("Function F") + std::string("Function ").size();
-    EXPECT_NE(written.find(text.substr(lastName, text.find(':', lastName) - lastName)), std::string::npos);
+    EXPECT_NE(written.find("\n<span class='s1'>Function</span> <span class='s3'>" + lastName + "</span>:"),
+              std::string::npos)
+        << written.substr(written.size() - 400);
     EXPECT_EQ(written.find("<body><span class='s1'>Function</span> <span class='s3'>F0</span>:"),
               written.find("<body>"));
     EXPECT_EQ(written.substr(written.size() - 15), "</body>\n</html>");

@@ -172,29 +172,39 @@ TEST(HtmlExport, EveryTextGivesAWellFormedPage) {
     EXPECT_NE(page.find("font-family:'Mono\\0 " + kReplacement + "\\1b ',"), std::string::npos);
 }
 
-// A large document is exported a piece at a time, each piece with only its own styles:
-// cuts inside a character, between CR and LF and inside a styled run change nothing.
+// A large document is exported a piece at a time, each piece with only its own styles,
+// and read either from the whole text or from a part of it held apart: cuts inside a
+// character, between CR and LF and inside a styled run change nothing.
 TEST(HtmlExport, APageWrittenInPiecesIsThePageWrittenWhole) {
     const StyledText source = SampleSource();
-    for (bool highlighting : {true, false}) {
-        const std::string whole =
-            editor::WriteHtmlExport(source.text, source.styles, MakeTheme(), Settings(highlighting), "n");
-        for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
-            std::string out;
-            editor::HtmlBodyWriter writer =
-                editor::BeginHtmlExport(out, source.text, MakeTheme(), Settings(highlighting), "n");
-            while (writer.position < source.text.size()) {
-                const std::size_t first = writer.position;
-                const std::size_t end = std::min(first + piece, source.text.size());
-                // Styles for a little past the piece: a character may run over its end.
-                const std::size_t covered = std::min(end + 3, source.styles.size());
-                const std::vector<std::uint8_t> styles(source.styles.begin() + static_cast<long>(first),
-                                                       source.styles.begin() + static_cast<long>(covered));
-                editor::ContinueHtmlExport(writer, out, source.text, styles, first, end);
-                ASSERT_GE(writer.position, end);
+    for (bool fromParts : {false, true}) {
+        for (bool highlighting : {true, false}) {
+            const std::string whole =
+                editor::WriteHtmlExport(source.text, source.styles, MakeTheme(), Settings(highlighting), "n");
+            for (std::size_t piece : {1u, 2u, 3u, 7u, 64u}) {
+                std::string out;
+                editor::HtmlBodyWriter writer =
+                    editor::BeginHtmlExport(out, source.text, MakeTheme(), Settings(highlighting), "n");
+                while (writer.position < source.text.size()) {
+                    const std::size_t first = writer.position;
+                    const std::size_t end = std::min(first + piece, source.text.size());
+                    // A little past the piece: a character may run over its end.
+                    const std::size_t covered =
+                        std::min(end + editor::kHtmlExportPartMargin, source.styles.size());
+                    const std::vector<std::uint8_t> styles(
+                        source.styles.begin() + static_cast<long>(first),
+                        source.styles.begin() + static_cast<long>(covered));
+                    if (fromParts) {
+                        const std::string part = source.text.substr(first, covered - first);
+                        editor::ContinueHtmlExportFromPart(writer, out, part, first, styles, end);
+                    } else {
+                        editor::ContinueHtmlExport(writer, out, source.text, styles, first, end);
+                    }
+                    ASSERT_GE(writer.position, end);
+                }
+                editor::FinishHtmlExport(writer, out);
+                EXPECT_EQ(out, whole) << "pieces of " << piece << (fromParts ? " from parts" : "");
             }
-            editor::FinishHtmlExport(writer, out);
-            EXPECT_EQ(out, whole) << "pieces of " << piece;
         }
     }
 }
