@@ -248,7 +248,7 @@ TEST_F(ExternalToolsTest, ASaveToolGetsTheFileAsOneArgumentAndItsVariablesInItsO
 TEST_F(ExternalToolsTest, AVisibleToolsOutputComesInTheBuildLogWithItsNameAndExitCode) {
     const std::string script = "#!/bin/sh\necho \"$1\"\necho \"warning: $2\" >&2\nexit 3\n";
     std::vector<ToolSpec> tools;
-    for (const std::string& name : {"Echo", "Waited", "Quiet"}) {
+    for (const std::string name : {"Echo", "Waited", "Quiet"}) {
         const std::string exe = Path("tools/" + name + "/echo");
         testfixture::WriteText(exe, script);
         fs::permissions(exe, fs::perms::owner_all);
@@ -267,7 +267,7 @@ TEST_F(ExternalToolsTest, AVisibleToolsOutputComesInTheBuildLogWithItsNameAndExi
                                        kCommandLimitMs, app::DispatchEvent))
         << log();
     const std::string text = log();
-    for (const std::string& name : {"Echo", "Waited"}) {
+    for (const std::string name : {"Echo", "Waited"}) {
         SCOPED_TRACE(name);
         const std::string lines = file + "\nwarning: " + name + "\n'" + name + "' ended with exit code 3.";
         EXPECT_NE(text.find(lines), std::string::npos) << text;

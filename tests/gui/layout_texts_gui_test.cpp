@@ -79,8 +79,11 @@ bool Overlap(const tk::ShownControl& a, const tk::ShownControl& b) {
 void ExpectWholeTexts(int window, const std::string& where) {
     const auto controls = tk::ListShownControls(window);
     EXPECT_FALSE(controls.empty()) << where;
-    for (const tk::ShownControl& c : controls)
-        if (!c.text.empty()) EXPECT_LE(c.neededWidth, c.width) << where << ": \"" << c.text << "\" is cut";
+    for (const tk::ShownControl& c : controls) {
+        if (!c.text.empty()) {
+            EXPECT_LE(c.neededWidth, c.width) << where << ": \"" << c.text << "\" is cut";
+        }
+    }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             const auto &a = controls[i], &b = controls[j];
