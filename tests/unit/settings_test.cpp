@@ -492,6 +492,35 @@ TEST_F(SettingsFileTest, RecentListsFollowRememberRecent) {
     EXPECT_EQ(core::SettingsHooksTable().recentSessions.kept, std::vector<std::string>{"/s1"});
 }
 
+// The recent lists keep at most their number of entries both ways: a longer list in the
+// file is cut when read, a longer list in memory when written.
+TEST_F(SettingsFileTest, RecentListsKeepTheirMostEntriesWhenReadAndWritten) {
+    struct Case {
+        const char* stem;
+        std::size_t most;
+        core::SettingsListSlot<std::string>& slot;
+    };
+    const Case cases[] = {{"File", 20, core::SettingsHooksTable().recentFiles},
+                          {"Session", 5, core::SettingsHooksTable().recentSessions}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        std::string file = "[RecentFiles]\n";
+        std::vector<std::string> paths;
+        for (std::size_t n = 1; n <= c.most + 3; ++n) {
+            paths.push_back("/p" + std::to_string(n));
+            file += c.stem + std::to_string(n) + "=" + paths.back() + "\n";
+        }
+        core::ResetSettings();
+        ReadText(file);
+        EXPECT_EQ(c.slot.kept, std::vector<std::string>(paths.begin(), paths.begin() + c.most));
+        c.slot.kept = paths;
+        const std::string text = WriteText();
+        const std::string last = c.stem + std::to_string(c.most);
+        EXPECT_NE(text.find(last + "=/p" + std::to_string(c.most) + "\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.stem + std::to_string(c.most + 1) + "="), std::string::npos) << text;
+    }
+}
+
 TEST_F(SettingsFileTest, FilePositionsSkipDeletedFilesAndRenumber) {
     const std::string a = root + "/a.monkey", c = root + "/c.monkey";
     WriteFileText(a, "1");
