@@ -492,6 +492,32 @@ TEST_F(SettingsFileTest, RecentListsFollowRememberRecent) {
     EXPECT_EQ(core::SettingsHooksTable().recentSessions.kept, std::vector<std::string>{"/s1"});
 }
 
+// The window's numbers at their limits and one past them: a width, height or log
+// position outside gives the default, a sidebar width or log height below is raised.
+TEST_F(SettingsFileTest, WindowNumbersAtAndPastTheirLimits) {
+    struct Case {
+        const char* keys;
+        int width, height, logPosition, sidebarWidth, logHeight;
+    };
+    const Case cases[] = {
+        {"Width=320\nHeight=240\nLogPosition=2\nSidebarWidth=120\nLogHeight=12\n", 320, 240, 2, 120, 12},
+        {"Width=319\nHeight=239\nLogPosition=3\nSidebarWidth=119\nLogHeight=11\n", 640, 480, 0, 120, 12},
+        {"Width=5000\nHeight=4000\nLogPosition=-1\nSidebarWidth=9000\nLogHeight=9000\n", 5000, 4000, 0, 9000,
+         9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        core::ResetSettings();
+        ReadText(std::string("[Window]\nx=10\ny=20\n") + c.keys);
+        const core::Settings& s = core::CurrentSettings();
+        EXPECT_EQ(s.Width, c.width);
+        EXPECT_EQ(s.Height, c.height);
+        EXPECT_EQ(s.LogPosition, c.logPosition);
+        EXPECT_EQ(s.SidebarWidth, c.sidebarWidth);
+        EXPECT_EQ(s.LogHeight, c.logHeight);
+    }
+}
+
 // The recent lists keep at most their number of entries both ways: a longer list in the
 // file is cut when read, a longer list in memory when written.
 TEST_F(SettingsFileTest, RecentListsKeepTheirMostEntriesWhenReadAndWritten) {
