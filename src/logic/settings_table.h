@@ -338,6 +338,26 @@ inline constexpr SettingsWidget kSettingsWidgets[] = {
 #undef VOSTREL_WIDGET_OF
 #undef VOSTREL_NO_WIDGET
 
+// The limits of every numbered list, for what must know a list's length before run time.
+struct SettingsListLimits {
+    const char* group;
+    const char* stem;
+    SettingsLimits limits;
+};
+#define VOSTREL_NO_LIST_LIMITS(...)
+#define VOSTREL_LIST_LIMITS_OF(group, stem, list, limits, flags) SettingsListLimits{group, stem, limits},
+inline constexpr SettingsListLimits kSettingsListLimits[] = {
+    VOSTREL_SETTINGS_TABLE(VOSTREL_NO_LIST_LIMITS, VOSTREL_LIST_LIMITS_OF)};
+#undef VOSTREL_NO_LIST_LIMITS
+#undef VOSTREL_LIST_LIMITS_OF
+
+// The most entries the list of group + stem keeps (as the table writes them), or 0.
+constexpr int SettingsListMaximum(std::string_view group, std::string_view stem) {
+    for (const SettingsListLimits& list : kSettingsListLimits)
+        if (group == list.group && stem == list.stem) return list.limits.maximum;
+    return 0;
+}
+
 // The number of the widget (or option button) the table names so, or -1.
 constexpr int SettingsWidgetNumber(std::string_view name) {
     for (const SettingsWidget& widget : kSettingsWidgets) {
