@@ -25,17 +25,8 @@
 namespace core {
 namespace {
 
-constexpr int kMinWindowWidth = 320;
-constexpr int kMinWindowHeight = 240;
-constexpr int kFallbackWidth = 640;
-constexpr int kFallbackHeight = 480;
 constexpr double kNewWindowWidthShare = 0.6;
 constexpr double kNewWindowHeightShare = 0.7;
-constexpr int kMinSidebarWidth = 120;
-constexpr int kMinLogHeight = 12;
-constexpr int kLogPositionCount = 3;
-constexpr int kRecentFileCount = 20;
-constexpr int kRecentSessionCount = 5;
 constexpr int kFoldingUnset = 2;
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
 
@@ -84,6 +75,27 @@ bool IsNonEmptyFile(const std::string& path) {
     if (!IsExistingFile(path)) return false;
     auto size = std::filesystem::file_size(path, ec);
     return !ec && size > 0;
+}
+
+// A number read from the file: a value outside the row's limits gives the row's default
+// (a window too small to use, a log position no option shows).
+int ReadIntOrDefault(const IniReader& reader, int Settings::*member) {
+    const SettingsKey& row = SettingsKeyOf(member);
+    const int value = ReadIniInt(reader, row.key, row.intDefault);
+    return IsWithinLimits(row.limits, value) ? value : row.intDefault;
+}
+
+// A number read from the file and moved within the row's limits (a splitter dragged
+// past its end).
+int ReadIntClamped(const IniReader& reader, int Settings::*member) {
+    const SettingsKey& row = SettingsKeyOf(member);
+    return ClampToLimits(row.limits, ReadIniInt(reader, row.key, row.intDefault));
+}
+
+// A numbered list read up to the most entries its row keeps.
+std::vector<std::string> ReadListPaths(const IniReader& reader, SettingsList list) {
+    const SettingsKey& row = SettingsListOf(list);
+    return ReadNumbered(reader, row.key, row.limits.maximum, ReadIniPath);
 }
 
 std::vector<DisplayArea> KnownDisplays() {
@@ -148,30 +160,29 @@ void ReadWindowGroup(IniReader& reader, Settings& s) {
         s.x = s.y = kNoSavedPlace;
         s.Maximized = false;
         s.AlwaysOnTop = false;
-        s.Width = kFallbackWidth;
-        s.Height = kFallbackHeight;
+        const int fallbackWidth = SettingsKeyOf(&Settings::Width).intDefault;
+        const int fallbackHeight = SettingsKeyOf(&Settings::Height).intDefault;
+        s.Width = fallbackWidth;
+        s.Height = fallbackHeight;
         if (!displays.empty()) {
-            s.Width = std::max(kFallbackWidth,
+            s.Width = std::max(fallbackWidth,
                                static_cast<int>(std::lround(displays[0].width * kNewWindowWidthShare)));
-            s.Height = std::max(kFallbackHeight,
+            s.Height = std::max(fallbackHeight,
                                 static_cast<int>(std::lround(displays[0].height * kNewWindowHeightShare)));
         }
     } else {
-        s.Width = ReadIniInt(reader, "Width", kFallbackWidth);
-        s.Height = ReadIniInt(reader, "Height", kFallbackHeight);
-        if (s.Width < kMinWindowWidth) s.Width = kFallbackWidth;
-        if (s.Height < kMinWindowHeight) s.Height = kFallbackHeight;
+        s.Width = ReadIntOrDefault(reader, &Settings::Width);
+        s.Height = ReadIntOrDefault(reader, &Settings::Height);
         s.Maximized = ReadIniBool(reader, "Maximized", true);
         s.AlwaysOnTop = ReadIniBool(reader, "AlwaysOnTop", false);
     }
-    s.LogPosition = ReadIniInt(reader, "LogPosition", 0);
-    if (s.LogPosition < 0 || s.LogPosition >= kLogPositionCount) s.LogPosition = 0;
+    s.LogPosition = ReadIntOrDefault(reader, &Settings::LogPosition);
     if (s.SidebarPanel != 0) startup.lastSidebarPanel = s.SidebarPanel;
     // Without a settings file there are no old splitter fractions either: a first
     // start gets the default panel sizes.
     if (!reader.file || HasIniValue(reader, "LogHeight")) {
-        s.SidebarWidth = ReadIniInt(reader, "SidebarWidth", 320);
-        s.LogHeight = ReadIniInt(reader, "LogHeight", 200);
+        s.SidebarWidth = ReadIntClamped(reader, &Settings::SidebarWidth);
+        s.LogHeight = ReadIntClamped(reader, &Settings::LogHeight);
     } else {
         // Older files keep the splitters as fractions of the window.
         s.MainSplit = ReadIniFloat(reader, "MainSplit", 0.67);
@@ -179,9 +190,9 @@ void ReadWindowGroup(IniReader& reader, Settings& s) {
         const int split = static_cast<int>(std::lround(s.MainSplit * s.Width));
         s.SidebarWidth = s.SidebarOnLeft ? split : s.Width - split;
         s.LogHeight = static_cast<int>(std::lround(s.Height - s.SidebarSplit * s.Height));
+        s.SidebarWidth = ClampToLimits(SettingsKeyOf(&Settings::SidebarWidth).limits, s.SidebarWidth);
+        s.LogHeight = ClampToLimits(SettingsKeyOf(&Settings::LogHeight).limits, s.LogHeight);
     }
-    if (s.SidebarWidth < kMinSidebarWidth) s.SidebarWidth = kMinSidebarWidth;
-    if (s.LogHeight < kMinLogHeight) s.LogHeight = kMinLogHeight;
 }
 
 void ReadRecentGroups(IniReader& reader, Settings& s, const PlatformRules& rules) {
@@ -189,8 +200,8 @@ void ReadRecentGroups(IniReader& reader, Settings& s, const PlatformRules& rules
     SelectIniGroup(reader, "RecentFiles");
     ReadPlainKeys(reader, "RecentFiles", s);
     if (s.RememberRecent) {
-        LoadList(hooks.recentFiles, ReadNumberedPaths(reader, "File", kRecentFileCount));
-        LoadList(hooks.recentSessions, ReadNumberedPaths(reader, "Session", kRecentSessionCount));
+        LoadList(hooks.recentFiles, ReadListPaths(reader, SettingsList::RecentFiles));
+        LoadList(hooks.recentSessions, ReadListPaths(reader, SettingsList::RecentSessions));
     } else {
         LoadList(hooks.recentFiles, {});
         LoadList(hooks.recentSessions, {});

@@ -27,9 +27,6 @@ namespace {
 
 constexpr const char* kHeaderTitle = "Vostrel Settings (Version 1.95)";
 constexpr const char* kHeaderNote = "Note: Vostrel will overwrite this file each time you quit!";
-constexpr int kMinLexerUpdateTime = 10;
-constexpr int kRecentFileCount = 20;
-constexpr int kRecentSessionCount = 5;
 constexpr const char* kDroppedSettingsKey = "Messages.SettingsNotStored";
 
 template <typename T>
@@ -144,10 +141,10 @@ void WriteListRow(IniWriter& w, const SettingsKey& row, const Settings& s, const
             WriteTexts(w, row.key, SaveList(hooks.helpFavorites));
             break;
         case SettingsList::RecentFiles:
-            if (s.RememberRecent) WritePaths(w, row.key, SaveList(hooks.recentFiles), kRecentFileCount);
+            if (s.RememberRecent) WritePaths(w, row.key, SaveList(hooks.recentFiles), row.limits.maximum);
             break;
         case SettingsList::RecentSessions:
-            if (s.RememberRecent) WritePaths(w, row.key, SaveList(hooks.recentSessions), kRecentSessionCount);
+            if (s.RememberRecent) WritePaths(w, row.key, SaveList(hooks.recentSessions), row.limits.maximum);
             break;
         case SettingsList::RecentColors:
             WriteRecentColors(w);
@@ -312,7 +309,7 @@ std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now,
     WriteShortcutsGroup(w);
     WriteIniGroup(w, "Theme");
     WriteThemeEntries(w, false, true);
-    if (s.LexerUpdateTime < kMinLexerUpdateTime) s.LexerUpdateTime = kMinLexerUpdateTime;
+    s.LexerUpdateTime = ClampToLimits(SettingsKeyOf(&Settings::LexerUpdateTime).limits, s.LexerUpdateTime);
     if (dropped) *dropped = std::move(w.dropped);
     return w.text;
 }

@@ -17,9 +17,10 @@
 
 namespace editor {
 
-inline constexpr std::size_t kRecentFileSlots = 20;
+// As many as the settings file keeps.
+inline constexpr std::size_t kRecentFileSlots = core::SettingsListMaximum("RecentFiles", "File");
 inline constexpr std::size_t kRecentFilesShown = 10;
-inline constexpr std::size_t kRecentSessionSlots = 5;
+inline constexpr std::size_t kRecentSessionSlots = core::SettingsListMaximum("RecentFiles", "Session");
 inline constexpr std::size_t kRecentSessionsShown = 5;
 
 // Paths newest first; never longer than its number of slots, never an empty path.

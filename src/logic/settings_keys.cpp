@@ -10,35 +10,40 @@ namespace {
 using S = Settings;
 using W = SettingsWidget;
 
-constexpr SettingsKey Bool(const char* group, const char* key, bool S::*member, bool fallback, unsigned flags,
-                           unsigned effects, const W& widget) {
-    return {group, key, SettingType::Bool,  flags,   member, nullptr, nullptr, nullptr, fallback, 0,
-            0.0,   "",  SettingsList::None, effects, widget};
+using L = SettingsLimits;
+
+constexpr SettingsKey Bool(const char* group, const char* key, bool S::*member, bool fallback,
+                           const L& limits, unsigned flags, unsigned effects, const W& widget) {
+    return {group, key,    SettingType::Bool,  flags,   member, nullptr, nullptr, nullptr, fallback, 0, 0.0,
+            "",    limits, SettingsList::None, effects, widget};
 }
-constexpr SettingsKey Int(const char* group, const char* key, int S::*member, int fallback, unsigned flags,
-                          unsigned effects, const W& widget) {
-    return {group, key, SettingType::Int,   flags,   nullptr, member, nullptr, nullptr, false, fallback,
-            0.0,   "",  SettingsList::None, effects, widget};
+constexpr SettingsKey Int(const char* group, const char* key, int S::*member, int fallback, const L& limits,
+                          unsigned flags, unsigned effects, const W& widget) {
+    return {group,   key,   SettingType::Int, flags, nullptr, member, nullptr,
+            nullptr, false, fallback,         0.0,   "",      limits, SettingsList::None,
+            effects, widget};
 }
 constexpr SettingsKey Float(const char* group, const char* key, double S::*member, double fallback,
-                            unsigned flags, unsigned effects, const W& widget) {
-    return {group,    key, SettingType::Float, flags,   nullptr, nullptr, member, nullptr, false, 0,
-            fallback, "",  SettingsList::None, effects, widget};
+                            const L& limits, unsigned flags, unsigned effects, const W& widget) {
+    return {group, key,    SettingType::Float, flags,   nullptr, nullptr, member, nullptr, false, 0, fallback,
+            "",    limits, SettingsList::None, effects, widget};
 }
 constexpr SettingsKey Text(const char* group, const char* key, std::string S::*member, const char* fallback,
-                           unsigned flags, unsigned effects, const W& widget) {
-    return {group, key,      SettingType::Text,  flags,   nullptr, nullptr, nullptr, member, false, 0,
-            0.0,   fallback, SettingsList::None, effects, widget};
+                           const L& limits, unsigned flags, unsigned effects, const W& widget) {
+    return {group,    key,    SettingType::Text,  flags,   nullptr, nullptr, nullptr, member, false, 0, 0.0,
+            fallback, limits, SettingsList::None, effects, widget};
 }
 // A numbered list; `stem` is its key without the number.
-constexpr SettingsKey List(const char* group, const char* stem, SettingsList list, unsigned flags) {
-    return {group, stem, SettingType::List, flags,    nullptr, nullptr, nullptr, nullptr, false, 0, 0.0,
-            "",    list, kNoEffect,         kNoWidget};
+constexpr SettingsKey List(const char* group, const char* stem, SettingsList list, const L& limits,
+                           unsigned flags) {
+    return {group,  stem, SettingType::List, flags,    nullptr, nullptr, nullptr, nullptr, false, 0, 0.0, "",
+            limits, list, kNoEffect,         kNoWidget};
 }
 
-#define VOSTREL_KEY_ROW(type, group, key, member, fallback, flags, effects, widget) \
-    type(group, key, &S::member, fallback, flags, effects, widget),
-#define VOSTREL_LIST_ROW(group, stem, list, flags) List(group, stem, SettingsList::list, flags),
+#define VOSTREL_KEY_ROW(type, group, key, member, fallback, limits, flags, effects, widget) \
+    type(group, key, &S::member, fallback, limits, flags, effects, widget),
+#define VOSTREL_LIST_ROW(group, stem, list, limits, flags) \
+    List(group, stem, SettingsList::list, limits, flags),
 constexpr std::array kTable = {VOSTREL_SETTINGS_TABLE(VOSTREL_KEY_ROW, VOSTREL_LIST_ROW)};
 #undef VOSTREL_KEY_ROW
 #undef VOSTREL_LIST_ROW
@@ -53,6 +58,24 @@ const SettingsKey* FindSettingsKey(const char* group, const char* key) {
     for (const SettingsKey& row : kTable)
         if (EqualsNoCase(row.group, group) && EqualsNoCase(row.key, key)) return &row;
     return nullptr;
+}
+
+const SettingsKey& SettingsKeyOf(int Settings::*member) {
+    for (const SettingsKey& row : kTable)
+        if (row.intMember == member) return row;
+    static const SettingsKey kNone{};
+    return kNone;
+}
+
+const SettingsKey& SettingsListOf(SettingsList list) {
+    for (const SettingsKey& row : kTable)
+        if (row.type == SettingType::List && row.list == list) return row;
+    static const SettingsKey kNone{};
+    return kNone;
+}
+
+int ClampToLimits(const SettingsLimits& limits, int value) {
+    return value < limits.minimum ? limits.minimum : value > limits.maximum ? limits.maximum : value;
 }
 
 bool SettingDiffers(const SettingsKey& row, const Settings& before, const Settings& after) {

@@ -42,6 +42,7 @@ struct SettingsKey {
     int intDefault;
     double floatDefault;
     const char* textDefault;
+    SettingsLimits limits;  // a number's, or the most entries of a list
     SettingsList list;
     unsigned effects;  // SettingsEffect bits
     SettingsWidget widget;
@@ -51,6 +52,11 @@ struct SettingsKey {
 std::span<const SettingsKey> SettingsKeyTable();
 // The row of group + key (matched ignoring case), or nullptr.
 const SettingsKey* FindSettingsKey(const char* group, const char* key);
+// The row of a number member, and the row of a list (an empty row for none).
+const SettingsKey& SettingsKeyOf(int Settings::*member);
+const SettingsKey& SettingsListOf(SettingsList list);
+// The value, moved to the nearer limit when it lies outside them.
+int ClampToLimits(const SettingsLimits& limits, int value);
 // The effects of the rows whose values differ between the two records.
 unsigned ChangedSettingsEffects(const Settings& before, const Settings& after);
 // Whether the row's value differs between the two records (lists never do).

@@ -291,9 +291,9 @@ void FillPreviewText() {
 namespace {
 
 // A number field's value, or the fallback when it holds no valid number.
-int FieldNumber(int widget, int maximum, int fallback) {
+int FieldNumber(int widget, int fallback) {
     int value = 0;
-    return CheckNumberText(tk::GetWidgetText(widget), maximum, &value) == NumberCheck::Valid ? value
+    return CheckFieldNumber(widget, tk::GetWidgetText(widget), &value) == NumberCheck::Valid ? value
                                                                                              : fallback;
 }
 
@@ -315,7 +315,7 @@ void UpdatePreview() {
     std::string fontName = GetFontNameFromText(fontText);
     if (fontName.empty()) fontName = settings.FontName;
     int fontSize = 0;
-    if (CheckNumberText(GetFontSizeFromText(fontText), kMaxFontSize, &fontSize) != NumberCheck::Valid)
+    if (CheckFieldNumber(kEditorFontField, GetFontSizeFromText(fontText), &fontSize) != NumberCheck::Valid)
         fontSize = settings.FontSize;
     editor::SetEditorStyleFont(editor, editor::kEditorStyleDefault, fontName);
     editor::SetEditorStyleSize(editor, editor::kEditorStyleDefault, fontSize);
@@ -348,7 +348,7 @@ void UpdatePreview() {
     editor::SetEditorMarginWidth(editor, editor::kFoldMargin, 0);
     editor::SetEditorMarginSensitive(editor, editor::kFoldMargin, false);
 
-    const int edgeColumn = FieldNumber(kEdgeColumnEntry, kMaxNumber, 0);
+    const int edgeColumn = FieldNumber(kEdgeColumnEntry, 0);
     if (IsChecked(kEdgeLineBox) && edgeColumn > 0)
         editor::ShowEditorEdge(editor, edgeColumn, SwatchOf(core::ThemeEditorEdgeLines));
     else
@@ -361,7 +361,7 @@ void UpdatePreview() {
                                                 "_" + std::string(static_cast<std::size_t>(digits), '9'));
     }
     editor::SetEditorMarginWidth(editor, editor::kLineNumberMargin, marginWidth);
-    editor::SetEditorTabWidth(editor, FieldNumber(kTabWidthEntry, kMaxTabWidth, settings.TabWidth));
+    editor::SetEditorTabWidth(editor, FieldNumber(kTabWidthEntry, settings.TabWidth));
     editor::SetEditorSelection(editor, 0, 0);
 }
 

@@ -123,17 +123,31 @@ const Field* FindField(int widget) {
     return nullptr;
 }
 
-NumberCheck CheckNumberText(const std::string& text, int maximum, int* value) {
+NumberCheck CheckNumberText(const std::string& text, const core::SettingsLimits& limits, int* value) {
     if (text.empty()) return NumberCheck::Missing;
     long long n = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return NumberCheck::Invalid;
         n = n * 10 + (c - '0');
-        if (n > maximum) return NumberCheck::Invalid;
+        if (n > limits.maximum) return NumberCheck::Invalid;
     }
-    if (n < 1) return NumberCheck::AtLeast1;
+    if (n < limits.minimum) return NumberCheck::AtLeast1;
     if (value) *value = static_cast<int>(n);
     return NumberCheck::Valid;
+}
+
+NumberCheck CheckNumberText(const std::string& text, int maximum, int* value) {
+    return CheckNumberText(text, core::Between(1, maximum), value);
+}
+
+core::SettingsLimits FieldLimits(int widget) {
+    const Field* field = FindField(widget);
+    if (!field) return core::kNoLimits;
+    return KeyOf(field->group, field->kind == K::Font ? field->sizeKey : field->key).limits;
+}
+
+NumberCheck CheckFieldNumber(int widget, const std::string& text, int* value) {
+    return CheckNumberText(text, FieldLimits(widget), value);
 }
 
 std::string FormatFontFieldText(const std::string& name, int size) {

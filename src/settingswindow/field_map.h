@@ -41,13 +41,20 @@ void TakeField(const Field& field, core::Settings& settings);
 
 // What a number field's text is.
 enum class NumberCheck { Valid, Missing, Invalid, AtLeast1 };
-// A run of decimal digits within [1, maximum]; an overflow or a value above the maximum
-// is Invalid.
+// A run of decimal digits within the limits; an overflow or a value above the maximum is
+// Invalid, one below the minimum (1 for every field of the window) AtLeast1.
+NumberCheck CheckNumberText(const std::string& text, const core::SettingsLimits& limits,
+                            int* value = nullptr);
+// The same within [1, maximum].
 NumberCheck CheckNumberText(const std::string& text, int maximum, int* value = nullptr);
 
-inline constexpr int kMaxFontSize = 200;
-inline constexpr int kMaxTabWidth = 32;
-inline constexpr int kMaxNumber = 0x7FFFFFFF;
+inline constexpr int kMaxNumber = core::kNoMaximum;
+
+// The limits of the number a field holds, from its row of the settings table: a digits
+// field's setting, or the size of a font field.
+core::SettingsLimits FieldLimits(int widget);
+// A number field's text (a font field's size text) checked against its limits.
+NumberCheck CheckFieldNumber(int widget, const std::string& text, int* value = nullptr);
 
 // The text a font field shows: "name (size)", or "" without a name.
 std::string FormatFontFieldText(const std::string& name, int size);

@@ -33,8 +33,7 @@ constexpr PanelFont kPanelFonts[] = {
 // The size in the field's text, 0 when it holds none (or none in range).
 int FieldFontSize(int field) {
     int size = 0;
-    return CheckNumberText(GetFontSizeFromText(tk::GetWidgetText(field)), kMaxFontSize, &size) ==
-                   NumberCheck::Valid
+    return CheckFieldNumber(field, GetFontSizeFromText(tk::GetWidgetText(field)), &size) == NumberCheck::Valid
                ? size
                : 0;
 }

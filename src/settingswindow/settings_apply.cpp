@@ -117,30 +117,30 @@ ValidationResult CheckSettingsFields(const FieldReader& fields, bool buildRunnin
     for (const FontCheck& font : kPanelFonts) {
         const std::string text = fields.text(font.field);
         if (GetFontNameFromText(text).empty()) continue;
-        const NumberCheck outcome = CheckNumberText(GetFontSizeFromText(text), kMaxFontSize);
+        const NumberCheck outcome = CheckFieldNumber(font.field, GetFontSizeFromText(text));
         if (outcome != NumberCheck::Valid)
             return Failure(OutcomeKey(kFontSizeMessages, outcome), font.captionKey, font.page, font.field);
     }
     const std::string editorFont = fields.text(kEditorFontField);
     if (GetFontNameFromText(editorFont).empty())
         return Failure("Messages.FontRequired", "Preferences.EditorFont", kEditorPage, kEditorFontField);
-    if (auto outcome = CheckNumberText(GetFontSizeFromText(editorFont), kMaxFontSize);
+    if (auto outcome = CheckFieldNumber(kEditorFontField, GetFontSizeFromText(editorFont));
         outcome != NumberCheck::Valid)
         return Failure(OutcomeKey(kFontSizeMessages, outcome), "Preferences.EditorFont", kEditorPage,
                        kEditorFontField);
-    if (auto outcome = CheckNumberText(fields.text(kTabWidthEntry), kMaxTabWidth);
+    if (auto outcome = CheckFieldNumber(kTabWidthEntry, fields.text(kTabWidthEntry));
         outcome != NumberCheck::Valid)
         return Failure(OutcomeKey(kTabWidthMessages, outcome), "", kEditorPage, kTabWidthEntry);
     {
         const std::string text = fields.text(kEdgeColumnEntry);
-        const NumberCheck outcome = CheckNumberText(text, kMaxNumber);
+        const NumberCheck outcome = CheckFieldNumber(kEdgeColumnEntry, text);
         const bool counts = !text.empty() || fields.checked(kEdgeLineBox);
         if (outcome != NumberCheck::Valid && counts)
             return Failure(OutcomeKey(kCodeEdgeMessages, outcome), "", kEditorPage, kEdgeColumnEntry);
     }
     {
         const std::string text = fields.text(kFoldMinLinesEntry);
-        const NumberCheck outcome = CheckNumberText(text, kMaxNumber);
+        const NumberCheck outcome = CheckFieldNumber(kFoldMinLinesEntry, text);
         const bool counts = !text.empty() || (fields.checked(kFoldingBox) && fields.checked(kFoldMinimumBox));
         if (outcome != NumberCheck::Valid && counts)
             return Failure(OutcomeKey(kFoldLinesMessages, outcome), "", kFoldingPage, kFoldMinLinesEntry);

@@ -75,6 +75,10 @@ constexpr int kCheckX = 10;
 constexpr int kCaptionX = 27;
 constexpr int kCaptionWidth = 140;
 constexpr int kFieldX = kCaptionX + kCaptionWidth;
+// Option buttons after their caption start sooner: their captions are short and two
+// buttons share the row.
+constexpr int kOptionCaptionWidth = 105;
+constexpr int kOptionsX = kCaptionX + kOptionCaptionWidth;
 
 constexpr const char* kPageKeys[kPageCount] = {
     "Settings.UserInterface", "Settings.Language",      "Settings.Toolbar",      "Settings.Sidebar",
@@ -177,22 +181,96 @@ void AddFontField(const Page& page, int field, int top) {
     AddBrowse(page, field + 1, top);
 }
 
-// The option buttons of a row stacked from `top`, under their caption when they have
-// one. Returns the top below them.
+std::string OptionCaption(const core::SettingsOption& option) {
+    return core::TranslateWithValues(option.captionKey, {{"USER", tk::UserName()}});
+}
+
+// Option buttons side by side from x: each takes an equal share of the row, or what its
+// caption needs when that is more, and the next follows it.
+void AddOptionsInOneLine(Page& page, const core::SettingsWidget& w, int x, int top) {
+    const int share = (page.width - x - kCheckX) / w.optionCount;
+    for (int i = 0; i < w.optionCount; ++i) {
+        const core::SettingsOption& option = w.options[static_cast<std::size_t>(i)];
+        AddOption(page, option.widget, x, top, share, OptionCaption(option));
+        const int width = std::max(tk::WidgetBestWidth(option.widget), share);
+        tk::ResizeWidget(option.widget, -1, -1, std::min(width, page.width - x - kCheckX), -1);
+        x += width;
+    }
+}
+
+// The option buttons of a row stacked from `top`: under their caption when they have
+// one, or after it on their row. Returns the top below them.
 int AddTableOptions(Page& page, const core::SettingsWidget& w, int top) {
     int x = kCheckX;
-    if (*w.captionKey) {
+    if (*w.captionKey && (w.flags & core::kCaptionBeside)) {
+        AddLabel(page, kCaptionX, top + kCaptionDrop, kOptionCaptionWidth, core::Translate(w.captionKey));
+        x = kOptionsX;
+    } else if (*w.captionKey) {
         x = kCaptionX;
         AddLabel(page, x, top + kCaptionDrop, page.width - x - kCheckX, core::Translate(w.captionKey));
         top += kRowHeight;
     }
-    for (int i = 0; i < w.optionCount; ++i, top += kRowHeight) {
-        const core::SettingsOption& option = w.options[static_cast<std::size_t>(i)];
-        AddOption(page, option.widget, x, top, page.width - x - kCheckX,
-                  core::TranslateWithValues(option.captionKey, {{"USER", tk::UserName()}}));
+    if (w.flags & core::kInOneLine) {
+        AddOptionsInOneLine(page, w, x, top);
+        top += kRowHeight;
+    } else {
+        for (int i = 0; i < w.optionCount; ++i, top += kRowHeight) {
+            const core::SettingsOption& option = w.options[static_cast<std::size_t>(i)];
+            AddOption(page, option.widget, x, top, page.width - x - kCheckX, OptionCaption(option));
+        }
     }
     EndOptionGroup(page);
     return top;
+}
+
+// A caption that takes a second line when its text is wider than the room it has.
+// Returns its height.
+int AddFittedLabel(const Page& page, int x, int top, int width, const std::string& text) {
+    const int label = tk::CreateLabel(kAnyNumber, In(page), {x, top, width, kLabelHeight}, text);
+    if (tk::WidgetBestWidth(label) <= width) return kLabelHeight;
+    tk::SetWidgetText(label, BreakNearMiddle(text));
+    tk::ResizeWidget(label, -1, -1, -1, 2 * kLabelHeight);
+    return 2 * kLabelHeight;
+}
+
+// An entry under its caption (two lines when the caption needs them), with a "…" button
+// after it when the row has one. Returns the top below it.
+int AddEntryUnderCaption(Page& page, const core::SettingsWidget& w, int top) {
+    const int width = page.width - kCaptionX - kCheckX;
+    const int captionHeight =
+        AddFittedLabel(page, kCaptionX, top + kCaptionDrop, width, core::Translate(w.captionKey));
+    top += kRowHeight + captionHeight - kLabelHeight;
+    if (w.flags & core::kBrowseButton) {
+        AddEntry(page, w.widget, kCaptionX, top, width - kBrowseWidth);
+        AddBrowse(page, w.widget + 1, top);
+    } else {
+        AddEntry(page, w.widget, kCaptionX, top, width);
+    }
+    return top + kRowHeight;
+}
+
+// A check box whose caption is a sentence with a number in it: the box takes the
+// caption's first part, the digits and the second part follow on its row when they fit
+// there, else they start the row below. Returns the top below them.
+int AddCheckSentence(Page& page, const core::SettingsWidget& box, const core::SettingsWidget& digits,
+                     int top) {
+    constexpr int kGap = 5;
+    // A second row stands a little apart from the box above it and the row below it.
+    constexpr int kWrapGap = 2;
+    AddCheck(page, box.widget, top, core::TranslateVariant(box.captionKey, 0));
+    const int after = tk::CreateLabel(kAnyNumber, In(page), {0, 0, page.width - 2 * kCheckX, kLabelHeight},
+                                      core::TranslateVariant(digits.captionKey, 1));
+    const int afterWidth = std::max(1, tk::WidgetBestWidth(after));
+    int x = kCheckX + tk::WidgetWidth(box.widget) + kGap;
+    int below = 0;
+    if (x + kDigitsWidth + kGap + afterWidth > page.width - kCheckX) {
+        x = kCaptionX;
+        top += kRowHeight + kWrapGap;
+        below = 2 * kWrapGap;
+    }
+    AddDigits(page, digits.widget, x, top);
+    tk::ResizeWidget(after, x + kDigitsWidth + kGap, top + kCaptionDrop, afterWidth, -1);
+    return top + kRowHeight + below;
 }
 
 // One row of a plain form at `top`; returns the top of the next row.
@@ -212,11 +290,7 @@ int AddTableRow(Page& page, const core::SettingsWidget& w, int top) {
             AddDigits(page, w.widget, kFieldX, top);
             return top + kRowHeight;
         case core::SettingsWidgetKind::Entry:
-            if (w.flags & core::kCaptionAbove) {
-                AddLabel(page, kCaptionX, top + kCaptionDrop, page.width - kCaptionX - kCheckX, caption);
-                AddEntry(page, w.widget, kCaptionX, top + kRowHeight, page.width - kCaptionX - kCheckX);
-                return top + 2 * kRowHeight;
-            }
+            if (w.flags & core::kCaptionAbove) return AddEntryUnderCaption(page, w, top);
             AddLabel(page, kCaptionX, top + kCaptionDrop, kCaptionWidth, caption);
             AddEntry(page, w.widget, kFieldX, top, page.width - kFieldX - kCheckX);
             return top + kRowHeight;
@@ -229,15 +303,28 @@ int AddTableRow(Page& page, const core::SettingsWidget& w, int top) {
     return top;
 }
 
-// The page's rows of the settings table, block under block from `top` (a small gap
-// between blocks, table order within one). Returns the top below them.
-int StackTableRows(Page& page, int index, int top) {
+constexpr int kLastBlock = 0x7FFFFFFF;
+
+// The page's rows of the settings table in blocks first..last, block under block from
+// `top` (a small gap between blocks; within one by order, then table order). Returns the
+// top below them.
+int StackTableRows(Page& page, int index, int top, int first = 1, int last = kLastBlock) {
     std::vector<const core::SettingsWidget*> rows;
-    for (const core::SettingsKey& row : core::SettingsKeyTable())
-        if (row.widget.page == index && row.widget.block != core::kPlacedByPage) rows.push_back(&row.widget);
-    std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->block < b->block; });
+    for (const core::SettingsKey& row : core::SettingsKeyTable()) {
+        const core::SettingsWidget& w = row.widget;
+        if (w.page == index && w.block != core::kPlacedByPage && w.block >= first && w.block <= last)
+            rows.push_back(&w);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](auto* a, auto* b) {
+        return a->block != b->block ? a->block < b->block : a->order < b->order;
+    });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0 && rows[i]->block != rows[i - 1]->block) top += kBlockGap;
+        if (i + 1 < rows.size() && (rows[i + 1]->flags & core::kInCheckSentence)) {
+            top = AddCheckSentence(page, *rows[i], *rows[i + 1], top);
+            ++i;
+            continue;
+        }
         top = AddTableRow(page, *rows[i], top);
     }
     return top;
@@ -261,50 +348,15 @@ void BuildLanguagePage(Page& p) {
 }
 
 void BuildToolbarPage(Page& p) {
-    AddTableCheck(p, kToolbarBox, 20);
-    AddTableCheck(p, kThemeIconsBox, 40);
-    AddButton(p, kEditThemesButton, 27, 60, 160, kSmallButtonHeight,
+    // The button that edits the themes stands under the two boxes that show the toolbar.
+    const int below = StackTableRows(p, kToolbarPage, kFirstRowTop, 1, 1);
+    AddButton(p, kEditThemesButton, kCaptionX, below, 160, kSmallButtonHeight,
               core::Translate("Preferences.EditThemes"));
-    const int below = 60 + kSmallButtonHeight;
-    AddTableCheck(p, kLargeIconsBox, below + 10);
-    AddLabel(p, 27, below + 43, p.width - 37, TableCaption(kIconArchiveEntry));
-    AddEntry(p, kIconArchiveEntry, 27, below + 60, p.width - 67);
-    AddBrowse(p, kIconArchiveButton, below + 60);
+    StackTableRows(p, kToolbarPage, below + kSmallButtonHeight + kBlockGap, 2);
 }
 
 void BuildSidebarPage(Page& p) {
-    const int half = (p.width - 172) / 2;
-    AddLabel(p, 27, 23, 105, core::Translate("Preferences.ShowSidebar"));
-    AddOption(p, kSidebarLeftOption, 132, 20, half, core::Translate("Preferences.OnLeft"));
-    AddOption(p, kSidebarRightOption, 132 + half, 20, half, core::Translate("Preferences.OnRight"));
-    EndOptionGroup(p);
-    // Each option as wide as its caption, the second after the first.
-    const int leftWidth = std::max(tk::WidgetBestWidth(kSidebarLeftOption), half);
-    const int rightWidth = std::max(tk::WidgetBestWidth(kSidebarRightOption), half);
-    tk::ResizeWidget(kSidebarLeftOption, -1, -1, leftWidth, -1);
-    tk::ResizeWidget(kSidebarRightOption, 132 + leftWidth, -1,
-                     std::min(rightWidth, p.width - 142 - leftWidth), -1);
-    AddTableCheck(p, kPopOutHelpBox, 50);
-    AddTableCheck(p, kCompactOutlineBox, 70);
-    AddTableCheck(p, kExpandClassesBox, 90);
-    AddTableCheck(p, kSaveExpandedBox, 110);
-    AddTableCheck(p, kProjectsHiddenBox, 130);
-    AddTableCheck(p, kExplorerFollowsBox, 150);
-    AddTableCheck(p, kExplorerHiddenBox, 170);
-    AddLabel(p, 27, 203, 105, core::Translate("Preferences.ShowLogPanel"));
-    AddOption(p, kLogBelowSidebarOption, 132, 200, p.width - 172,
-              core::Translate("Preferences.BelowSidebar"));
-    AddOption(p, kLogBelowCodeOption, 132, 220, p.width - 172, core::Translate("Preferences.BelowCode"));
-    AddOption(p, kLogBelowBothOption, 132, 240, p.width - 172, core::Translate("Preferences.BelowBoth"));
-    EndOptionGroup(p);
-    AddTableCheck(p, kLogAutoShowBox, 260);
-    AddTableCheck(p, kLogAutoHideBox, 280);
-    AddTableCheck(p, kLogEscapeBox, 300);
-    AddFontField(p, kOutlineFontField, 330);
-    AddFontField(p, kProjectsFontField, 350);
-    AddFontField(p, kExplorerFontField, 370);
-    AddFontField(p, kLogFontField, 390);
-    AddFontField(p, kOutputFontField, 410);
+    StackTableRows(p, kSidebarPage, kFirstRowTop);
 }
 
 void BuildFileTabsPage(Page& p) {
@@ -336,27 +388,7 @@ void BuildShortcutsPage(Page& p) {
 }
 
 void BuildFoldingPage(Page& p) {
-    constexpr int kGap = 5;
-    AddTableCheck(p, kFoldingBox, 20);
-    tk::CreateCheckBox(kFoldMinimumBox, In(p), {10, 40, p.width - 20, kRowHeight},
-                       core::TranslateVariant("Preferences.FoldingMinimum", 0));
-    int boxWidth = tk::WidgetBestWidth(kFoldMinimumBox);
-    if (boxWidth <= 0 || boxWidth > p.width - 20) boxWidth = p.width - 20;
-    tk::ResizeWidget(kFoldMinimumBox, -1, -1, boxWidth, -1);
-    const int after = tk::CreateLabel(kAnyNumber, In(p), {0, 0, p.width - 20, kLabelHeight},
-                                      core::TranslateVariant("Preferences.FoldingMinimum", 1));
-    const int afterWidth = std::max(1, tk::WidgetBestWidth(after));
-    // The number and the word after it follow the caption on its row when they fit there,
-    // else they start the next row below the caption.
-    int x = 10 + boxWidth + kGap, top = 40, next = 60;
-    if (x + kDigitsWidth + kGap + afterWidth > p.width - 10) {
-        x = kCaptionX;
-        top = 62;
-        next = 86;
-    }
-    AddDigits(p, kFoldMinLinesEntry, x, top);
-    tk::ResizeWidget(after, x + kDigitsWidth + kGap, top + 3, afterWidth, -1);
-    AddTableCheck(p, kRememberFoldingBox, next);
+    StackTableRows(p, kFoldingPage, kFirstRowTop);
 }
 
 void BuildAutoPage(Page& p) {
@@ -386,29 +418,8 @@ void BuildToolsPage(Page& p) {
                   core::Translate(kKeys[i]));
 }
 
-// A caption that takes a second line when its text is wider than the room it has.
-// Returns its height.
-int AddFittedLabel(const Page& page, int x, int top, int width, const std::string& text) {
-    const int label = tk::CreateLabel(kAnyNumber, In(page), {x, top, width, kLabelHeight}, text);
-    if (tk::WidgetBestWidth(label) <= width) return kLabelHeight;
-    tk::SetWidgetText(label, BreakNearMiddle(text));
-    tk::ResizeWidget(label, -1, -1, -1, 2 * kLabelHeight);
-    return 2 * kLabelHeight;
-}
-
 void BuildCompatibilityPage(Page& p) {
-    // From an entry's top to the next caption: within the group, and to the next group.
-    constexpr int kX = 32, kToNextCaption = 23, kToNextGroup = 43;
-    const int width = p.width - kX - 15;
-    int top = 28;
-    top += AddFittedLabel(p, kX, top, width, core::Translate("Preferences.CustomWebsite"));
-    AddEntry(p, kCustomWebsiteEntry, kX, top, width);
-    top += kToNextCaption;
-    top += AddFittedLabel(p, kX, top, width, core::Translate("Preferences.CustomForums"));
-    AddEntry(p, kCustomForumsEntry, kX, top, width);
-    top += kToNextGroup;
-    top += AddFittedLabel(p, kX, top, width, core::Translate("Preferences.CustomExtensions"));
-    AddEntry(p, kSourceExtensionsEntry, kX, top, width);
+    StackTableRows(p, kCompatibilityPage, kFirstRowTop);
 }
 
 void BuildImportExportPage(Page& p) {

@@ -492,6 +492,61 @@ TEST_F(SettingsFileTest, RecentListsFollowRememberRecent) {
     EXPECT_EQ(core::SettingsHooksTable().recentSessions.kept, std::vector<std::string>{"/s1"});
 }
 
+// The window's numbers at their limits and one past them: a width, height or log
+// position outside gives the default, a sidebar width or log height below is raised.
+TEST_F(SettingsFileTest, WindowNumbersAtAndPastTheirLimits) {
+    struct Case {
+        const char* keys;
+        int width, height, logPosition, sidebarWidth, logHeight;
+    };
+    const Case cases[] = {
+        {"Width=320\nHeight=240\nLogPosition=2\nSidebarWidth=120\nLogHeight=12\n", 320, 240, 2, 120, 12},
+        {"Width=319\nHeight=239\nLogPosition=3\nSidebarWidth=119\nLogHeight=11\n", 640, 480, 0, 120, 12},
+        {"Width=5000\nHeight=4000\nLogPosition=-1\nSidebarWidth=9000\nLogHeight=9000\n", 5000, 4000, 0, 9000,
+         9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        core::ResetSettings();
+        ReadText(std::string("[Window]\nx=10\ny=20\n") + c.keys);
+        const core::Settings& s = core::CurrentSettings();
+        EXPECT_EQ(s.Width, c.width);
+        EXPECT_EQ(s.Height, c.height);
+        EXPECT_EQ(s.LogPosition, c.logPosition);
+        EXPECT_EQ(s.SidebarWidth, c.sidebarWidth);
+        EXPECT_EQ(s.LogHeight, c.logHeight);
+    }
+}
+
+// The recent lists keep at most their number of entries both ways: a longer list in the
+// file is cut when read, a longer list in memory when written.
+TEST_F(SettingsFileTest, RecentListsKeepTheirMostEntriesWhenReadAndWritten) {
+    struct Case {
+        const char* stem;
+        std::size_t most;
+        core::SettingsListSlot<std::string>& slot;
+    };
+    const Case cases[] = {{"File", 20, core::SettingsHooksTable().recentFiles},
+                          {"Session", 5, core::SettingsHooksTable().recentSessions}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        std::string file = "[RecentFiles]\n";
+        std::vector<std::string> paths;
+        for (std::size_t n = 1; n <= c.most + 3; ++n) {
+            paths.push_back("/p" + std::to_string(n));
+            file += c.stem + std::to_string(n) + "=" + paths.back() + "\n";
+        }
+        core::ResetSettings();
+        ReadText(file);
+        EXPECT_EQ(c.slot.kept, std::vector<std::string>(paths.begin(), paths.begin() + c.most));
+        c.slot.kept = paths;
+        const std::string text = WriteText();
+        const std::string last = c.stem + std::to_string(c.most);
+        EXPECT_NE(text.find(last + "=/p" + std::to_string(c.most) + "\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.stem + std::to_string(c.most + 1) + "="), std::string::npos) << text;
+    }
+}
+
 TEST_F(SettingsFileTest, FilePositionsSkipDeletedFilesAndRenumber) {
     const std::string a = root + "/a.monkey", c = root + "/c.monkey";
     WriteFileText(a, "1");
