@@ -27,6 +27,9 @@ struct WindowRecord {
     int overlayParent = -1;
     // The frame reports its overlays' loss of the keyboard focus (bound once).
     bool watchesOverlays = false;
+    // While the frame is disabled: the widget that had the keyboard in it (a reference
+    // of our own), given it back when the frame is enabled again.
+    GtkWidget* focusWhileDisabled = nullptr;
 };
 
 struct WidgetRecord {

@@ -145,6 +145,34 @@ bool FocusInOverlayOf(int parent) {
     return false;
 }
 
+void ReleaseKeptFocus(internal::WindowRecord& record) {
+    if (!record.focusWhileDisabled) return;
+    g_object_unref(record.focusWhileDisabled);
+    record.focusWhileDisabled = nullptr;
+}
+
+// GTK takes the keyboard focus from a window's widget when the window is disabled and
+// gives it to none when the window is enabled again: after a requester over the disabled
+// main window, every key pressed there would be lost (the shortcuts too, which only a
+// focused widget passes on). The widget is kept while the window is disabled.
+void KeepFocusWhileDisabled(internal::WindowRecord& record) {
+    ReleaseKeptFocus(record);
+    if (GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(record.frame->GetHandle())))
+        record.focusWhileDisabled = GTK_WIDGET(g_object_ref(focus));
+}
+
+// The kept widget has the keyboard in its window again, unless the program put it
+// elsewhere meanwhile or the widget has left the window or can take no focus now.
+void RestoreKeptFocus(internal::WindowRecord& record) {
+    GtkWidget* kept = record.focusWhileDisabled;
+    if (!kept) return;
+    GtkWidget* window = record.frame->GetHandle();
+    if (!gtk_window_get_focus(GTK_WINDOW(window)) && gtk_widget_get_toplevel(kept) == window &&
+        gtk_widget_is_visible(kept) && gtk_widget_is_sensitive(kept))
+        gtk_window_set_focus(GTK_WINDOW(window), kept);
+    ReleaseKeptFocus(record);
+}
+
 // Every shown overlay of the window that no longer holds the keyboard focus reports
 // that it was left, as a top-level window reports its deactivation.
 void ReportOverlaysLeft(int parent, const wxWindow* focused) {
@@ -275,6 +303,7 @@ void CloseWindow(int window) {
     internal::ForgetWidgetsOfWindow(window);
     internal::ForgetMenuBarsOfWindow(window);
     wxWindow* top = it->second->frame ? static_cast<wxWindow*>(it->second->frame) : it->second->content;
+    ReleaseKeptFocus(*it->second);
     windows.erase(it);
     top->Destroy();
 }
@@ -350,7 +379,11 @@ int GetActiveWindow() {
     return -1;
 }
 void DisableWindow(int window, bool disable) {
-    if (auto* f = FrameOf(window)) f->Enable(!disable);
+    auto* record = internal::FindWindowRecord(window);
+    if (!record || !record->frame) return;
+    if (disable && record->frame->IsEnabled()) KeepFocusWhileDisabled(*record);
+    record->frame->Enable(!disable);
+    if (!disable) RestoreKeptFocus(*record);
 }
 void SetWindowTitle(int window, const std::string& title) {
     if (auto* f = FrameOf(window)) f->SetTitle(internal::ToWx(title));
