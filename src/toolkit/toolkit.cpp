@@ -60,8 +60,12 @@ ToolkitState& State() {
 // boxes sit in a toolbar row lower than GTK's own combo box: with its padding the text
 // is cut at the bottom, which hides underscores ("transcc_linux" read "transcc linux").
 // Without a transition the box has its compact size from the start.
+// No widget fades between its states: a window disabled under a requester and enabled
+// again would take every widget in it through the theme's fade, repainting the whole
+// window frame after frame for a quarter of a second after each requester.
 void ApplyCompactWidgets() {
     const std::string css =
+        "* { transition: none; } "
         "notebook tab { padding: 2px 4px; min-height: 0; min-width: 0; } notebook header tabs { margin: 0; } "
         "combobox." +
         std::string(internal::kCompactBoxClass) +

@@ -382,6 +382,27 @@ TEST_F(FindReplace, GoToLineUnfoldsTheLineAndSelectsItForAMoment) {
     EXPECT_FALSE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
 }
 
+// The requester disables the main window and enables it again; the theme's widgets must
+// not fade back, which repainted the whole window a frame at a time for as long as the
+// fade lasted. The jump, the window given back and the moment's end paint it a few times.
+TEST_F(FindReplace, GoToLineRepaintsTheWindowAFewTimesNotAFrameAtATime) {
+    std::string text;
+    for (int line = 0; line < 200; ++line) text += "Local value" + std::to_string(line) + ":Int = 1\n";
+    SetText(text);
+    const long passes = tk::CountWindowPaintPasses(kMainWindow);
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "150");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    Command(core::SWM_GoTo);
+    Requesters().onShown = nullptr;
+    ASSERT_TRUE(testing_gui::RunProgramUntil(
+        [] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
+    EXPECT_EQ(editor::GetEditorLineOfPosition(Editor(), editor::GetEditorCaret(Editor())), 149);
+    constexpr long kFewPaintPasses = 8;
+    EXPECT_LE(tk::CountWindowPaintPasses(kMainWindow) - passes, kFewPaintPasses);
+}
+
 // The moment a jump keeps a line of one word selected marks none of the word's other
 // occurrences (which would search the whole text only for the marks to go again); a
 // word the user selects is marked as always.
