@@ -71,13 +71,12 @@ struct ReplaceAllRun {
     SearchPattern pattern;
     ReplaceAllSearch search;
     std::vector<TextMatch> matches{};
-    bool changing = false;               // the undo step is open
-    std::size_t next = 0;                // the first match not replaced yet
-    std::ptrdiff_t shift = 0;            // how far the replacements made moved the text after them
-    std::size_t replaced = 0;            // matches replaced
-    std::size_t lines = 0;               // replacements made
-    int lastEnd = 0;                     // the end of the last replacement, in the changed text
-    bool firstChangeInNewSlice = false;  // the plan's last slice leaves the first change
+    bool changing = false;     // the undo step is open
+    std::size_t next = 0;      // the first match not replaced yet
+    std::ptrdiff_t shift = 0;  // how far the replacements made moved the text after them
+    std::size_t replaced = 0;  // matches replaced
+    std::size_t lines = 0;     // replacements made
+    int lastEnd = 0;           // the end of the last replacement, in the changed text
 };
 
 // Where the next match starts in the changed text.
@@ -140,7 +139,10 @@ bool ReplaceSlice(ReplaceAllRun& run) {
     if (!run.search.done) {
         PlanSlice(run, started);
         if (!run.search.done) return false;
-        if (run.firstChangeInNewSlice && !run.matches.empty()) return false;
+        // The text is unchanged yet: its length says whether the first change waits.
+        if (!run.matches.empty() &&
+            static_cast<std::size_t>(GetEditorLength(run.editor)) >= kFirstChangeInNewSliceBytes)
+            return false;
     }
     if (run.next < run.matches.size() && !run.changing) {
         MakeRoomForReplacements(run);
@@ -198,9 +200,7 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
         .editor = editor,
         .replacement = replacement,
         .pattern = PrepareSearchPattern(findText, options),
-        .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end)),
-        .firstChangeInNewSlice =
-            static_cast<std::size_t>(GetEditorLength(editor)) >= kFirstChangeInNewSliceBytes};
+        .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end))};
     const auto step = [&run] { return ReplaceSlice(run); };
     bool stopped = false;
     if (!step() && ReplaceAllRunner()) {

@@ -66,11 +66,13 @@ void ShowProgress() {
     ShowDocumentStatus(job.status + " " + std::to_string(percent) + "%");
 }
 
-// Hands the text and styles [first, end) to the worker, with the bytes just past the end
-// that a character cut by it needs. False when the text is no longer the one the export
-// began with.
-bool HandPart(EditorDocument& document, std::size_t first, std::size_t end) {
+// Hands the next `bytes` of text not read yet and their styles to the worker, with the
+// bytes just past them that a character cut at their end needs. False when the text is no
+// longer the one the export began with.
+bool HandNextPart(EditorDocument& document, std::size_t bytes) {
     ExportJob& job = HtmlExportJob();
+    const std::size_t first = job.readTo;
+    const std::size_t end = std::min(first + bytes, job.length);
     const std::size_t covered = std::min(end + kHtmlExportPartMargin, job.length);
     EnsureStyledTo(document, static_cast<int>(covered));
     if (GetEditorLength(job.editor) != static_cast<int>(job.length)) return false;
@@ -191,8 +193,7 @@ void ReadSlice() {
         if (job.readTo >= job.length) return EndReading(document, false);
         // The worker is behind: the window answers while it catches up.
         if (QueuedTextBytes() >= kQueuedTextBytes) break;
-        if (!HandPart(*document, job.readTo, std::min(job.readTo + partBytes, job.length)))
-            return EndReading(document, true);
+        if (!HandNextPart(*document, partBytes)) return EndReading(document, true);
     } while (!limited && tk::ElapsedMs() - started < kReadSliceMs);
     ShowProgress();
 }
@@ -244,8 +245,7 @@ void KeepHtmlExportCopy(EditorDocument& document) {
     ExportJob& job = HtmlExportJob();
     // In parts as it is read otherwise: the styles are fetched with the text beside them.
     while (job.readTo < job.length)
-        if (!HandPart(document, job.readTo, std::min(job.readTo + kReadPartBytes, job.length)))
-            return EndReading(&document, true);
+        if (!HandNextPart(document, kReadPartBytes)) return EndReading(&document, true);
     EndReading(&document, false);
 }
 

@@ -59,17 +59,17 @@ ToolkitState& State() {
 // pixels; GTK's default tab padding would push them behind scroll arrows. Image combo
 // boxes sit in a toolbar row lower than GTK's own combo box: with its padding the text
 // is cut at the bottom, which hides underscores ("transcc_linux" read "transcc linux").
-// Without a transition the box has its compact size from the start.
-// No widget fades between its states: a window disabled under a requester and enabled
-// again would take every widget in it through the theme's fade, repainting the whole
-// window frame after frame for a quarter of a second after each requester.
+// No widget fades between its states: the box has its compact size from the start, and a
+// window disabled under a requester and enabled again does not take every widget in it
+// through the theme's fade, repainting the whole window frame after frame for a quarter
+// of a second after each requester.
 void ApplyCompactWidgets() {
     const std::string css =
         "* { transition: none; } "
         "notebook tab { padding: 2px 4px; min-height: 0; min-width: 0; } notebook header tabs { margin: 0; } "
         "combobox." +
         std::string(internal::kCompactBoxClass) +
-        " button { padding-top: 0; padding-bottom: 0; min-height: 0; transition: none; }";
+        " button { padding-top: 0; padding-bottom: 0; min-height: 0; }";
     GtkCssProvider* provider = gtk_css_provider_new();
     if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr))
         gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
