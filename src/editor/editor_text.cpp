@@ -35,8 +35,6 @@ static_assert(kEditorNoModifier == sci::SCMOD_NORM);
 static_assert(kEditorShift == sci::SCMOD_SHIFT);
 static_assert(kEditorCtrl == sci::SCMOD_CTRL);
 static_assert(kEditorAlt == sci::SCMOD_ALT);
-static_assert(kSearchWholeWord == sci::SCFIND_WHOLEWORD);
-static_assert(kSearchMatchCase == sci::SCFIND_MATCHCASE);
 static_assert(kEditorEolCrLf == sci::SC_EOL_CRLF);
 static_assert(kEditorEolCr == sci::SC_EOL_CR);
 static_assert(kEditorEolLf == sci::SC_EOL_LF);
@@ -90,6 +88,12 @@ struct TextRange {
 };
 
 using detail::Send;
+
+// The range the component's target-based calls work on.
+void SetEditorTarget(int editor, int start, int end) {
+    Send(editor, sci::SCI_SETTARGETSTART, start);
+    Send(editor, sci::SCI_SETTARGETEND, end);
+}
 
 // The fold margin's markers: which symbol each shows and whether it takes the opened or
 // the closed colour.
@@ -250,13 +254,6 @@ bool IsEditorLineVisible(int editor, int line) {
     const int first = static_cast<int>(Send(editor, sci::SCI_GETFIRSTVISIBLELINE));
     const int shown = static_cast<int>(Send(editor, sci::SCI_LINESONSCREEN));
     return first <= line && line < first + shown;
-}
-
-std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length) {
-    const std::size_t count =
-        length < 0 ? text.size() : std::min(text.size(), static_cast<std::size_t>(length));
-    return Send(editor, sci::SCI_SEARCHINTARGET, static_cast<std::intptr_t>(count),
-                reinterpret_cast<std::intptr_t>(text.data()));
 }
 
 void SetEditorText(int editor, const std::string& text) {
@@ -518,19 +515,6 @@ int GetEditorDocumentLine(int editor, int shownLine) {
 
 int CountEditorLinesOnScreen(int editor) {
     return detail::SendForInt(editor, sci::SCI_LINESONSCREEN);
-}
-
-void SetEditorSearchFlags(int editor, int flags) {
-    detail::Send(editor, sci::SCI_SETSEARCHFLAGS, flags);
-}
-
-void SetEditorTarget(int editor, int start, int end) {
-    detail::Send(editor, sci::SCI_SETTARGETSTART, start);
-    detail::Send(editor, sci::SCI_SETTARGETEND, end);
-}
-
-int GetEditorTargetEnd(int editor) {
-    return detail::SendForInt(editor, sci::SCI_GETTARGETEND);
 }
 
 void BeginEditorUndoStep(int editor) {

@@ -139,16 +139,6 @@ int CountEditorLinesOnScreen(int editor);
 // Whether the line (-1: the line of the selection start) is on screen.
 bool IsEditorLineVisible(int editor, int line);
 
-// --- Searching in the target range ----------------------------------------------------
-// Search flags: whole words only, letter case significant.
-inline constexpr int kSearchWholeWord = 2;
-inline constexpr int kSearchMatchCase = 4;
-void SetEditorSearchFlags(int editor, int flags);
-void SetEditorTarget(int editor, int start, int end);
-int GetEditorTargetEnd(int editor);
-// The start of the first match in the target range (-1: none); the target becomes the match.
-std::intptr_t SearchEditorTarget(int editor, const std::string& text, int length = -1);
-
 // --- Undo, save point and change reports -------------------------------------------------
 // Whether the component has an edit to undo or to redo.
 bool CanUndoEdit(int editor);

@@ -17,6 +17,7 @@
 #include "logic/import_modules.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
+#include "logic/search_text.h"
 #include "logic/source_text.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
@@ -35,9 +36,13 @@ std::string_view TrimTabsThenBlanks(std::string_view text) {
     return trim(trim(text, kTab), kBlank);
 }
 
+// The highlight's search options as one number, kept with a highlight made.
+constexpr int kHighlightWholeWord = 1;
+constexpr int kHighlightMatchCase = 2;
+
 int SearchFlags() {
     const auto& s = core::CurrentSettings();
-    return (s.HighlightWhole ? kSearchWholeWord : 0) | (s.HighlightCase ? kSearchMatchCase : 0);
+    return (s.HighlightWhole ? kHighlightWholeWord : 0) | (s.HighlightCase ? kHighlightMatchCase : 0);
 }
 
 bool IsBriefSelection(int editor) {
@@ -263,20 +268,19 @@ void HighlightOccurrences(int editor, const std::string& text) {
     if (!tk::IsEditorWidget(editor)) return;
     const std::string trimmed(TrimTabsThenBlanks(text));
     if (trimmed.empty()) return;
-    const int flags = SearchFlags();
-    SetEditorSearchFlags(editor, flags);
+    const auto& s = core::CurrentSettings();
+    const SearchPattern pattern =
+        PrepareSearchPattern(trimmed, FindOptions{s.HighlightCase, s.HighlightWhole});
     SetEditorCurrentIndicator(editor, kWordIndicator);
-    const int length = GetEditorLength(editor);
-    for (int from = 0;;) {
-        SetEditorTarget(editor, from, length);
-        const auto found = SearchEditorTarget(editor, trimmed);
-        if (found < 0) break;
-        // Ignoring case, a match may differ in length from the pattern: fill it to its
-        // own end.
-        const int end = GetEditorTargetEnd(editor);
-        FillEditorIndicator(editor, static_cast<int>(found), end - static_cast<int>(found));
-        from = static_cast<int>(found) + 1;
-    }
+    // The text is searched in place, in time linear in its length: a word selected in a
+    // large file is marked without holding up the window. Marking does not change the
+    // text, so the view of it stays valid. Occurrences may overlap; each is marked.
+    const std::string_view all = PeekEditorText(editor);
+    ForEachMatchForward(all, pattern, 0, all.size(), [editor](TextMatch match) {
+        FillEditorIndicator(editor, static_cast<int>(match.start), static_cast<int>(match.end - match.start));
+        return match.start + 1;
+    });
+    const int flags = SearchFlags();
     HighlightCache& cache = Language().highlight;
     cache.editor = editor;
     cache.text = trimmed;

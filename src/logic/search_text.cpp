@@ -15,6 +15,8 @@ enum class CharClass { Blank, LineEnd, Word, Punctuation };
 
 constexpr char32_t kLastBlankCode = 0x20;
 constexpr unsigned char kFirstNonAscii = 0x80;
+// The bytes the case folding checks for ASCII at a time.
+constexpr std::size_t kFoldChunkBytes = 64;
 
 CharClass ClassOf(char32_t cp) {
     if (cp == static_cast<char32_t>(kCR) || cp == static_cast<char32_t>(kLF)) return CharClass::LineEnd;
@@ -93,10 +95,23 @@ std::size_t FindBytes(std::string_view haystack, std::string_view needle, std::s
 void FoldCaseInto(std::string_view text, std::string& folded) {
     folded.resize(text.size());
     std::size_t pos = 0;
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    auto* to = reinterpret_cast<unsigned char*>(folded.data());
     while (pos < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[pos]);
+        // Most source text is ASCII: a whole chunk of it is checked and folded by loops
+        // of a fixed length, which the compiler turns into vector instructions.
+        if (text.size() - pos >= kFoldChunkBytes) {
+            unsigned char any = 0;
+            for (std::size_t i = 0; i < kFoldChunkBytes; ++i) any |= from[pos + i];
+            if (any < kFirstNonAscii) {
+                for (std::size_t i = 0; i < kFoldChunkBytes; ++i) to[pos + i] = LowerAscii(from[pos + i]);
+                pos += kFoldChunkBytes;
+                continue;
+            }
+        }
+        const unsigned char c = from[pos];
         if (c < kFirstNonAscii) {
-            folded[pos] = static_cast<char>(LowerAscii(c));
+            to[pos] = LowerAscii(c);
             ++pos;
             continue;
         }

@@ -16,8 +16,6 @@ namespace {
 constexpr int kWaitSliceMs = 100;
 // How often a wait asks whether what it waits for has ended.
 constexpr int kEndCheckMs = 20;
-// The window's turn between two slices of work a wait does itself.
-constexpr int kWorkTurnMs = 1;
 // Window shortcuts of the requesters deliver these as menu-choice commands.
 constexpr int kTextAccept = 0;
 constexpr int kTextCancel = 1;
@@ -42,6 +40,20 @@ int OpenRequesterWindow(const std::string& title, int width, int height, int par
 
 void DisableParent(int parent, bool disable) {
     if (parent >= 0 && tk::IsWindow(parent)) tk::DisableWindow(parent, disable);
+}
+
+// Takes the wait requester's events until none is left and the native loop has had its
+// turn; true when one of them stops the wait. A queued event is handed out before the
+// native loop runs, so taking one event per turn would leave the windows (and the window
+// manager's pings) unanswered for as long as events stay queued, a piece of work each.
+bool TakeWaitEvents(int window, int stopButton, int checkMs) {
+    for (;;) {
+        const tk::ToolkitEvent e = tk::EventWait(checkMs, window);
+        if (e.kind == tk::NoEvent) return !tk::IsWindow(window);
+        if (e.kind == tk::CloseRequestEvent || (e.kind == tk::MenuChoiceEvent && e.object == kWaitStop) ||
+            (e.kind == tk::WidgetEvent && e.subtype == tk::WidgetLeftClick && e.object == stopButton))
+            return true;
+    }
 }
 
 void ShowRequester(int window, int focus, const OpenRequester& open) {
@@ -83,7 +95,7 @@ ToolkitEventView WaitRequesterEvent(int window) {
 bool WaitWithStop(const std::string& title, const std::string& text, const std::string& stopCaption,
                   const std::function<bool()>& ended, int parentWindow,
                   const std::function<std::string()>& progress) {
-    if (ended()) return true;
+    if (!progress && ended()) return true;
     const int window = OpenRequesterWindow(title, 300, 80, parentWindow, false);
     if (window < 0) {
         // Without a window the wait still ends; it only cannot be stopped.
@@ -104,10 +116,11 @@ bool WaitWithStop(const std::string& title, const std::string& text, const std::
     DisableParent(parentWindow, true);
     ShowRequester(window, open.cancel, open);
 
-    // Work done in the `ended` calls runs as soon as the window has had its turn (what
-    // the native loop has ready, without sleeping longer than this).
-    const int checkMs = progress ? kWorkTurnMs : kEndCheckMs;
-    bool stopped = false;
+    // Work done in the `ended` calls runs as soon as the windows have had their turn
+    // (all the native loop has ready, without sleeping).
+    const int checkMs = progress ? tk::kWaitReady : kEndCheckMs;
+    // The window is drawn and answers before the next slice.
+    bool stopped = progress && TakeWaitEvents(window, open.cancel, checkMs);
     while (!stopped && !ended()) {
         if (progress) {
             if (std::string now = progress(); now != shown) {
@@ -115,12 +128,7 @@ bool WaitWithStop(const std::string& title, const std::string& text, const std::
                 tk::SetWidgetText(label, shown);
             }
         }
-        const tk::ToolkitEvent e = tk::EventWait(checkMs, window);
-        if (e.kind == tk::CloseRequestEvent || (e.kind == tk::MenuChoiceEvent && e.object == kWaitStop) ||
-            (e.kind == tk::WidgetEvent && e.subtype == tk::WidgetLeftClick && e.object == open.cancel))
-            stopped = true;
-        else if (e.kind == tk::NoEvent && !tk::IsWindow(window))
-            stopped = true;
+        stopped = TakeWaitEvents(window, open.cancel, checkMs);
     }
     if (tk::IsWindow(window)) {
         tk::HideWindow(window, true);

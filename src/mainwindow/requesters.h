@@ -70,8 +70,9 @@ inline std::string ChooseText(bool flag, const std::string& a, const std::string
 // text and a Stop button (Escape and the close box stop too) over the disabled parent
 // until `ended` holds, asked every few milliseconds. True when it ended, false when the
 // user stopped it. The requester's Stop button is OpenRequester::cancel. With
-// `progress`, `ended` is a slice of work done by the wait itself: it runs again as soon
-// as the window has had its turn, and the text shown is `progress()`, read after each.
+// `progress`, `ended` is a slice of work done by the wait itself, and the caller has made
+// the first slice: the requester shows at once, each slice runs as soon as the windows
+// have had their turn, and the text shown is `progress()`, read after each.
 bool WaitWithStop(const std::string& title, const std::string& text, const std::string& stopCaption,
                   const std::function<bool()>& ended, int parentWindow,
                   const std::function<std::string()>& progress = {});

@@ -161,8 +161,9 @@ const ToolkitEvent& MakeCurrent(QueuedEvent item) {
 
 ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
     auto& s = State();
-    const bool forever = timeoutMs < 0;
-    const std::int64_t deadline = ElapsedMs() + (forever ? 0 : timeoutMs);
+    const bool readyOnly = timeoutMs == kWaitReady;
+    const bool forever = timeoutMs < 0 && !readyOnly;
+    const std::int64_t deadline = ElapsedMs() + (readyOnly ? kMostReadyTurnMs : forever ? 0 : timeoutMs);
     wxGUIEventLoop* loop = internal::ToolkitLoop();
     // Waiting without a limit ends after one round of the native loop that found
     // nothing queued for us: whatever woke it (a native event, a wake-up) may have left
@@ -185,7 +186,7 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             woken = true;
             continue;
         }
-        if (forever ? woken : timeUp) {
+        if (readyOnly || (forever ? woken : timeUp)) {
             // Let wx run its idle-time housekeeping (deferred deletes, size updates).
             RunNativeIdle(loop);
             if (TakeDeliverableEvent(onlyWindow, item)) return MakeCurrent(std::move(item));

@@ -194,8 +194,8 @@ TEST_F(FindReplace, ALongReplaceAllRunsInSlicesAndStopKeepsWhatWasDone) {
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     Click(kReplaceAllButton);
     Requesters().onShown = nullptr;
-    // A slice before the requester was needed, one more before it showed.
-    EXPECT_EQ(progress, "Replaced 4 of 100 occurrences\xE2\x80\xA6");
+    // A slice before the requester was needed; it shows at once, before the next.
+    EXPECT_EQ(progress, "Replaced 2 of 100 occurrences\xE2\x80\xA6");
     EXPECT_TRUE(disabled);
     EXPECT_FALSE(tk::IsWindowDisabled(kMainWindow));
     // Whole lines replaced from the start, the rest as it was.

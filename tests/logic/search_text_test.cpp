@@ -98,6 +98,22 @@ TEST(CaseIgnoringSearch, ALongNearMissIsNoMatchAndTheWholeOneIs) {
     ExpectSameAsReference(text, std::string(64, 'A') + "B", kMatchCase, "none with case");
 }
 
+// ASCII text is folded a run of bytes at a time: a character beyond ASCII at each place
+// among upper-case ASCII words (and matching one of them) is folded and found as the
+// character-by-character reference finds it.
+TEST(CaseIgnoringSearch, ACharacterBeyondAsciiAnywhereInAsciiText) {
+    const std::string ascii = "Local LEVEL:Int = Level + lEvel\n";
+    std::string filler;
+    while (filler.size() < 200) filler += ascii;
+    for (std::size_t at = 0; at + 2 <= filler.size(); ++at) {
+        std::string text = filler;
+        text.replace(at, 2, "\xC3\x89");  // É
+        const std::string label = "\xC3\x89 at " + std::to_string(at);
+        ExpectSameAsReference(text, "level", kIgnoreCase, label);
+        ExpectSameAsReference(text, "\xC3\xA9", kIgnoreCase, label);  // é
+    }
+}
+
 // A match placed across each of the first block ends (and a little before and after),
 // in a filler of three-byte characters, so a block's end also cuts characters.
 TEST(CaseIgnoringSearch, MatchesAcrossTheEndsOfFoldedBlocks) {

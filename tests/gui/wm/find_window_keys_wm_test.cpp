@@ -103,6 +103,62 @@ class CountBoxUser {
     std::thread thread_;
 };
 
+// The window manager's "are you still there?" (_NET_WM_PING) to a window, from a
+// connection of its own on a thread: sent once `send` holds, answered when the program's
+// reply reaches the root window. `slices` is read at both moments.
+class WindowManagerPing {
+  public:
+    WindowManagerPing(unsigned long window, const std::atomic<bool>& send, const std::atomic<int>& slices)
+        : thread_([this, window, &send, &slices] { Ping(window, send, slices); }) {}
+    ~WindowManagerPing() { thread_.join(); }
+    bool answered() const { return answered_; }
+    int slicesAtSend() const { return slicesAtSend_; }
+    int slicesAtAnswer() const { return slicesAtAnswer_; }
+
+  private:
+    void Ping(unsigned long window, const std::atomic<bool>& send, const std::atomic<int>& slices) {
+        Display* display = XOpenDisplay(nullptr);
+        if (!display) return;
+        const Window root = DefaultRootWindow(display);
+        XSelectInput(display, root, SubstructureNotifyMask);
+        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+        const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+        for (int waited = 0; waited < kWaitLimitMs && !send; waited += kPollMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = protocols;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(ping);
+        event.xclient.data.l[1] = CurrentTime;
+        event.xclient.data.l[2] = static_cast<long>(window);
+        slicesAtSend_ = slices.load();
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XFlush(display);
+        for (int waited = 0; waited < kWaitLimitMs && !answered_;) {
+            while (XPending(display) > 0) {
+                XEvent reply{};
+                XNextEvent(display, &reply);
+                if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+                    static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+                    static_cast<unsigned long>(reply.xclient.data.l[2]) == window) {
+                    slicesAtAnswer_ = slices.load();
+                    answered_ = true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ++waited;
+        }
+        XCloseDisplay(display);
+    }
+
+    std::atomic<bool> answered_{false};
+    std::atomic<int> slicesAtSend_{-1};
+    std::atomic<int> slicesAtAnswer_{-1};
+    std::thread thread_;
+};
+
 class FindWindowKeys : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -189,6 +245,49 @@ TEST_F(FindWindowKeys, AfterReplaceAllTheEditorTakesTheKeysAndFindTakesThemBack)
     Press(tk::KeyEscape);
     EXPECT_TRUE(wm_testing::RunLoopUntil([] { return tk::IsWindowHidden(kFindReplaceWindow); }));
     EXPECT_TRUE(KeyboardReaches(kMainWindow, Editor()));
+}
+
+// A Replace All of slices that take their time: between two of them the windows get all
+// the native loop has ready, so the main window answers the window manager after the
+// slice it was asked in (a window that does not is shown as hung, and the wait is felt).
+TEST_F(FindWindowKeys, WhileReplaceAllRunsTheMainWindowAnswersTheWindowManager) {
+    constexpr int kSliceMs = 30;
+    editor::FindReplace().linesPerSlice = 1;
+    std::atomic<int> slices{0};
+    std::atomic<bool> shown{false};
+    const editor::SlicedWorkRunner program = editor::ReplaceAllRunner();
+    editor::SetSlicedWorkRunner(
+        [&](const std::function<bool()>& step, const std::function<std::string()>& progress) {
+            return program(
+                [&] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
+                    ++slices;
+                    return step();
+                },
+                progress);
+        });
+    Requesters().onShown = [&](const OpenRequester&) { shown = true; };
+    Press(tk::kShortcutCtrl | 'F');
+    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kFindTextEntry));
+    Type("level");
+    Press(tk::kShortcutCtrl | 'H');
+    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceTextEntry));
+    Type("tier");
+    Press(tk::KeyTab);
+    Press(tk::KeyTab);
+    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceAllButton));
+    {
+        WindowManagerPing ping(tk::NativeWindowId(kMainWindow), shown, slices);
+        Press(tk::KeySpace);
+        ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return Text().find("level") == std::string::npos; }));
+        wm_testing::RunLoopUntil([&] { return ping.answered(); });
+        ASSERT_TRUE(ping.answered());
+        // Answered while lines were left to replace, after at most the slice it came in.
+        EXPECT_LT(ping.slicesAtAnswer(), kLines);
+        EXPECT_LE(ping.slicesAtAnswer() - ping.slicesAtSend(), 2);
+    }
+    Requesters().onShown = nullptr;
+    editor::SetSlicedWorkRunner(program);
 }
 
 }  // namespace
