@@ -1,11 +1,12 @@
 // Replace All in a live editing component (run under a display, e.g. xvfb-run): a word
 // of the generated 20 MB source with about 100,000 matches, and 1.29 million matches in
 // a 10 MB text, each as one undo step, then undone. The program's way runs in slices
-// behind the main window's requester: the longest stretch the event loop waited for a
-// slice is what the window could not answer for. The one-replacement-per-match way the
-// program had before, in one go, is measured beside it. The text is a file opened as
-// the program opens one, or set by one edit, which leaves the component's buffers no
-// room to lengthen the text into.
+// behind the main window's requester: the longest slice is the longest the event loop
+// waited for one, and the window manager's ping, sent all along, says how long the
+// window did not answer (the slices, and what the turns between them left undone). The
+// one-replacement-per-match way the program had before, in one go, is measured beside it. The text is a file
+// opened as the program opens one, or set by one edit, which leaves the component's buffers no room to
+// lengthen the text into.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,6 +27,10 @@
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
+
+// Last: Xlib's macros (None, Status) must not reach the headers above.
+#include "window_ping.h"
 
 namespace {
 
@@ -96,6 +101,7 @@ void BM_ReplaceAllInEditor(benchmark::State& state) {
     }
     const editor::FindOptions options{false, true};
     double longestBlock = 0;
+    double longestUnanswered = 0;
     double undoMs = 0;
     int count = 0;
     std::int64_t blockStart = 0;
@@ -134,7 +140,9 @@ void BM_ReplaceAllInEditor(benchmark::State& state) {
         blockStart = tk::ElapsedMs();
         slicesRan = false;
         if (sliced) {
+            bench::WindowPinger pinger(tk::NativeWindowId(mainwindow::kMainWindow));
             count = editor::ReplaceAllMatches(*document, c.find, c.replacement, options, false);
+            longestUnanswered = std::max(longestUnanswered, pinger.Stop());
             // All in the first slice: the whole call was one block.
             if (!slicesRan) longestBlock = std::max(longestBlock, MsSince(blockStart));
         } else {
@@ -158,6 +166,7 @@ void BM_ReplaceAllInEditor(benchmark::State& state) {
     editor::SetSlicedWorkRunner(nullptr);
     state.counters["replacements"] = count;
     state.counters["longest_block_ms"] = longestBlock;
+    if (sliced) state.counters["longest_unanswered_ms"] = longestUnanswered;
     state.counters["undo_ms"] = undoMs;
     if (document) editor::FreeDocument(document);
 }
