@@ -192,6 +192,18 @@ class FindWindowKeys : public ::testing::Test {
                << "active window " << tk::GetActiveWindow() << ", focused widget " << tk::FocusedWidget();
     }
     static void Press(int shortcut) { ASSERT_TRUE(tk::SimulateShortcut(shortcut)); }
+    // Find "level", replace it with "tier": the keys a user presses to reach Replace All.
+    static void KeysToReplaceAll() {
+        Press(tk::kShortcutCtrl | 'F');
+        ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kFindTextEntry));
+        Type("level");
+        Press(tk::kShortcutCtrl | 'H');
+        ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceTextEntry));
+        Type("tier");
+        Press(tk::KeyTab);
+        Press(tk::KeyTab);
+        ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceAllButton));
+    }
     static void Type(const std::string& text) { ASSERT_TRUE(tk::SimulateText(text)); }
 
     static constexpr int kLines = 40;
@@ -202,15 +214,7 @@ class FindWindowKeys : public ::testing::Test {
 
 TEST_F(FindWindowKeys, AfterReplaceAllTheEditorTakesTheKeysAndFindTakesThemBack) {
     editor::FindReplace().linesPerSlice = 1;
-    Press(tk::kShortcutCtrl | 'F');
-    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kFindTextEntry));
-    Type("level");
-    Press(tk::kShortcutCtrl | 'H');
-    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceTextEntry));
-    Type("tier");
-    Press(tk::KeyTab);
-    Press(tk::KeyTab);
-    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceAllButton));
+    ASSERT_NO_FATAL_FAILURE(KeysToReplaceAll());
 
     // Space presses Replace All; the count box is a real one, closed with Return.
     int requesters = 0;
@@ -267,15 +271,7 @@ TEST_F(FindWindowKeys, WhileReplaceAllRunsTheMainWindowAnswersTheWindowManager) 
                 progress);
         });
     Requesters().onShown = [&](const OpenRequester&) { shown = true; };
-    Press(tk::kShortcutCtrl | 'F');
-    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kFindTextEntry));
-    Type("level");
-    Press(tk::kShortcutCtrl | 'H');
-    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceTextEntry));
-    Type("tier");
-    Press(tk::KeyTab);
-    Press(tk::KeyTab);
-    ASSERT_TRUE(KeyboardReaches(kFindReplaceWindow, kReplaceAllButton));
+    ASSERT_NO_FATAL_FAILURE(KeysToReplaceAll());
     {
         WindowManagerPing ping(tk::NativeWindowId(kMainWindow), shown, slices);
         Press(tk::KeySpace);
