@@ -20,6 +20,7 @@
 #include "logic/keywords.h"
 #include "logic/lexer.h"
 #include "logic/outline_parser.h"
+#include "logic/search_text.h"
 
 namespace editor {
 
@@ -84,7 +85,7 @@ struct LanguageHooks {
 struct HighlightCache {
     int editor = 0;
     std::string text;
-    int searchFlags = 0;
+    FindOptions options;  // those it was searched with
     std::uint64_t changeCount = 0;
 };
 

@@ -36,13 +36,10 @@ std::string_view TrimTabsThenBlanks(std::string_view text) {
     return trim(trim(text, kTab), kBlank);
 }
 
-// The highlight's search options as one number, kept with a highlight made.
-constexpr int kHighlightWholeWord = 1;
-constexpr int kHighlightMatchCase = 2;
-
-int SearchFlags() {
+// How the selected word's occurrences are searched for.
+FindOptions HighlightOptions() {
     const auto& s = core::CurrentSettings();
-    return (s.HighlightWhole ? kHighlightWholeWord : 0) | (s.HighlightCase ? kHighlightMatchCase : 0);
+    return FindOptions{.matchCase = s.HighlightCase, .wholeWord = s.HighlightWhole};
 }
 
 bool IsBriefSelection(int editor) {
@@ -79,7 +76,7 @@ void UpdateWordHighlight(EditorDocument& document, const std::string& wanted) {
         // Indicators move with the text, so "nothing highlighted" stays true after an
         // edit; a highlight stays right only while the text is unchanged.
         if (cache.text.empty() && trimmed.empty()) return;
-        if (cache.text == trimmed && cache.searchFlags == SearchFlags() &&
+        if (cache.text == trimmed && cache.options == HighlightOptions() &&
             cache.changeCount == LanguageOf(document).changeCount)
             return;
     }
@@ -97,7 +94,7 @@ CaretStatusInputs ReadCaretStatusInputs(const EditorDocument& document) {
     inputs.tabWidth = s.TabWidth;
     inputs.firstColumnZero = s.FirstColumnZero;
     inputs.highlightWords = s.HighlightWords;
-    inputs.searchFlags = SearchFlags();
+    inputs.highlightOptions = HighlightOptions();
     return inputs;
 }
 
@@ -268,9 +265,8 @@ void HighlightOccurrences(int editor, const std::string& text) {
     if (!tk::IsEditorWidget(editor)) return;
     const std::string trimmed(TrimTabsThenBlanks(text));
     if (trimmed.empty()) return;
-    const auto& s = core::CurrentSettings();
-    const SearchPattern pattern =
-        PrepareSearchPattern(trimmed, FindOptions{s.HighlightCase, s.HighlightWhole});
+    const FindOptions options = HighlightOptions();
+    const SearchPattern pattern = PrepareSearchPattern(trimmed, options);
     SetEditorCurrentIndicator(editor, kWordIndicator);
     // The text is searched in place, in time linear in its length: a word selected in a
     // large file is marked without holding up the window. Marking does not change the
@@ -280,11 +276,10 @@ void HighlightOccurrences(int editor, const std::string& text) {
         FillEditorIndicator(editor, static_cast<int>(match.start), static_cast<int>(match.end - match.start));
         return match.start + 1;
     });
-    const int flags = SearchFlags();
     HighlightCache& cache = Language().highlight;
     cache.editor = editor;
     cache.text = trimmed;
-    cache.searchFlags = flags;
+    cache.options = options;
     EditorDocument* document = FindEditorDocument(editor);
     cache.changeCount = document ? LanguageOf(*document).changeCount : 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/document_records.h"
+#include "logic/search_text.h"
 #include "toolkit/editor_widget.h"
 
 namespace editor {
@@ -31,7 +32,7 @@ struct CaretStatusInputs {
     int tabWidth = 0;
     bool firstColumnZero = false;
     bool highlightWords = false;
-    int searchFlags = 0;
+    FindOptions highlightOptions;
     bool operator==(const CaretStatusInputs&) const = default;
 };
 CaretStatusInputs& ShownCaretStatus();

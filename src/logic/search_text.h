@@ -28,6 +28,7 @@ inline constexpr int kSearchBackward = -1;
 struct FindOptions {
     bool matchCase = false;
     bool wholeWord = false;
+    friend bool operator==(const FindOptions&, const FindOptions&) = default;
 };
 
 // A match [start, end) in byte positions.

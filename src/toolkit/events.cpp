@@ -22,6 +22,9 @@ constexpr std::int64_t kNativeIdleRetryMs = 10;
 // asked for) before it returns, so that one wake is one pass of the caller; at most this
 // many rounds, as a native source that is always ready must not hold the wait.
 constexpr int kMostNativeRoundsPerWait = 8;
+// The longest turn kWaitReady gives the native loop's ready rounds, a source that is
+// always ready included.
+constexpr std::int64_t kMostReadyTurnMs = 40;
 
 EventState& State() {
     return ToolkitSubsystem().events;

@@ -77,10 +77,9 @@ struct ToolkitEvent {
 // a wake-up) and returns NoEvent when that queued no event.
 inline constexpr int kWaitForever = -1;
 // kWaitReady never sleeps: it gives the native loop every round it has ready (a paint,
-// the inputs the paint held back) for at most kMostReadyTurnMs, then returns NoEvent.
-// Work done between waits takes this turn so that the windows keep answering.
+// the inputs the paint held back), within a bounded turn, then returns NoEvent. Work
+// done between waits takes this turn so that the windows keep answering.
 inline constexpr int kWaitReady = -2;
-inline constexpr int kMostReadyTurnMs = 40;
 ToolkitEvent EventWait(int timeoutMs, int onlyWindow = -1);
 // Safe from any thread: a waiting EventWait returns (NoEvent when nothing was queued),
 // so that work a thread left for the idle tasks is seen.
