@@ -742,6 +742,20 @@ int GetEditorFoldParent(int editor, int line) {
     return detail::SendForInt(editor, sci::SCI_GETFOLDPARENT, line);
 }
 
+int FindNextFoldedEditorLine(int editor, int line) {
+    return detail::SendForInt(editor, sci::SCI_CONTRACTEDFOLDNEXT, line);
+}
+
+int GetEditorFoldLastLine(int editor, int header) {
+    constexpr int kAnyLevel = -1;
+    return detail::SendForInt(editor, sci::SCI_GETLASTCHILD, header, kAnyLevel);
+}
+
+int FindNextMarkedEditorLine(int editor, int line) {
+    constexpr int kEveryMarker = -1;
+    return detail::SendForInt(editor, sci::SCI_MARKERNEXT, line, kEveryMarker);
+}
+
 bool AreAllEditorLinesShown(int editor) {
     return detail::Send(editor, sci::SCI_GETALLLINESVISIBLE) != 0;
 }

@@ -279,6 +279,12 @@ bool IsEditorFoldExpanded(int editor, int line);
 void ToggleEditorFold(int editor, int line);
 // The header line of the block holding the line (-1: none).
 int GetEditorFoldParent(int editor, int line);
+// The first folded header line from `line` on (-1: none), and the last line of a
+// header's block.
+int FindNextFoldedEditorLine(int editor, int line);
+int GetEditorFoldLastLine(int editor, int header);
+// The first line from `line` on that holds a marker (-1: none).
+int FindNextMarkedEditorLine(int editor, int line);
 // Whether no line is folded away.
 bool AreAllEditorLinesShown(int editor);
 // Whether the line is shown (not folded away).

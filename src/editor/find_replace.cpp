@@ -19,15 +19,13 @@ constexpr const char* kParagraphBreak = "\n\n";
 
 // A slice of Replace All keeps the window from answering no longer than this.
 constexpr std::int64_t kReplaceSliceMs = 40;
-// The clock is read after this many lines of a slice.
-constexpr int kLinesBetweenClockReads = 16;
 constexpr const char* kReplacingKey = "Find.Replacing";
 // The text a slice's plan searches between two readings of the clock.
 constexpr std::size_t kPlanPartBytes = 256 * 1024;
 // In a text this long the first change starts a slice of its own, and the clock is read
 // right after it: the component then moves its gap across the text and may grow its
 // text and style buffers, work that grows with the text and must not share a slice
-// with the plan's search or a slice's worth of lines.
+// with the plan's search or a slice's worth of spans.
 constexpr std::size_t kFirstChangeInNewSliceBytes = 1024 * 1024;
 // What the buffers are given beyond the lengthened text when they must grow for it.
 constexpr std::size_t kRoomSlackBytes = 64 * 1024;
@@ -71,29 +69,55 @@ struct ReplaceAllRun {
     SearchPattern pattern;
     ReplaceAllSearch search;
     std::vector<TextMatch> matches{};
-    bool changing = false;     // the undo step is open
-    std::size_t next = 0;      // the first match not replaced yet
-    std::ptrdiff_t shift = 0;  // how far the replacements made moved the text after them
-    std::size_t replaced = 0;  // matches replaced
-    std::size_t lines = 0;     // replacements made
-    int lastEnd = 0;           // the end of the last replacement, in the changed text
+    std::vector<KeptLines> kept{};  // the lines no span may remove, read before the first change
+    bool changing = false;          // the undo step is open
+    std::size_t next = 0;           // the first match not replaced yet
+    std::ptrdiff_t shift = 0;       // how far the replacements made moved the text after them
+    std::size_t replaced = 0;       // matches replaced
+    int lastEnd = 0;                // the end of the last replacement, in the changed text
 };
 
 // Where the next match starts in the changed text.
-int LineOfMatchStart(const ReplaceAllRun& run) {
+int NextMatchStart(const ReplaceAllRun& run) {
     return static_cast<int>(static_cast<std::ptrdiff_t>(run.matches[run.next].start) + run.shift);
 }
 
-// The text from the next match to the start of the line after the one its end is on:
-// all that its line's replacement reads. Only this is copied, never the whole text,
-// whose pointer would move the component's gap to the end after every line.
-std::string LineOfMatch(const ReplaceAllRun& run) {
-    const int start = LineOfMatchStart(run);
-    const int end = static_cast<int>(static_cast<std::ptrdiff_t>(run.matches[run.next].end) + run.shift);
-    const int line = GetEditorLineOfPosition(run.editor, end);
-    const int after = line + 1 < GetEditorLineCount(run.editor) ? GetEditorLineStart(run.editor, line + 1)
-                                                                : GetEditorLength(run.editor);
-    return GetEditorRange(run.editor, start, after);
+// The text from the next match on that one span may reach over: all that its
+// replacement reads. Only this is copied, never the whole text, whose pointer would move
+// the component's gap to the end after every span.
+std::string SpanOfNextMatch(const ReplaceAllRun& run) {
+    const int end =
+        static_cast<int>(static_cast<std::ptrdiff_t>(FindSpanReach(run.matches, run.next)) + run.shift);
+    return GetEditorRange(run.editor, NextMatchStart(run), end);
+}
+
+// The lines a span must not remove: those with a marker, and each folded block with its
+// header line. In positions of the text before the first change, like the plan's.
+std::vector<KeptLines> KeptLinesOf(int editor) {
+    const int lineCount = GetEditorLineCount(editor);
+    std::vector<KeptLines> kept;
+    const auto keep = [&](int first, int last) {
+        kept.push_back({static_cast<std::size_t>(GetEditorLineStart(editor, first)),
+                        static_cast<std::size_t>(GetEditorLineStart(editor, last))});
+    };
+    for (int line = FindNextMarkedEditorLine(editor, 0); line >= 0 && line < lineCount;
+         line = FindNextMarkedEditorLine(editor, line + 1))
+        keep(line, line);
+    for (int header = FindNextFoldedEditorLine(editor, 0); header >= 0 && header < lineCount;) {
+        const int last = std::max(header, GetEditorFoldLastLine(editor, header));
+        keep(header, last);
+        header = FindNextFoldedEditorLine(editor, last + 1);
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const KeptLines& a, const KeptLines& b) { return a.firstStart < b.firstStart; });
+    std::vector<KeptLines> merged;
+    for (const KeptLines& k : kept) {
+        if (!merged.empty() && k.firstStart <= merged.back().lastStart)
+            merged.back().lastStart = std::max(merged.back().lastStart, k.lastStart);
+        else
+            merged.push_back(k);
+    }
+    return merged;
 }
 
 bool IsSliceOver(std::int64_t started) {
@@ -117,7 +141,7 @@ void PlanSlice(ReplaceAllRun& run, std::int64_t started) {
 }
 
 // When the replacements lengthen the text, the component is asked for the room at once:
-// a buffer short of it grows here, by a copy of the text, and not again while the lines
+// a buffer short of it grows here, by a copy of the text, and not again while the spans
 // are replaced. A buffer with room enough (a loaded file has some) is left as it is.
 void MakeRoomForReplacements(const ReplaceAllRun& run) {
     std::ptrdiff_t lengthening = 0;
@@ -132,7 +156,7 @@ void MakeRoomForReplacements(const ReplaceAllRun& run) {
                                            kLargestBuffer));
 }
 
-// One slice: the plan's search goes on while it is not done, then lines are replaced
+// One slice: the plan's search goes on while it is not done, then spans are replaced
 // until the slice's time is up; true when none is left.
 bool ReplaceSlice(ReplaceAllRun& run) {
     const std::int64_t started = tk::ElapsedMs();
@@ -145,25 +169,29 @@ bool ReplaceSlice(ReplaceAllRun& run) {
             return false;
     }
     if (run.next < run.matches.size() && !run.changing) {
+        run.kept = KeptLinesOf(run.editor);
         MakeRoomForReplacements(run);
         BeginEditorUndoStep(run.editor);
         run.changing = true;
     }
-    int lines = 0;
+    // The test seam counts lines: each span is then one line.
+    const SpanRules rules{.kept = run.kept, .overLineEnds = FindReplace().linesPerSlice <= 0};
+    int spans = 0;
     while (run.next < run.matches.size()) {
-        LineReplacement line = ReplaceMatchesOfLine(LineOfMatch(run), run.matches, run.next,
-                                                    run.shift - LineOfMatchStart(run), run.replacement);
-        line.range.start += LineOfMatchStart(run);
-        line.range.end += LineOfMatchStart(run);
-        ReplaceEditorRange(run.editor, line.range.start, line.range.end, line.range.text);
+        const int start = NextMatchStart(run);
+        SpanReplacement span = ReplaceMatchesOfSpan(SpanOfNextMatch(run), run.matches, run.next,
+                                                    run.shift - start, run.replacement, rules);
+        span.range.start += start;
+        span.range.end += start;
+        ReplaceEditorRange(run.editor, span.range.start, span.range.end, span.range.text);
         run.shift +=
-            static_cast<std::ptrdiff_t>(line.range.text.size()) - (line.range.end - line.range.start);
-        run.next += line.matches;
-        run.replaced += line.matches;
-        run.lastEnd = line.range.start + static_cast<int>(line.range.text.size());
-        ++lines;
-        if (FindReplace().linesPerSlice > 0 && lines >= FindReplace().linesPerSlice) break;
-        if ((lines == 1 || lines % kLinesBetweenClockReads == 0) && IsSliceOver(started)) break;
+            static_cast<std::ptrdiff_t>(span.range.text.size()) - (span.range.end - span.range.start);
+        run.next += span.matches;
+        run.replaced += span.matches;
+        run.lastEnd = span.range.start + static_cast<int>(span.range.text.size());
+        ++spans;
+        if (FindReplace().linesPerSlice > 0 && spans >= FindReplace().linesPerSlice) break;
+        if (IsSliceOver(started)) break;
     }
     return run.next >= run.matches.size();
 }

@@ -20,8 +20,8 @@ struct FindReplaceState {
     bool selectionPresent = false;            // the active editor had a selection when last asked
     std::vector<std::string> findHistory;     // newest first
     std::vector<std::string> replaceHistory;  // newest first
-    // Test seam: the most lines a slice of Replace All changes (0: as many as its time
-    // allows).
+    // Test seam: the most lines a slice of Replace All changes, each change then on one
+    // line (0: as many as its time allows, a change reaching over several lines).
     int linesPerSlice = 0;
     // Test seam: the text a slice of Replace All's plan searches (0: as much as its time
     // allows).
@@ -71,10 +71,11 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
 
 // Replaces every match in the selection (inSelection, when there is one) or in the whole
 // text as one undo step and selects the last replacement; the number of replacements.
-// The matches are searched for, then the lines changed, in slices of a few tens of
-// milliseconds (a line at a time, so folds and markers stay); when one slice is not
-// enough, the rest runs through the sliced-work runner, and a Stop there leaves the
-// lines replaced so far as the undo step (the number returned counts those), or
+// The matches are searched for, then the text changed, in slices of a few tens of
+// milliseconds (a span of lines at a time, never over a line with a marker or a folded
+// block, so those stay); when one slice is not enough, the rest runs through the
+// sliced-work runner, and a Stop there leaves the spans replaced so far as the undo
+// step (the number returned counts their matches), or
 // kReplaceAllStopped when it came before the first.
 inline constexpr int kReplaceAllStopped = -1;
 int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const std::string& replacement,

@@ -31,6 +31,23 @@ std::size_t ClampToText(std::string_view text, std::size_t pos) {
     return std::min(pos, text.size());
 }
 
+// Whether a change over (from, to] of the text as it was, which holds a line end, would
+// remove a line that must stay: the line start that follows its first line end then
+// lies in a kept range, or the range starts inside it.
+bool ReachesKeptLine(std::span<const KeptLines> kept, std::size_t from, std::size_t to) {
+    const auto after =
+        std::upper_bound(kept.begin(), kept.end(), from,
+                         [](std::size_t pos, const KeptLines& k) { return pos < k.lastStart; });
+    return after != kept.end() && after->firstStart <= to;
+}
+
+// Whether the match `next` is near enough to the one before it, and the span from
+// `first` short enough with it, for one span to join them.
+bool IsNearEnoughToJoin(const std::vector<TextMatch>& matches, std::size_t first, std::size_t next) {
+    return matches[next].start - matches[next - 1].end <= kMostSpanGapBytes &&
+           matches[next].end - matches[first].start <= kMostSpanBytes;
+}
+
 }  // namespace
 
 DecodedFindText DecodeFindEscapes(std::string_view text) {
@@ -207,10 +224,18 @@ std::string ApplyReplaceAll(std::string_view text, const ReplaceAllPlan& plan, s
     return out;
 }
 
-LineReplacement ReplaceMatchesOfLine(std::string_view text, const std::vector<TextMatch>& matches,
-                                     std::size_t first, std::ptrdiff_t shift, std::string_view replacement) {
-    LineReplacement line;
-    if (first >= matches.size()) return line;
+std::size_t FindSpanReach(const std::vector<TextMatch>& matches, std::size_t first) {
+    if (first >= matches.size()) return 0;
+    std::size_t last = first;
+    while (last + 1 < matches.size() && IsNearEnoughToJoin(matches, first, last + 1)) ++last;
+    return matches[last].end;
+}
+
+SpanReplacement ReplaceMatchesOfSpan(std::string_view text, const std::vector<TextMatch>& matches,
+                                     std::size_t first, std::ptrdiff_t shift, std::string_view replacement,
+                                     const SpanRules& rules) {
+    SpanReplacement span;
+    if (first >= matches.size()) return span;
     auto moved = [shift](std::size_t pos) {
         return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(pos) + shift);
     };
@@ -222,20 +247,21 @@ LineReplacement ReplaceMatchesOfLine(std::string_view text, const std::vector<Te
         joined.append(replacement);
         copied = moved(matches[last].end);
         const std::size_t next = last + 1;
-        if (next >= matches.size() || next - first >= kMostMatchesPerReplacement) break;
-        // The text given may end with the line: a match past it is on another line.
-        if (copied >= text.size()) break;
-        const std::size_t gapEnd = std::min(moved(matches[next].start), text.size());
-        const std::string_view gap = text.substr(copied, gapEnd - copied);
-        if (gap.find_first_of("\r\n") != std::string_view::npos) break;
+        if (next >= matches.size() || !IsNearEnoughToJoin(matches, first, next) ||
+            moved(matches[next].end) > text.size())
+            break;
+        const std::string_view gap = text.substr(copied, moved(matches[next].start) - copied);
+        if (gap.find_first_of("\r\n") != std::string_view::npos &&
+            (!rules.overLineEnds || ReachesKeptLine(rules.kept, matches[last].end, matches[next].start)))
+            break;
         joined.append(gap);
         last = next;
     }
-    line.range.start = static_cast<int>(start);
-    line.range.end = static_cast<int>(copied);
-    line.range.text = std::move(joined);
-    line.matches = last - first + 1;
-    return line;
+    span.range.start = static_cast<int>(start);
+    span.range.end = static_cast<int>(copied);
+    span.range.text = std::move(joined);
+    span.matches = last - first + 1;
+    return span;
 }
 
 FindMessage ChooseMissMessage(const FindOptions& options) {

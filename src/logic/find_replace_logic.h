@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,24 +115,43 @@ void ContinueReplaceAllSearch(std::string_view text, const SearchPattern& patter
 // The text with every planned match replaced.
 std::string ApplyReplaceAll(std::string_view text, const ReplaceAllPlan& plan, std::string_view replacement);
 
-// Replace All made a line at a time, in slices: the editing component is changed once
-// per line that holds matches, never over a line end the matches do not hold (the
-// lines keep their folds and markers), and a slice can stop after any line.
-struct LineReplacement {
+// Replace All made a span at a time, in slices: the editing component is changed once
+// per span of the text that holds matches, and a slice can stop after any span. A span
+// reaches over a line end only where the line after it keeps nothing of its own: the
+// component removes the lines a change reaches over and puts new ones in their place,
+// which would lose a marker or a folded block. `kept` are the lines that must stay:
+// ranges of line starts, sorted and apart, in positions of the text as it was; with
+// `overLineEnds` false no span reaches over a line end.
+struct KeptLines {
+    std::size_t firstStart = 0;  // the start of the first line kept
+    std::size_t lastStart = 0;   // the start of the last
+};
+struct SpanRules {
+    std::span<const KeptLines> kept;
+    bool overLineEnds = true;
+};
+struct SpanReplacement {
     TextReplacement range;    // positions in the text as it is
     std::size_t matches = 0;  // how many of the plan's matches it replaces
 };
-// Most matches joined into one replacement, so that a slice still ends soon on a very
-// long line.
-inline constexpr std::size_t kMostMatchesPerReplacement = 256;
-// The replacement of the matches from `first` on that lie on its line (no line end
-// between one and the next) in `text`, the text as it is after the matches before
-// `first` were replaced; `shift` is how far that moved the text after them (the plan's
-// positions are those of the text as it was). `text` may be a piece of the text that
-// ends with a line: `shift` then also takes away where the piece starts. Nothing when
+// A span joins the next match while the text between them is at most so long and the
+// span stays at most so long (unless its one match is longer): each change of the
+// component, whose report carries its text, stays short, and text far from any match is
+// not changed at all.
+inline constexpr std::size_t kMostSpanGapBytes = 1024;
+inline constexpr std::size_t kMostSpanBytes = 16 * 1024;
+// The end of the last match from `first` on that the lengths let one span join, in the
+// plan's positions: the text a span's replacement may read reaches no further.
+std::size_t FindSpanReach(const std::vector<TextMatch>& matches, std::size_t first);
+// The replacement of the matches from `first` on that the lengths and the rules let one
+// span join, in `text`, the text as it is after the matches before `first` were
+// replaced; `shift` is how far that moved the text after them (the plan's positions are
+// those of the text as it was). `text` may be a piece of the text, from the first match
+// to its reach: `shift` then also takes away where the piece starts. Nothing when
 // `first` is past the last.
-LineReplacement ReplaceMatchesOfLine(std::string_view text, const std::vector<TextMatch>& matches,
-                                     std::size_t first, std::ptrdiff_t shift, std::string_view replacement);
+SpanReplacement ReplaceMatchesOfSpan(std::string_view text, const std::vector<TextMatch>& matches,
+                                     std::size_t first, std::ptrdiff_t shift, std::string_view replacement,
+                                     const SpanRules& rules);
 
 // --- Messages ---
 

@@ -173,7 +173,8 @@ EditorNotification ToNotification(int code, const wxStyledTextEvent& e) {
     n.ch = e.GetKey();
     n.modifiers = e.GetModifiers();
     n.modificationType = e.GetModificationType();
-    n.text = internal::FromWx(e.GetString());
+    // A change's report would carry all its text, converted twice, and nothing reads it.
+    if (code != sci::SCN_MODIFIED) n.text = internal::FromWx(e.GetString());
     n.length = e.GetLength();
     n.linesAdded = e.GetLinesAdded();
     n.message = e.GetMessage();

@@ -29,7 +29,7 @@ struct EditorNotification {
     int ch = 0;
     int modifiers = 0;
     int modificationType = 0;
-    std::string text;
+    std::string text;  // a list's chosen item; a change's text is not carried
     int length = 0;
     int linesAdded = 0;
     int message = 0;

@@ -3,6 +3,9 @@
 // to line.
 #include "program_gui_fixture.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/settings.h"
 #include "editor/document_open.h"
 #include "editor/editor_language.h"
@@ -259,6 +262,56 @@ TEST_F(FindReplace, ALongReplaceAllThatLengthensTheTextIsWholeAndOneUndoStep) {
     Command(core::SWM_Undo);
     EXPECT_TRUE(Text() == text);
     EXPECT_FALSE(editor::CanUndoEdit(Editor()));
+}
+
+// Replace All changes spans of many lines at once, but the component would lose the
+// markers and folds of the lines a change reaches over: a folded block stays folded and
+// a marked line keeps its marker, after the Replace All, once the text is parsed again,
+// and after its undo.
+TEST_F(FindReplace, ReplaceAllKeepsFoldedBlocksAndMarkedLines) {
+    const std::string path = Path("kept.monkey");
+    const std::string text =
+        "Strict\nLocal x:Int = 1\nFunction Main()\n\tLocal x:Int = 2\n\tx = x + 1\nEnd\nx = x * 2\nx = 3\n";
+    constexpr int kHeader = 2, kInside = 4, kMarker = 1;
+    const int markedLines[] = {1, kInside, 7};
+    program_test::WriteBytes(path, text);
+    ASSERT_NE(editor::OpenDocumentFiles({path}, true), nullptr);
+    editor::CompletePendingFoldLevels(*Active());
+    const int start = editor::GetEditorLineStart(Editor(), kHeader);
+    editor::SetEditorSelection(Editor(), start, start);
+    Command(core::SWM_ToggleFold);
+    ASSERT_FALSE(editor::IsEditorLineShown(Editor(), kInside));
+    for (int line : markedLines) tk::SendEditorMessage(Editor(), sci::SCI_MARKERADD, line, kMarker);
+    const auto expectKept = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(editor::IsEditorFoldExpanded(Editor(), kHeader));
+        EXPECT_FALSE(editor::IsEditorLineShown(Editor(), kInside));
+        for (int line = 0; line < editor::GetEditorLineCount(Editor()); ++line) {
+            const bool marked =
+                std::find(std::begin(markedLines), std::end(markedLines), line) != std::end(markedLines);
+            EXPECT_EQ(tk::SendEditorMessage(Editor(), sci::SCI_MARKERGET, line), marked ? 1 << kMarker : 0)
+                << "line " << line;
+        }
+    };
+
+    Command(core::SWM_Replace);
+    Retype(kFindTextEntry, "x");
+    Click(kReplaceTextEntry);
+    Type("yy");
+    tk::PushDialogAnswer(Answer(tk::AnswerOk));
+    Click(kReplaceAllButton);
+    EXPECT_EQ(TakeShownTexts(), std::vector<std::string>{"Replaced 7 occurrences."});
+    std::string replaced = text;
+    for (std::size_t at = replaced.find('x'); at != std::string::npos; at = replaced.find('x', at + 2))
+        replaced.replace(at, 1, "yy");
+    EXPECT_EQ(Text(), replaced);
+    expectKept("replaced");
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return !editor::HasPendingParses(); }));
+    expectKept("parsed again");
+
+    Command(core::SWM_Undo);
+    EXPECT_EQ(Text(), text);
+    expectKept("undone");
 }
 
 // The matches of a long text are searched for in slices too; a Stop before the first

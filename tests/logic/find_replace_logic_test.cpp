@@ -288,46 +288,77 @@ TEST(ReplaceAll, ReplacesEveryMatchOnceAndSelectsTheLast) {
     }
 }
 
-// Replace All a line at a time, as the editor makes it: each step replaces the matches
-// of one line in the text as the steps before left it. The steps together give what
-// one pass gives, and a step reaches over no line end the matches do not hold.
-TEST(ReplaceAll, LineByLineStepsGiveTheSameTextAndKeepLineEnds) {
-    const std::string longLine = std::string(2 * editor::kMostMatchesPerReplacement + 3, 'a') + "\nb";
+// Replace All a span at a time, as the editor makes it: each step replaces the matches
+// one span joins, in a piece of the text as the steps before left it (from the first
+// match on, as long as a span may be). The steps together give what one pass gives; a
+// step reaches over a line end only where the rules let it, and never removes a kept
+// line but by a match that holds its line end.
+TEST(ReplaceAll, SpanStepsGiveTheSameTextAndKeepTheKeptLines) {
+    using editor::KeptLines;
+    const std::string longLine = std::string(2 * editor::kMostSpanBytes + 3, 'a') + "\nb";
+    std::string manyLines;
+    while (manyLines.size() < editor::kMostSpanBytes + 100) manyLines += "a\n";
+    const std::string nearMatches = "a" + std::string(editor::kMostSpanGapBytes, '\n') + "a";
+    const std::string farMatches = "a" + std::string(editor::kMostSpanGapBytes + 1, ' ') + "a";
     struct Case {
         std::string text, find, replacement;
+        std::vector<KeptLines> kept;
+        bool overLineEnds;
         std::size_t steps;
     } cases[] = {
-        {"a a\nxa\n\na a a", "a", "bb", 3},  // longer: the text after moves on
-        {"a a\nxa\n\na a a", "a", "", 3},    // shorter
-        {"x\r\nx\rx", "x", "yy", 3},         // any line end parts the lines
-        {"a\na\na", "a\na", "-", 1},         // a match that holds a line end joins the lines
-        {longLine, "a", "c", 3},             // a long line takes several steps
-        {"\xC3\x84 \xC3\xA4\n\xC3\xA4", "\xC3\xA4", "ae", 2},
+        {"a a\nxa\n\na a a", "a", "bb", {}, true, 1},   // longer: the text after moves on
+        {"a a\nxa\n\na a a", "a", "", {}, true, 1},     // shorter
+        {"a a\nxa\n\na a a", "a", "bb", {}, false, 3},  // a span a line
+        {"x\r\nx\rx", "x", "yy", {}, false, 3},         // any line end parts the lines
+        {"x\r\nx\rx", "x", "yy", {}, true, 1},
+        {"a\na\na", "a\na", "-", {}, false, 1},  // a match that holds a line end joins the lines
+        // Lines start at 0, 2, 4 and 6: a marked line 2, then a folded block of lines 1-2.
+        {"a\na\na\na", "a", "b", {{4, 4}}, true, 2},
+        {"a\na\na\na", "a", "b", {{2, 4}}, true, 3},
+        {"a\na\na\na", "a", "b", {{0, 0}}, true, 1},     // the first line is never removed
+        {"a\na\na\na", "a\na", "b", {{2, 2}}, true, 1},  // but by a match over its line end
+        {longLine, "a", "c", {}, true, 3},               // a span is at most so long
+        {manyLines, "a", "c", {}, true, 2},
+        {nearMatches, "a", "c", {}, true, 1},  // text far from any match stays
+        {farMatches, "a", "c", {}, true, 2},
+        {"\xC3\x84 \xC3\xA4\n\xC3\xA4", "\xC3\xA4", "ae", {}, false, 2},
     };
     for (const auto& c : cases) {
         const auto plan = editor::PlanReplaceAll(c.text, 0, c.text.size(),
                                                  editor::PrepareSearchPattern(c.find, kIgnoreCase), 0);
+        const editor::SpanRules rules{.kept = c.kept, .overLineEnds = c.overLineEnds};
+        const auto isKept = [&](std::size_t lineStart) {
+            return std::any_of(c.kept.begin(), c.kept.end(), [&](const KeptLines& k) {
+                return lineStart > 0 && lineStart >= k.firstStart && lineStart <= k.lastStart;
+            });
+        };
         std::string text = c.text;
         std::ptrdiff_t shift = 0;
         std::size_t next = 0;
         std::size_t steps = 0;
         while (next < plan.matches.size()) {
-            const editor::LineReplacement line =
-                editor::ReplaceMatchesOfLine(text, plan.matches, next, shift, c.replacement);
-            ASSERT_GT(line.matches, 0u) << c.text;
-            ASSERT_LE(line.range.end, static_cast<int>(text.size()));
-            const std::string replaced =
-                text.substr(static_cast<std::size_t>(line.range.start),
-                            static_cast<std::size_t>(line.range.end - line.range.start));
-            if (c.find.find('\n') == std::string::npos) {
-                EXPECT_EQ(replaced.find_first_of("\r\n"), std::string::npos) << c.text;
-                EXPECT_EQ(line.range.text.find_first_of("\r\n"), std::string::npos) << c.text;
+            const auto start =
+                static_cast<std::size_t>(static_cast<std::ptrdiff_t>(plan.matches[next].start) + shift);
+            const std::string piece =
+                text.substr(start, editor::FindSpanReach(plan.matches, next) - plan.matches[next].start);
+            const editor::SpanReplacement span = editor::ReplaceMatchesOfSpan(
+                piece, plan.matches, next, shift - static_cast<std::ptrdiff_t>(start), c.replacement, rules);
+            ASSERT_GT(span.matches, 0u) << c.text;
+            ASSERT_LE(span.range.end, static_cast<int>(piece.size()));
+            // The line ends between its matches, in the text as it was: allowed, and no
+            // kept line's.
+            for (std::size_t m = next; m + 1 < next + span.matches; ++m) {
+                for (std::size_t pos = plan.matches[m].end; pos < plan.matches[m + 1].start; ++pos) {
+                    if (c.text[pos] != '\n' && c.text[pos] != '\r') continue;
+                    EXPECT_TRUE(c.overLineEnds) << c.text;
+                    EXPECT_FALSE(isKept(pos + 1)) << c.text << " / line at " << pos + 1;
+                }
             }
-            EXPECT_LE(line.matches, editor::kMostMatchesPerReplacement);
-            text.replace(static_cast<std::size_t>(line.range.start), replaced.size(), line.range.text);
-            shift += static_cast<std::ptrdiff_t>(line.range.text.size()) -
-                     static_cast<std::ptrdiff_t>(replaced.size());
-            next += line.matches;
+            const std::size_t replacedLength = static_cast<std::size_t>(span.range.end - span.range.start);
+            text.replace(start + static_cast<std::size_t>(span.range.start), replacedLength, span.range.text);
+            shift += static_cast<std::ptrdiff_t>(span.range.text.size()) -
+                     static_cast<std::ptrdiff_t>(replacedLength);
+            next += span.matches;
             ++steps;
         }
         EXPECT_EQ(text, editor::ApplyReplaceAll(c.text, plan, c.replacement)) << c.text;
