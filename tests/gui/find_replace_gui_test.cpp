@@ -52,6 +52,14 @@ class FindReplace : public program_test::ProgramTest {
         Type(text);
         ASSERT_EQ(tk::GetWidgetText(entry), text);
     }
+    // The replace window opened from the main window, with the text to find typed over
+    // what it offers and the replacement typed.
+    static void OpenReplaceTyping(const std::string& find, const std::string& replacement) {
+        Command(core::SWM_Replace);
+        Retype(kFindTextEntry, find);
+        Click(kReplaceTextEntry);
+        Type(replacement);
+    }
     static std::vector<std::string> TakeShownTexts() {
         std::vector<std::string> texts;
         for (const auto& shown : tk::TakeShownDialogs()) texts.push_back(shown.text);
@@ -182,10 +190,7 @@ TEST_F(FindReplace, ALongReplaceAllRunsInSlicesAndStopKeepsWhatWasDone) {
     for (int i = 0; i < kLines; ++i) text += "x1 X1 y\n";
     SetText(text);
     editor::FindReplace().linesPerSlice = 1;
-    Command(core::SWM_Replace);
-    Retype(kFindTextEntry, "x1");
-    Click(kReplaceTextEntry);
-    Type("z");
+    OpenReplaceTyping("x1", "z");
 
     std::string progress;
     bool disabled = false;
@@ -247,10 +252,7 @@ TEST_F(FindReplace, ALongReplaceAllThatLengthensTheTextIsWholeAndOneUndoStep) {
         expected += "zzz zzz y\n";
     }
     SetText(text);
-    Command(core::SWM_Replace);
-    Retype(kFindTextEntry, "x1");
-    Click(kReplaceTextEntry);
-    Type("zzz");
+    OpenReplaceTyping("x1", "zzz");
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     Click(kReplaceAllButton);
     EXPECT_EQ(TakeShownTexts(),
@@ -294,10 +296,7 @@ TEST_F(FindReplace, ReplaceAllKeepsFoldedBlocksAndMarkedLines) {
         }
     };
 
-    Command(core::SWM_Replace);
-    Retype(kFindTextEntry, "x");
-    Click(kReplaceTextEntry);
-    Type("yy");
+    OpenReplaceTyping("x", "yy");
     tk::PushDialogAnswer(Answer(tk::AnswerOk));
     Click(kReplaceAllButton);
     EXPECT_EQ(TakeShownTexts(), std::vector<std::string>{"Replaced 7 occurrences."});
@@ -321,10 +320,7 @@ TEST_F(FindReplace, AStopWhileTheMatchesAreSoughtChangesNothing) {
     for (int i = 0; i < 50; ++i) text += "x1 X1 y\n";
     SetText(text);
     editor::FindReplace().planBytesPerSlice = 8;
-    Command(core::SWM_Replace);
-    Retype(kFindTextEntry, "x1");
-    Click(kReplaceTextEntry);
-    Type("z");
+    OpenReplaceTyping("x1", "z");
     bool shown = false;
     Requesters().onShown = [&](const OpenRequester& r) {
         shown = true;
