@@ -41,7 +41,7 @@ EditorDocument* NewDocument(bool show, const std::string& name) {
     }
     Documents().order.push_back(document->id);
     SetLineEnding(document, LineEndingLF);
-    UpdateLineNumberMargin(*document, true);
+    UpdateLineNumberMargin(*document, show);
     Documents().active = document;
     PublishDocumentEvent(DocumentEvent::Added, document);
     if (show) ShowActiveDocument(true);
@@ -95,6 +95,7 @@ void ShowActiveDocument(bool focus) {
     // The main window places the shown editor, shows its outline and titles the window.
     PublishDocumentEvent(DocumentEvent::Shown, active);
     if (!active) return;
+    UpdateLineNumberMargin(*active, false);
     if (focus) tk::SetWidgetFocus(active->editor);
     UpdateCaretStatus(active);
 }

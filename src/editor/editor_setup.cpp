@@ -212,6 +212,12 @@ void SetEditorBackground(EditorDocument* document) {
 void UpdateLineNumberMargin(EditorDocument& document, bool force) {
     if (!tk::IsEditorWidget(document.editor)) return;
     document.lineCount = GetEditorLineCount(document.editor);
+    // A hidden editor is measured once it is shown (ShowActiveDocument asks again):
+    // each of a batch of documents opened behind the shown one would be measured.
+    if (!force && tk::IsWidgetHidden(document.editor)) {
+        document.marginDigits = 0;
+        return;
+    }
     const int digits = CountMarginDigits(document.lineCount);
     if (digits == document.marginDigits && !force) return;
     document.marginDigits = digits;

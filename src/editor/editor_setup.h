@@ -29,6 +29,8 @@ void ApplyEditorStyles(int editor);
 // (never narrows it).
 void FitEditorScrollWidth(int editor, std::size_t columns);
 void SetEditorBackground(EditorDocument* document);
+// The line number margin fits the document's number of lines (`force`: measured again
+// even when the number of digits is the same); a hidden editor's waits until it is shown.
 void UpdateLineNumberMargin(EditorDocument& document, bool force);
 void ZoomEditor(int step);
 void ApplyMatchZoom(EditorDocument* document);

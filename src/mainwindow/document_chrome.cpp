@@ -132,16 +132,22 @@ void AddDocument(const EditorDocument& document) {
     const auto tab = controls::InsertTab(kFileTabBar, controls::kNoTab, document.name, image, 0);
     controls::SetCurrentTab(kFileTabBar, tab);
     controls::SetTabUserData(kFileTabBar, tab, document.id);
-    const controls::TreeListId outline = CreateOutlineList();
-    KeepOutlineList(document.id, outline);
-    StyleOutlineList(outline);
-    // Out of sight until its document is shown (the Shown notice shows it): a batch of
-    // documents opened behind the shown one would otherwise lay out and draw a stack of
-    // lists in the code page.
-    if (outline) controls::ShowTreeList(outline, true);
     UpdateMainWindowGeometry(true);
     LayoutEditorArea();
     PlaceShownEditor(document);
+}
+
+// A document's outline list is made when the document is first shown: a batch of
+// documents opened behind the shown one would otherwise make, lay out and fill a list
+// each, which took as long as making their editors.
+void MakeOutlineListWhenShown(EditorDocument& document) {
+    if (DocumentOutline(document.id)) return;
+    const controls::TreeListId outline = CreateOutlineList();
+    if (!outline) return;
+    KeepOutlineList(document.id, outline);
+    StyleOutlineList(outline);
+    controls::ShowTreeList(outline, true);  // until ShowDocument shows it in place
+    FillCodeOutline(document);
 }
 
 void ShowDocument(const EditorDocument* active) {
@@ -196,10 +202,7 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
     EditorDocument* document = notice.document;
     switch (notice.event) {
         case DocumentEvent::Added:
-            if (document) {
-                AddDocument(*document);
-                FillCodeOutline(*document);
-            }
+            if (document) AddDocument(*document);
             break;
         case DocumentEvent::Parsed:
             // Rows made from a large document's entries take longer than a reparse that
@@ -211,6 +214,7 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
                 controls::SetCurrentTab(kFileTabBar, tab);
             break;
         case DocumentEvent::Shown:
+            if (document) MakeOutlineListWhenShown(*document);
             ShowDocument(document);
             break;
         case DocumentEvent::Renamed:

@@ -1,5 +1,5 @@
-// Each document's outline list, made by the document chrome when the document is added
-// and freed when it closes; the outline panel fills them.
+// Each document's outline list, made by the document chrome when the document is first
+// shown and freed when it closes; the outline panel fills them.
 #pragma once
 
 #include <utility>

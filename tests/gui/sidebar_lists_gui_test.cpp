@@ -997,6 +997,28 @@ TEST_F(SidebarTest, EachListIsShownWholeWhenAClickBringsItsPageBack) {
     ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarProjectsTab, projects, "game"));
 }
 
+// Files opened behind the shown one (here from the command line) get their outline list
+// when they are first shown, with their own entries.
+TEST_F(OutlineTest, AFileOpenedBehindGetsItsOutlineWhenFirstShown) {
+    const std::string behind = folder_ + "/behind.monkey";
+    testfixture::WriteText(behind, "Strict\nClass Behind\nEnd\n");
+    source_ = folder_ + "/shapes.monkey";
+    testfixture::WriteText(source_, kShapes);
+    WriteSettings("[Window]\nSidebarPanel=1\n[Interface]\nTreeCompact=1\n");
+    ASSERT_NO_FATAL_FAILURE(Start({behind, source_}));
+    ASSERT_EQ(ActivePath(), source_);
+    editor::EditorDocument* hidden = editor::FindDocumentByPath(behind);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(mainwindow::DocumentOutline(hidden->id), 0);
+
+    editor::ActivateDocument(hidden);
+    const controls::TreeListId list = mainwindow::DocumentOutline(hidden->id);
+    ASSERT_NE(list, 0);
+    EXPECT_EQ(ActiveOutline(), list);
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list, "Behind") == 1 && !IsOutlineFilling(hidden->id); }));
+    EXPECT_EQ(FindRow(list, "Shape"), -1);
+}
+
 // Each document's outline reads its own lines, and a closed document takes its list with
 // it: the one left still shows its own.
 TEST_F(OutlineTest, EachDocumentsOutlineShowsItsOwnLines) {
