@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <thread>
 
+#include "../tests/common/window_manager_ping.h"
+
 namespace bench {
 
 class WindowPinger {
@@ -38,30 +40,17 @@ class WindowPinger {
     void Ping(std::uint64_t window) {
         Display* display = XOpenDisplay(nullptr);
         if (!display) return;
-        XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-        const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+        const wm_ping::PingAtoms atoms = wm_ping::ListenForPingAnswers(display);
         long serial = 0;
         while (!stop_) {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = window;
-            event.xclient.message_type = protocols;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>(ping);
-            event.xclient.data.l[1] = ++serial;  // the time field, echoed in the answer
-            event.xclient.data.l[2] = static_cast<long>(window);
             const Clock::time_point sent = Clock::now();
-            XSendEvent(display, window, False, NoEventMask, &event);
-            XFlush(display);
+            wm_ping::SendPing(display, atoms, window, ++serial);
             bool answered = false;
             while (!answered && !stop_) {
                 while (!answered && XPending(display) > 0) {
                     XEvent reply{};
                     XNextEvent(display, &reply);
-                    answered = reply.type == ClientMessage && reply.xclient.message_type == protocols &&
-                               static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
-                               reply.xclient.data.l[1] == serial;
+                    answered = wm_ping::IsPingAnswer(reply, atoms, window, serial);
                 }
                 if (!answered) std::this_thread::sleep_for(kPoll);
             }

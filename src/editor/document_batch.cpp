@@ -40,7 +40,6 @@ void PrepareDeferredDocument(EditorDocument& document) {
     // Taken out first: the parse tells observers, which may show documents again.
     const DeferredPreparation waiting = it->second;
     deferred.erase(it);
-    UpdateLineNumberMargin(document, false);
     FitEditorScrollWidth(document.editor, waiting.widestColumns);
     if (!waiting.parsed) ParseLoadedText(document);
     SetEditorBackground(&document);

@@ -33,7 +33,8 @@ std::vector<std::string> TabPathsWithUnopened(const std::vector<DocumentId>& ord
 // The document was loaded unshown: what it waits for, with the widest line's columns.
 void DeferDocumentPreparation(const EditorDocument& document, std::size_t widestColumns);
 bool IsDocumentPreparationDeferred(const EditorDocument& document);
-// Called as the document is shown: measures, parses and positions it once.
+// Called as the document is shown: fits its scroll width, parses, colours and positions
+// it once (its margin is measured once it shows).
 void PrepareDeferredDocument(EditorDocument& document);
 // Idle step: parses the outline entries of one document still waiting; true while some
 // are left.

@@ -29,6 +29,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "../../common/window_manager_ping.h"
 #include "real_program.h"
 
 namespace {
@@ -119,30 +120,16 @@ class WindowManagerPing {
     void Ping(unsigned long window, const std::atomic<bool>& send, const std::atomic<int>& slices) {
         Display* display = XOpenDisplay(nullptr);
         if (!display) return;
-        const Window root = DefaultRootWindow(display);
-        XSelectInput(display, root, SubstructureNotifyMask);
-        const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-        const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+        const wm_ping::PingAtoms atoms = wm_ping::ListenForPingAnswers(display);
         for (int waited = 0; waited < kWaitLimitMs && !send; waited += kPollMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = protocols;
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(ping);
-        event.xclient.data.l[1] = CurrentTime;
-        event.xclient.data.l[2] = static_cast<long>(window);
         slicesAtSend_ = slices.load();
-        XSendEvent(display, window, False, NoEventMask, &event);
-        XFlush(display);
+        wm_ping::SendPing(display, atoms, window, CurrentTime);
         for (int waited = 0; waited < kWaitLimitMs && !answered_;) {
             while (XPending(display) > 0) {
                 XEvent reply{};
                 XNextEvent(display, &reply);
-                if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
-                    static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
-                    static_cast<unsigned long>(reply.xclient.data.l[2]) == window) {
+                if (wm_ping::IsPingAnswer(reply, atoms, window, CurrentTime)) {
                     slicesAtAnswer_ = slices.load();
                     answered_ = true;
                 }
