@@ -42,7 +42,6 @@
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/explorer_panel.h"
 #include "mainwindow/find_window.h"
-#include "mainwindow/help_find.h"
 #include "mainwindow/help_panel.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/help_window.h"
@@ -219,13 +218,14 @@ void LogViewCommand(int command) {
     if (command != core::SWM_LogSelectAll) FocusActiveEditor();
 }
 
-// Find while the help tab shows and the keyboard is elsewhere than in the editor or a log
-// (and the find window is not up) finds in the help page; otherwise in the document.
+// Find while a panel that finds in itself shows and the keyboard is elsewhere than in the
+// editor or a log (and the find window is not up) finds in the panel; otherwise in the
+// document.
 void FindCommand(int) {
-    const bool helpShown = tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab;
+    const mainwindow::SidebarPanel* panel = mainwindow::ShownSidebarPanel();
     const bool findShown = tk::IsWindow(kFindReplaceWindow) && !tk::IsWindowHidden(kFindReplaceWindow);
-    if (editor::ActiveDocument() && helpShown && !findShown && !FocusInEditorOrLog())
-        mainwindow::OpenHelpFind(kHelpView);
+    if (editor::ActiveDocument() && panel && panel->find && !findShown && !FocusInEditorOrLog())
+        panel->find();
     else
         mainwindow::ShowFindWindow(false);
 }

@@ -45,23 +45,16 @@ struct WidgetRange {
 constexpr WidgetRange kCanvasButtonRanges[] = {{kFirstToolbarButton, kLastToolbarButton},
                                                {kHelpWindowFirstButton, kHelpWindowLastButton}};
 
-// A splitter dragged just before the quit has not waited out its delay yet; its sizes
-// are stored now so the settings keep them. A minimised window has no sizes to give.
-void StorePanelSizesNow() {
-    const std::int64_t due = tk::ElapsedMs() - mainwindow::kPanelSizeStoreDelayMs;
-    mainwindow::Layout().splitterMovedAt = due != 0 ? due : -1;  // 0 would mean "nothing pending"
-    mainwindow::StorePanelSizes();
-}
-
 }  // namespace
 
 void HideWindowsForExit() {
     const int mainWindow = mainwindow::kMainWindow;
+    // A minimised window has no panel sizes to give.
     const bool storeSizes =
         tk::IsWindow(mainWindow) && tk::GetWindowState(mainWindow) != tk::WindowStateMinimized;
     for (int window : kHideOrder)
         if (tk::IsWindow(window)) tk::HideWindow(window, true);
-    if (storeSizes) StorePanelSizesNow();
+    if (storeSizes) mainwindow::StorePanelSizesNow();
 }
 
 void FreeResourcesForExit() {

@@ -68,8 +68,7 @@ void ApplyFonts() {
     FreeFontLater(oldProjects, a.projectsFont.font);
     FreeFontLater(oldExplorer, a.explorerFont.font);
     FreeFontLater(oldOutline, a.outlineFont.font);
-    Layout().tabHeight =
-        ComputeTabHeight(a.tabFont.font != 0, tk::MeasureTextHeight(a.tabFont.font, kMeasureText));
+    SetTabHeight(ComputeTabHeight(a.tabFont.font != 0, tk::MeasureTextHeight(a.tabFont.font, kMeasureText)));
     controls::LockTabBarUpdates(true);
     LayoutEditorArea();
     controls::SetTabBarFont(kFileTabBar, a.tabFont.font ? a.tabFont.font : kNoFont);

@@ -8,7 +8,6 @@
 #include "core/themes_files.h"
 #include "logic/themes.h"
 #include "mainwindow/appearance_rules.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/sidebar_panels.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/system_colors.h"
@@ -35,7 +34,8 @@ void ApplyButtonColors(int first, int last, const ButtonColors& c) {
 }  // namespace
 
 AppearanceState& Appearance() {
-    return MainWindowSubsystem().appearance;
+    static AppearanceState state;
+    return state;
 }
 
 void ResetAppearanceState() {

@@ -13,7 +13,6 @@
 #include "logic/ids.h"
 #include "mainwindow/appearance_state.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/window_numbers.h"
@@ -36,8 +35,15 @@ constexpr const char* kTitleSuffix = " - Vostrel";
 // How long a line a jump selected stays selected.
 constexpr int kLineSelectMs = 400;
 
+struct ChromeState {
+    // The document whose editor was last placed below the tab bar (kNoDocument: none).
+    editor::DocumentId placed = editor::kNoDocument;
+    bool topmostApplied = false;
+};
+
 ChromeState& Chrome() {
-    return MainWindowSubsystem().chrome;
+    static ChromeState state;
+    return state;
 }
 
 int FindTab(editor::DocumentId id) {
@@ -189,9 +195,13 @@ void NoteEdit() {
 
 }  // namespace
 
-void InstallDocumentChrome() {
+void ResetDocumentChrome() {
     Chrome() = ChromeState{};
     ForgetOutlineLists();
+}
+
+void InstallDocumentChrome() {
+    ResetDocumentChrome();
     editor::SetEditorHost(tk::WidgetParent{kMainWindow, kEditorArea, -1});
     editor::AddDocumentObserver(FollowDocuments);
     tk::SetWindowBeforePaintCallback(kMainWindow,

@@ -17,6 +17,8 @@ namespace mainwindow {
 // Follows the documents from now on and makes the editor area the host of their
 // editing components (the window's tab bar, editor area and sidebar may come later).
 void InstallDocumentChrome();
+// What the chrome remembers between notices, back to the start.
+void ResetDocumentChrome();
 // The observer: what the main window shows of each document notice.
 void FollowDocuments(const editor::DocumentNotice& notice);
 

@@ -17,7 +17,6 @@
 #include "mainwindow/appearance_state.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/sidebar_refresh.h"
@@ -134,7 +133,8 @@ void AddEntryItems() {
 }  // namespace
 
 ExplorerPanelState& Explorer() {
-    return MainWindowSubsystem().explorer;
+    static ExplorerPanelState state;
+    return state;
 }
 
 void ResetExplorerPanel() {

@@ -15,7 +15,6 @@
 #include "logic/translations.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/layout_desktops.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/window_hooks.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
@@ -48,8 +47,14 @@ constexpr int kCheckGap = 10;  // between the two option boxes of a row
 // Where the widgets are made, before they are placed.
 constexpr tk::Rect kMadeRect{0, 0, kButtonWidth, kRowHeight};
 
+struct FindWindowState {
+    bool shown = false;
+    bool placedOnce = false;
+};
+
 FindWindowState& State() {
-    return MainWindowSubsystem().findWindow;
+    static FindWindowState state;
+    return state;
 }
 
 bool IsFocused(int widget) {
@@ -189,12 +194,16 @@ void InstallFindShortcuts() {
 
 }  // namespace
 
+void ResetFindWindowState() {
+    State() = FindWindowState{};
+}
+
 bool CreateFindWindow() {
     const int window = tk::OpenWindow(
         kFindReplaceWindow, 0, 0, kWindowWidth, kRowHeight, core::TranslatePlain("Find.WindowTitle"),
         tk::WindowTitleBar | tk::WindowSystemMenu | tk::WindowInvisible, kMainWindow);
     if (window != kFindReplaceWindow) return false;
-    State() = FindWindowState{};
+    ResetFindWindowState();
     const tk::WidgetParent parent{window, -1, -1};
     // Made first: the frames are drawn below the widgets made after them.
     const int findFrame =

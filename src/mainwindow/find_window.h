@@ -11,6 +11,7 @@ namespace mainwindow {
 
 // Builds window 2 hidden; false when it cannot be made.
 bool CreateFindWindow();
+void ResetFindWindowState();
 // Shows and focuses the window (commands Find/Replace with false, Replace with true):
 // a selection of the active editor becomes the find text.
 void ShowFindWindow(bool replace);

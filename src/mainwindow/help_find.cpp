@@ -6,7 +6,6 @@
 #include "logic/translations.h"
 #include "mainwindow/help_view.h"
 #include "mainwindow/layout_desktops.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
@@ -81,7 +80,8 @@ int HelpWindowShown() {
 }  // namespace
 
 FindInHelpState& FindInHelp() {
-    return MainWindowSubsystem().findInHelp;
+    static FindInHelpState state;
+    return state;
 }
 void ResetFindInHelp() {
     FindInHelp() = FindInHelpState{};

@@ -64,11 +64,12 @@ void LayOutHelpPage(int pageWidth, int pageHeight) {
 
 // The bookmarks came with the settings and stay.
 void ResetHelpPanel() {
-    auto& help = HelpView();
-    std::vector<std::string> favorites = std::move(help.favorites);
-    ResetHelpView();
-    help.favorites = std::move(favorites);
+    ResetHelpViewKeepingFavorites();
     ResetFindInHelp();
+}
+
+void FindInShownHelp() {
+    OpenHelpFind(kHelpView);
 }
 
 }  // namespace
@@ -89,6 +90,8 @@ constexpr SidebarPanel kHelpPanel{
     .shown = NoteHelpTabShown,
     .showsElsewhere = IsHelpPoppedOut,
     .returnToSidebar = ToggleHelpPopout,
+    .shownOnRequest = true,
+    .find = FindInShownHelp,
     .registerSettingsHooks = RegisterHelpHooks,
     .reset = ResetHelpPanel,
 };

@@ -21,7 +21,6 @@
 #include "logic/paths.h"
 #include "logic/translations.h"
 #include "mainwindow/layout.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/window_hooks.h"
 #include "platform/linux/desktop_shell.h"
@@ -142,11 +141,26 @@ void ReleaseButton(int widget) {
 }  // namespace
 
 HelpViewState& HelpView() {
-    return MainWindowSubsystem().helpView;
+    static HelpViewState state;
+    return state;
 }
 
 void ResetHelpView() {
     HelpView() = HelpViewState{};
+}
+
+void ResetHelpViewKeepingFavorites() {
+    std::vector<std::string> favorites = std::move(HelpView().favorites);
+    ResetHelpView();
+    HelpView().favorites = std::move(favorites);
+}
+
+void NoteHelpPoppedOut(bool poppedOut) {
+    HelpView().poppedOut = poppedOut;
+}
+
+void MarkHelpNavigationOwn() {
+    HelpView().passMark = true;
 }
 
 int ActiveHelpView() {
@@ -311,7 +325,7 @@ void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {
     ShowHelpPage(kHelpView, url);
     if (!keepTab && !helpShown) {
         const int current = tk::IsWidget(kSidebar) ? tk::GetWidgetState(kSidebar) : -1;
-        if (current > kSidebarHelpTab) Layout().lastSidebarTab = current;
+        RememberSidebarTab(current);
         ShowSidebarTab(kSidebarHelpTab);
     }
 }

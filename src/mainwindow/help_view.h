@@ -44,6 +44,12 @@ struct HelpViewState {
 };
 HelpViewState& HelpView();
 void ResetHelpView();
+// Back to the start; the bookmarks, which came with the settings, stay.
+void ResetHelpViewKeepingFavorites();
+// Whether the help shows in its own window now.
+void NoteHelpPoppedOut(bool poppedOut);
+// The next navigation of a help view is the program's own (the page moved between views).
+void MarkHelpNavigationOwn();
 
 // The view that shows the help now: 19 while popped out, else 11.
 int ActiveHelpView();

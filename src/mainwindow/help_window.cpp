@@ -88,7 +88,7 @@ bool CreateHelpWindow() {
     if (MenuDefinition* definition = ProgramMenuDefinition())
         InstallWindowShortcuts(*definition, kHelpWindow);
     tk::EventPost(tk::ToolkitEvent{tk::WindowResizeEvent, kHelpWindow, -1, 0, 0});
-    HelpView().poppedOut = false;
+    NoteHelpPoppedOut(false);
     return true;
 }
 
@@ -188,14 +188,13 @@ HelpWindowPlace ChooseHelpWindowPlace(const DesktopList& desktops, int mainDeskt
 }
 
 void ShowHelpWindow() {
-    auto& help = HelpView();
-    if (!help.help.available) return;
+    if (!HelpView().help.available) return;
     if (!tk::IsWindow(kHelpWindow) && !CreateHelpWindow()) return;
-    if (!help.poppedOut) {
-        help.passMark = true;
+    if (!IsHelpPoppedOut()) {
+        MarkHelpNavigationOwn();
         ShowHelpPage(kHelpWindowView, TransferredUrl(kHelpView));
         tk::HideWindow(kHelpWindow, false);
-        help.poppedOut = true;
+        NoteHelpPoppedOut(true);
     }
     if (tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab)
         ShowSidebarTab(Layout().lastSidebarTab);
@@ -203,21 +202,20 @@ void ShowHelpWindow() {
 }
 
 void CloseHelpWindow() {
-    auto& help = HelpView();
     if (tk::IsWindow(kHelpWindow)) {
         tk::HideWindow(kHelpWindow, true);
-        help.passMark = true;
+        MarkHelpNavigationOwn();
         const std::string url = TransferredUrl(kHelpWindowView);
-        help.poppedOut = false;
+        NoteHelpPoppedOut(false);
         if (tk::IsWidget(kSidebar) && tk::GetWidgetState(kSidebar) == kSidebarHelpTab) EnsureHelpView();
         ShowHelpPage(kHelpView, url);
     }
-    help.poppedOut = false;
+    NoteHelpPoppedOut(false);
     FocusEditorInMainWindow();
 }
 
 void ToggleHelpPopout() {
-    if (HelpView().poppedOut) {
+    if (IsHelpPoppedOut()) {
         CloseHelpWindow();
         ShowSidebarTab(kSidebarHelpTab);
     } else {

@@ -11,7 +11,6 @@
 #include "editor/documents.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/layout_rules.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/sidebar_panels.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/window_hooks.h"
@@ -27,8 +26,14 @@
 namespace mainwindow {
 namespace {
 
+struct SplitterBindings {
+    int sidebar = 0;
+    int log = 0;
+};
+
 SplitterBindings& Bindings() {
-    return MainWindowSubsystem().splitterBindings;
+    static SplitterBindings state;
+    return state;
 }
 
 const core::Settings& S() {
@@ -136,8 +141,17 @@ void PlaceSidebarSplitter() {
     SetSplitterPosition(kSidebarSplitter, S().SidebarWidth, !S().SidebarOnLeft);
 }
 
+// The window's inner size the main area was last laid out for, and whether a layout for
+// a new size waits for the window system to finish its own.
+struct AreaLayout {
+    int width = -1;
+    int height = -1;
+    bool pending = false;
+};
+
 AreaLayout& LaidOutArea() {
-    return MainWindowSubsystem().laidOutArea;
+    static AreaLayout state;
+    return state;
 }
 
 void NoteAreaLaidOut() {
@@ -160,7 +174,8 @@ void PlaceMainArea() {
 }  // namespace
 
 LayoutState& Layout() {
-    return MainWindowSubsystem().layout;
+    static LayoutState state;
+    return state;
 }
 
 void ResetLayoutState() {
@@ -169,8 +184,24 @@ void ResetLayoutState() {
     LaidOutArea() = AreaLayout{};
 }
 
+void NoteRestoredPlace(int x, int y, bool maximized) {
+    auto& l = Layout();
+    l.restoredX = x;
+    l.restoredY = y;
+    l.maximized = maximized;
+}
+
 int TabHeight() {
     return Layout().tabHeight;
+}
+
+void SetTabHeight(int height) {
+    Layout().tabHeight = height;
+}
+
+void RememberSidebarTab(int tab) {
+    const SidebarPanel* panel = SidebarPanelOfTab(tab);
+    if (panel && !panel->shownOnRequest) Layout().lastSidebarTab = tab;
 }
 
 void LayoutEditorArea() {
@@ -384,8 +415,16 @@ void StorePanelSizes() {
     l.splitterMovedAt = 0;
 }
 
+// A splitter dragged just before the quit has not waited out its delay yet; its sizes
+// are stored now so the settings keep them.
+void StorePanelSizesNow() {
+    const std::int64_t due = tk::ElapsedMs() - kPanelSizeStoreDelayMs;
+    Layout().splitterMovedAt = due != 0 ? due : -1;  // 0 would mean "nothing pending"
+    StorePanelSizes();
+}
+
 namespace {
-// What a tab needs once it shows: the help its view, the lists a fresh look at the disk.
+// What a tab needs once it shows (a view made, a fresh look at the disk).
 void NoteSidebarTabShown(int tab) {
     const SidebarPanel* panel = SidebarPanelOfTab(tab);
     if (panel && panel->shown) panel->shown();
@@ -400,7 +439,7 @@ bool ShowsElsewhere(int tab) {
 
 void ShowSidebarTab(int tab) {
     if (!tk::IsWidget(kSidebar) || tk::GetWidgetState(kSidebar) == tab) return;
-    // The help shows in its own window while it is popped out.
+    // A panel shown in a window of its own leaves its tab alone.
     if (ShowsElsewhere(tab)) return;
     tk::SetWidgetState(kSidebar, tab);
     LayoutSidebar();
@@ -408,8 +447,8 @@ void ShowSidebarTab(int tab) {
 }
 
 void HandleSidebarTabChange(int tab) {
-    if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
-    // Picking the help tab brings popped-out help back.
+    RememberSidebarTab(tab);
+    // Picking the tab of a panel shown in a window of its own brings it back.
     if (ShowsElsewhere(tab)) SidebarPanelOfTab(tab)->returnToSidebar();
     LayoutSidebar();
     NoteSidebarTabShown(tab);
@@ -418,10 +457,11 @@ void HandleSidebarTabChange(int tab) {
 namespace {
 void StepPanel(int step) {
     if (!tk::IsWidget(kSidebar)) return;
-    const int tab =
-        StepSidebarTab(tk::GetWidgetState(kSidebar), step, Layout().lastSidebarTab, SidebarPanelCount());
+    std::vector<bool> onRequest;
+    for (const SidebarPanel* panel : SidebarPanels()) onRequest.push_back(panel->shownOnRequest);
+    const int tab = StepSidebarTab(tk::GetWidgetState(kSidebar), step, Layout().lastSidebarTab, onRequest);
     tk::SetWidgetState(kSidebar, tab);
-    if (tab != kSidebarHelpTab) Layout().lastSidebarTab = tab;
+    RememberSidebarTab(tab);
     LayoutSidebar();
     NoteSidebarTabShown(tab);
 }
@@ -469,7 +509,7 @@ void UpdateMainWindowGeometry(bool resized) {
     if (tk::IsWidget(kLightThemeButton) && tk::IsWidget(kCompilerBox)) {
         const int buttonWidth = tk::WidgetWidth(kLightThemeButton);
         const int compilerRight = tk::WidgetX(kCompilerBox) + tk::WidgetWidth(kCompilerBox);
-        Toolbar().themeButtonsFit = ThemeButtonsFit(width, buttonWidth, compilerRight);
+        NoteThemeButtonsFit(ThemeButtonsFit(width, buttonWidth, compilerRight));
         for (int button : {kLightThemeButton, kDarkThemeButton})
             tk::ResizeWidget(button, ThemeButtonX(button, width, buttonWidth), -1, -1, -1);
     }

@@ -35,6 +35,12 @@ struct LayoutState {
 };
 LayoutState& Layout();
 void ResetLayoutState();
+// The window's restored place and whether it starts maximised, as it was opened.
+void NoteRestoredPlace(int x, int y, bool maximized);
+void SetTabHeight(int height);
+// The tab the panel steps and a popped-out panel go back to; a tab whose panel shows
+// only on request is not remembered.
+void RememberSidebarTab(int tab);
 
 // Puts the tab bar across the top of the editor area and the active editor below it.
 void LayoutEditorArea();
@@ -61,6 +67,8 @@ int GetLogPanelHeight();
 int GetSidebarWidth();
 // Idle task: stores the dragged panel sizes 1200 ms after the last drag.
 void StorePanelSizes();
+// The quit: a drag that has not waited out its delay yet stores its sizes now.
+void StorePanelSizesNow();
 void ShowSidebarTab(int tab);
 // The user picked a sidebar tab (change event of widget 10).
 void HandleSidebarTabChange(int tab);

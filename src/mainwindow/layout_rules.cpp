@@ -43,15 +43,20 @@ int SplitterValueFor(int total, int size, bool fromSecond) {
     return fromSecond ? total - size : size;
 }
 
-int StepSidebarTab(int current, int step, int lastOtherTab, int tabCount) {
-    if (current == kSidebarHelpTab) return lastOtherTab;
+int StepSidebarTab(int current, int step, int lastOtherTab, const std::vector<bool>& onRequest) {
+    const int tabCount = static_cast<int>(onRequest.size());
+    const auto shownOnRequest = [&](int tab) {
+        return tab >= 0 && tab < tabCount && onRequest[static_cast<std::size_t>(tab)];
+    };
+    if (shownOnRequest(current)) return lastOtherTab;
     int tab = current;
-    do {
+    for (int left = tabCount; left > 0; --left) {
         tab += step;
         if (tab >= tabCount) tab = 0;
         if (tab < 0) tab = tabCount - 1;
-    } while (tab == kSidebarHelpTab);
-    return tab;
+        if (!shownOnRequest(tab)) return tab;
+    }
+    return current;
 }
 
 bool TabWantsListRefresh(int tab) {

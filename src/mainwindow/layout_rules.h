@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace mainwindow {
 
@@ -33,9 +34,10 @@ SplitterPlan PlanSplitters(int logPosition, bool sidebarOnLeft);
 // the size is clamped to 0..total.
 int SplitterValueFor(int total, int size, bool fromSecond);
 
-// The tab after `current` for step +1 or -1 through the sidebar's `tabCount` tabs (help
-// is skipped); from the help tab the last other tab.
-int StepSidebarTab(int current, int step, int lastOtherTab, int tabCount);
+// The tab after `current` for step +1 or -1 through the sidebar's tabs, one flag per tab:
+// tabs whose panel shows only on request are skipped, and from such a tab the step goes
+// back to the last other tab.
+int StepSidebarTab(int current, int step, int lastOtherTab, const std::vector<bool>& onRequest);
 // Whether arriving at the tab asks for the projects and explorer lists to refresh.
 bool TabWantsListRefresh(int tab);
 

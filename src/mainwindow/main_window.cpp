@@ -51,10 +51,7 @@ bool OpenMainWindow() {
     }
     if (s.Maximized) flags |= tk::WindowMaximized;
     if (tk::OpenWindow(kMainWindow, x, y, s.Width, s.Height, "", flags) < 0) return false;
-    auto& l = Layout();
-    l.restoredX = tk::WindowX(kMainWindow);
-    l.restoredY = tk::WindowY(kMainWindow);
-    l.maximized = s.Maximized;
+    NoteRestoredPlace(tk::WindowX(kMainWindow), tk::WindowY(kMainWindow), s.Maximized);
     return true;
 }
 
@@ -87,7 +84,7 @@ void CreateSidebar() {
     const int panel = core::CurrentSettings().SidebarPanel;
     const bool known = SidebarPanelOfTab(panel) != nullptr;
     tk::SetWidgetState(kSidebar, known ? panel : kSidebarCodeTab);
-    if (known && panel != kSidebarHelpTab) Layout().lastSidebarTab = panel;
+    if (known) RememberSidebarTab(panel);
     tk::SetWidgetResizeCallback(kSidebar, [](int) { LayoutSidebar(); });
 }
 

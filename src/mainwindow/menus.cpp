@@ -19,7 +19,6 @@
 #include "logic/runtime_names.h"
 #include "logic/shortcut_codes.h"
 #include "logic/translations.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/window_shortcuts.h"
 #include "toolkit/images.h"
 #include "toolkit/menus.h"
@@ -90,15 +89,21 @@ int MenuImage(int imageId) {
 }
 
 MenuSources& Sources() {
-    return MainWindowSubsystem().menuSources;
+    static MenuSources state;
+    return state;
 }
 
 MenusState& Menus() {
-    return MainWindowSubsystem().menus;
+    static MenusState state;
+    return state;
 }
 
 void ResetMenusState() {
     Menus() = MenusState{};
+}
+
+void ResetMenuSources() {
+    Sources() = MenuSources{};
 }
 
 bool LoadMenus() {

@@ -28,6 +28,7 @@ struct MenuSources {
     std::function<bool(int command)> commandHandled;
 };
 MenuSources& Sources();
+void ResetMenuSources();
 
 // What the tab context menu shows for a tab's document.
 struct TabMenuDocument {

@@ -1,5 +1,4 @@
 #include "mainwindow/outline_lists.h"
-#include "mainwindow/mainwindow_state.h"
 
 #include <unordered_map>
 
@@ -7,7 +6,8 @@ namespace mainwindow {
 namespace {
 
 std::unordered_map<editor::DocumentId, controls::TreeListId>& Lists() {
-    return MainWindowSubsystem().outlineLists;
+    static std::unordered_map<editor::DocumentId, controls::TreeListId> state;
+    return state;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "logic/ids.h"
 #include "logic/translations.h"
 #include "mainwindow/appearance_state.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/outline_lists.h"
 #include "mainwindow/sidebar_panels.h"
@@ -213,7 +212,8 @@ void RefillAllOutlines() {
 }
 
 OutlinePanelState& OutlinePanel() {
-    return MainWindowSubsystem().outline;
+    static OutlinePanelState state;
+    return state;
 }
 
 void ResetOutlinePanel() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <string>
 
 #include "core/settings.h"
 #include "editor/documents.h"
@@ -12,7 +13,6 @@
 #include "logic/output_recognition.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/platform_roles.h"
 #include "toolkit/dialogs.h"
@@ -52,7 +52,8 @@ constexpr std::size_t kLargestLogRoomBytes = std::size_t{256} << 20;
 
 // Per view: the room made for its text (clearing the view forgets it).
 std::map<int, std::size_t>& LogRooms() {
-    return MainWindowSubsystem().logRooms;
+    static std::map<int, std::size_t> state;
+    return state;
 }
 
 void ForgetLogRoom(int view) {
@@ -73,8 +74,14 @@ void MakeLogRoom(int view, std::size_t length, std::size_t incoming) {
 // fault per page. Released after an append larger than kKeptAppendBytes.
 constexpr std::size_t kKeptAppendBytes = std::size_t{4} << 20;
 
+struct AppendBuffers {
+    std::string text;
+    std::string styles;
+};
+
 AppendBuffers& Appending() {
-    return MainWindowSubsystem().appending;
+    static AppendBuffers state;
+    return state;
 }
 
 void FocusActiveEditor() {
@@ -92,6 +99,11 @@ void Writable(int view, Change change) {
 }
 
 }  // namespace
+
+void ResetOutputViewsState() {
+    LogRooms().clear();
+    Appending() = AppendBuffers{};
+}
 
 void SetupOutputView(int view) {
     if (!tk::IsEditorWidget(view)) return;

@@ -15,7 +15,6 @@
 #include "logic/translations.h"
 #include "mainwindow/appearance_state.h"
 #include "mainwindow/explorer_panel.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/sidebar_panels.h"
 #include "mainwindow/window_numbers.h"
@@ -77,7 +76,7 @@ void CreateProjectsList() {
                       core::ImageTable()[core::SWI_OutlineExpanded]);
     SetTreeListOption(Projects().list, TreeOptionCollapsedImage,
                       core::ImageTable()[core::SWI_OutlineCollapsed]);
-    SidebarRefresh().refreshWanted = true;
+    RequestSidebarRefresh();
 }
 
 void LayoutProjectsList(int pageWidth, int pageHeight) {
@@ -97,12 +96,13 @@ void StyleProjectsList() {
 }  // namespace
 
 ProjectsPanelState& Projects() {
-    return MainWindowSubsystem().projects;
+    static ProjectsPanelState state;
+    return state;
 }
 
 void ResetProjectsPanel() {
     Projects() = ProjectsPanelState{};
-    SidebarRefresh() = SidebarRefreshState{};
+    ResetSidebarRefresh();
 }
 
 void FreeProjectsList() {
@@ -121,8 +121,7 @@ void RefreshProjects() {
     options.addRowText = core::Translate("Sidebar.AddProject");
     Projects().entries = ListProjects(Projects().folders, Projects().expanded, options);
     FillProjectsTree();
-    SidebarRefresh().lastRefresh = tk::ElapsedMs();
-    SidebarRefresh().refreshWanted = false;
+    NoteSidebarListsRefreshed();
     if (!Projects().firstRefreshDone) {
         Projects().firstRefreshDone = true;
         if (Projects().list)
@@ -320,7 +319,7 @@ void ResetProjectsPanelKeepingFolders() {
     kept.folders = std::move(Projects().folders);
     kept.expanded = std::move(Projects().expanded);
     Projects() = std::move(kept);
-    SidebarRefresh() = SidebarRefreshState{};
+    ResetSidebarRefresh();
 }
 
 void StoreProjectsSettings(core::Settings& settings) {

@@ -12,7 +12,6 @@
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
 #include "logic/translations.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
@@ -33,8 +32,13 @@ constexpr double kPopupWidthFactor = 1.5;
 constexpr int kPopupOffsetX = 1;
 constexpr int kPopupOffsetY = 2;
 
+struct QuickReplaceState {
+    bool wholeWord = false;  // the range was exactly the word at its start
+};
+
 QuickReplaceState& State() {
-    return MainWindowSubsystem().quickReplace;
+    static QuickReplaceState state;
+    return state;
 }
 
 void FocusActiveEditor() {
@@ -82,6 +86,10 @@ bool OpenPopupInput(int window, int x, int y, int minWidth, int parentWindow, in
     tk::SetWidgetFocus(entry);
     tk::SetActiveWindow(window);
     return true;
+}
+
+void ResetQuickReplaceState() {
+    State() = QuickReplaceState{};
 }
 
 void StartQuickReplace() {

@@ -1,7 +1,6 @@
 #include "mainwindow/requesters.h"
 
 #include "mainwindow/layout_desktops.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/requesters_layout.h"
 #include "toolkit/events.h"
 #include "toolkit/shortcuts.h"
@@ -77,7 +76,12 @@ int NaturalHeight(int window, bool button) {
 }  // namespace
 
 RequesterState& Requesters() {
-    return MainWindowSubsystem().requesters;
+    static RequesterState state;
+    return state;
+}
+
+void ResetRequesters() {
+    Requesters() = RequesterState{};
 }
 
 const std::string& RequesterText() {

@@ -2,7 +2,6 @@
 
 #include "logic/shortcut_codes.h"
 #include "mainwindow/layout_desktops.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/requesters_layout.h"
 #include "toolkit/events.h"
@@ -22,7 +21,12 @@ tk::Rect ToRect(const RequesterRect& r) {
 }  // namespace
 
 ShortcutDialogCaptions& ShortcutCaptions() {
-    return MainWindowSubsystem().shortcutCaptions;
+    static ShortcutDialogCaptions state;
+    return state;
+}
+
+void ResetShortcutDialogCaptions() {
+    ShortcutCaptions() = ShortcutDialogCaptions{};
 }
 
 void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove, const std::string& cancel) {

@@ -11,6 +11,7 @@ struct ShortcutDialogCaptions {
     std::string cancel = "Cancel";
 };
 ShortcutDialogCaptions& ShortcutCaptions();
+void ResetShortcutDialogCaptions();
 // Set after each language load from "Misc.OK", "Misc.Remove" and "Misc.Cancel".
 void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove, const std::string& cancel);
 

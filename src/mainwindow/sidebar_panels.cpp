@@ -1,5 +1,8 @@
 #include "mainwindow/sidebar_panels.h"
 
+#include "mainwindow/window_numbers.h"
+#include "toolkit/widgets.h"
+
 namespace mainwindow {
 
 // Defined by each panel in its own file.
@@ -40,6 +43,10 @@ std::span<const SidebarPanel* const> SidebarPanels() {
 const SidebarPanel* SidebarPanelOfTab(int tab) {
     if (tab < 0 || tab >= SidebarPanelCount()) return nullptr;
     return kPanels[tab];
+}
+
+const SidebarPanel* ShownSidebarPanel() {
+    return tk::IsWidget(kSidebar) ? SidebarPanelOfTab(tk::GetWidgetState(kSidebar)) : nullptr;
 }
 
 int SidebarPanelCount() {

@@ -30,6 +30,12 @@ struct SidebarPanel {
     void (*shown)() = nullptr;           // its tab came to the front
     bool (*showsElsewhere)() = nullptr;  // it shows in a window of its own instead of its tab
     void (*returnToSidebar)() = nullptr;
+    // Its tab comes to the front only when asked for: the panel steps pass it by, and it
+    // is not the tab they and a panel going to a window of its own go back to.
+    bool shownOnRequest = false;
+    // Find while its tab shows and the keyboard is not in a document or a log finds in
+    // the panel (empty: the document's find window opens).
+    void (*find)() = nullptr;
     void (*registerSettingsHooks)() = nullptr;  // the lists of the settings file it keeps
     void (*storeSettings)(core::Settings& settings) = nullptr;
     void (*reset)() = nullptr;  // its state back to the start (what came with the settings stays)
@@ -39,6 +45,8 @@ struct SidebarPanel {
 std::span<const SidebarPanel* const> SidebarPanels();
 // The panel of a tab; nullptr for none.
 const SidebarPanel* SidebarPanelOfTab(int tab);
+// The panel whose tab shows now; nullptr while the sidebar does not exist.
+const SidebarPanel* ShownSidebarPanel();
 int SidebarPanelCount();
 
 // Walks of the table, each slot of every panel in the tabs' order.

@@ -1,14 +1,32 @@
 #include "mainwindow/sidebar_refresh.h"
-#include "mainwindow/mainwindow_state.h"
+
+#include "toolkit/toolkit.h"
 
 namespace mainwindow {
+namespace {
 
-SidebarRefreshState& SidebarRefresh() {
-    return MainWindowSubsystem().sidebarRefresh;
+SidebarRefreshState& State() {
+    static SidebarRefreshState state;
+    return state;
+}
+
+}  // namespace
+
+const SidebarRefreshState& SidebarRefresh() {
+    return State();
+}
+
+void ResetSidebarRefresh() {
+    State() = SidebarRefreshState{};
 }
 
 void RequestSidebarRefresh() {
-    SidebarRefresh().refreshWanted = true;
+    State().refreshWanted = true;
+}
+
+void NoteSidebarListsRefreshed() {
+    State().lastRefresh = tk::ElapsedMs();
+    State().refreshWanted = false;
 }
 
 }  // namespace mainwindow

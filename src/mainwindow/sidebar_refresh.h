@@ -10,9 +10,12 @@ struct SidebarRefreshState {
     std::int64_t lastRefresh = 0;  // ElapsedMs of the last refresh
     bool refreshWanted = true;     // refresh at the next idle pass
 };
-SidebarRefreshState& SidebarRefresh();
+const SidebarRefreshState& SidebarRefresh();
+void ResetSidebarRefresh();
 
 // The projects and explorer lists are read again at the next idle pass.
 void RequestSidebarRefresh();
+// The lists were read from the disk now.
+void NoteSidebarListsRefreshed();
 
 }  // namespace mainwindow

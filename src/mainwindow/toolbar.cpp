@@ -9,7 +9,6 @@
 #include "logic/menu_text.h"
 #include "logic/translations.h"
 #include "mainwindow/appearance_state.h"
-#include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/events.h"
@@ -70,11 +69,16 @@ std::string ToggleText(const char* key, int line) {
 }  // namespace
 
 ToolbarState& Toolbar() {
-    return MainWindowSubsystem().toolbar;
+    static ToolbarState state;
+    return state;
 }
 
 void ResetToolbarState() {
     Toolbar() = ToolbarState{};
+}
+
+void NoteThemeButtonsFit(bool fit) {
+    Toolbar().themeButtonsFit = fit;
 }
 
 void BuildToolbar() {

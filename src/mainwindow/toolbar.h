@@ -14,6 +14,8 @@ struct ToolbarState {
 };
 ToolbarState& Toolbar();
 void ResetToolbarState();
+// Whether the window is wide enough for the theme buttons, as its layout found.
+void NoteThemeButtonsFit(bool fit);
 
 void BuildToolbar();
 void ShowToolbarButtons();

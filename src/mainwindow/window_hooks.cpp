@@ -1,10 +1,14 @@
 #include "mainwindow/window_hooks.h"
-#include "mainwindow/mainwindow_state.h"
 
 namespace mainwindow {
 
 MainWindowHooks& Hooks() {
-    return MainWindowSubsystem().hooks;
+    static MainWindowHooks state;
+    return state;
+}
+
+void ResetWindowHooks() {
+    Hooks() = MainWindowHooks{};
 }
 
 }  // namespace mainwindow

@@ -10,5 +10,6 @@ struct MainWindowHooks {
     std::function<bool()> settingsOpen;  // the settings window is shown
 };
 MainWindowHooks& Hooks();
+void ResetWindowHooks();
 
 }  // namespace mainwindow

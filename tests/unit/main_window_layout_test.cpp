@@ -2,6 +2,8 @@
 // steps, theme-button room, stored panel sizes, desktops, appearance rules.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "logic/colors.h"
 #include "logic/ids.h"
 #include "mainwindow/appearance_rules.h"
@@ -100,15 +102,21 @@ TEST(MainWindowSidebar, CommandsAndButtonsReachThePanelThatOwnsThem) {
 }
 
 TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
-    constexpr int kTabs = kSidebarExplorerTab + 1;
-    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, kTabs), kSidebarCodeTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, kTabs), kSidebarExplorerTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, 1, 3, kTabs), kSidebarProjectsTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, 1, kSidebarProjectsTab, kTabs), kSidebarProjectsTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, -1, kSidebarExplorerTab, kTabs), kSidebarExplorerTab);
+    // The flags of the program's own table: the help's tab shows only on request.
+    std::vector<bool> tabs;
+    for (const SidebarPanel* panel : SidebarPanels()) tabs.push_back(panel->shownOnRequest);
+    ASSERT_EQ(static_cast<int>(tabs.size()), kSidebarExplorerTab + 1);
+    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, tabs), kSidebarCodeTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, tabs), kSidebarExplorerTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, 1, 3, tabs), kSidebarProjectsTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, 1, kSidebarProjectsTab, tabs), kSidebarProjectsTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, -1, kSidebarExplorerTab, tabs), kSidebarExplorerTab);
     // One more panel's tab is stepped onto before the steps wrap.
-    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, kTabs + 1), kTabs);
-    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, kTabs + 1), kTabs);
+    std::vector<bool> more = tabs;
+    more.push_back(false);
+    const int added = static_cast<int>(tabs.size());
+    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, more), added);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, more), added);
     EXPECT_TRUE(TabWantsListRefresh(kSidebarProjectsTab));
     EXPECT_TRUE(TabWantsListRefresh(kSidebarExplorerTab));
     EXPECT_FALSE(TabWantsListRefresh(kSidebarCodeTab));
