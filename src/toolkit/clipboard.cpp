@@ -4,14 +4,25 @@
 #include <wx/clipbrd.h>
 
 #include "toolkit/internal.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 
 namespace {
 
+struct ClipboardWatchState {
+    bool on = false;
+    gulong ownerChangeHandler = 0;
+    // Each request carries the number it was made with; an answer to an older request
+    // (the owner changed again meanwhile, or the watch was stopped) is dropped.
+    guint request = 0;
+    bool changed = false;
+    std::string text;
+};
+
 ClipboardWatchState& Watch() {
-    return ToolkitSubsystem().clipboardWatch;
+    // Never destroyed (internal.h).
+    static auto* state = new ClipboardWatchState;
+    return *state;
 }
 
 GtkClipboard* SystemClipboard() {

@@ -11,17 +11,33 @@
 #include <utility>
 
 #include "toolkit/internal.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
+struct DialogScript {
+    bool on = false;
+    std::deque<ScriptedAnswer> answers;
+    std::vector<ShownDialog> shown;
+    int unexpected = 0;
+};
+
+struct NoticeState {
+    bool answeredAlone = false;
+    // The notice on the screen (its native dialog exists only while it is shown).
+    wxMessageDialog* showing = nullptr;
+};
+
 DialogScript& Script() {
-    return ToolkitSubsystem().dialogScript;
+    // Never destroyed (internal.h).
+    static auto* state = new DialogScript;
+    return *state;
 }
 
 NoticeState& Notices() {
-    return ToolkitSubsystem().notices;
+    // Never destroyed (internal.h).
+    static auto* state = new NoticeState;
+    return *state;
 }
 
 // Takes the scripted answer for a prompt; nullopt (counted as unexpected) when none of

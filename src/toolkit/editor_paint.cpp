@@ -30,7 +30,6 @@
 
 #include "toolkit/editor_widget.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -363,13 +362,19 @@ class EditorPaintContext : public wxGCDCImpl {
     bool graphicsFontStale_ = false;
 };
 
+// Off only to compare with wx's own drawing.
+bool& OwnTextLayer() {
+    static bool on = true;
+    return on;
+}
+
 // Paints of the editing component (and the views built on it) get the context above;
 // every other drawing context is wx's own.
 class PaintContextFactory : public wxNativeDCFactory {
   public:
     wxDCImpl* CreatePaintDC(wxPaintDC* owner, wxWindow* window) override {
         cairo_t* cr = window ? window->GTKPaintContext() : nullptr;
-        if (ToolkitSubsystem().ownTextLayer && cr && dynamic_cast<wxStyledTextCtrl*>(window) &&
+        if (OwnTextLayer() && cr && dynamic_cast<wxStyledTextCtrl*>(window) &&
             window->GetLayoutDirection() != wxLayout_RightToLeft)
             return new EditorPaintContext(owner, window, cr, layouts_);
         return wxNativeDCFactory::CreatePaintDC(owner, window);
@@ -388,7 +393,7 @@ void UseEditorPaintContexts() {
 }  // namespace internal
 
 void SetEditorTextLayer(bool on) {
-    ToolkitSubsystem().ownTextLayer = on;
+    OwnTextLayer() = on;
 }
 
 }  // namespace tk

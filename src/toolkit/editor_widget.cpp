@@ -10,7 +10,6 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/scintilla_ids.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -189,8 +188,14 @@ EditorNotification ToNotification(int code, const wxStyledTextEvent& e) {
     return n;
 }
 
+struct EditorState {
+    std::map<int, EditorNotifyCallback> callbacks;
+};
+
 EditorState& State() {
-    return ToolkitSubsystem().editors;
+    // Never destroyed (internal.h).
+    static auto* state = new EditorState;
+    return *state;
 }
 
 void BindNotifications(int number, wxStyledTextCtrl* stc) {

@@ -11,7 +11,6 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -26,8 +25,63 @@ constexpr int kMostNativeRoundsPerWait = 8;
 // always ready included.
 constexpr std::int64_t kMostReadyTurnMs = 40;
 
+struct QueuedEvent {
+    ToolkitEvent event;
+    std::vector<std::string> droppedFiles;
+    bool bindingsDone = false;  // native events ran their bindings when they happened
+    InputSnapshot input;
+};
+
+struct TimerKey {
+    int window;
+    int timer;
+    bool operator<(const TimerKey& o) const {
+        return window != o.window ? window < o.window : timer < o.timer;
+    }
+};
+
+class WindowTimer : public wxTimer {
+  public:
+    explicit WindowTimer(TimerKey key) : key_(key) {}
+    void Notify() override;
+    bool pending = false;
+
+  private:
+    TimerKey key_;
+};
+
+struct Binding {
+    int id = 0;
+    bool isWidget = false;
+    int window = -1;
+    int kind = -1;
+    std::int64_t object = -1;
+    EventCallback windowCallback;
+    WidgetCallback widgetCallback;
+};
+
+struct EventState {
+    std::mutex mutex;                // guards `queue` only
+    std::condition_variable posted;  // wakes a wait that runs without the native loop
+    std::deque<QueuedEvent> queue;
+    ToolkitEvent current;
+    std::vector<std::string> currentFiles;
+    InputSnapshot currentInput;
+    const InputSnapshot* deliveringInput = nullptr;  // set while bindings run
+    std::map<TimerKey, std::unique_ptr<WindowTimer>> timers;
+    std::vector<Binding> bindings;
+    int nextBinding = 1;
+    std::uint64_t wakeUps = 0;  // WakeEventWait calls (under `mutex`)
+    std::uint64_t sleeps = 0;   // waits that blocked in the native loop
+    // wx's idle handling is due after native activity; a window asked for more of it.
+    bool nativeIdleDue = true;
+    bool nativeIdleMore = false;
+};
+
 EventState& State() {
-    return ToolkitSubsystem().events;
+    // Never destroyed (internal.h).
+    static auto* state = new EventState;
+    return *state;
 }
 
 void Enqueue(QueuedEvent item) {

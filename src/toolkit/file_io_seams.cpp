@@ -4,13 +4,19 @@
 
 #include <csignal>
 
-#include "toolkit/toolkit_state.h"
-
 namespace tk {
 namespace {
 
+// The file size limit a test set, and the one it replaced.
+struct WriteLimitSeam {
+    bool limited = false;
+    rlimit saved{};
+};
+
 WriteLimitSeam& Seam() {
-    return ToolkitSubsystem().writeLimit;
+    // Never destroyed (internal.h).
+    static auto* state = new WriteLimitSeam;
+    return *state;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -15,8 +14,26 @@ namespace {
 constexpr int kFallbackCharWidth = 7;
 constexpr int kFallbackTextHeight = 13;
 
+constexpr int kFirstDynamicFontNumber = 0x100000;
+
+struct FontEntry {
+    FontRecord record;
+    wxFont font;
+};
+
+struct FontState {
+    std::map<int, FontEntry> fonts;
+    int nextDynamic = kFirstDynamicFontNumber;
+    int defaultFont = -1;
+    // Measuring needs a device context; one is kept for the life of the process.
+    wxMemoryDC* measure = nullptr;
+    wxBitmap* measureBitmap = nullptr;
+};
+
 FontState& State() {
-    return ToolkitSubsystem().fonts;
+    // Never destroyed (internal.h).
+    static auto* state = new FontState;
+    return *state;
 }
 
 int CountCodePoints(const std::string& text) {

@@ -7,7 +7,6 @@
 
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -206,7 +205,7 @@ int SelectedListRow(int widget) {
 }
 
 void InstallCompactStyle() {
-    bool& installed = ToolkitSubsystem().compactStyleInstalled;
+    static bool installed = false;
     if (installed) return;
     GdkScreen* screen = gdk_screen_get_default();
     if (!screen) return;

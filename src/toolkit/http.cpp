@@ -6,9 +6,8 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <memory>
-
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -20,8 +19,26 @@ constexpr long kFirstRedirectStatus = 300;
 // The library's ABI name, as the loader would look it up for a linked program.
 constexpr const char* kCurlLibrary = "libcurl.so.4";
 
+// Filled once by StartNetwork on the GUI thread before any transfer runs.
+struct CurlFunctions {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+};
+
+struct NetworkState {
+    std::atomic<bool> started{false};
+    CurlFunctions curl;
+};
+
 NetworkState& Network() {
-    return ToolkitSubsystem().network;
+    // Never destroyed (internal.h).
+    static auto* state = new NetworkState;
+    return *state;
 }
 
 template <typename Function>

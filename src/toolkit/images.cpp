@@ -7,7 +7,6 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -15,8 +14,19 @@ namespace {
 // Decoded images larger than this on a side are refused (a corrupt or hostile file).
 constexpr int kMaxImageSide = 16384;
 
+// Numbers picked for AnyNumber start far above the program's fixed image ids, and a
+// freed number is not handed out again.
+constexpr int kFirstDynamicImageNumber = 0x100000;
+
+struct ImageState {
+    std::map<int, internal::ImagePixels> images;
+    int nextDynamic = kFirstDynamicImageNumber;
+};
+
 ImageState& State() {
-    return ToolkitSubsystem().images;
+    // Never destroyed (internal.h).
+    static auto* state = new ImageState;
+    return *state;
 }
 
 void EnsurePngHandler() {

@@ -1,4 +1,9 @@
 // Shared state of the toolkit's own sources. Only src/toolkit includes this.
+//
+// Each file keeps its part of the toolkit's state behind its own accessor, and none of
+// it is ever destroyed: a child's reader thread or the web engine's loading thread may
+// still run when static destruction starts, and native objects must not be freed after
+// the toolkit itself.
 #pragma once
 
 #include <wx/evtloop.h>

@@ -5,13 +5,19 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
+struct CaptureRecord {
+    int code = 0;
+    KeyCaptureFormatter formatter;
+};
+
 std::map<int, CaptureRecord>& Captures() {
-    return ToolkitSubsystem().keyCaptures;
+    // Never destroyed (internal.h).
+    static auto* state = new std::map<int, CaptureRecord>;
+    return *state;
 }
 
 CaptureRecord* Find(int widget) {

@@ -8,13 +8,29 @@
 
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
+struct MenuRecord {
+    int number = -1;
+    int window = -1;                // the window of a menu bar; of a popup, the one it was last shown for
+    wxMenuBar* bar = nullptr;       // owned by the frame once attached
+    std::unique_ptr<wxMenu> popup;  // popups are ours
+    gulong hiddenHandler = 0;       // a popup's "hide" signal
+    std::function<void()> opening;  // a menu bar's: runs as one of its menus opens
+    std::vector<wxMenu*> open;      // the menu being filled and its open submenus
+};
+
+struct MenuState {
+    std::map<int, MenuRecord> menus;
+    int shownPopup = -1;  // the popup menu on the screen now
+};
+
 MenuState& State() {
-    return ToolkitSubsystem().menus;
+    // Never destroyed (internal.h).
+    static auto* state = new MenuState;
+    return *state;
 }
 
 MenuRecord* Find(int menu) {

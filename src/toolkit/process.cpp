@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -18,13 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
 #include <thread>
 
 #include "toolkit/file_system.h"
-#include "toolkit/toolkit_state.h"
 
 extern char** environ;
 
@@ -72,8 +73,13 @@ std::string FindProgramOnPath(const std::string& program) {
 
 namespace {
 
+OpenFailedHandler& OpenFailed() {
+    static OpenFailedHandler handler = nullptr;
+    return handler;
+}
+
 void TellOpenFailed(const std::string& target) {
-    if (OpenFailedHandler handler = ToolkitSubsystem().openFailedHandler) handler(target);
+    if (OpenFailedHandler handler = OpenFailed()) handler(target);
 }
 
 // GLib reaps the opener (a child of ours, in a session of its own) when it ends and
@@ -104,7 +110,7 @@ pid_t StartOpener(const std::string& opener, const std::string& path, const std:
 }  // namespace
 
 void SetOpenFailedHandler(OpenFailedHandler handler) {
-    ToolkitSubsystem().openFailedHandler = handler;
+    OpenFailed() = handler;
 }
 
 bool OpenWithSystem(const std::string& path) {
@@ -149,8 +155,40 @@ std::string ReadSmallFile(const std::string& path) {
     return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
 }
 
+struct StreamState {
+    int fd = -1;
+    std::deque<QueuedLine> lines;
+    std::size_t queuedBytes = 0;
+    bool ended = false;
+    std::thread reader;
+};
+
+struct Child {
+    pid_t pid = 0;
+    int inputFd = -1;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    std::atomic<int>* workerCount = nullptr;
+
+    std::mutex mutex;  // guards everything below
+    std::condition_variable changed;
+    StreamState streams[2];  // 0 standard output, 1 standard error
+    std::uint64_t nextSequence = 0;
+    bool closing = false;
+    bool reaped = false;
+    int exitCode = 0;
+};
+
+struct ProcessState {
+    std::mutex mutex;
+    std::map<ChildProcess, std::shared_ptr<Child>> children;
+    ChildProcess nextHandle = 1;
+};
+
 ProcessState& Processes() {
-    return ToolkitSubsystem().processes;
+    // Never destroyed (internal.h).
+    static auto* state = new ProcessState;
+    return *state;
 }
 
 std::shared_ptr<Child> FindChild(ChildProcess handle) {

@@ -14,13 +14,25 @@
 
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
+struct SessionEndState {
+    int window = -1;
+    guint termSource = 0;
+    guint hangUpSource = 0;
+    DisplayLostHandler displayLost = nullptr;
+    int (*previousIoHandler)(_XDisplay*) = nullptr;  // Xlib's XIOErrorHandler
+    bool ioHandlerSet = false;
+    // Set from Xlib's error handler once the display connection is gone.
+    std::atomic<bool> displayGone{false};
+};
+
 SessionEndState& State() {
-    return ToolkitSubsystem().sessionEnd;
+    // Never destroyed (internal.h).
+    static auto* state = new SessionEndState;
+    return *state;
 }
 
 // GLib turns the signal into a wake-up of the main loop and calls this from the loop,

@@ -12,7 +12,6 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/shortcuts.h"
-#include "toolkit/toolkit_state.h"
 
 // Last: Xlib's macros (None, True, Status) must not reach the headers above.
 #ifdef GDK_WINDOWING_X11
@@ -317,20 +316,29 @@ void HoldWindowPaints(int window, bool hold) {
         gdk_window_thaw_updates(gdkWindow);
 }
 
+namespace {
+
+// How many times each watched window's frame clock painted.
+std::map<int, long>& PaintPasses() {
+    // Never destroyed (internal.h).
+    static auto* passes = new std::map<int, long>;
+    return *passes;
+}
+
+}  // namespace
+
 long CountWindowPaintPasses(int window) {
-    auto& passes = ToolkitSubsystem().windowPaintPasses;
+    auto& passes = PaintPasses();
     auto* record = internal::FindWindowRecord(window);
     if (!record || !record->frame) return 0;
     if (passes.emplace(window, 0).second) {
         GdkWindow* gdkWindow = gtk_widget_get_window(record->frame->GetHandle());
         GdkFrameClock* clock = gdkWindow ? gdk_window_get_frame_clock(gdkWindow) : nullptr;
         if (!clock) return 0;
-        g_signal_connect(
-            clock, "paint", G_CALLBACK(+[](GdkFrameClock*, gpointer number) {
-                ++ToolkitSubsystem()
-                      .windowPaintPasses[static_cast<int>(reinterpret_cast<std::intptr_t>(number))];
-            }),
-            reinterpret_cast<gpointer>(static_cast<std::intptr_t>(window)));
+        g_signal_connect(clock, "paint", G_CALLBACK(+[](GdkFrameClock*, gpointer number) {
+                             ++PaintPasses()[static_cast<int>(reinterpret_cast<std::intptr_t>(number))];
+                         }),
+                         reinterpret_cast<gpointer>(static_cast<std::intptr_t>(window)));
     }
     return passes[window];
 }

@@ -8,15 +8,22 @@
 
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
 constexpr const char* kPreferDarkSetting = "gtk-application-prefer-dark-theme";
 
+struct SystemValueState {
+    std::map<int, std::uint32_t> colorOverrides;
+    // The desktop's own wish for dark chrome, kept when the program first changes it.
+    std::optional<bool> desktopPrefersDark;
+};
+
 SystemValueState& State() {
-    return ToolkitSubsystem().systemValues;
+    // Never destroyed (internal.h).
+    static auto* state = new SystemValueState;
+    return *state;
 }
 
 // Stand-ins without a display: a light theme.

@@ -14,7 +14,6 @@
 
 #include "toolkit/handed_files.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
@@ -51,8 +50,18 @@ class ToolkitApp : public wxApp {
 #endif
 };
 
+struct ToolkitState {
+    bool started = false;
+    OpenFilesHandler openFiles = nullptr;
+    std::vector<std::string> args;
+    std::function<std::int64_t()> clock;
+    wxGUIEventLoop* loop = nullptr;
+};
+
 ToolkitState& State() {
-    return ToolkitSubsystem().toolkit;
+    // Never destroyed (internal.h).
+    static auto* state = new ToolkitState;
+    return *state;
 }
 
 // Tabbed panels in the sidebar and the log panel hold four and two tabs in a few hundred

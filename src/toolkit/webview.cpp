@@ -10,7 +10,6 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_state.h"
 #include "toolkit/webview_module.h"
 
 namespace tk {
@@ -18,8 +17,31 @@ namespace {
 
 namespace module = webview_module;
 
+// What loading the module found: its table, or why there is none.
+struct LoadedModule {
+    const webview_module::Functions* functions = nullptr;
+    std::string error;
+};
+
+// The engine's module, loaded once (at the first view, or ahead of it on a worker
+// thread); a failure is kept, not retried.
+struct ModuleState {
+    bool tried = false;
+    const webview_module::Functions* functions = nullptr;
+    std::string error;
+    std::string file;  // "" for the one beside the program
+    // A load ahead of the first view: the worker fills `loaded` and then sets `done`;
+    // only the GUI thread joins it and takes the result.
+    std::thread loader;
+    std::atomic<bool> done{false};
+    LoadedModule loaded;
+    bool engineStarted = false;
+};
+
 ModuleState& Module() {
-    return ToolkitSubsystem().webView.module;
+    // Never destroyed (internal.h).
+    static auto* state = new ModuleState;
+    return *state;
 }
 
 std::string ModuleFile() {
@@ -98,11 +120,15 @@ void StartLoadingModule() {
 }
 
 std::map<int, NavigationCallback>& Callbacks() {
-    return ToolkitSubsystem().webView.callbacks;
+    // Never destroyed (internal.h).
+    static auto* state = new std::map<int, NavigationCallback>;
+    return *state;
 }
 
 std::map<int, std::string>& LoadedUrls() {
-    return ToolkitSubsystem().webView.loadedUrls;
+    // Never destroyed (internal.h).
+    static auto* state = new std::map<int, std::string>;
+    return *state;
 }
 
 // A text as a script's string literal: quotes, backslashes, control characters and the

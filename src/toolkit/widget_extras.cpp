@@ -15,13 +15,18 @@
 
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
+struct ExtrasState {
+    std::map<int, std::function<void(int)>> resizeCallbacks;
+};
+
 ExtrasState& State() {
-    return ToolkitSubsystem().extras;
+    // Never destroyed (internal.h).
+    static auto* state = new ExtrasState;
+    return *state;
 }
 
 wxWindow* ControlOf(int widget) {
@@ -34,8 +39,17 @@ wxColour ColourOf(std::int64_t color) {
     return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
+// The rows of a choice list kept beside its control (tree items are not indexable).
+struct ChoiceRows {
+    int kind = ChoiceColumnList;
+    std::vector<wxTreeListItem> items;
+    std::vector<wxTreeListItem> parents;  // the last item of each level
+};
+
 std::map<int, ChoiceRows>& Choices() {
-    return ToolkitSubsystem().choiceRows;
+    // Never destroyed (internal.h).
+    static auto* state = new std::map<int, ChoiceRows>;
+    return *state;
 }
 
 ChoiceRows* RowsOf(int widget) {
@@ -412,8 +426,23 @@ int CreateFrame(int number, const WidgetParent& parent, const Rect& rect, const 
 namespace tk {
 namespace {
 
+struct BeforePaintHook {
+    std::function<void()> callback;
+    // The frame whose clock reports to the hook (a window's number may be given to a
+    // new frame later).
+    wxFrame* connected = nullptr;
+};
+
+// Set while a window's before-paint callback runs.
+bool& PreparingFrame() {
+    static bool preparing = false;
+    return preparing;
+}
+
 std::map<int, BeforePaintHook>& BeforePaintHooks() {
-    return ToolkitSubsystem().beforePaintHooks;
+    // Never destroyed (internal.h).
+    static auto* state = new std::map<int, BeforePaintHook>;
+    return *state;
 }
 
 gpointer WindowNumberData(int window) {
@@ -431,9 +460,9 @@ void RunBeforePaint(GdkFrameClock*, gpointer data) {
     const auto* record = internal::FindWindowRecord(window);
     if (it == hooks.end() || !it->second.callback || !record || record->frame != it->second.connected) return;
     const auto callback = it->second.callback;  // the callback may replace itself
-    ToolkitSubsystem().preparingFrame = true;
+    PreparingFrame() = true;
     callback();
-    ToolkitSubsystem().preparingFrame = false;
+    PreparingFrame() = false;
 }
 
 void ConnectFrameClock(GtkWidget* widget, gpointer data) {
@@ -461,7 +490,7 @@ void ConnectBeforePaint(int window, wxFrame* frame) {
 }  // namespace
 
 bool internal::IsPreparingFrame() {
-    return ToolkitSubsystem().preparingFrame;
+    return PreparingFrame();
 }
 
 void SetWindowBeforePaintCallback(int window, std::function<void()> callback) {

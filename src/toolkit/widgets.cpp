@@ -8,13 +8,19 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace {
 
+struct WidgetState {
+    std::map<int, std::unique_ptr<internal::WidgetRecord>> widgets;
+    int nextDynamic = kFirstDynamicWidgetNumber;
+};
+
 WidgetState& State() {
-    return ToolkitSubsystem().widgets;
+    // Never destroyed (internal.h).
+    static auto* state = new WidgetState;
+    return *state;
 }
 
 internal::WidgetRecord* Find(int widget) {

@@ -12,7 +12,6 @@
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/toolkit.h"
-#include "toolkit/toolkit_state.h"
 
 namespace tk {
 namespace internal {
@@ -20,8 +19,17 @@ void RemoveTimersOfWindow(int window);
 }
 namespace {
 
+constexpr int kFirstDynamicWindowNumber = 1000;
+
+struct WindowRecords {
+    std::map<int, std::unique_ptr<internal::WindowRecord>> windows;
+    int nextDynamic = kFirstDynamicWindowNumber;
+};
+
 WindowRecords& State() {
-    return ToolkitSubsystem().windows;
+    // Never destroyed (internal.h).
+    static auto* state = new WindowRecords;
+    return *state;
 }
 
 class FileDrop : public wxFileDropTarget {
