@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "controls/control_support.h"
-#include "controls/controls_state.h"
 #include "toolkit/canvas.h"
 #include "toolkit/images.h"
 #include "toolkit/system_colors.h"
@@ -15,8 +14,13 @@ namespace {
 
 constexpr int kGreyOpacity = 128;
 
+struct CanvasButtonTable {
+    std::map<int, std::unique_ptr<CanvasButton>> buttons;
+};
+
 CanvasButtonTable& State() {
-    return ControlsSubsystem().canvasButtons;
+    static CanvasButtonTable state;
+    return state;
 }
 
 std::uint32_t ButtonFace() {

@@ -4,7 +4,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "controls/controls_state.h"
 #include "toolkit/canvas.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/events.h"
@@ -33,18 +32,29 @@ constexpr int kBoundExtraPixels = 3;
 constexpr std::uint32_t kGradientBoxShade = 0x404040;
 constexpr unsigned kGradientBoxBorderAlpha = 0x80;
 
+// Texts measured in a font, kept: a bar of many tabs measures every tab's text at each
+// layout, and a font's measures never change (a font number is not soon reused).
+using MeasureTable = std::unordered_map<std::string, int>;
+struct MeasureCache {
+    std::unordered_map<int, MeasureTable> byFont;
+    std::size_t size = 0;
+};
+
 ControlHooks& HookState() {
-    return ControlsSubsystem().hooks;
+    static ControlHooks state;
+    return state;
 }
 
 // Forgotten whole when it holds this many texts.
 constexpr std::size_t kMeasuredTextsAtMost = 16384;
 
 MeasureCache& MeasuredWidths() {
-    return ControlsSubsystem().measuredWidths;
+    static MeasureCache state;
+    return state;
 }
 MeasureCache& MeasuredHeights() {
-    return ControlsSubsystem().measuredHeights;
+    static MeasureCache state;
+    return state;
 }
 
 int RememberMeasure(MeasureCache& cache, int font, const std::string& text,
@@ -68,6 +78,11 @@ ControlHooks& Hooks() {
 }
 void ResetControlHooks() {
     HookState() = ControlHooks{};
+}
+
+void ResetMeasuredTexts() {
+    MeasuredWidths() = MeasureCache{};
+    MeasuredHeights() = MeasureCache{};
 }
 
 void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t payload) {

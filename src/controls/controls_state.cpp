@@ -1,10 +1,21 @@
 #include "controls/controls_state.h"
 
+#include "controls/canvas_button.h"
+#include "controls/control_support.h"
+#include "controls/path_bar.h"
+#include "controls/tab_bar.h"
+#include "controls/tree_list.h"
+
 namespace controls {
 
-ControlsSubsystemState& ControlsSubsystem() {
-    static ControlsSubsystemState state;
-    return state;
+void ResetControlsState() {
+    ResetTabBarRepeat();
+    ResetTabBarsForTests();
+    ResetTreeListsForTests();
+    ResetCanvasButtonsForTests();
+    ResetPathBarsForTests();
+    ResetMeasuredTexts();
+    ResetControlHooks();
 }
 
 }  // namespace controls

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "controls/control_support.h"
-#include "controls/controls_state.h"
 #include "toolkit/fonts.h"
 
 namespace controls {
@@ -12,8 +11,13 @@ namespace {
 
 const char kEllipsis[] = "\xE2\x80\xA6";  // U+2026
 
+struct PathBarState {
+    std::map<int, std::unique_ptr<PathBar>> bars;
+};
+
 PathBarState& State() {
-    return ControlsSubsystem().pathBars;
+    static PathBarState state;
+    return state;
 }
 
 int LabelWidth(const PathBar& bar) {

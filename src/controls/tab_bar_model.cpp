@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "controls/control_support.h"
-#include "controls/controls_state.h"
 #include "controls/tab_bar.h"
 #include "toolkit/canvas.h"
 #include "toolkit/events.h"
@@ -22,8 +21,21 @@ namespace {
 constexpr int kMainTabBarWidget = 0;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
+struct TabBarEntry {
+    std::unique_ptr<TabBarGadget> bar;
+    int binding = 0;
+};
+
+struct TabBarState {
+    std::map<int, TabBarEntry> bars;
+    TabBarDefaults defaults;
+    int lockDepth = 0;
+    TabItemId nextTabId = kFirstTabItemId;
+};
+
 TabBarState& State() {
-    return ControlsSubsystem().tabBars;
+    static TabBarState state;
+    return state;
 }
 
 TabItemId NewTabId() {

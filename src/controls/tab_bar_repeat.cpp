@@ -3,14 +3,15 @@
 #include <chrono>
 
 #include "controls/control_support.h"
-#include "controls/controls_state.h"
 #include "controls/tab_bar.h"
 #include "toolkit/toolkit.h"
 
 namespace controls {
 
 TabBarRepeatState& GetTabBarRepeatState() {
-    return ControlsSubsystem().tabBarRepeat;
+    Hooks();  // made first, so they outlive the thread this state stops when it ends
+    static TabBarRepeatState state;
+    return state;
 }
 
 void SetTabBarRepeatTarget(int canvas, int window) {
@@ -99,6 +100,16 @@ TabBarRepeatState::~TabBarRepeatState() {
 
 void StopTabBarAutoRepeat() {
     StopRepeatThread(GetTabBarRepeatState());
+}
+
+void ResetTabBarRepeat() {
+    StopTabBarAutoRepeat();
+    auto& r = GetTabBarRepeatState();
+    std::lock_guard lock(r.mutex);
+    r.targetCanvas.store(-1);
+    r.targetWindow.store(-1);
+    r.arrow.store(0);
+    r.nextPostAt = 0;
 }
 
 bool IsTabBarAutoRepeatRunning() {

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "controls/control_support.h"
-#include "controls/controls_state.h"
 #include "controls/tree_list.h"
 #include "toolkit/canvas.h"
 #include "toolkit/images.h"
@@ -25,8 +24,19 @@ constexpr int kDefaultMinRowHeight = 5;
 constexpr int kHoverShadeWeight = 34;
 constexpr int kSelectionShadeWeight = 51;
 
+struct TreeListSlot {
+    std::unique_ptr<TreeListGadget> list;
+    std::int64_t generation = 0;
+    int canvasBinding = 0, vbarBinding = 0, hbarBinding = 0;
+};
+
+struct TreeListState {
+    std::vector<TreeListSlot> slots;
+};
+
 TreeListState& State() {
-    return ControlsSubsystem().treeLists;
+    static TreeListState state;
+    return state;
 }
 
 TreeListId MakeId(std::size_t slot, std::int64_t generation) {
