@@ -1,6 +1,5 @@
 #include "core/clipboard_text.h"
 
-#include "core/core_state.h"
 #include "logic/translations.h"
 #include "toolkit/clipboard.h"
 
@@ -15,7 +14,8 @@ constexpr const char* kTextPlaceholder = "TEXT";
 }  // namespace
 
 ClipboardTextState& ClipboardText() {
-    return CoreSubsystem().clipboardText;
+    static ClipboardTextState state;
+    return state;
 }
 
 void ResetClipboardText() {

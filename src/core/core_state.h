@@ -1,30 +1,13 @@
-// The core's run-time state, all in one record: the program's life cycle, the icon
-// sets, the language files, the custom colours, the clipboard text's hooks, the single
-// instance's watch and the update check. Its files reach it through CoreSubsystem() and
-// the accessors built on it (Lifecycle(), IconSets()...). The settings keep their own
-// record behind CurrentSettings() and the setters of settings_changes.h.
+// The core's run-time state as a whole. Each part (the life cycle, the icon sets, the
+// language files, the custom colours, the clipboard text, the update check, the single
+// instance's watch, the settings and where they live) keeps its own record behind its own
+// accessor in its own files; this puts all of them back to the start at once.
 #pragma once
-
-#include "core/clipboard_text.h"
-#include "core/custom_colors.h"
-#include "core/icon_sets.h"
-#include "core/language_files.h"
-#include "core/lifecycle.h"
-#include "core/single_instance.h"
-#include "core/update_check.h"
 
 namespace core {
 
-struct CoreSubsystemState {
-    LifecycleState lifecycle;
-    IconSetState iconSets;
-    LanguageFilesState languageFiles;
-    CustomColorsState customColors;
-    ClipboardTextState clipboardText;
-    UpdateCheckState updateCheck;
-    SingleInstanceWatch instanceWatch;
-};
-
-CoreSubsystemState& CoreSubsystem();
+// Every part of the core's state back to the start, hooks included: a running update
+// check and the single instance's watch are stopped.
+void ResetCoreState();
 
 }  // namespace core

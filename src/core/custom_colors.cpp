@@ -1,6 +1,5 @@
 #include "core/custom_colors.h"
 
-#include "core/core_state.h"
 #include "logic/paths.h"
 #include "toolkit/file_io.h"
 #include "toolkit/toolkit.h"
@@ -23,7 +22,8 @@ int HexValue(char c) {
 }  // namespace
 
 CustomColorsState& CustomColors() {
-    return CoreSubsystem().customColors;
+    static CustomColorsState state;
+    return state;
 }
 
 RecentColors& RecentColorList() {

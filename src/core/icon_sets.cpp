@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/core_state.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
 #include "logic/paths.h"
@@ -171,7 +170,8 @@ std::optional<std::vector<std::uint8_t>> ReadFolderImage(const std::string& fold
 }  // namespace
 
 IconSetState& IconSets() {
-    return CoreSubsystem().iconSets;
+    static IconSetState state;
+    return state;
 }
 
 std::array<int, kImageSlotCount>& ImageTable() {

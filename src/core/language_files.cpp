@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/core_state.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
 #include "core/settings_location.h"
@@ -167,7 +166,8 @@ void CallFillLanguageCombo(const LanguageFileEntry* entry) {
 }  // namespace
 
 LanguageFilesState& LanguageFiles() {
-    return CoreSubsystem().languageFiles;
+    static LanguageFilesState state;
+    return state;
 }
 
 void ResetLanguageFiles() {

@@ -1,11 +1,10 @@
 #include "core/lifecycle.h"
 
-#include "core/core_state.h"
-
 namespace core {
 
 LifecycleState& Lifecycle() {
-    return CoreSubsystem().lifecycle;
+    static LifecycleState state;
+    return state;
 }
 
 void ResetLifecycle() {

@@ -12,5 +12,8 @@ const Settings& CurrentSettings();
 // The same record for the settings module itself (settings_*.cpp of core) and for tests
 // that set up a case: everyone else changes settings through settings_changes.h.
 Settings& EditableSettings();
+// The settings back to their table defaults (ResetSettings also clears the start-up
+// values read beside them).
+void ResetSettingsRecord();
 
 }  // namespace core

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/command_line.h"
-#include "core/core_state.h"
 #include "core/settings_location.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
@@ -182,7 +181,8 @@ SingleInstanceWatch::~SingleInstanceWatch() {
 }
 
 SingleInstanceWatch& InstanceWatch() {
-    return CoreSubsystem().instanceWatch;
+    static SingleInstanceWatch state;
+    return state;
 }
 
 InstanceRole StartSingleInstance(int window, const std::string& name, int eventKind, int timer) {

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "core/clipboard_text.h"
-#include "core/core_state.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
@@ -126,7 +125,9 @@ UpdateCheckState::~UpdateCheckState() {
 }
 
 UpdateCheckState& UpdateCheck() {
-    return CoreSubsystem().updateCheck;
+    Lifecycle();  // made first, so it outlives the worker this state joins when it ends
+    static UpdateCheckState state;
+    return state;
 }
 
 void StartUpdateCheck(bool silent) {
@@ -176,6 +177,16 @@ void StopUpdateCheck() {
     JoinWorker(s);
     s.body.clear();
     s.step = UpdateIdle;
+}
+
+void ResetUpdateCheck() {
+    StopUpdateCheck();
+    UpdateCheckState& s = UpdateCheck();
+    s.networkReady = false;
+    s.silent = false;
+    s.requestAddress.clear();
+    s.cancel = false;
+    s.transferTimeoutMs = 0;
 }
 
 }  // namespace core

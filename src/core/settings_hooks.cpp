@@ -1,25 +1,6 @@
 #include "core/settings_hooks.h"
-#include "logic/settings_keys.h"
 
 namespace core {
-namespace {
-
-Settings MakeDefaultSettings() {
-    Settings s;
-    ApplySettingsDefaults(s);
-    return s;
-}
-
-}  // namespace
-
-Settings& EditableSettings() {
-    static Settings settings = MakeDefaultSettings();
-    return settings;
-}
-
-const Settings& CurrentSettings() {
-    return EditableSettings();
-}
 
 SettingsHooks& SettingsHooksTable() {
     static SettingsHooks hooks;
@@ -40,7 +21,7 @@ const SettingsStartupValues& SettingsStartup() {
 }
 
 void ResetSettings() {
-    EditableSettings() = MakeDefaultSettings();
+    ResetSettingsRecord();
     EditableSettingsStartup() = SettingsStartupValues{};
 }
 
