@@ -1,11 +1,14 @@
 #include "logic/deferred_jobs.h"
 
-#include "logic/logic_state.h"
-
 namespace core {
 
 DeferredJobs& PendingDeferredJobs() {
-    return LogicSubsystem().deferredJobs;
+    static DeferredJobs state;
+    return state;
+}
+
+void ResetDeferredJobs() {
+    PendingDeferredJobs() = DeferredJobs{};
 }
 
 void QueueDeferredOpenFile(const std::string& path) {

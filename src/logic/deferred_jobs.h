@@ -26,6 +26,7 @@ struct DeferredJobs {
 };
 
 DeferredJobs& PendingDeferredJobs();
+void ResetDeferredJobs();
 void QueueDeferredOpenFile(const std::string& path);
 void QueueDeferredWarning(const std::string& text);
 void QueueCaseCorrection(const CaseCorrection& correction);

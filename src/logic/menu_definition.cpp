@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "logic/command_ranges.h"
-#include "logic/logic_state.h"
 #include "logic/runtime_names.h"
 #include "logic/shortcut_codes.h"
 #include "logic/text_helpers.h"
@@ -20,7 +19,8 @@ constexpr int kMaxNumberedEntries = 4096;
 constexpr std::string_view kImageFilePrefix = "file:";
 
 MenuDefinitionState& State() {
-    return core::LogicSubsystem().menuDefinitions;
+    static MenuDefinitionState state{core::kFirstNumberedMenuItem, nullptr};
+    return state;
 }
 
 // The member's text: strings as they are, whole numbers in decimal, anything else "".

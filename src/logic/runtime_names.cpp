@@ -4,14 +4,30 @@
 #include <vector>
 
 #include "logic/ids.h"
-#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace core {
 namespace {
 
+inline constexpr std::size_t kRuntimeNameSlots = 1024;
+
+struct RuntimeEntry {
+    int value = 0;
+    RuntimeProcedure procedure = nullptr;
+};
+
+struct RuntimeNameState {
+    std::unordered_map<std::string, RuntimeEntry> entries = [] {
+        std::unordered_map<std::string, RuntimeEntry> map;
+        map.reserve(kRuntimeNameSlots);
+        return map;
+    }();
+    std::vector<RuntimeProcedure> procedures;  // index + 1 is a procedure's value
+};
+
 RuntimeNameState& State() {
-    return LogicSubsystem().runtimeNames;
+    static RuntimeNameState state;
+    return state;
 }
 
 std::string FoldName(const std::string& name) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "logic/logic_state.h"
 #include "logic/menu_entries.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
@@ -244,7 +243,8 @@ bool IsLockedDefault(const MenuDefinition* definition, int code) {
 }  // namespace
 
 ShortcutCheckState& ShortcutCheck() {
-    return core::LogicSubsystem().shortcutCheck;
+    static ShortcutCheckState state;
+    return state;
 }
 
 void ResetShortcutCheck() {

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "logic/ids.h"
-#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace compile {
@@ -83,7 +82,8 @@ TargetState FreshTargetState() {
 }
 
 TargetState& Targets() {
-    return core::LogicSubsystem().targets;
+    static TargetState state = FreshTargetState();
+    return state;
 }
 
 std::string NormaliseAcceptedIds(const std::string& ids) {

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "logic/colors.h"
-#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace core {
@@ -171,7 +170,8 @@ const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions() {
 }
 
 ThemeState& EditableThemes() {
-    return LogicSubsystem().themes;
+    static ThemeState state;
+    return state;
 }
 
 const ThemeState& Themes() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "logic/logic_state.h"
 #include "logic/text_helpers.h"
 
 namespace core {
@@ -76,7 +75,8 @@ std::string SplitField(std::string_view text, char separator, int n) {
 }  // namespace
 
 TranslationState& Translations() {
-    return LogicSubsystem().translations;
+    static TranslationState state;
+    return state;
 }
 
 void ResetTranslations() {
