@@ -1,10 +1,15 @@
 #include "app/app_state.h"
 
+#include "app/dispatcher.h"
+#include "app/event_loop.h"
+#include "app/shutdown.h"
+
 namespace app {
 
-AppSubsystemState& AppSubsystem() {
-    static AppSubsystemState state;
-    return state;
+void ResetAppState() {
+    ResetDispatcher();
+    ResetIdleLoop();
+    ResetShutdown();
 }
 
 }  // namespace app

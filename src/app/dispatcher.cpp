@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/app_state.h"
 #include "app/hand_over.h"
 
 #include "compile/build_run.h"
@@ -556,7 +555,8 @@ void HandleTimer(int timer) {
 }  // namespace
 
 DispatcherState& Dispatcher() {
-    return AppSubsystem().dispatcher;
+    static DispatcherState state;
+    return state;
 }
 void ResetDispatcher() {
     Dispatcher() = DispatcherState{};

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "app/app_state.h"
 #include "app/dispatcher.h"
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
@@ -47,8 +46,23 @@ using Clock = std::chrono::steady_clock;
 // after that work.
 constexpr std::chrono::milliseconds kStartupTrimDelay{1000};
 
+struct IdleLoopState {
+    long idlePasses = 0;
+    // Events were handled (or the native loop woke) since the idle tasks last ran; among
+    // them other events than timer ticks.
+    bool idleTasksDue = true;
+    bool afterInput = false;
+    // An idle task left work for the next pass (a large document's fold levels): the next
+    // quiet wait is kept short so the work goes on at once while input still comes first.
+    bool idleWorkLeft = false;
+    // The start-up's freed memory has not gone back to the system yet.
+    bool startupMemoryHeld = true;
+    std::optional<std::chrono::steady_clock::time_point> startupTrimDue;
+};
+
 IdleLoopState& Loop() {
-    return AppSubsystem().idleLoop;
+    static IdleLoopState state;
+    return state;
 }
 
 // Applies one keyword case correction, unless its editor has gone or the text at the
@@ -110,6 +124,10 @@ void RunIdleTasks() {
 
 long IdlePassCount() {
     return Loop().idlePasses;
+}
+
+void ResetIdleLoop() {
+    Loop() = IdleLoopState{};
 }
 
 void DispatchEvent(const tk::ToolkitEvent& event) {

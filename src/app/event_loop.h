@@ -33,5 +33,7 @@ void RunDeferredJobs();
 
 // Counts idle passes (a seam for tests that need to know the idle tasks ran).
 long IdlePassCount();
+// The idle bookkeeping back to the start.
+void ResetIdleLoop();
 
 }  // namespace app

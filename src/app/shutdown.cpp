@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/app_state.h"
 #include "compile/build_run.h"
 #include "compile/tool_run.h"
 #include "controls/canvas_button.h"
@@ -27,6 +26,16 @@
 
 namespace app {
 namespace {
+
+struct ShutdownState {
+    RestartLauncher restartLauncher;  // empty: the toolkit's detached start
+    bool exitStarted = false;
+};
+
+ShutdownState& State() {
+    static ShutdownState state;
+    return state;
+}
 
 using namespace mainwindow;  // the windows' numbers
 
@@ -79,12 +88,16 @@ void FreeResourcesForExit() {
 }
 
 void SetRestartLauncher(RestartLauncher launcher) {
-    AppSubsystem().restartLauncher = std::move(launcher);
+    State().restartLauncher = std::move(launcher);
+}
+
+void ResetShutdown() {
+    State() = ShutdownState{};
 }
 
 int ExitProgram(int exitCode) {
-    if (AppSubsystem().exitStarted) return exitCode;
-    AppSubsystem().exitStarted = true;
+    if (State().exitStarted) return exitCode;
+    State().exitStarted = true;
     platform::Roles().programEnding();
     HideWindowsForExit();
     core::WriteSettings();  // does nothing for a second instance that handed over
@@ -95,8 +108,8 @@ int ExitProgram(int exitCode) {
     core::FreeLanguageDocuments();
     const int restartDelay = core::Lifecycle().restartDelay;
     if (restartDelay >= 0) {
-        const auto& launch = AppSubsystem().restartLauncher ? AppSubsystem().restartLauncher
-                                                            : RestartLauncher(tk::StartDetachedProcess);
+        const auto& launch =
+            State().restartLauncher ? State().restartLauncher : RestartLauncher(tk::StartDetachedProcess);
         launch(tk::ProgramPath(), core::RestartArguments(restartDelay), tk::CurrentFolder());
     }
     tk::StopToolkit();
