@@ -29,4 +29,13 @@ void NoteRecentListsChanged() {
         PublishDocumentEvent(DocumentEvent::RecentListsChanged);
 }
 
+BatchState& DocumentBatchState() {
+    static BatchState state;
+    return state;
+}
+
+void ResetDocumentBatch() {
+    DocumentBatchState() = BatchState{};
+}
+
 }  // namespace editor

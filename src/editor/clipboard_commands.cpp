@@ -70,4 +70,9 @@ void PasteClipboardAsComment(EditorDocument* document) {
                                                     DocumentLineEnd(*document), start, end));
 }
 
+ClipboardHistoryState& ProgramClipboardHistory() {
+    static ClipboardHistoryState state;
+    return state;
+}
+
 }  // namespace editor

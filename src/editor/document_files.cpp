@@ -611,4 +611,11 @@ int CloseDocument(EditorDocument* document, bool askOnly) {
     return kDocumentDone;
 }
 
+// Set while the documents are compared with their files: a question box on the way may
+// bring another activation, and one check runs at a time.
+bool& CheckingExternalChanges() {
+    static bool state = false;
+    return state;
+}
+
 }  // namespace editor

@@ -215,4 +215,9 @@ bool IsOpenDocument(const EditorDocument* document) {
     return std::any_of(list.begin(), list.end(), [document](const auto& d) { return d.get() == document; });
 }
 
+DocumentState& Documents() {
+    static DocumentState state;
+    return state;
+}
+
 }  // namespace editor

@@ -858,4 +858,9 @@ void NoteOutlineChange(EditorDocument& document, int position, int length, bool 
         NoteOutlineInsertion(language.outlineEdit, position, length);
 }
 
+LanguageState& Language() {
+    static LanguageState state;
+    return state;
+}
+
 }  // namespace editor

@@ -95,10 +95,6 @@ void ApplyFoldMargin(int editor, bool folding) {
 
 }  // namespace
 
-void ResetEditorSetup() {
-    EditorSetup() = EditorSetupState{};
-}
-
 int CountMarginDigits(int lineCount) {
     int digits = 1;
     for (int n = lineCount; n >= 10; n /= 10) ++digits;

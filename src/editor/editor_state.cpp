@@ -1,74 +1,36 @@
 #include "editor/editor_state.h"
 
+#include "editor/batch_updates.h"
+#include "editor/clipboard_commands.h"
+#include "editor/document_files.h"
+#include "editor/document_records.h"
+#include "editor/editor_language.h"
+#include "editor/editor_setup_state.h"
+#include "editor/file_requesters.h"
+#include "editor/find_replace.h"
+#include "editor/html_export_job.h"
+#include "editor/notifications.h"
+#include "editor/recent_files.h"
+#include "editor/sessions.h"
+#include "editor/text_commands.h"
+
 namespace editor {
 
-EditorSubsystemState& EditorSubsystem() {
-    static EditorSubsystemState state;
-    return state;
-}
-
-DocumentState& Documents() {
-    return EditorSubsystem().documents;
-}
-
-LanguageState& Language() {
-    return EditorSubsystem().language;
-}
-
-EditorSetupState& EditorSetup() {
-    return EditorSubsystem().setup;
-}
-
-RecentState& RecentLists() {
-    return EditorSubsystem().recent;
-}
-
-DialogState& Dialogs() {
-    return EditorSubsystem().dialogs;
-}
-
-FindReplaceState& FindReplace() {
-    return EditorSubsystem().findReplace;
-}
-
-SlicedWorkRunner& ReplaceAllRunner() {
-    return EditorSubsystem().slicedWorkRunner;
-}
-
-ClipboardHistoryState& ProgramClipboardHistory() {
-    return EditorSubsystem().clipboardHistory;
-}
-
-ImportModuleList& ImportModuleStore() {
-    return EditorSubsystem().importModules;
-}
-
-SessionRestore& SessionRestoreState() {
-    return EditorSubsystem().sessionRestore;
-}
-
-BatchState& DocumentBatchState() {
-    return EditorSubsystem().batch;
-}
-
-BriefSelection& LastBriefSelection() {
-    return EditorSubsystem().briefSelection;
-}
-
-CaretStatusInputs& ShownCaretStatus() {
-    return EditorSubsystem().shownCaretStatus;
-}
-
-ExportMemory& HtmlExportMemory() {
-    return EditorSubsystem().exportMemory;
-}
-
-ExportJob& HtmlExportJob() {
-    return EditorSubsystem().exportJob;
-}
-
-bool& CheckingExternalChanges() {
-    return EditorSubsystem().checkingExternalChanges;
+void ResetEditorState() {
+    ResetDocuments();
+    ResetLanguage();
+    ResetEditorSetup();
+    ResetRecentLists();
+    ResetDialogState();
+    ResetFindReplace();
+    SetSlicedWorkRunner({});
+    ResetClipboardHistoryState();
+    ResetImportModules();
+    ResetSessionRestore();
+    ResetDocumentBatch();
+    ResetNotificationMemory();
+    ResetHtmlExportMemory();
+    CheckingExternalChanges() = false;
 }
 
 }  // namespace editor

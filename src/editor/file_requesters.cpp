@@ -241,4 +241,9 @@ bool ConfirmReplacingFile(const std::string& path) {
                           tk::MessageQuestion, tk::MessageYesNo) == tk::AnswerYes;
 }
 
+DialogState& Dialogs() {
+    static DialogState state;
+    return state;
+}
+
 }  // namespace editor

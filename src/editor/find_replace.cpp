@@ -300,4 +300,15 @@ FindResult RunFindReplace(EditorDocument* document, const FindRequest& request, 
     return FindResult::Done;
 }
 
+FindReplaceState& FindReplace() {
+    static FindReplaceState state;
+    return state;
+}
+
+// Runs the slices of a long Replace All behind the main window's wait requester.
+SlicedWorkRunner& ReplaceAllRunner() {
+    static SlicedWorkRunner state;
+    return state;
+}
+
 }  // namespace editor

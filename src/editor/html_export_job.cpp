@@ -6,4 +6,18 @@ bool IsHtmlExportReading(const EditorDocument& document) {
     return HtmlExportJob().phase == ExportJob::Phase::Reading && HtmlExportJob().document == document.id;
 }
 
+ExportMemory& HtmlExportMemory() {
+    static ExportMemory state;
+    return state;
+}
+
+void ResetHtmlExportMemory() {
+    HtmlExportMemory() = ExportMemory{};
+}
+
+ExportJob& HtmlExportJob() {
+    static ExportJob state;
+    return state;
+}
+
 }  // namespace editor

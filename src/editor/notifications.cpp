@@ -301,4 +301,19 @@ void OpenImportAtLine(EditorDocument* document, int line) {
     core::QueueDeferredWarning(core::TranslateWithValue("FILE", name, "Messages.FileNotFound"));
 }
 
+BriefSelection& LastBriefSelection() {
+    static BriefSelection state;
+    return state;
+}
+
+CaretStatusInputs& ShownCaretStatus() {
+    static CaretStatusInputs state;
+    return state;
+}
+
+void ResetNotificationMemory() {
+    LastBriefSelection() = BriefSelection{};
+    ShownCaretStatus() = CaretStatusInputs{};
+}
+
 }  // namespace editor

@@ -127,4 +127,9 @@ void RegisterRecentListSettings() {
     hooks.filePositions.save = [] { return StoreFilePositions(RecentLists().positions); };
 }
 
+RecentState& RecentLists() {
+    static RecentState state;
+    return state;
+}
+
 }  // namespace editor

@@ -203,4 +203,13 @@ void DropSessionRestore() {
     SessionRestoreState() = SessionRestore{};
 }
 
+SessionRestore& SessionRestoreState() {
+    static SessionRestore state;
+    return state;
+}
+
+void ResetSessionRestore() {
+    SessionRestoreState() = SessionRestore{};
+}
+
 }  // namespace editor

@@ -31,6 +31,7 @@ struct SessionRestore {
     bool silent = false;
 };
 SessionRestore& SessionRestoreState();
+void ResetSessionRestore();
 
 // The requesters' filter for session files.
 std::string SessionFileFilter();

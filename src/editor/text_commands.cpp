@@ -182,4 +182,9 @@ ContextHelpChoice ChooseContextHelp(const EditorDocument* document, const HelpSo
     return OpenContextHelp(help, PeekEditorText(document->editor), GetEditorCaret(document->editor));
 }
 
+ImportModuleList& ImportModuleStore() {
+    static ImportModuleList state;
+    return state;
+}
+
 }  // namespace editor

@@ -17,7 +17,6 @@
 #include "core/themes_files.h"
 #include "editor/clipboard_commands.h"
 #include "editor/documents.h"
-#include "editor/editor_state.h"
 #include "editor/text_commands.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
@@ -373,11 +372,11 @@ TEST_F(MainWindowTest, MenuTextsFollowTheToolbarAndIconToggles) {
 TEST_F(MainWindowTest, ContextMenuSubmenusListImportsAndClipboardEntries) {
     auto& s = core::EditableSettings();
     // The compiler's modules as the scan lists them, below the modules folder.
-    editor::EditorSubsystem().importModules = {{1500, "mojo.app", "mojo/app.monkey"},
-                                               {1501, "mojo.graphics", "mojo/graphics.monkey"},
-                                               {1502, "brl.R&D", "brl/R&D.monkey"},
-                                               {1503, "mojo.input", "mojo/input.monkey"},
-                                               {1504, "os", "os.monkey"}};
+    editor::ImportModuleStore() = {{1500, "mojo.app", "mojo/app.monkey"},
+                                   {1501, "mojo.graphics", "mojo/graphics.monkey"},
+                                   {1502, "brl.R&D", "brl/R&D.monkey"},
+                                   {1503, "mojo.input", "mojo/input.monkey"},
+                                   {1504, "os", "os.monkey"}};
     // Twenty copies, "copy 0" the newest: more than the menu lists.
     editor::ClipboardHistory& history = editor::ProgramClipboardHistory().history;
     for (int i = 19; i >= 0; --i) editor::NoteClipboardText(history, "copy " + std::to_string(i));
