@@ -32,4 +32,9 @@ void StopPolling() {
     Output().stopPolling();
 }
 
+BuildOutput& Output() {
+    static BuildOutput state;
+    return state;
+}
+
 }  // namespace compile

@@ -17,4 +17,9 @@ int GetBuildState() {
     return Builds().job.state;
 }
 
+BuildState& Builds() {
+    static BuildState state;
+    return state;
+}
+
 }  // namespace compile

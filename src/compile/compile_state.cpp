@@ -1,23 +1,15 @@
 #include "compile/compile_state.h"
 
+#include "compile/build_output.h"
+#include "compile/build_state.h"
+#include "compile/compilers.h"
+
 namespace compile {
 
-CompileSubsystemState& CompileSubsystem() {
-    static CompileSubsystemState state;
-    return state;
-}
-
-// The accessors each part of the subsystem declares for its share of the record.
-CompilerState& Compilers() {
-    return CompileSubsystem().compilers;
-}
-
-BuildOutput& Output() {
-    return CompileSubsystem().output;
-}
-
-BuildState& Builds() {
-    return CompileSubsystem().builds;
+void ResetCompileState() {
+    ResetBuildState();
+    ResetBuildOutput();
+    ResetCompilers();
 }
 
 }  // namespace compile

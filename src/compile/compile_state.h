@@ -1,21 +1,12 @@
-// The compile subsystem's run-time state, all in one record: the compiler
-// installations, the build and tool runs under way, and the output record the main
-// window fills. Its files reach it through CompileSubsystem() and the accessors built on
-// it (Compilers(), Builds(), Output()).
+// The compile subsystem's run-time state as a whole. The compiler installations, the
+// output record the main window fills and the builds and tool runs under way each keep
+// their own record behind their own accessor (Compilers(), Output(), Builds()) in their
+// own files; this puts them back to the start at once.
 #pragma once
-
-#include "compile/build_output.h"
-#include "compile/build_state.h"
-#include "compile/compilers.h"
 
 namespace compile {
 
-struct CompileSubsystemState {
-    CompilerState compilers;
-    BuildOutput output;
-    BuildState builds;
-};
-
-CompileSubsystemState& CompileSubsystem();
+// Every part back to the start, hooks included; held processes are closed.
+void ResetCompileState();
 
 }  // namespace compile

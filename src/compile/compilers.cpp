@@ -463,4 +463,9 @@ std::string CurrentCompilerVersionText() {
     return GetCompilerPath().empty() ? std::string() : GetCompilerVersion(GetCompilerPath());
 }
 
+CompilerState& Compilers() {
+    static CompilerState state;
+    return state;
+}
+
 }  // namespace compile

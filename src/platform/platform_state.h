@@ -1,24 +1,11 @@
-// The platform layer's run-time state in this build, all in one record: the hooks the
-// program gives it, the roles of the build's operating system and, on Linux, the
-// desktop shell's hooks. Its files reach it through PlatformSubsystem() and the
-// accessors built on it (Hooks(), Roles(), DesktopShell()).
+// The platform layer's run-time state as a whole. The hooks the program gives it, the
+// roles of the build's operating system and, on Linux, the desktop shell's seams each
+// keep their own record behind their own accessor (Hooks(), Roles(), DesktopShell()) in
+// their own files; this puts them back to the start at once.
 #pragma once
-
-#include "platform/platform_roles.h"
-#if !defined(_WIN32) && !defined(__APPLE__)
-#include "platform/linux/desktop_shell.h"
-#endif
 
 namespace platform {
 
-struct PlatformSubsystemState {
-    PlatformHooks hooks;
-    PlatformRoles roles = BuildRoles();
-#if !defined(_WIN32) && !defined(__APPLE__)
-    DesktopShellHooks desktopShell;
-#endif
-};
-
-PlatformSubsystemState& PlatformSubsystem();
+void ResetPlatformState();
 
 }  // namespace platform

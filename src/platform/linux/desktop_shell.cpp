@@ -76,6 +76,11 @@ std::string FileUri(const std::string& path) {
 
 }  // namespace
 
+DesktopShellHooks& DesktopShell() {
+    static DesktopShellHooks hooks;
+    return hooks;
+}
+
 void ResetDesktopShell() {
     DesktopShell() = DesktopShellHooks{};
 }

@@ -7,12 +7,23 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/macos/mac_state.h"
 #include "platform/macos/system_adjustments.h"
 
 namespace macplat {
 
 namespace {
+
+struct AppearanceState {
+    bool changed = false;
+    bool observing = false;
+    macrt::Object changeNewKey = nullptr;
+    macrt::Object observer = nullptr;
+};
+
+AppearanceState& Observation() {
+    static AppearanceState state;
+    return state;
+}
 
 constexpr const char* kObserverClassName = "VostrelAppearanceObserver";
 constexpr const char* kObserveSelector = "observeValueForKeyPath:ofObject:change:context:";
@@ -41,10 +52,10 @@ void ObserveAppearance(macrt::Object, macrt::Selector, macrt::Object keyPath, ma
                        macrt::Object change, void*) {
     if (macrt::ReadString(keyPath) != kAppearanceKeyPath) return;
     macrt::Object appearance =
-        macrt::Send<macrt::Object>(change, "objectForKey:", MacPlatform().appearance.changeNewKey);
+        macrt::Send<macrt::Object>(change, "objectForKey:", Observation().changeNewKey);
     macrt::SendToClass<void>("NSAppearance", "setCurrentAppearance:", appearance);
     // The idle task recolours; observers must stay quick.
-    MacPlatform().appearance.changed = true;
+    Observation().changed = true;
 }
 
 macrt::Object ObserverClass() {
@@ -91,23 +102,21 @@ int ThemeBrushBackground() {
 }  // namespace
 
 bool InstallAppearanceObserver() {
-    if (MacPlatform().appearance.observing) return true;
-    MacPlatform().appearance.changeNewKey = macrt::LookUpObjectConstant("NSKeyValueChangeNewKey");
+    if (Observation().observing) return true;
+    Observation().changeNewKey = macrt::LookUpObjectConstant("NSKeyValueChangeNewKey");
     macrt::Object observerClass = ObserverClass();
-    if (!MacPlatform().appearance.observer)
-        MacPlatform().appearance.observer = macrt::Send<macrt::Object>(observerClass, "new");
+    if (!Observation().observer) Observation().observer = macrt::Send<macrt::Object>(observerClass, "new");
     macrt::Object application = macrt::SendToClass<macrt::Object>("NSApplication", "sharedApplication");
-    if (!MacPlatform().appearance.observer || !application) return false;
-    macrt::Send<void>(application,
-                      "addObserver:forKeyPath:options:context:", MacPlatform().appearance.observer,
+    if (!Observation().observer || !application) return false;
+    macrt::Send<void>(application, "addObserver:forKeyPath:options:context:", Observation().observer,
                       macrt::MakeString(kAppearanceKeyPath), kObserveNewValue, static_cast<void*>(nullptr));
-    MacPlatform().appearance.observing = true;
-    MacPlatform().appearance.changed = false;
+    Observation().observing = true;
+    Observation().changed = false;
     return true;
 }
 
 bool TakeAppearanceChanged() {
-    return std::exchange(MacPlatform().appearance.changed, false);
+    return std::exchange(Observation().changed, false);
 }
 
 int NamedSystemColor(const std::string& name) {
@@ -138,7 +147,7 @@ void SetScrollViewBackground(macrt::Object editorView, int color) {
 }
 
 void ResetAppearance() {
-    MacPlatform().appearance = AppearanceState{};
+    Observation() = AppearanceState{};
 }
 
 }  // namespace macplat

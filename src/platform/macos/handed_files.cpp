@@ -212,4 +212,9 @@ std::string GetProgramFolder() {
     return folder;
 }
 
+HandedFileState& HandedFiles() {
+    static HandedFileState state;
+    return state;
+}
+
 }  // namespace macplat

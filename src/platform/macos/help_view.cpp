@@ -47,4 +47,9 @@ void WatchHelpNavigation(macrt::Object webView) {
     macrt::Send<void>(webView, "setPolicyDelegate:", ApplicationDelegate());
 }
 
+HelpNavigationHandler& HelpNavigation() {
+    static HelpNavigationHandler state;
+    return state;
+}
+
 }  // namespace macplat

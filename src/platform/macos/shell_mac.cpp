@@ -35,4 +35,9 @@ bool ShowInExplorer(const std::string& path) {
     return Start({kRevealOption, path});
 }
 
+ShellHooks& Shell() {
+    static ShellHooks state;
+    return state;
+}
+
 }  // namespace macplat

@@ -4,8 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/macos/mac_state.h"
-
 namespace macplat {
 
 namespace {
@@ -16,6 +14,18 @@ constexpr const char* kStringFromUtf8Selector = "stringWithUTF8String:";
 constexpr const char* kStringFromUtf8Types = "@@:r*";
 constexpr const char* kFunctionBarKey = "NSFunctionBarAPIEnabled";
 constexpr long kRegularActivationPolicy = 0;
+
+struct AdjustmentState {
+    // Each handled scroll view class and the tile implementation it ran before (its own
+    // or the one it inherited).
+    std::map<macrt::Object, macrt::Implementation> originalTiles;
+    macrt::Implementation previousStringFromUtf8 = nullptr;
+};
+
+AdjustmentState& Adjustments() {
+    static AdjustmentState state;
+    return state;
+}
 
 using TileMethod = void (*)(macrt::Object self, macrt::Selector selector);
 using StringFromUtf8Method = macrt::Object (*)(macrt::Object stringClass, macrt::Selector selector,
@@ -53,8 +63,8 @@ void TileWithRuler(macrt::Object self, macrt::Selector selector) {
     }
     // The instance may be of a subclass of the handled class.
     for (macrt::Object someClass = from; someClass; someClass = macrt::SuperclassOf(someClass)) {
-        auto found = MacPlatform().adjustments.originalTiles.find(someClass);
-        if (found == MacPlatform().adjustments.originalTiles.end()) continue;
+        auto found = Adjustments().originalTiles.find(someClass);
+        if (found == Adjustments().originalTiles.end()) continue;
         tileFrames.push_back({self, someClass});
         reinterpret_cast<TileMethod>(found->second)(self, selector);
         tileFrames.pop_back();
@@ -64,7 +74,7 @@ void TileWithRuler(macrt::Object self, macrt::Selector selector) {
 }
 
 void WrapTileMethod(macrt::Object scrollViewClass) {
-    if (!scrollViewClass || MacPlatform().adjustments.originalTiles.contains(scrollViewClass)) return;
+    if (!scrollViewClass || Adjustments().originalTiles.contains(scrollViewClass)) return;
     const macrt::Selector tile = macrt::SelectorNamed(kTileSelector);
     const auto wrapper = macrt::AsImplementation(&TileWithRuler);
     // Looked up before replacing: an inherited tile is not the class's own method, and
@@ -73,14 +83,14 @@ void WrapTileMethod(macrt::Object scrollViewClass) {
     // Nothing to wrap; or the class inherits a wrapped tile, which finds its original.
     if (!original || original == wrapper) return;
     macrt::ReplaceMethod(scrollViewClass, tile, wrapper, kTileTypes);
-    MacPlatform().adjustments.originalTiles[scrollViewClass] = original;
+    Adjustments().originalTiles[scrollViewClass] = original;
 }
 
 macrt::Object SafeStringWithUTF8String(macrt::Object stringClass, macrt::Selector selector,
                                        const char* text) {
-    if (!text || !MacPlatform().adjustments.previousStringFromUtf8) return nullptr;
-    return reinterpret_cast<StringFromUtf8Method>(MacPlatform().adjustments.previousStringFromUtf8)(
-        stringClass, selector, text);
+    if (!text || !Adjustments().previousStringFromUtf8) return nullptr;
+    return reinterpret_cast<StringFromUtf8Method>(Adjustments().previousStringFromUtf8)(stringClass, selector,
+                                                                                        text);
 }
 
 }  // namespace
@@ -124,14 +134,14 @@ void SetFunctionBarDefault(bool flag) {
 }
 
 bool InstallSafeStringFromUtf8() {
-    if (MacPlatform().adjustments.previousStringFromUtf8) return true;
+    if (Adjustments().previousStringFromUtf8) return true;
     macrt::Object metaclass = macrt::ClassOf(macrt::LookUpClass("NSString"));
     const macrt::Selector selector = macrt::SelectorNamed(kStringFromUtf8Selector);
     const macrt::Implementation previous = macrt::ClassMethodImplementation(metaclass, selector);
     if (!previous) return false;
     macrt::ReplaceMethod(metaclass, selector, macrt::AsImplementation(&SafeStringWithUTF8String),
                          kStringFromUtf8Types);
-    MacPlatform().adjustments.previousStringFromUtf8 = previous;
+    Adjustments().previousStringFromUtf8 = previous;
     return true;
 }
 
