@@ -21,7 +21,10 @@ constexpr const char* kDateKey = "Language.Date";
 constexpr const char* kIconSizeFolders[] = {"16", "32"};
 
 // The file of each row of the language box, "" for the browse row.
-std::vector<std::string> rowPaths;
+std::vector<std::string>& RowPaths() {
+    static std::vector<std::string> paths;
+    return paths;
+}
 
 std::string EnglishPath() {
     return core::LanguageFiles().englishFilePath;
@@ -41,24 +44,28 @@ void FillLanguageCombo(const core::LanguageFileEntry* preferred) {
                                       settings.Selected, EnglishPath()};
     const int row = core::ChooseLanguageRow(list, choice);
     tk::ClearWidgetItems(kLanguageBox);
-    rowPaths.clear();
+    RowPaths().clear();
     for (const auto& entry : list) {
         const bool builtIn = core::PathsEqual(entry.path, EnglishPath());
         tk::AddWidgetItem(
             kLanguageBox, -1,
             builtIn ? core::TranslateWithValues("Preferences.DefaultLanguage", {{"NAME", entry.name}})
                     : entry.name);
-        rowPaths.push_back(entry.path);
+        RowPaths().push_back(entry.path);
     }
     tk::AddWidgetItem(kLanguageBox, -1, core::Translate("Misc.Browse"));
-    rowPaths.emplace_back();
+    RowPaths().emplace_back();
     tk::SetWidgetState(kLanguageBox, row < 0 ? 0 : row);
+}
+
+void ResetLanguagePage() {
+    RowPaths().clear();
 }
 
 std::string ChosenLanguagePath() {
     const int row = tk::IsWidget(kLanguageBox) ? tk::GetWidgetState(kLanguageBox) : -1;
-    if (row < 0 || row >= static_cast<int>(rowPaths.size())) return {};
-    return rowPaths[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(RowPaths().size())) return {};
+    return RowPaths()[static_cast<std::size_t>(row)];
 }
 
 bool IsLanguageChoiceChanged() {
@@ -101,7 +108,7 @@ void HandleLanguageBoxChange() {
     // The browse row asks for a file; the box then selects it, or after a cancelled
     // browse the language in use again.
     const int row = tk::GetWidgetState(kLanguageBox);
-    if (row >= 0 && row + 1 == static_cast<int>(rowPaths.size())) core::BrowseLanguageFile();
+    if (row >= 0 && row + 1 == static_cast<int>(RowPaths().size())) core::BrowseLanguageFile();
     ShowLanguageInfo();
 }
 

@@ -227,8 +227,6 @@ void KeepSettingsFocus(int focused) {
 }  // namespace
 
 bool ApplySettings() {
-    auto& window = SettingsWindow();
-    window.iconRestartPending = false;
     if (!ValidateSettings()) return false;
     const int focused = tk::FocusedWidget();
 
@@ -240,7 +238,7 @@ bool ApplySettings() {
     if (next.SingleInstance != before.SingleInstance &&
         next.SingleInstance != core::SettingsStartup().singleInstanceAtStart)
         tk::MessageBox(kMessageTitle, core::Translate("Messages.InstanceRestart"), tk::MessageInfo);
-    window.iconRestartPending = AskIconRestart(before, next);
+    const bool iconRestart = AskIconRestart(before, next);
 
     // The compiler path: a typed path that names no file is skipped (the warning told
     // so); it never becomes a compiler entry. An empty path is taken.
@@ -258,18 +256,17 @@ bool ApplySettings() {
     editor::UpdateIdentifierStyling();
 
     const bool restartForLanguage = ApplyLanguageChange();
-    CommitToolsList();
+    const bool toolsChanged = CommitToolsList();
     core::NormalizeSourceExtensions();
-    if (CommitShortcutList() || window.toolsChanged) effects |= core::kRebuildMenus;
-    window.toolsChanged = false;
+    if (CommitShortcutList() || toolsChanged) effects |= core::kRebuildMenus;
     // In full screen the toolbar box stands for the toolbar to come back, not the setting.
     if (mainwindow::IsFullScreen()) effects |= core::kShowToolbar;
     RunSettingsEffects(effects);
     KeepSettingsFocus(focused);
 
-    core::SetUnsavedThemeColors(window.unsavedColors);
+    core::SetUnsavedThemeColors(SettingsWindow().unsavedColors);
     core::WriteSettings();
-    if ((window.iconRestartPending || restartForLanguage) && CloseDocumentsForRestart())
+    if ((iconRestart || restartForLanguage) && CloseDocumentsForRestart())
         core::Lifecycle().restartDelay = core::kRestartDelayMs;
     return true;
 }

@@ -30,6 +30,10 @@ SettingsWindowState& SettingsWindow() {
     return state;
 }
 
+void ResetSettingsWindowRecord() {
+    SettingsWindow() = SettingsWindowState{};
+}
+
 bool IsSettingsOpen() {
     return SettingsWindow().open;
 }

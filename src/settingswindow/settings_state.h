@@ -21,14 +21,12 @@ struct SettingsWindowState {
     int page = 0;                  // the page shown
     std::array<int, 16> pageContainers{};
     std::array<CompilerPathWarning, 2> compilerWarnings;
-    bool unsavedColors = false;  // the window's working copy of UnsavedColors
-    bool iconRestartPending = false;
-    bool toolsChanged = false;
-    std::string diagnosticTitle;
+    bool unsavedColors = false;     // the window's working copy of UnsavedColors
     std::map<int, int> fieldPages;  // mapped widget -> the page it sits on
 };
 
 SettingsWindowState& SettingsWindow();
+void ResetSettingsWindowRecord();
 // True while the window is shown.
 bool IsSettingsOpen();
 // Shows page 0..15 (others, and a window not yet made, are ignored), without bringing

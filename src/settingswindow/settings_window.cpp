@@ -713,10 +713,10 @@ void HandleMenuChoice(int command) {
             break;
         case core::SWM_CtrlNum5: {
             constexpr std::size_t kMaxDiagnostic = 24;
-            state.diagnosticTitle =
+            const std::string title =
                 ("Page " + std::to_string(state.page) + " of " + std::to_string(kPageCount))
                     .substr(0, kMaxDiagnostic);
-            tk::SetWindowTitle(kSettingsWindow, state.diagnosticTitle);
+            tk::SetWindowTitle(kSettingsWindow, title);
             break;
         }
         default:
@@ -738,6 +738,14 @@ void RegisterSettingsWindowHooks() {
     mainwindow::Hooks().settingsOpen = IsSettingsOpen;
     RegisterThemeWindowHooks();
     core::LanguageFiles().fillLanguageCombo = FillLanguageCombo;
+}
+
+void ResetSettingsWindowState() {
+    ResetSettingsWindowRecord();
+    ResetLanguagePage();
+    ResetShortcutsPage();
+    ResetToolsPage();
+    ResetToolEditorState();
 }
 
 bool CreateSettingsWindow() {

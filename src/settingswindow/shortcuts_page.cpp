@@ -19,7 +19,10 @@ namespace settingswindow {
 namespace {
 
 // The page's rows, in the order of list 133.
-mainwindow::ShortcutRows rows;
+mainwindow::ShortcutRows& Rows() {
+    static mainwindow::ShortcutRows rows;
+    return rows;
+}
 
 // What the capture dialog returns for Cancel: no code has this value.
 constexpr int kCaptureCancelled = -1;
@@ -31,14 +34,14 @@ mainwindow::MenuDefinition* Definition() {
 }
 
 void ShowRowText(int row) {
-    if (row < 0 || row >= static_cast<int>(rows.size())) return;
-    const auto& r = rows[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(Rows().size())) return;
+    const auto& r = Rows()[static_cast<std::size_t>(row)];
     if (r.hidden) return;
     tk::SetListCell(kShortcutList, row, 1, r.entry < 0 ? "" : mainwindow::DescribeShortcut(r.code, 0));
 }
 
 void ShowAllRowTexts() {
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) ShowRowText(row);
+    for (int row = 0; row < static_cast<int>(Rows().size()); ++row) ShowRowText(row);
 }
 
 int ResolveRow(int row) {
@@ -47,26 +50,26 @@ int ResolveRow(int row) {
 
 int FindEntryRow(std::string_view mmid) {
     auto* definition = Definition();
-    return definition ? mainwindow::FindOrAddEntryRow(rows, *definition, mmid) : -1;
+    return definition ? mainwindow::FindOrAddEntryRow(Rows(), *definition, mmid) : -1;
 }
 
 void SetRowCode(int row, int code) {
     auto* definition = Definition();
     if (!definition) return;
-    for (int changed : mainwindow::SetRowShortcut(rows, *definition, row, code)) ShowRowText(changed);
+    for (int changed : mainwindow::SetRowShortcut(Rows(), *definition, row, code)) ShowRowText(changed);
 }
 
 }  // namespace
 
 void FillShortcutList() {
     tk::ClearListRows(kShortcutList);
-    rows.clear();
+    Rows().clear();
     auto* definition = Definition();
     if (!definition) return;
-    rows = mainwindow::MakeShortcutRows(*definition);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = tk::AddListRow(kShortcutList, rows[i].label);
-        tk::SetListRowData(kShortcutList, row, rows[i].entry + 1);
+    Rows() = mainwindow::MakeShortcutRows(*definition);
+    for (std::size_t i = 0; i < Rows().size(); ++i) {
+        const int row = tk::AddListRow(kShortcutList, Rows()[i].label);
+        tk::SetListRowData(kShortcutList, row, Rows()[i].entry + 1);
     }
     ShowAllRowTexts();
     // The shortcuts are never cut; the names get the rest of the list's width.
@@ -74,30 +77,34 @@ void FillShortcutList() {
     tk::FillListColumn(kShortcutList, 0);
 }
 
+void ResetShortcutsPage() {
+    Rows().clear();
+}
+
 void ShowShortcutTexts() {
-    if (auto* definition = Definition()) mainwindow::ShowCurrentShortcuts(rows, *definition);
+    if (auto* definition = Definition()) mainwindow::ShowCurrentShortcuts(Rows(), *definition);
     ShowAllRowTexts();
 }
 
 bool CommitShortcutList() {
     auto* definition = Definition();
-    return definition && mainwindow::CommitShortcutRows(rows, *definition);
+    return definition && mainwindow::CommitShortcutRows(Rows(), *definition);
 }
 
 void CaptureRowShortcut(int row) {
     row = ResolveRow(row);
     auto* definition = Definition();
     if (!definition) return;
-    const auto* entry = mainwindow::RowEntry(rows, *definition, row);
-    if (!entry || rows[static_cast<std::size_t>(row)].hidden) return;
-    const std::string label = rows[static_cast<std::size_t>(row)].label;
+    const auto* entry = mainwindow::RowEntry(Rows(), *definition, row);
+    if (!entry || Rows()[static_cast<std::size_t>(row)].hidden) return;
+    const std::string label = Rows()[static_cast<std::size_t>(row)].label;
     if (entry->flags & mainwindow::MenuEntryLocked) {
         tk::MessageBox(kMessageTitle, core::TranslateWithValues("Shortcuts.NoChange", {{"NAME", label}}),
                        tk::MessageWarning);
         return;
     }
     for (;;) {
-        const int current = rows[static_cast<std::size_t>(row)].code;
+        const int current = Rows()[static_cast<std::size_t>(row)].code;
         const int answer =
             mainwindow::AskForShortcut(core::Translate("Shortcuts.Shortcut"),
                                        core::TranslateWithValues("Shortcuts.Prompt", {{"NAME", label}}),
@@ -125,18 +132,18 @@ void CaptureRowShortcut(int row) {
 
 void ClearShortcutRow(int row) {
     row = ResolveRow(row);
-    if (mainwindow::ClearRowShortcut(rows, row)) ShowRowText(row);
+    if (mainwindow::ClearRowShortcut(Rows(), row)) ShowRowText(row);
 }
 
 void RestoreDefaultShortcut(int row) {
     row = ResolveRow(row);
     auto* definition = Definition();
     if (!definition) return;
-    for (int changed : mainwindow::RestoreRowDefault(rows, *definition, row)) ShowRowText(changed);
+    for (int changed : mainwindow::RestoreRowDefault(Rows(), *definition, row)) ShowRowText(changed);
 }
 
 void ResetAllShortcuts() {
-    if (auto* definition = Definition()) mainwindow::ResetRowsToDefaults(rows, *definition);
+    if (auto* definition = Definition()) mainwindow::ResetRowsToDefaults(Rows(), *definition);
     ShowAllRowTexts();
     tk::SelectListRow(kShortcutList, -1);
     tk::SetWidgetFocus(kShortcutList);
@@ -144,7 +151,7 @@ void ResetAllShortcuts() {
 
 int EntryRowShortcut(std::string_view mmid) {
     const int row = FindEntryRow(mmid);
-    return row < 0 ? 0 : rows[static_cast<std::size_t>(row)].code;
+    return row < 0 ? 0 : Rows()[static_cast<std::size_t>(row)].code;
 }
 
 void SetEntryRowShortcut(std::string_view mmid, int code) {

@@ -56,7 +56,10 @@ struct EditorState {
     bool open = false;
     int tool = -1;  // the working copy's tool being edited; -1 for a new one
 };
-EditorState editorState;
+EditorState& Editor() {
+    static EditorState state;
+    return state;
+}
 
 tk::WidgetParent InEditor() {
     return {kToolEditorWindow, -1, -1};
@@ -251,7 +254,7 @@ void HandleMenuChoice(int command) {
 void HandleWidget(const tk::ToolkitEvent& event) {
     switch (static_cast<int>(event.object)) {
         case kToolExecutableButton:
-            if (editorState.open) BrowseExecutable();
+            if (Editor().open) BrowseExecutable();
             break;
         case kToolMacroButton:
             ShowMacroMenu();
@@ -279,16 +282,20 @@ void HandleWidget(const tk::ToolkitEvent& event) {
 }  // namespace
 
 bool IsToolEditorOpen() {
-    return editorState.open;
+    return Editor().open;
+}
+
+void ResetToolEditorState() {
+    Editor() = EditorState{};
 }
 
 void OpenToolEditor(int tool) {
-    if (editorState.open && tk::IsWindow(kToolEditorWindow)) return;
+    if (Editor().open && tk::IsWindow(kToolEditorWindow)) return;
     auto& tools = ToolListCopy();
     if (tool >= static_cast<int>(tools.size())) return;
     if (!CreateEditorWindow()) return;
     tk::DisableWindow(kSettingsWindow, true);
-    editorState.tool = tool;
+    Editor().tool = tool;
     if (tool >= 0) {
         ReadToolChecks();
         tk::SetWindowTitle(kToolEditorWindow, core::Translate("ExtTools.Edit"));
@@ -301,15 +308,15 @@ void OpenToolEditor(int tool) {
     tk::HideWindow(kToolEditorWindow, false);
     tk::SetActiveWindow(kToolEditorWindow);
     tk::SetWidgetFocus(kToolExecutableEntry);
-    editorState.open = true;
+    Editor().open = true;
     if (tool < 0)
         tk::EventPost({tk::WidgetEvent, kToolEditorWindow, kToolExecutableButton, tk::WidgetLeftClick, 0});
 }
 
 void CloseToolEditor(bool accept) {
-    if (!editorState.open) return;
+    if (!Editor().open) return;
     auto& tools = ToolListCopy();
-    int row = editorState.tool;
+    int row = Editor().tool;
     if (accept) {
         const std::uint32_t previous = row >= 0 ? tools[static_cast<std::size_t>(row)].flags : 0;
         const compile::ExternalTool tool = compile::MakeToolFromFields(ReadFields(), previous);
@@ -321,7 +328,7 @@ void CloseToolEditor(bool accept) {
         }
     }
     tk::CloseWindow(kToolEditorWindow);
-    editorState = {};
+    Editor() = {};
     tk::DisableWindow(kSettingsWindow, false);
     tk::SetActiveWindow(kSettingsWindow);
     tk::SelectListRow(kToolList, row);

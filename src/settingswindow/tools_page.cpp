@@ -5,14 +5,11 @@
 #include "compile/build_state.h"
 #include "logic/tool_list_edits.h"
 #include "settingswindow/settings_numbers.h"
-#include "settingswindow/settings_state.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/widgets.h"
 
 namespace settingswindow {
 namespace {
-
-compile::ToolList copy;
 
 int RowCount() {
     return tk::CountListRows(kToolList);
@@ -21,22 +18,23 @@ int RowCount() {
 }  // namespace
 
 compile::ToolList& ToolListCopy() {
+    static compile::ToolList copy;
     return copy;
 }
 
 void RefillToolsList() {
-    copy = compile::Builds().tools;
+    ToolListCopy() = compile::Builds().tools;
     if (!tk::IsWidget(kToolList)) return;
     tk::ClearListRows(kToolList);
-    for (std::size_t i = 0; i < copy.size(); ++i) {
+    for (std::size_t i = 0; i < ToolListCopy().size(); ++i) {
         tk::AddListRow(kToolList, "");
         ShowToolRow(static_cast<int>(i));
     }
 }
 
 void ShowToolRow(int row) {
-    if (row < 0 || row >= static_cast<int>(copy.size()) || row >= RowCount()) return;
-    const compile::ExternalTool& tool = copy[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(ToolListCopy().size()) || row >= RowCount()) return;
+    const compile::ExternalTool& tool = ToolListCopy()[static_cast<std::size_t>(row)];
     const compile::ToolRowTexts texts = compile::MakeToolRowTexts(tool);
     tk::SetListCell(kToolList, row, 0, texts.name);
     tk::SetListCell(kToolList, row, 1, texts.triggers);
@@ -44,7 +42,7 @@ void ShowToolRow(int row) {
 }
 
 int AppendToolRow(const compile::ExternalTool& tool) {
-    copy.push_back(tool);
+    ToolListCopy().push_back(tool);
     const int row = tk::AddListRow(kToolList, "");
     ShowToolRow(row);
     return row;
@@ -53,13 +51,13 @@ int AppendToolRow(const compile::ExternalTool& tool) {
 void ReadToolChecks() {
     std::vector<bool> checked;
     for (int row = 0; row < RowCount(); ++row) checked.push_back(tk::IsListRowChecked(kToolList, row));
-    compile::ApplyToolChecks(copy, checked);
+    compile::ApplyToolChecks(ToolListCopy(), checked);
 }
 
 void DeleteToolRow(int row) {
     if (row < 0) row = tk::SelectedListRow(kToolList);
     ReadToolChecks();
-    const compile::ToolRowDeletion deletion = compile::DeleteToolAt(copy, row);
+    const compile::ToolRowDeletion deletion = compile::DeleteToolAt(ToolListCopy(), row);
     if (!deletion.removed) return;
     tk::RemoveListRow(kToolList, row);
     tk::SelectListRow(kToolList, deletion.select);
@@ -70,16 +68,20 @@ void MoveToolRow(int direction) {
     const int row = tk::SelectedListRow(kToolList);
     if (row < 0) return;
     ReadToolChecks();
-    const int moved = compile::MoveToolAt(copy, row, direction);
+    const int moved = compile::MoveToolAt(ToolListCopy(), row, direction);
     if (moved == row || moved < 0) return;
     ShowToolRow(row);
     ShowToolRow(moved);
     tk::SelectListRow(kToolList, moved);
 }
 
-void CommitToolsList() {
+bool CommitToolsList() {
     ReadToolChecks();
-    SettingsWindow().toolsChanged = compile::CommitToolList(copy, compile::Builds().tools);
+    return compile::CommitToolList(ToolListCopy(), compile::Builds().tools);
+}
+
+void ResetToolsPage() {
+    ToolListCopy().clear();
 }
 
 }  // namespace settingswindow

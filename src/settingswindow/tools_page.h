@@ -21,7 +21,9 @@ void ReadToolChecks();
 void DeleteToolRow(int row);
 // Moves the selected row up (-1) or down (1).
 void MoveToolRow(int direction);
-// The copy back into the tool list; notes in the window state whether anything changed.
-void CommitToolsList();
+// The copy back into the tool list; whether anything changed.
+bool CommitToolsList();
+// The working copy forgotten.
+void ResetToolsPage();
 
 }  // namespace settingswindow
