@@ -1,8 +1,8 @@
 # Runs the dependency check over a tree with one crossing of each kind and expects it to
 # fail naming exactly those crossings (and nothing the rule allows): among them an include
 # that climbs with "..", one through a macro, the raw messages behind a using-directive, a
-# file that is neither .h nor .cpp, two modules of a folder including each other and a
-# longer loop.
+# file that is neither .h nor .cpp, two modules of a folder including each other (a
+# folder's state record and a part among them) and a longer loop.
 execute_process(COMMAND ${CHECKER} ${DESIGN} ${TREE} RESULT_VARIABLE result OUTPUT_VARIABLE output
                 ERROR_VARIABLE errors)
 set(expected
@@ -24,7 +24,8 @@ src/mainwindow/window.cpp:4: includes settingswindow/settings_window.h, but main
 src/stray/file.cpp:1: is in stray, a folder the dependency rule does not name
 src/controls/tab_bar.h:3: controls/tab_bar and controls/tree_list include each other (src/controls/tree_list.cpp:1)
 src/core/ini_file.h:3: is in an include loop of 3 modules: core/ini_file, core/settings_file, core/text_file
-18 crossing(s) of the dependency rule
+src/logic/logic_state.h:4: logic/logic_state and logic/themes include each other (src/logic/themes.cpp:1)
+19 crossing(s) of the dependency rule
 ")
 if(NOT result EQUAL 1)
   message(FATAL_ERROR "the check should fail with 1, gave ${result}\n${output}${errors}")

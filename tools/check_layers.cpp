@@ -251,15 +251,6 @@ std::string ModuleOf(const std::string& path) {
                                                                                    : path.substr(0, dot);
 }
 
-// A folder's state record (`<folder>_state`) holds the records of its parts, so it
-// includes their headers; the parts reach their own record through it. Its includes of
-// the parts are what the one record per folder asks for, not a dependency between modules.
-bool IsStateRecordModule(const std::string& module, const std::string& folder) {
-    const std::size_t slash = folder.rfind('/');
-    const std::string last = slash == std::string::npos ? folder : folder.substr(slash + 1);
-    return module == folder + "/" + last + "_state";
-}
-
 struct ModuleInclude {
     std::string path;  // the including file
     int line = 0;
@@ -354,7 +345,7 @@ struct Checker {
                            const std::string& name) {
         const std::string from = ModuleOf(path);
         const std::string to = ModuleOf(name);
-        if (from == to || IsStateRecordModule(from, folder)) return;
+        if (from == to) return;
         auto& edges = modules[folder][from];
         if (!edges.count(to)) edges[to] = {path, line};
     }
