@@ -6,12 +6,13 @@
 #include "core/language_files.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/themes_files.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
-#include "editor/editor_setup.h"
-#include "logic/themes.h"
-#include "mainwindow/main_window.h"
+#include "editor/editor_setup_state.h"
+#include "editor/find_replace.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/window_hooks.h"
 #include "platform/platform_roles.h"
 
 namespace app {
@@ -19,127 +20,122 @@ namespace {
 
 struct SlotList {
     std::vector<std::string> empty;
+    void Note(const char* record, const char* slot) { empty.push_back(std::string(record) + "." + slot); }
     template <class Slot>
-    void Check(const char* name, const Slot& slot) {
-        if (!slot) empty.emplace_back(name);
+    void Check(const char* record, const char* name, const Slot& slot) {
+        if (!slot) Note(record, name);
     }
     // A slot of a record whose slots start as do-nothing defaults: still the default.
     template <class Slot>
-    void CheckFilled(const char* name, Slot slot, Slot unfilled) {
-        if (slot == unfilled) empty.emplace_back(name);
+    void CheckFilled(const char* record, const char* name, Slot slot, Slot unfilled) {
+        if (slot == unfilled) Note(record, name);
     }
     template <class T>
-    void CheckList(const char* name, const core::SettingsListSlot<T>& slot) {
-        if (!slot.load) empty.push_back(std::string(name) + ".load");
-        if (!slot.save) empty.push_back(std::string(name) + ".save");
+    void CheckList(const char* record, const char* name, const core::SettingsListSlot<T>& slot) {
+        if (!slot.load) Note(record, (std::string(name) + ".load").c_str());
+        if (!slot.save) Note(record, (std::string(name) + ".save").c_str());
     }
 };
 
-void CheckSettingsHooks(SlotList& s) {
-    const core::SettingsHooks& h = core::SettingsHooksTable();
-    s.CheckList("settings.helpFavorites", h.helpFavorites);
-    s.CheckList("settings.recentFiles", h.recentFiles);
-    s.CheckList("settings.recentSessions", h.recentSessions);
-    s.CheckList("settings.projectFolders", h.projectFolders);
-    s.CheckList("settings.expandedFolders", h.expandedFolders);
-    s.CheckList("settings.filePositions", h.filePositions);
-    s.CheckList("settings.tools", h.tools);
-    s.CheckList("settings.shortcuts", h.shortcuts);
-    s.CheckList("settings.compilers", h.compilers);
-    s.Check("settings.addCompiler", h.addCompiler);
-    s.Check("settings.rememberTarget", h.rememberTarget);
-    s.Check("settings.beforeWrite", h.beforeWrite);
-    s.Check("settings.mainSplit", h.mainSplit);
-    s.Check("settings.sidebarSplit", h.sidebarSplit);
-    s.Check("settings.enableClipboardHistory", h.enableClipboardHistory);
-    // `displays` is a seam: without it the toolkit's displays are read.
+// Each expands a record's own list of its slots, with the check's `slots`, `record` (the
+// record's name in the report) and `hooks` (the record) in scope; `unfilled` is a
+// record of do-nothing defaults.
+#define VOSTREL_CHECK_HOOK(type, name) slots.Check(record, #name, hooks.name);
+#define VOSTREL_CHECK_LIST(type, name) slots.CheckList(record, #name, hooks.name);
+#define VOSTREL_CHECK_FILLED(type, name, unfilledValue) \
+    slots.CheckFilled(record, #name, hooks.name, unfilled.name);
+
+void CheckCoreHooks(SlotList& slots) {
+    {
+        const char* record = "settings";
+        const core::SettingsHooks& hooks = core::SettingsHooksTable();
+        VOSTREL_SETTINGS_HOOKS(VOSTREL_CHECK_LIST, VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "settingsLocation";
+        const core::SettingsLocationState& hooks = core::SettingsLocation();
+        VOSTREL_SETTINGS_LOCATION_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "themes";
+        const core::ThemeHooks& hooks = core::ThemeHooksTable();
+        VOSTREL_THEME_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "languageFiles";
+        const core::LanguageFilesState& hooks = core::LanguageFiles();
+        VOSTREL_LANGUAGE_FILES_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "clipboardText";
+        const core::ClipboardTextState& hooks = core::ClipboardText();
+        VOSTREL_CLIPBOARD_TEXT_HOOKS(VOSTREL_CHECK_HOOK)
+    }
 }
 
-void CheckLowerLayerHooks(SlotList& s) {
-    const editor::DocumentHooks& d = editor::Documents().hooks;
-    s.Check("documents.passToolTrigger", d.passToolTrigger);
-    s.Check("documents.documentSaved", d.documentSaved);
-    s.Check("documents.takeSessionSettings", d.takeSessionSettings);
-    s.Check("documents.applySessionSettings", d.applySessionSettings);
-    s.Check("editorSetup.backgroundSet", editor::EditorSetup().backgroundSet);
-    s.Check("language.compilerPath", editor::Language().hooks.compilerPath);
-    const compile::BuildHooks& b = compile::Builds().hooks;
-    s.Check("build.rebuildHelpIndex", b.rebuildHelpIndex);
-    s.Check("build.rebuildMenus", b.rebuildMenus);
-    s.Check("build.showHelpHome", b.showHelpHome);
-    const core::ThemeHooks& t = core::Themes().hooks;
-    s.Check("themes.readWindowRow", t.readWindowRow);
-    s.Check("themes.showWindowRow", t.showWindowRow);
-    s.Check("themes.clearWindowUnsaved", t.clearWindowUnsaved);
-    s.Check("themes.showColorPage", t.showColorPage);
-    s.Check("themes.updateIdentifierStyling", t.updateIdentifierStyling);
-    s.Check("themes.applyAppearance", t.applyAppearance);
-    s.Check("themes.freezeMainWindow", t.freezeMainWindow);
-    const core::LanguageFilesState& l = core::LanguageFiles();
-    s.Check("languageFiles.languagePrepared", l.languagePrepared);
-    s.Check("languageFiles.fillLanguageCombo", l.fillLanguageCombo);
-    // `openForEditing` is a seam: without it the system's opener is used.
-    s.Check("clipboardText.showStatus", core::ClipboardText().showStatus);
+void CheckEditorHooks(SlotList& slots) {
+    {
+        const char* record = "documents";
+        const editor::DocumentHooks& hooks = editor::Documents().hooks;
+        VOSTREL_DOCUMENT_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "editorSetup";
+        const editor::EditorSetupState& hooks = editor::EditorSetup();
+        VOSTREL_EDITOR_SETUP_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "language";
+        const editor::LanguageHooks& hooks = editor::Language().hooks;
+        VOSTREL_LANGUAGE_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "findReplace";
+        const editor::FindReplaceHooks& hooks = editor::FindReplaceHooksTable();
+        VOSTREL_FIND_REPLACE_HOOKS(VOSTREL_CHECK_HOOK)
+    }
 }
 
-void CheckBuildOutput(SlotList& s) {
-    const compile::BuildOutput& o = compile::Output();
-    const compile::BuildOutput defaults;
-    s.CheckFilled("buildOutput.clearViews", o.clearViews, defaults.clearViews);
-    s.CheckFilled("buildOutput.appendLine", o.appendLine, defaults.appendLine);
-    s.CheckFilled("buildOutput.appendLines", o.appendLines, defaults.appendLines);
-    s.CheckFilled("buildOutput.showView", o.showView, defaults.showView);
-    s.CheckFilled("buildOutput.revealLog", o.revealLog, defaults.revealLog);
-    s.CheckFilled("buildOutput.focusView", o.focusView, defaults.focusView);
-    s.CheckFilled("buildOutput.windowId", o.windowId, defaults.windowId);
-    s.CheckFilled("buildOutput.showStatus", o.showStatus, defaults.showStatus);
-    s.CheckFilled("buildOutput.askChoice", o.askChoice, defaults.askChoice);
-    s.CheckFilled("buildOutput.setButtonLook", o.setButtonLook, defaults.setButtonLook);
-    s.CheckFilled("buildOutput.leaveButton", o.leaveButton, defaults.leaveButton);
-    s.CheckFilled("buildOutput.hasBox", o.hasBox, defaults.hasBox);
-    s.CheckFilled("buildOutput.fillBox", o.fillBox, defaults.fillBox);
-    s.CheckFilled("buildOutput.countBoxRows", o.countBoxRows, defaults.countBoxRows);
-    s.CheckFilled("buildOutput.boxSelection", o.boxSelection, defaults.boxSelection);
-    s.CheckFilled("buildOutput.selectBoxRow", o.selectBoxRow, defaults.selectBoxRow);
-    s.CheckFilled("buildOutput.boxRowData", o.boxRowData, defaults.boxRowData);
-    s.CheckFilled("buildOutput.boxRowText", o.boxRowText, defaults.boxRowText);
-    s.CheckFilled("buildOutput.setBoxTooltip", o.setBoxTooltip, defaults.setBoxTooltip);
-    s.CheckFilled("buildOutput.startPolling", o.startPolling, defaults.startPolling);
-    s.CheckFilled("buildOutput.stopPolling", o.stopPolling, defaults.stopPolling);
-    s.CheckFilled("buildOutput.waitWithStop", o.waitWithStop, defaults.waitWithStop);
+void CheckBuildHooks(SlotList& slots) {
+    {
+        const char* record = "build";
+        const compile::BuildHooks& hooks = compile::Builds().hooks;
+        VOSTREL_BUILD_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "buildOutput";
+        const compile::BuildOutput& hooks = compile::Output();
+        const compile::BuildOutput unfilled;
+        VOSTREL_BUILD_OUTPUT_SLOTS(VOSTREL_CHECK_FILLED)
+    }
 }
 
-void CheckWindowHooks(SlotList& s) {
-    s.Check("mainWindow.settingsOpen", mainwindow::Hooks().settingsOpen);
-    const mainwindow::MenuSources& m = mainwindow::Sources();
-    s.Check("menus.commandHandled", m.commandHandled);
+void CheckWindowHooks(SlotList& slots) {
+    {
+        const char* record = "mainWindow";
+        const mainwindow::MainWindowHooks& hooks = mainwindow::Hooks();
+        VOSTREL_MAIN_WINDOW_HOOKS(VOSTREL_CHECK_HOOK)
+    }
+    {
+        const char* record = "menus";
+        const mainwindow::MenuSources& hooks = mainwindow::Sources();
+        VOSTREL_MENU_SOURCES(VOSTREL_CHECK_HOOK)
+    }
 }
 
-void CheckPlatformHooks(SlotList& s) {
-    const platform::PlatformHooks& p = platform::Hooks();
-    s.Check("platform.noteCloseRequest", p.noteCloseRequest);
-    s.Check("platform.noteAppearanceChanged", p.noteAppearanceChanged);
-    s.Check("platform.closeAllForQuit", p.closeAllForQuit);
-    s.Check("platform.writeSettings", p.writeSettings);
-    s.Check("platform.openFiles", p.openFiles);
-    s.Check("platform.isSettingsOpen", p.isSettingsOpen);
-    s.Check("platform.isFindReplaceShown", p.isFindReplaceShown);
-    s.Check("platform.bringToFront", p.bringToFront);
-    s.Check("platform.pumpEvents", p.pumpEvents);
-    s.Check("platform.refreshExplorer", p.refreshExplorer);
-    s.Check("platform.refreshProjects", p.refreshProjects);
-    s.Check("platform.followHelpNavigation", p.followHelpNavigation);
-    // `programFolderSource` beside it is a seam for tests.
-    s.Check("settingsLocation.systemProgramFolder", core::SettingsLocation().systemProgramFolder);
+void CheckPlatformHooks(SlotList& slots) {
+    const char* record = "platform";
+    const platform::PlatformHooks& hooks = platform::Hooks();
+    VOSTREL_PLATFORM_HOOKS(VOSTREL_CHECK_HOOK)
 }
 
 }  // namespace
 
 std::vector<std::string> ListEmptyHookSlots() {
     SlotList slots;
-    CheckSettingsHooks(slots);
-    CheckLowerLayerHooks(slots);
-    CheckBuildOutput(slots);
+    CheckCoreHooks(slots);
+    CheckEditorHooks(slots);
+    CheckBuildHooks(slots);
     CheckWindowHooks(slots);
     CheckPlatformHooks(slots);
     return slots.empty;

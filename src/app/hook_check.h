@@ -8,8 +8,10 @@
 namespace app {
 
 // The names of the slots that are empty now ("record.slot"), in a fixed order; empty
-// when every slot is filled. Seams for tests (slots whose emptiness means "the toolkit's
-// own", or that only tests fill) are not among them.
+// when every slot is filled. Each record's slots are read from the list that declares
+// them (logic/hook_slots.h), so every slot of a checked record is checked. Seams for
+// tests (slots whose emptiness means "the toolkit's own", or that only tests fill) are
+// declared beside those lists and are not among them.
 std::vector<std::string> ListEmptyHookSlots();
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "core/settings_location.h"
 #include "core/single_instance.h"
 #include "core/startup_files.h"
+#include "core/themes_files.h"
 #include "core/update_check.h"
 #include "editor/clipboard_commands.h"
 #include "editor/document_open.h"
@@ -187,11 +188,9 @@ void RegisterPlatformHooks() {
     hooks.noteCloseRequest = NoteCloseRequest;
     hooks.noteAppearanceChanged = mainwindow::NoteAppearanceChanged;
     hooks.closeAllForQuit = [] { editor::CloseAllDocuments(true, nullptr); };
-    hooks.writeSettings = [] { core::WriteSettings(); };
     hooks.openFiles = [](const std::vector<std::string>& paths) { editor::OpenDocumentFiles(paths, false); };
     hooks.isSettingsOpen = settingswindow::IsSettingsOpen;
     hooks.isFindReplaceShown = mainwindow::IsFindWindowShown;
-    hooks.bringToFront = tk::SetActiveWindow;
     hooks.pumpEvents = HandleQueuedEvents;
     hooks.refreshExplorer = [] { mainwindow::ChangeExplorerFolder(mainwindow::Explorer().folder); };
     hooks.refreshProjects = mainwindow::RequestSidebarRefresh;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compile/build_rules.h"
+#include "logic/hook_slots.h"
 #include "logic/output_recognition.h"
 
 namespace compile {
@@ -39,51 +40,59 @@ struct ChoiceRow {
 // The wait without a window: asks `ended` every few milliseconds until it holds.
 bool WaitWithoutWindow(const std::string& text, const std::function<bool()>& ended);
 
+// The slots: SLOT(type, name, what it does until the main window fills it).
+#define VOSTREL_BUILD_OUTPUT_SLOTS(SLOT)                                                                  \
+    /* Both views emptied; a line appended to a view and scrolled to, in a style */                       \
+    /* (kOutputStyleDefault: as it is); lines appended to a view in one step, in their */                 \
+    /* order and styles, and scrolled to once; the log panel's tab of a view brought up; */               \
+    /* the log panel shown when it hides itself; the keyboard to a view. */                               \
+    SLOT(void (*)(), clearViews, [] {})                                                                   \
+    SLOT(void (*)(OutputView view, const std::string& text, int style), appendLine,                       \
+         [](OutputView, const std::string&, int) {})                                                      \
+    SLOT(void (*)(OutputView view, const std::vector<ShownLine>& lines), appendLines,                     \
+         [](OutputView, const std::vector<ShownLine>&) {})                                                \
+    SLOT(void (*)(OutputView view), showView, [](OutputView) {})                                          \
+    SLOT(void (*)(), revealLog, [] {})                                                                    \
+    SLOT(void (*)(OutputView view), focusView, [](OutputView) {})                                         \
+    /* The main window's id in the window system (0: none), for the tools' macros. */                     \
+    SLOT(std::uint64_t (*)(), windowId, [] { return std::uint64_t{0}; })                                  \
+    /* The message field of the status bar. */                                                            \
+    SLOT(void (*)(const std::string& text), showStatus, [](const std::string&) {})                        \
+    /* The choice requester over the main window: the row chosen (-1 or below: none). */                  \
+    SLOT(int (*)(const std::string& title, const std::string& text, const std::vector<ChoiceRow>& rows,   \
+                 int defaultRow),                                                                         \
+         askChoice,                                                                                       \
+         [](const std::string&, const std::string&, const std::vector<ChoiceRow>&, int) { return -1; })   \
+    /* A job's button: its image (the large or small one by the icon setting) and tooltip; */             \
+    /* the hover look dropped before a requester takes the mouse. */                                      \
+    SLOT(void (*)(JobButton button, int largeImageId, int smallImageId, const std::string& tooltip),      \
+         setButtonLook, [](JobButton, int, int, const std::string&) {})                                   \
+    SLOT(void (*)(JobButton button), leaveButton, [](JobButton) {})                                       \
+    /* The boxes: whether the box is there; its rows replaced and one selected (-1: none); */             \
+    /* the number of rows; the selected row (the Debug box: its state 0 or 1); a row */                   \
+    /* selected (the Debug box: its state set); a row's data and text; the tooltip. */                    \
+    SLOT(bool (*)(BuildBox box), hasBox, [](BuildBox) { return false; })                                  \
+    SLOT(void (*)(BuildBox box, const std::vector<BoxRow>& rows, int selectRow), fillBox,                 \
+         [](BuildBox, const std::vector<BoxRow>&, int) {})                                                \
+    SLOT(int (*)(BuildBox box), countBoxRows, [](BuildBox) { return 0; })                                 \
+    SLOT(int (*)(BuildBox box), boxSelection, [](BuildBox) { return -1; })                                \
+    SLOT(void (*)(BuildBox box, int row), selectBoxRow, [](BuildBox, int) {})                             \
+    SLOT(std::int64_t (*)(BuildBox box, int row), boxRowData,                                             \
+         [](BuildBox, int) -> std::int64_t { return -1; })                                                \
+    SLOT(std::string (*)(BuildBox box, int row), boxRowText, [](BuildBox, int) { return std::string(); }) \
+    SLOT(void (*)(BuildBox box, const std::string& text), setBoxTooltip,                                  \
+         [](BuildBox, const std::string&) {})                                                             \
+    /* Starts (again) the tick that runs PollBuildOutput every interval; stops it. */                     \
+    SLOT(void (*)(int intervalMs), startPolling, [](int) {})                                              \
+    SLOT(void (*)(), stopPolling, [] {})                                                                  \
+    /* A wait that keeps the window answering: a requester over the main window shows */                  \
+    /* the text and a Stop button until `ended` holds (asked every few milliseconds); */                  \
+    /* nothing else of the program runs meanwhile. False when the user stopped it. */                     \
+    SLOT(bool (*)(const std::string& text, const std::function<bool()>& ended), waitWithStop,             \
+         WaitWithoutWindow)
+
 struct BuildOutput {
-    // Both views emptied; a line appended to a view and scrolled to, in a style
-    // (kOutputStyleDefault: as it is); lines appended to a view in one step, in their
-    // order and styles, and scrolled to once; the log panel's tab of a view brought up;
-    // the log panel shown when it hides itself; the keyboard to a view.
-    void (*clearViews)() = [] {};
-    void (*appendLine)(OutputView view, const std::string& text, int style) = [](OutputView,
-                                                                                 const std::string&, int) {};
-    void (*appendLines)(OutputView view, const std::vector<ShownLine>& lines) =
-        [](OutputView, const std::vector<ShownLine>&) {};
-    void (*showView)(OutputView view) = [](OutputView) {};
-    void (*revealLog)() = [] {};
-    void (*focusView)(OutputView view) = [](OutputView) {};
-    // The main window's id in the window system (0: none), for the tools' macros.
-    std::uint64_t (*windowId)() = [] { return std::uint64_t{0}; };
-    // The message field of the status bar.
-    void (*showStatus)(const std::string& text) = [](const std::string&) {};
-    // The choice requester over the main window: the row chosen (-1 or below: none).
-    int (*askChoice)(const std::string& title, const std::string& text, const std::vector<ChoiceRow>& rows,
-                     int defaultRow) = [](const std::string&, const std::string&,
-                                          const std::vector<ChoiceRow>&, int) { return -1; };
-    // A job's button: its image (the large or small one by the icon setting) and tooltip;
-    // the hover look dropped before a requester takes the mouse.
-    void (*setButtonLook)(JobButton button, int largeImageId, int smallImageId,
-                          const std::string& tooltip) = [](JobButton, int, int, const std::string&) {};
-    void (*leaveButton)(JobButton button) = [](JobButton) {};
-    // The boxes: whether the box is there; its rows replaced and one selected (-1: none);
-    // the number of rows; the selected row (the Debug box: its state 0 or 1); a row
-    // selected (the Debug box: its state set); a row's data and text; the tooltip.
-    bool (*hasBox)(BuildBox box) = [](BuildBox) { return false; };
-    void (*fillBox)(BuildBox box, const std::vector<BoxRow>& rows,
-                    int selectRow) = [](BuildBox, const std::vector<BoxRow>&, int) {};
-    int (*countBoxRows)(BuildBox box) = [](BuildBox) { return 0; };
-    int (*boxSelection)(BuildBox box) = [](BuildBox) { return -1; };
-    void (*selectBoxRow)(BuildBox box, int row) = [](BuildBox, int) {};
-    std::int64_t (*boxRowData)(BuildBox box, int row) = [](BuildBox, int) -> std::int64_t { return -1; };
-    std::string (*boxRowText)(BuildBox box, int row) = [](BuildBox, int) { return std::string(); };
-    void (*setBoxTooltip)(BuildBox box, const std::string& text) = [](BuildBox, const std::string&) {};
-    // Starts (again) the tick that runs PollBuildOutput every interval; stops it.
-    void (*startPolling)(int intervalMs) = [](int) {};
-    void (*stopPolling)() = [] {};
-    // A wait that keeps the window answering: a requester over the main window shows
-    // the text and a Stop button until `ended` holds (asked every few milliseconds);
-    // nothing else of the program runs meanwhile. False when the user stopped it.
-    bool (*waitWithStop)(const std::string& text, const std::function<bool()>& ended) = WaitWithoutWindow;
+    VOSTREL_BUILD_OUTPUT_SLOTS(VOSTREL_DECLARE_FILLED_SLOT)
 };
 
 BuildOutput& Output();

@@ -13,6 +13,7 @@
 #include "editor/documents.h"
 #include "logic/examples.h"
 #include "logic/external_tools.h"
+#include "logic/hook_slots.h"
 #include "logic/output_recognition.h"
 #include "toolkit/process.h"
 
@@ -70,13 +71,16 @@ struct BuildJob {
 };
 
 // What the build needs from the subsystems above it; each is optional.
+#define VOSTREL_BUILD_HOOKS(HOOK)                                      \
+    /* The current compiler changed: the help index follows it. */     \
+    HOOK(std::function<void()>, rebuildHelpIndex)                      \
+    /* The examples list changed: the menus show it. */                \
+    HOOK(std::function<void()>, rebuildMenus)                          \
+    /* The documentation was rebuilt: the help shows its home page. */ \
+    HOOK(std::function<void()>, showHelpHome)
+
 struct BuildHooks {
-    // The current compiler changed: the help index follows it.
-    std::function<void()> rebuildHelpIndex;
-    // The examples list changed: the menus show it.
-    std::function<void()> rebuildMenus;
-    // The documentation was rebuilt: the help shows its home page.
-    std::function<void()> showHelpHome;
+    VOSTREL_BUILD_HOOKS(VOSTREL_DECLARE_SLOT)
 };
 
 // A started tool (or documentation builder) nobody waits for any more: closed, and its

@@ -6,13 +6,17 @@
 #include <functional>
 #include <string>
 
+#include "logic/hook_slots.h"
 #include "toolkit/clipboard.h"
 
 namespace core {
 
+#define VOSTREL_CLIPBOARD_TEXT_HOOKS(HOOK)                                              \
+    /* Shows a text in the first field of the status bar; empty while there is none. */ \
+    HOOK(std::function<void(const std::string& text)>, showStatus)
+
 struct ClipboardTextState {
-    // Shows a text in the first field of the status bar; empty while there is none.
-    std::function<void(const std::string& text)> showStatus;
+    VOSTREL_CLIPBOARD_TEXT_HOOKS(VOSTREL_DECLARE_SLOT)
     // Seam for tests: puts the text on the clipboard (an empty text clears it).
     std::function<bool(const std::string& text)> setClipboard = tk::SetClipboardText;
 };

@@ -8,6 +8,7 @@
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "core/single_instance.h"
+#include "core/themes_files.h"
 #include "core/update_check.h"
 
 namespace core {
@@ -21,6 +22,7 @@ void ResetCoreState() {
     ResetIconSets();
     ResetSettingsLocation();
     ResetSettingsHooks();
+    ResetThemeHooks();
     ResetSettings();
     ResetLifecycle();
 }

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/hook_slots.h"
 #include "logic/platform_rules.h"
 #include "logic/translations.h"
 
@@ -46,6 +47,15 @@ enum LanguageFileResult : int {
     LanguageFileCreated = 7,
 };
 
+// Hooks of higher subsystems.
+#define VOSTREL_LANGUAGE_FILES_HOOKS(HOOK)                                                \
+    /* Called after each language document was prepared (the shortcut capture dialog */   \
+    /* takes its button captions then). */                                                \
+    HOOK(std::function<void()>, languagePrepared)                                         \
+    /* The settings window refills and selects its language box with this entry (null: */ \
+    /* none); called at the end of CreateLanguageFile and BrowseLanguageFile. */          \
+    HOOK(std::function<void(const LanguageFileEntry* entry)>, fillLanguageCombo)
+
 struct LanguageFilesState {
     // Known language files, sorted by name ignoring case (equal names keep their
     // order); a path occurs once. Grows during the run and is never pruned.
@@ -56,14 +66,8 @@ struct LanguageFilesState {
     std::string languageFolder;       // folder last used by the two dialogs; empty at start
     int createPatternIndex = 0;
     int browsePatternIndex = 0;
-    // Hooks of higher subsystems:
-    // called after each language document was prepared (the shortcut capture dialog
-    // takes its button captions then);
-    std::function<void()> languagePrepared;
-    // the settings window refills and selects its language box with this entry (null:
-    // none); called at the end of CreateLanguageFile and BrowseLanguageFile;
-    std::function<void(const LanguageFileEntry* entry)> fillLanguageCombo;
-    // Opens a newly created language file for editing; default: the system's opener
+    VOSTREL_LANGUAGE_FILES_HOOKS(VOSTREL_DECLARE_SLOT)
+    // A seam: opens a newly created language file for editing; default: the system's opener
     // (xdg-open here) with the file as its one argument. Tests replace it.
     std::function<bool(const std::string& path)> openForEditing;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "logic/hook_slots.h"
 
 namespace core {
 
@@ -24,35 +25,44 @@ struct DisplayArea {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The hooks of the subsystems above: LIST(entry type, name) a numbered list's pair,
+// HOOK(type, name) one hook (logic/hook_slots.h).
+#define VOSTREL_SETTINGS_HOOKS(LIST, HOOK)                                                      \
+    LIST(std::string, helpFavorites)                                                            \
+    /* RecentFileList (20) and RecentSessionList (5). */                                        \
+    LIST(std::string, recentFiles)                                                              \
+    LIST(std::string, recentSessions)                                                           \
+    LIST(std::string, projectFolders)                                                           \
+    LIST(std::string, expandedFolders)                                                          \
+    /* Load gets the entries whose file exists. */                                              \
+    LIST(StoredFilePosition, filePositions)                                                     \
+    /* Load also (re)makes the tool tables. */                                                  \
+    LIST(StoredTool, tools)                                                                     \
+    LIST(StoredShortcut, shortcuts)                                                             \
+    /* Compilers: the current build's path key and kind-1 entries are offered to addCompiler */ \
+    /* (which finds the version again); other kinds come as read. */                            \
+    HOOK(std::function<void(const std::string& path)>, addCompiler)                             \
+    LIST(StoredCompiler, compilers)                                                             \
+    /* The remembered target id (RememberedTarget is the build subsystem's). */                 \
+    HOOK(std::function<void(const std::string& targetId)>, rememberTarget)                      \
+    /* Before writing: copy the live state (window place, shown sidebar panel, debug box, */    \
+    /* selected target name, explorer folder) into the settings. */                             \
+    HOOK(std::function<void(Settings&)>, beforeWrite)                                           \
+    /* Splitter fractions; a splitter that does not exist gives nothing and is not written. */  \
+    HOOK(std::function<std::optional<double>()>, mainSplit)                                     \
+    HOOK(std::function<std::optional<double>()>, sidebarSplit)                                  \
+    HOOK(std::function<void(bool on)>, enableClipboardHistory)
+
+#define VOSTREL_DECLARE_LIST_SLOT(type, name) SettingsListSlot<type> name;
+
 struct SettingsHooks {
-    SettingsListSlot<std::string> helpFavorites;
-    SettingsListSlot<std::string> recentFiles;     // RecentFileList (20)
-    SettingsListSlot<std::string> recentSessions;  // RecentSessionList (5)
-    SettingsListSlot<std::string> projectFolders;
-    SettingsListSlot<std::string> expandedFolders;
+    VOSTREL_SETTINGS_HOOKS(VOSTREL_DECLARE_LIST_SLOT, VOSTREL_DECLARE_SLOT)
     // The files open now: no owner above reads or writes them, the documents hand them
     // to the core (HandOverSessionFiles) and the list is written as it stands.
     std::vector<std::string> sessionFiles;
-    SettingsListSlot<StoredFilePosition> filePositions;  // load gets entries whose file exists
-    SettingsListSlot<StoredTool> tools;                  // load also (re)makes the tool tables
-    SettingsListSlot<StoredShortcut> shortcuts;
-    // Compilers: the current build's path key and kind-1 entries are offered to
-    // addCompiler (which finds the version again); other kinds come as read.
-    std::function<void(const std::string& path)> addCompiler;
-    SettingsListSlot<StoredCompiler> compilers;
-    // The remembered target id (RememberedTarget is the build subsystem's).
-    std::function<void(const std::string& targetId)> rememberTarget;
-
-    // Before writing: copy the live state (window place, shown sidebar panel, debug box,
-    // selected target name, explorer folder) into the settings.
-    std::function<void(Settings&)> beforeWrite;
-    // Splitter fractions; a splitter that does not exist gives nothing and is not written.
-    std::function<std::optional<double>()> mainSplit;
-    std::function<std::optional<double>()> sidebarSplit;
     // A seam for tests, which place windows on displays of their choosing: the program
     // leaves it empty, and the toolkit's displays are used while it runs.
     std::function<std::vector<DisplayArea>()> displays;
-    std::function<void(bool on)> enableClipboardHistory;
 };
 
 SettingsHooks& SettingsHooksTable();

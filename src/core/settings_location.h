@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "logic/hook_slots.h"
 #include "logic/platform_rules.h"
 
 namespace core {
@@ -22,6 +23,11 @@ inline constexpr const char* kCompanyName =
     "";
 #endif
 
+#define VOSTREL_SETTINGS_LOCATION_HOOKS(HOOK)                                           \
+    /* The folder that holds the program as the system's own procedures find it (the */ \
+    /* original place of a copy the system runs from elsewhere); set at start-up. */    \
+    HOOK(std::function<std::string()>, systemProgramFolder)
+
 struct SettingsLocationState {
     std::string product;
     std::string company;
@@ -30,9 +36,7 @@ struct SettingsLocationState {
     bool useProgramFolder = false;
     bool portable = false;
     bool folderCheckDone = false;
-    // The folder that holds the program as the system's own procedures find it (the
-    // original place of a copy the system runs from elsewhere); set at start-up.
-    std::function<std::string()> systemProgramFolder;
+    VOSTREL_SETTINGS_LOCATION_HOOKS(VOSTREL_DECLARE_SLOT)
     // Seams for tests (tests run as root, so file modes cannot refuse a write):
     std::function<std::string()> programFolderSource;                 // default: the program file's folder
     std::function<bool(const std::string& folder)> isFolderWritable;  // default: IsFolderWritable

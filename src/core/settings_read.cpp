@@ -12,6 +12,7 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/themes_files.h"
 #include "logic/colors.h"
 #include "logic/ini_text.h"
 #include "logic/paths.h"
@@ -400,8 +401,8 @@ void TakeCommandLineFiles(Settings& s) {
 
 void ReadThemeGroup(IniReader& reader, bool full) {
     if (SelectIniGroup(reader, "Theme") || full) {
-        ReadThemeEntries(reader, false, true);
-        if (Themes().hooks.updateIdentifierStyling) Themes().hooks.updateIdentifierStyling();
+        ReadThemeEntries(reader);
+        if (ThemeHooksTable().updateIdentifierStyling) ThemeHooksTable().updateIdentifierStyling();
     }
 }
 

@@ -308,7 +308,7 @@ std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now,
     WriteToolsGroup(w);
     WriteShortcutsGroup(w);
     WriteIniGroup(w, "Theme");
-    WriteThemeEntries(w, false, true);
+    WriteThemeEntries(w, CurrentThemeValues(), true);
     s.LexerUpdateTime = ClampToLimits(SettingsKeyOf(&Settings::LexerUpdateTime).limits, s.LexerUpdateTime);
     if (dropped) *dropped = std::move(w.dropped);
     return w.text;
@@ -322,7 +322,7 @@ bool WriteSettings(const std::string& path, const std::string& header) {
         WriteIniComment(w, header);
         WriteIniComment(w, "");
         WriteIniGroup(w, "Theme");
-        WriteThemeEntries(w, false, true);
+        WriteThemeEntries(w, CurrentThemeValues(), true);
         return SaveIniFile(w, path);
     }
     SetUseProgramFolder(EditableSettings().SaveLocalSettings);

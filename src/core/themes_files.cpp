@@ -57,11 +57,35 @@ void WarnNotLoaded(const std::string& path) {
 
 // The table's unsaved flag and the settings window's copy are cleared; the look follows the table.
 void ApplyThemeTable() {
-    ThemeState& state = EditableThemes();
-    state.unsavedColors = false;
-    if (state.hooks.clearWindowUnsaved) state.hooks.clearWindowUnsaved();
-    if (state.hooks.updateIdentifierStyling) state.hooks.updateIdentifierStyling();
-    if (state.hooks.applyAppearance) state.hooks.applyAppearance();
+    const ThemeHooks& hooks = ThemeHooksTable();
+    EditableThemes().unsavedColors = false;
+    if (hooks.clearWindowUnsaved) hooks.clearWindowUnsaved();
+    if (hooks.updateIdentifierStyling) hooks.updateIdentifierStyling();
+    if (hooks.applyAppearance) hooks.applyAppearance();
+}
+
+// The rows as the table holds them, or (fromWindow) as the settings window shows them.
+ThemeValues ThemeValuesToWrite(bool fromWindow) {
+    ThemeValues values = CurrentThemeValues();
+    const ThemeHooks& hooks = ThemeHooksTable();
+    if (!fromWindow || !hooks.readWindowRow) return values;
+    for (int i = 0; i < kThemeRowCount; ++i) {
+        ThemeRowValue& v = values[static_cast<std::size_t>(i)];
+        hooks.readWindowRow(i, v.color, v.style);
+        v.style &= ThemeRowDefinitions()[static_cast<std::size_t>(i)].allowedStyles;
+    }
+    return values;
+}
+
+// The settings window's colour page shows the rows (with the styles each row allows).
+void ShowThemeValuesInWindow(const ThemeValues& values) {
+    const ThemeHooks& hooks = ThemeHooksTable();
+    if (!hooks.showWindowRow) return;
+    for (int i = 0; i < kThemeRowCount; ++i) {
+        const ThemeRowValue& v = values[static_cast<std::size_t>(i)];
+        hooks.showWindowRow(i, v.color,
+                            v.style & ThemeRowDefinitions()[static_cast<std::size_t>(i)].allowedStyles);
+    }
 }
 
 void UseBuiltinTheme(bool dark) {
@@ -97,12 +121,21 @@ void UseThemeFile(bool dark) {
 
 }  // namespace
 
+ThemeHooks& ThemeHooksTable() {
+    static ThemeHooks hooks;
+    return hooks;
+}
+
+void ResetThemeHooks() {
+    ThemeHooksTable() = ThemeHooks{};
+}
+
 std::string FormatThemeFileText(const PlatformRules& rules, bool fromWindow) {
     IniWriter w = BeginIniText(rules);
     WriteIniComment(w, kThemeComment);
     WriteIniComment(w, "");
     WriteIniGroup(w, kThemeGroup);
-    WriteThemeEntries(w, fromWindow, false);
+    WriteThemeEntries(w, ThemeValuesToWrite(fromWindow), false);
     return w.text;
 }
 
@@ -143,12 +176,14 @@ ThemeImportResult ImportTheme(const std::string& requestedPath, bool apply) {
             tk::MessageBox(kMessageTitle, Translate("Preferences.NoColorSettings"), tk::MessageWarning);
         return ThemeImportResult::Failed;
     }
-    ReadThemeEntries(reader, true, apply);
+    ShowThemeValuesInWindow(ReadThemeValues(reader));
     if (apply) {
+        ReadThemeEntries(reader);
         ApplyThemeTable();
     } else {
-        if (state.hooks.clearWindowUnsaved) state.hooks.clearWindowUnsaved();
-        if (state.hooks.showColorPage) state.hooks.showColorPage();
+        const ThemeHooks& hooks = ThemeHooksTable();
+        if (hooks.clearWindowUnsaved) hooks.clearWindowUnsaved();
+        if (hooks.showColorPage) hooks.showColorPage();
         tk::MessageBox(kMessageTitle, Translate("Preferences.ThemeImported"), tk::MessageInfo);
     }
     return ThemeImportResult::Read;
@@ -165,14 +200,15 @@ void SwitchTheme(bool dark) {
             return;
         }
     }
-    const bool freeze = Lifecycle().eventLoopRunning && state.hooks.freezeMainWindow;
-    if (freeze) state.hooks.freezeMainWindow(true);
+    const ThemeHooks& hooks = ThemeHooksTable();
+    const bool freeze = Lifecycle().eventLoopRunning && hooks.freezeMainWindow;
+    if (freeze) hooks.freezeMainWindow(true);
     const Settings& s = CurrentSettings();
     if (dark ? s.DarkThemeDefault : s.LightThemeDefault)
         UseBuiltinTheme(dark);
     else
         UseThemeFile(dark);
-    if (freeze) state.hooks.freezeMainWindow(false);
+    if (freeze) hooks.freezeMainWindow(false);
 }
 
 }  // namespace core

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "logic/fold_levels.h"
+#include "logic/hook_slots.h"
 #include "logic/lexer.h"
 #include "logic/tool_triggers.h"
 #include "toolkit/editor_widget.h"
@@ -77,16 +78,19 @@ struct SessionSettings {
 
 // What the documents need from the subsystems above them (build, tools). Each is
 // optional: an unset hook does nothing (or the plain default named beside it).
+#define VOSTREL_DOCUMENT_HOOKS(HOOK)                                                         \
+    /* External tools: run on the documents' triggers (logic/tool_triggers.h); false when */ \
+    /* a tool vetoed what fired it (before a save, a close or the quit). */                  \
+    HOOK(std::function<bool(int trigger, EditorDocument*)>, passToolTrigger)                 \
+    /* After every successful write (the compiler configuration refresh). */                 \
+    HOOK(std::function<void(const std::string& path)>, documentSaved)                        \
+    /* Sessions: the build settings to save with the documents (default: none, debug on), */ \
+    /* and those of a session being opened (a target "" leaves the target as it is). */      \
+    HOOK(std::function<SessionSettings()>, takeSessionSettings)                              \
+    HOOK(std::function<void(const SessionSettings&)>, applySessionSettings)
+
 struct DocumentHooks {
-    // External tools: run on the documents' triggers (logic/tool_triggers.h); false when
-    // a tool vetoed what fired it (before a save, a close or the quit).
-    std::function<bool(int trigger, EditorDocument*)> passToolTrigger;
-    // After every successful write (the compiler configuration refresh).
-    std::function<void(const std::string& path)> documentSaved;
-    // Sessions: the build settings to save with the documents (default: none, debug on),
-    // and those of a session being opened (a target "" leaves the target as it is).
-    std::function<SessionSettings()> takeSessionSettings;
-    std::function<void(const SessionSettings&)> applySessionSettings;
+    VOSTREL_DOCUMENT_HOOKS(VOSTREL_DECLARE_SLOT)
 };
 
 // What happens to the documents, told to their observers (the main window shows the

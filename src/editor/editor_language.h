@@ -16,6 +16,7 @@
 
 #include "editor/document_records.h"
 #include "logic/completion.h"
+#include "logic/hook_slots.h"
 #include "logic/identifier_classes.h"
 #include "logic/keywords.h"
 #include "logic/lexer.h"
@@ -75,9 +76,12 @@ struct DocumentLanguage {
 
 // What the language needs from the subsystems above it. Each is optional: an unset
 // hook does nothing (or gives the empty answer).
+#define VOSTREL_LANGUAGE_HOOKS(HOOK)                                \
+    /* The current compiler's path (CompilerPath), "" when none. */ \
+    HOOK(std::function<std::string()>, compilerPath)
+
 struct LanguageHooks {
-    // The current compiler's path (CompilerPath), "" when none.
-    std::function<std::string()> compilerPath;
+    VOSTREL_LANGUAGE_HOOKS(VOSTREL_DECLARE_SLOT)
 };
 
 // The word highlight last drawn, so a caret update that asks for the same highlight

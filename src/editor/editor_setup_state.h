@@ -4,15 +4,20 @@
 
 #include <functional>
 
+#include "logic/hook_slots.h"
+
 namespace editor {
+
+#define VOSTREL_EDITOR_SETUP_HOOKS(HOOK)                                                     \
+    /* A document's editing component took its text background (0x00BBGGRR): the system's */ \
+    /* own view around it follows. */                                                        \
+    HOOK(std::function<void(int editor, int color)>, backgroundSet)
 
 struct EditorSetupState {
     bool identifierStyling = false;
     // Above 0 while ApplyMatchZoom spreads a zoom, so its own notifications stop there.
     int zoomSyncDepth = 0;
-    // A document's editing component took its text background (0x00BBGGRR): the
-    // system's own view around it follows.
-    std::function<void(int editor, int color)> backgroundSet;
+    VOSTREL_EDITOR_SETUP_HOOKS(VOSTREL_DECLARE_SLOT)
 };
 
 EditorSetupState& EditorSetup();

@@ -204,7 +204,7 @@ std::string ReplaceAllProgress(const ReplaceAllRun& run) {
 }  // namespace
 
 void SetSlicedWorkRunner(SlicedWorkRunner runner) {
-    ReplaceAllRunner() = std::move(runner);
+    FindReplaceHooksTable().slicedWorkRunner = std::move(runner);
 }
 
 void ResetFindReplace() {
@@ -231,13 +231,13 @@ int ReplaceAllMatches(EditorDocument& document, std::string_view findText, const
         .search = StartReplaceAllSearch(static_cast<std::size_t>(start), static_cast<std::size_t>(end))};
     const auto step = [&run] { return ReplaceSlice(run); };
     bool stopped = false;
-    if (!step() && ReplaceAllRunner()) {
+    if (!step() && FindReplaceHooksTable().slicedWorkRunner) {
         // The text is styled again once, after the last slice, not after each one.
         HoldEditorIdleStyling(editor);
-        stopped = !ReplaceAllRunner()(step, [&run] { return ReplaceAllProgress(run); });
+        stopped = !FindReplaceHooksTable().slicedWorkRunner(step, [&run] { return ReplaceAllProgress(run); });
         StyleEditorRestWhenIdle(editor);
     }
-    while (!ReplaceAllRunner() && !step()) {
+    while (!FindReplaceHooksTable().slicedWorkRunner && !step()) {
     }
     if (run.changing) EndEditorUndoStep(editor);
     if (run.replaced == 0) return stopped ? kReplaceAllStopped : 0;
@@ -305,10 +305,9 @@ FindReplaceState& FindReplace() {
     return state;
 }
 
-// Runs the slices of a long Replace All behind the main window's wait requester.
-SlicedWorkRunner& ReplaceAllRunner() {
-    static SlicedWorkRunner state;
-    return state;
+FindReplaceHooks& FindReplaceHooksTable() {
+    static FindReplaceHooks hooks;
+    return hooks;
 }
 
 }  // namespace editor

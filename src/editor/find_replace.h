@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/document_records.h"
+#include "logic/hook_slots.h"
 #include "logic/search_text.h"
 
 namespace editor {
@@ -36,8 +37,12 @@ void ResetFindReplace();
 // slice runs at once.
 using SlicedWorkRunner =
     std::function<bool(const std::function<bool()>& step, const std::function<std::string()>& progress)>;
+#define VOSTREL_FIND_REPLACE_HOOKS(HOOK) HOOK(SlicedWorkRunner, slicedWorkRunner)
+struct FindReplaceHooks {
+    VOSTREL_FIND_REPLACE_HOOKS(VOSTREL_DECLARE_SLOT)
+};
+FindReplaceHooks& FindReplaceHooksTable();
 void SetSlicedWorkRunner(SlicedWorkRunner runner);
-SlicedWorkRunner& ReplaceAllRunner();
 
 // What the find window holds: the texts as typed and its options.
 struct FindRequest {

@@ -73,12 +73,6 @@ constexpr const char* kVersionKey = "Version";
 constexpr double kCurrentLineBlend = 0.05;
 constexpr double kSelectionBlend = 0.2;
 
-struct RowValue {
-    int color;
-    int style;
-};
-using ThemeValues = std::array<RowValue, kThemeRowCount>;
-
 ThemeValues DefaultValues() {
     ThemeValues v{};
     for (int i = 0; i < kThemeRowCount; ++i)
@@ -114,7 +108,7 @@ void ReadVersion2(const IniReader& reader, ThemeValues& v) {
         for (char c : ToLowerText(value))
             if (c != ' ' && c != '\t') framed += c;
         framed += ";";
-        RowValue& row = v[static_cast<std::size_t>(i)];
+        ThemeRowValue& row = v[static_cast<std::size_t>(i)];
         if (auto color = Field(framed, "color")) {
             const int parsed = ParseColor(*color);
             if (parsed != kNoColor) row.color = parsed;
@@ -130,7 +124,7 @@ void ReadVersion2(const IniReader& reader, ThemeValues& v) {
 }
 
 void ReadLegacy(const IniReader& reader, ThemeValues& v) {
-    auto at = [&v](int row) -> RowValue& { return v[static_cast<std::size_t>(row)]; };
+    auto at = [&v](int row) -> ThemeRowValue& { return v[static_cast<std::size_t>(row)]; };
     for (int s = 0; s < 16; ++s) {
         const int row = kStyleThemeMap[static_cast<std::size_t>(s)];
         const std::string stem = GetLegacyThemeKey(s);
@@ -176,10 +170,6 @@ ThemeState& EditableThemes() {
 
 const ThemeState& Themes() {
     return EditableThemes();
-}
-
-ThemeHooks& ThemeHooksTable() {
-    return EditableThemes().hooks;
 }
 
 void SetUnsavedThemeColors(bool unsaved) {
@@ -235,43 +225,42 @@ int ReadLegacyStyle(const IniReader& reader, std::string_view key, int fallback)
     return words.empty() ? fallback : ParseStyleWords(words);
 }
 
-void WriteThemeEntries(IniWriter& writer, bool fromWindow, bool writeUnsaved) {
-    ThemeState& state = EditableThemes();
+ThemeValues CurrentThemeValues() {
+    ThemeValues values{};
+    const ThemeTable& table = EditableThemes().table;
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = {table[i].color, table[i].style};
+    return values;
+}
+
+void WriteThemeEntries(IniWriter& writer, const ThemeValues& values, bool writeUnsaved) {
     WriteIniInt(writer, kVersionKey, kThemeFileVersion);
     for (int i = 0; i < kThemeRowCount; ++i) {
         const ThemeRowDefinition& def = kThemeRows[static_cast<std::size_t>(i)];
-        const ThemeEntry& e = state.table[static_cast<std::size_t>(i)];
-        int color = e.color;
-        int style = e.style;
-        if (fromWindow && state.hooks.readWindowRow) {
-            state.hooks.readWindowRow(i, color, style);
-            style &= def.allowedStyles;
-        }
-        std::string value = "color:" + FormatColor(color) + ";";
-        if (def.allowedStyles != 0) value += " style:" + FormatStyleWords(style) + ";";
+        const ThemeRowValue& v = values[static_cast<std::size_t>(i)];
+        std::string value = "color:" + FormatColor(v.color) + ";";
+        if (def.allowedStyles != 0) value += " style:" + FormatStyleWords(v.style) + ";";
         WriteIniText(writer, GetThemeKey(def.displayName), value);
     }
-    if (writeUnsaved) WriteIniBool(writer, kUnsavedKey, state.unsavedColors);
+    if (writeUnsaved) WriteIniBool(writer, kUnsavedKey, Themes().unsavedColors);
 }
 
-void ReadThemeEntries(const IniReader& reader, bool toWindow, bool toTable) {
-    ThemeState& state = EditableThemes();
+ThemeValues ReadThemeValues(const IniReader& reader) {
     ThemeValues values = DefaultValues();
     if (ReadIniInt(reader, kVersionKey, 0) == kThemeFileVersion)
         ReadVersion2(reader, values);
     else
         ReadLegacy(reader, values);
+    return values;
+}
+
+void ReadThemeEntries(const IniReader& reader) {
+    ThemeState& state = EditableThemes();
+    const ThemeValues values = ReadThemeValues(reader);
     // The flag belongs to the table: a theme only looked at in the settings window leaves it.
-    if (toTable) state.unsavedColors = ReadIniBool(reader, kUnsavedKey, false);
-    for (int i = 0; i < kThemeRowCount; ++i) {
-        const RowValue& v = values[static_cast<std::size_t>(i)];
-        if (toWindow && state.hooks.showWindowRow)
-            state.hooks.showWindowRow(i, v.color,
-                                      v.style & kThemeRows[static_cast<std::size_t>(i)].allowedStyles);
-        if (toTable) {
-            state.table[static_cast<std::size_t>(i)].color = v.color;
-            state.table[static_cast<std::size_t>(i)].style = v.style;
-        }
+    state.unsavedColors = ReadIniBool(reader, kUnsavedKey, false);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        state.table[i].color = values[i].color;
+        state.table[i].style = values[i].style;
     }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -89,38 +88,29 @@ const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions();
 inline constexpr std::array<int, 16> kStyleThemeMap = {3,  4,  5, 6,  7,  8,  9,  10,
                                                        11, 22, 1, 12, 13, 14, 15, 16};
 
-// What theme code needs from the settings window and the appearance code above it.
-struct ThemeHooks {
-    // Swatch colour and style check boxes of the settings window's colour page.
-    std::function<void(int row, int& color, int& style)> readWindowRow;
-    std::function<void(int row, int color, int style)> showWindowRow;
-    std::function<void()> clearWindowUnsaved;  // the settings window's copy of the flag
-    std::function<void()> showColorPage;       // the settings window's colours page
-    std::function<void()> updateIdentifierStyling;
-    std::function<void()> applyAppearance;
-    // Freezes (true) and thaws (false) the main window's redrawing around a switch.
-    std::function<void(bool freeze)> freezeMainWindow;
-};
-
 struct ThemeState {
     ThemeTable table{};
     bool unsavedColors = false;
     int patternIndex = 0;  // remembered between theme requesters
-    ThemeHooks hooks;
 };
+
+// A row's colour (0x00BBGGRR) and style as a file or the settings window gives them.
+struct ThemeRowValue {
+    int color = 0;
+    int style = 0;
+};
+using ThemeValues = std::array<ThemeRowValue, kThemeRowCount>;
 
 // The view other subsystems read; they change the state only through the theme
 // procedures. The theme code itself (and a test setting up a case) writes through
 // EditableThemes().
 const ThemeState& Themes();
 ThemeState& EditableThemes();
-// The hooks the layers above fill at start-up.
-ThemeHooks& ThemeHooksTable();
 // Colours changed in the settings window and not saved as a theme yet; while they are,
 // the theme does not follow the system's colours.
 void SetUnsavedThemeColors(bool unsaved);
 ThemeTable& CurrentThemeTable();
-// Clears the state (hooks included); the table is empty until InitThemeTable.
+// Clears the state; the table is empty until InitThemeTable.
 void ResetThemes();
 
 // Fills the built-in fields of every row; colours and styles become the defaults.
@@ -135,10 +125,15 @@ std::string GetLegacyThemeKey(int lexerStyle);
 // Blanks removed; an empty or missing value keeps the fallback.
 int ReadLegacyStyle(const IniReader& reader, std::string_view key, int fallback);
 
-// Writes "Version" and one key per row into the current group; with `writeUnsaved`
-// (the settings file only) also UnsavedColors.
-void WriteThemeEntries(IniWriter& writer, bool fromWindow, bool writeUnsaved);
-// Reads the rows of the reader's current group (either scheme).
-void ReadThemeEntries(const IniReader& reader, bool toWindow, bool toTable);
+// The table's colours and styles as they stand.
+ThemeValues CurrentThemeValues();
+// Writes "Version" and one key per row of `values` into the current group; with
+// `writeUnsaved` (the settings file only) also the table's UnsavedColors.
+void WriteThemeEntries(IniWriter& writer, const ThemeValues& values, bool writeUnsaved);
+// The rows of the reader's current group (either scheme); a row it leaves out has its
+// defaults.
+ThemeValues ReadThemeValues(const IniReader& reader);
+// The rows of the reader's current group into the table, with its UnsavedColors.
+void ReadThemeEntries(const IniReader& reader);
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logic/hook_slots.h"
 #include "logic/json_helpers.h"
 #include "logic/menu_definition.h"
 #include "mainwindow/window_numbers.h"
@@ -21,11 +22,14 @@ inline constexpr int kMaxClipboardMenuEntries = 15;
 inline constexpr int kInertCommand = -1;
 
 // What the menus need from the application above them.
+#define VOSTREL_MENU_SOURCES(HOOK)                                                        \
+    /* Whether a command has an operation behind it (the application's dispatcher). An */ \
+    /* item whose command has none is shown disabled and its key runs kInertCommand. */   \
+    /* Unset: every command counts as handled. */                                         \
+    HOOK(std::function<bool(int command)>, commandHandled)
+
 struct MenuSources {
-    // Whether a command has an operation behind it (the application's dispatcher). An
-    // item whose command has none is shown disabled and its key runs kInertCommand.
-    // Unset: every command counts as handled.
-    std::function<bool(int command)> commandHandled;
+    VOSTREL_MENU_SOURCES(VOSTREL_DECLARE_SLOT)
 };
 MenuSources& Sources();
 void ResetMenuSources();

@@ -4,10 +4,16 @@
 
 #include <functional>
 
+#include "logic/hook_slots.h"
+
 namespace mainwindow {
 
+#define VOSTREL_MAIN_WINDOW_HOOKS(HOOK) \
+    /* The settings window is shown. */ \
+    HOOK(std::function<bool()>, settingsOpen)
+
 struct MainWindowHooks {
-    std::function<bool()> settingsOpen;  // the settings window is shown
+    VOSTREL_MAIN_WINDOW_HOOKS(VOSTREL_DECLARE_SLOT)
 };
 MainWindowHooks& Hooks();
 void ResetWindowHooks();

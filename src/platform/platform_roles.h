@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "logic/hook_slots.h"
+
 namespace platform {
 
 // The lists the start-up opens, as far as the system's own open requests join them.
@@ -21,29 +23,30 @@ struct StartupOpenLists {
     std::string mainSource;
 };
 
+#define VOSTREL_PLATFORM_HOOKS(HOOK)                                                       \
+    /* A native close request of the main window arrived (its time is noted). */           \
+    HOOK(std::function<void()>, noteCloseRequest)                                          \
+    /* The system colours or the visual theme changed. */                                  \
+    HOOK(std::function<void()>, noteAppearanceChanged)                                     \
+    /* The user's session ends: every document is closed in quit mode (the settings are */ \
+    /* written next, before the system may end the process). */                            \
+    HOOK(std::function<void()>, closeAllForQuit)                                           \
+    /* Files the system asks the program to open. */                                       \
+    HOOK(std::function<void(const std::vector<std::string>& paths)>, openFiles)            \
+    HOOK(std::function<bool()>, isSettingsOpen)                                            \
+    HOOK(std::function<bool()>, isFindReplaceShown)                                        \
+    /* Handles the events already queued, so the system can deliver what it holds. */      \
+    HOOK(std::function<void()>, pumpEvents)                                                \
+    /* After the system's own delete: the explorer lists its folder again, the projects */ \
+    /* list is refreshed. */                                                               \
+    HOOK(std::function<void()>, refreshExplorer)                                           \
+    HOOK(std::function<void()>, refreshProjects)                                           \
+    /* A help view is about to follow an address: true lets it, false means the program */ \
+    /* took it (a source file opened in the editor). */                                    \
+    HOOK(std::function<bool(const std::string& address)>, followHelpNavigation)
+
 struct PlatformHooks {
-    // A native close request of the main window arrived (its time is noted).
-    std::function<void()> noteCloseRequest;
-    // The system colours or the visual theme changed.
-    std::function<void()> noteAppearanceChanged;
-    // The user's session ends: every document is closed in quit mode, then the settings
-    // are written, before the system may end the process.
-    std::function<void()> closeAllForQuit;
-    std::function<void()> writeSettings;
-    // Files the system asks the program to open.
-    std::function<void(const std::vector<std::string>& paths)> openFiles;
-    std::function<bool()> isSettingsOpen;
-    std::function<bool()> isFindReplaceShown;
-    std::function<void(int window)> bringToFront;
-    // Handles the events already queued, so the system can deliver what it holds.
-    std::function<void()> pumpEvents;
-    // After the system's own delete: the explorer lists its folder again, the projects
-    // list is refreshed.
-    std::function<void()> refreshExplorer;
-    std::function<void()> refreshProjects;
-    // A help view is about to follow an address: true lets it, false means the program
-    // took it (a source file opened in the editor).
-    std::function<bool(const std::string& address)> followHelpNavigation;
+    VOSTREL_PLATFORM_HOOKS(VOSTREL_DECLARE_SLOT)
 };
 
 PlatformHooks& Hooks();

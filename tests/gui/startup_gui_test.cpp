@@ -9,17 +9,22 @@
 #include "app/hook_check.h"
 #include "app/shutdown.h"
 #include "app/startup.h"
+#include "compile/build_output.h"
 #include "controls/canvas_button.h"
 #include "controls/tab_bar.h"
 #include "core/icon_sets.h"
 #include "core/language_files.h"
 #include "core/settings.h"
+#include "core/settings_hooks.h"
 #include "core/themes_files.h"
 #include "editor/documents.h"
+#include "editor/find_replace.h"
 #include "gui_helpers.h"
 #include "logic/menu_definition.h"
 #include "logic/themes.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_hooks.h"
+#include "platform/platform_roles.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -126,14 +131,29 @@ TEST(Startup, SwitchingToTheDarkThemeRestylesTheOpenEditors) {
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 
-// The check run after every start in these tests names a slot the start-up left empty.
+// The slot left as it was before the start-up filled it: named by the check alone, then
+// filled again.
+template <class Slot>
+void ExpectNamedWhenUnfilled(Slot& slot, const Slot& unfilled, const std::string& name) {
+    const Slot kept = slot;
+    slot = unfilled;
+    EXPECT_EQ(app::ListEmptyHookSlots(), std::vector<std::string>{name});
+    slot = kept;
+}
+
+// The check run after every start in these tests names a slot the start-up left empty,
+// of whichever record and layer.
 TEST(Startup, TheHookCheckNamesAnEmptySlot) {
     ASSERT_EQ(Start(), app::kProgramReady);
     EXPECT_TRUE(app::ListEmptyHookSlots().empty());
-    auto kept = mainwindow::Hooks().settingsOpen;
-    mainwindow::Hooks().settingsOpen = nullptr;
-    EXPECT_EQ(app::ListEmptyHookSlots(), std::vector<std::string>{"mainWindow.settingsOpen"});
-    mainwindow::Hooks().settingsOpen = kept;
+    ExpectNamedWhenUnfilled(mainwindow::Hooks().settingsOpen, {}, "mainWindow.settingsOpen");
+    ExpectNamedWhenUnfilled(editor::FindReplaceHooksTable().slicedWorkRunner, {},
+                            "findReplace.slicedWorkRunner");
+    ExpectNamedWhenUnfilled(core::SettingsHooksTable().tools.save, {}, "settings.tools.save");
+    ExpectNamedWhenUnfilled(platform::Hooks().pumpEvents, {}, "platform.pumpEvents");
+    ExpectNamedWhenUnfilled(compile::Output().waitWithStop, compile::BuildOutput{}.waitWithStop,
+                            "buildOutput.waitWithStop");
+    EXPECT_TRUE(app::ListEmptyHookSlots().empty());
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 

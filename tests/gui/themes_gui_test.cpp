@@ -40,6 +40,7 @@ class ThemesGuiTest : public ::testing::Test {
         root = pattern;
         tk::ResetDialogScript();
         core::ResetThemes();
+        core::ResetThemeHooks();
         core::ResetSettings();
         core::InitThemeTable();
         core::ThemeHooksTable().applyAppearance = [this] { ++applied; };

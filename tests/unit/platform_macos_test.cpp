@@ -365,7 +365,6 @@ TEST_F(HandedFiles, AReadyEditorOpensRequestedFilesAtOnceAndBringsTheRightWindow
 TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
     auto& hooks = platform::Hooks();
     hooks.openFiles = [this](const Lines& paths) { record.opened.push_back(paths); };
-    hooks.bringToFront = [this](int window) { record.fronts.push_back(window); };
     hooks.isSettingsOpen = [] { return false; };
     hooks.isFindReplaceShown = [] { return false; };
     hooks.pumpEvents = [this] { ++record.pumps; };

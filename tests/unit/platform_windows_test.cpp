@@ -559,7 +559,7 @@ TEST_F(WindowsIntegration, TheBuildsRolesCallTheWindowsProceduresAtEachPointInOr
     hooks.noteCloseRequest = [&] { recorded.hooks.push_back("close request"); };
     hooks.noteAppearanceChanged = [&] { recorded.hooks.push_back("appearance"); };
     hooks.closeAllForQuit = [&] { recorded.hooks.push_back("close all"); };
-    hooks.writeSettings = [&] { recorded.hooks.push_back("write settings"); };
+    winplat::Integration().hooks.writeSettings = [&] { recorded.hooks.push_back("write settings"); };
     const platform::PlatformRoles& roles = winplat::Roles();
 
     roles.prepareProcess();

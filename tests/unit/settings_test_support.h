@@ -15,6 +15,7 @@
 #include "core/lifecycle.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/themes_files.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
 #include "toolkit/toolkit.h"
@@ -43,6 +44,7 @@ class SettingsTestBase : public ::testing::Test {
         core::ResetSettingsHooks();
         core::ResetSettingsLocation();
         core::ResetThemes();
+        core::ResetThemeHooks();
         core::ResetCustomColors();
         core::ResetLifecycle();
         core::InitThemeTable();

@@ -22,7 +22,7 @@ class ThemesTest : public settings_testing::SettingsTestBase {
         core::IniFile file = core::ParseIniText(text);
         core::IniReader reader = core::MakeIniReader(&file);
         ASSERT_TRUE(core::SelectIniGroup(reader, "theme"));
-        core::ReadThemeEntries(reader, false, true);
+        core::ReadThemeEntries(reader);
     }
     const core::ThemeEntry& Row(int row) { return core::CurrentThemeTable()[static_cast<std::size_t>(row)]; }
 };

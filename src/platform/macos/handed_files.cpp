@@ -10,6 +10,7 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
+#include "toolkit/windows.h"
 
 namespace macplat {
 
@@ -46,7 +47,10 @@ void OpenNow(const std::vector<std::string>& paths) {
     const int window = Ask(HandedFiles().hooks.isSettingsOpen)       ? kSettingsWindow
                        : Ask(HandedFiles().hooks.isFindReplaceShown) ? kFindReplaceWindow
                                                                      : kMainWindow;
-    if (HandedFiles().hooks.bringToFront) HandedFiles().hooks.bringToFront(window);
+    if (HandedFiles().hooks.bringToFront)
+        HandedFiles().hooks.bringToFront(window);
+    else
+        tk::SetActiveWindow(window);
 }
 
 std::vector<std::string> SplitPaths(const std::string& text) {

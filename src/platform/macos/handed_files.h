@@ -17,6 +17,7 @@ struct HandedFileHooks {
     std::function<void(const std::vector<std::string>& paths)> openFiles;
     std::function<bool()> isSettingsOpen;
     std::function<bool()> isFindReplaceShown;
+    // A seam for tests: empty, the window is brought forward (tk::SetActiveWindow).
     std::function<void(int window)> bringToFront;
     // Lets the system deliver the open requests it holds (polls the event queue).
     std::function<void()> pumpEvents;

@@ -18,8 +18,11 @@ macrt::Object ViewOf(std::uint64_t native) {
 
 void PrepareProcess() {
     const platform::PlatformHooks& hooks = platform::Hooks();
-    HandedFiles().hooks = {hooks.openFiles, hooks.isSettingsOpen, hooks.isFindReplaceShown,
-                           hooks.bringToFront, hooks.pumpEvents};
+    HandedFileHooks& handed = HandedFiles().hooks;
+    handed.openFiles = hooks.openFiles;
+    handed.isSettingsOpen = hooks.isSettingsOpen;
+    handed.isFindReplaceShown = hooks.isFindReplaceShown;
+    handed.pumpEvents = hooks.pumpEvents;
     HandedFiles().system.refreshExplorer = hooks.refreshExplorer;
     HandedFiles().system.refreshProjects = hooks.refreshProjects;
     // Files asked for from here on wait for the start-up lists.

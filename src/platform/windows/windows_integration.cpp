@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/settings_file.h"
 #include "logic/paths.h"
 #include "platform/shell_text.h"
 #include "toolkit/events.h"
@@ -86,7 +87,10 @@ bool HandleMainWindowMessage(winos::Handle, unsigned message, std::uintptr_t fir
             // this returns, so everything is closed and written here.
             if (first != 0) {
                 Run(Integration().hooks.closeAllForQuit);
-                Run(Integration().hooks.writeSettings);
+                if (Integration().hooks.writeSettings)
+                    Integration().hooks.writeSettings();
+                else
+                    core::WriteSettings();
             }
             result = kMessageProcessed;
             return true;

@@ -30,6 +30,7 @@ struct IntegrationHooks {
     // The user's session ends: every document is closed in quit mode.
     std::function<void()> closeAllForQuit;
     // Writes the settings file; the process may be ended as soon as the message returns.
+    // A seam for tests: empty, the settings are written (core::WriteSettings).
     std::function<void()> writeSettings;
 };
 

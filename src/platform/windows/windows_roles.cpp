@@ -17,8 +17,10 @@ winos::Handle HandleOf(std::uint64_t native) {
 
 void PrepareProcess() {
     const platform::PlatformHooks& hooks = platform::Hooks();
-    Integration().hooks = {hooks.noteCloseRequest, hooks.noteAppearanceChanged, hooks.closeAllForQuit,
-                           hooks.writeSettings};
+    IntegrationHooks& integration = Integration().hooks;
+    integration.noteCloseRequest = hooks.noteCloseRequest;
+    integration.noteAppearanceChanged = hooks.noteAppearanceChanged;
+    integration.closeAllForQuit = hooks.closeAllForQuit;
     SetBrowserEmulation(kHelpViewBrowserVersion);
     winos::TurnOffCriticalErrorBoxes();
 }

@@ -246,7 +246,7 @@ TEST_F(FindWindowKeys, WhileReplaceAllRunsTheMainWindowAnswersTheWindowManager) 
     editor::FindReplace().linesPerSlice = 1;
     std::atomic<int> slices{0};
     std::atomic<bool> shown{false};
-    const editor::SlicedWorkRunner program = editor::ReplaceAllRunner();
+    const editor::SlicedWorkRunner program = editor::FindReplaceHooksTable().slicedWorkRunner;
     editor::SetSlicedWorkRunner(
         [&](const std::function<bool()>& step, const std::function<std::string()>& progress) {
             return program(
