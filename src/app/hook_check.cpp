@@ -44,98 +44,63 @@ struct SlotList {
 #define VOSTREL_CHECK_LIST(type, name) slots.CheckList(record, #name, hooks.name);
 #define VOSTREL_CHECK_FILLED(type, name, unfilledValue) \
     slots.CheckFilled(record, #name, hooks.name, unfilled.name);
+// A record of plain hooks, by the list that declares them.
+#define VOSTREL_CHECK_RECORD(name, hooksRecord, SLOTS) \
+    do {                                               \
+        const char* record = name;                     \
+        const auto& hooks = hooksRecord;               \
+        SLOTS(VOSTREL_CHECK_HOOK)                      \
+    } while (false)
+
+void CheckSettingsHooks(SlotList& slots) {
+    const char* record = "settings";
+    const core::SettingsHooks& hooks = core::SettingsHooksTable();
+    VOSTREL_SETTINGS_HOOKS(VOSTREL_CHECK_LIST, VOSTREL_CHECK_HOOK)
+}
 
 void CheckCoreHooks(SlotList& slots) {
-    {
-        const char* record = "settings";
-        const core::SettingsHooks& hooks = core::SettingsHooksTable();
-        VOSTREL_SETTINGS_HOOKS(VOSTREL_CHECK_LIST, VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "settingsLocation";
-        const core::SettingsLocationState& hooks = core::SettingsLocation();
-        VOSTREL_SETTINGS_LOCATION_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "themes";
-        const core::ThemeHooks& hooks = core::ThemeHooksTable();
-        VOSTREL_THEME_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "languageFiles";
-        const core::LanguageFilesState& hooks = core::LanguageFiles();
-        VOSTREL_LANGUAGE_FILES_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "clipboardText";
-        const core::ClipboardTextState& hooks = core::ClipboardText();
-        VOSTREL_CLIPBOARD_TEXT_HOOKS(VOSTREL_CHECK_HOOK)
-    }
+    VOSTREL_CHECK_RECORD("settingsLocation", core::SettingsLocation(), VOSTREL_SETTINGS_LOCATION_HOOKS);
+    VOSTREL_CHECK_RECORD("themes", core::ThemeHooksTable(), VOSTREL_THEME_HOOKS);
+    VOSTREL_CHECK_RECORD("languageFiles", core::LanguageFiles(), VOSTREL_LANGUAGE_FILES_HOOKS);
+    VOSTREL_CHECK_RECORD("clipboardText", core::ClipboardText(), VOSTREL_CLIPBOARD_TEXT_HOOKS);
 }
 
 void CheckEditorHooks(SlotList& slots) {
-    {
-        const char* record = "documents";
-        const editor::DocumentHooks& hooks = editor::Documents().hooks;
-        VOSTREL_DOCUMENT_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "editorSetup";
-        const editor::EditorSetupState& hooks = editor::EditorSetup();
-        VOSTREL_EDITOR_SETUP_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "language";
-        const editor::LanguageHooks& hooks = editor::Language().hooks;
-        VOSTREL_LANGUAGE_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "findReplace";
-        const editor::FindReplaceHooks& hooks = editor::FindReplaceHooksTable();
-        VOSTREL_FIND_REPLACE_HOOKS(VOSTREL_CHECK_HOOK)
-    }
+    VOSTREL_CHECK_RECORD("documents", editor::Documents().hooks, VOSTREL_DOCUMENT_HOOKS);
+    VOSTREL_CHECK_RECORD("editorSetup", editor::EditorSetup(), VOSTREL_EDITOR_SETUP_HOOKS);
+    VOSTREL_CHECK_RECORD("language", editor::Language().hooks, VOSTREL_LANGUAGE_HOOKS);
+    VOSTREL_CHECK_RECORD("findReplace", editor::FindReplaceHooksTable(), VOSTREL_FIND_REPLACE_HOOKS);
+}
+
+void CheckBuildOutput(SlotList& slots) {
+    const char* record = "buildOutput";
+    const compile::BuildOutput& hooks = compile::Output();
+    const compile::BuildOutput unfilled;
+    VOSTREL_BUILD_OUTPUT_SLOTS(VOSTREL_CHECK_FILLED)
 }
 
 void CheckBuildHooks(SlotList& slots) {
-    {
-        const char* record = "build";
-        const compile::BuildHooks& hooks = compile::Builds().hooks;
-        VOSTREL_BUILD_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "buildOutput";
-        const compile::BuildOutput& hooks = compile::Output();
-        const compile::BuildOutput unfilled;
-        VOSTREL_BUILD_OUTPUT_SLOTS(VOSTREL_CHECK_FILLED)
-    }
+    VOSTREL_CHECK_RECORD("build", compile::Builds().hooks, VOSTREL_BUILD_HOOKS);
 }
 
 void CheckWindowHooks(SlotList& slots) {
-    {
-        const char* record = "mainWindow";
-        const mainwindow::MainWindowHooks& hooks = mainwindow::Hooks();
-        VOSTREL_MAIN_WINDOW_HOOKS(VOSTREL_CHECK_HOOK)
-    }
-    {
-        const char* record = "menus";
-        const mainwindow::MenuSources& hooks = mainwindow::Sources();
-        VOSTREL_MENU_SOURCES(VOSTREL_CHECK_HOOK)
-    }
+    VOSTREL_CHECK_RECORD("mainWindow", mainwindow::Hooks(), VOSTREL_MAIN_WINDOW_HOOKS);
+    VOSTREL_CHECK_RECORD("menus", mainwindow::Sources(), VOSTREL_MENU_SOURCES);
 }
 
 void CheckPlatformHooks(SlotList& slots) {
-    const char* record = "platform";
-    const platform::PlatformHooks& hooks = platform::Hooks();
-    VOSTREL_PLATFORM_HOOKS(VOSTREL_CHECK_HOOK)
+    VOSTREL_CHECK_RECORD("platform", platform::Hooks(), VOSTREL_PLATFORM_HOOKS);
 }
 
 }  // namespace
 
 std::vector<std::string> ListEmptyHookSlots() {
     SlotList slots;
+    CheckSettingsHooks(slots);
     CheckCoreHooks(slots);
     CheckEditorHooks(slots);
     CheckBuildHooks(slots);
+    CheckBuildOutput(slots);
     CheckWindowHooks(slots);
     CheckPlatformHooks(slots);
     return slots.empty;
