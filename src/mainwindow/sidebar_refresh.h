@@ -14,5 +14,9 @@ SidebarRefreshState& SidebarRefresh();
 
 // The projects and explorer lists are read again at the next idle pass.
 void RequestSidebarRefresh();
+// From now on editing puts the periodic refresh off: each change of a document's text,
+// and each update of its caret, selection or view, starts the interval anew, so the lists
+// are not read from the disk while the user types.
+void WatchEditingForSidebarRefresh();
 
 }  // namespace mainwindow
