@@ -110,8 +110,6 @@ enum class DocumentEvent {
     RecentListsChanged,   // the recent files or recent sessions changed; no document
     LineSelectedBriefly,  // a jump selected its line only for a moment: collapse it soon
     CompletionChosen,     // the text is a word chosen from the completion list (its help is wanted)
-    FilesOpened,          // files were loaded by an open (the requester, the recent list, dropped or
-                          // handed-over files, a panel); names the last one loaded
 };
 
 struct DocumentNotice {

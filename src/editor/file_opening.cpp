@@ -111,7 +111,6 @@ EditorDocument* OpenFiles(const std::vector<std::string>& paths, bool silent, Se
         }
     }
     if (showing == OpenShowing::LastShown && IsOpenDocument(lastLoaded)) ActivateDocument(lastLoaded);
-    if (IsOpenDocument(lastLoaded)) PublishDocumentEvent(DocumentEvent::FilesOpened, lastLoaded);
     if (!session.empty()) {
         if (openSession(session) == kDocumentFailed) {
             failures += "\n" + session;

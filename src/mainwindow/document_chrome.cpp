@@ -12,7 +12,6 @@
 #include "editor/notifications.h"
 #include "logic/ids.h"
 #include "mainwindow/appearance_state.h"
-#include "mainwindow/explorer_panel.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/mainwindow_state.h"
 #include "mainwindow/menus.h"
@@ -258,9 +257,6 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
             if (tk::IsWindow(kMainWindow)) tk::AddWindowTimer(kMainWindow, kLineSelectTimer, kLineSelectMs);
             break;
         case DocumentEvent::CompletionChosen:  // the help follows it
-            break;
-        case DocumentEvent::FilesOpened:
-            if (document) FollowOpenedFile(document->path);
             break;
     }
 }

@@ -205,10 +205,6 @@ void ChangeExplorerFolder(const std::string& folder) {
     UpdateExplorerPathBar();
 }
 
-void FollowOpenedFile(const std::string& path) {
-    if (core::CurrentSettings().BrowserFollow && !path.empty()) ChangeExplorerFolder(core::PathFolder(path));
-}
-
 void FillExplorer(const std::string& folder) {
     const auto& s = core::CurrentSettings();
     const ExplorerListing listing = ListExplorerFolder(folder, Explorer().folder, s.BrowserShowHidden);

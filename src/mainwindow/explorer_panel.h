@@ -35,8 +35,6 @@ void FreeExplorerList();
 void FreeFileIcons();
 
 void ChangeExplorerFolder(const std::string& folder);
-// A file just opened: the explorer shows its folder when the settings ask it to follow.
-void FollowOpenedFile(const std::string& path);
 // Lists the folder into the list, refilling it in place.
 void FillExplorer(const std::string& folder);
 void UpdateExplorerPathBar();

@@ -113,39 +113,6 @@ TEST_F(ExplorerTest, ADoubleClickOnTheParentRowGoesUp) {
     EXPECT_EQ(PathBarPath(), folder_ + "/explore");
 }
 
-// A file opened from another folder takes the explorer there while the explorer follows
-// (the default); turned off in the settings window, the explorer stays where it is.
-TEST_F(ExplorerTest, AnOpenedFileTakesTheExplorerToItsFolderWhileItFollows) {
-    const std::string elsewhere = folder_ + "/elsewhere/";
-    testfixture::WriteText(elsewhere + "d.monkey", "\n");
-    testfixture::WriteText(elsewhere + "e.monkey", "\n");
-    ASSERT_TRUE(core::CurrentSettings().BrowserFollow);
-    tk::PushDialogAnswer(OpenFileAnswer(elsewhere + "d.monkey"));
-    tk::PostMenuChoice(kMainWindow, core::SWM_Open);
-    ASSERT_TRUE(RunUntil([&] { return ActivePath() == elsewhere + "d.monkey"; })) << ActivePath();
-    ASSERT_EQ(Explorer().folder, elsewhere);
-    EXPECT_EQ(RowTexts(Explorer().list), (std::vector<std::string>{"..", "d.monkey", "e.monkey"}));
-    EXPECT_EQ(PathBarPath(), folder_ + "/elsewhere");
-
-    tk::PushDialogAnswer(program_test::Answer(tk::AnswerOk));  // no compiler: warned once
-    tk::PostMenuChoice(
-        kMainWindow, core::SWM_PrefsFirst + settingswindow::PageOfField(settingswindow::kExplorerFollowsBox));
-    ASSERT_TRUE(RunUntil([] { return settingswindow::IsSettingsOpen(); }));
-    ASSERT_EQ(tk::GetWidgetState(settingswindow::kExplorerFollowsBox), 1);
-    tk::SetWidgetState(settingswindow::kExplorerFollowsBox, 0);
-    tk::PostMenuChoice(kSettingsWindow, core::SWM_CtrlEnter);  // Apply
-    ASSERT_TRUE(RunUntil([] { return !core::CurrentSettings().BrowserFollow; }));
-    tk::PostMenuChoice(kSettingsWindow, core::SWM_Escape);
-    ASSERT_TRUE(RunUntil([] { return !settingswindow::IsSettingsOpen(); }));
-    tk::TakeShownDialogs();
-
-    tk::PushDialogAnswer(OpenFileAnswer(root_ + "a.monkey"));
-    tk::PostMenuChoice(kMainWindow, core::SWM_Open);
-    ASSERT_TRUE(RunUntil([&] { return ActivePath() == root_ + "a.monkey"; })) << ActivePath();
-    EXPECT_EQ(Explorer().folder, elsewhere);
-    EXPECT_EQ(PathBarPath(), folder_ + "/elsewhere");
-}
-
 TEST_F(ExplorerTest, RenamingAnOpenFileRenamesItsDocument) {
     editor::OpenDocumentFiles({root_ + "a.monkey"}, false);
     ASSERT_EQ(ActivePath(), root_ + "a.monkey");
