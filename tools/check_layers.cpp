@@ -22,7 +22,14 @@
 #include <string_view>
 #include <vector>
 
+#include "source_text.h"
+
 namespace fs = std::filesystem;
+
+using source_text::CodeOnly;
+using source_text::IsIdentifierChar;
+using source_text::IsText;
+using source_text::ReadFile;
 
 namespace {
 
@@ -47,13 +54,6 @@ struct Rules {
     std::vector<std::string> messagePlaces;  // where they may appear ("x/" a folder)
     std::set<std::string> loopFolders;       // folders whose modules may still form include loops
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> SplitCells(std::string_view row) {
     std::vector<std::string> cells;
@@ -128,83 +128,6 @@ bool ReadRules(const std::string& document, Rules& rules) {
     if (loopRows.size() != 1 || loopRows[0].empty()) return false;
     for (auto& folder : CodeWords(loopRows[0][0])) rules.loopFolders.insert(folder);
     return !rules.folders.empty() && !rules.messageWords.empty() && !rules.messagePlaces.empty();
-}
-
-bool IsIdentifierChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Blanks a raw string literal R"delim(...)delim" whose opening quote is at `quote`
-// (line breaks kept); the position of its closing quote, or the end of the text.
-std::size_t BlankRawString(std::string& text, std::size_t quote) {
-    const std::size_t open = text.find('(', quote);
-    if (open == std::string::npos) return text.size();
-    const std::string closing = ")" + text.substr(quote + 1, open - quote - 1) + "\"";
-    std::size_t end = text.find(closing, open);
-    end = end == std::string::npos ? text.size() : end + closing.size() - 1;
-    for (std::size_t i = quote + 1; i < end && i < text.size(); ++i)
-        if (text[i] != '\n') text[i] = ' ';
-    return end;
-}
-
-// The source with comments and the contents of string and character literals blanked
-// (line breaks kept), so only code is searched; include lines are read from the text
-// as written.
-std::string CodeOnly(const std::string& text) {
-    std::string out = text;
-    enum { Code, LineComment, BlockComment, String, Char } state = Code;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const char c = out[i];
-        const char next = i + 1 < out.size() ? out[i + 1] : '\0';
-        switch (state) {
-            case Code:
-                if (c == 'R' && next == '"' && (i == 0 || !IsIdentifierChar(out[i - 1]))) {
-                    i = BlankRawString(out, i + 1);
-                    continue;
-                }
-                if (c == '/' && next == '/')
-                    state = LineComment;
-                else if (c == '/' && next == '*')
-                    state = BlockComment;
-                else if (c == '"')
-                    state = String;
-                else if (c == '\'')
-                    state = Char;
-                else
-                    continue;
-                if (state == LineComment || state == BlockComment) out[i] = ' ';
-                break;
-            case LineComment:
-                if (c == '\n')
-                    state = Code;
-                else
-                    out[i] = ' ';
-                break;
-            case BlockComment:
-                if (c == '*' && next == '/') {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                    state = Code;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-            case String:
-            case Char:
-                if (c == '\n') {
-                    state = Code;  // an unclosed literal ends with its line
-                } else if (c == '\\') {
-                    out[i] = ' ';
-                    if (i + 1 < out.size() && out[i + 1] != '\n') out[++i] = ' ';
-                } else if ((state == String && c == '"') || (state == Char && c == '\'')) {
-                    state = Code;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-        }
-    }
-    return out;
 }
 
 // A standard library header: a name without a dot or a slash (<vector>, <cstdio>).
@@ -420,6 +343,7 @@ struct Checker {
         }
         const FolderRule& rule = found->second;
         const bool mayUseMessages = MayUseMessages(path);
+        // Only code is searched; include lines are read from the text as written.
         std::istringstream code(CodeOnly(text));
         std::istringstream written(text);
         std::string codeLine, writtenLine;
@@ -472,11 +396,6 @@ struct Checker {
     }
 };
 
-// Whether the file's bytes are text: no NUL among them.
-bool IsText(const std::string& bytes) {
-    return bytes.find('\0') == std::string::npos;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -495,14 +414,11 @@ int main(int argc, char** argv) {
         std::cerr << argv[2] << ": not a folder\n";
         return kUnreadable;
     }
-    std::vector<std::string> files;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), root).generic_string());
+    const std::vector<std::string> files = source_text::ListFiles(root, error);
     if (error) {
         std::cerr << argv[2] << ": " << error.message() << "\n";
         return kUnreadable;
     }
-    std::sort(files.begin(), files.end());
     Checker checker{rules, 0, {}};
     std::size_t read = 0;
     for (const auto& path : files) {

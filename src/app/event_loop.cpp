@@ -112,6 +112,10 @@ long IdlePassCount() {
     return Loop().idlePasses;
 }
 
+bool IdleTasksAtRest() {
+    return !Loop().idleTasksDue && !Loop().idleWorkLeft;
+}
+
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow:

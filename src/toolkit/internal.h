@@ -49,6 +49,11 @@ inline constexpr const char* kCompactBoxClass = "vostrel-compact-box";
 // The loop EventWait runs (null before the toolkit starts).
 wxGUIEventLoop* ToolkitLoop();
 
+// Puts the variable into this process's environment for its own libraries, unless the
+// environment already has it (the user's choice stays); children get the environment
+// as it was, without it. Only before any thread runs.
+void SetOwnEnvironmentVariable(const char* name, const char* value);
+
 // Tells the open-files handler of files the system asks the program to open.
 void HandOverFiles(const std::vector<std::string>& paths);
 

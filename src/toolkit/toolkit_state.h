@@ -267,6 +267,10 @@ struct ProcessState {
     std::mutex mutex;
     std::map<ChildProcess, std::shared_ptr<Child>> children;
     ChildProcess nextHandle = 1;
+    // Variables the program put into its own environment for its own libraries, where
+    // the environment it was started with had none; no child gets them. Written once
+    // before any thread runs.
+    std::vector<std::string> ownVariables;
 };
 
 // http.cpp
