@@ -244,6 +244,9 @@ int StartBuild(bool launch) {
         case BusyAction::Start:
             break;
     }
+    // The settings being edited may change the compiler or the target: nothing starts
+    // until they are closed.
+    if (state.hooks.raiseOpenSettings && state.hooks.raiseOpenSettings()) return 0;
     Output().leaveButton(BuildJobButton);
     Output().leaveButton(LaunchJobButton);
     EditorDocument* active = editor::ActiveDocument();

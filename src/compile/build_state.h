@@ -71,6 +71,9 @@ struct BuildJob {
 
 // What the build needs from the subsystems above it; each is optional.
 struct BuildHooks {
+    // A build command while the settings window is open only brings that window to the
+    // front: true when it was open (and is now in front).
+    std::function<bool()> raiseOpenSettings;
     // The current compiler changed: the help index follows it.
     std::function<void()> rebuildHelpIndex;
     // The examples list changed: the menus show it.
