@@ -104,7 +104,7 @@ std::string SourceOfLines(int count) {
 class BuildInstallationsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (testfixture::FakeCompilerPath().empty()) GTEST_SKIP() << "the fake compiler is not built";
+        REQUIRE_FAKE_COMPILER();
         home_ = std::getenv("HOME");
     }
 
@@ -208,7 +208,7 @@ class CppToolTest : public BuildInstallationsTest {
     // targets/cpptool/TARGET.MONKEY names it, and its builds go to "cpptool".
     void SetUp() override {
         BuildInstallationsTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         const std::string root = home_ + "/tools/MonkeyX";
         compilerFolder_ = testfixture::MakeInstallation(root, {"transcc_linux"});
         testfixture::WriteText(root + "/VERSIONS.TXT", "***** v87a *****\n");

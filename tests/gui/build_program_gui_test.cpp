@@ -81,7 +81,7 @@ bool ActivateMainWindow() {
 class BuildProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (testfixture::FakeCompilerPath().empty()) GTEST_SKIP() << "the fake compiler is not built";
+        REQUIRE_FAKE_COMPILER();
         const std::string home = std::getenv("HOME");
         root_ = home + "/tools/MonkeyX";
         compiler_ = testfixture::MakeInstallation(root_, {"transcc_linux"}) + "transcc_linux";
