@@ -64,6 +64,7 @@ void CheckLowerLayerHooks(SlotList& s) {
     s.Check("editorSetup.backgroundSet", editor::EditorSetup().backgroundSet);
     s.Check("language.compilerPath", editor::Language().hooks.compilerPath);
     const compile::BuildHooks& b = compile::Builds().hooks;
+    s.Check("build.raiseOpenSettings", b.raiseOpenSettings);
     s.Check("build.rebuildHelpIndex", b.rebuildHelpIndex);
     s.Check("build.rebuildMenus", b.rebuildMenus);
     s.Check("build.showHelpHome", b.showHelpHome);

@@ -245,8 +245,8 @@ void InitCompilers() {
 
 int RefreshTargets(bool silent) {
     auto& job = Builds().job;
-    if (job.state != BuildIdle) return 0;
-    if (GetCompilerPath().empty() && !silent) {
+    // While a job runs the list below refuses (and still looks at the modules again).
+    if (job.state == BuildIdle && GetCompilerPath().empty() && !silent) {
         // The chosen compiler refreshes the targets by itself; held off while the
         // requester is open, the refresh below covers the new compiler.
         job.state = BuildRefreshing;
