@@ -29,6 +29,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
 #include "mainwindow/toolbar.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
