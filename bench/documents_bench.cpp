@@ -23,6 +23,7 @@
 #include "editor/jump_to_line.h"
 #include "editor/notifications.h"
 #include "mainwindow/outline_panel.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"

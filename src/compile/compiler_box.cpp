@@ -110,6 +110,15 @@ void SelectCompilerByPath(const std::string& path) {
     }
 }
 
+void UseConfiguredCompiler(const std::string& path) {
+    SetCompilerPath(path);
+    if (path.empty()) return;
+    AddCompilerToBox(path, CompilerOrigin::Configured);
+    SelectCompilerByPath(path);
+    RebuildHelpIndex();
+    RefreshTargets(false);
+}
+
 std::string ShownCompilerEntry() {
     const BuildOutput& output = Output();
     const int row = output.hasBox(CompilerBox) ? output.boxSelection(CompilerBox) : -1;

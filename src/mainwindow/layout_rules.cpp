@@ -54,10 +54,6 @@ int StepSidebarTab(int current, int step, int lastOtherTab, int tabCount) {
     return tab;
 }
 
-bool TabWantsListRefresh(int tab) {
-    return tab == kSidebarProjectsTab || tab == kSidebarExplorerTab;
-}
-
 bool ThemeButtonsFit(int innerWidth, int buttonWidth, int compilerBoxRight) {
     return innerWidth - 2 * buttonWidth - 2 >= compilerBoxRight;
 }

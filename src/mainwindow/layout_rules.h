@@ -36,8 +36,6 @@ int SplitterValueFor(int total, int size, bool fromSecond);
 // The tab after `current` for step +1 or -1 through the sidebar's `tabCount` tabs (help
 // is skipped); from the help tab the last other tab.
 int StepSidebarTab(int current, int step, int lastOtherTab, int tabCount);
-// Whether arriving at the tab asks for the projects and explorer lists to refresh.
-bool TabWantsListRefresh(int tab);
 
 // The theme buttons fit when the window's inner width less both buttons and a margin
 // reaches the right edge of the compiler box.

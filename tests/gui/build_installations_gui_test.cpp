@@ -23,6 +23,7 @@
 #include "logic/ids.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"

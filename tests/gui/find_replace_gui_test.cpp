@@ -14,6 +14,7 @@
 #include "logic/ids.h"
 #include "mainwindow/find_window.h"
 #include "mainwindow/requesters.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"

@@ -24,6 +24,7 @@
 #include "settingswindow/settings_window.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/painter.h"

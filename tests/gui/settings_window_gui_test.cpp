@@ -27,6 +27,7 @@
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"

@@ -20,6 +20,7 @@
 #include "logic/menu_definition.h"
 #include "logic/themes.h"
 #include "mainwindow/main_window.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"

@@ -109,9 +109,6 @@ TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
     // One more panel's tab is stepped onto before the steps wrap.
     EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, kTabs + 1), kTabs);
     EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, kTabs + 1), kTabs);
-    EXPECT_TRUE(TabWantsListRefresh(kSidebarProjectsTab));
-    EXPECT_TRUE(TabWantsListRefresh(kSidebarExplorerTab));
-    EXPECT_FALSE(TabWantsListRefresh(kSidebarCodeTab));
 }
 
 TEST(MainWindowToolbarRoom, ThemeButtonsNeedRoomRightOfTheCompilerBox) {
