@@ -59,7 +59,6 @@ struct Rules {
     std::set<std::string> loopFolders;        // folders whose modules may still form include loops
 };
 
-
 std::vector<std::string> SplitCells(std::string_view row) {
     std::vector<std::string> cells;
     std::size_t start = row.find('|');
@@ -137,7 +136,6 @@ bool ReadRules(const std::string& document, Rules& rules) {
     return !rules.folders.empty() && !rules.messageNames.empty() && !rules.messagePlaces.empty();
 }
 
-
 bool IsIdentifierStart(char c) {
     return IsIdentifierChar(c) && !(c >= '0' && c <= '9');
 }
@@ -182,8 +180,6 @@ void SpellDigraphs(std::string& code) {
         }
     }
 }
-
-
 
 // A standard library header: a name without a dot or a slash (<vector>, <cstdio>).
 bool IsStandardHeader(std::string_view name) {
@@ -572,7 +568,6 @@ struct Checker {
         }
     }
 };
-
 
 // What a path under the source folder is. Only plain files are read: a link may lead
 // anywhere (a folder of another layer, a file outside the tree) and would be read, if at
