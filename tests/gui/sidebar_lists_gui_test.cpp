@@ -514,6 +514,45 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     EXPECT_EQ(shown.rowsDrawn, drawn);  // the renamed row is far below the page
 }
 
+// Each part of a large fill lays out the rows it adds, not every row before them too: a
+// fill laying the whole list out after each part costs the square of its rows (a source
+// of hundreds of thousands of functions kept the program busy for minutes).
+TEST_F(OutlineTest, EachPartOfALargeFillLaysOutOnlyTheRowsItAdds) {
+    constexpr int kFunctions = 12000;
+    constexpr std::int64_t kLaidOutPerRowAtMost = 4;
+    std::string text = "Strict\n";
+    for (int i = 0; i < kFunctions; ++i)
+        text += "Function F" + std::to_string(i) + ":Int(a:Int)\n\tReturn a\nEnd\n";
+    StartWith(kShapes);
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == 5; }));
+    RunQueued();
+    const std::string large = folder_ + "/functions.monkey";
+    testfixture::WriteText(large, text);
+    editor::OpenDocumentFiles({large}, false);
+    ASSERT_EQ(ActivePath(), large);
+    list_ = ActiveOutline();
+    const controls::TreeListGadget* list = controls::FindTreeList(list_);
+    ASSERT_NE(list, nullptr);
+    // Every pass of the loop that added rows: the rows it laid out, against those it added.
+    int parts = 0;
+    std::size_t rows = list->rows.size();
+    std::int64_t laidOut = list->rowsLaidOut;
+    const editor::DocumentId id = editor::ActiveDocument()->id;
+    ASSERT_TRUE(RunUntil([&] {
+        if (list->rows.size() > rows) {
+            const auto added = static_cast<std::int64_t>(list->rows.size() - rows);
+            EXPECT_LE(list->rowsLaidOut - laidOut, kLaidOutPerRowAtMost * added)
+                << "part " << parts << ": " << added << " rows added to " << rows;
+            ++parts;
+        }
+        rows = list->rows.size();
+        laidOut = list->rowsLaidOut;
+        return !IsOutlineFilling(id);
+    }));
+    EXPECT_EQ(RowTexts(list_).size(), static_cast<std::size_t>(2 + kFunctions));
+    EXPECT_GT(parts, 5);  // the fill came in parts, the later ones after many rows
+}
+
 // After a pause in typing only the edited lines are parsed again; the rows stand when
 // no entry changed, moved or sits on an edited line, and are written again otherwise.
 TEST_F(OutlineTest, TypingRewritesTheRowOfAnEditedDeclarationLineOnly) {
