@@ -202,6 +202,22 @@ void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
 }
 
+// The row now stands for another item (a refill wrote another text, image or level
+// there): the hover and the pressed look, which name rows by index, leave it rather than
+// mark the other item.
+void DropRowHighlight(TreeListGadget& list, int index) {
+    if (index == list.hoveredRow) {
+        MarkRow(list, index);
+        list.hoveredRow = -1;
+        list.hoverPart = TreeHoverNothing;
+        SetCanvasTooltip(list, "");
+    }
+    if (index == list.pressedRow) {
+        MarkRow(list, index);
+        list.pressedRow = -1;
+    }
+}
+
 }  // namespace
 
 TreeListGadget* FindTreeList(TreeListId id) {
@@ -398,6 +414,7 @@ void PutTreeListRow(TreeListId id, const std::string& text, int image) {
         } else if (list->rows[static_cast<std::size_t>(at)].image >= 0) {
             auto& r = list->rows[static_cast<std::size_t>(at)];
             NoteTreeRowLeaving(*list, r);
+            DropRowHighlight(*list, at);
             r.image = -1;
             r.flags |= TreeRowRedraw;
             list->flags |= TreeListImagesChanged;
@@ -455,6 +472,7 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
         const std::string_view kept = RowTextToKeep(text, scratch);
         if (r.text == kept) return;  // a refill with the same rows redraws nothing
         NoteTreeRowLeaving(*list, r);
+        DropRowHighlight(*list, index);
         r.text = kept;
         r.flags |= TreeRowRedraw | TreeRowWidthStale;
         NoteTreeRowsToMeasure(*list, index, index + 1);
@@ -499,6 +517,7 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             if (!tk::IsImage(static_cast<int>(value))) return 0;
             if (r.image == value) return 1;
             NoteTreeRowLeaving(*list, r);
+            DropRowHighlight(*list, index);
             if (r.image >= 0) list->flags |= TreeListImagesChanged;  // it may have been the tallest
             r.image = static_cast<int>(value);
             r.flags |= TreeRowRedraw;
@@ -510,6 +529,7 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             if (value < 0 || value > kMostTreeRowLevel) return 0;
             if (r.level == value) return 1;
             NoteTreeRowLeaving(*list, r);
+            DropRowHighlight(*list, index);
             r.level = static_cast<std::uint16_t>(value);
             r.flags |= TreeRowRedraw;
             NoteTreeRowsPlaced(*list, index, index + 1);

@@ -216,12 +216,65 @@ TEST_F(TreeListTest, RefillKeepsScrollAndHoverAndTrimsTheRest) {
     TrimTreeListRows(id);
     EXPECT_EQ(CountTreeListRows(id), 4);
     EXPECT_EQ(GetTreeListRowText(id, 3, TreeRowText), "new3");
-    EXPECT_EQ(GetTreeListHoveredRow(id), 3);
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);  // another item stands there now
     BeginTreeListRefill(id);
     for (int i = 0; i < 6; ++i) PutTreeListRow(id, "x", -1);
     TrimTreeListRows(id);
     EXPECT_EQ(CountTreeListRows(id), 6);
     EXPECT_EQ(BeginTreeListRefill(0), 0);
+}
+
+// A refill that puts another item where the hovered or pressed row was (a row inserted
+// before it) takes the highlight off that row instead of leaving it on the other item;
+// the same item written again keeps it.
+TEST_F(TreeListTest, ARefillThatPutsAnotherItemUnderTheHighlightTakesItOff) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> texts;
+        std::vector<int> levels;
+        bool kept;
+    };
+    const std::vector<std::string> before = {"..", "sub", "a.monkey", "b.txt"};
+    const Case cases[] = {
+        {"the same rows", before, {0, 0, 0, 0}, true},
+        {"a row inserted before it", {"..", "sub", "a.monkey", "a5.txt", "b.txt"}, {0, 0, 0, 0, 0}, false},
+        {"the same text one level deeper", before, {0, 0, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TreeListId id = Make({0, 0, 0, 0});
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        BeginTreeListRefill(id);
+        for (const auto& text : before) PutTreeListRow(id, text, -1);
+        TrimTreeListRows(id);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+        SetTreeListRowText(id, 3, TreeRowTooltip, "b.txt's tooltip");
+        Feed(id, tk::CanvasMouseMove, 5, 3 * kRowHeight + 2);
+        Feed(id, tk::CanvasLeftDown, 5, 3 * kRowHeight + 2);
+        ASSERT_EQ(GetTreeListHoveredRow(id), 3);
+        ASSERT_EQ(FindTreeList(id)->pressedRow, 3);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        BeginTreeListRefill(id);
+        for (const auto& text : c.texts) PutTreeListRow(id, text, -1);
+        TrimTreeListRows(id);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            SetTreeListRowAttribute(id, static_cast<int>(i), TreeRowLevel, c.levels[i]);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+        const TreeListGadget& list = *FindTreeList(id);
+        if (c.kept) {
+            EXPECT_EQ(list.hoveredRow, 3);
+            EXPECT_EQ(list.pressedRow, 3);
+            EXPECT_EQ(list.tooltipShown, "b.txt's tooltip");
+        } else {
+            EXPECT_TRUE(list.hoveredRow < 0 ||
+                        list.rows[static_cast<std::size_t>(list.hoveredRow)].text == "b.txt")
+                << "the hover sits on " << list.rows[static_cast<std::size_t>(list.hoveredRow)].text;
+            EXPECT_TRUE(list.pressedRow < 0 ||
+                        list.rows[static_cast<std::size_t>(list.pressedRow)].text == "b.txt");
+            EXPECT_NE(list.tooltipShown, "b.txt's tooltip");
+        }
+        FreeTreeList(id);
+    }
 }
 
 // A refill of a long list (the outline of a large document after a keystroke) measures
