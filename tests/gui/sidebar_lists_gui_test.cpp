@@ -101,6 +101,25 @@ TEST_F(ExplorerTest, ADoubleClickOpensAFileAndEntersAFolder) {
     EXPECT_NE(ReadSettings().find("BrowserPath=" + root_), std::string::npos);
 }
 
+// The pointer rests on a file's row; a file created meanwhile comes before it in the
+// list: the highlight does not stay on the row number, which now shows the new file.
+TEST_F(ExplorerTest, AFileListedBeforeTheHoveredOneLeavesNoHighlightOnIt) {
+    const controls::TreeListId list = Explorer().list;
+    const int hovered = FindRow(list, "b.txt");
+    ASSERT_NE(HoverRowTooltip(list, hovered), kPointerNotOnRow);
+    ASSERT_EQ(controls::GetTreeListHoveredRow(list), hovered);
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "a5.txt");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    RunMenuCommand(root_, core::SWM_BroNewFile);
+    Requesters().onShown = nullptr;
+    ASSERT_EQ(FindRow(list, "a5.txt"), hovered);
+    const int now = controls::GetTreeListHoveredRow(list);
+    EXPECT_TRUE(now < 0 || RowTexts(list)[static_cast<std::size_t>(now)] == "b.txt")
+        << "the highlight sits on " << RowTexts(list)[static_cast<std::size_t>(now)];
+}
+
 TEST_F(ExplorerTest, ADoubleClickOnTheParentRowGoesUp) {
     const controls::TreeListId list = Explorer().list;
     ASSERT_TRUE(ClickRow(list, FindRow(list, "sub"), true));
