@@ -935,14 +935,17 @@ TEST_F(OutlineTest, TooltipsFollowAnEditThatMovesLinesAndItsReparse) {
                       mainwindow::GetOutlineLineText(LineOfText(text, static_cast<int>(RowLine(row)))))
                 << row;
     };
-    // A function typed above the class: the rows move down one, their lines by two; the
-    // pointer still rests on the third row, which is the class now.
+    // A function typed above the class: the rows move down one, their lines by two. The
+    // hovered row, the third, shows the class now: the highlight and the method's tooltip
+    // leave it rather than stay on another item.
     ASSERT_NO_FATAL_FAILURE(typeAt("Strict\n", "Function Top()\nEnd\n"));
     ASSERT_TRUE(settled({"", "Top", "Shape", "Draw", "Main", ""})) << RowTexts(list_).size();
     EXPECT_EQ(RowLine(3), 6);
-    EXPECT_EQ(controls::GetTreeListHoveredRow(list_), 2);
-    EXPECT_EQ(controls::FindTreeList(list_)->tooltipShown, "Class Shape");
+    EXPECT_EQ(controls::GetTreeListHoveredRow(list_), -1);
+    EXPECT_EQ(controls::FindTreeList(list_)->tooltipShown, "");
     expectLineTooltips();
+    // The pointer comes to the class's row.
+    ASSERT_EQ(HoverRowTooltip(list_, 2), "Class Shape");
 
     // Only the class's line changes: its row's text stays, its tooltip follows.
     ASSERT_NO_FATAL_FAILURE(typeAt("Class Shape", " Extends Base"));
