@@ -41,6 +41,9 @@ struct WidgetRecord {
     std::vector<std::int64_t> itemData;
     // Pages of a tabbed panel (the page windows children are created in).
     std::vector<wxWindow*> pages;
+    // Where children named with this widget as their container go, when not into the
+    // control itself (a scroll area's inner panel).
+    wxWindow* childHost = nullptr;
 };
 
 // The style class of combo boxes whose padding shrinks to fit the height they are given.

@@ -104,6 +104,25 @@ TEST_F(ExplorerTest, ADoubleClickOpensAFileAndEntersAFolder) {
     EXPECT_NE(ReadSettings().find("BrowserPath=" + root_), std::string::npos);
 }
 
+// The pointer rests on a file's row; a file created meanwhile comes before it in the
+// list: the highlight does not stay on the row number, which now shows the new file.
+TEST_F(ExplorerTest, AFileListedBeforeTheHoveredOneLeavesNoHighlightOnIt) {
+    const controls::TreeListId list = Explorer().list;
+    const int hovered = FindRow(list, "b.txt");
+    ASSERT_NE(HoverRowTooltip(list, hovered), kPointerNotOnRow);
+    ASSERT_EQ(controls::GetTreeListHoveredRow(list), hovered);
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "a5.txt");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    RunMenuCommand(root_, core::SWM_BroNewFile);
+    Requesters().onShown = nullptr;
+    ASSERT_EQ(FindRow(list, "a5.txt"), hovered);
+    const int now = controls::GetTreeListHoveredRow(list);
+    EXPECT_TRUE(now < 0 || RowTexts(list)[static_cast<std::size_t>(now)] == "b.txt")
+        << "the highlight sits on " << RowTexts(list)[static_cast<std::size_t>(now)];
+}
+
 TEST_F(ExplorerTest, ADoubleClickOnTheParentRowGoesUp) {
     const controls::TreeListId list = Explorer().list;
     ASSERT_TRUE(ClickRow(list, FindRow(list, "sub"), true));
@@ -749,6 +768,45 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     EXPECT_EQ(shown.rowsDrawn, drawn);  // the renamed row is far below the page
 }
 
+// Each part of a large fill lays out the rows it adds, not every row before them too: a
+// fill laying the whole list out after each part costs the square of its rows (a source
+// of hundreds of thousands of functions kept the program busy for minutes).
+TEST_F(OutlineTest, EachPartOfALargeFillLaysOutOnlyTheRowsItAdds) {
+    constexpr int kFunctions = 12000;
+    constexpr std::int64_t kLaidOutPerRowAtMost = 4;
+    std::string text = "Strict\n";
+    for (int i = 0; i < kFunctions; ++i)
+        text += "Function F" + std::to_string(i) + ":Int(a:Int)\n\tReturn a\nEnd\n";
+    StartWith(kShapes);
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == 5; }));
+    RunQueued();
+    const std::string large = folder_ + "/functions.monkey";
+    testfixture::WriteText(large, text);
+    editor::OpenDocumentFiles({large}, false);
+    ASSERT_EQ(ActivePath(), large);
+    list_ = ActiveOutline();
+    const controls::TreeListGadget* list = controls::FindTreeList(list_);
+    ASSERT_NE(list, nullptr);
+    // Every pass of the loop that added rows: the rows it laid out, against those it added.
+    int parts = 0;
+    std::size_t rows = list->rows.size();
+    std::int64_t laidOut = list->rowsLaidOut;
+    const editor::DocumentId id = editor::ActiveDocument()->id;
+    ASSERT_TRUE(RunUntil([&] {
+        if (list->rows.size() > rows) {
+            const auto added = static_cast<std::int64_t>(list->rows.size() - rows);
+            EXPECT_LE(list->rowsLaidOut - laidOut, kLaidOutPerRowAtMost * added)
+                << "part " << parts << ": " << added << " rows added to " << rows;
+            ++parts;
+        }
+        rows = list->rows.size();
+        laidOut = list->rowsLaidOut;
+        return !IsOutlineFilling(id);
+    }));
+    EXPECT_EQ(RowTexts(list_).size(), static_cast<std::size_t>(2 + kFunctions));
+    EXPECT_GT(parts, 5);  // the fill came in parts, the later ones after many rows
+}
+
 // After a pause in typing only the edited lines are parsed again; the rows stand when
 // no entry changed, moved or sits on an edited line, and are written again otherwise.
 TEST_F(OutlineTest, TypingRewritesTheRowOfAnEditedDeclarationLineOnly) {
@@ -1112,14 +1170,17 @@ TEST_F(OutlineTest, TooltipsFollowAnEditThatMovesLinesAndItsReparse) {
                       mainwindow::GetOutlineLineText(LineOfText(text, static_cast<int>(RowLine(row)))))
                 << row;
     };
-    // A function typed above the class: the rows move down one, their lines by two; the
-    // pointer still rests on the third row, which is the class now.
+    // A function typed above the class: the rows move down one, their lines by two. The
+    // hovered row, the third, shows the class now: the highlight and the method's tooltip
+    // leave it rather than stay on another item.
     ASSERT_NO_FATAL_FAILURE(typeAt("Strict\n", "Function Top()\nEnd\n"));
     ASSERT_TRUE(settled({"", "Top", "Shape", "Draw", "Main", ""})) << RowTexts(list_).size();
     EXPECT_EQ(RowLine(3), 6);
-    EXPECT_EQ(controls::GetTreeListHoveredRow(list_), 2);
-    EXPECT_EQ(controls::FindTreeList(list_)->tooltipShown, "Class Shape");
+    EXPECT_EQ(controls::GetTreeListHoveredRow(list_), -1);
+    EXPECT_EQ(controls::FindTreeList(list_)->tooltipShown, "");
     expectLineTooltips();
+    // The pointer comes to the class's row.
+    ASSERT_EQ(HoverRowTooltip(list_, 2), "Class Shape");
 
     // Only the class's line changes: its row's text stays, its tooltip follows.
     ASSERT_NO_FATAL_FAILURE(typeAt("Class Shape", " Extends Base"));
