@@ -3,7 +3,10 @@
 // language's keyword tables.
 #pragma once
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "controls/tab_bar.h"
 #include "core/settings.h"
@@ -14,6 +17,7 @@
 #include "logic/themes.h"
 #include "mainwindow/document_chrome.h"
 #include "mainwindow/layout.h"
+#include "mainwindow/outline_panel.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/toolkit.h"
@@ -59,6 +63,37 @@ inline bool PrepareDocumentWindow() {
     editor::DropSessionRestore();
     for (editor::DocumentId id : editor::DocumentIds()) editor::FreeDocument(editor::FindDocument(id));
     return true;
+}
+
+// The idle steps that follow an opening, each timed in this thread's processor time: the
+// fold levels taken from the parse, and the outline's fill steps.
+struct IdleStepTimes {
+    double foldMs = 0, fillMs = 0, longestFillMs = 0;
+    int fillSteps = 0;
+};
+
+// Runs the idle steps until the document's fold levels and outline rows are all made,
+// waiting for a worker's parse when nothing else is left to do.
+inline IdleStepTimes RunIdleStepsAfterOpening(editor::DocumentId id) {
+    IdleStepTimes times;
+    for (bool more = true; more;) {
+        const double foldStart = ThreadMs();
+        const bool foldsLeft = editor::ApplyPendingFoldLevels();
+        times.foldMs += ThreadMs() - foldStart;
+        const bool filling = mainwindow::IsOutlineFilling(id);
+        if (filling) {
+            const double stepStart = ThreadMs();
+            mainwindow::StepOutlineFills();
+            const double step = ThreadMs() - stepStart;
+            times.fillMs += step;
+            times.longestFillMs = std::max(times.longestFillMs, step);
+            ++times.fillSteps;
+        }
+        const bool parsing = editor::IsAnyDocumentParsingInBackground();
+        if (parsing && !foldsLeft && !filling) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        more = foldsLeft || parsing || mainwindow::IsOutlineFilling(id);
+    }
+    return times;
 }
 
 }  // namespace bench

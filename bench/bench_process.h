@@ -2,6 +2,7 @@
 // the default settings, and the process's own memory figures.
 #pragma once
 
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -20,6 +21,14 @@ inline bool StartBenchToolkit() {
     core::ResetSettings();
     core::InitThemeTable();
     return true;
+}
+
+// The processor time of this thread: on a busy machine the clock on the wall counts
+// other programs' turns too, and a worker's own time is not this thread's.
+inline double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // Kilobytes of a "Vm..." line of /proc/self/status.

@@ -23,6 +23,7 @@
 #include "editor/jump_to_line.h"
 #include "editor/notifications.h"
 #include "mainwindow/outline_panel.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -305,13 +306,7 @@ BENCHMARK(BM_DocumentPageMove)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
-// The processor time of this thread: on a busy machine the clock on the wall counts
-// other programs' turns too.
-double ThreadMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
+using bench::ThreadMs;
 
 // An edit at the top of the styled source that changes the start state of every later
 // line, and the program's loop until the component has all of it styled again. The edit

@@ -28,6 +28,7 @@
 #include "editor/notifications.h"
 #include "logic/deferred_jobs.h"
 #include "logic/themes.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"

@@ -27,13 +27,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The processor time of this thread: on a busy machine the clock on the wall counts
-// other programs' turns too.
-double ThreadMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
+using bench::ThreadMs;
 
 // About a screen of text.
 constexpr int kScreenBytes = 4096;
@@ -71,23 +65,11 @@ void BM_OutlineOfLargeDocument(benchmark::State& state) {
             break;
         }
         opened += Ms(Clock::now() - start);
-        for (bool more = true; more;) {
-            const double foldStart = ThreadMs();
-            const bool foldsLeft = editor::ApplyPendingFoldLevels();
-            foldWork += ThreadMs() - foldStart;
-            const bool filling = mainwindow::IsOutlineFilling(document->id);
-            if (filling) {
-                const double stepStart = ThreadMs();
-                mainwindow::StepOutlineFills();
-                const double step = ThreadMs() - stepStart;
-                stepWork += step;
-                longest = std::max(longest, step);
-                steps += 1;
-            }
-            const bool parsing = editor::IsAnyDocumentParsingInBackground();
-            if (parsing && !foldsLeft && !filling) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            more = foldsLeft || parsing || mainwindow::IsOutlineFilling(document->id);
-        }
+        const bench::IdleStepTimes idle = bench::RunIdleStepsAfterOpening(document->id);
+        foldWork += idle.foldMs;
+        stepWork += idle.fillMs;
+        longest = std::max(longest, idle.longestFillMs);
+        steps += idle.fillSteps;
         rows = controls::CountTreeListRows(mainwindow::DocumentOutline(document->id));
         const auto typed = Clock::now();
         editor::ReplaceEditorRange(document->editor, static_cast<int>(middle), static_cast<int>(middle) + 1,

@@ -24,6 +24,7 @@
 #include "editor/find_replace.h"
 #include "logic/find_replace_logic.h"
 #include "mainwindow/requesters.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/toolkit.h"

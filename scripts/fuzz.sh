@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sanitizer and fuzz runs, kept out of ./test.sh and CI (see docs/fuzzing.md).
+# Sanitizer and fuzz runs, kept out of ./test.sh and CI (see docs/fuzzing.md); the
+# test suite only runs each fuzz target's seeds once, built as a plain program.
 #
 #   scripts/fuzz.sh [run] [SECONDS] [TARGET...]
 #       Builds the libFuzzer targets of tests/fuzz with clang, AddressSanitizer and
@@ -46,13 +47,9 @@ build_fuzzers() {
   ASAN_OPTIONS=detect_leaks=0 cmake --build out/fuzz -j "$jobs"
 }
 
-# The seed folders of a target (its own under tests/fixtures/fuzz, and the settings
-# fixtures for the readers of settings-style files).
+# The seed folders of a target, as the build lists them (tests/fuzz/CMakeLists.txt).
 seeds_of() {
-  local name=${1%_fuzzer}
-  [ -d "tests/fixtures/fuzz/$name" ] && echo "$root/tests/fixtures/fuzz/$name"
-  case $name in settings|theme) echo "$root/tests/fixtures/settings" ;; esac
-  return 0
+  grep -v '^$' "out/fuzz/tests/fuzz/$1.seeds" || true
 }
 
 all_targets() {

@@ -1,11 +1,14 @@
 // Checks the source tree against the dependency rule of docs/design.md: every
 // #include of a program header names a folder the including folder may use, every
 // #include <...> is the C++ standard library or a library header the folder may use,
-// no include climbs with ".." or names its file through a macro, the editing component's
-// raw messages appear only where the rule allows them, and the modules of a folder
+// no include climbs with "..", is written other than plainly or names its file through a
+// macro, the editing component's raw messages appear only where the rule allows them
+// (also in longer names, and no token paste can make them), and the modules of a folder
 // (x.h with x.cpp) do not include each other in a loop. Every file under the folder is
-// read, whatever its extension, unless it holds a NUL byte (not text). The tables are
-// read from the design document itself, so the rule has one text.
+// read as the compiler reads it (continued lines joined, "%:" taken for "#"), whatever
+// its extension; a file that is not text, a symbolic link or anything else that is not a
+// plain file or folder is a crossing itself, as what it holds cannot be checked. The
+// tables are read from the design document itself, so the rule has one text.
 //
 // Usage: vostrel_check_layers <design.md> <src folder>
 // Prints one line per crossing ("path:line: what") and exits 1 when there is any, 2
@@ -22,7 +25,14 @@
 #include <string_view>
 #include <vector>
 
+#include "source_text.h"
+
 namespace fs = std::filesystem;
+
+using source_text::CodeOnly;
+using source_text::IsIdentifierChar;
+using source_text::IsText;
+using source_text::ReadFile;
 
 namespace {
 
@@ -43,17 +53,11 @@ struct FolderRule {
 
 struct Rules {
     std::map<std::string, FolderRule> folders;
-    std::vector<std::string> messageWords;   // texts that are raw component messages
-    std::vector<std::string> messagePlaces;  // where they may appear ("x/" a folder)
-    std::set<std::string> loopFolders;       // folders whose modules may still form include loops
+    std::vector<std::string> messageNames;    // names that are raw component messages
+    std::vector<std::string> messageHeaders;  // headers that declare them
+    std::vector<std::string> messagePlaces;   // where they may appear ("x/" a folder)
+    std::set<std::string> loopFolders;        // folders whose modules may still form include loops
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> SplitCells(std::string_view row) {
     std::vector<std::string> cells;
@@ -122,89 +126,59 @@ bool ReadRules(const std::string& document, Rules& rules) {
     }
     const auto messageRows = TableRows(document, kMessageTableHead);
     if (messageRows.size() != 1 || messageRows[0].size() < 2) return false;
-    rules.messageWords = CodeWords(messageRows[0][0]);
+    for (auto& word : CodeWords(messageRows[0][0]))
+        (word.find_first_of("/.") == std::string::npos ? rules.messageNames : rules.messageHeaders)
+            .push_back(word);
     rules.messagePlaces = CodeWords(messageRows[0][1]);
     const auto loopRows = TableRows(document, kLoopTableHead);
     if (loopRows.size() != 1 || loopRows[0].empty()) return false;
     for (auto& folder : CodeWords(loopRows[0][0])) rules.loopFolders.insert(folder);
-    return !rules.folders.empty() && !rules.messageWords.empty() && !rules.messagePlaces.empty();
+    return !rules.folders.empty() && !rules.messageNames.empty() && !rules.messagePlaces.empty();
 }
 
-bool IsIdentifierChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+bool IsIdentifierStart(char c) {
+    return IsIdentifierChar(c) && !(c >= '0' && c <= '9');
 }
 
-// Blanks a raw string literal R"delim(...)delim" whose opening quote is at `quote`
-// (line breaks kept); the position of its closing quote, or the end of the text.
-std::size_t BlankRawString(std::string& text, std::size_t quote) {
-    const std::size_t open = text.find('(', quote);
-    if (open == std::string::npos) return text.size();
-    const std::string closing = ")" + text.substr(quote + 1, open - quote - 1) + "\"";
-    std::size_t end = text.find(closing, open);
-    end = end == std::string::npos ? text.size() : end + closing.size() - 1;
-    for (std::size_t i = quote + 1; i < end && i < text.size(); ++i)
-        if (text[i] != '\n') text[i] = ' ';
-    return end;
-}
-
-// The source with comments and the contents of string and character literals blanked
-// (line breaks kept), so only code is searched; include lines are read from the text
-// as written.
-std::string CodeOnly(const std::string& text) {
-    std::string out = text;
-    enum { Code, LineComment, BlockComment, String, Char } state = Code;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const char c = out[i];
-        const char next = i + 1 < out.size() ? out[i + 1] : '\0';
-        switch (state) {
-            case Code:
-                if (c == 'R' && next == '"' && (i == 0 || !IsIdentifierChar(out[i - 1]))) {
-                    i = BlankRawString(out, i + 1);
-                    continue;
-                }
-                if (c == '/' && next == '/')
-                    state = LineComment;
-                else if (c == '/' && next == '*')
-                    state = BlockComment;
-                else if (c == '"')
-                    state = String;
-                else if (c == '\'')
-                    state = Char;
-                else
-                    continue;
-                if (state == LineComment || state == BlockComment) out[i] = ' ';
-                break;
-            case LineComment:
-                if (c == '\n')
-                    state = Code;
-                else
-                    out[i] = ' ';
-                break;
-            case BlockComment:
-                if (c == '*' && next == '/') {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                    state = Code;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-            case String:
-            case Char:
-                if (c == '\n') {
-                    state = Code;  // an unclosed literal ends with its line
-                } else if (c == '\\') {
-                    out[i] = ' ';
-                    if (i + 1 < out.size() && out[i + 1] != '\n') out[++i] = ' ';
-                } else if ((state == String && c == '"') || (state == Char && c == '\'')) {
-                    state = Code;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
+// The text with every line that ends in a backslash joined to the next, as the compiler
+// joins them before it reads a name or a directive. The line breaks taken out are put
+// back after the joined line, so every later line keeps its number; a joined line is
+// reported at its first.
+std::string JoinContinuedLines(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    int joined = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            std::size_t end = i + 1;
+            while (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\r')) ++end;
+            if (end < text.size() && text[end] == '\n') {
+                ++joined;
+                i = end;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+        if (text[i] == '\n') {
+            out.append(static_cast<std::size_t>(joined), '\n');
+            joined = 0;
         }
     }
+    out.append(static_cast<std::size_t>(joined), '\n');
     return out;
+}
+
+// The code with the digraphs of "#" and "##" ("%:", "%:%:") written as those, keeping
+// every column.
+void SpellDigraphs(std::string& code) {
+    for (std::size_t at = code.find("%:"); at != std::string::npos; at = code.find("%:", at + 1)) {
+        code[at] = '#';
+        code[at + 1] = ' ';
+        if (code.compare(at + 2, 2, "%:") == 0) {
+            code.replace(at + 1, 3, "#  ");
+            at += 2;
+        }
+    }
 }
 
 // A standard library header: a name without a dot or a slash (<vector>, <cstdio>).
@@ -216,30 +190,57 @@ bool MatchesPlace(std::string_view path, std::string_view place) {
     return place.back() == '/' ? path.rfind(place, 0) == 0 : path == place;
 }
 
-// Whether the include path has a ".." part: it would reach a folder other than the one
-// it names, through the include folders of any layer.
-bool ClimbsUp(std::string_view name) {
+// The parts of an include path between its slashes.
+std::vector<std::string_view> PathParts(std::string_view name) {
+    std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
-        if (name.substr(start, end - start) == "..") return true;
+        parts.push_back(name.substr(start, end - start));
         start = end + 1;
     }
+    return parts;
+}
+
+// Whether the include path has a ".." part: it would reach a folder other than the one
+// it names, through the include folders of any layer.
+bool ClimbsUp(std::string_view name) {
+    const auto parts = PathParts(name);
+    return std::find(parts.begin(), parts.end(), "..") != parts.end();
+}
+
+// Whether the include path is written plainly: not from the root, without a "." part or
+// a doubled slash. Written otherwise, it names a header under a name that is not its own.
+bool IsWrittenPlainly(std::string_view name) {
+    for (const auto part : PathParts(name))
+        if (part.empty() || part == ".") return false;
+    return true;
+}
+
+// Whether `word` (one of the component's names) stands in the name where a part of the
+// name begins: at its start, after an underscore, or anywhere when it begins with a
+// capital (a part of a name written in capitals or camel case). So SendEditorMessageText,
+// kSCI_LIMIT and sci_alias carry the component's names, kFirstNonAscii and Scintilla do not.
+bool CarriesWord(std::string_view name, std::string_view word) {
+    const bool capital = word.front() >= 'A' && word.front() <= 'Z';
+    for (std::size_t at = name.find(word); at != std::string_view::npos; at = name.find(word, at + 1))
+        if (capital || at == 0 || name[at - 1] == '_') return true;
     return false;
 }
 
-// The first place of `word` in the code line where it stands as a name: not inside a
-// longer name, and, unless it ends in '_' (a prefix like SCI_), not followed by more of
-// one. npos when there is none.
-std::size_t FindWord(std::string_view line, std::string_view word) {
-    const bool prefix = word.back() == '_' || !IsIdentifierChar(word.back());
-    for (std::size_t at = line.find(word); at != std::string_view::npos; at = line.find(word, at + 1)) {
-        if (IsIdentifierChar(word.front()) && at > 0 && IsIdentifierChar(line[at - 1])) continue;
-        const std::size_t end = at + word.size();
-        if (!prefix && end < line.size() && IsIdentifierChar(line[end])) continue;
-        return at;
+// The names in a line of code (numbers passed over).
+std::vector<std::string_view> NamesInLine(std::string_view line) {
+    std::vector<std::string_view> names;
+    for (std::size_t i = 0; i < line.size();) {
+        if (!IsIdentifierChar(line[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && IsIdentifierChar(line[i])) ++i;
+        if (IsIdentifierStart(line[start])) names.push_back(line.substr(start, i - start));
     }
-    return std::string_view::npos;
+    return names;
 }
 
 // The module a program file belongs to: its path without the extension (x.h and x.cpp
@@ -319,6 +320,60 @@ std::vector<std::vector<std::string>> IncludeLoops(const ModuleGraph& graph) {
     return loops;
 }
 
+// The directive a line of code holds ("include" for "#  include ..."), or "".
+std::string_view DirectiveOf(std::string_view line) {
+    const std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string_view::npos || line[hash] != '#') return {};
+    const std::size_t word = line.find_first_not_of(" \t", hash + 1);
+    if (word == std::string_view::npos) return {};
+    std::size_t end = word;
+    while (end < line.size() && IsIdentifierChar(line[end])) ++end;
+    return line.substr(word, end - word);
+}
+
+// Where the name of a header begins to be looked for in an include line (#include,
+// #include_next, #import), or npos for any other line.
+std::size_t IncludeDirectiveEnd(std::string_view line) {
+    const std::string_view directive = DirectiveOf(line);
+    if (directive != "include" && directive != "include_next" && directive != "import")
+        return std::string_view::npos;
+    return static_cast<std::size_t>(directive.data() - line.data()) + directive.size();
+}
+
+// The parameters of the macro a #define line defines, "__VA_ARGS__" and "__VA_OPT__"
+// among them; none for any other line or a macro without parameters.
+std::set<std::string> MacroParameters(std::string_view line) {
+    const std::string_view directive = DirectiveOf(line);
+    if (directive != "define") return {};
+    std::size_t at =
+        line.find_first_not_of(" \t", static_cast<std::size_t>(directive.data() - line.data()) + 6);
+    while (at < line.size() && IsIdentifierChar(line[at])) ++at;  // the macro's name
+    if (at >= line.size() || line[at] != '(') return {};          // "(" right after the name
+    const std::size_t close = std::min(line.find(')', at), line.size());
+    std::set<std::string> parameters{"__VA_ARGS__", "__VA_OPT__"};
+    for (const std::string_view name : NamesInLine(line.substr(at, close - at))) parameters.emplace(name);
+    return parameters;
+}
+
+// The operand a paste ("##" at `at`) starts from: the name left of it, or left of the
+// paste before it when they form a chain (a ## b ## c starts from a); "" when that
+// operand is no name.
+std::string_view PasteStart(std::string_view line, std::size_t at) {
+    auto blanksBefore = [&](std::size_t end) {
+        while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        return end;
+    };
+    for (;;) {
+        const std::size_t end = blanksBefore(at);
+        std::size_t begin = end;
+        while (begin > 0 && IsIdentifierChar(line[begin - 1])) --begin;
+        const std::size_t before = blanksBefore(begin);
+        if (begin == end || before < 2 || line.compare(before - 2, 2, "##") != 0)
+            return line.substr(begin, end - begin);
+        at = before - 2;
+    }
+}
+
 struct Checker {
     const Rules& rules;
     int crossings = 0;
@@ -356,14 +411,22 @@ struct Checker {
             Report(path, line, "includes " + name + ", a path that climbs with ..");
             return;
         }
-        if (open == '<') {
+        if (!IsWrittenPlainly(name)) {
+            Report(path, line,
+                   "includes " + name + ", a path not written plainly (from the root, a . part or //)");
+            return;
+        }
+        const std::size_t slash = name.find('/');
+        // A program folder named in <...> is reached through the same include folders.
+        const bool namesProgramFolder =
+            slash != std::string::npos && rules.folders.count(name.substr(0, slash));
+        if (open == '<' && !namesProgramFolder) {
             if (IsStandardHeader(name) || rule.anyHeader) return;
             for (const auto& header : rule.headers)
                 if (MatchesPlace(name, header)) return;
             Report(path, line, "includes <" + name + ">, a library header " + folder + " may not use");
             return;
         }
-        const std::size_t slash = name.find('/');
         if (slash == std::string::npos) {
             Report(path, line, "includes \"" + name + "\" without its folder");
             return;
@@ -397,9 +460,48 @@ struct Checker {
         const std::string name = writtenLine.substr(open + 1, end - open - 1);
         CheckInclude(path, folder, rule, line, codeLine[open], name);
         if (mayUseMessages) return;
-        for (const auto& word : rules.messageWords)
-            if (name == word)
-                Report(path, line, "includes " + name + " outside the typed editing-component layer");
+        const std::string named = fs::path(name).lexically_normal().generic_string();
+        for (const auto& header : rules.messageHeaders)
+            if (named == header)
+                Report(path, line, "includes " + header + " outside the typed editing-component layer");
+    }
+
+    // Names that carry one of the component's names, outside the places that may use them.
+    void CheckNames(const std::string& path, int line, std::string_view codeLine) {
+        std::set<std::string_view> reported;
+        for (const std::string_view name : NamesInLine(codeLine))
+            for (const auto& word : rules.messageNames)
+                if (CarriesWord(name, word) && reported.insert(name).second)
+                    Report(path, line,
+                           "uses " + std::string(name) + " outside the typed editing-component layer");
+    }
+
+    // Whether a name pasted onto `start` could be one of the component's names: `start`
+    // begins one of them, or one of them begins `start`.
+    const std::string* BegunMessageName(std::string_view start) const {
+        for (const auto& word : rules.messageNames)
+            if (word.starts_with(start) || start.starts_with(word)) return &word;
+        return nullptr;
+    }
+
+    // Token pastes ("##") of a line: each must start from a name written out in the macro
+    // that begins none of the component's names. One that starts from a parameter could
+    // make any name, also from pieces that are no names of the component themselves
+    // (a macro that pastes its arguments, handed "tk::SendEditor" and "Message").
+    void CheckPastes(const std::string& path, int line, std::string_view codeLine) {
+        const std::set<std::string> parameters = MacroParameters(codeLine);
+        for (std::size_t at = codeLine.find("##"); at != std::string_view::npos;
+             at = codeLine.find("##", at + 2)) {
+            const std::string_view start = PasteStart(codeLine, at);
+            if (start.empty() || !IsIdentifierStart(start.front())) continue;
+            if (parameters.count(std::string(start))) {
+                Report(path, line,
+                       "pastes onto " + std::string(start) +
+                           ", a macro parameter: a paste must start from a name written out");
+            } else if (const std::string* word = BegunMessageName(start)) {
+                Report(path, line, "pastes onto " + std::string(start) + ", which can begin " + *word);
+            }
+        }
     }
 
     void CheckFile(const std::string& path, const std::string& text) {
@@ -411,25 +513,20 @@ struct Checker {
         }
         const FolderRule& rule = found->second;
         const bool mayUseMessages = MayUseMessages(path);
-        std::istringstream code(CodeOnly(text));
-        std::istringstream written(text);
+        const std::string joined = JoinContinuedLines(text);
+        std::string codeText = CodeOnly(joined);
+        SpellDigraphs(codeText);
+        std::istringstream code(codeText);
+        std::istringstream written(joined);
         std::string codeLine, writtenLine;
         for (int line = 1; std::getline(code, codeLine) && std::getline(written, writtenLine); ++line) {
-            const std::size_t hash = codeLine.find_first_not_of(" \t");
-            if (hash != std::string::npos && codeLine[hash] == '#') {
-                const std::size_t word = codeLine.find_first_not_of(" \t", hash + 1);
-                if (word != std::string::npos && codeLine.compare(word, 7, "include") == 0) {
-                    std::size_t after = word + 7;
-                    while (after < codeLine.size() && IsIdentifierChar(codeLine[after]))
-                        ++after;  // include_next
-                    CheckIncludeLine(path, folder, rule, line, codeLine, writtenLine, after, mayUseMessages);
-                    continue;
-                }
+            CheckPastes(path, line, codeLine);
+            const std::size_t after = IncludeDirectiveEnd(codeLine);
+            if (after != std::string::npos) {
+                CheckIncludeLine(path, folder, rule, line, codeLine, writtenLine, after, mayUseMessages);
+                continue;
             }
-            if (mayUseMessages) continue;
-            for (const auto& word : rules.messageWords)
-                if (FindWord(codeLine, word) != std::string::npos)
-                    Report(path, line, "uses " + word + " outside the typed editing-component layer");
+            if (!mayUseMessages) CheckNames(path, line, codeLine);
         }
     }
 
@@ -463,10 +560,16 @@ struct Checker {
     }
 };
 
-// Whether the file's bytes are text: no NUL among them.
-bool IsText(const std::string& bytes) {
-    return bytes.find('\0') == std::string::npos;
-}
+// What a path under the source folder is. Only plain files are read: a link may lead
+// anywhere (a folder of another layer, a file outside the tree) and would be read, if at
+// all, under a name that is not its own.
+enum class EntryKind { File, Link, Other };
+
+struct Entry {
+    std::string path;  // relative to the source folder
+    EntryKind kind = EntryKind::File;
+    bool operator<(const Entry& other) const { return path < other.path; }
+};
 
 }  // namespace
 
@@ -486,19 +589,38 @@ int main(int argc, char** argv) {
         std::cerr << argv[2] << ": not a folder\n";
         return kUnreadable;
     }
-    std::vector<std::string> files;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), root).generic_string());
+    std::vector<Entry> entries;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kindError;
+        const bool link = it->is_symlink(kindError);
+        if (!link && it->is_directory(kindError)) continue;
+        const EntryKind kind = link                             ? EntryKind::Link
+                               : it->is_regular_file(kindError) ? EntryKind::File
+                                                                : EntryKind::Other;
+        entries.push_back({it->path().lexically_relative(root).generic_string(), kind});
+    }
     if (error) {
         std::cerr << argv[2] << ": " << error.message() << "\n";
         return kUnreadable;
     }
-    std::sort(files.begin(), files.end());
+    std::sort(entries.begin(), entries.end());
     Checker checker{rules, 0, {}};
     std::size_t read = 0;
-    for (const auto& path : files) {
+    for (const auto& [path, kind] : entries) {
+        if (kind == EntryKind::Link) {
+            checker.Report(path, 1, "is a symbolic link; the source tree holds plain files and folders only");
+            continue;
+        }
+        if (kind == EntryKind::Other) {
+            checker.Report(path, 1, "is neither a plain file nor a folder");
+            continue;
+        }
         const std::string bytes = ReadFile(root / path);
-        if (!IsText(bytes)) continue;
+        if (!IsText(bytes)) {
+            checker.Report(path, 1,
+                           "holds a NUL byte: it is not text, so what it includes cannot be checked");
+            continue;
+        }
         checker.CheckFile(path, bytes);
         ++read;
     }

@@ -130,6 +130,10 @@ void ResetIdleLoop() {
     Loop() = IdleLoopState{};
 }
 
+bool IdleTasksAtRest() {
+    return !Loop().idleTasksDue && !Loop().idleWorkLeft;
+}
+
 void DispatchEvent(const tk::ToolkitEvent& event) {
     switch (event.window) {
         case mainwindow::kMainWindow:

@@ -56,7 +56,6 @@
 #include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
-#include "toolkit/file_system.h"
 #include "toolkit/form_widgets.h"
 #include "toolkit/handed_files.h"
 #include "toolkit/process.h"
@@ -154,9 +153,7 @@ void RegisterDocumentHooks() {
     hooks.applySessionSettings = [](const editor::SessionSettings& settings) {
         compile::SelectTargetById(settings.target);
         compile::SetDebugBox(settings.debug);
-        // A folder that is gone since leaves the explorer where it is.
-        if (!settings.explorerPath.empty() && tk::ReadFileStamp(settings.explorerPath).folder)
-            mainwindow::ChangeExplorerFolder(settings.explorerPath);
+        if (!settings.explorerPath.empty()) mainwindow::ChangeExplorerFolder(settings.explorerPath);
     };
     auto& language = editor::Language().hooks;
     language.compilerPath = [] { return compile::GetCompilerPath(); };

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "compile/build_output.h"
 #include "compile/build_rules.h"
 #include "compile/build_run.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
+#include "compile/built_program.h"
 #include "compile/tool_run.h"
 #include "core/settings.h"
 #include "editor/document_open.h"
@@ -78,24 +80,6 @@ void StartProgramOutput(BuildJob& job) {
     Output().showView(ProgramOutputView);
 }
 
-// The Linux targets print no line when the built program starts (the desktop target
-// only echoes its make commands): the program runs once a process of the compiler's
-// group runs an executable from the target's build folder or the products folder. Looked at before the tick's
-// lines are taken, so the program's first lines already go to its view.
-void NoteProgramStart(BuildJob& job) {
-    if (job.state != BuildLaunching || job.programRunning || job.context.errorKept ||
-        job.programFolders.empty())
-        return;
-    for (const std::string& executable : tk::ListChildGroupExecutables(job.process)) {
-        for (const std::string& folder : job.programFolders) {
-            if (IsPathInsideFolder(executable, folder)) {
-                StartProgramOutput(job);
-                return;
-            }
-        }
-    }
-}
-
 // The lines of one poll tick, per view in their order: each view gets them in one step
 // and scrolls once.
 struct TickLines {
@@ -111,7 +95,7 @@ void ShowTickLines(TickLines& lines) {
     }
 }
 
-void HandleOutputLine(std::string&& raw, TickLines& lines) {
+void ProcessOutputLine(std::string&& raw, TickLines& lines) {
     BuildJob& job = Builds().job;
     job.context.programRunning = job.programRunning;
     OutputLineRecord record = RecognizeOutputLine(std::move(raw), job.context);
@@ -136,16 +120,88 @@ void HandleOutputLine(std::string&& raw, TickLines& lines) {
             Output().showView(BuildLogView);
             return;
         case OutputLineKind::ProgramOutput:
+            AdvanceOutputContext(job.context, record);
             lines.views[ProgramOutputView].push_back({std::move(record.text), kOutputStyleDefault});
-            break;
+            return;
         case OutputLineKind::BuildLog:
-            lines.views[BuildLogView].push_back({std::move(record.text), record.style});
             if (record.buildSucceeded && job.state == BuildBuilding) job.success = true;
             if (record.programStarts && job.state == BuildLaunching) StartProgramOutput(job);
             KeepFirstError(job, record);
-            break;
+            AdvanceOutputContext(job.context, record);
+            lines.views[BuildLogView].push_back({std::move(record.text), record.style});
+            return;
     }
     AdvanceOutputContext(job.context, record);
+}
+
+// After the build step of a launch whose program runs unannounced, until the program's
+// output starts (or an error ends the launch): whose a line is, is not known yet.
+bool IsAwaitingProgram(const BuildJob& job) {
+    return job.state == BuildLaunching && job.programUnannounced && job.context.programMayStart &&
+           !job.programRunning && !job.context.errorKept && !job.programFolders.empty();
+}
+
+// A line past the build step is the program's once the program was seen running;
+// before that it waits. (The program may be seen before the compiler's own lines up to
+// its build step are taken: those stay the compiler's.)
+void HandleOutputLine(std::string&& raw, TickLines& lines) {
+    BuildJob& job = Builds().job;
+    if (IsAwaitingProgram(job)) {
+        if (!job.programSeenRunning) {
+            job.heldLines.push_back(std::move(raw));
+            return;
+        }
+        StartProgramOutput(job);
+    }
+    ProcessOutputLine(std::move(raw), lines);
+}
+
+// The held lines, in their order, as the program's output or as the compiler's.
+void ReleaseHeldLines(BuildJob& job, TickLines& lines, bool programs) {
+    std::vector<std::string> held = std::exchange(job.heldLines, {});
+    if (programs && !job.programRunning) StartProgramOutput(job);
+    for (std::string& line : held) {
+        // A debug stop among them ends the job: the rest is not shown.
+        if (!IsRunningJob(job)) break;
+        ProcessOutputLine(std::move(line), lines);
+    }
+}
+
+// Decides the held lines once it can, after they were taken: without a new program in
+// its folders, nothing the program printed can be among them (it prints only once it
+// exists), so they are the compiler's. With one, they are the program's once the
+// compiler has ended; until then they wait (for the poll to see the program run).
+void DecideHeldLines(BuildJob& job, TickLines& lines, bool compilerEnded) {
+    if (job.heldLines.empty()) return;
+    if (!job.programBuilt) job.programBuilt = HasNewProgramFile(job.programFolders, job.programStamps);
+    if (job.programBuilt && !compilerEnded) return;
+    ReleaseHeldLines(job, lines, job.programBuilt);
+}
+
+// Whether a process of the compiler's group runs an executable from the target's build
+// folder or the products folder.
+bool IsProgramRunning(const BuildJob& job) {
+    for (const std::string& executable : tk::ListChildGroupExecutables(job.process))
+        for (const std::string& folder : job.programFolders)
+            if (IsPathInsideFolder(executable, folder)) return true;
+    return false;
+}
+
+// The Linux targets print no line when the built program starts (the desktop target
+// only echoes its make commands): the program runs once it is seen running. Looked at
+// before the tick's lines are taken, so the program's first lines already go to its
+// view. A launch whose program runs unannounced knows where the compiler's lines end
+// (its build step): what was held after it is the program's.
+void NoteProgramStart(BuildJob& job, TickLines& lines) {
+    if (job.state != BuildLaunching || job.programRunning || job.programSeenRunning ||
+        job.context.errorKept || job.programFolders.empty() || !IsProgramRunning(job))
+        return;
+    if (!job.programUnannounced) {
+        StartProgramOutput(job);
+        return;
+    }
+    job.programSeenRunning = true;
+    if (job.context.programMayStart) ReleaseHeldLines(job, lines, true);
 }
 
 // Stops what still runs, then throws away what is still queued, within a bound: a
@@ -241,11 +297,11 @@ void PollBuildOutput() {
         if (state.toolRuns.empty()) StopPolling();
         return;
     }
-    NoteProgramStart(job);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     const double budgetMicros = state.pollTimeLimitMs * kMicrosPerMs;
     TickLines lines;
+    NoteProgramStart(job, lines);
     // Lines are taken a batch at a time, one lock of the child's queue for each, and
     // their text moves on into the views without a copy.
     std::vector<tk::OutputLine> batch;
@@ -264,6 +320,10 @@ void PollBuildOutput() {
             ++taken;
         }
     }
+    // Ended only once every line it wrote has been taken (and is shown below).
+    const bool ended = job.process != tk::kNoChild && IsRunningJob(job) && !tk::IsChildRunning(job.process) &&
+                       !tk::IsChildLineReady(job.process);
+    if (IsRunningJob(job)) DecideHeldLines(job, lines, ended);
     const Clock::time_point shown = Clock::now();
     const int showing =
         static_cast<int>(lines.views[BuildLogView].size() + lines.views[ProgramOutputView].size());
@@ -273,10 +333,7 @@ void PollBuildOutput() {
             std::chrono::duration<double, std::micro>(Clock::now() - shown).count() / showing;
         state.showMicrosPerLine = (state.showMicrosPerLine + perLine) / 2;
     }
-    // Ended only once every line it wrote has been shown.
-    if (job.process != tk::kNoChild && IsRunningJob(job) && !tk::IsChildRunning(job.process) &&
-        !tk::IsChildLineReady(job.process))
-        FinishBuild();
+    if (ended && IsRunningJob(job)) FinishBuild();
     if (IsRunningJob(job)) {
         PollAt(taken > 0 ? kBuildFlowPollIntervalMs : kBuildPollIntervalMs);
     } else if (state.toolRuns.empty()) {
@@ -287,6 +344,15 @@ void PollBuildOutput() {
 void FinishBuild() {
     BuildJob& job = Builds().job;
     if (!IsRunningJob(job)) return;
+    if (!job.heldLines.empty()) {
+        // Held lines outlive their tick only once the program of this build was made:
+        // they are its output.
+        TickLines lines;
+        ReleaseHeldLines(job, lines, job.programBuilt);
+        ShowTickLines(lines);
+        // A debug stop among them finished the job already.
+        if (!IsRunningJob(job)) return;
+    }
     const bool launch = job.state == BuildLaunching;
     std::string result = TranslateWith(launch ? "Build.Launching" : "Build.Building", "NAME",
                                        core::PathFileName(job.buildFile));

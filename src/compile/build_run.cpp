@@ -7,6 +7,7 @@
 #include "compile/build_rules.h"
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
+#include "compile/built_program.h"
 #include "compile/compiler_box.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
@@ -182,6 +183,14 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
         return RefuseWithStatus(kToolVetoedKey);
 
     job.workingFolder = core::EnsureTrailingBackslash(GetInstallationRoot(compiler));
+    // Where the launched program lies, and what is there before the compiler starts.
+    std::vector<std::string> programFolders;
+    if (launch) {
+        programFolders.push_back(
+            RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())));
+        if (job.newStyle) programFolders.push_back(RealPath(GetProductsFolder(buildFile)));
+    }
+    ProgramFileStamps programStamps = StampProgramFiles(programFolders);
     tk::ChildOptions options;
     options.workingFolder = job.workingFolder;
     options.workerCount = Compilers().workerCount;
@@ -205,12 +214,12 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     job.context.wake = request.isWake;
     job.context.launching = launch;
     job.context.buildFile = buildFile;
-    job.programFolders.clear();
-    if (launch) {
-        job.programFolders.push_back(
-            RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())));
-        if (job.newStyle) job.programFolders.push_back(RealPath(GetProductsFolder(buildFile)));
-    }
+    job.programUnannounced = launch && !job.newStyle && RunsBuiltProgramUnannounced(target);
+    job.programFolders = std::move(programFolders);
+    job.programStamps = std::move(programStamps);
+    job.programBuilt = false;
+    job.programSeenRunning = false;
+    job.heldLines.clear();
 
     BuildOutput& output = Output();
     output.clearViews();
@@ -244,6 +253,9 @@ int StartBuild(bool launch) {
         case BusyAction::Start:
             break;
     }
+    // The settings being edited may change the compiler or the target: nothing starts
+    // until they are closed.
+    if (state.hooks.raiseOpenSettings && state.hooks.raiseOpenSettings()) return 0;
     Output().leaveButton(BuildJobButton);
     Output().leaveButton(LaunchJobButton);
     EditorDocument* active = editor::ActiveDocument();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/built_program.h"
 #include "editor/documents.h"
 #include "logic/examples.h"
 #include "logic/external_tools.h"
@@ -62,6 +63,18 @@ struct BuildJob {
     // the target's build folder, and a new-style compiler's products folder; none for a
     // plain build.
     std::vector<std::string> programFolders;
+    // A launch whose target's program runs without a line saying so (an old-style
+    // compiler's desktop or C++ tool target): such a program can print and end between
+    // two looks at what runs. Once the compiler reached its build step, its lines are
+    // held until it is known whose they are: the program's once it was seen running, or
+    // once a runnable file below the folders is new or changed since the start (the
+    // program of this build was made) and the compiler has ended; without such a file
+    // nothing of the program can be among them, so they are the compiler's.
+    bool programUnannounced = false;
+    ProgramFileStamps programStamps;  // the runnable files below the folders at the start
+    bool programBuilt = false;
+    bool programSeenRunning = false;
+    std::vector<std::string> heldLines;
     bool success = false;
     bool programRunning = false;
     std::string errorMessage;
@@ -72,6 +85,9 @@ struct BuildJob {
 
 // What the build needs from the subsystems above it; each is optional.
 #define VOSTREL_BUILD_HOOKS(HOOK)                                      \
+    /* A build command while the settings window is open only brings */ \
+    /* that window to the front: true when it was open (now in front). */ \
+    HOOK(std::function<bool()>, raiseOpenSettings)                     \
     /* The current compiler changed: the help index follows it. */     \
     HOOK(std::function<void()>, rebuildHelpIndex)                      \
     /* The examples list changed: the menus show it. */                \

@@ -110,6 +110,15 @@ void SelectCompilerByPath(const std::string& path) {
     }
 }
 
+void UseConfiguredCompiler(const std::string& path) {
+    SetCompilerPath(path);
+    if (path.empty()) return;
+    AddCompilerToBox(path, CompilerOrigin::Configured);
+    SelectCompilerByPath(path);
+    RebuildHelpIndex();
+    RefreshTargets(false);
+}
+
 std::string ShownCompilerEntry() {
     const BuildOutput& output = Output();
     const int row = output.hasBox(CompilerBox) ? output.boxSelection(CompilerBox) : -1;
@@ -245,8 +254,8 @@ void InitCompilers() {
 
 int RefreshTargets(bool silent) {
     auto& job = Builds().job;
-    if (job.state != BuildIdle) return 0;
-    if (GetCompilerPath().empty() && !silent) {
+    // While a job runs the list below refuses (and still looks at the modules again).
+    if (job.state == BuildIdle && GetCompilerPath().empty() && !silent) {
         // The chosen compiler refreshes the targets by itself; held off while the
         // requester is open, the refresh below covers the new compiler.
         job.state = BuildRefreshing;

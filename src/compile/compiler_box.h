@@ -25,6 +25,9 @@ void SelectCurrentCompiler();
 // The settings window applied a compiler path: its row becomes current, the targets and
 // the help follow.
 void SelectCompilerByPath(const std::string& path);
+// The compiler path the settings window applied becomes the current compiler: added to
+// the box and selected there, its help indexed and its targets read ("": no compiler).
+void UseConfiguredCompiler(const std::string& path);
 // The user chose a row of the compiler box.
 void HandleCompilerBoxChoice();
 // The installation the compiler box shows ("" for the Browse or "No Compilers" row).

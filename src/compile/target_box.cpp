@@ -141,10 +141,11 @@ int RefreshTargetList(bool silent) {
         }
         UpdateTargetTooltip();
         NoteCompilerTargets();
-        // The Import submenu lists the modules of the compiler in use.
-        editor::ScanImportModules(compiler);
         job.state = BuildIdle;
     }
+    // The Import submenu lists the modules of the compiler in use: looked at again on
+    // every refresh, also one refused while a job runs.
+    editor::ScanImportModules(GetCompilerPath());
     return result;
 }
 

@@ -9,6 +9,7 @@ namespace compile {
 // Asks the current compiler for its targets (with a time limit) and fills the target
 // box; without a compiler the box lists none. 1 when at least one target is listed,
 // else 0. Silent: no status texts. Nothing (0) while a build or another refresh runs.
+// Either way the import modules of the current compiler are listed again afterwards.
 // RefreshTargets (compiler_box.h) first asks for a compiler when none is set.
 int RefreshTargetList(bool silent);
 // Tells the number of targets now available (after a refresh changed it).

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "controls/control_support.h"
@@ -52,12 +54,17 @@ enum TreeListFlag : std::uint32_t {
     TreeListWidthsChanged = 0x800000,
     TreeListButtonHeld = 0x1000000,
     TreeListMarksShown = 0x2000000,
-    // Rows were added, removed or moved between levels while the redraw was locked:
-    // which rows have children is worked out once the list is laid out again.
+    // Rows were added, removed or moved between levels: which rows around them have
+    // children is worked out when the list is laid out again.
     TreeListParentsStale = 0x4000000,
     // The last layout measured only a part of the rows that may be the widest: the content
     // width is an upper bound until SettleTreeListWidths has measured the rest.
     TreeListWidthsUnsettled = 0x8000000,
+    // Rows were inserted or removed before others: every row after them is placed again.
+    TreeListRowsShifted = 0x10000000,
+    // The widest row shown went, shrank or was hidden: the next layout looks for the
+    // widest among all rows.
+    TreeListWidestLost = 0x20000000,
 };
 
 // A row keeps its flags in 16 bits: the caller's in the low byte, the list's own above.
@@ -74,6 +81,8 @@ enum TreeRowFlag : std::uint32_t {
     TreeRowWidthBound = 0x800,
     // A row without a stored tooltip whose tooltip the list's tooltip source makes.
     TreeRowSourcedTooltip = 0x1000,
+    // The row is counted among the shown rows as wide as the widest (widestRows).
+    TreeRowCountedWidest = 0x2000,
 };
 
 enum TreeRowWhich : int {
@@ -114,6 +123,9 @@ inline constexpr int kKeepValue = -65535;
 // A row drawn in the list's text colour (its colour attribute is -1).
 inline constexpr std::uint32_t kListTextColor = 0xFFFFFFFF;
 
+// No row: an empty range of rows to lay out again.
+inline constexpr int kNoTreeRow = std::numeric_limits<int>::max();
+
 struct TreeListGadget;
 
 // A list may hold hundreds of thousands of rows: a row keeps only what most rows have,
@@ -129,6 +141,8 @@ struct TreeListRow {
     std::uint16_t flags = 0;  // TreeRowFlag
     std::uint16_t level = 0;
     int textWidth = 0;  // text width + 1
+    // text width + 1 + padding + image: as wide as the row's own look (rows that span
+    // the list are drawn as wide as TreeRowShownWidth gives)
     int fullWidth = 0;
     int visibleIndex = -1;
     std::uint32_t tooltip = 0;  // 0 none, else its slot in the list's tooltips + 1
@@ -185,10 +199,30 @@ struct TreeListGadget {
     int paintedRows = 0;
     // What the scroll bars were last given, so a layout that changes nothing leaves them be.
     int vbarMaximum = -1, vbarPage = -1, hbarMaximum = -1, hbarPage = -1;
+    // What changed since the last layout, which looks at those rows only (a list of
+    // hundreds of thousands of rows is filled a part at a time, each part laid out):
+    // rows whose place among the shown rows may have changed (placesFrom .. placesTo;
+    // with TreeListRowsShifted every row after them too), and rows whose widths are to be
+    // looked at again (widthsFrom .. widthsTo). kNoTreeRow: none.
+    int placesFrom = kNoTreeRow, placesTo = 0;
+    int widthsFrom = kNoTreeRow, widthsTo = 0;
+    // The widest measured row shown, from its indent to its end, and how many shown rows
+    // have that width (TreeRowCountedWidest): while one is left, no other row can be wider.
+    int widestExtent = 0, widestRows = 0;
+    // Shown rows known only by a bound that passes the widest: (bound extent, row), the
+    // widest bound on top, measured a part per layout (an entry whose row changed since
+    // no longer matches it and is passed by).
+    std::vector<std::pair<int, int>> widestCandidates;
+    // The row of each visible index.
+    std::vector<int> shownRows;
+    // What rows that span the list were widened to at the last layout.
+    int spanWidth = 0;
     // Drawing passes that reached the screen and rows drawn in them (tests and benches:
-    // a list that did not change draws nothing).
+    // a list that did not change draws nothing), and rows the layouts looked at (a
+    // change lays out the rows it touched, not the whole list).
     std::int64_t paintPasses = 0;
     std::int64_t rowsDrawn = 0;
+    std::int64_t rowsLaidOut = 0;
 };
 
 // The canvas and its scroll bars go into `parent` (a window, a container or a page).
@@ -242,6 +276,23 @@ void RefreshTreeListHover(TreeListId list);
 // ---- Layout, drawing and input (tree_list_view.cpp) ----
 
 void LayoutTreeList(TreeListGadget& list, bool redraw);
+// What the row operations tell the next layout. Rows from..to may stand elsewhere among
+// the shown rows (a new level, collapsed or expanded, inserted or removed around them).
+void NoteTreeRowsPlaced(TreeListGadget& list, int from, int to);
+// Rows from..to have new texts, images or levels: their widths are looked at again.
+void NoteTreeRowsToMeasure(TreeListGadget& list, int from, int to);
+// After `removed` rows at `at` gave way to `added` new ones: the noted ranges follow the
+// rows they named, and the new rows are placed and measured.
+void NoteTreeRowsReplaced(TreeListGadget& list, int at, int removed, int added);
+// Before a row's text, image or level changes, or it goes: it no longer counts among
+// the widest.
+void NoteTreeRowLeaving(TreeListGadget& list, TreeListRow& row);
+// Which rows have children around the rows noted as placed, at once (a toggle between
+// layouts needs them).
+void SettleTreeListParents(TreeListGadget& list);
+// How wide the row is drawn and hovered: its full width, or for a row that spans the
+// list (an empty text, or every row with TreeListFullWidthRows) the list's width.
+int TreeRowShownWidth(const TreeListGadget& list, const TreeListRow& row);
 // Measures a row whose width is only a bound (TreeRowWidthBound).
 void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r);
 // Lays the list out again when its last layout left rows that may be the widest

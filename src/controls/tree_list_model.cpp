@@ -98,13 +98,21 @@ void Relayout(TreeListGadget& list, bool full) {
     LayoutTreeList(list, true);
 }
 
-// Which rows have children: at once, or (a locked list being refilled) when it is laid
-// out again, so a refill of many rows does not walk the whole list per row.
-void NoteRowsMoved(TreeListGadget& list) {
-    if (list.flags & TreeListRedrawLocked)
-        list.flags |= TreeListParentsStale;
-    else
-        MarkTreeListParents(list);
+// A taller image than any before raises the row height at the next layout.
+void RaiseTallestImage(TreeListGadget& list, int image) {
+    const int tall = tk::ImageHeight(image) + 2;
+    if (tall <= list.tallestImage) return;
+    list.tallestImage = tall;
+    if (tall > list.rowHeight) list.flags |= TreeListRedrawAll;
+}
+
+// Rows from..to go: none of them counts among the widest any more, and one of their
+// images may have been the tallest.
+void NoteRowsGoing(TreeListGadget& list, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        NoteTreeRowLeaving(list, list.rows[i]);
+        if (list.rows[i].image >= 0) list.flags |= TreeListImagesChanged;
+    }
 }
 
 bool ValidRow(const TreeListGadget& list, int index) {
@@ -204,6 +212,22 @@ void SetCanvasTooltip(TreeListGadget& list, const std::string& text) {
     if (!list.detached) tk::SetWidgetTooltip(list.canvas, text);
 }
 
+// The row now stands for another item (a refill wrote another text, image or level
+// there): the hover and the pressed look, which name rows by index, leave it rather than
+// mark the other item.
+void DropRowHighlight(TreeListGadget& list, int index) {
+    if (index == list.hoveredRow) {
+        MarkRow(list, index);
+        list.hoveredRow = -1;
+        list.hoverPart = TreeHoverNothing;
+        SetCanvasTooltip(list, "");
+    }
+    if (index == list.pressedRow) {
+        MarkRow(list, index);
+        list.pressedRow = -1;
+    }
+}
+
 }  // namespace
 
 TreeListGadget* FindTreeList(TreeListId id) {
@@ -292,7 +316,7 @@ void ResizeTreeList(TreeListId id, int x, int y, int width, int height) {
         (width != kKeepValue && width != list->width) || (height != kKeepValue && height != list->height);
     if (width != kKeepValue) list->width = width;
     if (height != kKeepValue) list->height = height;
-    if (resized) list->flags |= TreeListWidthsChanged | TreeListRedrawAll;
+    if (resized) list->flags |= TreeListRedrawAll;
     // A move alone is placed at once too; only a new size needs a redraw.
     LayoutTreeList(*list, resized);
 }
@@ -313,18 +337,6 @@ void ShowTreeList(TreeListId id, bool hide) {
 void FlattenRowText(std::string& text) {
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
     std::replace(text.begin(), text.end(), '\t', ' ');
-}
-
-void MarkTreeListParents(TreeListGadget& list) {
-    list.flags &= ~static_cast<std::uint32_t>(TreeListParentsStale);
-    const std::size_t n = list.rows.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        auto& r = list.rows[i];
-        const bool children = i + 1 < n && list.rows[i + 1].level == r.level + 1;
-        if (children == ((r.flags & TreeRowHasChildren) != 0)) continue;
-        r.flags ^= TreeRowHasChildren;
-        r.flags |= TreeRowRedraw;  // its expand mark comes or goes
-    }
 }
 
 void ResetTreeListHover(TreeListGadget& list) {
@@ -362,16 +374,11 @@ int InsertTreeListRow(TreeListId id, int index, const std::string& text, int ima
     row.flags = (flags & TreeRowCallerFlags) | TreeRowWidthStale;
     if (image >= 0 && tk::IsImage(image)) {
         row.image = image;
-        const int tall = tk::ImageHeight(image) + 2;
-        if (tall > list->tallestImage) {
-            list->tallestImage = tall;
-            if (tall > list->rowHeight) list->flags |= TreeListRedrawAll;
-        }
+        RaiseTallestImage(*list, image);
     }
     row.flags |= TreeRowRedraw;
     list->rows.insert(list->rows.begin() + index, std::move(row));
-    list->flags |= TreeListWidthsChanged;
-    NoteRowsMoved(*list);
+    NoteTreeRowsReplaced(*list, index, 0, 1);
     Relayout(*list, false);
     return index;
 }
@@ -387,10 +394,10 @@ void RemoveTreeListRow(TreeListId id, int index, bool withChildren) {
         while (end < list->rows.size() && list->rows[end].level > level) ++end;
     }
     ReleaseTooltips(*list, static_cast<std::size_t>(index), end);
+    NoteRowsGoing(*list, static_cast<std::size_t>(index), end);
     list->rows.erase(list->rows.begin() + index, list->rows.begin() + static_cast<std::ptrdiff_t>(end));
+    NoteTreeRowsReplaced(*list, index, static_cast<int>(end) - index, 0);
     if (list->hoveredRow >= index || list->pressedRow >= index) ResetTreeListHover(*list);
-    list->flags |= TreeListWidthsChanged | TreeListImagesChanged;
-    NoteRowsMoved(*list);
     Relayout(*list, false);
 }
 
@@ -415,9 +422,13 @@ void PutTreeListRow(TreeListId id, const std::string& text, int image) {
         if (image >= 0) {
             SetTreeListRowAttribute(id, at, TreeRowImage, image);
         } else if (list->rows[static_cast<std::size_t>(at)].image >= 0) {
-            list->rows[static_cast<std::size_t>(at)].image = -1;
-            list->rows[static_cast<std::size_t>(at)].flags |= TreeRowRedraw;
-            list->flags |= TreeListImagesChanged | TreeListWidthsChanged;
+            auto& r = list->rows[static_cast<std::size_t>(at)];
+            NoteTreeRowLeaving(*list, r);
+            DropRowHighlight(*list, at);
+            r.image = -1;
+            r.flags |= TreeRowRedraw;
+            list->flags |= TreeListImagesChanged;
+            NoteTreeRowsToMeasure(*list, at, at + 1);
             Relayout(*list, false);
         }
     } else {
@@ -437,14 +448,15 @@ void TrimTreeListRowsTo(TreeListId id, int count) {
     const int keep = std::clamp(count, 0, static_cast<int>(list->rows.size()));
     if (keep == static_cast<int>(list->rows.size())) return;  // a refill with as many rows
     ReleaseTooltips(*list, static_cast<std::size_t>(keep), list->rows.size());
+    const int removed = static_cast<int>(list->rows.size()) - keep;
+    NoteRowsGoing(*list, static_cast<std::size_t>(keep), list->rows.size());
     list->rows.resize(static_cast<std::size_t>(keep));
+    NoteTreeRowsReplaced(*list, keep, removed, 0);
     if (list->hoveredRow >= keep || list->pressedRow >= keep) {
         list->hoveredRow = -1;
         list->hoverPart = TreeHoverNothing;
         list->pressedRow = -1;
     }
-    list->flags |= TreeListImagesChanged | TreeListWidthsChanged;
-    NoteRowsMoved(*list);
     Relayout(*list, false);
 }
 
@@ -469,9 +481,11 @@ void SetTreeListRowText(TreeListId id, int index, int which, const std::string& 
         std::string scratch;
         const std::string_view kept = RowTextToKeep(text, scratch);
         if (r.text == kept) return;  // a refill with the same rows redraws nothing
+        NoteTreeRowLeaving(*list, r);
+        DropRowHighlight(*list, index);
         r.text = kept;
         r.flags |= TreeRowRedraw | TreeRowWidthStale;
-        list->flags |= TreeListWidthsChanged;
+        NoteTreeRowsToMeasure(*list, index, index + 1);
         Relayout(*list, false);
     }
 }
@@ -512,18 +526,24 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
         case TreeRowImage:
             if (!tk::IsImage(static_cast<int>(value))) return 0;
             if (r.image == value) return 1;
+            NoteTreeRowLeaving(*list, r);
+            DropRowHighlight(*list, index);
+            if (r.image >= 0) list->flags |= TreeListImagesChanged;  // it may have been the tallest
             r.image = static_cast<int>(value);
             r.flags |= TreeRowRedraw;
-            list->flags |= TreeListImagesChanged | TreeListWidthsChanged;
+            RaiseTallestImage(*list, r.image);
+            NoteTreeRowsToMeasure(*list, index, index + 1);
             Relayout(*list, false);
             return 1;
         case TreeRowLevel:
             if (value < 0 || value > kMostTreeRowLevel) return 0;
             if (r.level == value) return 1;
+            NoteTreeRowLeaving(*list, r);
+            DropRowHighlight(*list, index);
             r.level = static_cast<std::uint16_t>(value);
             r.flags |= TreeRowRedraw;
-            NoteRowsMoved(*list);
-            list->flags |= TreeListWidthsChanged;
+            NoteTreeRowsPlaced(*list, index, index + 1);
+            NoteTreeRowsToMeasure(*list, index, index + 1);
             Relayout(*list, false);
             return 1;
         case TreeRowCollapsedState:
@@ -531,6 +551,7 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
             if (((r.flags & TreeRowCollapsed) ? 1 : 0) != value) {
                 r.flags ^= TreeRowCollapsed;
                 r.flags |= TreeRowRedraw;
+                NoteTreeRowsPlaced(*list, index, index + 1);
                 Relayout(*list, false);
             }
             return 1;
@@ -556,11 +577,12 @@ int SetTreeListRowAttribute(TreeListId id, int index, int which, std::int64_t va
 void ToggleTreeListRow(TreeListId id, int row, bool post) {
     TreeListGadget* list = FindTreeList(id);
     if (!list || !ValidRow(*list, row)) return;
-    if (list->flags & TreeListParentsStale) MarkTreeListParents(*list);
+    SettleTreeListParents(*list);
     auto& r = list->rows[static_cast<std::size_t>(row)];
     if (!(r.flags & TreeRowHasChildren)) return;
     r.flags ^= TreeRowCollapsed;
     r.flags |= TreeRowRedraw;
+    NoteTreeRowsPlaced(*list, row, row + 1);
     Relayout(*list, false);
     if (post) PostControlEvent(list->eventWindow, list->id, TreeListToggled, row);
 }
@@ -621,16 +643,14 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
             list->font = value == -1 ? static_cast<int>(GetWidgetDefault(DefaultInterfaceFont))
                                      : static_cast<int>(value);
             list->measuredFont = kFontNotMeasured;
-            list->flags |= TreeListWidthsChanged;
             Relayout(*list, true);
             return 1;
         case TreeOptionRedrawLocked:
             if (value) {
                 list->flags |= TreeListRedrawLocked;
             } else {
-                // What changed while locked marked its rows; the rest stands.
+                // What changed while locked noted its rows; the rest stands.
                 list->flags &= ~static_cast<std::uint32_t>(TreeListRedrawLocked);
-                list->flags |= TreeListWidthsChanged | TreeListImagesChanged;
                 Relayout(*list, false);
             }
             return 1;
@@ -659,12 +679,13 @@ int SetTreeListOption(TreeListId id, int option, std::int64_t value) {
             if (!tk::IsImage(static_cast<int>(value))) return 0;
             (option == TreeOptionExpandedImage ? list->expandedImage : list->collapsedImage) =
                 static_cast<int>(value);
-            list->flags |= TreeListImagesChanged | TreeListWidthsChanged;
+            list->flags |= TreeListImagesChanged;
             Relayout(*list, true);
             return 1;
         case TreeOptionMinRowHeight:
             if (value < kDefaultMinRowHeight) return 0;
             list->minRowHeight = static_cast<int>(value);
+            list->flags |= TreeListImagesChanged;  // a tall image may set the height now
             Relayout(*list, true);
             return 1;
         case TreeOptionFirstRow: {

@@ -1,5 +1,11 @@
 // Tree list layout (row height, visible rows, widths, scroll bars), drawing of the rows
 // that need it, and input: hover, presses, toggling, the wheel and keys.
+//
+// A layout looks only at the rows the operations since the last one noted (placed,
+// measured): an outline of hundreds of thousands of rows is written a part at a time,
+// each part laid out, and a layout over every row would make the whole fill cost the
+// square of its rows. The widest shown row is kept with the number of shown rows as wide,
+// so a change finds the new widest among its own rows unless it took the last of them.
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -50,10 +56,39 @@ int RowIndent(const TreeListGadget& list, const TreeListRow& r) {
     return list.indentStep * (list.markColumns + r.level);
 }
 
+// The row's width from the list's left edge: its indent and its full width.
+int RowExtent(const TreeListGadget& list, const TreeListRow& r) {
+    return r.fullWidth + RowIndent(list, r);
+}
+
+bool Spans(const TreeListGadget& list, const TreeListRow& r) {
+    return r.text.empty() || (list.flags & TreeListFullWidthRows);
+}
+
+int CountRows(const TreeListGadget& list) {
+    return static_cast<int>(list.rows.size());
+}
+
 int RowOfVisibleIndex(const TreeListGadget& list, int visible) {
+    if (visible >= 0 && visible < static_cast<int>(list.shownRows.size())) {
+        const int row = list.shownRows[static_cast<std::size_t>(visible)];
+        if (row < CountRows(list) && list.rows[static_cast<std::size_t>(row)].visibleIndex == visible)
+            return row;
+    }
+    // Rows changed while the list was locked and not laid out since.
     for (std::size_t i = 0; i < list.rows.size(); ++i)
         if (list.rows[i].visibleIndex == visible) return static_cast<int>(i);
     return -1;
+}
+
+// Calls `visit` with each row shown on the page, top down.
+template <typename Visit>
+void VisitPageRows(const TreeListGadget& list, Visit visit) {
+    const int end = std::min(list.visibleRows, list.firstRow + list.rowsPerPage + 1);
+    for (int visible = std::max(0, list.firstRow); visible < end; ++visible) {
+        const int row = RowOfVisibleIndex(list, visible);
+        if (row >= 0) visit(static_cast<std::size_t>(row));
+    }
 }
 
 void MarkRow(TreeListGadget& list, int row) {
@@ -81,18 +116,47 @@ void MeasureRowText(const TreeListGadget& list, TreeListRow& r) {
     r.flags &= ~static_cast<std::uint32_t>(TreeRowWidthBound);
 }
 
+// Widens a range of rows [from, to) to hold [first, end).
+void WidenRange(int& from, int& to, int first, int end) {
+    from = std::min(from, first);
+    to = std::max(to, end);
+}
+
+// The range follows the rows it named when `removed` rows at `at` gave way to `added`.
+void MoveRange(int& from, int& to, int at, int removed, int added) {
+    if (from == kNoTreeRow) return;
+    const int gone = at + removed;
+    from = from < at ? from : from >= gone ? from - removed + added : at;
+    to = to <= at ? to : to >= gone ? to - removed + added : at + added;
+}
+
+// The row counts among the shown rows as wide as the widest, or is the new widest.
+void CountWidest(TreeListGadget& list, TreeListRow& r) {
+    if (r.flags & TreeRowCountedWidest) return;
+    const int extent = RowExtent(list, r);
+    if (extent > list.widestExtent) {
+        list.widestExtent = extent;
+        list.widestRows = 0;
+        list.flags &= ~static_cast<std::uint32_t>(TreeListWidestLost);
+    }
+    if (extent == list.widestExtent) {
+        ++list.widestRows;
+        r.flags |= TreeRowCountedWidest;
+    }
+}
+
 // Laying out a text costs much more than adding up its advances: a list with this many
 // rows to measure takes the font's advances first and measures only the rows that may
 // be the widest (and those shown shaded or under the mouse, when they are). Rows of a
 // full-width list are as wide as the list and are measured as they come.
-constexpr std::size_t kRowsWorthAdvances = 200;
+constexpr int kRowsWorthAdvances = 200;
 
-bool UseAdvances(TreeListGadget& list) {
+bool UseAdvances(TreeListGadget& list, int from, int to) {
     if (list.flags & TreeListFullWidthRows) return false;
     if (list.advances.font != list.font) {
-        std::size_t stale = 0;
-        for (const auto& r : list.rows)
-            if (r.flags & TreeRowWidthStale) ++stale;
+        int stale = 0;
+        for (int i = from; i < to && stale < kRowsWorthAdvances; ++i)
+            if (list.rows[static_cast<std::size_t>(i)].flags & TreeRowWidthStale) ++stale;
         if (stale < kRowsWorthAdvances) return false;
         PrepareAsciiAdvances(list.advances, list.font);
     }
@@ -101,10 +165,11 @@ bool UseAdvances(TreeListGadget& list) {
 
 // Only rows whose text changed are measured again: a refill that keeps most rows (a
 // reparse after a keystroke) measures only the rows it changed.
-void MeasureWidths(TreeListGadget& list) {
-    const bool bounds = UseAdvances(list);
+void MeasureWidths(TreeListGadget& list, int from, int to) {
+    const bool bounds = UseAdvances(list, from, to);
     ImageSizes images;
-    for (auto& r : list.rows) {
+    for (int i = from; i < to; ++i) {
+        auto& r = list.rows[static_cast<std::size_t>(i)];
         if (r.flags & TreeRowWidthStale) {
             // An empty row's width is the list's own, or nothing to measure.
             const int bound = bounds && !r.text.empty() ? BoundTextWidth(list.advances, r.text) : -1;
@@ -126,36 +191,168 @@ void MeasureWidths(TreeListGadget& list) {
 // layouts that follow.
 constexpr int kRowsSettledPerLayout = 256;
 
-// The widest visible row from its indent to its end. A row with only a bound is measured
+bool IsCandidate(const TreeListRow& r) {
+    return r.visibleIndex >= 0 && (r.flags & TreeRowWidthBound);
+}
+
+void AddCandidate(TreeListGadget& list, int row) {
+    const auto& r = list.rows[static_cast<std::size_t>(row)];
+    list.widestCandidates.emplace_back(RowExtent(list, r), row);
+    std::push_heap(list.widestCandidates.begin(), list.widestCandidates.end());
+}
+
+// The widest among every shown row, counted afresh.
+void CountWidestOfAll(TreeListGadget& list) {
+    list.widestExtent = kMinContentWidth;
+    list.widestRows = 0;
+    list.widestCandidates.clear();
+    list.flags &= ~static_cast<std::uint32_t>(TreeListWidestLost);
+    for (auto& r : list.rows) {
+        r.flags &= ~static_cast<std::uint32_t>(TreeRowCountedWidest);
+        if (r.visibleIndex >= 0 && !(r.flags & TreeRowWidthBound)) CountWidest(list, r);
+    }
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        const auto& r = list.rows[i];
+        if (IsCandidate(r) && RowExtent(list, r) > list.widestExtent)
+            list.widestCandidates.emplace_back(RowExtent(list, r), static_cast<int>(i));
+    }
+    std::make_heap(list.widestCandidates.begin(), list.widestCandidates.end());
+    list.rowsLaidOut += CountRows(list);
+}
+
+// The rows measured since the last layout join the widest, or wait as candidates.
+void CountWidestOfRange(TreeListGadget& list, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        auto& r = list.rows[static_cast<std::size_t>(i)];
+        if (r.visibleIndex >= 0 && !(r.flags & TreeRowWidthBound)) CountWidest(list, r);
+    }
+    for (int i = from; i < to; ++i) {
+        const auto& r = list.rows[static_cast<std::size_t>(i)];
+        if (IsCandidate(r) && RowExtent(list, r) > list.widestExtent) AddCandidate(list, i);
+    }
+}
+
+// The widest shown row from its indent to its end. A row with only a bound is measured
 // when its bound beats the widest row known exactly, widest bound first, so the result
 // is what measuring every row would give; with more such rows than one layout measures,
 // the widest bound left stands for them (TreeListWidthsUnsettled).
-int WidestRowExtent(TreeListGadget& list) {
-    int widest = kMinContentWidth;
-    for (const auto& r : list.rows)
-        if (r.visibleIndex >= 0 && !(r.flags & TreeRowWidthBound))
-            widest = std::max(widest, r.fullWidth + RowIndent(list, r));
-    std::vector<std::pair<int, std::size_t>> candidates;  // bound extent, row
-    for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        const auto& r = list.rows[i];
-        if (r.visibleIndex < 0 || !(r.flags & TreeRowWidthBound)) continue;
-        const int extent = r.fullWidth + RowIndent(list, r);
-        if (extent > widest) candidates.emplace_back(extent, i);
-    }
-    std::sort(candidates.begin(), candidates.end(), std::greater<>());
+int WidestRowExtent(TreeListGadget& list, int from, int to) {
+    if (list.flags & TreeListWidestLost)
+        CountWidestOfAll(list);
+    else
+        CountWidestOfRange(list, from, to);
+    auto& heap = list.widestCandidates;
     list.flags &= ~static_cast<std::uint32_t>(TreeListWidthsUnsettled);
     int settled = 0;
-    for (const auto& [extent, i] : candidates) {
-        if (extent <= widest) break;
-        if (settled++ == kRowsSettledPerLayout) {
+    while (!heap.empty()) {
+        const auto [extent, row] = heap.front();
+        // An entry whose row changed since, or went, stands for nothing.
+        const bool stands = row < CountRows(list) && IsCandidate(list.rows[static_cast<std::size_t>(row)]) &&
+                            RowExtent(list, list.rows[static_cast<std::size_t>(row)]) == extent;
+        if (stands && extent <= list.widestExtent) {
+            heap.clear();  // no bound left passes the widest
+            break;
+        }
+        if (stands && settled++ == kRowsSettledPerLayout) {
             list.flags |= TreeListWidthsUnsettled;
             return extent;
         }
-        auto& r = list.rows[i];
-        SettleTreeRowWidth(list, r);
-        widest = std::max(widest, r.fullWidth + RowIndent(list, r));
+        std::pop_heap(heap.begin(), heap.end());
+        heap.pop_back();
+        if (stands) SettleTreeRowWidth(list, list.rows[static_cast<std::size_t>(row)]);
     }
-    return widest;
+    if (heap.capacity() > 0 && heap.empty()) std::vector<std::pair<int, int>>().swap(heap);
+    return list.widestExtent;
+}
+
+// Which rows have children, for rows from..to.
+void MarkParentsIn(TreeListGadget& list, int from, int to) {
+    const int n = CountRows(list);
+    for (int i = std::max(0, from); i < std::min(to, n); ++i) {
+        auto& r = list.rows[static_cast<std::size_t>(i)];
+        const bool children = i + 1 < n && list.rows[static_cast<std::size_t>(i) + 1].level == r.level + 1;
+        if (children == ((r.flags & TreeRowHasChildren) != 0)) continue;
+        r.flags ^= TreeRowHasChildren;
+        r.flags |= TreeRowRedraw;  // its expand mark comes or goes
+    }
+}
+
+// Visible rows: a collapsed parent hides the deeper rows that follow it. Only the rows
+// from the first one noted are placed again, starting at the shown row before them (it
+// stands where it stood), and once past the noted rows, a row that comes to the place
+// it had shows that every row after it stands too. A row that comes to another place is
+// drawn there; the others stand.
+void PlaceRows(TreeListGadget& list) {
+    if (list.placesFrom == kNoTreeRow) return;
+    const int n = CountRows(list);
+    const int from = std::min(list.placesFrom, n);
+    const int to = std::min(std::max(list.placesTo, from), n);
+    MarkParentsIn(list, from - 1, to);
+    list.flags &= ~static_cast<std::uint32_t>(TreeListParentsStale);
+    int i = from - 1;
+    while (i >= 0 && list.rows[static_cast<std::size_t>(i)].visibleIndex < 0) --i;
+    int visible = 0;
+    if (i < 0)
+        i = 0;
+    else
+        visible = list.rows[static_cast<std::size_t>(i)].visibleIndex;
+    const bool shifted = (list.flags & TreeListRowsShifted) != 0;
+    int hideDeeperThan = INT_MAX;
+    bool restStands = false;
+    for (; i < n; ++i) {
+        ++list.rowsLaidOut;
+        auto& r = list.rows[static_cast<std::size_t>(i)];
+        if (r.level > hideDeeperThan) {
+            if (r.visibleIndex >= 0) {
+                NoteTreeRowLeaving(list, r);
+                r.visibleIndex = -1;
+            }
+            continue;
+        }
+        hideDeeperThan = INT_MAX;
+        if (!shifted && i >= to && r.visibleIndex == visible) {
+            restStands = true;
+            break;
+        }
+        if (r.visibleIndex != visible) {
+            if (r.visibleIndex < 0) NoteTreeRowsToMeasure(list, i, i + 1);  // shown again
+            r.visibleIndex = visible;
+            r.flags |= TreeRowRedraw;
+        }
+        if (visible < static_cast<int>(list.shownRows.size()))
+            list.shownRows[static_cast<std::size_t>(visible)] = i;
+        else
+            list.shownRows.push_back(i);
+        ++visible;
+        if ((r.flags & TreeRowCollapsed) && (r.flags & TreeRowHasChildren)) hideDeeperThan = r.level;
+    }
+    if (!restStands) {
+        list.visibleRows = visible;
+        list.shownRows.resize(static_cast<std::size_t>(visible));
+    }
+    list.placesFrom = kNoTreeRow;
+    list.placesTo = 0;
+    list.flags &= ~static_cast<std::uint32_t>(TreeListRowsShifted);
+}
+
+// The tallest image of the rows and marks, looked for among all rows only when it may
+// have shrunk and it sets the row height (the rows' images are mostly no taller than the
+// text).
+void FindTallestImage(TreeListGadget& list) {
+    list.flags &= ~static_cast<std::uint32_t>(TreeListImagesChanged);
+    int tallest = 0;
+    for (int image : {list.expandedImage, list.collapsedImage})
+        if (tk::IsImage(image)) tallest = std::max(tallest, tk::ImageHeight(image) + 2);
+    if (list.tallestImage > std::max(list.minRowHeight, list.textHeight + 2)) {
+        ImageSizes images;
+        for (const auto& r : list.rows)
+            if (r.image >= 0) tallest = std::max(tallest, LookUpImage(images, r.image).height + 2);
+        list.rowsLaidOut += CountRows(list);
+    } else {
+        tallest = std::max(tallest, list.tallestImage);
+    }
+    if (tallest != list.tallestImage) list.flags |= TreeListRedrawAll;
+    list.tallestImage = tallest;
 }
 
 void PlaceWidget(int widget, int x, int y, int width, int height) {
@@ -204,22 +401,66 @@ bool BandBelowStale(const TreeListGadget& list) {
 
 bool DrawingDue(const TreeListGadget& list) {
     if ((list.flags & TreeListRedrawAll) || BandBelowStale(list)) return true;
-    for (const auto& r : list.rows)
-        if (RowDue(list, r, false)) return true;
-    return false;
+    bool due = false;
+    VisitPageRows(list, [&](std::size_t row) { due = due || RowDue(list, list.rows[row], false); });
+    return due;
 }
 
+// Marks of rows off the page stay: a row comes onto the page only by a scroll, which
+// draws the whole page, or by moving to another place, which marks it anyway.
 void ClearRowMarks(TreeListGadget& list) {
-    for (auto& r : list.rows) r.flags &= ~static_cast<std::uint32_t>(TreeRowRedraw);
+    VisitPageRows(
+        list, [&](std::size_t row) { list.rows[row].flags &= ~static_cast<std::uint32_t>(TreeRowRedraw); });
 }
 
 }  // namespace
+
+void NoteTreeRowsPlaced(TreeListGadget& list, int from, int to) {
+    WidenRange(list.placesFrom, list.placesTo, from, to);
+    list.flags |= TreeListParentsStale;
+}
+
+void NoteTreeRowsToMeasure(TreeListGadget& list, int from, int to) {
+    if (from < to) WidenRange(list.widthsFrom, list.widthsTo, from, to);
+}
+
+void NoteTreeRowsReplaced(TreeListGadget& list, int at, int removed, int added) {
+    MoveRange(list.placesFrom, list.placesTo, at, removed, added);
+    MoveRange(list.widthsFrom, list.widthsTo, at, removed, added);
+    if (at + added < CountRows(list)) list.flags |= TreeListRowsShifted;
+    NoteTreeRowsPlaced(list, at, at + added);
+    NoteTreeRowsToMeasure(list, at, at + added);
+}
+
+void NoteTreeRowLeaving(TreeListGadget& list, TreeListRow& row) {
+    if (row.flags & TreeRowCountedWidest) {
+        row.flags &= ~static_cast<std::uint32_t>(TreeRowCountedWidest);
+        if (RowExtent(list, row) == list.widestExtent && --list.widestRows <= 0)
+            list.flags |= TreeListWidestLost;
+    }
+}
+
+void SettleTreeListParents(TreeListGadget& list) {
+    if (!(list.flags & TreeListParentsStale) || list.placesFrom == kNoTreeRow) return;
+    MarkParentsIn(list, list.placesFrom - 1, std::max(list.placesTo, list.placesFrom));
+    list.flags &= ~static_cast<std::uint32_t>(TreeListParentsStale);
+}
+
+int TreeRowShownWidth(const TreeListGadget& list, const TreeListRow& row) {
+    if (!Spans(list, row)) return row.fullWidth;
+    return std::max(list.innerWidth, list.contentWidth) - RowIndent(list, row);
+}
+
+void MarkTreeListParents(TreeListGadget& list) {
+    MarkParentsIn(list, 0, CountRows(list));
+}
 
 void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r) {
     if (!(r.flags & TreeRowWidthBound)) return;
     MeasureRowText(list, r);
     ImageSizes images;
     r.fullWidth = TextRowWidth(list, r, images);
+    if (r.visibleIndex >= 0) CountWidest(list, r);
 }
 
 bool SettleTreeListWidths(TreeListId id) {
@@ -236,47 +477,20 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
         list.flags |= TreeListMarksShown;
     else
         list.flags &= ~static_cast<std::uint32_t>(TreeListMarksShown);
+    const int oldIndent = list.indentStep * list.markColumns, oldStep = list.indentStep;
     list.markColumns = marks ? 1 : 0;
     if (list.minRowHeight < 1) list.minRowHeight = kDefaultMinRowHeight;
     if (list.font <= 0) list.font = static_cast<int>(GetWidgetDefault(DefaultInterfaceFont));
     if (list.measuredFont != list.font) {
         list.textHeight = MeasureHeight(list.font, kRowHeightSample);
         list.measuredFont = list.font;
-        list.flags |= TreeListWidthsChanged | TreeListRedrawAll;
+        list.flags |= TreeListWidthsChanged | TreeListRedrawAll | TreeListImagesChanged;
         for (auto& r : list.rows) r.flags |= TreeRowWidthStale;
         // A font set again under the same number may be another face or size.
         list.advances = AsciiAdvances{};
     }
-    if (list.flags & TreeListParentsStale) MarkTreeListParents(list);
-    // Visible rows: a collapsed parent hides the deeper rows that follow it.
-    // A row that comes to another place is drawn there; the others stand.
-    int hideDeeperThan = INT_MAX;
-    int visible = 0;
-    for (auto& r : list.rows) {
-        if (r.level > hideDeeperThan) {
-            r.visibleIndex = -1;
-            continue;
-        }
-        hideDeeperThan = INT_MAX;
-        if (r.visibleIndex != visible) {
-            r.visibleIndex = visible;
-            r.flags |= TreeRowRedraw;
-        }
-        ++visible;
-        if ((r.flags & TreeRowCollapsed) && (r.flags & TreeRowHasChildren)) hideDeeperThan = r.level;
-    }
-    list.visibleRows = visible;
-    if (list.flags & TreeListImagesChanged) {
-        int tallest = 0;
-        for (int image : {list.expandedImage, list.collapsedImage})
-            if (tk::IsImage(image)) tallest = std::max(tallest, tk::ImageHeight(image) + 2);
-        ImageSizes images;
-        for (const auto& r : list.rows)
-            if (r.image >= 0) tallest = std::max(tallest, LookUpImage(images, r.image).height + 2);
-        if (tallest != list.tallestImage) list.flags |= TreeListRedrawAll;
-        list.tallestImage = tallest;
-        list.flags &= ~static_cast<std::uint32_t>(TreeListImagesChanged);
-    }
+    PlaceRows(list);
+    if (list.flags & TreeListImagesChanged) FindTallestImage(list);
     const int rowHeight = std::max({list.minRowHeight, list.textHeight + 2, list.tallestImage, 1});
     if (rowHeight != list.rowHeight) list.flags |= TreeListRedrawAll;
     list.rowHeight = rowHeight;
@@ -284,9 +498,22 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
     for (int image : {list.expandedImage, list.collapsedImage})
         if (tk::IsImage(image)) list.indent = std::max(list.indent, tk::ImageWidth(image));
     list.indentStep = list.indent;
-    const bool widthsChanged = (list.flags & TreeListWidthsChanged) != 0;
-    if (widthsChanged) MeasureWidths(list);
-    list.contentWidth = WidestRowExtent(list);
+    // Every row stands elsewhere: the widest is looked for among all of them.
+    if (list.indentStep != oldStep || list.indentStep * list.markColumns != oldIndent)
+        list.flags |= TreeListWidestLost | TreeListRedrawAll;
+    if (list.flags & TreeListWidthsChanged) {
+        NoteTreeRowsToMeasure(list, 0, CountRows(list));
+        list.flags |= TreeListWidestLost;
+    }
+    const int from = std::min(list.widthsFrom, CountRows(list));
+    const int to = std::min(list.widthsTo, CountRows(list));
+    if (from < to) {
+        MeasureWidths(list, from, to);
+        list.rowsLaidOut += to - from;
+    }
+    list.contentWidth = WidestRowExtent(list, from, to);
+    list.widthsFrom = kNoTreeRow;
+    list.widthsTo = 0;
 
     // Scroll bars: each is decided at most once, as one may make room for the other.
     int iw = list.width, ih = list.height;
@@ -341,17 +568,13 @@ void LayoutTreeList(TreeListGadget& list, bool redraw) {
     if (innerWidth != list.innerWidth || innerHeight != list.innerHeight) list.flags |= TreeListRedrawAll;
     list.innerWidth = innerWidth;
     list.innerHeight = innerHeight;
-    if (widthsChanged || (list.flags & TreeListRedrawAll)) {
-        for (std::size_t i = 0; i < list.rows.size(); ++i) {
-            auto& r = list.rows[i];
-            if (!r.text.empty() && !(list.flags & TreeListFullWidthRows)) continue;
-            const int full = std::max(list.innerWidth, list.contentWidth) - RowIndent(list, r);
-            // Only a shaded row shows its width.
-            const int row = static_cast<int>(i);
-            if (full != r.fullWidth && (row == list.hoveredRow || row == list.pressedRow))
-                r.flags |= TreeRowRedraw;
-            r.fullWidth = full;
-        }
+    // Rows that span the list are as wide as it: only a shaded one shows its width.
+    const int span = std::max(list.innerWidth, list.contentWidth);
+    if (span != list.spanWidth) {
+        for (int row : {list.hoveredRow, list.pressedRow})
+            if (row >= 0 && row < CountRows(list) && Spans(list, list.rows[static_cast<std::size_t>(row)]))
+                MarkRow(list, row);
+        list.spanWidth = span;
     }
     list.flags &= ~static_cast<std::uint32_t>(TreeListWidthsChanged);
     if (redraw || (list.flags & TreeListRedrawAll)) DrawTreeList(list);
@@ -369,11 +592,11 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
     }
     list.paintedRows = list.visibleRows;
     const bool held = (list.flags & TreeListButtonHeld) != 0;
-    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+    VisitPageRows(list, [&](std::size_t i) {
         auto& r = list.rows[i];
         const bool due = RowDue(list, r, all);
         r.flags &= ~static_cast<std::uint32_t>(TreeRowRedraw);
-        if (!due) continue;
+        if (!due) return;
         ++list.rowsDrawn;
         const int y = list.rowHeight * (r.visibleIndex - list.firstRow);
         if (!all) tk::FillBox(p, 0, y, tk::PaintWidth(p), list.rowHeight, background, tk::PaintReplace);
@@ -403,8 +626,9 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
         }
         if (shaded) {
             SettleTreeRowWidth(list, r);
-            tk::FillBox(p, x, y, r.fullWidth, list.rowHeight, Opaque(list.highlightColor));
-            tk::FillBox(p, x + 1, y + 1, r.fullWidth - 2, list.rowHeight - 2, Opaque(shade));
+            const int width = TreeRowShownWidth(list, r);
+            tk::FillBox(p, x, y, width, list.rowHeight, Opaque(list.highlightColor));
+            tk::FillBox(p, x + 1, y + 1, width - 2, list.rowHeight - 2, Opaque(shade));
         }
         const int imageWidth = ImageWidthOr0(r.image);
         const std::uint32_t color = Opaque(r.color == kListTextColor ? list.textColor : r.color);
@@ -412,7 +636,7 @@ void DrawTreeListInto(TreeListGadget& list, tk::Painter& p) {
                      color);
         if (r.image >= 0)
             tk::DrawImage(p, r.image, x + 1, y + (list.rowHeight - tk::ImageHeight(r.image)) / 2);
-    }
+    });
     list.flags &= ~static_cast<std::uint32_t>(TreeListRedrawAll);
 }
 
@@ -427,8 +651,9 @@ void DrawTreeList(TreeListGadget& list) {
         ++list.paintPasses;
         // Nothing on screen: the rows are counted and the marks consumed as a drawing would.
         const bool all = (list.flags & TreeListRedrawAll) != 0;
-        for (const auto& r : list.rows)
-            if (RowDue(list, r, all)) ++list.rowsDrawn;
+        VisitPageRows(list, [&](std::size_t row) {
+            if (RowDue(list, list.rows[row], all)) ++list.rowsDrawn;
+        });
         ClearRowMarks(list);
         list.paintedRows = list.visibleRows;
         list.flags &= ~static_cast<std::uint32_t>(TreeListRedrawAll);
@@ -474,7 +699,7 @@ void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in)
                         row = candidate;
                         part = TreeHoverMark;
                     }
-                } else if (ax < indent + r.fullWidth) {
+                } else if (ax < indent + TreeRowShownWidth(list, r)) {
                     row = candidate;
                     part = TreeHoverRow;
                 }

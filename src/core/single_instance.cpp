@@ -1,13 +1,16 @@
 #include "core/single_instance.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/command_line.h"
 #include "core/settings_location.h"
 #include "logic/paths.h"
 #include "logic/text_helpers.h"
 #include "toolkit/events.h"
+#include "toolkit/file_io.h"
 #include "toolkit/file_system.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -23,30 +26,81 @@ constexpr std::int64_t kNanosecondsPerMs = 1000000;
 // Each round meets a file that changed under it (made, removed or replaced by another
 // start at the same moment); a few rounds settle any honest race.
 constexpr int kClaimRounds = 5;
+// The first line of the file names the first instance: "owner <pid> <system start>".
+constexpr std::string_view kOwnerPrefix = "owner ";
+constexpr char kOwnerFieldSeparator = ' ';
+constexpr char kOwnerLineEnd = '\n';
 
 bool IsStale(const tk::OwnFileFacts& facts) {
     return tk::WallClockNs() - facts.modifiedNs > kHandOverStaleMs * kNanosecondsPerMs;
 }
 
-// Hands the text to the instance that owns the open file. Nothing when the round must
-// be tried again: the name no longer leads to this file, or it was stale and is gone.
-std::optional<InstanceRole> HandOverThroughFile(const std::string& path, tk::OwnFileHandle file,
-                                                const std::string& text) {
-    if (!tk::LockOwnFile(file)) return InstanceRole::Alone;
-    std::optional<InstanceRole> role;
+// The file as a start finds it: the line naming the first instance (a file made by an
+// older start has none), then the hand-overs it has not taken yet.
+struct HandOverContent {
+    std::optional<tk::ProcessMark> owner;
+    std::string pending;
+};
+
+HandOverContent SplitHandOverContent(const std::string& bytes) {
+    HandOverContent content{std::nullopt, bytes};
+    if (bytes.rfind(kOwnerPrefix, 0) != 0) return content;
+    const std::size_t end = bytes.find(kOwnerLineEnd);
+    const std::size_t blank = bytes.find(kOwnerFieldSeparator, kOwnerPrefix.size());
+    if (end == std::string::npos || blank == std::string::npos || blank > end) return content;
+    long pid = 0;
+    const char* first = bytes.data() + kOwnerPrefix.size();
+    const auto [last, error] = std::from_chars(first, bytes.data() + blank, pid);
+    if (error != std::errc() || last != bytes.data() + blank) return content;
+    content.owner = tk::ProcessMark{pid, bytes.substr(blank + 1, end - blank - 1)};
+    content.pending = bytes.substr(end + 1);
+    return content;
+}
+
+std::string OwnOwnerLine() {
+    return FormatHandOverOwner(tk::CurrentProcessMark());
+}
+
+// What a start did with a file it found, under the file's lock.
+enum class FoundFile {
+    LookAgain,   // the name no longer leads to this file, or it was stale and is gone
+    HandedOver,  // its first instance has our parameters
+    TakenOver,   // its first instance ended without a word: this start watches it now
+    Refused,     // it cannot be locked, read or written
+};
+
+FoundFile HandOverThroughFile(const std::string& path, tk::OwnFileHandle file, const std::string& text) {
+    if (!tk::LockOwnFile(file)) return FoundFile::Refused;
+    FoundFile found = FoundFile::Refused;
     const tk::OwnFileFacts opened = tk::InspectOpenOwnFile(file);
     if (!tk::IsSameOwnFile(opened, tk::InspectOwnFile(path))) {
-        // Replaced or removed since it was opened: look again.
+        found = FoundFile::LookAgain;  // replaced or removed since it was opened
     } else if (IsStale(opened)) {
         tk::RemoveOwnFileName(path);  // its first instance no longer runs
-    } else {
-        // A hand-over the first instance has not taken yet stays; ours follows it.
-        const auto pending = tk::ReadOwnFile(file, kMaxHandOverBytes);
-        const bool written = pending && tk::ReplaceOwnFileContent(file, *pending + text);
-        role = written ? InstanceRole::HandedOver : InstanceRole::Alone;
+        found = FoundFile::LookAgain;
+    } else if (const auto bytes = tk::ReadOwnFile(file, kMaxHandOverBytes)) {
+        const HandOverContent content = SplitHandOverContent(*bytes);
+        if (content.owner && tk::CheckProcessFate(*content.owner) == tk::ProcessFate::Gone) {
+            // Killed or crashed moments ago, so its heartbeat still looks fresh. What was
+            // handed to it since stays, for this start to open.
+            if (tk::ReplaceOwnFileContent(file, OwnOwnerLine() + content.pending))
+                found = FoundFile::TakenOver;
+        } else if (tk::ReplaceOwnFileContent(file, *bytes + text)) {
+            // A hand-over the first instance has not taken yet stays; ours follows it.
+            found = FoundFile::HandedOver;
+        }
     }
     tk::UnlockOwnFile(file);
-    return role;
+    return found;
+}
+
+// A file this start has just made names it as the first instance, before any hand-over
+// a later start may have put there meanwhile.
+void NameOwnerOfNewFile(tk::OwnFileHandle file) {
+    if (!tk::LockOwnFile(file)) return;
+    if (const auto bytes = tk::ReadOwnFile(file, kMaxHandOverBytes))
+        tk::ReplaceOwnFileContent(file, OwnOwnerLine() + SplitHandOverContent(*bytes).pending);
+    tk::UnlockOwnFile(file);
 }
 
 // Takes a waiting hand-over into the queue and tells the window; under `w.mutex`.
@@ -145,20 +199,29 @@ std::string FormatHandOverText(const std::vector<std::string>& args, const std::
     return text.empty() ? std::string(1, kParameterSeparator) : text;
 }
 
+std::string FormatHandOverOwner(const tk::ProcessMark& owner) {
+    return std::string(kOwnerPrefix) + std::to_string(owner.pid) + kOwnerFieldSeparator + owner.boot +
+           kOwnerLineEnd;
+}
+
 HandOverClaim ClaimHandOverFile(const std::string& path, const std::string& text) {
     for (int round = 0; round < kClaimRounds; ++round) {
         const tk::OwnFileFacts facts = tk::InspectOwnFile(path);
         if (facts.status == tk::OwnFileStatus::Refused) return {};
         if (facts.status == tk::OwnFileStatus::Missing) {
+            // Nothing when made by another start just now, or when it cannot be made at all.
             const tk::OwnFileHandle file = tk::CreateOwnFile(path);
-            if (file != tk::kNoOwnFile) return {InstanceRole::First, file};
-            continue;  // made by another start just now, or it cannot be made at all
+            if (file == tk::kNoOwnFile) continue;
+            NameOwnerOfNewFile(file);
+            return {InstanceRole::First, file};
         }
         const tk::OwnFileHandle file = tk::OpenOwnFile(path);
         if (file == tk::kNoOwnFile) continue;
-        const auto role = HandOverThroughFile(path, file, text);
+        const FoundFile found = HandOverThroughFile(path, file, text);
+        if (found == FoundFile::TakenOver) return {InstanceRole::First, file};
         tk::CloseOwnFile(file);
-        if (role) return {*role, tk::kNoOwnFile};
+        if (found == FoundFile::HandedOver) return {InstanceRole::HandedOver, tk::kNoOwnFile};
+        if (found == FoundFile::Refused) return {};
     }
     return {};
 }
@@ -168,8 +231,12 @@ std::optional<std::string> TakeHandOverFromFile(tk::OwnFileHandle file) {
     std::optional<std::string> taken;
     if (tk::InspectOpenOwnFile(file).size > 0) {
         const auto bytes = tk::ReadOwnFile(file, kMaxHandOverBytes);
-        taken = bytes && !bytes->empty() ? bytes->substr(1) : std::string();
-        tk::ReplaceOwnFileContent(file, {});
+        const std::string pending = bytes ? SplitHandOverContent(*bytes).pending : std::string();
+        // One that cannot be read (too large) is dropped; the window still comes up.
+        if (!bytes || !pending.empty()) {
+            taken = pending.empty() ? std::string() : pending.substr(1);
+            tk::ReplaceOwnFileContent(file, OwnOwnerLine());
+        }
     }
     tk::TouchOwnFile(file);
     tk::UnlockOwnFile(file);

@@ -2,7 +2,9 @@
 // folder and watches it; a program started later writes its parameters into that file
 // and ends, and the first one opens them. The file's modification time is the first
 // instance's heartbeat: a file older than the stale limit belongs to a process that no
-// longer runs.
+// longer runs. Its first line names the first instance's process, so a start right after
+// that process was killed or crashed, while the heartbeat still looks fresh, sees that
+// nobody watches the file and becomes the first instance in its place.
 //
 // The hand-over text is one NUL character before each parameter (a lone NUL for none),
 // UTF-8: parameters, file names among them, may hold line feeds but never a NUL. Hand-overs that arrive
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "toolkit/file_io.h"
 #include "toolkit/own_file.h"
 
 namespace core {
@@ -44,6 +47,9 @@ std::string FindHandOverFolder();
 // folder + "." + name; "" for an empty folder.
 std::string HandOverFilePath(const std::string& folder, const std::string& name);
 
+// The first line of the file, naming the process that watches it.
+std::string FormatHandOverOwner(const tk::ProcessMark& owner);
+
 // The text a second instance hands over; parameters that name an existing path relative
 // to `currentFolder` are made absolute, since the first instance runs elsewhere.
 std::string FormatHandOverText(const std::vector<std::string>& args, const std::string& currentFolder);
@@ -52,12 +58,13 @@ struct HandOverClaim {
     InstanceRole role = InstanceRole::Alone;
     tk::OwnFileHandle file = tk::kNoOwnFile;  // open for the first instance only
 };
-// Becomes the first instance (a new file), hands `text` over to a live one, or gives
-// up (Alone) when the name is taken by anything that is not the user's own private
-// file. A stale file is removed first.
+// Becomes the first instance (a new file, or the file of one that is gone, with the
+// hand-overs it had not taken), hands `text` over to a live one, or gives up (Alone)
+// when the name is taken by anything that is not the user's own private file. A stale
+// file is removed first.
 HandOverClaim ClaimHandOverFile(const std::string& path, const std::string& text);
-// The poll's file work: takes the pending text (without its leading line feed),
-// empties the file and renews the heartbeat. Nothing when no hand-over waits; an empty
+// The poll's file work: takes the pending text (without its leading separator), leaves
+// the file with its owner line alone and renews the heartbeat. Nothing when no hand-over waits; an empty
 // text when one waited but could not be read.
 std::optional<std::string> TakeHandOverFromFile(tk::OwnFileHandle file);
 

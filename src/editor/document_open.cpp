@@ -19,6 +19,7 @@
 #include "editor/file_requesters.h"
 #include "editor/recent_files.h"
 #include "editor/sessions.h"
+#include "logic/explorer_files.h"
 #include "logic/paths.h"
 #include "logic/session_files.h"
 #include "logic/text_helpers.h"
@@ -33,13 +34,6 @@ namespace editor {
 namespace {
 
 constexpr int kPatternByExtension = -1;
-
-// 1 for the editor, -1 for a type it does not know: by IsSourceFile and "txt".
-int ClassifyFile(const std::string& path) {
-    const std::string extension = core::PathExtension(path);
-    if (extension.empty()) return -1;
-    return (IsSourceFile(path) || core::EqualsNoCase(extension, "txt")) ? 1 : -1;
-}
 
 std::vector<DocumentId> TabOrder() {
     return Documents().order;
@@ -95,10 +89,14 @@ int OpenSession(const std::string& given) {
     DropSessionRestore();
     // Only now: freeing the last document forgets the session folder.
     Documents().sessionFolder = folder;
+    // A folder that is gone since leaves the explorer to the session's files.
+    const bool ownFolder =
+        session.hasConfig && !session.explorerPath.empty() && tk::ReadFileStamp(session.explorerPath).folder;
     const auto& hooks = Documents().hooks;
     if (session.hasConfig && hooks.applySessionSettings)
-        hooks.applySessionSettings(SessionSettings{session.target, session.debug, session.explorerPath});
-    StartOpeningTabs(std::move(tabs), false);
+        hooks.applySessionSettings(
+            SessionSettings{session.target, session.debug, ownFolder ? session.explorerPath : std::string()});
+    StartOpeningTabs(std::move(tabs), false, !ownFolder);
     return kDocumentDone;
 }
 
@@ -122,7 +120,7 @@ void OpenStartupFiles() {
     }
     if (tabs.empty()) return;
     tabs[shown].active = true;
-    StartOpeningTabs(std::move(tabs), true);
+    StartOpeningTabs(std::move(tabs), true, true);
 }
 
 void ActivateStartupDocuments() {
@@ -150,10 +148,11 @@ void OpenPanelFile(const std::string& path) {
     if (path.empty()) return;
     const std::int64_t size = core::PathProbe(path);
     if (size == core::kPathMissing) return;
-    int kind = ClassifyFile(path);
-    if (size == core::kPathIsFolder) kind = 1;  // refused with its message by the opener
-    bool inEditor = kind == 1;
-    if (kind == -1) {
+    // A folder goes to the editor, which refuses it with its message.
+    const int way = size == core::kPathIsFolder ? mainwindow::OpenInEditor
+                                                : mainwindow::ClassifyFile(path, false).openWay;
+    bool inEditor = way == mainwindow::OpenInEditor;
+    if (way == mainwindow::OpenUnknown) {
         inEditor = true;
         if (size > kLargeFileBytes) {
             const int answer = tk::MessageBox(

@@ -38,6 +38,10 @@ void OpenStartupFiles();
 // Start-up, after OpenStartupFiles: the remembered active and main build documents, or
 // one new untitled document when none is open.
 void ActivateStartupDocuments();
+// A file the explorer or the projects panel opens, as its type says (the panels' one rule
+// of file types): in the editor, with the system's application, or, for a type nobody
+// knows, in the editor unless it is larger than kLargeFileBytes and the user chooses the
+// system's application. Nothing for "" or a path where nothing is.
 void OpenPanelFile(const std::string& path);
 int CloseAllDocuments(bool quit, EditorDocument* keep);
 

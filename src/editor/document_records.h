@@ -85,7 +85,9 @@ struct SessionSettings {
     /* After every successful write (the compiler configuration refresh). */                 \
     HOOK(std::function<void(const std::string& path)>, documentSaved)                        \
     /* Sessions: the build settings to save with the documents (default: none, debug on), */ \
-    /* and those of a session being opened (a target "" leaves the target as it is). */      \
+    /* and those of a session being opened (a target "" leaves the target as it is, an */    \
+    /* explorer path "" leaves the explorer to the session's files: the session named */      \
+    /* none or one that is gone). */                                                         \
     HOOK(std::function<SessionSettings()>, takeSessionSettings)                              \
     HOOK(std::function<void(const SessionSettings&)>, applySessionSettings)
 
@@ -114,6 +116,14 @@ enum class DocumentEvent {
     RecentListsChanged,   // the recent files or recent sessions changed; no document
     LineSelectedBriefly,  // a jump selected its line only for a moment: collapse it soon
     CompletionChosen,     // the text is a word chosen from the completion list (its help is wanted)
+    // A file an open asked for was loaded into it (one found open already is not told).
+    // The tabs of a start or a session, opened over several passes, tell only their last
+    // file in their order, once all are open; a session that names an existing explorer
+    // folder of its own tells none.
+    Opened,
+    // The editing component showed a change of its caret, selection, text or scroll
+    // position (every time, whether or not the caret status changed).
+    ViewUpdated,
 };
 
 struct DocumentNotice {

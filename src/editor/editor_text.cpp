@@ -6,6 +6,7 @@
 #include "logic/colors.h"
 #include "logic/fold_levels.h"
 #include "logic/text_edits.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 
 namespace editor {

@@ -48,7 +48,7 @@ enum class OpenShowing {
 };
 
 EditorDocument* OpenFiles(const std::vector<std::string>& paths, bool silent, SessionOpener openSession,
-                          OpenShowing showing) {
+                          OpenShowing showing, OpenedNotice notice) {
     const auto& s = core::CurrentSettings();
     auto& state = Documents();
     // Paths travel as a list, never joined into one text: a file name may hold a line feed.
@@ -103,6 +103,7 @@ EditorDocument* OpenFiles(const std::vector<std::string>& paths, bool silent, Se
         if (document) {
             lastLoaded = document;
             ++loaded;
+            if (notice == OpenedNotice::EachFile) PublishDocumentEvent(DocumentEvent::Opened, document);
             FireToolTrigger(core::TrigOpen, document);
         } else if (!declined) {
             ForgetRecentPath(path);
@@ -135,11 +136,12 @@ EditorDocument* OpenFiles(const std::vector<std::string>& paths, bool silent, Se
 
 }  // namespace
 
-EditorDocument* OpenFileList(const std::vector<std::string>& paths, bool silent, SessionOpener openSession) {
+EditorDocument* OpenFileList(const std::vector<std::string>& paths, bool silent, SessionOpener openSession,
+                             OpenedNotice notice) {
     // Files chosen together are one batch: a file is shown only when it is the last.
-    if (paths.size() <= 1) return OpenFiles(paths, silent, openSession, OpenShowing::EachShown);
+    if (paths.size() <= 1) return OpenFiles(paths, silent, openSession, OpenShowing::EachShown, notice);
     BeginDocumentBatch();
-    EditorDocument* result = OpenFiles(paths, silent, openSession, OpenShowing::LastShown);
+    EditorDocument* result = OpenFiles(paths, silent, openSession, OpenShowing::LastShown, notice);
     EndDocumentBatch();
     return IsOpenDocument(result) ? result : nullptr;
 }
@@ -148,7 +150,8 @@ EditorDocument* OpenDocumentFilesUnshown(const std::vector<std::string>& paths, 
                                          bool keepActive) {
     BeginDocumentBatch();
     EditorDocument* result =
-        OpenFiles(paths, silent, nullptr, keepActive ? OpenShowing::NoneShown : OpenShowing::LastShown);
+        OpenFiles(paths, silent, nullptr, keepActive ? OpenShowing::NoneShown : OpenShowing::LastShown,
+                  OpenedNotice::None);
     EndDocumentBatch();
     return IsOpenDocument(result) ? result : nullptr;
 }

@@ -187,6 +187,7 @@ void Dispatch(EditorDocument& document, const tk::EditorNotification& n) {
         case kNotifyUpdateUi:
             // Mostly already shown before the frame that reports it was painted.
             RefreshCaretStatus(&document);
+            PublishDocumentEvent(DocumentEvent::ViewUpdated, &document);
             break;
         case kNotifyModified:
             if (n.modificationType & (kChangeBeforeInsert | kChangeBeforeDelete)) {

@@ -98,7 +98,7 @@ void RestoreTab(std::size_t index, bool shown) {
     if (tab.path.empty())
         document = RestoreUntitledTab(tab.contents, shown);
     else if (shown)
-        document = OpenFileList({tab.path}, SessionRestoreState().silent, nullptr);
+        document = OpenFileList({tab.path}, SessionRestoreState().silent, nullptr, OpenedNotice::None);
     else
         document = OpenDocumentFilesUnshown({tab.path}, SessionRestoreState().silent, true);
     // The document may have been closed by the time it is known (a failed load does not
@@ -107,6 +107,24 @@ void RestoreTab(std::size_t index, bool shown) {
     if (tab.build) SetMainBuildDocument(document);
     // A file open already (named twice) keeps its place.
     if (document->id >= firstNew || tab.path.empty()) PlaceRestoredTab(index, document);
+}
+
+// Every tab is open: the last file in the tabs' order that was loaded for them (not one
+// found open already, nor an untitled tab) is told as Opened, when that is wanted.
+void FinishSessionRestore() {
+    const SessionRestore& restore = SessionRestoreState();
+    EditorDocument* last = nullptr;
+    std::size_t lastIndex = 0;
+    if (restore.tellLastOpened) {
+        for (const auto& [index, id] : restore.opened) {
+            EditorDocument* document = FindDocument(id);
+            if (!document || restore.tabs[index].path.empty() || (last && index < lastIndex)) continue;
+            last = document;
+            lastIndex = index;
+        }
+    }
+    DropSessionRestore();
+    if (last) PublishDocumentEvent(DocumentEvent::Opened, last);
 }
 
 // The tab to show first: the marked one (a later mark wins), else none.
@@ -140,10 +158,11 @@ int SaveSession() {
     return kDocumentDone;
 }
 
-void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent) {
+void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent, bool tellLastOpened) {
     DropSessionRestore();
     SessionRestoreState().tabs = std::move(tabs);
     SessionRestoreState().silent = silent;
+    SessionRestoreState().tellLastOpened = tellLastOpened;
     const std::optional<std::size_t> shown = FindShownTab(SessionRestoreState().tabs);
     if (shown) SessionRestoreState().order.push_back(*shown);
     for (std::size_t i = 0; i < SessionRestoreState().tabs.size(); ++i)
@@ -153,7 +172,7 @@ void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent) {
     BeginDocumentBatch();
     RestoreTab(*shown, true);
     EndDocumentBatch();
-    if (SessionRestoreState().next >= SessionRestoreState().order.size()) DropSessionRestore();
+    if (SessionRestoreState().next >= SessionRestoreState().order.size()) FinishSessionRestore();
 }
 
 bool ContinueSessionRestore() {
@@ -166,7 +185,7 @@ bool ContinueSessionRestore() {
              std::chrono::steady_clock::now() - start < kRestoreSliceTime);
     EndDocumentBatch();
     if (SessionRestoreState().next < SessionRestoreState().order.size()) return true;
-    DropSessionRestore();
+    FinishSessionRestore();
     return false;
 }
 

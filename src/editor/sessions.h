@@ -29,6 +29,9 @@ struct SessionRestore {
     // The tabs opened so far (their index, their document), to place the next ones.
     std::vector<std::pair<std::size_t, DocumentId>> opened;
     bool silent = false;
+    // Once all are open, the last file in the tabs' order that was loaded for them is
+    // told as Opened, as if the files had been opened one after another.
+    bool tellLastOpened = true;
 };
 SessionRestore& SessionRestoreState();
 void ResetSessionRestore();
@@ -39,8 +42,10 @@ std::string SessionFileFilter();
 int SaveSession();
 
 // Opens the tabs as a session's: the active one (a later mark wins) now, shown, the
-// others by ContinueSessionRestore. `silent` tells of no file that fails to open.
-void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent);
+// others by ContinueSessionRestore. `silent` tells of no file that fails to open;
+// `tellLastOpened` tells the last file loaded in the tabs' order as Opened once all are
+// open.
+void StartOpeningTabs(std::vector<SessionTab> tabs, bool silent, bool tellLastOpened);
 // Opens the next tabs of the session being opened, for a short slice of time. True
 // while tabs are left.
 bool ContinueSessionRestore();

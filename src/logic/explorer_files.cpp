@@ -237,23 +237,14 @@ ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view
     const std::string parent = core::GetParentFolder(source, rules);
     if (parent.empty() || !AnythingAt(source)) return Say(false, failed, oldName);
     const std::string target = parent + std::string(newName);
-    bool sameEntry = false;
-    if (AnythingAt(target)) {
-        // Where names ignore letter case the target of "a" -> "A" is the file itself.
-        std::error_code error;
-        sameEntry = core::EqualsNoCase(oldName, newName) && fs::equivalent(source, target, error) && !error;
-        if (!sameEntry) return Say(false, "Messages.NameExists", newName);
-    }
-    if (sameEntry) {
-        std::error_code error;
-        fs::rename(source, target, error);
-        if (error) return Say(false, failed, oldName);
-    } else {
-        // Something may take the name after the check above; the move itself refuses then.
-        const EntryMove moved = move ? move(source, target) : EntryMove::Failed;
-        if (moved == EntryMove::TargetExists) return Say(false, "Messages.NameExists", newName);
-        if (moved != EntryMove::Moved) return Say(false, failed, oldName);
-    }
+    // A name in other letters alone may lead to the entry itself where the file system
+    // ignores letter case: only the move can tell that from another entry.
+    if (AnythingAt(target) && !core::EqualsNoCase(oldName, newName))
+        return Say(false, "Messages.NameExists", newName);
+    // Something may take the name after the check above; the move itself refuses then.
+    const EntryMove moved = move ? move(source, target) : EntryMove::Failed;
+    if (moved == EntryMove::TargetExists) return Say(false, "Messages.NameExists", newName);
+    if (moved != EntryMove::Moved) return Say(false, failed, oldName);
     return Say(true, folder ? "Messages.FolderRenamed" : "Messages.FileRenamed", newName,
                folder ? target + rules.separator : target);
 }

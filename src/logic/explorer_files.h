@@ -122,13 +122,16 @@ bool IsValidEntryName(std::string_view name, const core::PlatformRules& rules = 
 // How a rename went: done, refused because something has the new name, failed.
 enum class EntryMove { Moved, TargetExists, Failed };
 // Renames from -> to and never replaces what is at `to`, even when it appears after the
-// checks made here (the system's no-replace rename, given by the wiring).
+// checks made here (the system's no-replace rename, given by the wiring). It alone tells
+// whether a name in other letters leads to the entry itself (a file system that ignores
+// letter case: the entry is renamed) or to another entry (refused).
 using EntryMover = std::function<EntryMove(const std::string& from, const std::string& to)>;
 
 // Renames the file or folder (a folder path may end with a separator) to the name in the
-// same folder. Nothing happens for an empty or unchanged name. An existing target is
-// never replaced ("Messages.NameExists"); a change of letter case alone is allowed where
-// the file system ignores case.
+// same folder. Nothing happens for an empty or unchanged name. An existing entry is never
+// replaced ("Messages.NameExists"), whatever it is: a link to the renamed entry, what the
+// renamed link points to, another hard link of its file; a change of letter case alone
+// is a rename where the file system ignores case.
 ExplorerFileResult RenameExplorerEntry(const std::string& path, std::string_view newName,
                                        const EntryMover& move,
                                        const core::PlatformRules& rules = core::CurrentPlatformRules());

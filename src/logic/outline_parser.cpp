@@ -160,6 +160,29 @@ std::string FoldCollectionType(std::string type) {
     return type;
 }
 
+// How a word of an If's condition takes part in it.
+enum class ConditionWord {
+    Operand,     // a name, number or literal word: an operand of its own
+    Operator,    // "Not", "And", "Varptr"...: an operand follows
+    Then,        // the condition is over: what follows is a statement
+    TypeSuffix,  // "Ptr" after a type ("Cast<Int Ptr>"): the type goes on
+    Introducer,  // "New", "Local": opens an operand, or a statement after a complete condition
+};
+
+ConditionWord ClassifyConditionWord(std::string_view word) {
+    static constexpr std::string_view kOperators[] = {"not", "and", "or", "shl", "shr", "mod", "varptr"};
+    static constexpr std::string_view kIntroducers[] = {"new", "local"};
+    auto isOneOf = [&](const auto& words) {
+        return std::any_of(std::begin(words), std::end(words),
+                           [&](std::string_view known) { return core::EqualsNoCase(word, known); });
+    };
+    if (isOneOf(kOperators)) return ConditionWord::Operator;
+    if (isOneOf(kIntroducers)) return ConditionWord::Introducer;
+    if (core::EqualsNoCase(word, "then")) return ConditionWord::Then;
+    if (core::EqualsNoCase(word, "ptr")) return ConditionWord::TypeSuffix;
+    return ConditionWord::Operand;
+}
+
 // Whether the "<" at `at` opens a generic's type arguments ("Map<String,Int>"): it
 // follows a name directly, unlike a comparison written with blanks, "<=" or "<>".
 bool IsGenericAngle(std::string_view text, std::size_t at) {
@@ -1307,9 +1330,11 @@ bool IsBlockIfLine(std::string_view text, std::size_t afterWord) {
     bool needOperand = true;
     bool sawThen = false;
     int brackets = 0;
-    // An operand where the condition is already complete starts a statement.
+    // Once the condition is complete (or ended by "Then"), what begins an operand begins
+    // a statement instead. Inside brackets the condition goes on, whatever stands there.
+    auto statementFollows = [&]() { return brackets == 0 && (sawThen || !needOperand); };
     auto operand = [&]() {
-        if (sawThen || !needOperand) return false;
+        if (statementFollows()) return false;
         needOperand = false;
         return true;
     };
@@ -1327,17 +1352,25 @@ bool IsBlockIfLine(std::string_view text, std::size_t afterWord) {
             while (end < text.size() && IsAsciiWordChar(static_cast<unsigned char>(text[end]))) ++end;
             std::string_view word = text.substr(i, end - i);
             i = end;
-            // "New" where the condition is complete starts a statement ("If x New Foo()").
-            if ((sawThen || !needOperand) && core::EqualsNoCase(word, "new")) return false;
-            static constexpr std::string_view kOperators[] = {"not", "new", "and", "or", "shl", "shr", "mod"};
-            bool isOperator = std::any_of(std::begin(kOperators), std::end(kOperators),
-                                          [&](std::string_view op) { return core::EqualsNoCase(word, op); });
-            if (isOperator) {
-                needOperand = true;
-            } else if (core::EqualsNoCase(word, "then")) {
-                sawThen = true;
-            } else if (!operand()) {
-                return false;
+            switch (ClassifyConditionWord(word)) {
+                case ConditionWord::Operator:
+                    needOperand = true;
+                    break;
+                case ConditionWord::Then:
+                    sawThen = true;
+                    break;
+                case ConditionWord::Introducer:
+                    // "If missing New Warning()", "If p Local q:Int Ptr = p": a statement.
+                    if (statementFollows()) return false;
+                    needOperand = true;
+                    break;
+                case ConditionWord::TypeSuffix:
+                    if (!needOperand && !sawThen) break;  // "Int Ptr": the type goes on
+                    if (!operand()) return false;
+                    break;
+                case ConditionWord::Operand:
+                    if (!operand()) return false;
+                    break;
             }
             continue;
         }

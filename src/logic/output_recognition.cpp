@@ -15,6 +15,13 @@ constexpr const char* kErrorMarker = " : Error : ";
 constexpr const char* kDebugStopOpen = "{{~~";
 constexpr const char* kDebugStopClose = "~~}}";
 constexpr const char* kStoppedReturnCode = "return code=65280";
+// A new-style program's debug stop: its error, then this line, then its call frames
+// ">FUNCTION;PATH;LINE;COLUMN", innermost first, then the variables.
+constexpr std::string_view kDebugBlockMarker = "{{*** DEBUG ***}}";
+constexpr char kFrameMark = '>';
+constexpr char kFrameFieldSeparator = ';';
+// An old-style compiler's last step, after which a launch runs the program.
+constexpr std::string_view kBuildStep = "Building...";
 // "Monkey Runtime Error : Array index out of range": one word, then this.
 constexpr std::string_view kRuntimeErrorMarker = " Runtime Error : ";
 // A new-style compiler names the program it starts: "Running: path" or "Running path".
@@ -156,6 +163,36 @@ bool IsShellNotFoundLine(const std::string& text) {
            (EndsWithNoCase(text, kNotFoundSuffix) || EndsWithNoCase(text, kCommandNotFoundSuffix));
 }
 
+// A debug block's call frame ">FUNCTION;PATH;LINE;COLUMN": its file and line. False for
+// a line that is no frame and for a frame that names no source file. The path may hold
+// the separator itself: the line and column are the last two fields.
+bool ParseDebugFrame(std::string_view text, std::string& file, std::string& line) {
+    if (text.empty() || text.front() != kFrameMark) return false;
+    const std::size_t pathStart = text.find(kFrameFieldSeparator);
+    const std::size_t columnStart = text.rfind(kFrameFieldSeparator);
+    if (pathStart == std::string_view::npos || columnStart <= pathStart) return false;
+    const std::size_t lineStart = text.rfind(kFrameFieldSeparator, columnStart - 1);
+    if (lineStart <= pathStart) return false;
+    const std::string_view number = text.substr(lineStart + 1, columnStart - lineStart - 1);
+    const std::string_view path = core::TrimBlanks(text.substr(pathStart + 1, lineStart - pathStart - 1));
+    if (path.empty() || !IsDigits(number)) return false;
+    file = std::string(path);
+    line = std::string(number);
+    return true;
+}
+
+// The record of a debug stop at the place (either may be empty), with the run-time
+// error reported before it.
+void MarkDebugStop(OutputLineRecord& record, const std::string& file, std::string line,
+                   const OutputContext& context) {
+    record.kind = OutputLineKind::DebugStop;
+    record.failure = FailureReason::DebugStop;
+    record.style = kOutputStyleError;
+    record.errorMessage = context.runtimeError;
+    record.errorFile = PlatformSeparators(file, context.rules);
+    record.errorLine = std::move(line);
+}
+
 // "Running: anything" (the older form), or "Running " and the program's absolute path.
 bool IsProgramRunningLine(const std::string& text, const core::PlatformRules& rules) {
     if (StartsWithNoCase(text, kRunningColon)) return true;
@@ -220,28 +257,39 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
         EndsWithNoCase(text, kDebugStopClose)) {
         std::string inner = text.substr(openSize, text.size() - 2 * openSize);
         std::size_t open = inner.find('<');
-        record.kind = OutputLineKind::DebugStop;
-        record.failure = FailureReason::DebugStop;
-        record.style = kOutputStyleError;
-        record.errorMessage = context.runtimeError;
-        record.errorFile = PlatformSeparators(inner.substr(0, open), context.rules);
+        std::string line;
         if (open != std::string::npos) {
             std::size_t close = inner.find('>', open);
-            record.errorLine =
-                inner.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+            line = inner.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
         }
+        MarkDebugStop(record, inner.substr(0, open), std::move(line), context);
         return record;
     }
     if (EndsWithNoCase(text, kStoppedReturnCode)) {
+        MarkDebugStop(record, "", "", context);
         record.kind = OutputLineKind::ReturnCodeStop;
-        record.failure = FailureReason::DebugStop;
-        record.style = kOutputStyleError;
-        record.errorMessage = context.runtimeError;
         return record;
+    }
+    if (context.inDebugBlock) {
+        // The first frame that names a source file is the stop's place; frames without
+        // one are shown as they are; anything else ends the frames without a place.
+        std::string file, line;
+        if (ParseDebugFrame(text, file, line)) {
+            MarkDebugStop(record, file, std::move(line), context);
+            return record;
+        }
+        if (text.front() != kFrameMark) {
+            MarkDebugStop(record, "", "", context);
+            return record;
+        }
     }
     // The program reports its run-time error before the debug stop that ends it, in
     // either view.
     record.runtimeError = RuntimeErrorOf(text);
+    if (context.newStyle && core::TrimBlanks(text) == kDebugBlockMarker) {
+        record.debugBlockStarts = true;
+        record.runtimeError = context.lastProgramLine;
+    }
     if (context.programRunning) {
         record.kind = OutputLineKind::ProgramOutput;
         return record;
@@ -264,6 +312,7 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
         record.programStarts =
             context.newStyle ? IsProgramRunningLine(text, context.rules)
                              : StartsWithNoCase(text, "Time Elapsed ") || text == "** BUILD SUCCEEDED **";
+        record.buildStepStarts = !context.newStyle && core::TrimBlanks(text) == kBuildStep;
     }
     if (context.errorKept) return record;
     RecognizeFirstError(text, context, record);
@@ -278,8 +327,15 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
 
 void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record) {
     if (record.programStarts) context.programRunning = true;
+    if (record.buildStepStarts) context.programMayStart = true;
     if (record.failure != FailureReason::None) context.errorKept = true;
     if (!record.runtimeError.empty()) context.runtimeError = record.runtimeError;
+    if (record.debugBlockStarts)
+        context.inDebugBlock = true;
+    else if (record.kind == OutputLineKind::DebugStop)
+        context.inDebugBlock = false;
+    else if (context.newStyle && !context.inDebugBlock && record.kind == OutputLineKind::ProgramOutput)
+        context.lastProgramLine = record.text;
 }
 
 FailureText FailureMessageKeys(FailureReason reason) {

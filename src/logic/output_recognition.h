@@ -42,7 +42,15 @@ struct OutputContext {
     bool launching = false;       // build and launch (else a plain build)
     bool programRunning = false;  // the built program's output has started
     bool errorKept = false;       // a first error is already kept
-    std::string runtimeError;     // the last run-time error the program reported
+    // An old-style launch printed "Building...": from here on the built program may run
+    // without a line that says so (the Linux targets run it straight after compiling).
+    bool programMayStart = false;
+    // A new-style program's debug block began: its call frames follow, the first that
+    // names a source file is the place of the stop.
+    bool inDebugBlock = false;
+    std::string runtimeError;  // the last run-time error the program reported
+    // A new-style program's last line before a debug block: the block's run-time error.
+    std::string lastProgramLine;
     std::string buildFile;
     core::PlatformRules rules = core::CurrentPlatformRules();
 };
@@ -51,8 +59,10 @@ struct OutputLineRecord {
     OutputLineKind kind = OutputLineKind::Dropped;
     std::string text;  // the line as shown (a wake compiler's without escape sequences)
     int style = kOutputStyleDefault;
-    bool buildSucceeded = false;  // "Build succeeded" during a plain build
-    bool programStarts = false;   // output from the next line on is the program's
+    bool buildSucceeded = false;    // "Build succeeded" during a plain build
+    bool programStarts = false;     // output from the next line on is the program's
+    bool buildStepStarts = false;   // an old-style launch's "Building...": see programMayStart
+    bool debugBlockStarts = false;  // "{{*** DEBUG ***}}": see inDebugBlock
     FailureReason failure = FailureReason::None;
     std::string errorFile;  // with the platform's separators
     std::string errorLine;  // as text, "" when unknown
@@ -67,7 +77,8 @@ struct OutputLineRecord {
 std::string StripEscapeSequences(const std::string& line);
 OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& context);
 // What a record changes for the lines after it: the program's output starts, a first
-// error is kept, a run-time error is remembered for the debug stop that follows it.
+// error is kept, a run-time error is remembered for the debug stop that follows it, the
+// build step or a debug block begins. Given the record before its text moves on.
 void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record);
 
 // The translation keys of a failure's message, in order, with the line feeds that join

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace core {
@@ -368,6 +369,56 @@ constexpr int SettingsWidgetNumber(std::string_view name) {
                 return widget.options[static_cast<std::size_t>(i)].widget;
     }
     return -1;
+}
+
+// Whether the row's widget has a "…" button after it, numbered one above it: a font
+// field's, and an entry's that asks for a browse button.
+constexpr bool HasButtonAfter(const SettingsWidget& widget) {
+    return widget.kind == SettingsWidgetKind::Font ||
+           (widget.kind == SettingsWidgetKind::Entry && (widget.flags & kBrowseButton));
+}
+
+// Calls visit(number, isButtonAfter) for every widget number the rows take: a row's own
+// (an options row's buttons' instead) and the number of the "…" button after it.
+template <typename Visit>
+constexpr void VisitSettingsWidgetNumbers(std::span<const SettingsWidget> rows, Visit visit) {
+    for (const SettingsWidget& widget : rows) {
+        if (widget.kind == SettingsWidgetKind::None) continue;
+        if (widget.kind == SettingsWidgetKind::Options) {
+            for (int i = 0; i < widget.optionCount; ++i)
+                visit(widget.options[static_cast<std::size_t>(i)].widget, false);
+        } else {
+            visit(widget.widget, false);
+        }
+        if (HasButtonAfter(widget)) visit(widget.widget + 1, true);
+    }
+}
+
+// The first number two widgets of the settings window would share, or -1 when each is
+// taken once: the widgets of the rows (with the "…" buttons after them) and those the
+// pages number themselves (`pageWidgets`), of which one may be a row's "…" button under
+// a name of its own, but no other widget. The numbers are picked by hand, and a number
+// taken twice makes two widgets one.
+constexpr int RepeatedSettingsWidgetNumber(std::span<const SettingsWidget> rows,
+                                           std::span<const int> pageWidgets) {
+    int repeated = -1;
+    int index = 0;
+    VisitSettingsWidgetNumbers(rows, [&](int number, bool) {
+        int earlier = 0;
+        VisitSettingsWidgetNumbers(rows, [&](int other, bool) {
+            if (earlier++ < index && other == number && repeated < 0) repeated = number;
+        });
+        ++index;
+    });
+    for (std::size_t page = 0; page < pageWidgets.size() && repeated < 0; ++page) {
+        const int number = pageWidgets[page];
+        for (std::size_t earlier = 0; earlier < page; ++earlier)
+            if (pageWidgets[earlier] == number) repeated = number;
+        VisitSettingsWidgetNumbers(rows, [&](int other, bool isButtonAfter) {
+            if (other == number && !isButtonAfter && repeated < 0) repeated = number;
+        });
+    }
+    return repeated;
 }
 
 }  // namespace core

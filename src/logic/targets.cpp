@@ -147,6 +147,10 @@ std::vector<int> AvailableTargetRows() {
     return rows;
 }
 
+bool RunsBuiltProgramUnannounced(int row) {
+    return row == kTargetGlfw || row == kTargetGlfw3 || row == kTargetGlfw3Angle || row == kTargetStdcpp;
+}
+
 std::string TargetFolderName(int row) {
     const auto& table = Targets().table;
     if (row < 0 || row >= static_cast<int>(table.size())) return "";

@@ -36,7 +36,9 @@ inline constexpr int kBuiltinTargetCount = 22;
 inline constexpr int kTargetAndroid = 0;
 inline constexpr int kTargetGlfw = 4;
 inline constexpr int kTargetGlfw3 = 5;
+inline constexpr int kTargetGlfw3Angle = 6;
 inline constexpr int kTargetHtml5 = 7;  // the default target
+inline constexpr int kTargetStdcpp = 11;
 inline constexpr int kTargetDesktop = 15;
 inline constexpr int kTargetEmscripten = 16;
 inline constexpr int kTargetWindows = 17;
@@ -77,6 +79,10 @@ int FindTargetById(const std::string& id);
 int RegisterTarget(const std::string& id);
 // The rows offered, in table order.
 std::vector<int> AvailableTargetRows();
+// Whether an old-style compiler launching the row's target runs the program it built
+// itself, straight after building it and without a line saying so: the desktop (GLFW)
+// and the C++ tool targets.
+bool RunsBuiltProgramUnannounced(int row);
 // The first accepted id of a row (the name of its sub-folder in a build folder unless
 // the installation names another).
 std::string TargetFolderName(int row);

@@ -267,6 +267,8 @@ void FollowDocuments(const editor::DocumentNotice& notice) {
             if (tk::IsWindow(kMainWindow)) tk::AddWindowTimer(kMainWindow, kLineSelectTimer, kLineSelectMs);
             break;
         case DocumentEvent::CompletionChosen:  // the help follows it
+        case DocumentEvent::Opened:            // the explorer follows it
+        case DocumentEvent::ViewUpdated:       // the sidebar's lists wait for it
             break;
     }
 }

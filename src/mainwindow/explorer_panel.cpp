@@ -122,6 +122,17 @@ void AddCopyItems(const std::string& path) {
     tk::CloseSubmenu(kExplorerPopup);
 }
 
+// With BrowserFollow the explorer shows the folder of each file the user opens.
+void FollowOpenedFiles(const editor::DocumentNotice& notice) {
+    if (notice.event != editor::DocumentEvent::Opened || !notice.document || notice.document->path.empty())
+        return;
+    if (!core::CurrentSettings().BrowserFollow) return;
+    const std::string folder = core::PathFolder(notice.document->path);
+    // Shown already: files opened together from one folder list it once.
+    if (NormalizeExplorerFolder(folder) == Explorer().folder) return;
+    ChangeExplorerFolder(folder);
+}
+
 void AddEntryItems() {
     tk::AddMenuSeparator(kExplorerPopup);
     tk::AddMenuItem(kExplorerPopup, core::SWM_BroRename, TranslatePopupText("Sidebar.Rename"));
@@ -152,6 +163,7 @@ controls::TreeListId CreateExplorerList() {
     SetTreeListOption(Explorer().list, TreeOptionCollapsedImage,
                       core::ImageTable()[core::SWI_OutlineCollapsed]);
     Explorer().folder = NormalizeExplorerFolder(core::CurrentSettings().BrowserPath);
+    editor::AddDocumentObserver(FollowOpenedFiles);
     return Explorer().list;
 }
 

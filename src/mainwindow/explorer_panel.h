@@ -25,7 +25,8 @@ struct ExplorerPanelState {
 ExplorerPanelState& Explorer();
 void ResetExplorerPanel();
 
-// The explorer list in the explorer tab, below its buttons and path bar.
+// The explorer list in the explorer tab, below its buttons and path bar. From then on,
+// with BrowserFollow, the explorer shows the folder of each file the user opens.
 controls::TreeListId CreateExplorerList();
 void LayoutExplorerList(int pageWidth, int pageHeight);
 // The list's font and colours (the appearance's explorer font and theme rows).

@@ -59,10 +59,6 @@ int StepSidebarTab(int current, int step, int lastOtherTab, const std::vector<bo
     return current;
 }
 
-bool TabWantsListRefresh(int tab) {
-    return tab == kSidebarProjectsTab || tab == kSidebarExplorerTab;
-}
-
 bool ThemeButtonsFit(int innerWidth, int buttonWidth, int compilerBoxRight) {
     return innerWidth - 2 * buttonWidth - 2 >= compilerBoxRight;
 }

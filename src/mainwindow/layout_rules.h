@@ -38,8 +38,6 @@ int SplitterValueFor(int total, int size, bool fromSecond);
 // tabs whose panel shows only on request are skipped, and from such a tab the step goes
 // back to the last other tab.
 int StepSidebarTab(int current, int step, int lastOtherTab, const std::vector<bool>& onRequest);
-// Whether arriving at the tab asks for the projects and explorer lists to refresh.
-bool TabWantsListRefresh(int tab);
 
 // The theme buttons fit when the window's inner width less both buttons and a margin
 // reaches the right edge of the compiler box.

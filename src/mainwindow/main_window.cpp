@@ -16,6 +16,7 @@
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/output_views.h"
 #include "mainwindow/sidebar_panels.h"
+#include "mainwindow/sidebar_refresh.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -81,6 +82,7 @@ void CreateSidebar() {
     tk::CreateTabbedPanel(kSidebar, tk::WidgetParent{kMainWindow, -1, -1}, start);
     for (const SidebarPanel* panel : SidebarPanels()) AddTab(kSidebar, panel->tabTextKey, panel->tabImage);
     CreateSidebarPanels();
+    WatchEditingForSidebarRefresh();
     const int panel = core::CurrentSettings().SidebarPanel;
     const bool known = SidebarPanelOfTab(panel) != nullptr;
     tk::SetWidgetState(kSidebar, known ? panel : kSidebarCodeTab);

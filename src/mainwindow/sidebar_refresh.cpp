@@ -1,5 +1,6 @@
 #include "mainwindow/sidebar_refresh.h"
 
+#include "editor/document_records.h"
 #include "toolkit/toolkit.h"
 
 namespace mainwindow {
@@ -8,6 +9,11 @@ namespace {
 SidebarRefreshState& State() {
     static SidebarRefreshState state;
     return state;
+}
+
+void PutOffRefreshWhileEditing(const editor::DocumentNotice& notice) {
+    if (notice.event == editor::DocumentEvent::Edited || notice.event == editor::DocumentEvent::ViewUpdated)
+        State().lastRefresh = tk::ElapsedMs();
 }
 
 }  // namespace
@@ -27,6 +33,10 @@ void RequestSidebarRefresh() {
 void NoteSidebarListsRefreshed() {
     State().lastRefresh = tk::ElapsedMs();
     State().refreshWanted = false;
+}
+
+void WatchEditingForSidebarRefresh() {
+    editor::AddDocumentObserver(PutOffRefreshWhileEditing);
 }
 
 }  // namespace mainwindow

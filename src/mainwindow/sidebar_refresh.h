@@ -17,5 +17,9 @@ void ResetSidebarRefresh();
 void RequestSidebarRefresh();
 // The lists were read from the disk now.
 void NoteSidebarListsRefreshed();
+// From now on editing puts the periodic refresh off: each change of a document's text,
+// and each update of its caret, selection or view, starts the interval anew, so the lists
+// are not read from the disk while the user types.
+void WatchEditingForSidebarRefresh();
 
 }  // namespace mainwindow

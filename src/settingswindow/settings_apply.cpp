@@ -1,10 +1,12 @@
 #include "settingswindow/settings_apply.h"
 
 #include "compile/build_state.h"
+#include "compile/compiler_box.h"
 #include "core/lifecycle.h"
 #include "core/settings_changes.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
+#include "core/settings_location.h"
 #include "editor/editor_setup.h"
 #include "logic/paths.h"
 #include "logic/settings_keys.h"
@@ -28,7 +30,7 @@
 namespace settingswindow {
 namespace {
 
-constexpr const char* kMessageTitle = "Vostrel";
+constexpr const char* kMessageTitle = core::kProductName;
 
 struct FontCheck {
     int field;
@@ -196,11 +198,18 @@ bool TakeSwatches() {
     return changed;
 }
 
+// A change that takes effect at the next start asks whether to restart now: Yes, No or
+// Cancel (tk::AnswerYes, ...).
+int AskRestart(const char* questionKey) {
+    return tk::MessageBox(kMessageTitle, core::Translate(questionKey), tk::MessageQuestion,
+                          tk::MessageYesNoCancel);
+}
+
 // The icon set only changes with a restart; Cancel keeps the old one. True when the
 // restart was asked for.
 bool AskIconRestart(const core::Settings& before, core::Settings& next) {
     if (next.IconArchive == before.IconArchive) return false;
-    const int answer = AskQuestion(core::Translate("Messages.IconRestart"), tk::MessageYesNoCancel);
+    const int answer = AskRestart("Messages.IconRestart");
     if (answer == tk::AnswerNo) return false;
     if (answer != tk::AnswerYes) next.IconArchive = before.IconArchive;
     return answer == tk::AnswerYes;
@@ -209,7 +218,7 @@ bool AskIconRestart(const core::Settings& before, core::Settings& next) {
 // True when the language changed and the user asked for a restart.
 bool ApplyLanguageChange() {
     if (!IsLanguageChoiceChanged()) return false;
-    const int answer = AskQuestion(core::Translate("Messages.LanguageRestart"), tk::MessageYesNoCancel);
+    const int answer = AskRestart("Messages.LanguageRestart");
     if (answer != tk::AnswerYes && answer != tk::AnswerNo) return false;
     ApplyLanguageChoice(ChosenLanguagePath());
     return answer == tk::AnswerYes;
@@ -249,7 +258,7 @@ bool ApplySettings() {
     core::ReplaceUserSettings(next);
     unsigned effects = core::ChangedSettingsEffects(before, next);
     if (!core::PathsEqual(newPath, oldPath) && newPathState != CompilerPathState::Missing)
-        UseCompiler(newPath);
+        compile::UseConfiguredCompiler(newPath);
 
     // New colours restyle what shows them.
     if (TakeSwatches()) effects |= core::kApplyAppearance | core::kRestyleDocuments;

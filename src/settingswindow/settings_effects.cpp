@@ -1,9 +1,5 @@
 #include "settingswindow/settings_effects.h"
 
-#include "compile/build_state.h"
-#include "compile/compiler_box.h"
-#include "compile/compilers.h"
-#include "compile/target_box.h"
 #include "controls/tab_bar.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
@@ -27,7 +23,6 @@
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
 #include "settingswindow/settings_numbers.h"
-#include "toolkit/dialogs.h"
 #include "toolkit/widgets.h"
 
 namespace settingswindow {
@@ -131,21 +126,8 @@ void RunSettingsEffects(unsigned effects) {
         if (effects & step.effect) step.run();
 }
 
-int AskQuestion(const std::string& text, int buttons) {
-    return tk::MessageBox("Vostrel", text, tk::MessageQuestion, buttons);
-}
-
 bool IsLogCollapsed() {
     return mainwindow::GetLogPanelHeight() < kCollapsedLogHeight;
-}
-
-void UseCompiler(const std::string& path) {
-    compile::SetCompilerPath(path);
-    if (path.empty()) return;
-    compile::AddCompilerToBox(path, compile::CompilerOrigin::Configured);
-    compile::SelectCompilerByPath(path);
-    if (compile::Builds().hooks.rebuildHelpIndex) compile::Builds().hooks.rebuildHelpIndex();
-    compile::RefreshTargets(false);
 }
 
 bool CloseDocumentsForRestart() {

@@ -161,6 +161,20 @@ VOSTREL_TOOL_EDITOR_WIDGETS(VOSTREL_DECLARE_NUMBER)
 VOSTREL_SETTINGS_FIELD_WIDGETS(VOSTREL_DECLARE_FIELD_NUMBER)
 #undef VOSTREL_DECLARE_FIELD_NUMBER
 
+// The numbers the pages and the tool editor give their own widgets, beside the table's.
+#define VOSTREL_NUMBER_OF(name, value) value,
+inline constexpr int kOwnWidgetNumbers[] = {VOSTREL_SETTINGS_WIDGETS(VOSTREL_NUMBER_OF)
+                                                VOSTREL_TOOL_EDITOR_WIDGETS(VOSTREL_NUMBER_OF)};
+#undef VOSTREL_NUMBER_OF
+// Stops the build naming the number two widgets would share (in the instantiation).
+template <int kRepeatedNumber>
+constexpr bool EachWidgetNumberTakenOnce() {
+    static_assert(kRepeatedNumber < 0, "two widgets of the settings window take the number named above");
+    return true;
+}
+static_assert(EachWidgetNumberTakenOnce<core::RepeatedSettingsWidgetNumber(core::kSettingsWidgets,
+                                                                           kOwnWidgetNumbers)>());
+
 // The two boxes the main window keeps in step with its own toolbar state.
 inline constexpr int kToolbarBox = mainwindow::kSettingsToolbarBox;
 inline constexpr int kLargeIconsBox = mainwindow::kSettingsLargeIconsBox;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/build_state.h"
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
@@ -736,6 +737,11 @@ bool IsOptionDoubleClick(std::int64_t lastClickMs, std::int64_t nowMs, int doubl
 
 void RegisterSettingsWindowHooks() {
     mainwindow::Hooks().settingsOpen = IsSettingsOpen;
+    compile::Builds().hooks.raiseOpenSettings = [] {
+        if (!IsSettingsOpen()) return false;
+        tk::SetActiveWindow(kSettingsWindow);
+        return true;
+    };
     RegisterThemeWindowHooks();
     core::LanguageFiles().fillLanguageCombo = FillLanguageCombo;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "toolkit/editor_messages.h"
 #include "toolkit/events.h"
 #include "toolkit/internal.h"
 #include "toolkit/scintilla_ids.h"

@@ -1,9 +1,8 @@
-// The editing component (Scintilla) as a numbered widget, driven by its message
-// numbers (toolkit/scintilla_ids.h). Notifications are delivered synchronously to one
-// callback per widget.
+// The editing component (Scintilla) as a numbered widget; its messages are sent through
+// toolkit/editor_messages.h, which only the toolkit and the typed layer see.
+// Notifications are delivered synchronously to one callback per widget.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,13 +13,6 @@ namespace tk {
 // Unless `shown`, the component is made hidden and shows when HideWidget(…, false) asks.
 int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect, bool shown = true);
 bool IsEditorWidget(int widget);
-
-// Sends a message; 0 when the widget is not an editor.
-std::intptr_t SendEditorMessage(int widget, unsigned message, std::uintptr_t wParam = 0,
-                                std::intptr_t lParam = 0);
-// Convenience for messages that take a string in lParam.
-std::intptr_t SendEditorMessageText(int widget, unsigned message, std::uintptr_t wParam,
-                                    const std::string& text);
 
 // A notification as the editing component reports it.
 struct EditorNotification {

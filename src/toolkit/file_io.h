@@ -84,6 +84,19 @@ std::optional<WriterFileName> ParseWriterFileName(std::string_view name);
 // The marker of this system start (the same for every process until the next boot).
 std::string CurrentBootMarker();
 
+// A process as the files it leaves name it: its id and the system start it runs in.
+struct ProcessMark {
+    long pid = 0;
+    std::string boot;
+};
+ProcessMark CurrentProcessMark();
+enum class ProcessFate {
+    Running,  // a process has that id in this system start (rarely another one that took it over)
+    Gone,     // none has
+    Unknown,  // it ran in another system start, or on another machine that shares the folder
+};
+ProcessFate CheckProcessFate(const ProcessMark& mark);
+
 // Makes the folder when it is missing and checks it: a real folder (not a link) owned
 // by this user that no one else may write; group and others lose any access they had.
 // False (with the reason) when it is none of that.

@@ -106,8 +106,9 @@ bool WriteAll(int fd, const PieceSource& next, std::size_t& total) {
 
 // Makes a new writer file in the folder: its descriptor (path filled in), or -1.
 int CreateWriterFile(const std::string& folder, WriterFileName name, std::string& path) {
-    name.pid = static_cast<long>(getpid());
-    name.boot = CurrentBootMarker();
+    const ProcessMark self = CurrentProcessMark();
+    name.pid = self.pid;
+    name.boot = self.boot;
     name.random = std::string(kRandomTemplate);
     path = InFolder(folder, FormatWriterFileName(name));
     return mkostemp(path.data(), O_CLOEXEC);
@@ -121,7 +122,14 @@ void SyncFolder(const std::string& folder) {
 }
 
 bool IsAbandoned(const WriterFileName& name, const struct stat& info) {
-    if (name.boot == CurrentBootMarker()) return kill(static_cast<pid_t>(name.pid), 0) != 0 && errno == ESRCH;
+    switch (CheckProcessFate({name.pid, name.boot})) {
+        case ProcessFate::Running:
+            return false;
+        case ProcessFate::Gone:
+            return true;
+        case ProcessFate::Unknown:
+            break;
+    }
     return std::time(nullptr) - info.st_mtime > kForeignWriterFileAgeSeconds;
 }
 
@@ -301,6 +309,16 @@ std::string CurrentBootMarker() {
         return hex.empty() ? std::string(kUnknownBoot) : hex;
     }();
     return marker;
+}
+
+ProcessMark CurrentProcessMark() {
+    return {static_cast<long>(getpid()), CurrentBootMarker()};
+}
+
+ProcessFate CheckProcessFate(const ProcessMark& mark) {
+    if (mark.boot != CurrentBootMarker() || mark.pid <= 0 || mark.pid > INT_MAX) return ProcessFate::Unknown;
+    const bool gone = kill(static_cast<pid_t>(mark.pid), 0) != 0 && errno == ESRCH;
+    return gone ? ProcessFate::Gone : ProcessFate::Running;
 }
 
 std::string FormatWriterFileName(const WriterFileName& name) {

@@ -1,6 +1,7 @@
 // POSIX forms of the file facts (toolkit/file_system.h).
 #include "toolkit/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace tk {
 namespace {
@@ -18,6 +21,10 @@ constexpr mode_t kPrivateFileMode = 0600;
 constexpr mode_t kAnyWrite = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr uid_t kSuperuser = 0;
 constexpr const char* kUniqueSuffixPattern = "XXXXXX";
+// The name an entry has for a moment while its letter case changes. Not the file
+// writer's prefix: the writer removes its own files when it finds them left behind.
+constexpr const char* kCaseRenamePrefix = ".~case-";
+constexpr std::size_t kRandomHexDigits = 16;
 
 bool IsRunnable(const std::string& path, const struct stat& info) {
     return S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -51,10 +58,9 @@ RenameResult RenameFolderOverPlaceholder(const std::string& from, const std::str
     return FromErrno(error);
 }
 
-}  // namespace
-
-RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty()) return RenameResult::Failed;
+// The system's no-replace rename; where the file system has none, a link or a
+// placeholder folder takes the name first.
+RenameResult RenameNeverReplacing(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return RenameResult::Renamed;
     const int error = errno;
@@ -62,6 +68,68 @@ RenameResult RenameWithoutReplacing(const std::string& from, const std::string& 
     struct stat info {};
     if (lstat(from.c_str(), &info) != 0) return RenameResult::Failed;
     return S_ISDIR(info.st_mode) ? RenameFolderOverPlaceholder(from, to) : RenameFileByLinking(from, to);
+}
+
+// The folder part of a path and its last name ("." for a bare name).
+std::pair<std::string, std::string> SplitLastName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Whether the folder holds an entry written exactly so (letter case included); when the
+// folder cannot be read it is taken to hold one.
+bool FolderHoldsExactName(const std::string& folder, std::string_view name) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return true;
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (name == entry->d_name) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// The new name leads to the renamed entry itself, and only because the file system
+// ignores letter case: both names reach one entry (links not followed, so a link and
+// what it points to are two entries) and the folder holds no entry written exactly as
+// the new name (two hard links of one file are two entries there).
+bool ReachesTheSameEntry(const std::string& from, const std::string& to) {
+    struct stat source {
+    }, target{};
+    if (lstat(from.c_str(), &source) != 0 || lstat(to.c_str(), &target) != 0) return false;
+    if (source.st_dev != target.st_dev || source.st_ino != target.st_ino) return false;
+    const auto [folder, name] = SplitLastName(to);
+    return !FolderHoldsExactName(folder, name);
+}
+
+// A change of letter case alone where the file system ignores it: a plain rename would
+// find the new name taken by the entry itself and do nothing. The entry takes a name of
+// its own in the folder first, then the new one, each step never replacing anything; a
+// second step that fails gives the entry its old name back.
+RenameResult RenameThroughTemporaryName(const std::string& from, const std::string& to) {
+    const std::optional<std::uint64_t> bits = DrawRandomBits();
+    if (!bits) return RenameResult::Failed;
+    char suffix[kRandomHexDigits + 1] = {};
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(*bits));
+    const std::string temporary = SplitLastName(to).first + "/" + kCaseRenamePrefix + suffix;
+    if (RenameNeverReplacing(from, temporary) != RenameResult::Renamed) return RenameResult::Failed;
+    const RenameResult result = RenameNeverReplacing(temporary, to);
+    if (result != RenameResult::Renamed) RenameNeverReplacing(temporary, from);
+    return result;
+}
+
+}  // namespace
+
+RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return RenameResult::Failed;
+    const RenameResult result = RenameNeverReplacing(from, to);
+    if (result == RenameResult::Exists && ReachesTheSameEntry(from, to))
+        return RenameThroughTemporaryName(from, to);
+    return result;
 }
 
 FileStamp ReadFileStamp(const std::string& path) {

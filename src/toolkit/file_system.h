@@ -55,8 +55,10 @@ NewFileResult CreatePrivateFile(const std::string& path, const void* data, std::
 enum class RenameResult { Renamed, Exists, Failed };
 // Gives a file or folder another name without ever replacing what is at the new name,
 // even when that appears between a check and the rename: the result is then Exists and
-// both stay as they are (also where the new name differs in letter case alone on a file
-// system that ignores case).
+// both stay as they are. Another entry is anything but the renamed entry itself: a link
+// to it, what it links to, another hard link of its file. A new name that differs in
+// letter case alone and leads to the entry itself (a file system that ignores case) is
+// taken: the entry is renamed to it.
 RenameResult RenameWithoutReplacing(const std::string& from, const std::string& to);
 
 // 64 bits from the system's random source, fit for names others must not guess;

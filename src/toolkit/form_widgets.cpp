@@ -1,7 +1,10 @@
 #include "toolkit/form_widgets.h"
 
+#include <algorithm>
+
 #include <gtk/gtk.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
 
@@ -56,7 +59,29 @@ int CreateScrollArea(int number, const WidgetParent& parent, const Rect& rect, i
     const int unit = step > 0 ? step : 1;
     area->SetScrollbars(unit, unit, (innerWidth + unit - 1) / unit, (innerHeight + unit - 1) / unit);
     area->SetVirtualSize(innerWidth, innerHeight);
-    return internal::RegisterWidget(number, area, ScrollAreaWidget, window);
+    // The widgets go into one panel of the inner size. A scroll moves each child of the
+    // area by setting its allocation, and those of the parts inside a child without a
+    // window of its own: GTK refuses a hidden part (the label a check box without a
+    // caption hides) with a warning each time. The panel has its own window and moves
+    // whole, with everything in it.
+    auto* inner = new wxPanel(area, wxID_ANY, wxPoint(0, 0), wxSize(innerWidth, innerHeight));
+    // The wheel over the panel scrolls the area by lines, as it does over the area: GTK
+    // gives the area's own wheel handling only what reaches the area's window.
+    inner->Bind(wxEVT_MOUSEWHEEL, [area, turned = 0](wxMouseEvent& e) mutable {
+        if (e.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || e.GetWheelDelta() <= 0) {
+            e.Skip();
+            return;
+        }
+        turned += e.GetWheelRotation();
+        const int notches = turned / e.GetWheelDelta();
+        turned -= notches * e.GetWheelDelta();
+        int x = 0, y = 0;
+        area->GetViewStart(&x, &y);
+        area->Scroll(x, std::max(0, y - notches * e.GetLinesPerAction()));
+    });
+    const int n = internal::RegisterWidget(number, area, ScrollAreaWidget, window);
+    if (n >= 0) internal::FindWidgetRecord(n)->childHost = inner;
+    return n;
 }
 
 int ScrollAreaPosition(int widget) {

@@ -46,6 +46,9 @@ struct WidgetRecord {
     std::vector<std::int64_t> itemData;
     // Pages of a tabbed panel (the page windows children are created in).
     std::vector<wxWindow*> pages;
+    // Where children named with this widget as their container go, when not into the
+    // control itself (a scroll area's inner panel).
+    wxWindow* childHost = nullptr;
 };
 
 // The style class of combo boxes whose padding shrinks to fit the height they are given.
@@ -53,6 +56,11 @@ inline constexpr const char* kCompactBoxClass = "vostrel-compact-box";
 
 // The loop EventWait runs (null before the toolkit starts).
 wxGUIEventLoop* ToolkitLoop();
+
+// Puts the variable into this process's environment for its own libraries, unless the
+// environment already has it (the user's choice stays); children get the environment
+// as it was, without it. Only before any thread runs.
+void SetOwnEnvironmentVariable(const char* name, const char* value);
 
 // Tells the open-files handler of files the system asks the program to open.
 void HandOverFiles(const std::vector<std::string>& paths);

@@ -26,13 +26,67 @@
 #include <thread>
 
 #include "toolkit/file_system.h"
+#include "toolkit/internal.h"
 
 extern char** environ;
 
 namespace tk {
+namespace {
+
+// Variables the program put into its own environment for its own libraries, where the
+// environment it was started with had none; no child gets them. Written once before any
+// thread runs; never destroyed (internal.h).
+std::vector<std::string>& OwnVariables() {
+    static auto* names = new std::vector<std::string>;
+    return *names;
+}
+
+bool IsOwnVariable(std::string_view entry) {
+    for (const std::string& name : OwnVariables())
+        if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 &&
+            entry[name.size()] == '=')
+            return true;
+    return false;
+}
+
+// The environment a child starts from: ours as it was when the program started, without
+// what the program set there for itself since.
+std::vector<std::string> InheritedEnvironment() {
+    std::vector<std::string> env;
+    for (char** entry = environ; entry && *entry; ++entry)
+        if (!IsOwnVariable(*entry)) env.emplace_back(*entry);
+    return env;
+}
+
+// The pointer array posix_spawn takes, over the strings of `env` (kept alive by the caller).
+std::vector<char*> EnvironmentPointers(std::vector<std::string>& env) {
+    std::vector<char*> pointers;
+    for (std::string& entry : env) pointers.push_back(entry.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+namespace internal {
+
+void SetOwnEnvironmentVariable(const char* name, const char* value) {
+    if (std::getenv(name)) return;
+    OwnVariables().emplace_back(name);
+    setenv(name, value, 1);
+}
+
+}  // namespace internal
 
 bool StartDetachedProcess(const std::string& program, const std::vector<std::string>& args,
                           const std::string& workingFolder) {
+    // Made before the fork: the child of a process with threads may not allocate.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env = InheritedEnvironment();
+    std::vector<char*> envp = EnvironmentPointers(env);
     // Fork once more so the program is not our child: it may outlive us and we never
     // have to reap it.
     pid_t middle = fork();
@@ -40,12 +94,8 @@ bool StartDetachedProcess(const std::string& program, const std::vector<std::str
     if (middle == 0) {
         setsid();
         if (!workingFolder.empty() && chdir(workingFolder.c_str()) != 0) _exit(127);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         pid_t child = 0;
-        int rc = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+        int rc = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
         _exit(rc == 0 ? 0 : 127);
     }
     int status = 0;
@@ -100,8 +150,10 @@ pid_t StartOpener(const std::string& opener, const std::string& path, const std:
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<char*> argv{const_cast<char*>(opener.c_str()), const_cast<char*>(path.c_str()), nullptr};
+    std::vector<std::string> env = InheritedEnvironment();
+    std::vector<char*> envp = EnvironmentPointers(env);
     pid_t pid = 0;
-    const int result = posix_spawn(&pid, opener.c_str(), &actions, &attributes, argv.data(), environ);
+    const int result = posix_spawn(&pid, opener.c_str(), &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return result == 0 ? pid : 0;
@@ -282,9 +334,7 @@ bool StreamsEnded(Child& child) {
 
 std::vector<std::string> ChildEnvironment(const ChildOptions& options) {
     std::vector<std::string> env;
-    if (!options.clearEnvironment) {
-        for (char** entry = environ; entry && *entry; ++entry) env.emplace_back(*entry);
-    }
+    if (!options.clearEnvironment) env = InheritedEnvironment();
     for (const auto& [name, value] : options.environment) {
         std::string prefix = name + "=";
         std::erase_if(env, [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
@@ -381,9 +431,7 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<std::string> env = ChildEnvironment(options);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = EnvironmentPointers(env);
 
     pid_t pid = 0;
     bool searchPath = program.find('/') == std::string::npos;

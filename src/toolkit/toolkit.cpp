@@ -137,11 +137,11 @@ void KeepLargeBlocksMapped() {
 // display the first time it starts, in one call on the GUI thread that held the window for
 // half a second and more; help pages are plain documents that draw as fast without them.
 // Set before any thread runs (the environment is not safe to change later), and only when
-// the user has not chosen otherwise.
+// the user has not chosen otherwise; the programs the user runs from here never see it.
 constexpr const char* kNoGraphicsBuffersVariable = "WEBKIT_DISABLE_DMABUF_RENDERER";
 
 void DrawHelpPagesWithoutGraphicsBuffers() {
-    setenv(kNoGraphicsBuffersVariable, "1", 0);
+    internal::SetOwnEnvironmentVariable(kNoGraphicsBuffersVariable, "1");
 }
 }  // namespace
 

@@ -91,7 +91,7 @@ wxWindow* ResolveParent(const WidgetParent& parent, int* windowNumber) {
             if (parent.page < 0 || parent.page >= static_cast<int>(c->pages.size())) return nullptr;
             return c->pages[static_cast<std::size_t>(parent.page)];
         }
-        return c->control;
+        return c->childHost ? c->childHost : c->control;
     }
     auto* w = FindWindowRecord(parent.window);
     if (!w) return nullptr;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "../fixtures/wake_debug_stop.h"
 #include "../fixtures/wake_usage.h"
 
 extern char** environ;
@@ -53,9 +54,21 @@ constexpr int kFilePollMs = 10;
 constexpr const char* kWakeModePrefix = "wake-1.1";
 // Modes of a Monkey V1.87 installation that lists the C++ tool target: "cpptool:<folder>"
 // runs the program it builds from <folder> below the build file's; "cpptool-crash:<folder>"
-// runs one that ends with a run-time error and the debug stop.
+// runs one that ends with a run-time error and the debug stop. Both wait for the test's
+// files. "cpptool-quick:<folder>" builds and runs a program that prints at once and ends,
+// as transcc does (no line tells that it starts); "cpptool-gxx-error:<folder>" fails in
+// g++ after "Building...".
+constexpr const char* kCppToolFamily = "cpptool";
 constexpr const char* kCppToolMode = "cpptool:";
 constexpr const char* kCppToolCrashMode = "cpptool-crash:";
+constexpr const char* kCppToolQuickMode = "cpptool-quick:";
+constexpr const char* kCppToolCompileErrorMode = "cpptool-gxx-error:";
+// The C++ tool's program as transcc names it below the target's build folder.
+constexpr const char* kCppToolProgram = "main_linux";
+constexpr const char* kCppToolLines =
+    "TRANS monkey compiler V1.87a\nParsing...\nSemanting...\nTranslating...\nBuilding...\n";
+// wake 1.1's run of a debug build that stops at a run-time error (the shared fixture).
+constexpr const char* kWakeDebugStopMode = "wake-1.1-debug-stop";
 
 std::string ExecutableFolder() {
     char buffer[4096];
@@ -195,7 +208,7 @@ int PrintUsage(const std::string& name, const std::string& mode) {
         }
         return 0;
     }
-    if (StartsWith(mode, kCppToolMode) || StartsWith(mode, kCppToolCrashMode)) {
+    if (StartsWith(mode, kCppToolFamily)) {
         Out("TRANS monkey compiler V1.87a\nValid targets: Android_Game C++_Tool Desktop_Game Html5_Game\n");
     } else if (mode == "cerberus") {
         Out("TRANS cerberus compiler V2018-08-09\nValid targets: glfw html5 android\n");
@@ -222,6 +235,30 @@ int RunGrandchild() {
     return 0;
 }
 
+// Copies this executable to <folder>/<name> with the mode beside it: the program a
+// compiler built. False when it could not be made.
+bool MakeProgram(const std::string& folder, const std::string& name, const std::string& programMode) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::copy_file("/proc/self/exe", folder + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return false;
+    std::ofstream(folder + "/fake_mode") << programMode << "\n";
+    return true;
+}
+
+// Runs the program with the build file as its argument and waits for it; its exit code.
+int RunProgram(const std::string& program, const std::string& file) {
+    pid_t child = fork();
+    if (child == 0) {
+        execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 // Like a compiler that runs the program it built from the target's build folder: the
 // executable (a copy of this one, mode "game") goes to <build file's folder>/<folder>/.
 // It is started only once the file "go-launch" beside the compiler exists. The program
@@ -231,21 +268,54 @@ int LaunchFromBuildFolder(const std::string& file, const std::string& folder,
     Out("TRANS monkey compiler V1.86\nParsing...\nSemanting...\nTranslating...\nBuilding...\n");
     WaitForFile(ExecutableFolder() + "/go-launch");
     const std::string target = FolderOf(file) + "/" + folder;
-    const std::string program = target + "/MonkeyGame";
-    std::error_code error;
-    std::filesystem::create_directories(target, error);
-    std::filesystem::copy_file("/proc/self/exe", program, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    if (error) return 1;
-    std::ofstream(target + "/fake_mode") << programMode << "\n";
-    pid_t child = fork();
-    if (child == 0) {
-        execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (!MakeProgram(target, "MonkeyGame", programMode)) return 1;
+    return RunProgram(target + "/MonkeyGame", file);
+}
+
+// transcc's C++ tool launch: its steps, then g++ (silent when all is well) makes
+// <folder>/main_linux, which runs at once with nothing printed before its own lines.
+int LaunchCppTool(const std::string& file, const std::string& folder) {
+    Out(kCppToolLines);
+    const std::string target = FolderOf(file) + "/" + folder;
+    if (!MakeProgram(target, kCppToolProgram, "quick-program")) return 1;
+    return RunProgram(target + "/" + kCppToolProgram, file);
+}
+
+// g++ fails on the translated source: its errors, then transcc gives up.
+int FailCppToolCompile(const std::string& file, const std::string& folder) {
+    Out(kCppToolLines);
+    const std::string source = FolderOf(file) + "/" + folder + "/main.cpp";
+    Out(source + ": In function 'int bbMain()':\n" + source +
+        ":2345:5: error: 'bb_undefined' was not declared in this scope\n");
+    Out("TRANS FAILED: Error executing 'g++ -o main_linux main.cpp', return code=256\n");
+    return 1;
+}
+
+// The build file's path without its extension.
+std::string PathStem(const std::string& file) {
+    const std::string name = BaseName(file.c_str());
+    return FolderOf(file) + "/" + name.substr(0, name.rfind('.'));
+}
+
+// wake puts the program to <name>.products/<host>/<name>.
+std::string WakeProgramPath(const std::string& file) {
+    const std::string stem = PathStem(file);
+    return stem + ".products/linux/" + BaseName(stem.c_str());
+}
+
+// wake 1.1 launches a debug build that stops at a run-time error.
+int LaunchWakeDebugStop(const std::string& file) {
+    const std::string stem = PathStem(file);
+    const std::string program = WakeProgramPath(file);
+    Out("Parsing...\nSemanting...\nTranslating...\nCompiling...\nApplication built: " + program +
+        "\nRunning " + program + "\n");
+    std::string text = kWakeDebugStop;
+    const std::string fixtureStem = kWakeDebugStopStem;
+    for (std::size_t at = text.find(fixtureStem); at != std::string::npos;
+         at = text.find(fixtureStem, at + stem.size()))
+        text.replace(at, fixtureStem.size(), stem);
+    Out(text);
+    return 1;
 }
 
 int Build(const std::string& name, const std::string& mode, const std::vector<std::string>& args) {
@@ -302,6 +372,11 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         return LaunchFromBuildFolder(file, mode.substr(std::strlen(kCppToolMode)));
     if (StartsWith(mode, kCppToolCrashMode) && launch)
         return LaunchFromBuildFolder(file, mode.substr(std::strlen(kCppToolCrashMode)), "game-crash");
+    if (StartsWith(mode, kCppToolQuickMode) && launch)
+        return LaunchCppTool(file, mode.substr(std::strlen(kCppToolQuickMode)));
+    if (StartsWith(mode, kCppToolCompileErrorMode))
+        return FailCppToolCompile(file, mode.substr(std::strlen(kCppToolCompileErrorMode)));
+    if (mode == kWakeDebugStopMode && launch) return LaunchWakeDebugStop(file);
     if (mode == "wake-1.1-error") {
         Out("Parsing...\nSemanting...\n" + file +
             " [4:1]: error: in semanting: Identifier 'UndefinedThing' Not found\n");
@@ -312,9 +387,8 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         return 1;
     }
     if (mode == "wake-1.1" && name.rfind("wake", 0) == 0) {
-        // The program goes to <name>.products/<host>/<name>; wake names it, then runs it.
-        const std::string stem = BaseName(file.c_str()).substr(0, BaseName(file.c_str()).rfind('.'));
-        const std::string program = FolderOf(file) + "/" + stem + ".products/linux/" + stem;
+        // wake names the program it built, then runs it.
+        const std::string program = WakeProgramPath(file);
         Out("Parsing...\nSemanting...\nTranslating...\nCompiling...\nApplication built: " + program + "\n");
         if (launch) Out("Running " + program + "\nHello from the program\nan error: of its own\n");
         return 0;
@@ -405,6 +479,10 @@ int RunShape(const std::string& mode, const std::string& file) {
         // The launched program: prints once the test saw that it runs.
         WaitForFile(ExecutableFolder() + "/go-print");
         Out("Hello from the program\nmain.monkey<3> : Error : the program's own text\nan error it reports\n");
+    } else if (mode == "quick-program") {
+        // A program that prints a line like a compiler's error about a file beside the
+        // build file, and ends at once.
+        Out(FolderOf(file) + "/good.monkey<4> : Error : value out of range\n");
     } else if (mode == "game-crash") {
         // The launched program's run-time error in a debug build, then the debug stop.
         WaitForFile(ExecutableFolder() + "/go-print");

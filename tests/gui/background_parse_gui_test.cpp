@@ -14,6 +14,7 @@
 #include "editor_language_gui_fixture.h"
 #include "gui_helpers.h"
 #include "logic/outline_parser.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 
 namespace language_test {

@@ -23,6 +23,7 @@
 #include "logic/ids.h"
 #include "mainwindow/main_window.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -104,7 +105,7 @@ std::string SourceOfLines(int count) {
 class BuildInstallationsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (testfixture::FakeCompilerPath().empty()) GTEST_SKIP() << "the fake compiler is not built";
+        REQUIRE_FAKE_COMPILER();
         home_ = std::getenv("HOME");
     }
 
@@ -136,6 +137,28 @@ class BuildInstallationsTest : public ::testing::Test {
         return RunUntil([] { return compile::GetBuildState() == compile::BuildIdle; });
     }
 
+    // A wake 1.1.0 installation in bin/linux/ that the settings name, in the mode; the
+    // program started with a source of that many lines.
+    void StartWithWake(const std::string& mode, const std::string& source, int lines) {
+        compilerFolder_ = home_ + "/tools/wonkey/bin/linux/";
+        fs::create_directories(compilerFolder_);
+        fs::copy_file(testfixture::FakeCompilerPath(), compilerFolder_ + "wake");
+        SetMode(mode);
+        testfixture::WriteText(source, SourceOfLines(lines));
+        WriteSettings(compilerFolder_ + "wake", "");
+        ASSERT_EQ(Start(source), app::kProgramReady);
+    }
+
+    // Build or Build and Launch from the menu, until that build has run and ended.
+    bool BuildToTheEnd(bool launch) {
+        const std::string log = compilerFolder_ + "fake_log.txt";
+        const std::size_t before = LoggedBuilds(log).size();
+        Build(launch);
+        return RunUntil([&] {
+            return LoggedBuilds(log).size() > before && compile::GetBuildState() == compile::BuildIdle;
+        });
+    }
+
     std::string home_;
     std::string compilerFolder_;
 };
@@ -145,15 +168,8 @@ class BuildInstallationsTest : public ::testing::Test {
 // and reports errors as "PATH [LINE:COL]: error: MESSAGE" (newer sources
 // "PATH:LINE:COL: error: MESSAGE").
 TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndShowsTheProgramsOutput) {
-    const std::string root = home_ + "/tools/wonkey";
-    compilerFolder_ = root + "/bin/linux/";
-    fs::create_directories(compilerFolder_);
-    fs::copy_file(testfixture::FakeCompilerPath(), compilerFolder_ + "wake");
-    SetMode("wake-1.1");
     const std::string source = home_ + "/proj/hello.wx";
-    testfixture::WriteText(source, SourceOfLines(6));
-    WriteSettings(compilerFolder_ + "wake", "");
-    ASSERT_EQ(Start(source), app::kProgramReady);
+    ASSERT_NO_FATAL_FAILURE(StartWithWake("wake-1.1", source, 6));
 
     EXPECT_EQ(SelectedText(mainwindow::kCompilerBox), "Wonkey 1.1.0");
     EXPECT_EQ(BoxTexts(mainwindow::kTargetBox),
@@ -183,14 +199,9 @@ TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndSh
         SCOPED_TRACE(mode);
         SetMode(mode);
         MoveCaretToStart();
-        const std::size_t before = LoggedBuilds(compilerFolder_ + "fake_log.txt").size();
         tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
-        Build(false);
         // The status of the build before says the same: this build has run and ended.
-        ASSERT_TRUE(RunUntil([&] {
-            return LoggedBuilds(compilerFolder_ + "fake_log.txt").size() > before &&
-                   compile::GetBuildState() == compile::BuildIdle;
-        }));
+        ASSERT_TRUE(BuildToTheEnd(false));
         EXPECT_EQ(Status(), "Building 'hello.wx'" + kDots + " error!");
         const auto shown = tk::TakeShownDialogs();
         ASSERT_EQ(shown.size(), 1u);
@@ -202,13 +213,41 @@ TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndSh
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 
+// wake 1.1.0 launches a debug build (the default) that hits a run-time error: the
+// program's error, its debug block and wake's own report of the failed command. The box
+// tells the error at the place of the first frame that names a source file, and that
+// file is shown at that line; nothing after the frame adds a second box.
+TEST_F(BuildInstallationsTest, AWakeDebugStopShowsTheRunTimeErrorAtItsPlace) {
+    const std::string source = home_ + "/proj/rterr.wx";
+    ASSERT_NO_FATAL_FAILURE(StartWithWake("wake-1.1-debug-stop", source, 12));
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    MoveCaretToStart();
+
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    ASSERT_TRUE(BuildToTheEnd(true));
+    EXPECT_EQ(Status(), "Launching 'rterr.wx'" + kDots + " error!");
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error on Line 8 of 'rterr.wx'\n --> Array index out of range");
+    ASSERT_NE(editor::ActiveDocument(), nullptr);
+    EXPECT_EQ(editor::ActiveDocument()->path, source);
+    EXPECT_EQ(CaretLine(), 7);
+    EXPECT_EQ(OutputText().rfind("before the error\nArray index out of range\n{{*** DEBUG ***}}\n", 0), 0u)
+        << OutputText();
+    const std::string log = LogText();
+    EXPECT_EQ(log.substr(log.size() - std::string("Ended at DebugStop.\n").size()), "Ended at DebugStop.\n");
+    EXPECT_EQ(log.find("System command failed"), std::string::npos) << log;
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
 class CppToolTest : public BuildInstallationsTest {
   protected:
     // Monkey V1.87: transcc lists the C++ tool as C++_Tool; the installation's
     // targets/cpptool/TARGET.MONKEY names it, and its builds go to "cpptool".
     void SetUp() override {
         BuildInstallationsTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         const std::string root = home_ + "/tools/MonkeyX";
         compilerFolder_ = testfixture::MakeInstallation(root, {"transcc_linux"});
         testfixture::WriteText(root + "/VERSIONS.TXT", "***** v87a *****\n");
@@ -285,6 +324,48 @@ TEST_F(CppToolTest, TheCppToolBuildsInItsFolderOpensErrorsAndShowsTheProgramsOut
     ASSERT_NE(editor::ActiveDocument(), nullptr);
     EXPECT_EQ(editor::ActiveDocument()->path, source_);
     EXPECT_EQ(CaretLine(), 11);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// transcc runs the C++ tool's program straight after g++ without a line saying so; a
+// program that prints and ends at once is gone before the poll could see it run. What
+// it printed is its own, in the program output view, however like a compiler's error it
+// reads. g++ failing after "Building..." is still the build's error, also with the
+// program of an earlier build lying in the folder.
+TEST_F(CppToolTest, AProgramThatPrintsAndEndsAtOnceWritesToTheProgramOutput) {
+    const std::string program = home_ + "/game/good.monkey<4> : Error : value out of range\n";
+    testfixture::WriteText(home_ + "/game/good.monkey", SourceOfLines(6));
+    SetMode("cpptool-quick:main.buildv87a/cpptool");
+    ASSERT_EQ(Start(source_), app::kProgramReady);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    // Each launch is a new chance for the poll to miss the program.
+    constexpr int kLaunches = 3;
+    for (int launch = 0; launch < kLaunches; ++launch) {
+        SCOPED_TRACE(launch);
+        ASSERT_TRUE(BuildToTheEnd(true));
+        EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " done.");
+        EXPECT_EQ(OutputText(), program);
+        const std::string log = LogText();
+        EXPECT_EQ(log.substr(log.size() - std::string("Building...\n").size()), "Building...\n") << log;
+        EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
+        EXPECT_TRUE(tk::TakeShownDialogs().empty());
+        EXPECT_EQ(editor::ActiveDocument()->path, source_);
+    }
+    ASSERT_TRUE(fs::exists(programFolder_ + "main_linux"));
+
+    SetMode("cpptool-gxx-error:main.buildv87a/cpptool");
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    ASSERT_TRUE(BuildToTheEnd(true));
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
+    const auto shown = tk::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "Error in file 'main.monkey'\n --> Build failed.\n\nTry deleting the Build folder?");
+    EXPECT_NE(LogText().find("main.cpp:2345:5: error: 'bb_undefined' was not declared in this scope\n"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(OutputText(), "");
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_EQ(app::ExitProgram(0), 0);
 }

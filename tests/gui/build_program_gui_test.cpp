@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "../unit/build_fixture.h"
 #include "app/event_loop.h"
@@ -18,11 +19,15 @@
 #include "compile/compiler_box.h"
 #include "editor/documents.h"
 #include "editor/editor_text.h"
+#include "editor/text_commands.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_numbers.h"
+#include "settingswindow/settings_state.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
+#include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/toolkit.h"
@@ -51,10 +56,32 @@ std::string SelectedText(int box) {
     return tk::GetWidgetItemText(box, tk::GetWidgetState(box));
 }
 
+// The import names the Import submenu is made from.
+std::vector<std::string> ImportNames() {
+    std::vector<std::string> names;
+    for (const auto& module : editor::ImportModules()) names.push_back(module.importName);
+    return names;
+}
+
+// The key the main window runs the command by.
+int KeyOf(int command) {
+    for (const auto& [key, bound] : tk::GetWindowShortcuts(mainwindow::kMainWindow))
+        if (bound == command) return key;
+    return 0;
+}
+
+// The main window comes to the front with the keyboard in the active document.
+bool ActivateMainWindow() {
+    tk::SetActiveWindow(mainwindow::kMainWindow);
+    if (const editor::EditorDocument* document = editor::ActiveDocument())
+        tk::SetWidgetFocus(document->editor);
+    return RunUntil([] { return tk::GetActiveWindow() == mainwindow::kMainWindow; });
+}
+
 class BuildProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (testfixture::FakeCompilerPath().empty()) GTEST_SKIP() << "the fake compiler is not built";
+        REQUIRE_FAKE_COMPILER();
         const std::string home = std::getenv("HOME");
         root_ = home + "/tools/MonkeyX";
         compiler_ = testfixture::MakeInstallation(root_, {"transcc_linux"}) + "transcc_linux";
@@ -124,6 +151,64 @@ TEST_F(BuildProgramTest, CommandsAndToolbarButtonsBuildLaunchAndStop) {
     EXPECT_NE(kill(pid, 0), 0);  // ended and reaped
     EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " stopped.");
 
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// While the settings window is open a build command only brings it to the front: what
+// is being set there (the compiler, its targets) decides the build. Closed, the same
+// key builds.
+TEST_F(BuildProgramTest, BuildCommandsWhileTheSettingsAreOpenBringThemToTheFront) {
+    ASSERT_EQ(Start(), app::kProgramReady);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Preferences);
+    ASSERT_TRUE(RunUntil([] { return settingswindow::IsSettingsOpen(); }));
+    const int buildKey = KeyOf(core::SWM_Build);
+    ASSERT_NE(buildKey, 0);
+
+    // The build key in the main window, and Build and Launch from its menu.
+    ASSERT_TRUE(ActivateMainWindow());
+    ASSERT_TRUE(tk::SimulateShortcut(buildKey));
+    ASSERT_TRUE(RunUntil([] { return tk::GetActiveWindow() == mainwindow::kSettingsWindow; }));
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
+    ASSERT_TRUE(ActivateMainWindow());
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Launch);
+    ASSERT_TRUE(RunUntil([] { return tk::GetActiveWindow() == mainwindow::kSettingsWindow; }));
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildIdle);
+    EXPECT_EQ(LogText(), "");
+    EXPECT_TRUE(settingswindow::IsSettingsOpen());
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+
+    tk::PostMenuChoice(mainwindow::kSettingsWindow, core::SWM_Escape);
+    ASSERT_TRUE(RunUntil([] { return !settingswindow::IsSettingsOpen(); }));
+    ASSERT_TRUE(ActivateMainWindow());
+    ASSERT_TRUE(tk::SimulateShortcut(buildKey));
+    ASSERT_TRUE(RunUntil([] { return Status() == "Building 'main.monkey'" + kDots + " done."; })) << Status();
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// Refresh Targets while a build runs is refused, but the Import submenu still lists the
+// installation's modules as they are now.
+TEST_F(BuildProgramTest, RefreshingTargetsDuringABuildStillListsTheModulesAgain) {
+    testfixture::WriteText(root_ + "/modules/mojo/app.monkey", "");
+    ASSERT_EQ(Start(), app::kProgramReady);
+    EXPECT_EQ(ImportNames(), std::vector<std::string>{"mojo.app"});
+
+    SetMode("hang");
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Build);
+    ASSERT_TRUE(RunUntil([] { return LogText().find("hanging") != std::string::npos; }));
+    testfixture::WriteText(root_ + "/modules/brl/pool.monkey", "");
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_RefreshTargets);
+    ASSERT_TRUE(RunUntil([] { return ImportNames() == std::vector<std::string>{"brl.pool", "mojo.app"}; }));
+    EXPECT_EQ(compile::GetBuildState(), compile::BuildBuilding);
+    EXPECT_EQ(SelectedText(mainwindow::kTargetBox), "HTML5");
+
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Stop);
+    ASSERT_TRUE(RunUntil([] { return compile::GetBuildState() == compile::BuildIdle; }));
+    tk::TakeShownDialogs();
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "build_gui_fixture.h"
 
 #include "mainwindow/requesters.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "gui_helpers.h"
 #include "logic/ids.h"
 #include "mainwindow/window_numbers.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"

@@ -10,6 +10,7 @@
 
 #include "core/text_file.h"
 #include "logic/translations.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/file_io.h"
 #include "toolkit/scintilla_ids.h"
 

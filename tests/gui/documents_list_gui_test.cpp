@@ -6,6 +6,7 @@
 #include "editor/sessions.h"
 #include "logic/ids.h"
 #include "logic/translations.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "logic/deferred_jobs.h"
 #include "logic/ids.h"
 #include "logic/lexer.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"

@@ -4,6 +4,7 @@
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
 #include "editor_language_gui_fixture.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 
 namespace language_test {

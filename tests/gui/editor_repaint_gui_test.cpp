@@ -18,6 +18,7 @@
 #include "editor/notifications.h"
 #include "logic/ids.h"
 #include "program_gui_fixture.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/images.h"
 #include "toolkit/painter.h"

@@ -15,6 +15,7 @@
 #include "logic/deferred_jobs.h"
 #include "logic/ids.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/simulate.h"

@@ -31,6 +31,7 @@
 #include "toolkit/menus.h"
 #include "toolkit/simulate.h"
 #include "toolkit/statusbar.h"
+#include "toolkit/webview.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -103,6 +104,15 @@ std::vector<ToolRecord> ReadToolLog(const std::string& path) {
             r.temp = value, r.hasTemp = true;
     }
     return records;
+}
+
+// A variable of the environment this process was started with, as the system keeps it
+// ("<unset>" when it had none, as ToolRecord::Variable says).
+std::string StartVariable(const std::string& name) {
+    std::ifstream environment("/proc/self/environ", std::ios::binary);
+    for (std::string entry; std::getline(environment, entry, '\0');)
+        if (entry.rfind(name + "=", 0) == 0) return entry.substr(name.size() + 1);
+    return "<unset>";
 }
 
 class ExternalToolsTest : public ::testing::Test {
@@ -395,6 +405,34 @@ TEST_F(ExternalToolsTest, MenuToolsRunFromTheToolsMenuAndTheToolShortcuts) {
     EXPECT_EQ(runs[1].Variable("Vostrel_Trigger"), "shortcut2");
     EXPECT_EQ(runs[0].args, std::vector<std::string>{"<" + editor::ActiveDocument()->name + ">"});
     EXPECT_TRUE(ToolRuns("off").empty());
+}
+
+// The help's browser engine is told through the program's own environment to draw
+// without shared graphics buffers. A tool run after the help has shown gets the
+// environment the program was started with: without that variable, or with the user's
+// own value of it (the test runs a second time with one, tests/CMakeLists.txt).
+TEST_F(ExternalToolsTest, AToolRunAfterTheHelpShowedGetsTheEnvironmentTheProgramWasStartedWith) {
+    constexpr const char* kEngineVariable = "WEBKIT_DISABLE_DMABUF_RENDERER";
+    fs::copy(fs::path(VOSTREL_SOURCE_DIR) / "tests/fixtures/help/install/docs", root_ / "MonkeyX" / "docs",
+             fs::copy_options::recursive);
+    const std::string tool = MakeTool("environment");
+    WriteSettings({{tool, "Environment", "", "menu", "wait"}},
+                  "[Window]\nSidebarPanel=" + std::to_string(mainwindow::kSidebarCodeTab) + "\n");
+    Start();
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] { return mainwindow::HelpView().help.available; }));
+    Command(core::SWM_HelpHome);
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] {
+        const int view = mainwindow::ActiveHelpView();
+        const std::string shown = tk::IsWebView(view) ? tk::WebViewLoadedUrl(view) : std::string();
+        return shown.size() > 10 && shown.substr(shown.size() - 10) == "/home.html";
+    }));
+    // The engine draws with it.
+    ASSERT_NE(std::getenv(kEngineVariable), nullptr);
+
+    Command(core::kToolMenuFirst);
+    const auto runs = ToolRuns("environment");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].Variable(kEngineVariable), StartVariable(kEngineVariable));
 }
 
 TEST_F(ExternalToolsTest, RebuildHelpRunsTheBuilderInItsFolderThenShowsTheHelpHome) {

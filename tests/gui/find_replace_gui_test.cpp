@@ -14,6 +14,7 @@
 #include "logic/ids.h"
 #include "mainwindow/find_window.h"
 #include "mainwindow/requesters.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
@@ -471,12 +472,17 @@ TEST_F(FindReplace, GoToALineOfOneWordMarksNothingForItsMoment) {
     Command(core::SWM_GoTo);
     Requesters().onShown = nullptr;
     EXPECT_EQ(CurrentSelection(), (Selection{16, 13}));
+    // The moment is held until the view has painted it: on a busy machine its timer
+    // could end it before the first paint.
+    ASSERT_TRUE(tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer));
+    tk::RemoveWindowTimer(kMainWindow, kLineSelectTimer);
     // The status follows the selection as the view paints it.
     ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return caretStatus() == "2 : 1 [3]"; })) << caretStatus();
     EXPECT_FALSE(marked(otherEnd));
 
-    ASSERT_TRUE(testing_gui::RunProgramUntil(
-        [] { return !tk::IsWindowTimerRunning(kMainWindow, kLineSelectTimer); }));
+    // The moment's end, as its timer brings it.
+    tk::EventPost(tk::ToolkitEvent{tk::TimerTickEvent, kMainWindow, kLineSelectTimer, 0, 0});
+    ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return caretStatus() == "2 : 1"; })) << caretStatus();
     editor::SetEditorSelection(Editor(), 13, 16);  // the same word, selected by hand
     ASSERT_TRUE(testing_gui::RunProgramUntil([&] { return marked(otherEnd); }));
 }

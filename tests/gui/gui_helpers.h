@@ -2,9 +2,14 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,5 +88,55 @@ inline int StartProgramWith(std::vector<std::string> args = {}) {
     }
     return started;
 }
+
+// The standard error goes to a file while it lives: what GTK and GLib print there
+// (their complaints about widgets given sizes or places they cannot take) can be read.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        std::fflush(stderr);
+        path_ = std::string(std::getenv("HOME")) + "/stderr-" + std::to_string(++Captures()) + ".txt";
+        saved_ = ::dup(STDERR_FILENO);
+        std::FILE* file = std::fopen(path_.c_str(), "w");
+        if (file) {
+            ::dup2(::fileno(file), STDERR_FILENO);
+            std::fclose(file);
+        }
+    }
+    ~StderrCapture() { Restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    // What was printed; the standard error is its own again.
+    std::string Take() {
+        Restore();
+        std::ifstream in(path_);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The lines of what was printed that GTK or GLib wrote ("" for none).
+    std::string TakeGtkComplaints() {
+        std::string complaints;
+        std::istringstream lines(Take());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos ||
+                line.find("Gdk-") != std::string::npos)
+                complaints += line + "\n";
+        return complaints;
+    }
+
+  private:
+    static int& Captures() {
+        static int count = 0;
+        return count;
+    }
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::string path_;
+    int saved_ = -1;
+};
 
 }  // namespace testing_gui

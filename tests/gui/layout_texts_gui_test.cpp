@@ -3,12 +3,7 @@
 // another, and GTK prints no complaint on the standard error meanwhile (it does when a
 // control gets less room than it needs).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "app/event_loop.h"
@@ -37,39 +32,6 @@ void Pump(const std::function<bool()>& done) {
 void Settle() {
     testing_gui::PumpFor(150, app::DispatchEvent);
 }
-
-// The standard error goes to a file while it lives.
-class StderrCapture {
-  public:
-    StderrCapture() {
-        std::fflush(stderr);
-        path_ = std::string(std::getenv("HOME")) + "/stderr.txt";
-        saved_ = ::dup(STDERR_FILENO);
-        std::FILE* file = std::fopen(path_.c_str(), "w");
-        if (file) {
-            ::dup2(::fileno(file), STDERR_FILENO);
-            std::fclose(file);
-        }
-    }
-    ~StderrCapture() { Restore(); }
-    // What was printed; the standard error is its own again.
-    std::string Take() {
-        Restore();
-        std::ifstream in(path_);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-  private:
-    void Restore() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-        saved_ = -1;
-    }
-    std::string path_;
-    int saved_ = -1;
-};
 
 bool Overlap(const tk::ShownControl& a, const tk::ShownControl& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -102,7 +64,7 @@ class LayoutTextsGui : public ::testing::Test {
 };
 
 TEST_F(LayoutTextsGui, EverySettingsPageAndFindWindowShowsItsWholeTextsWithoutGtkComplaints) {
-    StderrCapture printed;
+    testing_gui::StderrCapture printed;
     for (const bool dark : {false, true}) {
         tk::SetDarkWindowChrome(dark);
         const std::string look = dark ? "dark" : "light";
@@ -130,12 +92,7 @@ TEST_F(LayoutTextsGui, EverySettingsPageAndFindWindowShowsItsWholeTextsWithoutGt
         tk::PostMenuChoice(kFindInHelpWindow, core::SWM_Escape);
         Pump([] { return tk::IsWindowHidden(kFindInHelpWindow); });
     }
-    std::string complaints;
-    std::istringstream lines(printed.Take());
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos)
-            complaints += line + "\n";
-    EXPECT_EQ(complaints, "");
+    EXPECT_EQ(printed.TakeGtkComplaints(), "");
 }
 
 }  // namespace

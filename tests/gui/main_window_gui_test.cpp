@@ -27,7 +27,9 @@
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/sidebar_refresh.h"
 #include "mainwindow/toolbar.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
@@ -249,6 +251,31 @@ TEST_F(MainWindowTest, PanelCommandsStepThroughTheSidebarTabsSkippingHelp) {
     ShowSidebarTab(kSidebarHelpTab);
     NextPanel();
     EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarExplorerTab);  // the last other tab
+}
+
+// Arriving at the projects or the explorer tab reads their lists from the disk again at
+// the next idle pass; the code tab asks for nothing.
+TEST_F(MainWindowTest, PanelStepsOntoAListTabRefreshTheLists) {
+    struct Case {
+        int from;
+        void (*step)();
+        int to;
+        bool refresh;
+    } cases[] = {
+        {kSidebarExplorerTab, NextPanel, kSidebarCodeTab, false},
+        {kSidebarCodeTab, NextPanel, kSidebarProjectsTab, true},
+        {kSidebarProjectsTab, NextPanel, kSidebarExplorerTab, true},
+        {kSidebarCodeTab, PrevPanel, kSidebarExplorerTab, true},
+        {kSidebarProjectsTab, PrevPanel, kSidebarCodeTab, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        ShowSidebarTab(c.from);
+        NoteSidebarListsRefreshed();
+        c.step();
+        EXPECT_EQ(tk::GetWidgetState(kSidebar), c.to);
+        EXPECT_EQ(SidebarRefresh().refreshWanted, c.refresh);
+    }
 }
 
 TEST_F(MainWindowTest, RebuildingTheToolbarKeepsTheBoxesAndTheirSelections) {

@@ -12,6 +12,7 @@
 #include "core/settings_hooks.h"
 #include "logic/ids.h"
 #include "mainwindow/document_chrome.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/simulate.h"
 

@@ -20,6 +20,7 @@
 #include "gui_helpers.h"
 #include "mainwindow/window_numbers.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"

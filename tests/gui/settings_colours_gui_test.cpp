@@ -24,8 +24,10 @@
 #include "settingswindow/settings_window.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
+#include "toolkit/form_widgets.h"
 #include "toolkit/painter.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"
@@ -236,6 +238,35 @@ TEST_F(SettingsColoursGui, SwatchesCopyAndPasteColourTexts) {
     sw::SetSwatchColor(swatch, 0x563412);
     ClickSwatch(row, tk::SimulateMiddleButton);
     Pump([] { return tk::GetClipboardText() == "#123456"; });
+    CloseWithEscape();
+}
+
+// A style box the colour rows show now, in full.
+int StyleBoxInView() {
+    int ax = 0, ay = 0, aw = 0, ah = 0;
+    if (!tk::GetWidgetScreenRect(sw::kColorScrollArea, ax, ay, aw, ah)) return 0;
+    for (int row = 0; row < core::kThemeRowCount; ++row) {
+        const int box = Row(row).boldBox;
+        int x = 0, y = 0, w = 0, h = 0;
+        if (box && tk::GetWidgetScreenRect(box, x, y, w, h) && y >= ay && y + h <= ay + ah) return box;
+    }
+    return 0;
+}
+
+// The wheel turned over the colour rows (over a row's style box, where the pointer
+// rests) scrolls them down and back up, and GTK has nothing to complain about meanwhile.
+TEST_F(SettingsColoursGui, TheWheelScrollsTheColourRowsWithoutGtkComplaints) {
+    constexpr int kNotches = 5;
+    OpenAtPage(sw::kColorsPage);
+    const int top = tk::ScrollAreaPosition(sw::kColorScrollArea);
+    testing_gui::StderrCapture printed;
+    ASSERT_TRUE(tk::SimulateWheelOverWidget(StyleBoxInView(), -kNotches));
+    Pump([&] { return tk::ScrollAreaPosition(sw::kColorScrollArea) > top; });
+    Settle();
+    ASSERT_TRUE(tk::SimulateWheelOverWidget(StyleBoxInView(), kNotches));
+    Pump([&] { return tk::ScrollAreaPosition(sw::kColorScrollArea) == top; });
+    Settle();
+    EXPECT_EQ(printed.TakeGtkComplaints(), "");
     CloseWithEscape();
 }
 

@@ -16,6 +16,7 @@
 #include "core/settings_file.h"
 #include "core/settings_location.h"
 #include "editor/documents.h"
+#include "editor/editor_language.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
 #include "logic/platform_rules.h"
@@ -26,6 +27,7 @@
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"
@@ -309,6 +311,18 @@ void CountParsed(const editor::DocumentNotice& notice) {
 // A size no setting gives: it stays until the documents are styled again.
 constexpr int kMarkSize = 31;
 
+// Runs the program's own passes, its idle steps among them, until it is at rest: no event
+// waits, the idle tasks ran after the last one and have nothing left, no document waits
+// for a parse (on a worker either) and the lexer timer stands still. A parse asked for,
+// at once or for a later step, has come by then.
+void RunUntilAtRest() {
+    ASSERT_TRUE(testing_gui::RunProgramUntil([] {
+        return tk::PendingEventCount() == 0 && app::IdleTasksAtRest() && !editor::HasPendingParses() &&
+               !editor::IsAnyDocumentParsingInBackground() &&
+               !tk::IsWindowTimerRunning(kMainWindow, mainwindow::kLexerTimer);
+    }));
+}
+
 int DefaultStyleSize(int editor) {
     return static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_STYLEGETSIZE, sci::STYLE_DEFAULT));
 }
@@ -341,14 +355,16 @@ TEST_F(SettingsWindowGui, ApplyRestylesAndParsesDocumentsOnlyForSettingsThatNeed
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OpenAtPage(c.page);
+        RunUntilAtRest();
         tk::SendEditorMessage(editor, sci::SCI_STYLESETSIZE, sci::STYLE_DEFAULT, kMarkSize);
         parsedNotices = 0;
         const std::string before = SettingsText();
         tk::SimulateClickWidget(c.widget);
-        ApplyWithKeys();
+        tk::PostMenuChoice(kSettingsWindow, core::SWM_CtrlEnter);  // Apply
+        // Whether or not a parse is due, the same wait: one that comes late is counted too.
+        RunUntilAtRest();
         ASSERT_NE(SettingsText(), before);  // the setting was taken
         EXPECT_EQ(DefaultStyleSize(editor), c.restyled ? core::CurrentSettings().FontSize : kMarkSize);
-        if (c.parsed) Pump([] { return parsedNotices > 0; });
         EXPECT_EQ(parsedNotices > 0, c.parsed);
     }
     editor::RemoveDocumentObserver(CountParsed);

@@ -4,6 +4,7 @@
 
 #include "gui_helpers.h"
 #include "logic/ids.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/scintilla_ids.h"
 #include "toolkit/shortcuts.h"

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
+#include "app/event_loop.h"
 #include "controls/control_support.h"
 #include "controls/path_bar.h"
 #include "controls/tab_bar.h"
@@ -33,6 +35,7 @@
 #include "toolkit/painter.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/widget_extras.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -99,6 +102,25 @@ TEST_F(ExplorerTest, ADoubleClickOpensAFileAndEntersAFolder) {
     ASSERT_TRUE(RunUntil([&] { return Explorer().folder == root_; }));
     app::ExitProgram(0);
     EXPECT_NE(ReadSettings().find("BrowserPath=" + root_), std::string::npos);
+}
+
+// The pointer rests on a file's row; a file created meanwhile comes before it in the
+// list: the highlight does not stay on the row number, which now shows the new file.
+TEST_F(ExplorerTest, AFileListedBeforeTheHoveredOneLeavesNoHighlightOnIt) {
+    const controls::TreeListId list = Explorer().list;
+    const int hovered = FindRow(list, "b.txt");
+    ASSERT_NE(HoverRowTooltip(list, hovered), kPointerNotOnRow);
+    ASSERT_EQ(controls::GetTreeListHoveredRow(list), hovered);
+    Requesters().onShown = [](const OpenRequester& r) {
+        tk::SetWidgetText(r.entry, "a5.txt");
+        tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+    };
+    RunMenuCommand(root_, core::SWM_BroNewFile);
+    Requesters().onShown = nullptr;
+    ASSERT_EQ(FindRow(list, "a5.txt"), hovered);
+    const int now = controls::GetTreeListHoveredRow(list);
+    EXPECT_TRUE(now < 0 || RowTexts(list)[static_cast<std::size_t>(now)] == "b.txt")
+        << "the highlight sits on " << RowTexts(list)[static_cast<std::size_t>(now)];
 }
 
 TEST_F(ExplorerTest, ADoubleClickOnTheParentRowGoesUp) {
@@ -202,6 +224,238 @@ TEST_F(ExplorerTest, TheTrashAsksFirstAndAFailureIsReported) {
     EXPECT_EQ(shown[0].text, "Do you really want to delete the file 'status'?");
     EXPECT_EQ(shown[1].text, "Could not delete file!");
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+}
+
+// ---- The explorer following the files opened ----
+
+// A file opened through File > Open in another folder: without BrowserFollow the
+// explorer stays; with it the explorer shows that folder (its path bar and rows) and
+// keeps it for the next start. A file found open already moves it nowhere.
+TEST_F(SidebarTest, TheExplorerFollowsAFileOpenedInAnotherFolder) {
+    const std::string browsed = folder_ + "/browsed/";
+    const std::string elsewhere = folder_ + "/elsewhere/";
+    const std::string other = elsewhere + "other.monkey";
+    testfixture::WriteText(browsed + "notes.txt", "1\n");
+    testfixture::WriteText(other, "Function Main()\nEnd\n");
+    testfixture::WriteText(elsewhere + "sibling.txt", "2\n");
+    const std::vector<std::string> browsedRows{"..", "notes.txt"};
+    const std::vector<std::string> elsewhereRows{"..", "other.monkey", "sibling.txt"};
+    WriteSettings(
+        "[Window]\nSidebarPanel=3\n[Interface]\nBrowserFollow=0\n[Session]\nRememberFiles=0\nBrowserPath=" +
+        browsed + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const controls::TreeListId list = Explorer().list;
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list) == browsedRows; }));
+    const auto shows = [&](const std::string& folder, const std::vector<std::string>& rows) {
+        EXPECT_EQ(Explorer().folder, folder);
+        EXPECT_EQ(PathBarPath(), folder.substr(0, folder.size() - 1));
+        EXPECT_EQ(RowTexts(list), rows);
+    };
+
+    tk::PushDialogAnswer(OpenFileAnswer(other));
+    Command(core::SWM_Open);
+    ASSERT_EQ(ActivePath(), other);
+    shows(browsed, browsedRows);
+    Command(core::SWM_Close);
+
+    core::EditableSettings().BrowserFollow = true;
+    tk::PushDialogAnswer(OpenFileAnswer(other));
+    Command(core::SWM_Open);
+    ASSERT_EQ(ActivePath(), other);
+    shows(elsewhere, elsewhereRows);
+
+    // The user browses back; opening the file again finds it open and leaves the explorer
+    // where the user took it.
+    ASSERT_TRUE(ClickRow(list, FindRow(list, ".."), true));
+    ASSERT_TRUE(RunUntil([&] { return Explorer().folder == folder_ + "/"; })) << Explorer().folder;
+    RunFor(kSettleMs);
+    ASSERT_TRUE(ClickRow(list, FindRow(list, "browsed"), true));
+    ASSERT_TRUE(RunUntil([&] { return Explorer().folder == browsed; })) << Explorer().folder;
+    tk::PushDialogAnswer(OpenFileAnswer(other));
+    Command(core::SWM_Open);
+    EXPECT_EQ(Status(), "File already loaded.");
+    shows(browsed, browsedRows);
+
+    // Closed and opened again from the recent files: loaded, so followed.
+    Command(core::SWM_Close);
+    Command(core::SWM_RecentFirst);
+    ASSERT_EQ(ActivePath(), other);
+    shows(elsewhere, elsewhereRows);
+    app::ExitProgram(0);
+    EXPECT_NE(ReadSettings().find("\nBrowserPath=" + elsewhere + "\n"), std::string::npos) << ReadSettings();
+}
+
+// The files of a start, and of a session, are opened tab by tab over several passes, the
+// shown one first: the explorer ends at the folder of the last file in their order, as if
+// each had been opened in turn. A session that names an explorer folder that exists
+// shows that one instead.
+TEST_F(SidebarTest, AStartOrASessionLeavesTheExplorerAtItsLastFilesFolderOrTheSessionsOwn) {
+    const std::string browsed = folder_ + "/browsed/";
+    const std::string first = folder_ + "/first/", second = folder_ + "/second/", third = folder_ + "/third/";
+    testfixture::WriteText(browsed + "notes.txt", "1\n");
+    testfixture::WriteText(first + "a.monkey", "' a\n");
+    testfixture::WriteText(second + "b.monkey", "' b\n");
+    testfixture::WriteText(third + "c.monkey", "' c\n");
+    WriteSettings("[Window]\nSidebarPanel=3\n[Session]\nRememberFiles=0\nBrowserPath=" + browsed + "\n");
+    // The last file given is the one shown, and so the first opened.
+    ASSERT_NO_FATAL_FAILURE(Start({first + "a.monkey", second + "b.monkey"}));
+    ASSERT_EQ(editor::DocumentCount(), 2);
+    ASSERT_EQ(ActivePath(), second + "b.monkey");
+    EXPECT_EQ(Explorer().folder, second);
+    EXPECT_EQ(PathBarPath(), folder_ + "/second");
+
+    const std::string session = folder_ + "/work.vsesh";
+    struct Case {
+        const char* what;
+        std::string explorerPath;
+        std::string shown;
+    } cases[] = {
+        {"a folder that is gone", folder_ + "/gone/", third},
+        {"the session's folder", browsed, browsed},
+        {"no folder", "", third},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The third file is the active one, opened first; the fourth is open already then.
+        testfixture::WriteText(
+            session, "[Config]\nExplorerPath=" + c.explorerPath + "\n\n[File1]\nPath=" + first +
+                         "a.monkey\n\n[File2]\nPath=" + second + "b.monkey\n\n[File3]\nPath=" + third +
+                         "c.monkey\nActive=1\n\n" + "[File4]\nPath=" + second + "b.monkey\n");
+        tk::PushDialogAnswer(OpenFileAnswer(session));
+        Command(core::SWM_SessionOpen);
+        ASSERT_EQ(editor::DocumentCount(), 3);
+        ASSERT_EQ(ActivePath(), third + "c.monkey");
+        EXPECT_EQ(Explorer().folder, c.shown);
+    }
+}
+
+// ---- Opening files from the panels ----
+
+// A double click on a file in the explorer or the projects list opens it as its type
+// says: a picture with the desktop's opener, a text in the editor, a large file of a type
+// nobody knows as the user answers. The opener on PATH is a stand-in that notes what it
+// was given.
+TEST_F(SidebarTest, ADoubleClickedFileOpensInTheEditorOrWithTheDesktopsOpenerByItsType) {
+    constexpr std::size_t kShortLine = 1023;  // no question about a very long line
+    const std::string files = folder_ + "/files/";
+    const std::string bin = folder_ + "/bin";
+    const std::string record = folder_ + "/opened.txt";
+    testfixture::WriteText(files + "pic.png", "\x89PNG\r\n\x1A\n");
+    testfixture::WriteText(files + "notes.txt", "notes\n");
+    std::string large(static_cast<std::size_t>(editor::kLargeFileBytes) + 1, 'x');
+    for (std::size_t i = kShortLine; i < large.size(); i += kShortLine + 1) large[i] = '\n';
+    testfixture::WriteText(files + "big.dat", large);
+    testfixture::WriteText(bin + "/xdg-open",
+                           "#!/bin/sh\nPATH=/usr/bin:/bin\nprintf '%s\\n' \"$@\" >> '" + record + "'\n");
+    fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    testing_gui::ScopedSearchPath searchPath(bin);
+    WriteSettings("[Window]\nSidebarPanel=3\n[Projects]\nProject1=" + files + "\nExpand1=" + files + "|" +
+                  files + "\n[Session]\nRememberFiles=0\nBrowserPath=" + files + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const controls::TreeListId explorer = Explorer().list, projects = Projects().list;
+    ASSERT_TRUE(RunUntil([&] { return FindRow(explorer, "pic.png") >= 0; }));
+    RunFor(kSettleMs);
+
+    std::string handedOver;  // what the opener was given so far, a line each
+    struct Case {
+        controls::TreeListId list;
+        int tab;
+        const char* name;
+        int answer;  // to the question about a large file; -1: no question
+        bool inEditor;
+    } cases[] = {
+        {explorer, kSidebarExplorerTab, "pic.png", -1, false},
+        {explorer, kSidebarExplorerTab, "notes.txt", -1, true},
+        {explorer, kSidebarExplorerTab, "big.dat", tk::AnswerYes, false},
+        {projects, kSidebarProjectsTab, "pic.png", -1, false},
+        {projects, kSidebarProjectsTab, "big.dat", tk::AnswerNo, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " in tab " + std::to_string(c.tab));
+        const std::string path = files + c.name;
+        ASSERT_TRUE(RunUntil([&] { return tk::SimulateClickPanelTab(kSidebar, c.tab); }));
+        ASSERT_TRUE(
+            RunUntil([&] { return tk::GetWidgetState(kSidebar) == c.tab && FindRow(c.list, c.name) >= 0; }));
+        RunFor(kSettleMs);
+        if (c.answer >= 0) tk::PushDialogAnswer(program_test::Answer(c.answer));
+        ASSERT_TRUE(ClickRow(c.list, FindRow(c.list, c.name), true));
+        if (c.inEditor) {
+            ASSERT_TRUE(RunUntil([&] { return ActivePath() == path; })) << ActivePath();
+        } else {
+            handedOver += path + "\n";
+            ASSERT_TRUE(RunUntil([&] { return program_test::ReadBytes(record) == handedOver; }))
+                << program_test::ReadBytes(record);
+            EXPECT_EQ(editor::FindDocumentByPath(path), nullptr);
+        }
+        const auto shown = tk::TakeShownDialogs();
+        if (c.answer >= 0) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, "Would you like to open 'big.dat' outside of Vostrel?");
+        } else {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+    EXPECT_EQ(program_test::ReadBytes(record), handedOver);
+}
+
+// ---- The periodic refresh of the lists ----
+
+// Typing holds the periodic refresh of the projects and explorer lists back: a file made
+// on disk shows once the interval has passed since the last key, not since the last
+// refresh. The clock moves by hand beyond the real one, so no pause of a busy machine
+// lets an interval pass early.
+TEST_F(SidebarTest, TypingHoldsThePeriodicRefreshOfTheListsBack) {
+    constexpr std::int64_t kIntervalMs = 600000;
+    const std::string browsed = folder_ + "/browsed/";
+    const std::string source = browsed + "typed.monkey";
+    testfixture::WriteText(source, "' typed\n");
+    const std::string every = std::to_string(kIntervalMs);
+    WriteSettings("[Window]\nSidebarPanel=3\n[Interface]\nAutoComplete=0\n[Projects]\nUpdateTime1=" + every +
+                  "\nUpdateTime2=" + every + "\n[Session]\nRememberFiles=0\nBrowserPath=" + browsed + "\n");
+    ASSERT_NO_FATAL_FAILURE(Start({source}));
+    const controls::TreeListId list = Explorer().list;
+    ASSERT_TRUE(RunUntil([&] { return FindRow(list, "typed.monkey") >= 0; }));
+    // No row under the mouse: a hovered row holds the refresh back too.
+    ASSERT_TRUE(tk::SimulateMouseOverWidget(kFileTabBar));
+    ASSERT_TRUE(RunUntil([&] {
+        return controls::GetTreeListHoveredRow(list) < 0 &&
+               controls::GetTreeListHoveredRow(Projects().list) < 0;
+    }));
+
+    const std::int64_t base = tk::ElapsedMs();
+    const auto started = std::chrono::steady_clock::now();
+    std::int64_t added = 0;
+    tk::SetClockForTests([&] {
+        const auto real = std::chrono::steady_clock::now() - started;
+        return base + std::chrono::duration_cast<std::chrono::milliseconds>(real).count() + added;
+    });
+    // Some idle passes of the program, where the refresh is decided.
+    const auto runIdlePasses = [] {
+        const long passes = app::IdlePassCount();
+        return RunUntil([&] { return app::IdlePassCount() >= passes + 3; });
+    };
+    testfixture::WriteText(browsed + "made.txt", "new\n");
+
+    added += kIntervalMs * 3 / 4;
+    tk::SetWidgetFocus(Editor());
+    ASSERT_TRUE(tk::SimulateText("x"));
+    ASSERT_TRUE(RunUntil([] { return Text() == "x' typed\n"; })) << Text();
+    ASSERT_TRUE(runIdlePasses());
+    // Past the interval since the last refresh, half of it since the key.
+    added += kIntervalMs / 2;
+    ASSERT_TRUE(runIdlePasses());
+    EXPECT_EQ(FindRow(list, "made.txt"), -1);
+    // A caret move is editing too.
+    ASSERT_TRUE(tk::SimulateShortcut(tk::KeyEnd));
+    ASSERT_TRUE(RunUntil([] { return editor::GetEditorCaret(Editor()) > 1; }));
+    ASSERT_TRUE(runIdlePasses());
+    added += kIntervalMs * 3 / 4;
+    ASSERT_TRUE(runIdlePasses());
+    EXPECT_EQ(FindRow(list, "made.txt"), -1);
+
+    added += kIntervalMs;
+    EXPECT_TRUE(RunUntil([&] { return FindRow(list, "made.txt") >= 0; }));
+    tk::SetClockForTests(nullptr);
 }
 
 // ---- Projects ----
@@ -512,6 +766,45 @@ TEST_F(OutlineTest, ALargeOutlineFillsOverIdlePassesAndARefillWritesTheChangedRo
     EXPECT_EQ(RowTexts(list_)[1 + 2 * 1500], "Renamed");
     EXPECT_EQ(measured, 1);
     EXPECT_EQ(shown.rowsDrawn, drawn);  // the renamed row is far below the page
+}
+
+// Each part of a large fill lays out the rows it adds, not every row before them too: a
+// fill laying the whole list out after each part costs the square of its rows (a source
+// of hundreds of thousands of functions kept the program busy for minutes).
+TEST_F(OutlineTest, EachPartOfALargeFillLaysOutOnlyTheRowsItAdds) {
+    constexpr int kFunctions = 12000;
+    constexpr std::int64_t kLaidOutPerRowAtMost = 4;
+    std::string text = "Strict\n";
+    for (int i = 0; i < kFunctions; ++i)
+        text += "Function F" + std::to_string(i) + ":Int(a:Int)\n\tReturn a\nEnd\n";
+    StartWith(kShapes);
+    ASSERT_TRUE(RunUntil([&] { return RowTexts(list_).size() == 5; }));
+    RunQueued();
+    const std::string large = folder_ + "/functions.monkey";
+    testfixture::WriteText(large, text);
+    editor::OpenDocumentFiles({large}, false);
+    ASSERT_EQ(ActivePath(), large);
+    list_ = ActiveOutline();
+    const controls::TreeListGadget* list = controls::FindTreeList(list_);
+    ASSERT_NE(list, nullptr);
+    // Every pass of the loop that added rows: the rows it laid out, against those it added.
+    int parts = 0;
+    std::size_t rows = list->rows.size();
+    std::int64_t laidOut = list->rowsLaidOut;
+    const editor::DocumentId id = editor::ActiveDocument()->id;
+    ASSERT_TRUE(RunUntil([&] {
+        if (list->rows.size() > rows) {
+            const auto added = static_cast<std::int64_t>(list->rows.size() - rows);
+            EXPECT_LE(list->rowsLaidOut - laidOut, kLaidOutPerRowAtMost * added)
+                << "part " << parts << ": " << added << " rows added to " << rows;
+            ++parts;
+        }
+        rows = list->rows.size();
+        laidOut = list->rowsLaidOut;
+        return !IsOutlineFilling(id);
+    }));
+    EXPECT_EQ(RowTexts(list_).size(), static_cast<std::size_t>(2 + kFunctions));
+    EXPECT_GT(parts, 5);  // the fill came in parts, the later ones after many rows
 }
 
 // After a pause in typing only the edited lines are parsed again; the rows stand when
@@ -877,14 +1170,17 @@ TEST_F(OutlineTest, TooltipsFollowAnEditThatMovesLinesAndItsReparse) {
                       mainwindow::GetOutlineLineText(LineOfText(text, static_cast<int>(RowLine(row)))))
                 << row;
     };
-    // A function typed above the class: the rows move down one, their lines by two; the
-    // pointer still rests on the third row, which is the class now.
+    // A function typed above the class: the rows move down one, their lines by two. The
+    // hovered row, the third, shows the class now: the highlight and the method's tooltip
+    // leave it rather than stay on another item.
     ASSERT_NO_FATAL_FAILURE(typeAt("Strict\n", "Function Top()\nEnd\n"));
     ASSERT_TRUE(settled({"", "Top", "Shape", "Draw", "Main", ""})) << RowTexts(list_).size();
     EXPECT_EQ(RowLine(3), 6);
-    EXPECT_EQ(controls::GetTreeListHoveredRow(list_), 2);
-    EXPECT_EQ(controls::FindTreeList(list_)->tooltipShown, "Class Shape");
+    EXPECT_EQ(controls::GetTreeListHoveredRow(list_), -1);
+    EXPECT_EQ(controls::FindTreeList(list_)->tooltipShown, "");
     expectLineTooltips();
+    // The pointer comes to the class's row.
+    ASSERT_EQ(HoverRowTooltip(list_, 2), "Class Shape");
 
     // Only the class's line changes: its row's text stays, its tooltip follows.
     ASSERT_NO_FATAL_FAILURE(typeAt("Class Shape", " Extends Base"));
@@ -952,10 +1248,11 @@ TEST_F(SidebarTest, EachListIsShownWholeWhenAClickBringsItsPageBack) {
     testfixture::WriteText(project + "main.monkey", "Function Main()\nEnd\n");
     testfixture::WriteText(browsed + "notes.txt", "1\n");
     testfixture::WriteText(browsed + "plans.txt", "2\n");
-    // Wide enough for every page's tab.
+    // Wide enough for every page's tab; the explorer stays in its folder when the file
+    // is opened.
     WriteSettings("[Window]\nSidebarPanel=" + std::to_string(kSidebarCodeTab) +
-                  "\nSidebarWidth=480\nLogHeight=150\n[Projects]\nProject1=" + project +
-                  "\n[Session]\nBrowserPath=" + browsed + "\n");
+                  "\nSidebarWidth=480\nLogHeight=150\n[Interface]\nBrowserFollow=0\n[Projects]\nProject1=" +
+                  project + "\n[Session]\nBrowserPath=" + browsed + "\n");
     ASSERT_NO_FATAL_FAILURE(Start({source}));
     const controls::TreeListId outline = ActiveOutline();
     const controls::TreeListId projects = Projects().list, explorer = Explorer().list;

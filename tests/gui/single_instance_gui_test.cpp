@@ -3,7 +3,9 @@
 // without stopping the program; the heartbeat does not depend on the GUI thread, and
 // nothing polls for a hand-over at rest.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -74,6 +76,23 @@ class RealInstances : public ::testing::Test {
         started.push_back(pid);
         return real_program::WaitForWindowOfProcess(display, pid);
     }
+    // Starts the program and waits for its window, or for its end (0, with the exit code
+    // kept) when it ends without one.
+    Window StartAndWatch(const std::vector<std::string>& args, pid_t& pid, int& exitCode) {
+        pid = real_program::StartProgram(args);
+        started.push_back(pid);
+        for (int waited = 0; waited < real_program::kWaitLimitMs; waited += real_program::kPollMs) {
+            if (const Window window = real_program::FindWindowOfProcess(display, pid)) return window;
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                std::erase(started, pid);
+                exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+                return 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kPollMs));
+        }
+        return 0;
+    }
     int CloseAndWait(Window window, pid_t pid) {
         real_program::SendCloseRequest(display, window);
         const int code = real_program::WaitForExit(pid);
@@ -113,6 +132,42 @@ TEST_F(RealInstances, ASecondStartHandsItsFileToTheFirstAndEndsWithoutWritingSet
     EXPECT_FALSE(fs::exists(fs::symlink_status(HandOverPath())));
     // Quitting wrote the settings, with the handed-over file among the open ones.
     EXPECT_NE(ReadText(SettingsFile()).find((work / "handed.monkey").string()), std::string::npos);
+}
+
+// A first instance that is killed (as a crash ends it) leaves its file behind, its last
+// heartbeat still fresh: the next start becomes the first instance and opens its file
+// itself, and a start after that hands over to it.
+TEST_F(RealInstances, AStartRightAfterTheFirstInstanceWasKilledOpensItsFileInAWindowOfItsOwn) {
+    pid_t first = 0;
+    ASSERT_NE(Start({}, first), 0u);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    ASSERT_EQ(waitpid(first, nullptr, 0), first);
+    std::erase(started, first);
+    // Killed just after a heartbeat.
+    ASSERT_TRUE(fs::exists(HandOverPath()));
+    fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now());
+
+    const fs::path work = RuntimeFolder().parent_path() / "work";
+    fs::create_directories(work);
+    const fs::path mine = work / "after the crash.monkey";
+    const fs::path later = work / "later.monkey";
+    std::ofstream(mine) << "Function Main()\nEnd\n";
+    std::ofstream(later) << "Function Main()\nEnd\n";
+    pid_t second = 0;
+    int ended = -1;
+    const Window window = StartAndWatch({mine.string()}, second, ended);
+    ASSERT_NE(window, 0u) << "the start ended with " << ended << " without a window";
+    EXPECT_TRUE(WaitFor([&] {
+        return real_program::WindowTitle(display, window).find("after the crash.monkey") != std::string::npos;
+    })) << real_program::WindowTitle(display, window);
+
+    const pid_t third = real_program::StartProgram({later.string()});
+    EXPECT_EQ(real_program::WaitForExit(third), 0);
+    EXPECT_TRUE(WaitFor([&] {
+        return real_program::WindowTitle(display, window).find("later.monkey") != std::string::npos;
+    })) << real_program::WindowTitle(display, window);
+    EXPECT_EQ(CloseAndWait(window, second), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(HandOverPath())));
 }
 
 TEST_F(RealInstances, NamesPlantedWhereTheHandOverFileGoesAreRefusedAndTheProgramStarts) {

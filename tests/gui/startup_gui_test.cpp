@@ -25,6 +25,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_hooks.h"
 #include "platform/platform_roles.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
 #include "toolkit/scintilla_ids.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui_helpers.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/images.h"
 #include "toolkit/menus.h"

@@ -13,6 +13,7 @@
 #include "editor/editor_setup.h"
 #include "logic/ids.h"
 #include "program_gui_fixture.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/images.h"
 #include "toolkit/painter.h"
 #include "toolkit/scintilla_ids.h"

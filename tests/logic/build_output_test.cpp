@@ -1,6 +1,9 @@
 // Output-line recognition: one table of lines and what each gives.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "../fixtures/wake_debug_stop.h"
 #include "logic/output_recognition.h"
 
 namespace {
@@ -254,6 +257,140 @@ TEST(BuildOutput, EachLineAdvancesTheContextOfTheNext) {
     failed.rules = core::kLinuxRules;
     compile::AdvanceOutputContext(failed, compile::RecognizeOutputLine("TRANS FAILED: g++", failed));
     EXPECT_FALSE(compile::RecognizeOutputLine("Time Elapsed 00:01", failed).programStarts);
+}
+
+// An old-style launch's "Building..." is where its program may start without a line
+// saying so: only there, and only while nothing decided the rest already.
+TEST(BuildOutput, AnOldStyleLaunchsBuildStepIsMarked) {
+    struct Case {
+        const char* name;
+        Family family;
+        Job job;
+        bool programRunning;
+        bool errorKept;
+        const char* line;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"launch", Old, Launching, false, false, "Building...", true},
+        {"blanks around it", Old, Launching, false, false, "  Building... ", true},
+        {"plain build", Old, Building, false, false, "Building...", false},
+        {"new-style compiler", New, Launching, false, false, "Building...", false},
+        {"after an error", Old, Launching, false, true, "Building...", false},
+        {"program already running", Old, Launching, true, false, "Building...", false},
+        {"another line", Old, Launching, false, false, "Building... done", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        compile::OutputContext context;
+        context.newStyle = c.family != Old;
+        context.launching = c.job == Launching;
+        context.programRunning = c.programRunning;
+        context.errorKept = c.errorKept;
+        context.rules = core::kLinuxRules;
+        const compile::OutputLineRecord record = compile::RecognizeOutputLine(c.line, context);
+        EXPECT_EQ(record.buildStepStarts, c.marked);
+        compile::AdvanceOutputContext(context, record);
+        EXPECT_EQ(context.programMayStart, c.marked);
+    }
+}
+
+// What wake 1.1.0 printed for a debug build's run-time error, line by line after
+// "Running PATH": the stop is at the first frame, with the line before the debug block
+// as its error; the program's lines before it are its output.
+TEST(BuildOutput, AWakeDebugBlockStopsAtItsFirstFrameWithASourceFile) {
+    compile::OutputContext context;
+    context.newStyle = true;
+    context.wake = true;
+    context.launching = true;
+    context.rules = core::kLinuxRules;
+    compile::AdvanceOutputContext(
+        context, compile::RecognizeOutputLine("Running /tmp/proj/rterr.products/linux/rterr", context));
+    ASSERT_TRUE(context.programRunning);
+    std::istringstream lines(kWakeDebugStop);
+    std::vector<compile::OutputLineRecord> records;
+    for (std::string line; std::getline(lines, line);) {
+        records.push_back(compile::RecognizeOutputLine(line, context));
+        compile::AdvanceOutputContext(context, records.back());
+        if (records.back().kind == OutputLineKind::DebugStop) break;
+    }
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].kind, OutputLineKind::ProgramOutput);
+    EXPECT_EQ(records[1].kind, OutputLineKind::ProgramOutput);
+    EXPECT_EQ(records[2].kind, OutputLineKind::ProgramOutput);
+    EXPECT_TRUE(records[2].debugBlockStarts);
+    const compile::OutputLineRecord& stop = records[3];
+    EXPECT_EQ(stop.failure, FailureReason::DebugStop);
+    EXPECT_EQ(stop.errorFile, "/tmp/proj/rterr.wx");
+    EXPECT_EQ(stop.errorLine, "8");
+    EXPECT_EQ(stop.errorMessage, "Array index out of range");
+    EXPECT_TRUE(context.errorKept);
+    EXPECT_FALSE(context.inDebugBlock);
+
+    // The Windows build shows the place with its own separators.
+    compile::OutputContext windows;
+    windows.newStyle = true;
+    windows.inDebugBlock = true;
+    windows.rules = core::kWindowsRules;
+    EXPECT_EQ(compile::RecognizeOutputLine(">Main:Void();C:/proj/rterr.wx;8;269", windows).errorFile,
+              "C:\\proj\\rterr.wx");
+}
+
+// Inside a debug block: which lines are the stop, and at which place.
+TEST(BuildOutput, EachDebugBlockLineGivesItsRecord) {
+    struct Case {
+        const char* name;
+        const char* line;
+        OutputLineKind kind;
+        std::string file;
+        std::string lineText;
+    };
+    const Case cases[] = {
+        {"frame with a source file", ">Main:Void();/p/a.wx;8;269", OutputLineKind::DebugStop, "/p/a.wx", "8"},
+        {"separator in the path", ">F:Void();/p/x;y/a.wx;12;3", OutputLineKind::DebugStop, "/p/x;y/a.wx",
+         "12"},
+        {"blanks around the path", ">F:Void(); /p/a.wx ;4;1", OutputLineKind::DebugStop, "/p/a.wx", "4"},
+        {"frame without a file", ">Native:Void();;0;0", OutputLineKind::ProgramOutput, "", ""},
+        {"frame without a line number", ">F:Void();/p/a.wx;?;1", OutputLineKind::ProgramOutput, "", ""},
+        {"frame without a column", ">F:Void();/p/a.wx;8", OutputLineKind::ProgramOutput, "", ""},
+        {"frame with the function only", ">Main:Void()", OutputLineKind::ProgramOutput, "", ""},
+        {"no frame: the frames ended without a place", "a:Int=5", OutputLineKind::DebugStop, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        compile::OutputContext context;
+        context.newStyle = true;
+        context.launching = true;
+        context.programRunning = true;
+        context.inDebugBlock = true;
+        context.runtimeError = "boom";
+        context.rules = core::kLinuxRules;
+        const compile::OutputLineRecord record = compile::RecognizeOutputLine(c.line, context);
+        EXPECT_EQ(record.kind, c.kind);
+        EXPECT_EQ(record.errorFile, c.file);
+        EXPECT_EQ(record.errorLine, c.lineText);
+        if (c.kind == OutputLineKind::DebugStop) {
+            EXPECT_EQ(record.failure, FailureReason::DebugStop);
+            EXPECT_EQ(record.errorMessage, "boom");
+        }
+        compile::AdvanceOutputContext(context, record);
+        // The frames go on until the stop.
+        EXPECT_EQ(context.inDebugBlock, c.kind != OutputLineKind::DebugStop);
+    }
+
+    // The block's marker is a new-style program's; with nothing the program printed
+    // before it, the stop has no error of its own.
+    compile::OutputContext old;
+    old.launching = true;
+    old.programRunning = true;
+    EXPECT_FALSE(compile::RecognizeOutputLine("{{*** DEBUG ***}}", old).debugBlockStarts);
+    compile::OutputContext quiet;
+    quiet.newStyle = true;
+    quiet.launching = true;
+    quiet.programRunning = true;
+    const compile::OutputLineRecord marker = compile::RecognizeOutputLine("{{*** DEBUG ***}}", quiet);
+    EXPECT_TRUE(marker.debugBlockStarts);
+    EXPECT_EQ(marker.runtimeError, "");
 }
 
 }  // namespace

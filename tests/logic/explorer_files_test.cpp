@@ -33,10 +33,11 @@ void MakeFolder(const std::string& path) {
     fs::create_directories(path, error);
 }
 
-// The move the wiring gives refuses an existing target itself; this stand-in renames as
-// the library does, after the checks the rename makes.
+// The move the wiring gives refuses an existing target itself; so does this stand-in,
+// on a file system that tells letter case apart.
 mainwindow::EntryMove MoveEntry(const std::string& from, const std::string& to) {
     std::error_code error;
+    if (fs::exists(fs::symlink_status(to, error))) return mainwindow::EntryMove::TargetExists;
     fs::rename(from, to, error);
     return error ? mainwindow::EntryMove::Failed : mainwindow::EntryMove::Moved;
 }
@@ -252,6 +253,33 @@ TEST(ExplorerFiles, RenameNeverReplacesAnything) {
     EXPECT_TRUE(fs::is_directory(root.path + "/full/inside"));
     EXPECT_TRUE(fs::is_directory(root.path + "/empty"));
     EXPECT_TRUE(fs::is_symlink(root.path + "/dangling"));
+}
+
+// Whether a name in other letters alone leads to the entry itself (a file system that
+// ignores case) or to another entry only the move can tell; a name that differs
+// otherwise is refused before any move.
+TEST(ExplorerFiles, ANameInOtherLettersAloneIsLeftToTheMove) {
+    TempFolder root;
+    WriteText(root.path + "/a.txt", "first");
+    WriteText(root.path + "/A.txt", "second");
+    WriteText(root.path + "/b.txt", "third");
+    std::vector<std::string> asked;
+    mainwindow::EntryMove answer = mainwindow::EntryMove::Moved;
+    const auto move = [&](const std::string& from, const std::string& to) {
+        asked.push_back(from + " -> " + to);
+        return answer;
+    };
+    auto result = mainwindow::RenameExplorerEntry(root.path + "/a.txt", "A.txt", move, kLinuxRules);
+    ExpectResult(result, true, "Messages.FileRenamed", "the entry itself");
+    EXPECT_EQ(result.path, root.path + "/A.txt");
+    answer = mainwindow::EntryMove::TargetExists;
+    result = mainwindow::RenameExplorerEntry(root.path + "/a.txt", "A.txt", move, kLinuxRules);
+    ExpectResult(result, false, "Messages.NameExists", "another entry");
+    EXPECT_EQ(result.name, "A.txt");
+    EXPECT_EQ(asked, std::vector<std::string>(2, root.path + "/a.txt -> " + root.path + "/A.txt"));
+    ExpectResult(mainwindow::RenameExplorerEntry(root.path + "/a.txt", "b.txt", move, kLinuxRules), false,
+                 "Messages.NameExists", "another name");
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 // Something takes the name after the checks and before the move: the move refuses, and

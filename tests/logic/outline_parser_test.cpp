@@ -412,6 +412,77 @@ TEST(FoldLevels, BlocksOfNewerModuleCode) {
     }
 }
 
+// An If inside a function whose condition holds pointers, casts and word operators:
+// two words in a row there are still one condition, so the If opens a block that its
+// Endif closes. A statement after a complete condition keeps it on one line.
+TEST(FoldLevels, BlockIfConditionsWithPointersAndCasts) {
+    const editor::FoldLevelList block = {B | H, (B + 1) | H, B + 2, B + 2, B + 1, B};
+    const editor::FoldLevelList oneLine = {B | H, B + 1, B + 1, B + 1, B};
+    struct Case {
+        const char* condition;
+        bool opensBlock;
+    } cases[] = {
+        {"Not F( a )", true},
+        {"F( Varptr x )", true},
+        {"Not F( Varptr x )", true},
+        {"Read( data, Varptr size ) = 0", true},
+        {"p<>Null And Cast<Int Ptr>( q )", true},
+        {"Cast<Byte Ptr>( data )[0] = 0", true},
+        {"p = Cast<Int Ptr Ptr>( q )[0] Or Not ready", true},
+        {"F( Cast<Int Ptr>( p ), Varptr n )", true},
+        {"Varptr a = b", true},
+        {"Local p:Int Ptr = Varptr x", true},
+        {"x And y Or Not z", true},
+        {"n Shl 2 Mod 3 = m Shr 1", true},
+        // Nothing inside brackets is a statement, whatever words stand there.
+        {"Pick( a ? b Else c ) = d", true},
+        // A statement after the condition.
+        {"x Then y = 1", false},
+        {"x y = 1", false},
+        {"F( Varptr x ) Return", false},
+        {"Varptr a = b Then c = 1", false},
+        {"p<>Null And Cast<Int Ptr>( q ) Print q", false},
+        {"Cast<Byte Ptr>( data )[0] = 0 data = Null", false},
+        {"p <> Null Local n:Int Ptr = p", false},
+        {"list = Null list = New List<Int Ptr>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition);
+        const std::string ifLine = std::string("  If ") + c.condition + "\n";
+        if (c.opensBlock) {
+            EXPECT_EQ(Parse("Function F()\n" + ifLine + "    y = 1\n  Endif\nEnd\nx").foldLevels, block);
+        } else {
+            EXPECT_EQ(Parse("Function F()\n" + ifLine + "  y = 1\nEnd\nx").foldLevels, oneLine);
+        }
+    }
+}
+
+// The Endif of such an If closes the If, not the method: the class keeps its members.
+TEST(FoldLevels, BlockIfsWithPointersKeepTheClassMembersOwned) {
+    auto parse = Parse(
+        "Class Loader\n"
+        "  Method Load:Bool( data:Byte Ptr )\n"
+        "    Local size:Int\n"
+        "    If Read( data, Varptr size )\n"
+        "      Return False\n"
+        "    Endif\n"
+        "    If data<>Null And Cast<Int Ptr>( data )[0]\n"
+        "      size = 0\n"
+        "    Endif\n"
+        "  End\n"
+        "  Field count:Int\n"
+        "  Method Close()\n"
+        "  End\n"
+        "End\n"
+        "Global after:Int");
+    EXPECT_EQ(DescribeEntries(parse),
+              (std::vector<std::string>{"Loader/1/0", "Load/2/0", "data/2/0", "size/2/0", "count/1/0",
+                                        "Close/2/0", "after/0/-"}));
+    EXPECT_EQ(parse.foldLevels,
+              (editor::FoldLevelList{B | H, (B + 1) | H, B + 2, (B + 2) | H, B + 3, B + 3, (B + 2) | H, B + 3,
+                                     B + 3, B + 2, B + 1, (B + 1) | H, B + 2, B + 1, B}));
+}
+
 TEST(FoldLevels, ShortBlocksWithFoldMinimum) {
     std::string text = "Function A()\n  a\n  b\nEnd\nFunction B()\n  a\n  b\n  c\nEnd\n";
     editor::FoldOptions options{true, 3};

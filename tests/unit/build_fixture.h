@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,8 +15,16 @@ namespace testfixture {
 
 namespace fs = std::filesystem;
 
+// The variable that names another fake compiler (a path that names nothing: none), so
+// the check that the build tests fail without one can take it away.
+inline constexpr const char* kFakeCompilerVariable = "VOSTREL_TEST_FAKE_COMPILER";
+
 // The fake compiler the build made (see tests/fakecompiler), or an empty text.
 inline std::string FakeCompilerPath() {
+    if (const char* given = std::getenv(kFakeCompilerVariable)) {
+        std::error_code error;
+        return fs::is_regular_file(given, error) ? std::string(given) : std::string();
+    }
 #ifdef VOSTREL_FAKE_COMPILER
     if (fs::exists(VOSTREL_FAKE_COMPILER)) return VOSTREL_FAKE_COMPILER;
 #endif
@@ -26,10 +35,12 @@ inline std::string FakeCompilerPath() {
     return fs::exists(beside, error) ? beside.string() : "";
 }
 
+// The build tests cannot run without the fake compiler: a missing one fails them (a
+// skipped test would count as passed).
 #define REQUIRE_FAKE_COMPILER()                                                    \
     do {                                                                           \
         if (testfixture::FakeCompilerPath().empty())                               \
-            GTEST_SKIP() << "the fake compiler (tests/fakecompiler) is not built"; \
+            GTEST_FAIL() << "the fake compiler (tests/fakecompiler) is not built"; \
     } while (0)
 
 // A fresh folder that is removed with everything in it.

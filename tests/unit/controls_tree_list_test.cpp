@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,12 +216,65 @@ TEST_F(TreeListTest, RefillKeepsScrollAndHoverAndTrimsTheRest) {
     TrimTreeListRows(id);
     EXPECT_EQ(CountTreeListRows(id), 4);
     EXPECT_EQ(GetTreeListRowText(id, 3, TreeRowText), "new3");
-    EXPECT_EQ(GetTreeListHoveredRow(id), 3);
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);  // another item stands there now
     BeginTreeListRefill(id);
     for (int i = 0; i < 6; ++i) PutTreeListRow(id, "x", -1);
     TrimTreeListRows(id);
     EXPECT_EQ(CountTreeListRows(id), 6);
     EXPECT_EQ(BeginTreeListRefill(0), 0);
+}
+
+// A refill that puts another item where the hovered or pressed row was (a row inserted
+// before it) takes the highlight off that row instead of leaving it on the other item;
+// the same item written again keeps it.
+TEST_F(TreeListTest, ARefillThatPutsAnotherItemUnderTheHighlightTakesItOff) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> texts;
+        std::vector<int> levels;
+        bool kept;
+    };
+    const std::vector<std::string> before = {"..", "sub", "a.monkey", "b.txt"};
+    const Case cases[] = {
+        {"the same rows", before, {0, 0, 0, 0}, true},
+        {"a row inserted before it", {"..", "sub", "a.monkey", "a5.txt", "b.txt"}, {0, 0, 0, 0, 0}, false},
+        {"the same text one level deeper", before, {0, 0, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TreeListId id = Make({0, 0, 0, 0});
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        BeginTreeListRefill(id);
+        for (const auto& text : before) PutTreeListRow(id, text, -1);
+        TrimTreeListRows(id);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+        SetTreeListRowText(id, 3, TreeRowTooltip, "b.txt's tooltip");
+        Feed(id, tk::CanvasMouseMove, 5, 3 * kRowHeight + 2);
+        Feed(id, tk::CanvasLeftDown, 5, 3 * kRowHeight + 2);
+        ASSERT_EQ(GetTreeListHoveredRow(id), 3);
+        ASSERT_EQ(FindTreeList(id)->pressedRow, 3);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        BeginTreeListRefill(id);
+        for (const auto& text : c.texts) PutTreeListRow(id, text, -1);
+        TrimTreeListRows(id);
+        for (std::size_t i = 0; i < c.levels.size(); ++i)
+            SetTreeListRowAttribute(id, static_cast<int>(i), TreeRowLevel, c.levels[i]);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+        const TreeListGadget& list = *FindTreeList(id);
+        if (c.kept) {
+            EXPECT_EQ(list.hoveredRow, 3);
+            EXPECT_EQ(list.pressedRow, 3);
+            EXPECT_EQ(list.tooltipShown, "b.txt's tooltip");
+        } else {
+            EXPECT_TRUE(list.hoveredRow < 0 ||
+                        list.rows[static_cast<std::size_t>(list.hoveredRow)].text == "b.txt")
+                << "the hover sits on " << list.rows[static_cast<std::size_t>(list.hoveredRow)].text;
+            EXPECT_TRUE(list.pressedRow < 0 ||
+                        list.rows[static_cast<std::size_t>(list.pressedRow)].text == "b.txt");
+            EXPECT_NE(list.tooltipShown, "b.txt's tooltip");
+        }
+        FreeTreeList(id);
+    }
 }
 
 // A refill of a long list (the outline of a large document after a keystroke) measures
@@ -720,8 +774,8 @@ TEST_F(TreeListTest, IdentitiesAreNeverWidgetNumbersAndGoStale) {
 TEST_F(TreeListTest, FullWidthRowsSpanTheList) {
     TreeListId id = Make({0, 1}, 200, 100, TreeListFullWidthRows);
     const auto& list = *FindTreeList(id);
-    EXPECT_EQ(list.rows[0].fullWidth, 200);
-    EXPECT_EQ(list.rows[1].fullWidth, 200 - list.indentStep);
+    EXPECT_EQ(TreeRowShownWidth(list, list.rows[0]), 200);
+    EXPECT_EQ(TreeRowShownWidth(list, list.rows[1]), 200 - list.indentStep);
     // Hover reaches across the whole width.
     Feed(id, tk::CanvasMouseMove, 190, 2);
     EXPECT_EQ(GetTreeListHoveredRow(id), 0);
@@ -950,6 +1004,213 @@ TEST_F(TreeListTest, ALongListTakesTheAdvancesOfItsNewFont) {
                       ->rows[static_cast<std::size_t>(RowWithText(measured, rows[152].text))]
                       .fullWidth +
                   FindTreeList(measured)->indentStep);
+}
+
+// What a list shows: where each row stands (and which row stands at each place, as the
+// drawing and the hover find it), which rows have children, the row height, the range
+// it scrolls over.
+struct ShownLayout {
+    std::vector<int> visible, rowAtPlace;
+    std::vector<bool> children;
+    int visibleRows = 0, rowHeight = 0, contentWidth = 0, maxFirstRow = 0, maxHorizontal = 0;
+    bool operator==(const ShownLayout&) const = default;
+};
+
+ShownLayout ReadShownLayout(TreeListId id) {
+    while (SettleTreeListWidths(id)) {
+    }
+    const TreeListGadget& list = *FindTreeList(id);
+    ShownLayout shown;
+    for (const auto& r : list.rows) {
+        shown.visible.push_back(r.visibleIndex);
+        shown.children.push_back((r.flags & TreeRowHasChildren) != 0);
+    }
+    shown.rowAtPlace = list.shownRows;
+    shown.visibleRows = list.visibleRows;
+    shown.rowHeight = list.rowHeight;
+    shown.contentWidth = list.contentWidth;
+    shown.maxFirstRow = list.maxFirstRow;
+    shown.maxHorizontal = list.maxHorizontal;
+    return shown;
+}
+
+std::string DescribeShownLayout(const ShownLayout& s) {
+    std::string out = "rows " + std::to_string(s.visible.size()) + ", shown " +
+                      std::to_string(s.visibleRows) + ", height " + std::to_string(s.rowHeight) +
+                      ", content " + std::to_string(s.contentWidth) + ", first row up to " +
+                      std::to_string(s.maxFirstRow) + ", sideways up to " + std::to_string(s.maxHorizontal) +
+                      "; places:";
+    for (std::size_t i = 0; i < s.visible.size(); ++i)
+        out += " " + std::to_string(s.visible[i]) + (s.children[i] ? "+" : "");
+    return out;
+}
+
+// The same rows put into a new list in one refill: laid out once, from nothing.
+TreeListId CopyInOneLayout(TreeListId id) {
+    const TreeListGadget& from = *FindTreeList(id);
+    TreeListId copy = CreateDetachedTreeList(0, 0, from.width, from.height, from.flags & TreeListCallerFlags);
+    SetTreeListOption(copy, TreeOptionRedrawLocked, 1);
+    for (int option : {TreeOptionExpandedImage, TreeOptionCollapsedImage})
+        if (tk::IsImage(static_cast<int>(GetTreeListOption(id, option))))
+            SetTreeListOption(copy, option, GetTreeListOption(id, option));
+    for (std::size_t i = 0; i < from.rows.size(); ++i) {
+        const auto& r = from.rows[i];
+        InsertTreeListRow(copy, -1, r.text, r.image, r.flags & TreeRowCollapsed);
+        SetTreeListRowAttribute(copy, static_cast<int>(i), TreeRowLevel, r.level);
+    }
+    SetTreeListOption(copy, TreeOptionRedrawLocked, 0);
+    return copy;
+}
+
+// Rows inserted, removed, written again, moved between levels, collapsed and expanded,
+// given images, trimmed and refilled, one change at a time or many under the lock: the
+// list laid out change by change shows what one layout of the same rows shows. Texts of
+// a few widths repeat, so that the widest row has many rows as wide.
+TEST_F(TreeListTest, ChangesLaidOutOneByOneShowWhatOneLayoutOfTheSameRowsShows) {
+    Hooks().textWidth = [](int, const std::string& t) { return ProportionalWidth(t); };
+    const std::vector<std::string> texts = {"",
+                                            "x",
+                                            "Field y",
+                                            "Method Draw()",
+                                            "Function LongerName(a:Int)",
+                                            "WWWWWWWWWWWW",
+                                            "iiiiiiiiiiiiiiiiiiii",
+                                            "AVAVAVAVAVAV",
+                                            "Function \xE5\x90\x8D\xE5\x89\x8D()",
+                                            "Function LongerName(a:Int)"};
+    const int narrow = tk::CreateImage(tk::AnyNumber, 12, 12, 0xFF00FF00);
+    const int tall = tk::CreateImage(tk::AnyNumber, 24, 20, 0xFFFF0000);
+    images.push_back(narrow);
+    images.push_back(tall);
+    for (const std::uint32_t seed : {1u, 7u, 42u, 1234u, 98765u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&](int below) {
+            return below <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(below));
+        };
+        const auto text = [&] {
+            return texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))];
+        };
+        TreeListId id = CreateDetachedTreeList(0, 0, 200, 300, 0);
+        MarkImages(id);
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        for (int i = 0; i < 400; ++i) {
+            InsertTreeListRow(id, -1, text(), -1, pick(4) == 0 ? std::uint32_t{TreeRowCollapsed} : 0u);
+            SetTreeListRowAttribute(id, i, TreeRowLevel, pick(3));
+        }
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+        for (int step = 1; step <= 300; ++step) {
+            const int n = CountTreeListRows(id);
+            const int row = pick(n);
+            const bool locked = pick(5) == 0;
+            if (locked) SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+            for (int change = locked ? 1 + pick(6) : 1; change > 0; --change) {
+                switch (pick(10)) {
+                    case 0:
+                        InsertTreeListRow(id, pick(n + 1), text(), -1,
+                                          pick(3) == 0 ? std::uint32_t{TreeRowCollapsed} : 0u);
+                        break;
+                    case 1:
+                        if (n > 50) RemoveTreeListRow(id, row, pick(2) == 0);
+                        break;
+                    case 2:
+                        SetTreeListRowText(id, row, TreeRowText, text());
+                        break;
+                    case 3:
+                        SetTreeListRowAttribute(id, row, TreeRowLevel, pick(4));
+                        break;
+                    case 4:
+                        SetTreeListRowAttribute(id, row, TreeRowCollapsedState, pick(2));
+                        break;
+                    case 5:
+                        ToggleTreeListRow(id, row, false);
+                        break;
+                    case 6:
+                        SetTreeListRowAttribute(id, row, TreeRowImage, pick(2) == 0 ? narrow : tall);
+                        break;
+                    case 7:
+                        if (n > 100) TrimTreeListRowsTo(id, n - pick(20));
+                        break;
+                    default: {
+                        // A refill that writes some rows again and drops their images.
+                        BeginTreeListRefill(id);
+                        const int end = CountTreeListRows(id) + pick(20) - 10;
+                        for (int i = 0; i < end; ++i)
+                            PutTreeListRow(id, pick(8) == 0 ? text() : GetTreeListRowText(id, i, TreeRowText),
+                                           pick(30) == 0 ? -1
+                                                         : static_cast<int>(
+                                                               GetTreeListRowAttribute(id, i, TreeRowImage)));
+                        TrimTreeListRows(id);
+                        break;
+                    }
+                }
+            }
+            if (locked) SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+            const TreeListId copy = CopyInOneLayout(id);
+            const ShownLayout changed = ReadShownLayout(id), whole = ReadShownLayout(copy);
+            ASSERT_TRUE(changed == whole) << "step " << step << "\nchanged: " << DescribeShownLayout(changed)
+                                          << "\nwhole:   " << DescribeShownLayout(whole);
+            FreeTreeList(copy);
+        }
+        FreeTreeList(id);
+    }
+}
+
+// A change to a long list lays out the rows it touched and not the rows around them: a
+// fill that adds its rows a part at a time costs each part the same however many rows
+// came before.
+TEST_F(TreeListTest, AChangeToALongListLaysOutTheRowsItTouched) {
+    struct Case {
+        const char* what;
+        std::function<void(TreeListId)> change;
+        std::int64_t mostRows;
+    };
+    constexpr int kRows = 20000;
+    constexpr int kPart = 100;
+    const auto locked = [](TreeListId id, const std::function<void()>& change) {
+        SetTreeListOption(id, TreeOptionRedrawLocked, 1);
+        change();
+        SetTreeListOption(id, TreeOptionRedrawLocked, 0);
+    };
+    const Case cases[] = {
+        {"a part of rows added at the end",
+         [&](TreeListId id) {
+             locked(id, [&] {
+                 for (int i = 0; i < kPart; ++i)
+                     InsertTreeListRow(id, -1, "Method Added" + std::to_string(i) + "()", -1, 0);
+             });
+         },
+         4 * kPart},
+        {"the same rows written again",
+         [&](TreeListId id) {
+             locked(id, [&] {
+                 BeginTreeListRefill(id);
+                 for (int i = 0; i < kRows; ++i)
+                     PutTreeListRow(id, GetTreeListRowText(id, i, TreeRowText), -1);
+                 TrimTreeListRows(id);
+             });
+         },
+         0},
+        {"a row in the middle written again",
+         [](TreeListId id) { SetTreeListRowText(id, kRows / 2, TreeRowText, "Method Renamed()"); }, 4},
+        {"a row in the middle moved a level down",
+         [](TreeListId id) { SetTreeListRowAttribute(id, kRows / 2, TreeRowLevel, 1); }, 8},
+        {"rows trimmed off the end", [](TreeListId id) { TrimTreeListRowsTo(id, kRows - kPart); }, 4},
+    };
+    Hooks().textWidth = [](int, const std::string& t) { return ProportionalWidth(t); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LongListRow> rows;
+        for (int i = 0; i < kRows; ++i) rows.push_back({"Method Filler" + std::to_string(i) + "()", 0});
+        const TreeListId id = MakeLongList(rows, true);
+        while (SettleTreeListWidths(id)) {
+        }
+        const TreeListGadget& list = *FindTreeList(id);
+        const std::int64_t before = list.rowsLaidOut;
+        c.change(id);
+        EXPECT_LE(list.rowsLaidOut - before, c.mostRows);
+        FreeTreeList(id);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-// The built-in English language file: its groups and entries, its layout, and that every
-// translation key the code passes as a literal exists in it.
+// The built-in English language file: its groups and entries, its layout, that every
+// translation key the code passes as a literal exists in it, and that every text of it is
+// asked for.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +20,7 @@
 #include "core/language_files.h"
 #include "core/packed/packed_data.h"
 #include "core/packed/packed_resources.h"
+#include "logic/external_tools.h"
 #include "logic/json_helpers.h"
 #include "logic/themes.h"
 #include "logic/translations.h"
@@ -59,55 +64,26 @@ std::vector<std::pair<std::string, int>> CountEntries(const std::vector<std::str
     return groups;
 }
 
-TEST(EnglishIniTest, GroupsAndEntryCounts) {
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"Language", 3},
-        {"Menus", 9},
-        {"File", 18},
-        {"Edit", 16},
-        {"Find", 22},
-        {"Compiler", 15},
-        {"Tools", 7},
-        {"Help", 9},
-        {"Settings", 18},
-        {"Styles", 47},
-        {"Preferences", 115 + 1},
-        {"Editor", 41},
-        {"Sidebar", 38 + 2 + 1 + 1},
-        {"Logs", 10},
-        {"Build", 31 + 1 + 7 + 2},
-        {"Messages", 70 + 1 + 2 + 1 + 3 + 1 + 7},
-        {"Shortcuts", 9},
-        {"Clipboard", 4},
-        {"Update", 8},
-        {"ExtTools", 34},
-        {"LanguageList", 2},
-        {"Filters", 17},
-        {"Months", 12},
-        {"Misc", 19 + 1},
+TEST(EnglishIniTest, GroupsAndEntries) {
+    const auto groups = CountEntries(SplitLines(ReadFile(kEnglishPath)));
+    std::vector<std::string> names;
+    int keyLines = 0;
+    for (const auto& [name, count] : groups) {
+        names.push_back(name);
+        keyLines += count;
+        EXPECT_GT(count, 0) << name;
+    }
+    const std::vector<std::string> expected = {
+        "Language",  "Menus",     "File",        "Edit",     "Find",         "Compiler", "Tools",  "Help",
+        "Settings",  "Styles",    "Preferences", "Editor",   "Sidebar",      "Logs",     "Build",  "Messages",
+        "Shortcuts", "Clipboard", "Update",      "ExtTools", "LanguageList", "Filters",  "Months", "Misc",
     };
-    EXPECT_EQ(CountEntries(SplitLines(ReadFile(kEnglishPath))), expected);
+    EXPECT_EQ(names, expected);
 
     const auto document = core::LoadLanguageFile(kEnglishPath);
     ASSERT_NE(document, nullptr);
-    // The 573 texts of the language file plus two questions of safety checks the program
-    // adds (running a compiler found on the disk, a build folder that is in use), the
-    // explorer's two refusals of a name (one that exists, one that is not a name), the
-    // warning about settings the file cannot keep, three questions of document safety
-    // (a very long line, a reload over unsaved edits, a save over outside changes), the
-    // question about one found compiler the user picks, the refusal of a file that is no
-    // compiler, the five reasons a build command gives for not starting, and the Stop of
-    // a wait for a program and the note that the wait ran out of time, the mark of the
-    // built-in language in the settings window's language box, the two reasons the
-    // help can give for showing no page (no web view module, no engine), the help page
-    // telling how to choose an installation, the line closing an external tool's output,
-    // the reasons help and web commands give for doing nothing (no documentation, no
-    // installation, no language page, no website, no program to open a page or a file),
-    // the progress of a long Replace All, the two reports of a launch that failed
-    // after its program started (with and without an exit code), and the text the help
-    // shows while its engine is first loaded.
-    EXPECT_EQ(document->entries.size(),
-              573u + 2u + 2u + 1u + 3u + 2u + 5u + 2u + 1u + 2u + 1u + 1u + 6u + 1u + 2u + 1u);
+    // Every key line of the file is one text of the document: none is lost or merged.
+    EXPECT_EQ(document->entries.size(), static_cast<std::size_t>(keyLines));
     // Only "Filters.TextFiles" stands twice; "Misc.Welcome" is the one empty text.
     std::map<std::string, int> seen;
     std::vector<std::string> empty;
@@ -277,6 +253,98 @@ TEST(EnglishIniTest, EveryKeyShapedLiteralInTheCodeExists) {
     });
     EXPECT_TRUE(walked);
     EXPECT_GT(checked, 0);
+}
+
+// The texts of the menu definition: its items' keys and the keys its layouts name
+// ("title:Menus.File", "sub:File.Session", "item:File.New").
+std::set<std::string> MenuDefinitionKeys() {
+    std::set<std::string> keys;
+    const auto menu = nlohmann::ordered_json::parse(ReadFile(VOSTREL_SOURCE_DIR "/resources/menu.json"));
+    for (const auto& item : menu.at("items"))
+        if (item.contains("mmid")) keys.insert(item.at("mmid").get<std::string>());
+    std::vector<const nlohmann::ordered_json*> open = {&menu.at("menus")};
+    while (!open.empty()) {
+        const auto* node = open.back();
+        open.pop_back();
+        if (node->is_structured()) {
+            for (const auto& child : *node) open.push_back(&child);
+        } else if (node->is_string()) {
+            const std::string entry = node->get<std::string>();
+            const std::size_t colon = entry.find(':');
+            const std::string kind = entry.substr(0, colon);
+            if (colon == std::string::npos || (kind != "title" && kind != "sub" && kind != "item")) continue;
+            keys.insert(entry.substr(colon + 1, entry.find(':', colon + 1) - colon - 1));
+        }
+    }
+    return keys;
+}
+
+// Texts whose key the program makes from a row of a table: the external tools' triggers
+// and options, named after "ExtTools.".
+std::set<std::string> ComputedKeys() {
+    std::set<std::string> keys;
+    for (const auto& row : compile::ToolTriggerRows())
+        if (row.key) keys.insert(std::string("ExtTools.") + row.key);
+    for (const auto& row : compile::ToolFlagRows()) keys.insert(std::string("ExtTools.") + row.word);
+    return keys;
+}
+
+// Texts of the file that no part of this program shows; a language file made from it
+// keeps them all the same.
+const std::set<std::string> kTextsNotShown = {
+    "Menus.Editor",
+    "Menus.Sidebar",
+    "Menus.ExtTools",             // the popup menus have no titles
+    "Help.About",                 // the Help menu shows Settings.About
+    "Settings.ToggleLog",         // the hidden menu's Settings.ToggleLogAlt
+    "Compiler.CompilerVersions",  // the Help menu's Help.Versions opens them
+    "Sidebar.GetInfo",            // Properties in the macOS build's menu
+    "Logs.DeleteLogs",            // its button is never shown
+    "Update.CouldNotRead",        // the updates file is read in memory
+    "Preferences.SelectFont",
+    "Preferences.DefaultFont",
+    "Preferences.FontSize",
+    "Preferences.NoFont",  // a font field shows its font's name and size itself
+    "Sidebar.Bookmarks",
+    "Sidebar.ParentFolder",
+    "Filters.HelpFiles",
+    "Filters.ConfigFiles",
+};
+
+std::string LowerText(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Every text of the English file is asked for: its key is written in the code, names a
+// text of the menu definition or comes from a table's row, or it is one of the few the
+// program does not show. A text that nothing asks for is a text that is lost: a key
+// renamed on one side, or a widget gone and its caption left behind.
+TEST(EnglishIniTest, EveryTextIsAskedFor) {
+    const auto document = core::LoadLanguageFile(kEnglishPath);
+    ASSERT_NE(document, nullptr);
+    std::set<std::string> asked;
+    const std::regex keyLiteral(R"re("([A-Za-z]+\.[A-Za-z0-9_]+)")re");
+    const bool walked = ForEachProgramSource([&](const std::string&, const std::string& source) {
+        for (auto m = std::sregex_iterator(source.begin(), source.end(), keyLiteral);
+             m != std::sregex_iterator(); ++m)
+            asked.insert(LowerText((*m)[1].str()));
+    });
+    ASSERT_TRUE(walked);
+    for (const auto& key : MenuDefinitionKeys()) asked.insert(LowerText(key));
+    for (const auto& key : ComputedKeys()) {
+        EXPECT_NE(core::FindIniEntry(key, document.get()), nullptr) << key << " has no text";
+        asked.insert(LowerText(key));
+    }
+    std::set<std::string> notShown;
+    for (const auto& key : kTextsNotShown) {
+        EXPECT_NE(core::FindIniEntry(key, document.get()), nullptr) << key << " is listed but has no text";
+        EXPECT_EQ(asked.count(LowerText(key)), 0u) << key << " is listed as not shown, but it is asked for";
+        notShown.insert(LowerText(key));
+    }
+    for (const auto& entry : document->entries)
+        EXPECT_TRUE(asked.count(entry.key) || notShown.count(entry.key))
+            << entry.key << " is asked for nowhere";
 }
 
 // The colour rows are labelled through their translation keys; in English the label is

@@ -237,11 +237,22 @@ TEST(FileSystem, ARenameNeverReplacesWhatHasTheNewName) {
     std::ofstream(root.path + "/b.txt") << "second";
     fs::create_directories(root.path + "/empty");
     fs::create_symlink(root.path + "/nowhere", root.path + "/dangling");
+    // Names in other letters alone: this file system tells them apart, so each is another
+    // entry, whatever it has to do with the renamed one.
+    std::ofstream(root.path + "/README.txt") << "readme";
+    fs::create_symlink("README.txt", root.path + "/readme.txt");  // points to what has the new name
+    std::ofstream(root.path + "/x") << "hard";
+    fs::create_hard_link(root.path + "/x", root.path + "/X");  // another name of the same file
+    fs::create_symlink("src", root.path + "/Src");             // a link to the renamed folder
     struct Case {
         std::string from;
         std::string to;
         tk::RenameResult result;
     } cases[] = {
+        {root.path + "/readme.txt", root.path + "/README.txt", tk::RenameResult::Exists},
+        {root.path + "/README.txt", root.path + "/readme.txt", tk::RenameResult::Exists},
+        {root.path + "/x", root.path + "/X", tk::RenameResult::Exists},
+        {folder, root.path + "/Src", tk::RenameResult::Exists},
         {file, root.path + "/b.txt", tk::RenameResult::Exists},
         {file, root.path + "/empty", tk::RenameResult::Exists},
         {file, root.path + "/dangling", tk::RenameResult::Exists},
@@ -261,6 +272,14 @@ TEST(FileSystem, ARenameNeverReplacesWhatHasTheNewName) {
     EXPECT_TRUE(fs::is_directory(root.path + "/lib/deep"));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::is_symlink(root.path + "/README.txt"));
+    EXPECT_EQ(testfixture::ReadText(root.path + "/readme.txt"), "readme");
+    EXPECT_EQ(testfixture::ReadText(root.path + "/x"), "hard");
+    EXPECT_EQ(testfixture::ReadText(root.path + "/X"), "hard");
+    EXPECT_TRUE(fs::is_symlink(root.path + "/Src"));
+    // No name of a moment is left behind.
+    for (const auto& entry : fs::directory_iterator(root.path))
+        EXPECT_NE(entry.path().filename().string().rfind(".~", 0), 0u) << entry.path();
 }
 
 TEST(FileSystem, RandomBitsDiffer) {

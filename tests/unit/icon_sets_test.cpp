@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/icon_sets.h"
 
@@ -86,7 +89,17 @@ TEST_F(IconSetsTest, BuiltinSetHasEveryImageWithSharedPictures) {
         EXPECT_EQ(std::string(data->begin(), data->begin() + 4), "\x89PNG") << id;
         builtinNames.insert(core::BuiltinIconName(id));
     }
-    EXPECT_EQ(builtinNames.size(), 66u);
+    // Every picture of the resources is some image's: none is packed for nothing.
+    std::set<std::string> pictures;
+    const std::filesystem::path icons = VOSTREL_SOURCE_DIR "/resources/icons";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(icons))
+        if (entry.path().extension() == ".png")
+            pictures.insert(entry.path().lexically_relative(icons).generic_string());
+    EXPECT_FALSE(pictures.empty());
+    std::vector<std::string> unused;
+    std::set_difference(pictures.begin(), pictures.end(), builtinNames.begin(), builtinNames.end(),
+                        std::back_inserter(unused));
+    EXPECT_TRUE(unused.empty()) << "pictures no image shows: " << testing::PrintToString(unused);
     EXPECT_EQ(core::BuiltinIconData(core::SWI_CleanPage), core::BuiltinIconData(core::SWI_New));
     EXPECT_EQ(core::BuiltinIconData(core::SWI_Error), core::BuiltinIconData(core::SWI_Stop));
     EXPECT_EQ(core::BuiltinIconData(core::SWI_Refresh), core::BuiltinIconData(core::SWI_Update));

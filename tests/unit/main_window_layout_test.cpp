@@ -117,9 +117,6 @@ TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
     const int added = static_cast<int>(tabs.size());
     EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, more), added);
     EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, more), added);
-    EXPECT_TRUE(TabWantsListRefresh(kSidebarProjectsTab));
-    EXPECT_TRUE(TabWantsListRefresh(kSidebarExplorerTab));
-    EXPECT_FALSE(TabWantsListRefresh(kSidebarCodeTab));
 }
 
 TEST(MainWindowToolbarRoom, ThemeButtonsNeedRoomRightOfTheCompilerBox) {

@@ -56,26 +56,29 @@ std::string GroupOf(const std::string& mmid) {
     return mmid.substr(0, mmid.find('.'));
 }
 
-TEST_F(MenuResourceTest, CommandsByGroup) {
-    // 118 commands plus the heads of the two numbered families.
-    std::map<std::string, int> groups;
-    int families = 0;
+// Every item of the file is one entry of the definition under its own name, a numbered
+// family's item also one entry per member, and nothing else is an entry. Every item's
+// name belongs to one of the menus' groups of the language file.
+TEST_F(MenuResourceTest, EveryItemIsOneEntry) {
+    const std::set<std::string> menuGroups = {"File", "Edit",   "Compiler", "Tools",   "Settings",
+                                              "Help", "Editor", "Sidebar",  "ExtTools"};
+    std::set<std::string> mmids;
+    std::size_t entries = 0;
     for (const auto& item : items) {
-        if (item.contains("count"))
-            ++families;
-        else
-            ++groups[GroupOf(item["mmid"].get<std::string>())];
+        const std::string mmid = item["mmid"].get<std::string>();
+        EXPECT_TRUE(mmids.insert(mmid).second) << mmid << " names two items";
+        EXPECT_TRUE(menuGroups.count(GroupOf(mmid))) << mmid;
+        EXPECT_NE(FindMenuEntry(windows.get(), mmid), nullptr) << mmid;
+        ++entries;
+        if (!item.contains("count")) continue;
+        const int members = core::GetRuntimeValue("#" + item["count"].get<std::string>());
+        EXPECT_GT(members, 0) << mmid;
+        for (int i = 0; i < members; ++i)
+            EXPECT_NE(FindMenuEntry(windows.get(), mmid + "[" + std::to_string(i) + "]"), nullptr)
+                << mmid << i;
+        entries += static_cast<std::size_t>(members);
     }
-    const std::map<std::string, int> expected = {{"File", 17},   {"Edit", 16},     {"Compiler", 12},
-                                                 {"Tools", 7},   {"Settings", 15}, {"Help", 8},
-                                                 {"Editor", 30}, {"Sidebar", 8},   {"ExtTools", 5}};
-    EXPECT_EQ(groups, expected);
-    int total = 0;
-    for (const auto& [group, count] : groups) total += count;
-    EXPECT_EQ(total, 118);
-    EXPECT_EQ(families, 2);
-    // Every entry: 120 items and the 5 + 10 numbered entries.
-    EXPECT_EQ(windows->entries.size(), 135u);
+    EXPECT_EQ(windows->entries.size(), entries);
 }
 
 TEST_F(MenuResourceTest, NumberedFamilies) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+
+#include "toolkit/file_io.h"
 
 namespace {
 
@@ -24,6 +27,19 @@ using core::TakeHandOverFromFile;
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the file holds while this process watches it and nothing is handed over.
+std::string OwnedByThisProcess() {
+    return core::FormatHandOverOwner(tk::CurrentProcessMark());
+}
+
+// A process of this system start that has ended (and been collected).
+tk::ProcessMark EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return {static_cast<long>(child), tk::CurrentBootMarker()};
 }
 
 class HandOverFile : public ::testing::Test {
@@ -60,14 +76,14 @@ TEST_F(HandOverFile, TheFirstStartWatchesAndALaterOneHandsItsParametersOver) {
     ASSERT_EQ(lstat(path.c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(ReadText(path), "");
+    EXPECT_EQ(ReadText(path), OwnedByThisProcess());
     EXPECT_FALSE(TakeHandOverFromFile(first.file));  // nothing waits
 
     const auto second = Claim("\na\nb");
     EXPECT_EQ(second.role, InstanceRole::HandedOver);
     EXPECT_EQ(second.file, tk::kNoOwnFile);
     EXPECT_EQ(TakeHandOverFromFile(first.file), "a\nb");
-    EXPECT_EQ(ReadText(path), "");
+    EXPECT_EQ(ReadText(path), OwnedByThisProcess());
     EXPECT_FALSE(TakeHandOverFromFile(first.file));
 
     // A start without parameters still reaches the first instance (its window comes up).
@@ -88,9 +104,49 @@ TEST_F(HandOverFile, AFileLeftByACrashedInstanceIsReplaced) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
     const auto claim = Claim("\nmine");
     ASSERT_EQ(claim.role, InstanceRole::First);
-    EXPECT_EQ(ReadText(path), "");
+    EXPECT_EQ(ReadText(path), OwnedByThisProcess());
     // Its heartbeat is fresh again, so the next start hands over to it.
     EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
+}
+
+// A first instance killed a moment ago leaves a file whose heartbeat still looks fresh:
+// a start hands over only when the process the file names may still run.
+TEST_F(HandOverFile, AStartTakesOverTheFreshFileOfAnInstanceThatIsGone) {
+    const tk::ProcessMark ended = EndedProcess();
+    const struct {
+        const char* owner;
+        std::string ownerLine;
+        InstanceRole role;
+    } cases[] = {
+        {"ended", core::FormatHandOverOwner(ended), InstanceRole::First},
+        {"this process", OwnedByThisProcess(), InstanceRole::HandedOver},
+        // Another system start, or another machine sharing the folder: only the
+        // heartbeat tells.
+        {"of another system start", core::FormatHandOverOwner({ended.pid, ended.boot + "0"}),
+         InstanceRole::HandedOver},
+        {"not named (an older start's file)", "", InstanceRole::HandedOver},
+        {"named unreadably", "owner x " + ended.boot + "\n", InstanceRole::HandedOver},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        fs::remove(path);
+        // A start handed its file over just before the first instance went.
+        const std::string earlier = "\nearlier.monkey";
+        MakeFile(c.ownerLine + earlier);
+        const auto claim = Claim("\nmine.monkey");
+        EXPECT_EQ(claim.role, c.role);
+        if (c.role == InstanceRole::HandedOver) {
+            EXPECT_EQ(ReadText(path), c.ownerLine + earlier + "\nmine.monkey");
+            continue;
+        }
+        // The file is this start's now, with what was handed to the one that went.
+        ASSERT_NE(claim.file, tk::kNoOwnFile);
+        EXPECT_EQ(ReadText(path), OwnedByThisProcess() + earlier);
+        EXPECT_EQ(TakeHandOverFromFile(claim.file), "earlier.monkey");
+        EXPECT_EQ(ReadText(path), OwnedByThisProcess());
+        // And the next start hands over to it.
+        EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
+    }
 }
 
 TEST_F(HandOverFile, AFileThatCannotBeMadeLeavesTheStartRunningWithoutAWatch) {

@@ -1,5 +1,6 @@
-// Win32 forms of the file facts (toolkit/file_system.h). Built in place of
-// toolkit/file_system.cpp in the Windows build; it reaches the OS only through winos.
+// Win32 forms of the file facts (toolkit/file_system.h) and of the process marks
+// (toolkit/file_io.h). Built in place of toolkit/file_system.cpp in the Windows build;
+// it reaches the OS only through winos.
 #include <cstddef>
 #include <cstdint>
 
@@ -115,6 +116,16 @@ RenameResult RenameWithoutReplacing(const std::string& from, const std::string& 
             break;
     }
     return RenameResult::Failed;
+}
+
+// Nothing here tells whether another process still runs: every mark is unknown, and
+// what asks goes by its other signs (how old a file is).
+ProcessMark CurrentProcessMark() {
+    return {};
+}
+
+ProcessFate CheckProcessFate(const ProcessMark&) {
+    return ProcessFate::Unknown;
 }
 
 std::optional<std::uint64_t> DrawRandomBits() {

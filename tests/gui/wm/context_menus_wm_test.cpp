@@ -19,6 +19,7 @@
 #include "mainwindow/menus.h"
 #include "real_program.h"
 #include "toolkit/clipboard.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/menus.h"
 #include "toolkit/scintilla_ids.h"

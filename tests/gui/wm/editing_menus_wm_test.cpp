@@ -24,6 +24,7 @@
 #include "logic/ids.h"
 #include "mainwindow/window_numbers.h"
 #include "real_program.h"
+#include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/menus.h"
 #include "toolkit/scintilla_ids.h"

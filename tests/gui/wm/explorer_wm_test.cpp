@@ -12,9 +12,14 @@
 #include "app/shutdown.h"
 #include "controls/tree_list.h"
 #include "gui_helpers.h"
+#include "logic/ids.h"
 #include "mainwindow/explorer_panel.h"
+#include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
 #include "real_program.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/events.h"
+#include "toolkit/menus.h"
 #include "toolkit/simulate.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
@@ -56,6 +61,22 @@ class ExplorerWm : public ::testing::Test {
     fs::path root_;
 };
 
+// The screen point on a row's text, right of its image; false when the row is not there.
+bool RowScreenPoint(const std::string& text, int& px, int& py) {
+    const auto* list = controls::FindTreeList(Explorer().list);
+    if (!list) return false;
+    for (const auto& row : list->rows) {
+        if (row.text != text || row.visibleIndex < list->firstRow) continue;
+        int x = 0, y = 0, width = 0, height = 0;
+        if (!tk::GetWidgetScreenRect(list->canvas, x, y, width, height)) return false;
+        const int indent = list->indentStep * (list->markColumns + row.level) - list->horizontal;
+        px = x + indent + row.fullWidth - list->padding - 1;
+        py = y + (row.visibleIndex - list->firstRow) * list->rowHeight + list->rowHeight / 2;
+        return true;
+    }
+    return false;
+}
+
 // Double-clicks the parent row as a hand does: two real clicks, the second once the
 // program has answered the first (drawn its pressed row and let it go).
 void DoubleClickParentRow() {
@@ -90,6 +111,125 @@ TEST_F(ExplorerWm, TwoDoubleClicksOnTheParentRowGoUpTwoFolders) {
     EXPECT_TRUE(wm_testing::RunLoopUntil([&] { return Explorer().folder == root_.string() + "/"; }))
         << Explorer().folder;
     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"..", "sub", "a.monkey"}));
+}
+
+// Rename from the row's menu, as a user does it: a right click on the row, a click on
+// Rename, the new name typed into the requester, its OK; then the box that tells how it
+// went. A name that differs only in letter case names another entry here (the file
+// system tells letter case apart): the rename is refused and nothing on disk changes,
+// also where that entry is a link to the renamed one, what the renamed link points to,
+// or another hard link of the same file.
+TEST_F(ExplorerWm, RenamingToANameInOtherLettersIsRefusedWhereAnotherEntryHasIt) {
+    struct Entry {
+        const char* name;
+        const char* linkTo;     // a symbolic link to this; "" for a file of its own (its name as text)
+        bool hardLink = false;  // a second name of the file `linkTo`
+        bool folder = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        const char* row;
+        const char* newName;
+        const char* message;
+        std::vector<std::string> rowsAfter;
+    } cases[] = {
+        {"a link onto the file it points to",
+         {{"README.txt", ""}, {"readme.txt", "README.txt"}},
+         "readme.txt",
+         "README.txt",
+         "'README.txt' already exists in this folder.",
+         {"..", "README.txt", "readme.txt"}},
+        {"a file onto a link to it",
+         {{"a.txt", ""}, {"A.txt", "a.txt"}},
+         "a.txt",
+         "A.txt",
+         "'A.txt' already exists in this folder.",
+         {"..", "A.txt", "a.txt"}},
+        {"a hard link onto another name of its file",
+         {{"x", ""}, {"X", "x", true}},
+         "x",
+         "X",
+         "'X' already exists in this folder.",
+         {"..", "X", "x"}},
+        {"a folder onto a link to it",
+         {{"lib", "", false, true}, {"Lib", "lib"}},
+         "lib",
+         "Lib",
+         "'Lib' already exists in this folder.",
+         {"..", "Lib", "lib"}},
+        {"a file to a name in other letters that nothing has",
+         {{"b.txt", ""}},
+         "b.txt",
+         "B.txt",
+         "File renamed.",
+         {"..", "B.txt"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = root_ / ("case" + std::to_string(++n));
+        fs::create_directories(folder);
+        for (const Entry& e : c.entries) {
+            const fs::path at = folder / e.name;
+            if (e.folder)
+                fs::create_directories(at / "inside");
+            else if (e.hardLink)
+                fs::create_hard_link(folder / e.linkTo, at);
+            else if (*e.linkTo)
+                fs::create_symlink(e.linkTo, at);
+            else
+                real_program::WriteFile(at, e.name);
+        }
+        mainwindow::ChangeExplorerFolder(folder.string());
+        ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return RowTexts().size() == c.entries.size() + 1; }));
+        wm_testing::RunLoopFor(300);
+
+        int x = 0, y = 0;
+        ASSERT_TRUE(RowScreenPoint(c.row, x, y));
+        ASSERT_TRUE(tk::SimulateClickAt(x, y, tk::SimulateRightButton));
+        ASSERT_TRUE(
+            wm_testing::RunLoopUntil([] { return tk::ShownPopupMenu() == mainwindow::kExplorerPopup; }));
+        tk::Rect item;
+        ASSERT_TRUE(wm_testing::RunLoopUntil([&] {
+            return tk::GetMenuItemScreenRect(mainwindow::kExplorerPopup, core::SWM_BroRename, item);
+        }));
+        const std::string typed = c.newName;
+        mainwindow::Requesters().onShown = [typed](const mainwindow::OpenRequester& r) {
+            tk::SetWidgetText(r.entry, typed);
+            tk::EventPost(tk::ToolkitEvent{tk::WidgetEvent, r.window, r.ok, tk::WidgetLeftClick, 0});
+        };
+        tk::ScriptedAnswer ok;
+        ok.kind = tk::DialogMessage;
+        ok.answer = tk::AnswerOk;
+        tk::PushDialogAnswer(ok);
+        tk::TakeShownDialogs();
+        ASSERT_TRUE(
+            tk::SimulateClickAt(item.x + item.width / 2, item.y + item.height / 2, tk::SimulateLeftButton));
+        std::vector<tk::ShownDialog> shown;
+        ASSERT_TRUE(wm_testing::RunLoopUntil([&] {
+            for (auto& d : tk::TakeShownDialogs()) shown.push_back(d);
+            return !shown.empty();
+        }));
+        mainwindow::Requesters().onShown = nullptr;
+        EXPECT_EQ(shown.back().text, c.message);
+        ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return RowTexts() == c.rowsAfter; }))
+            << testing::PrintToString(RowTexts());
+
+        const bool renamed = std::string(c.message) == "File renamed.";
+        for (const Entry& e : c.entries) {
+            const fs::path at = folder / (renamed ? c.newName : e.name);
+            EXPECT_EQ(fs::is_symlink(at), *e.linkTo && !e.hardLink) << e.name;
+            if (e.folder) {
+                EXPECT_TRUE(fs::is_directory(at / "inside")) << e.name;
+            } else if (!*e.linkTo || e.hardLink) {
+                EXPECT_EQ(real_program::ReadFile(at), *e.linkTo ? e.linkTo : e.name) << e.name;
+            }
+        }
+        if (renamed) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(folder / c.row)));
+        }
+    }
 }
 
 }  // namespace
