@@ -84,15 +84,15 @@ struct BuildJob {
 };
 
 // What the build needs from the subsystems above it; each is optional.
-#define VOSTREL_BUILD_HOOKS(HOOK)                                      \
-    /* A build command while the settings window is open only brings */ \
+#define VOSTREL_BUILD_HOOKS(HOOK)                                         \
+    /* A build command while the settings window is open only brings */   \
     /* that window to the front: true when it was open (now in front). */ \
-    HOOK(std::function<bool()>, raiseOpenSettings)                     \
-    /* The current compiler changed: the help index follows it. */     \
-    HOOK(std::function<void()>, rebuildHelpIndex)                      \
-    /* The examples list changed: the menus show it. */                \
-    HOOK(std::function<void()>, rebuildMenus)                          \
-    /* The documentation was rebuilt: the help shows its home page. */ \
+    HOOK(std::function<bool()>, raiseOpenSettings)                        \
+    /* The current compiler changed: the help index follows it. */        \
+    HOOK(std::function<void()>, rebuildHelpIndex)                         \
+    /* The examples list changed: the menus show it. */                   \
+    HOOK(std::function<void()>, rebuildMenus)                             \
+    /* The documentation was rebuilt: the help shows its home page. */    \
     HOOK(std::function<void()>, showHelpHome)
 
 struct BuildHooks {

@@ -86,7 +86,7 @@ struct SessionSettings {
     HOOK(std::function<void(const std::string& path)>, documentSaved)                        \
     /* Sessions: the build settings to save with the documents (default: none, debug on), */ \
     /* and those of a session being opened (a target "" leaves the target as it is, an */    \
-    /* explorer path "" leaves the explorer to the session's files: the session named */      \
+    /* explorer path "" leaves the explorer to the session's files: the session named */     \
     /* none or one that is gone). */                                                         \
     HOOK(std::function<SessionSettings()>, takeSessionSettings)                              \
     HOOK(std::function<void(const SessionSettings&)>, applySessionSettings)
