@@ -160,6 +160,14 @@ int ListColumnWidth(int widget, int column) {
     return list && column >= 0 && column < list->GetColumnCount() ? list->GetColumnWidth(column) : 0;
 }
 
+std::string ListColumnTitle(int widget, int column) {
+    auto* list = ListOf(widget);
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_TEXT);
+    if (!list || column < 0 || column >= list->GetColumnCount() || !list->GetColumn(column, item)) return {};
+    return internal::FromWx(item.GetText());
+}
+
 int AddListRow(int widget, const std::string& text) {
     auto* list = ListOf(widget);
     if (!list) return -1;

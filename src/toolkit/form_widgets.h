@@ -34,6 +34,8 @@ void AddListColumn(int widget, const std::string& title, int width);
 // Sizes every column to the widest of its texts and its title.
 void FitListColumns(int widget);
 int ListColumnWidth(int widget, int column);
+// The column's title in the header row ("" for no such column).
+std::string ListColumnTitle(int widget, int column);
 // Gives the column the width the other columns leave in the list's visible area.
 void FillListColumn(int widget, int column);
 // Appends a row with the first column's text; returns its index.

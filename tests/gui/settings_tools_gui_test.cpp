@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -188,7 +189,56 @@ class SettingsToolsGui : public ::testing::Test {
     bool started_ = false;
 };
 
+// A page with a list of columns, the command that opens the window straight onto it and
+// the keys of its columns' titles.
+struct ListPageCase {
+    const char* name;
+    int command;
+    int page;
+    int list;
+    const char* titleKeys[2];
+};
+
+const ListPageCase kListPageCases[] = {
+    {"KeyboardShortcuts",
+     core::SWM_Shortcuts,
+     sw::kShortcutsPage,
+     sw::kShortcutList,
+     {"Shortcuts.Action", "Shortcuts.Shortcut"}},
+    {"ExternalTools",
+     core::SWM_PrefsAddons,
+     sw::kToolsPage,
+     sw::kToolList,
+     {"ExtTools.Name", "ExtTools.Triggers"}},
+};
+
+void PrintTo(const ListPageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ListPageOpenedStraight : public SettingsToolsGui, public ::testing::WithParamInterface<ListPageCase> {};
+
 }  // namespace
+
+// The window's first opening goes straight to the page (Help > Keyboard Shortcuts,
+// Settings > External Tools): its list shows its translated column titles there, not only
+// after the window was seen on another page first.
+TEST_P(ListPageOpenedStraight, ShowsItsColumnTitles) {
+    const ListPageCase& c = GetParam();
+    Start();
+    OpenAt(c.command);
+    EXPECT_EQ(sw::SettingsWindow().page, c.page);
+    EXPECT_FALSE(tk::IsWidgetHidden(sw::SettingsWindow().pageContainers[static_cast<std::size_t>(c.page)]));
+    for (int column = 0; column < 2; ++column) {
+        const std::string title = core::Translate(c.titleKeys[column]);
+        EXPECT_NE(title, c.titleKeys[column]) << "no translation";
+        EXPECT_EQ(tk::ListColumnTitle(c.list, column), title);
+    }
+    EXPECT_EQ(tk::ListColumnTitle(c.list, 2), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ListPageOpenedStraight, ::testing::ValuesIn(kListPageCases),
+                         [](const ::testing::TestParamInfo<ListPageCase>& info) { return info.param.name; });
 
 TEST_F(SettingsToolsGui, AShortcutSetOnThePageWorksInTheMainWindowAfterApplyAndNotAfterCancel) {
     Start();
