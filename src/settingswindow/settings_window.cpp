@@ -411,6 +411,7 @@ void BuildToolsPage(Page& p) {
     tk::CreateColumnList(kToolList, In(p), {10, 20, p.width - 20, kListHeight}, true);
     tk::AddListColumn(kToolList, core::Translate("ExtTools.Name"), 130);
     tk::AddListColumn(kToolList, core::Translate("ExtTools.Triggers"), 190);
+    tk::FillListColumn(kToolList, 1);
     const int step = (p.width - 20) / 5;
     constexpr const char* kKeys[] = {"ExtTools.New", "ExtTools.Edit", "ExtTools.Delete", "ExtTools.Up",
                                      "ExtTools.Down"};

@@ -23,6 +23,33 @@ bool ValidRow(wxListCtrl* list, int row) {
     return list && row >= 0 && row < list->GetItemCount();
 }
 
+// The width of the list's rows window: the list lays its header and rows out across its
+// client area, which leaves out the vertical scroll bar while that takes room.
+int RowsWidth(wxListCtrl* list) {
+    wxWindow* rows = list->GetTargetWindow();
+    return (rows ? rows : list)->GetClientSize().x;
+}
+
+void FillColumnToRows(wxListCtrl* list, int column) {
+    if (column < 0 || column >= list->GetColumnCount()) return;
+    int others = 0;
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        if (c != column) others += list->GetColumnWidth(c);
+    const int rest = RowsWidth(list) - others;
+    if (rest > 0 && rest != list->GetColumnWidth(column)) list->SetColumnWidth(column, rest);
+}
+
+// A list laid out while hidden took its header and rows widths from a client size
+// guessed without an allocation (a scroll bar counted that, once shown, takes no room),
+// and no size event follows when the real allocation keeps the outer size. Once GTK has
+// given the list its size, the inner windows are laid out again if they missed it.
+void RelayOutWhenStale(GtkWidget*, GdkRectangle*, gpointer data) {
+    auto* list = static_cast<wxListCtrl*>(data);
+    list->CallAfter([list] {
+        if (RowsWidth(list) != list->GetClientSize().x) list->Layout();
+    });
+}
+
 // Lowers the padding GTK's default theme gives its controls; the forms are laid out in
 // rows of 20 to 25 pixels.
 constexpr const char* kCompactCss =
@@ -111,6 +138,14 @@ int CreateColumnList(int number, const WidgetParent& parent, const Rect& rect, b
                [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
     list->Bind(wxEVT_LIST_ITEM_UNCHECKED,
                [n](wxListEvent& e) { internal::DeliverWidgetEvent(n, WidgetChanged, e.GetIndex()); });
+    g_signal_connect_after(list->GetHandle(), "size-allocate", G_CALLBACK(RelayOutWhenStale), list);
+    // The column that fills the list follows the rows' width: the list's first showing and
+    // a vertical scroll bar that comes or goes change it.
+    if (wxWindow* rows = list->GetTargetWindow())
+        rows->Bind(wxEVT_SIZE, [n, list](wxSizeEvent& e) {
+            e.Skip();
+            if (auto* w = internal::FindWidgetRecord(n)) FillColumnToRows(list, w->fillColumn);
+        });
     // A double click on a list without rows reports row -1 (the list's own activation
     // needs a row). The clicks land in the list's inner windows.
     for (wxWindow* inner : list->GetChildren())
@@ -148,16 +183,27 @@ void FitListColumns(int widget) {
 void FillListColumn(int widget, int column) {
     auto* list = ListOf(widget);
     if (!list || column < 0 || column >= list->GetColumnCount()) return;
-    int others = 0;
-    for (int c = 0; c < list->GetColumnCount(); ++c)
-        if (c != column) others += list->GetColumnWidth(c);
-    const int rest = list->GetClientSize().x - others;
-    if (rest > 0) list->SetColumnWidth(column, rest);
+    internal::FindWidgetRecord(widget)->fillColumn = column;
+    FillColumnToRows(list, column);
 }
 
 int ListColumnWidth(int widget, int column) {
     auto* list = ListOf(widget);
     return list && column >= 0 && column < list->GetColumnCount() ? list->GetColumnWidth(column) : 0;
+}
+
+int ListInnerWidth(int widget) {
+    auto* list = ListOf(widget);
+    return list ? list->GetClientSize().x : 0;
+}
+
+int ListHeaderWidth(int widget) {
+    auto* list = ListOf(widget);
+    if (!list || list->HasFlag(wxLC_NO_HEADER)) return 0;
+    // The list's inner windows are its header and its rows.
+    for (wxWindow* inner : list->GetChildren())
+        if (inner != list->GetTargetWindow()) return inner->GetSize().x;
+    return 0;
 }
 
 std::string ListColumnTitle(int widget, int column) {

@@ -34,9 +34,15 @@ void AddListColumn(int widget, const std::string& title, int width);
 // Sizes every column to the widest of its texts and its title.
 void FitListColumns(int widget);
 int ListColumnWidth(int widget, int column);
+// The room inside the list: its width less its border and its vertical scroll bar when
+// that takes room.
+int ListInnerWidth(int widget);
+// The width the header row is drawn across (0 for a list without one).
+int ListHeaderWidth(int widget);
 // The column's title in the header row ("" for no such column).
 std::string ListColumnTitle(int widget, int column);
-// Gives the column the width the other columns leave in the list's visible area.
+// Gives the column the width the other columns leave in the list's rows, and keeps it so
+// when the rows' width changes (the list shown, a vertical scroll bar coming or going).
 void FillListColumn(int widget, int column);
 // Appends a row with the first column's text; returns its index.
 int AddListRow(int widget, const std::string& text);

@@ -49,6 +49,8 @@ struct WidgetRecord {
     // Where children named with this widget as their container go, when not into the
     // control itself (a scroll area's inner panel).
     wxWindow* childHost = nullptr;
+    // A column list's column that takes the width the other columns leave (-1: none).
+    int fillColumn = -1;
 };
 
 // The style class of combo boxes whose padding shrinks to fit the height they are given.

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/event_loop.h"
@@ -212,21 +214,77 @@ const ListPageCase kListPageCases[] = {
      {"ExtTools.Name", "ExtTools.Triggers"}},
 };
 
+// How the window's first opening reaches the page: by the page's own command, or by
+// Preferences and then Page Down through the pages.
+enum class Opening { Straight, ThroughPreferences };
+
+// The desktop's scroll bars: GTK's own, which float over the rows, or scroll bars that
+// take room beside them.
+struct DesktopLook {
+    const char* name;
+    bool classicScrollBars;
+};
+
+const DesktopLook kDesktopLooks[] = {{"", false}, {"ClassicScrollBars", true}};
+
 void PrintTo(const ListPageCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ListPageOpenedStraight : public SettingsToolsGui, public ::testing::WithParamInterface<ListPageCase> {};
+void PrintTo(Opening opening, std::ostream* out) {
+    *out << (opening == Opening::Straight ? "Straight" : "ThroughPreferences");
+}
+
+void PrintTo(const DesktopLook& look, std::ostream* out) {
+    *out << look.name;
+}
+
+using ListPageOpening = std::tuple<ListPageCase, Opening, DesktopLook>;
+
+class ListPageOnFirstOpening : public SettingsToolsGui,
+                               public ::testing::WithParamInterface<ListPageOpening> {
+  protected:
+    void TearDown() override {
+        SettingsToolsGui::TearDown();
+        unsetenv("GTK_OVERLAY_SCROLLING");
+    }
+    // Before the program starts: GTK reads it as each scrolled widget is made.
+    static void TakeLook(const DesktopLook& look) {
+        if (look.classicScrollBars) setenv("GTK_OVERLAY_SCROLLING", "0", 1);
+    }
+    void OpenThePage(const ListPageCase& c, Opening opening) {
+        if (opening == Opening::Straight) {
+            OpenAt(c.command);
+            return;
+        }
+        OpenAt(core::SWM_Preferences);
+        WaitForActive(kSettingsWindow);
+        while (sw::SettingsWindow().page < c.page) {
+            const int before = sw::SettingsWindow().page;
+            ASSERT_TRUE(tk::SimulateShortcut(tk::KeyPageDown));
+            Pump([before] { return sw::SettingsWindow().page == before + 1; });
+        }
+        Settle();
+    }
+};
+
+int SumOfColumnWidths(int list, int columns) {
+    int sum = 0;
+    for (int column = 0; column < columns; ++column) sum += tk::ListColumnWidth(list, column);
+    return sum;
+}
 
 }  // namespace
 
-// The window's first opening goes straight to the page (Help > Keyboard Shortcuts,
-// Settings > External Tools): its list shows its translated column titles there, not only
-// after the window was seen on another page first.
-TEST_P(ListPageOpenedStraight, ShowsItsColumnTitles) {
-    const ListPageCase& c = GetParam();
+// The page's list shows its translated column titles, and its columns fill the list's
+// width with no blank piece of header at the right end, whether the window's first
+// opening went straight to the page (Help > Keyboard Shortcuts, Settings > External
+// Tools) or through another page first, and beside a scroll bar that takes room.
+TEST_P(ListPageOnFirstOpening, ShowsItsTitlesAcrossTheWholeList) {
+    const auto& [c, opening, look] = GetParam();
+    TakeLook(look);
     Start();
-    OpenAt(c.command);
+    OpenThePage(c, opening);
     EXPECT_EQ(sw::SettingsWindow().page, c.page);
     EXPECT_FALSE(tk::IsWidgetHidden(sw::SettingsWindow().pageContainers[static_cast<std::size_t>(c.page)]));
     for (int column = 0; column < 2; ++column) {
@@ -235,10 +293,35 @@ TEST_P(ListPageOpenedStraight, ShowsItsColumnTitles) {
         EXPECT_EQ(tk::ListColumnTitle(c.list, column), title);
     }
     EXPECT_EQ(tk::ListColumnTitle(c.list, 2), "");
+    // The list lays itself out again once shown: wait for its header and columns to meet
+    // its width, then report any difference.
+    testing_gui::PumpUntil(
+        [&] {
+            const int inner = tk::ListInnerWidth(c.list);
+            return tk::ListHeaderWidth(c.list) == inner && SumOfColumnWidths(c.list, 2) == inner;
+        },
+        testing_gui::kDefaultWaitMs, app::DispatchEvent);
+    const int inner = tk::ListInnerWidth(c.list);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(tk::GetWidgetScreenRect(c.list, x, y, width, height));
+    EXPECT_GT(inner, width / 2);
+    EXPECT_LE(inner, width);
+    EXPECT_EQ(tk::ListHeaderWidth(c.list), inner);
+    EXPECT_EQ(SumOfColumnWidths(c.list, 2), inner)
+        << "columns " << tk::ListColumnWidth(c.list, 0) << " + " << tk::ListColumnWidth(c.list, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ListPageOpenedStraight, ::testing::ValuesIn(kListPageCases),
-                         [](const ::testing::TestParamInfo<ListPageCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pages, ListPageOnFirstOpening,
+                         ::testing::Combine(::testing::ValuesIn(kListPageCases),
+                                            ::testing::Values(Opening::Straight, Opening::ThroughPreferences),
+                                            ::testing::ValuesIn(kDesktopLooks)),
+                         [](const ::testing::TestParamInfo<ListPageOpening>& info) {
+                             std::ostringstream name;
+                             name << std::get<0>(info.param).name;
+                             PrintTo(std::get<1>(info.param), &name);
+                             PrintTo(std::get<2>(info.param), &name);
+                             return name.str();
+                         });
 
 TEST_F(SettingsToolsGui, AShortcutSetOnThePageWorksInTheMainWindowAfterApplyAndNotAfterCancel) {
     Start();
