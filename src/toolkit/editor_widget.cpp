@@ -125,13 +125,17 @@ class EditorControl : public wxStyledTextCtrl {
     }
 
     // The least size GTK lays the native scrolled window out in: room for both bars at
-    // their least length beside each other's thickness, shown or not yet.
+    // their least length beside each other's thickness, shown or not yet. Asked of the
+    // widget's class itself: gtk_widget_get_preferred_size counts in a size request wx
+    // may have set from the size it last gave, and the view could then never shrink.
     wxSize LeastSize() const {
         GtkWidget* native = GetHandle();
         if (!native) return wxSize(0, 0);
-        GtkRequisition least{};
-        gtk_widget_get_preferred_size(native, &least, nullptr);
-        return wxSize(least.width, least.height);
+        int width = 0, height = 0, natural = 0;
+        GtkWidgetClass* nativeClass = GTK_WIDGET_GET_CLASS(native);
+        nativeClass->get_preferred_width(native, &width, &natural);
+        nativeClass->get_preferred_height(native, &height, &natural);
+        return wxSize(width, height);
     }
 
     wxSize AtLeastLeastSize(int width, int height) const {
