@@ -35,6 +35,10 @@ class EditorControl : public wxStyledTextCtrl {
     EditorControl(wxWindow* parent, const wxPoint& pos, const wxSize& size, bool shown) : defaults_(this) {
         if (!shown) Hide();
         Create(parent, wxID_ANY, pos, size);
+        UseScrollBarsBesideText();
+        // Create places the native window at the size asked without passing it through
+        // DoSetSize; the least size counts the bars beside the text, set just above.
+        if (const wxSize kept = AtLeastLeastSize(size.x, size.y); kept != size) SetSize(kept);
         restTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { RestCaret(); });
         Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
             WakeCaret();
@@ -98,7 +102,47 @@ class EditorControl : public wxStyledTextCtrl {
         m_scrollPos[dir] = gtk_adjustment_get_value(adjustment);
     }
 
+  protected:
+    // A view never gets less room than its scroll bars need: GTK would give a bar the
+    // difference as a negative size and complain about it at every layout. A panel that
+    // has less room shows the view's top left part. Sizes left as they are (-1) pass.
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override {
+        const wxSize kept = AtLeastLeastSize(width, height);
+        wxStyledTextCtrl::DoSetSize(x, y, kept.x, kept.y, sizeFlags);
+    }
+
   private:
+    // GTK's overlay scroll bars lie over the text and fade in, grow and fade out whenever
+    // the pointer comes in, the view scrolls or a key moves the caret; every frame of that
+    // animation repaints the scrolled area under them, which here is the whole text. Scroll
+    // bars beside the text change only when their values do. Only this widget is set so;
+    // the desktop's setting stays as the user has it for everything else.
+    void UseScrollBarsBesideText() {
+        GtkWidget* native = GetHandle();
+        if (native && GTK_IS_SCROLLED_WINDOW(native))
+            gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(native), FALSE);
+    }
+
+    // The least size GTK lays the native scrolled window out in: room for both bars at
+    // their least length beside each other's thickness, shown or not yet. Asked of the
+    // widget's class itself: gtk_widget_get_preferred_size counts in a size request wx
+    // may have set from the size it last gave, and the view could then never shrink.
+    wxSize LeastSize() const {
+        GtkWidget* native = GetHandle();
+        if (!native) return wxSize(0, 0);
+        int width = 0, height = 0, natural = 0;
+        GtkWidgetClass* nativeClass = GTK_WIDGET_GET_CLASS(native);
+        nativeClass->get_preferred_width(native, &width, &natural);
+        nativeClass->get_preferred_height(native, &height, &natural);
+        return wxSize(width, height);
+    }
+
+    wxSize AtLeastLeastSize(int width, int height) const {
+        const wxSize least = LeastSize();
+        return wxSize(width < 0 ? width : std::max(width, least.x),
+                      height < 0 ? height : std::max(height, least.y));
+    }
+
     struct DesktopCaret {
         int period = 0;        // ms between showing and hiding; 0: steady
         int restAfterMs = -1;  // the blinking stops this long after the last input; -1: never
@@ -273,17 +317,6 @@ void BindNotifications(int number, wxStyledTextCtrl* stc) {
     });
 }
 
-// GTK's overlay scroll bars lie over the text and fade in, grow and fade out whenever
-// the pointer comes in, the view scrolls or a key moves the caret; every frame of that
-// animation repaints the scrolled area under them, which here is the whole text. Scroll
-// bars beside the text change only when their values do. Only this widget is set so;
-// the desktop's setting stays as the user has it for everything else.
-void UseScrollBarsBesideText(wxStyledTextCtrl* stc) {
-    GtkWidget* native = stc->GetHandle();
-    if (native && GTK_IS_SCROLLED_WINDOW(native))
-        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(native), FALSE);
-}
-
 }  // namespace
 
 int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect, bool shown) {
@@ -294,7 +327,6 @@ int CreateEditorWidget(int number, const WidgetParent& parent, const Rect& rect,
     // Idle events go only to windows that ask for them (toolkit start-up): the component
     // styles, wraps and lays out in idle time.
     stc->SetExtraStyle(stc->GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
-    UseScrollBarsBesideText(stc);
     int n = internal::RegisterWidget(number, stc, EditorWidget, window);
     if (n >= 0) BindNotifications(n, stc);
     return n;

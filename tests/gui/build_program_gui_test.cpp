@@ -29,6 +29,7 @@
 #include "toolkit/events.h"
 #include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
+#include "toolkit/splitter.h"
 #include "toolkit/statusbar.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
@@ -184,6 +185,48 @@ TEST_F(BuildProgramTest, BuildCommandsWhileTheSettingsAreOpenBringThemToTheFront
     ASSERT_TRUE(ActivateMainWindow());
     ASSERT_TRUE(tk::SimulateShortcut(buildKey));
     ASSERT_TRUE(RunUntil([] { return Status() == "Building 'main.monkey'" + kDots + " done."; })) << Status();
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// A log panel kept low, as the user left it in a session before and then dragged lower
+// still, has less room under its tabs than an output view's scroll bars need (at the
+// dragged height a line or less). A build's lines filling the build log there make GTK
+// print nothing, and the view still follows its panel down after the panel was tall.
+TEST_F(BuildProgramTest, ABuildIntoALowLogPanelMakesGtkPrintNothing) {
+    constexpr int kStoredLogHeight = 40;
+    constexpr int kTallLogHeight = 150;
+    constexpr int kDraggedLogHeight = 30;
+    constexpr int kMoreThanItsBarsNeed = 100;
+    const fs::path settings = fs::path(std::getenv("XDG_CONFIG_HOME")) / "Vostrel" / "Vostrel.ini";
+    std::ofstream(settings, std::ios::app) << "[Window]\nLogHeight=" << kStoredLogHeight << "\n";
+    ASSERT_EQ(Start(), app::kProgramReady);
+    SetMode("mixed-burst");  // more lines than the view shows, some wider than it
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    for (const int height : {kStoredLogHeight, kTallLogHeight, kDraggedLogHeight}) {
+        SCOPED_TRACE(height);
+        if (tk::WidgetHeight(mainwindow::kLogPanel) != height) {
+            const int splitter = mainwindow::kLogSplitter;
+            tk::SetSplitterPosition(splitter, tk::GetSplitterTotal(splitter) - height);
+            tk::EventPost(
+                tk::ToolkitEvent{tk::WidgetEvent, mainwindow::kMainWindow, splitter, tk::WidgetChanged, 0});
+        }
+        ASSERT_TRUE(RunUntil([&] { return tk::WidgetHeight(mainwindow::kLogPanel) == height; }));
+        ASSERT_FALSE(tk::IsWidgetHidden(mainwindow::kLogPanel));
+        testing_gui::StderrCapture printed;
+        tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Build);
+        ASSERT_TRUE(RunUntil([] { return compile::GetBuildState() == compile::BuildBuilding; }));
+        ASSERT_TRUE(RunUntil([] { return compile::GetBuildState() == compile::BuildIdle; }));
+        RunUntil([] { return false; }, 200);  // the last lines laid out and painted
+        EXPECT_EQ(Status(), "Building 'main.monkey'" + kDots + " done.");
+        EXPECT_NE(LogText().find("unit0.monkey\n"), std::string::npos);
+        EXPECT_EQ(printed.TakeGtkComplaints(), "");
+        // The view takes its page's room, more only where its bars need it.
+        const int view = tk::WidgetHeight(mainwindow::kBuildLog);
+        if (height >= kMoreThanItsBarsNeed)
+            EXPECT_LE(view, height);
+        else
+            EXPECT_LE(view, kMoreThanItsBarsNeed);
+    }
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 
