@@ -27,6 +27,7 @@
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/menus.h"
+#include "mainwindow/sidebar_panels.h"
 #include "mainwindow/sidebar_refresh.h"
 #include "mainwindow/toolbar.h"
 #include "toolkit/editor_messages.h"
@@ -106,7 +107,7 @@ TEST_F(MainWindowTest, ShowsEveryPanelMenuAndToolbar) {
         EXPECT_TRUE(controls::FindCanvasButton(widget)) << widget;
     for (int placeholder : {kOuterPlaceholder, kOuterPlaceholder2, kInnerPlaceholder, kInnerPlaceholder2})
         EXPECT_FALSE(tk::IsWidget(placeholder));
-    EXPECT_EQ(tk::CountWidgetItems(kSidebar), 4);
+    EXPECT_EQ(tk::CountWidgetItems(kSidebar), SidebarPanelCount());
     EXPECT_EQ(tk::CountWidgetItems(kLogPanel), 2);
     EXPECT_EQ(tk::GetStatusText(kMainWindow, kStatusVersionField), kVersionText);
     // The log views are read-only.
@@ -243,14 +244,15 @@ TEST_F(MainWindowTest, TheSidebarKeepsItsMinimumWidthWhenDragged) {
 }
 
 TEST_F(MainWindowTest, PanelCommandsStepThroughTheSidebarTabsSkippingHelp) {
-    ShowSidebarTab(kSidebarExplorerTab);
+    const int last = SidebarPanelCount() - 1;
+    ShowSidebarTab(last);
     NextPanel();
     EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarCodeTab);
     PrevPanel();
-    EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarExplorerTab);
+    EXPECT_EQ(tk::GetWidgetState(kSidebar), last);
     ShowSidebarTab(kSidebarHelpTab);
     NextPanel();
-    EXPECT_EQ(tk::GetWidgetState(kSidebar), kSidebarExplorerTab);  // the last other tab
+    EXPECT_EQ(tk::GetWidgetState(kSidebar), last);  // the last other tab
 }
 
 // Arriving at the projects or the explorer tab reads their lists from the disk again at
@@ -262,10 +264,10 @@ TEST_F(MainWindowTest, PanelStepsOntoAListTabRefreshTheLists) {
         int to;
         bool refresh;
     } cases[] = {
-        {kSidebarExplorerTab, NextPanel, kSidebarCodeTab, false},
+        {SidebarPanelCount() - 1, NextPanel, kSidebarCodeTab, false},
         {kSidebarCodeTab, NextPanel, kSidebarProjectsTab, true},
         {kSidebarProjectsTab, NextPanel, kSidebarExplorerTab, true},
-        {kSidebarCodeTab, PrevPanel, kSidebarExplorerTab, true},
+        {kSidebarExplorerTab, PrevPanel, kSidebarProjectsTab, true},
         {kSidebarProjectsTab, PrevPanel, kSidebarCodeTab, false},
     };
     for (const Case& c : cases) {

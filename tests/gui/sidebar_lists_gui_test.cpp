@@ -23,6 +23,7 @@
 #include "mainwindow/outline_panel.h"
 #include "mainwindow/projects_panel.h"
 #include "mainwindow/requesters.h"
+#include "mainwindow/sidebar_panels.h"
 #include "settingswindow/field_map.h"
 #include "settingswindow/settings_numbers.h"
 #include "settingswindow/settings_window.h"
@@ -1292,6 +1293,23 @@ TEST_F(SidebarTest, EachListIsShownWholeWhenAClickBringsItsPageBack) {
         << ListMismatchesOnScreen(explorer, shot) << " pixels differ";
     ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarCodeTab, outline, "Shape"));
     ASSERT_NO_FATAL_FAILURE(bringBack(kSidebarProjectsTab, projects, "game"));
+}
+
+// Every panel of the table has its tab, in the table's order and with its text, and a
+// real click on the tab brings its page to the front.
+TEST_F(SidebarTest, EveryPanelsTabShowsItsTextAndAClickBringsItsPage) {
+    // Wide enough for every tab's label to show.
+    WriteSettings("[Window]\nSidebarPanel=" + std::to_string(kSidebarCodeTab) +
+                  "\nSidebarWidth=480\nLogHeight=150\n");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(tk::CountWidgetItems(kSidebar), SidebarPanelCount());
+    for (const SidebarPanel* panel : SidebarPanels()) {
+        SCOPED_TRACE(panel->tabTextKey);
+        EXPECT_EQ(tk::GetWidgetItemText(kSidebar, panel->tab), core::TranslatePlain(panel->tabTextKey));
+        ASSERT_TRUE(RunUntil([&] { return tk::SimulateClickPanelTab(kSidebar, panel->tab); }));
+        EXPECT_TRUE(RunUntil([&] { return tk::GetWidgetState(kSidebar) == panel->tab; }))
+            << "on page " << tk::GetWidgetState(kSidebar);
+    }
 }
 
 // Files opened behind the shown one (here from the command line) get their outline list

@@ -105,9 +105,10 @@ TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
     // The flags of the program's own table: the help's tab shows only on request.
     std::vector<bool> tabs;
     for (const SidebarPanel* panel : SidebarPanels()) tabs.push_back(panel->shownOnRequest);
-    ASSERT_EQ(static_cast<int>(tabs.size()), kSidebarExplorerTab + 1);
-    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, tabs), kSidebarCodeTab);
-    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, tabs), kSidebarExplorerTab);
+    ASSERT_GE(static_cast<int>(tabs.size()), kSidebarExplorerTab + 1);
+    const int last = static_cast<int>(tabs.size()) - 1;
+    EXPECT_EQ(StepSidebarTab(last, 1, 2, tabs), kSidebarCodeTab);
+    EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, tabs), last);
     EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, 1, 3, tabs), kSidebarProjectsTab);
     EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, 1, kSidebarProjectsTab, tabs), kSidebarProjectsTab);
     EXPECT_EQ(StepSidebarTab(kSidebarHelpTab, -1, kSidebarExplorerTab, tabs), kSidebarExplorerTab);
@@ -115,7 +116,7 @@ TEST(MainWindowSidebar, PanelStepsSkipTheHelpTabAndWrap) {
     std::vector<bool> more = tabs;
     more.push_back(false);
     const int added = static_cast<int>(tabs.size());
-    EXPECT_EQ(StepSidebarTab(kSidebarExplorerTab, 1, 2, more), added);
+    EXPECT_EQ(StepSidebarTab(last, 1, 2, more), added);
     EXPECT_EQ(StepSidebarTab(kSidebarCodeTab, -1, 2, more), added);
 }
 
