@@ -126,10 +126,6 @@ long IdlePassCount() {
     return Loop().idlePasses;
 }
 
-void ResetIdleLoop() {
-    Loop() = IdleLoopState{};
-}
-
 bool IdleTasksAtRest() {
     return !Loop().idleTasksDue && !Loop().idleWorkLeft;
 }

@@ -33,8 +33,6 @@ void RunDeferredJobs();
 
 // Counts idle passes (a seam for tests that need to know the idle tasks ran).
 long IdlePassCount();
-// The idle bookkeeping back to the start.
-void ResetIdleLoop();
 // The idle tasks ran after the last event the loop handled and have no work left (a seam
 // for tests that wait until the program is at rest).
 bool IdleTasksAtRest();

@@ -91,10 +91,6 @@ void SetRestartLauncher(RestartLauncher launcher) {
     State().restartLauncher = std::move(launcher);
 }
 
-void ResetShutdown() {
-    State() = ShutdownState{};
-}
-
 int ExitProgram(int exitCode) {
     if (State().exitStarted) return exitCode;
     State().exitStarted = true;

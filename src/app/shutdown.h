@@ -14,8 +14,6 @@ using RestartLauncher = std::function<bool(const std::string& program, const std
 // test binary, where starting "the program" again would start the tests: they record
 // the call instead. An empty launcher puts the real one back.
 void SetRestartLauncher(RestartLauncher launcher);
-// The launcher back to the toolkit's and the exit not started.
-void ResetShutdown();
 
 // Hides the windows, writes the settings, frees what the windows hold, waits for the
 // worker threads (at most 10 s), restarts the program when asked, stops the toolkit and

@@ -80,11 +80,6 @@ void ResetControlHooks() {
     HookState() = ControlHooks{};
 }
 
-void ResetMeasuredTexts() {
-    MeasuredWidths() = MeasureCache{};
-    MeasuredHeights() = MeasureCache{};
-}
-
 void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t payload) {
     auto& h = Hooks();
     if (h.postEvent) {

@@ -33,8 +33,6 @@ struct ControlHooks {
 ControlHooks& Hooks();
 // Restores every hook to the toolkit's behaviour.
 void ResetControlHooks();
-// Forgets the texts measured so far.
-void ResetMeasuredTexts();
 
 void PostControlEvent(int window, std::int64_t object, int subtype, std::int64_t payload);
 int MeasureWidth(int font, const std::string& text);

@@ -361,8 +361,6 @@ int RepeatTabBarStep(std::int64_t now);
 void StartTabBarAutoRepeat();
 void StopTabBarAutoRepeat();
 bool IsTabBarAutoRepeatRunning();
-// Stops the thread and forgets the held arrow and its bar.
-void ResetTabBarRepeat();
 
 inline constexpr int kRepeatIdleLookMs = 50;
 inline constexpr int kRepeatFirstDelayMs = 250;

@@ -102,16 +102,6 @@ void StopTabBarAutoRepeat() {
     StopRepeatThread(GetTabBarRepeatState());
 }
 
-void ResetTabBarRepeat() {
-    StopTabBarAutoRepeat();
-    auto& r = GetTabBarRepeatState();
-    std::lock_guard lock(r.mutex);
-    r.targetCanvas.store(-1);
-    r.targetWindow.store(-1);
-    r.arrow.store(0);
-    r.nextPostAt = 0;
-}
-
 bool IsTabBarAutoRepeatRunning() {
     return GetTabBarRepeatState().thread.joinable();
 }

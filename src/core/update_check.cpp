@@ -179,14 +179,4 @@ void StopUpdateCheck() {
     s.step = UpdateIdle;
 }
 
-void ResetUpdateCheck() {
-    StopUpdateCheck();
-    UpdateCheckState& s = UpdateCheck();
-    s.networkReady = false;
-    s.silent = false;
-    s.requestAddress.clear();
-    s.cancel = false;
-    s.transferTimeoutMs = 0;
-}
-
 }  // namespace core

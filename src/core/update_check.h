@@ -70,7 +70,5 @@ void StartDueUpdateCheck();
 void HandleUpdateResult();
 // Exit: ends a running download at once and waits for its thread.
 void StopUpdateCheck();
-// Stops a running check and forgets everything the checks set (the network's start too).
-void ResetUpdateCheck();
 
 }  // namespace core

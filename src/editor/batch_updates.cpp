@@ -34,8 +34,4 @@ BatchState& DocumentBatchState() {
     return state;
 }
 
-void ResetDocumentBatch() {
-    DocumentBatchState() = BatchState{};
-}
-
 }  // namespace editor

@@ -22,7 +22,6 @@ struct BatchState {
     std::unordered_map<DocumentId, DeferredPreparation> deferred;
 };
 BatchState& DocumentBatchState();
-void ResetDocumentBatch();
 
 // Batches nest; the outermost end draws the tab bar and tells the recent lists' change.
 void BeginDocumentBatch();

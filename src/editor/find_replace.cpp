@@ -207,10 +207,6 @@ void SetSlicedWorkRunner(SlicedWorkRunner runner) {
     FindReplaceHooksTable().slicedWorkRunner = std::move(runner);
 }
 
-void ResetFindReplace() {
-    FindReplace() = FindReplaceState{};
-}
-
 std::string TakeSelectionForFind() {
     EditorDocument* document = ActiveDocument();
     const std::string selected = document ? GetEditorSelectionText(document->editor) : std::string();

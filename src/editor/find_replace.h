@@ -29,7 +29,6 @@ struct FindReplaceState {
     int planBytesPerSlice = 0;
 };
 FindReplaceState& FindReplace();
-void ResetFindReplace();
 
 // How a long Replace All keeps the window answering: `step` makes one slice of it and
 // is true after the last; between slices the window answers and shows `progress()` with

@@ -11,10 +11,6 @@ ExportMemory& HtmlExportMemory() {
     return state;
 }
 
-void ResetHtmlExportMemory() {
-    HtmlExportMemory() = ExportMemory{};
-}
-
 ExportJob& HtmlExportJob() {
     static ExportJob state;
     return state;

@@ -24,7 +24,6 @@ struct ExportMemory {
     std::string folder;    // the folder exported to last
 };
 ExportMemory& HtmlExportMemory();
-void ResetHtmlExportMemory();
 
 // A part of the text and its styles read from the document on the GUI thread, waiting
 // for the worker that converts it: the bytes [first, end) and a few past the end, so that

@@ -312,9 +312,4 @@ CaretStatusInputs& ShownCaretStatus() {
     return state;
 }
 
-void ResetNotificationMemory() {
-    LastBriefSelection() = BriefSelection{};
-    ShownCaretStatus() = CaretStatusInputs{};
-}
-
 }  // namespace editor

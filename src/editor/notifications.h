@@ -36,8 +36,6 @@ struct CaretStatusInputs {
     bool operator==(const CaretStatusInputs&) const = default;
 };
 CaretStatusInputs& ShownCaretStatus();
-// The brief selection and the caret status shown last forgotten.
-void ResetNotificationMemory();
 
 // The editing components' callback: every notification of a document editor.
 void HandleEditorNotification(int widget, const tk::EditorNotification& notification);

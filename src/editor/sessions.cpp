@@ -227,8 +227,4 @@ SessionRestore& SessionRestoreState() {
     return state;
 }
 
-void ResetSessionRestore() {
-    SessionRestoreState() = SessionRestore{};
-}
-
 }  // namespace editor

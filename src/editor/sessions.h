@@ -34,7 +34,6 @@ struct SessionRestore {
     bool tellLastOpened = true;
 };
 SessionRestore& SessionRestoreState();
-void ResetSessionRestore();
 
 // The requesters' filter for session files.
 std::string SessionFileFilter();

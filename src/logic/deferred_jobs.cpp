@@ -7,10 +7,6 @@ DeferredJobs& PendingDeferredJobs() {
     return state;
 }
 
-void ResetDeferredJobs() {
-    PendingDeferredJobs() = DeferredJobs{};
-}
-
 void QueueDeferredOpenFile(const std::string& path) {
     if (!path.empty()) PendingDeferredJobs().openFiles.push_back(path);
 }

@@ -26,7 +26,6 @@ struct DeferredJobs {
 };
 
 DeferredJobs& PendingDeferredJobs();
-void ResetDeferredJobs();
 void QueueDeferredOpenFile(const std::string& path);
 void QueueDeferredWarning(const std::string& text);
 void QueueCaseCorrection(const CaseCorrection& correction);

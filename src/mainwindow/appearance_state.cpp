@@ -38,10 +38,6 @@ AppearanceState& Appearance() {
     return state;
 }
 
-void ResetAppearanceState() {
-    Appearance() = AppearanceState{};
-}
-
 int GetThemeRowColor(int row) {
     return core::CurrentThemeTable()[static_cast<std::size_t>(row)].color;
 }

@@ -20,7 +20,6 @@ struct AppearanceState {
     bool appearanceChanged = false;
 };
 AppearanceState& Appearance();
-void ResetAppearanceState();
 
 int GetButtonFaceColor();
 // The colour of a ThemeTable row.

@@ -98,14 +98,6 @@ MenusState& Menus() {
     return state;
 }
 
-void ResetMenusState() {
-    Menus() = MenusState{};
-}
-
-void ResetMenuSources() {
-    Sources() = MenuSources{};
-}
-
 bool LoadMenus() {
     MenuDefinition* definition = ProgramMenuDefinition();
     if (!definition) {

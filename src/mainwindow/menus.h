@@ -32,7 +32,6 @@ struct MenuSources {
     VOSTREL_MENU_SOURCES(VOSTREL_DECLARE_SLOT)
 };
 MenuSources& Sources();
-void ResetMenuSources();
 
 // What the tab context menu shows for a tab's document.
 struct TabMenuDocument {
@@ -46,7 +45,6 @@ struct MenusState {
     bool clipboardMenuBuilding = false;
 };
 MenusState& Menus();
-void ResetMenusState();
 
 // Item texts of the fixed popup menus: a translation; one whose {NAME} is a text from
 // data (made menu-safe); the settings item ("Menus.Settings" and "…").

@@ -100,11 +100,6 @@ void Writable(int view, Change change) {
 
 }  // namespace
 
-void ResetOutputViewsState() {
-    LogRooms().clear();
-    Appending() = AppendBuffers{};
-}
-
 void SetupOutputView(int view) {
     if (!tk::IsEditorWidget(view)) return;
     // The program styles the lines itself.

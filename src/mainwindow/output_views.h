@@ -14,8 +14,6 @@ namespace mainwindow {
 // Set-up when the main window creates a view: UTF-8, no margins, read-only, no undo,
 // no change reports.
 void SetupOutputView(int view);
-// The room made for the views' texts and the append buffers forgotten.
-void ResetOutputViewsState();
 // Font and colours from the settings and the colour theme (also when they change).
 void StyleOutputView(int view);
 void StyleOutputViews();

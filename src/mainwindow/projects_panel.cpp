@@ -100,11 +100,6 @@ ProjectsPanelState& Projects() {
     return state;
 }
 
-void ResetProjectsPanel() {
-    Projects() = ProjectsPanelState{};
-    ResetSidebarRefresh();
-}
-
 void FreeProjectsList() {
     if (Projects().list) controls::FreeTreeList(Projects().list);
     Projects().list = 0;

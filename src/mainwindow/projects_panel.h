@@ -24,7 +24,6 @@ struct ProjectsPanelState {
     std::string lastChosenFolder;        // where AskForProjectFolder starts
 };
 ProjectsPanelState& Projects();
-void ResetProjectsPanel();
 
 void FreeProjectsList();
 

@@ -88,10 +88,6 @@ bool OpenPopupInput(int window, int x, int y, int minWidth, int parentWindow, in
     return true;
 }
 
-void ResetQuickReplaceState() {
-    State() = QuickReplaceState{};
-}
-
 void StartQuickReplace() {
     editor::EditorDocument* document = editor::ActiveDocument();
     if (!document || tk::GetActiveWindow() != kMainWindow || tk::IsWindow(kQuickReplaceWindow)) return;

@@ -15,7 +15,6 @@ namespace mainwindow {
 // Command Quick Replace: opens the field below the word at the active editor's caret
 // (nothing when no word is there).
 void StartQuickReplace();
-void ResetQuickReplaceState();
 // Opens a borderless one-line field (window `window`, entry `entry`, holding `text`) at
 // x, y of the parent window's inner area, at least `minWidth` wide and wide enough for
 // its text, and gives it the keyboard; false when it could not be made.

@@ -80,10 +80,6 @@ RequesterState& Requesters() {
     return state;
 }
 
-void ResetRequesters() {
-    Requesters() = RequesterState{};
-}
-
 const std::string& RequesterText() {
     return Requesters().requesterText;
 }

@@ -50,7 +50,6 @@ struct RequesterState {
     std::function<void(const OpenRequester&)> onShown;
 };
 RequesterState& Requesters();
-void ResetRequesters();
 
 // 1 accepted (text in RequesterText), 0 cancelled.
 int AskForText(const std::string& title, const std::string& message, const std::string& defaultText,

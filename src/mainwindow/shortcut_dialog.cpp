@@ -25,10 +25,6 @@ ShortcutDialogCaptions& ShortcutCaptions() {
     return state;
 }
 
-void ResetShortcutDialogCaptions() {
-    ShortcutCaptions() = ShortcutDialogCaptions{};
-}
-
 void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove, const std::string& cancel) {
     ShortcutCaptions() = ShortcutDialogCaptions{ok, remove, cancel};
 }

@@ -11,7 +11,6 @@ struct ShortcutDialogCaptions {
     std::string cancel = "Cancel";
 };
 ShortcutDialogCaptions& ShortcutCaptions();
-void ResetShortcutDialogCaptions();
 // Set after each language load from "Misc.OK", "Misc.Remove" and "Misc.Cancel".
 void SetShortcutDialogCaptions(const std::string& ok, const std::string& remove, const std::string& cancel);
 

@@ -7,8 +7,4 @@ MainWindowHooks& Hooks() {
     return state;
 }
 
-void ResetWindowHooks() {
-    Hooks() = MainWindowHooks{};
-}
-
 }  // namespace mainwindow

@@ -16,6 +16,5 @@ struct MainWindowHooks {
     VOSTREL_MAIN_WINDOW_HOOKS(VOSTREL_DECLARE_SLOT)
 };
 MainWindowHooks& Hooks();
-void ResetWindowHooks();
 
 }  // namespace mainwindow

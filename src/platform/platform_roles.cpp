@@ -7,17 +7,9 @@ PlatformHooks& Hooks() {
     return hooks;
 }
 
-void ResetPlatformHooks() {
-    Hooks() = PlatformHooks{};
-}
-
 PlatformRoles& Roles() {
     static PlatformRoles roles = BuildRoles();
     return roles;
-}
-
-void ResetRoles() {
-    Roles() = BuildRoles();
 }
 
 }  // namespace platform

@@ -50,7 +50,6 @@ struct PlatformHooks {
 };
 
 PlatformHooks& Hooks();
-void ResetPlatformHooks();
 
 // Native windows are passed as the toolkit's NativeWindowId/NativeWidgetId numbers.
 struct PlatformRoles {
@@ -101,7 +100,5 @@ struct PlatformRoles {
 const PlatformRoles& BuildRoles();
 // The roles the program calls: the build's, unless a test put recording ones in place.
 PlatformRoles& Roles();
-// The build's roles in place again.
-void ResetRoles();
 
 }  // namespace platform

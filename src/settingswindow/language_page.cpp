@@ -58,10 +58,6 @@ void FillLanguageCombo(const core::LanguageFileEntry* preferred) {
     tk::SetWidgetState(kLanguageBox, row < 0 ? 0 : row);
 }
 
-void ResetLanguagePage() {
-    RowPaths().clear();
-}
-
 std::string ChosenLanguagePath() {
     const int row = tk::IsWidget(kLanguageBox) ? tk::GetWidgetState(kLanguageBox) : -1;
     if (row < 0 || row >= static_cast<int>(RowPaths().size())) return {};

@@ -11,8 +11,6 @@ namespace settingswindow {
 
 // Refills the language box and selects the preferred entry, else the language in use.
 void FillLanguageCombo(const core::LanguageFileEntry* preferred);
-// The box's rows forgotten.
-void ResetLanguagePage();
 // The file, author and date of the selected language file.
 void ShowLanguageInfo();
 // The file of the selected row; "" for the browse row or none.

@@ -30,10 +30,6 @@ SettingsWindowState& SettingsWindow() {
     return state;
 }
 
-void ResetSettingsWindowRecord() {
-    SettingsWindow() = SettingsWindowState{};
-}
-
 bool IsSettingsOpen() {
     return SettingsWindow().open;
 }

@@ -26,7 +26,6 @@ struct SettingsWindowState {
 };
 
 SettingsWindowState& SettingsWindow();
-void ResetSettingsWindowRecord();
 // True while the window is shown.
 bool IsSettingsOpen();
 // Shows page 0..15 (others, and a window not yet made, are ignored), without bringing

@@ -747,14 +747,6 @@ void RegisterSettingsWindowHooks() {
     core::LanguageFiles().fillLanguageCombo = FillLanguageCombo;
 }
 
-void ResetSettingsWindowState() {
-    ResetSettingsWindowRecord();
-    ResetLanguagePage();
-    ResetShortcutsPage();
-    ResetToolsPage();
-    ResetToolEditorState();
-}
-
 bool CreateSettingsWindow() {
     state.compilerWarnings[0] = {core::Translate("Preferences.NoCompiler"), false};
     state.compilerWarnings[1] = {core::Translate("Preferences.CompilerMissing"), false};

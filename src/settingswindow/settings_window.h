@@ -17,9 +17,6 @@ void RegisterSettingsWindowHooks();
 // Builds window 1 hidden (OpenSettings does, the first time); false when the window
 // cannot be opened.
 bool CreateSettingsWindow();
-// The settings window's state, every page's included, back to the start (its widgets
-// are the toolkit's and stay).
-void ResetSettingsWindowState();
 // Shows page 0..15 (others are ignored), the preview brought up to date.
 void ShowSettingsPage(int page);
 // Opens the window at a page (-1: the page shown last). Returns 0.

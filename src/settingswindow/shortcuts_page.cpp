@@ -77,10 +77,6 @@ void FillShortcutList() {
     tk::FillListColumn(kShortcutList, 0);
 }
 
-void ResetShortcutsPage() {
-    Rows().clear();
-}
-
 void ShowShortcutTexts() {
     if (auto* definition = Definition()) mainwindow::ShowCurrentShortcuts(Rows(), *definition);
     ShowAllRowTexts();

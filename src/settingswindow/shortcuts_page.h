@@ -9,8 +9,6 @@ namespace settingswindow {
 
 // Rows from the menu definition (built once with the window).
 void FillShortcutList();
-// The page's rows forgotten.
-void ResetShortcutsPage();
 // Every row's code and text from its entry's current shortcut (the window opens).
 void ShowShortcutTexts();
 // Stores every changed row's code in its unlocked entry; true when one changed.

@@ -285,10 +285,6 @@ bool IsToolEditorOpen() {
     return Editor().open;
 }
 
-void ResetToolEditorState() {
-    Editor() = EditorState{};
-}
-
 void OpenToolEditor(int tool) {
     if (Editor().open && tk::IsWindow(kToolEditorWindow)) return;
     auto& tools = ToolListCopy();

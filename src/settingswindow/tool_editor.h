@@ -11,8 +11,6 @@ namespace settingswindow {
 
 // True while window 6 is open.
 bool IsToolEditorOpen();
-// The editor's state back to the start (its window is the toolkit's and stays).
-void ResetToolEditorState();
 // Opens the editor for the working copy's tool at `tool`, or for a new tool (-1); a new
 // tool starts with the executable requester. Nothing while the editor is open.
 void OpenToolEditor(int tool);

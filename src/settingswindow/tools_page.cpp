@@ -80,8 +80,4 @@ bool CommitToolsList() {
     return compile::CommitToolList(ToolListCopy(), compile::Builds().tools);
 }
 
-void ResetToolsPage() {
-    ToolListCopy().clear();
-}
-
 }  // namespace settingswindow

@@ -23,7 +23,5 @@ void DeleteToolRow(int row);
 void MoveToolRow(int direction);
 // The copy back into the tool list; whether anything changed.
 bool CommitToolsList();
-// The working copy forgotten.
-void ResetToolsPage();
 
 }  // namespace settingswindow

@@ -134,8 +134,4 @@ void SetSystemColorForTests(int kind, std::int64_t colour) {
         overrides[kind] = static_cast<std::uint32_t>(colour);
 }
 
-void ResetSystemValuesForTests() {
-    State().colorOverrides.clear();
-}
-
 }  // namespace tk

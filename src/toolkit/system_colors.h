@@ -32,6 +32,5 @@ bool IsDarkWindowChrome();
 
 // Replaces the system's answers (tests); an empty function restores them.
 void SetSystemColorForTests(int kind, std::int64_t colour);  // -1 restores
-void ResetSystemValuesForTests();
 
 }  // namespace tk

@@ -698,11 +698,10 @@ TEST(MacRolesBuild, TheMacBuildsChoiceOfRolesCompiles) {
     const std::string compiler = "/usr/bin/g++";
     if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++ is not installed";
     const std::string source = VOSTREL_SOURCE_DIR;
-    auto result =
-        tk::RunAndCollectOutput(compiler,
-                                {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-D__APPLE__",
-                                 "-I" + source + "/src", source + "/src/platform/platform_state.cpp"},
-                                {}, 60000);
+    auto result = tk::RunAndCollectOutput(compiler,
+                                          {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-D__APPLE__",
+                                           "-I" + source + "/src", source + "/src/platform/build_roles.cpp"},
+                                          {}, 60000);
     ASSERT_TRUE(result.started);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.errorOutput;

@@ -663,7 +663,7 @@ TEST(WindowsIntegrationBuild, CompilesWithTheMinGWCrossCompiler) {
     testfixture::ExpectCompilesForWindows(
         {"/src/platform/windows/win_desktop_os.cpp", "/src/platform/windows/windows_integration.cpp",
          "/src/platform/windows/editing_component.cpp", "/src/platform/windows/windows_roles.cpp",
-         "/src/platform/platform_state.cpp", "/src/platform/shell_text.cpp"});
+         "/src/platform/build_roles.cpp", "/src/platform/shell_text.cpp"});
 }
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "platform/platform_state.h"
-
 #include "platform/platform_roles.h"
 
 #if defined(_WIN32)
@@ -7,7 +5,6 @@
 #elif defined(__APPLE__)
 #include "platform/macos/mac_roles.h"
 #else
-#include "platform/linux/desktop_shell.h"
 #include "platform/linux/linux_roles.h"
 #endif
 
@@ -21,14 +18,6 @@ const PlatformRoles& BuildRoles() {
     return macplat::Roles();
 #else
     return LinuxRoles();
-#endif
-}
-
-void ResetPlatformState() {
-    ResetPlatformHooks();
-    ResetRoles();
-#if !defined(_WIN32) && !defined(__APPLE__)
-    ResetDesktopShell();
 #endif
 }
 
