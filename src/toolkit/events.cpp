@@ -71,8 +71,9 @@ struct EventState {
     std::map<TimerKey, std::unique_ptr<WindowTimer>> timers;
     std::vector<Binding> bindings;
     int nextBinding = 1;
-    std::uint64_t wakeUps = 0;  // WakeEventWait calls (under `mutex`)
-    std::uint64_t sleeps = 0;   // waits that blocked in the native loop
+    std::uint64_t wakeUps = 0;      // WakeEventWait calls (under `mutex`)
+    std::uint64_t wakeUpsSeen = 0;  // of them, those a wait has taken (under `mutex`)
+    std::uint64_t sleeps = 0;       // waits that blocked in the native loop
     // wx's idle handling is due after native activity; a window asked for more of it.
     bool nativeIdleDue = true;
     bool nativeIdleMore = false;
@@ -214,6 +215,18 @@ const ToolkitEvent& MakeCurrent(QueuedEvent item) {
     return s.current;
 }
 
+// True once for each batch of wake-ups since the last one a wait took. The count, not
+// the native loop's own signal, says whether one came: a look for ready native work
+// takes that signal without telling anyone, so a wake-up that arrives just before a
+// sleep would otherwise be lost and the sleep would last until the next native event.
+bool TakeWakeUp() {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.wakeUps == s.wakeUpsSeen) return false;
+    s.wakeUpsSeen = s.wakeUps;
+    return true;
+}
+
 }  // namespace
 
 ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
@@ -243,6 +256,9 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             woken = true;
             continue;
         }
+        // After the look for native work: a wake-up from now on leaves the native
+        // loop's signal set for the sleep below.
+        if (TakeWakeUp()) woken = true;
         if (readyOnly || (forever ? woken : timeUp)) {
             // Let wx run its idle-time housekeeping (deferred deletes, size updates).
             RunNativeIdle(loop);
@@ -253,8 +269,7 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             // Without a display (unit tests) only posted events and wake-ups can arrive.
             std::unique_lock lock(s.mutex);
             const std::size_t queued = s.queue.size();
-            const std::uint64_t wakes = s.wakeUps;
-            auto arrived = [&] { return s.queue.size() != queued || s.wakeUps != wakes; };
+            auto arrived = [&] { return s.queue.size() != queued || s.wakeUps != s.wakeUpsSeen; };
             if (forever)
                 s.posted.wait(lock, arrived);
             else

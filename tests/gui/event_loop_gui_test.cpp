@@ -154,14 +154,30 @@ TEST_F(MainLoop, AtRestOnlyTheTimersWakeTheLoop) {
     EXPECT_LE(idlePasses, ticks + 1);
     tk::RemoveWindowTimer(0, kTimer);
     tk::Unbind(binding);
+}
 
-    // No timer left: a wake-up from a thread ends the sleep and the idle tasks run.
-    app::RunEventLoopPass(0);  // the idle tasks are no longer due
-    const long idleAtRest = app::IdlePassCount();
-    std::thread waker([] { tk::WakeEventWait(); });
-    EXPECT_EQ(app::RunEventLoopPass(tk::kWaitForever), tk::NoEvent);
-    waker.join();
-    EXPECT_EQ(app::IdlePassCount(), idleAtRest + 1);
+// A wake-up from a thread ends the loop's sleep and the idle tasks run, whenever it
+// comes: while the loop sleeps, or just before, while the loop still looks for ready
+// native work (which takes the native wake-up signal with it).
+TEST_F(MainLoop, AWakeUpEndsTheSleepEvenWhenItComesBeforeTheWait) {
+    constexpr int kGuardTickMs = 20000;  // ends a sleep that the wake-up failed to end
+    constexpr int kRaces = 40;
+    tk::AddWindowTimer(0, kTimer, kGuardTickMs);
+    auto wakeEndsTheSleep = [](const auto& wake) {
+        app::RunEventLoopPass(0);  // the idle tasks are no longer due
+        const long idleAtRest = app::IdlePassCount();
+        wake();
+        const int kind = app::RunEventLoopPass(tk::kWaitForever);
+        return kind == tk::NoEvent && app::IdlePassCount() == idleAtRest + 1;
+    };
+    EXPECT_TRUE(wakeEndsTheSleep([] { tk::WakeEventWait(); })) << "a wake-up just before the wait";
+    for (int race = 0; race < kRaces; ++race) {
+        std::thread waker;
+        const bool ended = wakeEndsTheSleep([&] { waker = std::thread([] { tk::WakeEventWait(); }); });
+        waker.join();
+        ASSERT_TRUE(ended) << "a wake-up from a thread, race " << race;
+    }
+    tk::RemoveWindowTimer(0, kTimer);
 }
 
 // A blinking caret wakes the loop and asks for a paint: the paint belongs to the same
