@@ -257,8 +257,11 @@ ToolkitEvent EventWait(int timeoutMs, int onlyWindow) {
             continue;
         }
         // After the look for native work: a wake-up from now on leaves the native
-        // loop's signal set for the sleep below.
+        // loop's signal set for the sleep below. So does a task another thread queues
+        // for after the native event from now on (wx adds its idle source again, which
+        // that look removed); one queued before it is taken here.
         if (TakeWakeUp()) woken = true;
+        if (wxTheApp && wxTheApp->HasPendingEvents()) continue;
         if (readyOnly || (forever ? woken : timeUp)) {
             // Let wx run its idle-time housekeeping (deferred deletes, size updates).
             RunNativeIdle(loop);
