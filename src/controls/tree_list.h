@@ -261,7 +261,6 @@ void SetTreeListTooltipSource(TreeListId list, TreeTooltipSource source);
 void RefreshTreeListTooltip(TreeListId list);
 int SetTreeListRowAttribute(TreeListId list, int index, int which, std::int64_t value);
 void ToggleTreeListRow(TreeListId list, int row, bool post);
-void MarkTreeListParents(TreeListGadget& list);
 void ResetTreeListHover(TreeListGadget& list);
 void FlattenRowText(std::string& text);
 std::int64_t GetTreeListOption(TreeListId list, int option);

@@ -201,25 +201,6 @@ void AddCandidate(TreeListGadget& list, int row) {
     std::push_heap(list.widestCandidates.begin(), list.widestCandidates.end());
 }
 
-// The widest among every shown row, counted afresh.
-void CountWidestOfAll(TreeListGadget& list) {
-    list.widestExtent = kMinContentWidth;
-    list.widestRows = 0;
-    list.widestCandidates.clear();
-    list.flags &= ~static_cast<std::uint32_t>(TreeListWidestLost);
-    for (auto& r : list.rows) {
-        r.flags &= ~static_cast<std::uint32_t>(TreeRowCountedWidest);
-        if (r.visibleIndex >= 0 && !(r.flags & TreeRowWidthBound)) CountWidest(list, r);
-    }
-    for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        const auto& r = list.rows[i];
-        if (IsCandidate(r) && RowExtent(list, r) > list.widestExtent)
-            list.widestCandidates.emplace_back(RowExtent(list, r), static_cast<int>(i));
-    }
-    std::make_heap(list.widestCandidates.begin(), list.widestCandidates.end());
-    list.rowsLaidOut += CountRows(list);
-}
-
 // The rows measured since the last layout join the widest, or wait as candidates.
 void CountWidestOfRange(TreeListGadget& list, int from, int to) {
     for (int i = from; i < to; ++i) {
@@ -230,6 +211,17 @@ void CountWidestOfRange(TreeListGadget& list, int from, int to) {
         const auto& r = list.rows[static_cast<std::size_t>(i)];
         if (IsCandidate(r) && RowExtent(list, r) > list.widestExtent) AddCandidate(list, i);
     }
+}
+
+// The widest among every shown row, counted afresh.
+void CountWidestOfAll(TreeListGadget& list) {
+    list.widestExtent = kMinContentWidth;
+    list.widestRows = 0;
+    list.widestCandidates.clear();
+    list.flags &= ~static_cast<std::uint32_t>(TreeListWidestLost);
+    for (auto& r : list.rows) r.flags &= ~static_cast<std::uint32_t>(TreeRowCountedWidest);
+    CountWidestOfRange(list, 0, CountRows(list));
+    list.rowsLaidOut += CountRows(list);
 }
 
 // The widest shown row from its indent to its end. A row with only a bound is measured
@@ -449,10 +441,6 @@ void SettleTreeListParents(TreeListGadget& list) {
 int TreeRowShownWidth(const TreeListGadget& list, const TreeListRow& row) {
     if (!Spans(list, row)) return row.fullWidth;
     return std::max(list.innerWidth, list.contentWidth) - RowIndent(list, row);
-}
-
-void MarkTreeListParents(TreeListGadget& list) {
-    MarkParentsIn(list, 0, CountRows(list));
 }
 
 void SettleTreeRowWidth(TreeListGadget& list, TreeListRow& r) {
