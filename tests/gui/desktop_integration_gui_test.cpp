@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "../common/fake_file_manager.h"
+#include "../common/required_program.h"
 #include "core/settings_hooks.h"
 #include "logic/ids.h"
 #include "mainwindow/appearance.h"
@@ -50,7 +51,7 @@ class DesktopShellCommands : public program_test::ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        if (!fs::exists(testing_dbus::kDbusDaemon)) GTEST_SKIP() << "dbus-daemon is not installed";
+        REQUIRE_PACKAGED_PROGRAM(testing_dbus::kDbusDaemon, "dbus-daemon");
         const std::string bin = Path("bin");
         fs::create_directories(bin);
         opened_ = Path("opened.txt");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../common/fake_file_manager.h"
+#include "../common/required_program.h"
 #include "build_fixture.h"
 #include "logic/platform_rules.h"
 #include "platform/linux/desktop_shell.h"
@@ -58,7 +59,7 @@ using testing_dbus::kDbusDaemon;
 class LinuxFileManager : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kDbusDaemon)) GTEST_SKIP() << "dbus-daemon is not installed";
+        REQUIRE_PACKAGED_PROGRAM(kDbusDaemon, "dbus-daemon");
         bus = std::make_unique<testing_dbus::PrivateBus>(busFolder.path);
         ASSERT_FALSE(bus->address.empty());
         auto& hooks = platform::DesktopShell();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/required_program.h"
 #include "build_fixture.h"
 #include "core/language_files.h"
 #include "fake_cocoa.h"
@@ -696,7 +697,7 @@ TEST_F(MacPlatform, TheOpenToolGetsTheTextOrPathAsAnArgumentOfItsOwn) {
 // compiled here as the macOS build sees it.
 TEST(MacRolesBuild, TheMacBuildsChoiceOfRolesCompiles) {
     const std::string compiler = "/usr/bin/g++";
-    if (!std::filesystem::exists(compiler)) GTEST_SKIP() << "g++ is not installed";
+    REQUIRE_PACKAGED_PROGRAM(compiler, "build-essential");
     const std::string source = VOSTREL_SOURCE_DIR;
     auto result = tk::RunAndCollectOutput(compiler,
                                           {"-std=c++20", "-fsyntax-only", "-Wall", "-Wextra", "-D__APPLE__",

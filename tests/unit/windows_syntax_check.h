@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/process.h"
+#include "../common/required_program.h"
 
 namespace testfixture {
 
@@ -19,7 +20,7 @@ inline constexpr int kMinGWFileLimitMs = 280000;
 
 // Compiles every file at once (one compiler each) and reports each one's errors.
 inline void ExpectCompilesForWindows(const std::vector<std::string>& files) {
-    if (!std::filesystem::exists(kMinGWCompiler)) GTEST_SKIP() << "g++-mingw-w64-i686 is not installed";
+    REQUIRE_PACKAGED_PROGRAM(kMinGWCompiler, "g++-mingw-w64-i686");
     const std::string source = VOSTREL_SOURCE_DIR;
     std::vector<std::future<tk::CollectedOutput>> runs;
     for (const std::string& file : files)
