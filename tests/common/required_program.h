@@ -24,9 +24,8 @@ inline bool IsProgramMissing(std::string_view path) {
 }  // namespace testing_packages
 
 // Fails the test (and returns from the function it is in) when `path` is missing.
-#define REQUIRE_PACKAGED_PROGRAM(path, package)                                              \
-    do {                                                                                     \
-        if (testing_packages::IsProgramMissing(path))                                        \
-            GTEST_FAIL() << (path) << " is missing: install " << (package)                   \
-                         << " (scripts/packages.txt)";                                       \
+#define REQUIRE_PACKAGED_PROGRAM(path, package)                                                          \
+    do {                                                                                                 \
+        if (testing_packages::IsProgramMissing(path))                                                    \
+            GTEST_FAIL() << (path) << " is missing: install " << (package) << " (scripts/packages.txt)"; \
     } while (0)
