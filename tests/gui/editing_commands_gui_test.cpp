@@ -502,7 +502,8 @@ TEST_F(ContextHelpInProgram, OlderDocumentationShowsItsHomePageInTheHelpView) {
     // The help view is made when help is first shown.
     if (!RunUntil([] { return tk::IsWebView(mainwindow::kHelpView); })) {
         ASSERT_EQ(tk::WebViewModuleError(), "");
-        GTEST_FAIL() << "the web view has no engine here: install libwxgtk-webview3.2-dev (scripts/packages.txt)";
+        GTEST_FAIL()
+            << "the web view has no engine here: install libwxgtk-webview3.2-dev (scripts/packages.txt)";
     }
     EXPECT_TRUE(
         RunUntil([] { return tk::GetWidgetState(mainwindow::kSidebar) == mainwindow::kSidebarHelpTab; }));

@@ -304,7 +304,8 @@ TEST_F(HelpWithoutInstallation, TheHelpTabSaysHowToChooseAnInstallation) {
         return tk::IsWebView(kHelpView) && !tk::WebViewIsLoading(kHelpView) &&
                tk::WebViewFind(kHelpView, "No language installation is chosen", true, false, true);
     }));
-    EXPECT_TRUE(tk::WebViewFind(kHelpView, "Browse... at the end of the compiler box's list", true, false, true));
+    EXPECT_TRUE(
+        tk::WebViewFind(kHelpView, "Browse... at the end of the compiler box's list", true, false, true));
 }
 
 // Each command that needs an installation, or a page nobody set, says why it did nothing.

@@ -209,7 +209,8 @@ TEST_F(ToolkitWidgets, TheWebViewAsksBeforeEachNavigationOfThePage) {
     const int view = tk::CreateWebView(11, tk::WidgetParent{kWindow}, {0, 0, 400, 300});
     if (view < 0) {
         ASSERT_EQ(tk::WebViewModuleError(), "");
-        GTEST_FAIL() << "the web view has no engine here: install libwxgtk-webview3.2-dev (scripts/packages.txt)";
+        GTEST_FAIL()
+            << "the web view has no engine here: install libwxgtk-webview3.2-dev (scripts/packages.txt)";
     }
     // A folder of this run's own: parallel runs must not rewrite each other's pages.
     char folderTemplate[] = "/tmp/vostrel-webview-XXXXXX";

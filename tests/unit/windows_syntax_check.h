@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/process.h"
 #include "../common/required_program.h"
+#include "toolkit/process.h"
 
 namespace testfixture {
 
