@@ -14,6 +14,7 @@
 // until its parent is gone, at most a minute).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,9 +57,11 @@ constexpr const char* kWakeModePrefix = "wake-1.1";
 // Modes of a Monkey V1.87 installation that lists the C++ tool target: "cpptool:<folder>"
 // runs the program it builds from <folder> below the build file's; "cpptool-crash:<folder>"
 // runs one that ends with a run-time error and the debug stop. Both wait for the test's
-// files. "cpptool-quick:<folder>" builds and runs a program that prints at once and ends,
-// as transcc does (no line tells that it starts); "cpptool-gxx-error:<folder>" fails in
-// g++ after "Building...".
+// files. "cpptool-quick:<folder>" translates to <folder>/main.cpp, builds and runs a
+// program that prints at once and ends, as transcc does (no line tells that it starts);
+// "cpptool-gxx-error:<folder>" translates, then fails in g++ after "Building...". The
+// file "every-file-executable" beside the compiler makes every file they write in the
+// folder executable, as a file system without Unix modes (vfat, exFAT, NTFS) shows it.
 constexpr const char* kCppToolFamily = "cpptool";
 constexpr const char* kCppToolMode = "cpptool:";
 constexpr const char* kCppToolCrashMode = "cpptool-crash:";
@@ -68,6 +71,9 @@ constexpr const char* kCppToolCompileErrorMode = "cpptool-gxx-error:";
 constexpr const char* kCppToolProgram = "main_linux";
 constexpr const char* kCppToolLines =
     "TRANS monkey compiler V1.87a\nParsing...\nSemanting...\nTranslating...\nBuilding...\n";
+// transcc's translation of the build file, which g++ compiles.
+constexpr const char* kCppToolSource = "main.cpp";
+constexpr mode_t kEveryFileMode = 0755;
 // wake 1.1's run of a debug build that stops at a run-time error (the shared fixture).
 constexpr const char* kWakeDebugStopMode = "wake-1.1-debug-stop";
 // wake 1.1's runs of a program that reads a null object's field (the shared fixture): a
@@ -246,6 +252,19 @@ int RunGrandchild() {
     return 0;
 }
 
+// Whether the build folder stands on a file system that shows every file executable.
+bool EveryFileExecutable() {
+    return access((ExecutableFolder() + "/every-file-executable").c_str(), F_OK) == 0;
+}
+
+// A file the compiler writes below the build folder.
+void WriteBuildFolderFile(const std::string& path, const std::string& text) {
+    std::error_code error;
+    std::filesystem::create_directories(FolderOf(path), error);
+    std::ofstream(path, std::ios::trunc) << text;
+    if (EveryFileExecutable()) chmod(path.c_str(), kEveryFileMode);
+}
+
 // Copies this executable to <folder>/<name> with the mode beside it: the program a
 // compiler built. False when it could not be made.
 bool MakeProgram(const std::string& folder, const std::string& name, const std::string& programMode) {
@@ -254,7 +273,7 @@ bool MakeProgram(const std::string& folder, const std::string& name, const std::
     std::filesystem::copy_file("/proc/self/exe", folder + "/" + name,
                                std::filesystem::copy_options::overwrite_existing, error);
     if (error) return false;
-    std::ofstream(folder + "/fake_mode") << programMode << "\n";
+    WriteBuildFolderFile(folder + "/fake_mode", programMode + "\n");
     return true;
 }
 
@@ -292,19 +311,22 @@ int LaunchFromBuildFolder(const std::string& file, const std::string& folder,
     return RunProgram(target + "/MonkeyGame", file);
 }
 
-// transcc's C++ tool launch: its steps, then g++ (silent when all is well) makes
-// <folder>/main_linux, which runs at once with nothing printed before its own lines.
+// transcc's C++ tool launch: its steps (the translation written), then g++ (silent when
+// all is well) makes <folder>/main_linux, which runs at once with nothing printed before
+// its own lines.
 int LaunchCppTool(const std::string& file, const std::string& folder) {
-    Out(kCppToolLines);
     const std::string target = FolderOf(file) + "/" + folder;
+    Out(kCppToolLines);
+    WriteBuildFolderFile(target + "/" + kCppToolSource, "int main() { return 0; }\n");
     if (!MakeProgram(target, kCppToolProgram, "quick-program")) return 1;
     return RunProgram(target + "/" + kCppToolProgram, file);
 }
 
 // g++ fails on the translated source: its errors, then transcc gives up.
 int FailCppToolCompile(const std::string& file, const std::string& folder) {
+    const std::string source = FolderOf(file) + "/" + folder + "/" + kCppToolSource;
     Out(kCppToolLines);
-    const std::string source = FolderOf(file) + "/" + folder + "/main.cpp";
+    WriteBuildFolderFile(source, "int bbMain() {\n    bb_undefined();\n}\n");
     Out(source + ": In function 'int bbMain()':\n" + source +
         ":2345:5: error: 'bb_undefined' was not declared in this scope\n");
     Out("TRANS FAILED: Error executing 'g++ -o main_linux main.cpp', return code=256\n");

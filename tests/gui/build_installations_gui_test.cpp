@@ -425,6 +425,39 @@ TEST_F(CppToolTest, AProgramThatPrintsAndEndsAtOnceWritesToTheProgramOutput) {
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
 
+// A build folder on a file system that shows every file executable (vfat, exFAT, NTFS:
+// a project on a USB stick): transcc's rewritten main.cpp is no program of the launch,
+// so g++'s errors after "Building..." are the build's; the program it runs when all is
+// well still writes to the program output.
+TEST_F(CppToolTest, OnAFileSystemThatMarksEveryFileExecutableOnlyTheProgramCounts) {
+    testfixture::WriteText(compilerFolder_ + "every-file-executable", "");
+    const std::string program = home_ + "/game/good.monkey<4> : Error : value out of range\n";
+    SetMode("cpptool-quick:main.buildv87a/cpptool");
+    ASSERT_EQ(Start(source_), app::kProgramReady);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    ASSERT_TRUE(BuildToTheEnd(true));
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " done.");
+    EXPECT_EQ(OutputText(), program);
+    for (const char* file : {"main.cpp", "fake_mode", "main_linux"})
+        EXPECT_EQ(fs::status(programFolder_ + file).permissions() & fs::perms::owner_exec,
+                  fs::perms::owner_exec)
+            << file;
+
+    SetMode("cpptool-gxx-error:main.buildv87a/cpptool");
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    ASSERT_TRUE(BuildToTheEnd(true));
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
+    EXPECT_EQ(OnlyBoxText(),
+              "Error in file 'main.monkey'\n --> Build failed.\n\nTry deleting the Build folder?");
+    EXPECT_NE(LogText().find("main.cpp:2345:5: error: 'bb_undefined' was not declared in this scope\n"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(OutputText(), "");
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kBuildLogTab);
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
 // A debug build's run-time error: the program prints it in the program output view, then
 // stops at the debug-stop marker; the box tells the error and its place.
 TEST_F(CppToolTest, ARunTimeErrorIsShownInTheBoxWithItsPlace) {
