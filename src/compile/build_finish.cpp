@@ -57,9 +57,12 @@ std::string FailureMessage(FailureReason reason) {
 }
 
 // A job that ended by itself without a recognised error, its exit code telling of one:
-// before the program started, that is the build's failure.
-std::string FailedJobMessage(bool programStarted, const std::optional<int>& exitCode) {
+// before the program started, that is the build's failure; after, the run-time error the
+// program reported (a release build ends at it without a debug stop), else the launch's.
+std::string FailedJobMessage(bool programStarted, const std::optional<int>& exitCode,
+                             const std::string& runtimeError) {
     if (!programStarted) return core::Translate("Build.BuildFailed");
+    if (!runtimeError.empty()) return runtimeError;
     if (!exitCode) return core::Translate("Build.LaunchFailed");
     return TranslateWith("Build.LaunchExitCode", "CODE", std::to_string(*exitCode));
 }
@@ -179,7 +182,7 @@ void DecideHeldLines(BuildJob& job, TickLines& lines, bool compilerEnded) {
 }
 
 // Whether a process of the compiler's group runs an executable from the target's build
-// folder or the products folder.
+// folder.
 bool IsProgramRunning(const BuildJob& job) {
     for (const std::string& executable : tk::ListChildGroupExecutables(job.process))
         for (const std::string& folder : job.programFolders)
@@ -367,7 +370,8 @@ void FinishBuild() {
                 job.context.errorKept = true;
                 job.errorFile.clear();
                 job.errorLine.clear();
-                job.errorMessage = FailedJobMessage(launch && job.programRunning, exitCode);
+                job.errorMessage =
+                    FailedJobMessage(launch && job.programRunning, exitCode, job.context.runtimeError);
             }
         }
         if (job.context.errorKept) {

@@ -183,13 +183,14 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
         return RefuseWithStatus(kToolVetoedKey);
 
     job.workingFolder = core::EnsureTrailingBackslash(GetInstallationRoot(compiler));
-    // Where the launched program lies, and what is there before the compiler starts.
+    // Where the launched program lies, and what is there before the compiler starts. A
+    // new-style compiler names the program it runs ("Running PATH"): that line starts the
+    // program's output, and the compiler's lines before it stay in the build log however
+    // soon the program is seen running, so its folders are not watched.
     std::vector<std::string> programFolders;
-    if (launch) {
+    if (launch && !job.newStyle)
         programFolders.push_back(
             RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())));
-        if (job.newStyle) programFolders.push_back(RealPath(GetProductsFolder(buildFile)));
-    }
     ProgramFileStamps programStamps = StampProgramFiles(programFolders);
     tk::ChildOptions options;
     options.workingFolder = job.workingFolder;

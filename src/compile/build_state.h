@@ -59,9 +59,9 @@ struct BuildJob {
     std::string buildFile;
     tk::ChildProcess process = tk::kNoChild;
     std::string workingFolder;  // the installation root
-    // Launch: the folders where the built program's executable lies (links resolved):
-    // the target's build folder, and a new-style compiler's products folder; none for a
-    // plain build.
+    // An old-style launch: the folders where the built program's executable lies (links
+    // resolved), the target's build folder; none for a plain build or a new-style
+    // compiler (it names the program it runs).
     std::vector<std::string> programFolders;
     // A launch whose target's program runs without a line saying so (an old-style
     // compiler's desktop or C++ tool target): such a program can print and end between

@@ -17,7 +17,7 @@ std::vector<std::string> ListFilesBelow(const std::string& folder) {
 // Calls `visit` with each runnable file below the folders and its stamp until it
 // returns false.
 template <class Visit>
-void VisitProgramFiles(const std::vector<std::string>& folders, Visit visit) {
+void VisitRunnableFiles(const std::vector<std::string>& folders, Visit visit) {
     for (const std::string& folder : folders) {
         for (std::string& path : ListFilesBelow(folder)) {
             const tk::FileStamp stamp = tk::ReadFileStamp(path);
@@ -31,7 +31,7 @@ void VisitProgramFiles(const std::vector<std::string>& folders, Visit visit) {
 
 ProgramFileStamps StampProgramFiles(const std::vector<std::string>& folders) {
     ProgramFileStamps stamps;
-    VisitProgramFiles(folders, [&](std::string&& path, const tk::FileStamp& stamp) {
+    VisitRunnableFiles(folders, [&](std::string&& path, const tk::FileStamp& stamp) {
         stamps.emplace(std::move(path), stamp);
         return true;
     });
@@ -40,9 +40,10 @@ ProgramFileStamps StampProgramFiles(const std::vector<std::string>& folders) {
 
 bool HasNewProgramFile(const std::vector<std::string>& folders, const ProgramFileStamps& before) {
     bool found = false;
-    VisitProgramFiles(folders, [&](std::string&& path, const tk::FileStamp& stamp) {
+    VisitRunnableFiles(folders, [&](std::string&& path, const tk::FileStamp& stamp) {
         const auto known = before.find(path);
-        found = known == before.end() || known->second != stamp;
+        // Only a new or changed file's contents are looked at.
+        found = (known == before.end() || known->second != stamp) && tk::IsProgramFile(path);
         return !found;
     });
     return found;

@@ -16,7 +16,9 @@ using ProgramFileStamps = std::map<std::string, tk::FileStamp>;
 // The stamps of the runnable files below the folders now (none for a folder that does
 // not exist yet).
 ProgramFileStamps StampProgramFiles(const std::vector<std::string>& folders);
-// Whether a runnable file below the folders is new or changed since `before` was taken.
+// Whether a file below the folders that the system would run as a program (an
+// executable image or a "#!" script, not any file with an execute bit: some file systems
+// give every file one) is new or changed since `before` was taken.
 bool HasNewProgramFile(const std::vector<std::string>& folders, const ProgramFileStamps& before);
 
 }  // namespace compile

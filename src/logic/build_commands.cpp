@@ -27,7 +27,6 @@ const Template kOldStyleBuild = {"-target=%TARGET%", "-config=%CONFIG%", "%FILE%
 
 constexpr const char* kAppTypeArgument = "-apptype=%APPTYPE%";
 constexpr const char* kAppType = "gui";
-constexpr const char* kProductsSuffix = ".products";
 
 const Template& ChooseTemplate(const BuildCommandRequest& request) {
     if (!request.newStyle) return request.launch ? kOldStyleRun : kOldStyleBuild;
@@ -123,12 +122,6 @@ std::string GetBuildFolder(const std::string& documentPath, bool versioned,
         folder = core::GetParentFolder(folder, rules);
     }
     return folder + name + suffix;
-}
-
-std::string GetProductsFolder(const std::string& documentPath, const core::PlatformRules& rules) {
-    if (documentPath.empty()) return "";
-    return core::PathFolder(documentPath, rules) + core::PathFileName(documentPath, true, rules) +
-           kProductsSuffix + std::string(1, rules.separator);
 }
 
 std::string GetTargetBuildFolder(const std::string& documentPath, int targetRow,

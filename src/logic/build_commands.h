@@ -44,10 +44,6 @@ std::string FormatCommandForLog(const std::string& compilerPath, const std::vect
 std::string GetBuildFolder(const std::string& documentPath, bool versioned,
                            const std::string& compilerVersionText,
                            const core::PlatformRules& rules = core::CurrentPlatformRules());
-// Where a new-style compiler puts the programs it makes: beside the document, its name
-// + ".products" (a sub-folder per target below it); "" without a path.
-std::string GetProductsFolder(const std::string& documentPath,
-                              const core::PlatformRules& rules = core::CurrentPlatformRules());
 // GetBuildFolder (versioned when the refreshed version number is above 163) plus the
 // target row's sub-folder when targets are available and the row is a table row.
 std::string GetTargetBuildFolder(const std::string& documentPath, int targetRow,

@@ -22,8 +22,13 @@ constexpr char kFrameMark = '>';
 constexpr char kFrameFieldSeparator = ';';
 // An old-style compiler's last step, after which a launch runs the program.
 constexpr std::string_view kBuildStep = "Building...";
-// "Monkey Runtime Error : Array index out of range": one word, then this.
-constexpr std::string_view kRuntimeErrorMarker = " Runtime Error : ";
+// "Monkey Runtime Error : Array index out of range", "Wonkey Runtime Error: SIGNAL: ...":
+// one word, then this, then a colon (with or without a blank before it).
+constexpr std::string_view kRuntimeErrorMarker = " Runtime Error";
+constexpr char kRuntimeErrorColon = ':';
+// A threaded Wonkey runtime's report of its collector after a signal's run-time error:
+// never the error itself.
+constexpr std::string_view kCollectorStatePrefix = "GC state=";
 // A new-style compiler names the program it starts: "Running: path" or "Running path".
 constexpr std::string_view kRunningColon = "Running: ";
 constexpr std::string_view kRunning = "Running ";
@@ -200,11 +205,14 @@ bool IsProgramRunningLine(const std::string& text, const core::PlatformRules& ru
     return core::IsAbsolutePath(core::TrimBlanks(std::string_view(text).substr(kRunning.size())), rules);
 }
 
-// The message of "Monkey Runtime Error : MESSAGE" (one word before the marker), or "".
+// The message of "WORD Runtime Error : MESSAGE" or "WORD Runtime Error: MESSAGE", or "".
 std::string RuntimeErrorOf(const std::string& text) {
     const std::size_t marker = text.find(kRuntimeErrorMarker);
     if (marker == std::string::npos || marker == 0 || text.find(' ') < marker) return "";
-    return std::string(core::TrimBlanks(std::string_view(text).substr(marker + kRuntimeErrorMarker.size())));
+    const std::string_view rest =
+        core::TrimBlanks(std::string_view(text).substr(marker + kRuntimeErrorMarker.size()));
+    if (rest.empty() || rest.front() != kRuntimeErrorColon) return "";
+    return std::string(core::TrimBlanks(rest.substr(1)));
 }
 
 void RecognizeFirstError(const std::string& text, const OutputContext& context, OutputLineRecord& record) {
@@ -287,8 +295,10 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
     // either view.
     record.runtimeError = RuntimeErrorOf(text);
     if (context.newStyle && core::TrimBlanks(text) == kDebugBlockMarker) {
+        // The run-time error the program reported before the block, else the line before
+        // it (a message of its own, or what it printed before a DebugStop()).
         record.debugBlockStarts = true;
-        record.runtimeError = context.lastProgramLine;
+        record.runtimeError = context.runtimeError.empty() ? context.lastProgramLine : context.runtimeError;
     }
     if (context.programRunning) {
         record.kind = OutputLineKind::ProgramOutput;
@@ -334,7 +344,8 @@ void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record
         context.inDebugBlock = true;
     else if (record.kind == OutputLineKind::DebugStop)
         context.inDebugBlock = false;
-    else if (context.newStyle && !context.inDebugBlock && record.kind == OutputLineKind::ProgramOutput)
+    else if (context.newStyle && !context.inDebugBlock && record.kind == OutputLineKind::ProgramOutput &&
+             !record.text.starts_with(kCollectorStatePrefix))
         context.lastProgramLine = record.text;
 }
 

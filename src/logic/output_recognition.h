@@ -49,7 +49,8 @@ struct OutputContext {
     // names a source file is the place of the stop.
     bool inDebugBlock = false;
     std::string runtimeError;  // the last run-time error the program reported
-    // A new-style program's last line before a debug block: the block's run-time error.
+    // A new-style program's last line before a debug block (a report of its collector's
+    // state left out): the block's run-time error when the program reported none.
     std::string lastProgramLine;
     std::string buildFile;
     core::PlatformRules rules = core::CurrentPlatformRules();

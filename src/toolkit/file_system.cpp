@@ -13,6 +13,8 @@
 #include <string_view>
 #include <utility>
 
+#include "toolkit/file_io.h"
+
 namespace tk {
 namespace {
 
@@ -25,6 +27,31 @@ constexpr const char* kUniqueSuffixPattern = "XXXXXX";
 // writer's prefix: the writer removes its own files when it finds them left behind.
 constexpr const char* kCaseRenamePrefix = ".~case-";
 constexpr std::size_t kRandomHexDigits = 16;
+
+// The start of a program file: a script's mark, or an ELF file's magic, its byte order
+// and its type (at the same place in 32- and 64-bit files).
+constexpr std::string_view kScriptMark = "#!";
+constexpr std::string_view kElfMagic =
+    "\x7f"
+    "ELF";
+constexpr std::size_t kElfByteOrderAt = 5;
+constexpr unsigned char kElfBigEndian = 2;
+constexpr std::size_t kElfTypeAt = 16;
+constexpr std::size_t kProgramHeadBytes = kElfTypeAt + 2;
+constexpr unsigned kElfExecutable = 2;
+// Also what a position-independent executable is (and a shared library).
+constexpr unsigned kElfSharedObject = 3;
+constexpr unsigned kBitsPerByte = 8;
+
+bool IsProgramHead(std::string_view head) {
+    if (head.starts_with(kScriptMark)) return true;
+    if (head.size() < kProgramHeadBytes || !head.starts_with(kElfMagic)) return false;
+    unsigned first = static_cast<unsigned char>(head[kElfTypeAt]);
+    unsigned second = static_cast<unsigned char>(head[kElfTypeAt + 1]);
+    if (static_cast<unsigned char>(head[kElfByteOrderAt]) == kElfBigEndian) std::swap(first, second);
+    const unsigned type = first | second << kBitsPerByte;
+    return type == kElfExecutable || type == kElfSharedObject;
+}
 
 bool IsRunnable(const std::string& path, const struct stat& info) {
     return S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
@@ -158,6 +185,16 @@ std::int64_t ModifiedSeconds(const FileStamp& stamp) {
 bool IsRunnableFile(const std::string& path) {
     struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0 && IsRunnable(path, info);
+}
+
+bool IsProgramFile(const std::string& path) {
+    if (!IsRunnableFile(path)) return false;
+    std::string head;
+    ReadFileInPieces(path, kMaxWholeFileBytes, [&](std::string_view piece) {
+        head.append(piece.substr(0, kProgramHeadBytes - head.size()));
+        return head.size() < kProgramHeadBytes;
+    });
+    return IsProgramHead(head);
 }
 
 bool IsTrustedExecutable(const std::string& path) {

@@ -33,6 +33,11 @@ std::int64_t ModifiedSeconds(const FileStamp& stamp);
 
 // A regular file the running user may execute (links followed).
 bool IsRunnableFile(const std::string& path);
+// A runnable file the system starts as a program of its own: an executable image (an
+// ELF executable, also a position-independent one; on Windows what the system loads as
+// one) or a script that names its interpreter ("#!"). On file systems that mark every
+// file executable (vfat, exFAT, NTFS) the execute bit alone says nothing.
+bool IsProgramFile(const std::string& path);
 
 // A runnable file that no one else could have put there or changed: owned by the
 // running user or the system's administrator and not writable by other users.

@@ -14,6 +14,7 @@
 // until its parent is gone, at most a minute).
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "../fixtures/wake_debug_stop.h"
+#include "../fixtures/wake_null_error.h"
 #include "../fixtures/wake_usage.h"
 
 extern char** environ;
@@ -55,9 +57,11 @@ constexpr const char* kWakeModePrefix = "wake-1.1";
 // Modes of a Monkey V1.87 installation that lists the C++ tool target: "cpptool:<folder>"
 // runs the program it builds from <folder> below the build file's; "cpptool-crash:<folder>"
 // runs one that ends with a run-time error and the debug stop. Both wait for the test's
-// files. "cpptool-quick:<folder>" builds and runs a program that prints at once and ends,
-// as transcc does (no line tells that it starts); "cpptool-gxx-error:<folder>" fails in
-// g++ after "Building...".
+// files. "cpptool-quick:<folder>" translates to <folder>/main.cpp, builds and runs a
+// program that prints at once and ends, as transcc does (no line tells that it starts);
+// "cpptool-gxx-error:<folder>" translates, then fails in g++ after "Building...". The
+// file "every-file-executable" beside the compiler makes every file they write in the
+// folder executable, as a file system without Unix modes (vfat, exFAT, NTFS) shows it.
 constexpr const char* kCppToolFamily = "cpptool";
 constexpr const char* kCppToolMode = "cpptool:";
 constexpr const char* kCppToolCrashMode = "cpptool-crash:";
@@ -67,8 +71,21 @@ constexpr const char* kCppToolCompileErrorMode = "cpptool-gxx-error:";
 constexpr const char* kCppToolProgram = "main_linux";
 constexpr const char* kCppToolLines =
     "TRANS monkey compiler V1.87a\nParsing...\nSemanting...\nTranslating...\nBuilding...\n";
+// transcc's translation of the build file, which g++ compiles.
+constexpr const char* kCppToolSource = "main.cpp";
+constexpr mode_t kEveryFileMode = 0755;
 // wake 1.1's run of a debug build that stops at a run-time error (the shared fixture).
 constexpr const char* kWakeDebugStopMode = "wake-1.1-debug-stop";
+// wake 1.1's runs of a program that reads a null object's field (the shared fixture): a
+// debug build, and a release build whose program wake starts before the poll has read
+// wake's own lines (the program runs, waiting for "go-print" beside it, before wake
+// writes "Application built" and "Running").
+constexpr const char* kWakeNullDebugMode = "wake-1.1-null-debug";
+constexpr const char* kWakeNullReleaseMode = "wake-1.1-null-release";
+// The release program of that mode.
+constexpr const char* kWakeNullProgramMode = "wake-null-program";
+// What a release program's -1 leaves as its exit code.
+constexpr int kMinusOneExitCode = 255;
 
 std::string ExecutableFolder() {
     char buffer[4096];
@@ -235,6 +252,19 @@ int RunGrandchild() {
     return 0;
 }
 
+// Whether the build folder stands on a file system that shows every file executable.
+bool EveryFileExecutable() {
+    return access((ExecutableFolder() + "/every-file-executable").c_str(), F_OK) == 0;
+}
+
+// A file the compiler writes below the build folder.
+void WriteBuildFolderFile(const std::string& path, const std::string& text) {
+    std::error_code error;
+    std::filesystem::create_directories(FolderOf(path), error);
+    std::ofstream(path, std::ios::trunc) << text;
+    if (EveryFileExecutable()) chmod(path.c_str(), kEveryFileMode);
+}
+
 // Copies this executable to <folder>/<name> with the mode beside it: the program a
 // compiler built. False when it could not be made.
 bool MakeProgram(const std::string& folder, const std::string& name, const std::string& programMode) {
@@ -243,20 +273,29 @@ bool MakeProgram(const std::string& folder, const std::string& name, const std::
     std::filesystem::copy_file("/proc/self/exe", folder + "/" + name,
                                std::filesystem::copy_options::overwrite_existing, error);
     if (error) return false;
-    std::ofstream(folder + "/fake_mode") << programMode << "\n";
+    WriteBuildFolderFile(folder + "/fake_mode", programMode + "\n");
     return true;
 }
 
-// Runs the program with the build file as its argument and waits for it; its exit code.
-int RunProgram(const std::string& program, const std::string& file) {
+// Starts the program with the build file as its argument.
+pid_t StartProgram(const std::string& program, const std::string& file) {
     pid_t child = fork();
     if (child == 0) {
         execl(program.c_str(), program.c_str(), file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    return child;
+}
+
+// Waits for a started program; its exit code.
+int WaitForProgram(pid_t child) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+int RunProgram(const std::string& program, const std::string& file) {
+    return WaitForProgram(StartProgram(program, file));
 }
 
 // Like a compiler that runs the program it built from the target's build folder: the
@@ -272,19 +311,22 @@ int LaunchFromBuildFolder(const std::string& file, const std::string& folder,
     return RunProgram(target + "/MonkeyGame", file);
 }
 
-// transcc's C++ tool launch: its steps, then g++ (silent when all is well) makes
-// <folder>/main_linux, which runs at once with nothing printed before its own lines.
+// transcc's C++ tool launch: its steps (the translation written), then g++ (silent when
+// all is well) makes <folder>/main_linux, which runs at once with nothing printed before
+// its own lines.
 int LaunchCppTool(const std::string& file, const std::string& folder) {
-    Out(kCppToolLines);
     const std::string target = FolderOf(file) + "/" + folder;
+    Out(kCppToolLines);
+    WriteBuildFolderFile(target + "/" + kCppToolSource, "int main() { return 0; }\n");
     if (!MakeProgram(target, kCppToolProgram, "quick-program")) return 1;
     return RunProgram(target + "/" + kCppToolProgram, file);
 }
 
 // g++ fails on the translated source: its errors, then transcc gives up.
 int FailCppToolCompile(const std::string& file, const std::string& folder) {
+    const std::string source = FolderOf(file) + "/" + folder + "/" + kCppToolSource;
     Out(kCppToolLines);
-    const std::string source = FolderOf(file) + "/" + folder + "/main.cpp";
+    WriteBuildFolderFile(source, "int bbMain() {\n    bb_undefined();\n}\n");
     Out(source + ": In function 'int bbMain()':\n" + source +
         ":2345:5: error: 'bb_undefined' was not declared in this scope\n");
     Out("TRANS FAILED: Error executing 'g++ -o main_linux main.cpp', return code=256\n");
@@ -303,18 +345,48 @@ std::string WakeProgramPath(const std::string& file) {
     return stem + ".products/linux/" + BaseName(stem.c_str());
 }
 
-// wake 1.1 launches a debug build that stops at a run-time error.
-int LaunchWakeDebugStop(const std::string& file) {
+// A fixture's text of the program built from `file`: its stem in place of the
+// fixture's.
+std::string ForBuildFile(std::string text, const std::string& fixtureStem, const std::string& file) {
     const std::string stem = PathStem(file);
-    const std::string program = WakeProgramPath(file);
-    Out("Parsing...\nSemanting...\nTranslating...\nCompiling...\nApplication built: " + program +
-        "\nRunning " + program + "\n");
-    std::string text = kWakeDebugStop;
-    const std::string fixtureStem = kWakeDebugStopStem;
     for (std::size_t at = text.find(fixtureStem); at != std::string::npos;
          at = text.find(fixtureStem, at + stem.size()))
         text.replace(at, fixtureStem.size(), stem);
-    Out(text);
+    return text;
+}
+
+// wake's steps up to compiling, and its two lines that name the program it built and
+// then runs.
+constexpr const char* kWakeSteps = "Parsing...\nSemanting...\nTranslating...\nCompiling...\n";
+
+std::string WakeBuiltLine(const std::string& program) {
+    return "Application built: " + program + "\n";
+}
+
+std::string WakeRunningLine(const std::string& program) {
+    return "Running " + program + "\n";
+}
+
+// wake 1.1 launches a program and prints what it and the program printed (a fixture's
+// text); the program failed.
+int LaunchWakePrinting(const std::string& file, const char* fixtureStem, const std::string& text) {
+    const std::string program = WakeProgramPath(file);
+    Out(kWakeSteps + WakeBuiltLine(program) + WakeRunningLine(program));
+    Out(ForBuildFile(text, fixtureStem, file));
+    return 1;
+}
+
+// wake 1.1 runs a release build's program that ends at a null object: the program is
+// started, and seen running, before wake's own lines about it are written.
+int LaunchWakeNullRelease(const std::string& file) {
+    const std::string program = WakeProgramPath(file);
+    Out(kWakeSteps);
+    if (!MakeProgram(FolderOf(program), BaseName(program.c_str()), kWakeNullProgramMode)) return 1;
+    const pid_t child = StartProgram(program, file);
+    WaitForFile(FolderOf(program) + "/started");
+    Out(WakeBuiltLine(program) + WakeRunningLine(program));
+    WaitForProgram(child);
+    Out(ForBuildFile(kWakeNullErrorReport, kWakeNullErrorStem, file));
     return 1;
 }
 
@@ -376,7 +448,13 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
         return LaunchCppTool(file, mode.substr(std::strlen(kCppToolQuickMode)));
     if (StartsWith(mode, kCppToolCompileErrorMode))
         return FailCppToolCompile(file, mode.substr(std::strlen(kCppToolCompileErrorMode)));
-    if (mode == kWakeDebugStopMode && launch) return LaunchWakeDebugStop(file);
+    if (mode == kWakeDebugStopMode && launch)
+        return LaunchWakePrinting(file, kWakeDebugStopStem, kWakeDebugStop);
+    if (mode == kWakeNullDebugMode && launch)
+        return LaunchWakePrinting(
+            file, kWakeNullErrorStem,
+            std::string(kWakeNullErrorProgram) + kWakeNullErrorDebugBlock + kWakeNullErrorReport);
+    if (mode == kWakeNullReleaseMode && launch) return LaunchWakeNullRelease(file);
     if (mode == "wake-1.1-error") {
         Out("Parsing...\nSemanting...\n" + file +
             " [4:1]: error: in semanting: Identifier 'UndefinedThing' Not found\n");
@@ -389,8 +467,8 @@ int Build(const std::string& name, const std::string& mode, const std::vector<st
     if (mode == "wake-1.1" && name.rfind("wake", 0) == 0) {
         // wake names the program it built, then runs it.
         const std::string program = WakeProgramPath(file);
-        Out("Parsing...\nSemanting...\nTranslating...\nCompiling...\nApplication built: " + program + "\n");
-        if (launch) Out("Running " + program + "\nHello from the program\nan error: of its own\n");
+        Out(kWakeSteps + WakeBuiltLine(program));
+        if (launch) Out(WakeRunningLine(program) + "Hello from the program\nan error: of its own\n");
         return 0;
     }
     if (mode == "runtime-error" && launch) {
@@ -489,6 +567,14 @@ int RunShape(const std::string& mode, const std::string& file) {
         Out("Hello from the program\nMonkey Runtime Error : Array index out of range\n\nCall stack:\n");
         Err("{{~~" + file + "<5>~~}}\n");
         sleep(kHangSeconds);
+    } else if (mode == kWakeNullProgramMode) {
+        // wake's release program: tells that it runs, prints once the test saw that it
+        // runs, and ends at a null object with -1.
+        const std::string folder = ExecutableFolder();
+        std::ofstream(folder + "/started").close();
+        WaitForFile(folder + "/go-print");
+        Out(ForBuildFile(kWakeNullErrorProgram, kWakeNullErrorStem, file));
+        return kMinusOneExitCode;
     } else if (mode == "endless-flood") {
         // Writes until it is stopped, however fast its lines are taken.
         const std::string line = std::string(100, 'e') + "\n";

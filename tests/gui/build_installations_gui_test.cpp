@@ -53,6 +53,14 @@ std::string Status() {
     return tk::GetStatusText(mainwindow::kMainWindow, 0);
 }
 
+// The text of the one message box the job showed ("", and a failure, when it showed
+// none or more).
+std::string OnlyBoxText() {
+    const auto shown = tk::TakeShownDialogs();
+    EXPECT_EQ(shown.size(), 1u);
+    return shown.size() == 1 ? shown[0].text : "";
+}
+
 std::string SelectedText(int box) {
     return tk::GetWidgetItemText(box, tk::GetWidgetState(box));
 }
@@ -203,9 +211,7 @@ TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndSh
         // The status of the build before says the same: this build has run and ended.
         ASSERT_TRUE(BuildToTheEnd(false));
         EXPECT_EQ(Status(), "Building 'hello.wx'" + kDots + " error!");
-        const auto shown = tk::TakeShownDialogs();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].text,
+        EXPECT_EQ(OnlyBoxText(),
                   "Error on Line 4 of 'hello.wx'\n --> in semanting: Identifier 'UndefinedThing' Not found");
         EXPECT_EQ(CaretLine(), 3);
     }
@@ -216,27 +222,80 @@ TEST_F(BuildInstallationsTest, AWakeInstallationBuildsForDesktopOpensErrorsAndSh
 // wake 1.1.0 launches a debug build (the default) that hits a run-time error: the
 // program's error, its debug block and wake's own report of the failed command. The box
 // tells the error at the place of the first frame that names a source file, and that
-// file is shown at that line; nothing after the frame adds a second box.
+// file is shown at that line; nothing after the frame adds a second box. The error is
+// the runtime's "Wonkey Runtime Error:" report when there is one (a signal's, followed
+// by the collector's state), else the line before the block.
 TEST_F(BuildInstallationsTest, AWakeDebugStopShowsTheRunTimeErrorAtItsPlace) {
-    const std::string source = home_ + "/proj/rterr.wx";
+    const std::string source = home_ + "/proj/crash.wx";
     ASSERT_NO_FATAL_FAILURE(StartWithWake("wake-1.1-debug-stop", source, 12));
     tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
-    MoveCaretToStart();
+    const struct {
+        const char* mode;
+        const char* box;
+        int caretLine;
+        const char* output;
+    } cases[] = {
+        {"wake-1.1-debug-stop", "Error on Line 8 of 'crash.wx'\n --> Array index out of range", 7,
+         "before the error\nArray index out of range\n{{*** DEBUG ***}}\n"},
+        {"wake-1.1-null-debug", "Error on Line 10 of 'crash.wx'\n --> SIGNAL: Memory access violation", 9,
+         "before the crash\nWonkey Runtime Error: SIGNAL: Memory access violation\nGC state=IDLE\n"
+         "{{*** DEBUG ***}}\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        SetMode(c.mode);
+        MoveCaretToStart();
+        tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+        ASSERT_TRUE(BuildToTheEnd(true));
+        EXPECT_EQ(Status(), "Launching 'crash.wx'" + kDots + " error!");
+        EXPECT_EQ(OnlyBoxText(), c.box);
+        ASSERT_NE(editor::ActiveDocument(), nullptr);
+        EXPECT_EQ(editor::ActiveDocument()->path, source);
+        EXPECT_EQ(CaretLine(), c.caretLine);
+        EXPECT_EQ(OutputText().rfind(c.output, 0), 0u) << OutputText();
+        const std::string log = LogText();
+        EXPECT_NE(log.find("Running " + home_ + "/proj/crash.products/linux/crash\n"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.substr(log.size() - std::string("Ended at DebugStop.\n").size()),
+                  "Ended at DebugStop.\n");
+        EXPECT_EQ(log.find("System command failed"), std::string::npos) << log;
+    }
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// A release build's program ends at the run-time error without a debug block, and wake
+// reports the failed command: the box tells the runtime's error. wake's own lines up to
+// "Running PATH" stay in the build log also when the poll sees the program running
+// before it has read them (the fake starts the program, which then waits, before wake
+// writes them).
+TEST_F(BuildInstallationsTest, AWakeReleaseRunTimeErrorIsTheBoxsMessageAndWakesLinesStayInTheLog) {
+    const std::string source = home_ + "/proj/nullerr.wx";
+    ASSERT_NO_FATAL_FAILURE(StartWithWake("wake-1.1-null-release", source, 12));
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    const std::string program = home_ + "/proj/nullerr.products/linux/nullerr";
+    const std::string running = "Running " + program + "\n";
 
     tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
-    ASSERT_TRUE(BuildToTheEnd(true));
-    EXPECT_EQ(Status(), "Launching 'rterr.wx'" + kDots + " error!");
-    const auto shown = tk::TakeShownDialogs();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Error on Line 8 of 'rterr.wx'\n --> Array index out of range");
-    ASSERT_NE(editor::ActiveDocument(), nullptr);
-    EXPECT_EQ(editor::ActiveDocument()->path, source);
-    EXPECT_EQ(CaretLine(), 7);
-    EXPECT_EQ(OutputText().rfind("before the error\nArray index out of range\n{{*** DEBUG ***}}\n", 0), 0u)
-        << OutputText();
+    Build(true);
+    ASSERT_TRUE(RunUntil([&] {
+        return LogText().find(running) != std::string::npos ||
+               OutputText().find(running) != std::string::npos;
+    }));
+    testfixture::WriteText(home_ + "/proj/nullerr.products/linux/go-print", "");
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(Status(), "Launching 'nullerr.wx'" + kDots + " error!");
+    EXPECT_EQ(OnlyBoxText(), "Error:\n --> SIGNAL: Memory access violation");
     const std::string log = LogText();
-    EXPECT_EQ(log.substr(log.size() - std::string("Ended at DebugStop.\n").size()), "Ended at DebugStop.\n");
-    EXPECT_EQ(log.find("System command failed"), std::string::npos) << log;
+    const std::string wakeLines = "Compiling...\nApplication built: " + program + "\n" + running;
+    ASSERT_GE(log.size(), wakeLines.size());
+    EXPECT_EQ(log.substr(log.size() - wakeLines.size()), wakeLines) << log;
+    EXPECT_EQ(OutputText().rfind("before the crash\nWonkey Runtime Error: SIGNAL: Memory access violation\n"
+                                 "GC state=IDLE\n",
+                                 0),
+              0u)
+        << OutputText();
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
@@ -318,9 +377,7 @@ TEST_F(CppToolTest, TheCppToolBuildsInItsFolderOpensErrorsAndShowsTheProgramsOut
     Build(false);
     ASSERT_TRUE(RunUntil([] { return Status() == "Building 'main.monkey'" + kDots + " error!"; }))
         << Status();
-    const auto shown = tk::TakeShownDialogs();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Error on Line 12 of 'main.monkey'\n --> Identifier 'x' not found.");
+    EXPECT_EQ(OnlyBoxText(), "Error on Line 12 of 'main.monkey'\n --> Identifier 'x' not found.");
     ASSERT_NE(editor::ActiveDocument(), nullptr);
     EXPECT_EQ(editor::ActiveDocument()->path, source_);
     EXPECT_EQ(CaretLine(), 11);
@@ -358,14 +415,45 @@ TEST_F(CppToolTest, AProgramThatPrintsAndEndsAtOnceWritesToTheProgramOutput) {
     tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
     ASSERT_TRUE(BuildToTheEnd(true));
     EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
-    const auto shown = tk::TakeShownDialogs();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
+    EXPECT_EQ(OnlyBoxText(),
               "Error in file 'main.monkey'\n --> Build failed.\n\nTry deleting the Build folder?");
     EXPECT_NE(LogText().find("main.cpp:2345:5: error: 'bb_undefined' was not declared in this scope\n"),
               std::string::npos)
         << LogText();
     EXPECT_EQ(OutputText(), "");
+    EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
+    EXPECT_EQ(app::ExitProgram(0), 0);
+}
+
+// A build folder on a file system that shows every file executable (vfat, exFAT, NTFS:
+// a project on a USB stick): transcc's rewritten main.cpp is no program of the launch,
+// so g++'s errors after "Building..." are the build's; the program it runs when all is
+// well still writes to the program output.
+TEST_F(CppToolTest, OnAFileSystemThatMarksEveryFileExecutableOnlyTheProgramCounts) {
+    testfixture::WriteText(compilerFolder_ + "every-file-executable", "");
+    const std::string program = home_ + "/game/good.monkey<4> : Error : value out of range\n";
+    SetMode("cpptool-quick:main.buildv87a/cpptool");
+    ASSERT_EQ(Start(source_), app::kProgramReady);
+    tk::PostMenuChoice(mainwindow::kMainWindow, core::SWM_Pin);
+    ASSERT_TRUE(BuildToTheEnd(true));
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " done.");
+    EXPECT_EQ(OutputText(), program);
+    for (const char* file : {"main.cpp", "fake_mode", "main_linux"})
+        EXPECT_EQ(fs::status(programFolder_ + file).permissions() & fs::perms::owner_exec,
+                  fs::perms::owner_exec)
+            << file;
+
+    SetMode("cpptool-gxx-error:main.buildv87a/cpptool");
+    tk::PushDialogAnswer({tk::DialogMessage, tk::AnswerOk, {}, -1, {}});
+    ASSERT_TRUE(BuildToTheEnd(true));
+    EXPECT_EQ(Status(), "Launching 'main.monkey'" + kDots + " error!");
+    EXPECT_EQ(OnlyBoxText(),
+              "Error in file 'main.monkey'\n --> Build failed.\n\nTry deleting the Build folder?");
+    EXPECT_NE(LogText().find("main.cpp:2345:5: error: 'bb_undefined' was not declared in this scope\n"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(OutputText(), "");
+    EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kBuildLogTab);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_EQ(app::ExitProgram(0), 0);
 }
@@ -384,9 +472,7 @@ TEST_F(CppToolTest, ARunTimeErrorIsShownInTheBoxWithItsPlace) {
         << OutputText();
     const std::string log = LogText();
     EXPECT_EQ(log.substr(log.size() - std::string("Ended at DebugStop.\n").size()), "Ended at DebugStop.\n");
-    const auto shown = tk::TakeShownDialogs();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, "Error on Line 5 of 'main.monkey'\n --> Array index out of range");
+    EXPECT_EQ(OnlyBoxText(), "Error on Line 5 of 'main.monkey'\n --> Array index out of range");
     EXPECT_EQ(CaretLine(), 4);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_EQ(app::ExitProgram(0), 0);

@@ -104,14 +104,6 @@ TEST(BuildFolders, BesideTheDocumentAndOutOfBuildFolders) {
         EXPECT_EQ(compile::GetBuildFolder(c.path, c.versioned, c.version, c.rules), c.expected) << c.path;
 }
 
-TEST(BuildFolders, NewStyleProgramsGoToTheProductsFolder) {
-    EXPECT_EQ(compile::GetProductsFolder("/home/u/proj/hello.wx", core::kLinuxRules),
-              "/home/u/proj/hello.products/");
-    EXPECT_EQ(compile::GetProductsFolder("C:\\My Proj\\hello.monkey2", core::kWindowsRules),
-              "C:\\My Proj\\hello.products\\");
-    EXPECT_EQ(compile::GetProductsFolder("", core::kLinuxRules), "");
-}
-
 // A target's build folder as its installation names it (C++_Tool builds in cpptool).
 TEST(BuildFolders, TheInstallationsTargetFolderNamesTheSubFolder) {
     compile::ResetTargetState();

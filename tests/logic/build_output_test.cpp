@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "../fixtures/wake_debug_stop.h"
+#include "../fixtures/wake_null_error.h"
 #include "logic/output_recognition.h"
 
 namespace {
@@ -35,6 +36,16 @@ constexpr int D = compile::kOutputStyleDefault;
 constexpr int E = compile::kOutputStyleError;
 constexpr int W = compile::kOutputStyleWarning;
 const std::string kBuildFile = "/home/u/game/main.monkey";
+
+// A launch by wake, a new-style compiler that colours its lines.
+compile::OutputContext WakeLaunch() {
+    compile::OutputContext context;
+    context.newStyle = true;
+    context.wake = true;
+    context.launching = true;
+    context.rules = core::kLinuxRules;
+    return context;
+}
 
 TEST(BuildOutput, EachLineGivesItsRecord) {
     const std::vector<Row> rows = {
@@ -295,37 +306,50 @@ TEST(BuildOutput, AnOldStyleLaunchsBuildStepIsMarked) {
     }
 }
 
-// What wake 1.1.0 printed for a debug build's run-time error, line by line after
-// "Running PATH": the stop is at the first frame, with the line before the debug block
-// as its error; the program's lines before it are its output.
+// What wake 1.1.0 printed for a debug build's run-time errors, line by line after
+// "Running PATH": the stop is at the first frame, with the runtime's report of the error
+// as its message, else the line before the debug block; the program's lines before it
+// are its output.
 TEST(BuildOutput, AWakeDebugBlockStopsAtItsFirstFrameWithASourceFile) {
-    compile::OutputContext context;
-    context.newStyle = true;
-    context.wake = true;
-    context.launching = true;
-    context.rules = core::kLinuxRules;
-    compile::AdvanceOutputContext(
-        context, compile::RecognizeOutputLine("Running /tmp/proj/rterr.products/linux/rterr", context));
-    ASSERT_TRUE(context.programRunning);
-    std::istringstream lines(kWakeDebugStop);
-    std::vector<compile::OutputLineRecord> records;
-    for (std::string line; std::getline(lines, line);) {
-        records.push_back(compile::RecognizeOutputLine(line, context));
-        compile::AdvanceOutputContext(context, records.back());
-        if (records.back().kind == OutputLineKind::DebugStop) break;
+    const struct {
+        const char* name;
+        std::string text;
+        std::string stem;
+        std::size_t programLines;  // before the frame that stops
+        const char* errorLine;
+        const char* message;
+    } cases[] = {
+        {"a message of the program's own", kWakeDebugStop, kWakeDebugStopStem, 3, "8",
+         "Array index out of range"},
+        {"a signal, then the collector's state",
+         std::string(kWakeNullErrorProgram) + kWakeNullErrorDebugBlock + kWakeNullErrorReport,
+         kWakeNullErrorStem, 4, "10", "SIGNAL: Memory access violation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        compile::OutputContext context = WakeLaunch();
+        compile::AdvanceOutputContext(
+            context, compile::RecognizeOutputLine("Running " + c.stem + ".products/linux/x", context));
+        ASSERT_TRUE(context.programRunning);
+        std::istringstream lines(c.text);
+        std::vector<compile::OutputLineRecord> records;
+        for (std::string line; std::getline(lines, line);) {
+            records.push_back(compile::RecognizeOutputLine(line, context));
+            compile::AdvanceOutputContext(context, records.back());
+            if (records.back().kind == OutputLineKind::DebugStop) break;
+        }
+        ASSERT_EQ(records.size(), c.programLines + 1);
+        for (std::size_t i = 0; i < c.programLines; ++i)
+            EXPECT_EQ(records[i].kind, OutputLineKind::ProgramOutput) << i;
+        EXPECT_TRUE(records[c.programLines - 1].debugBlockStarts);
+        const compile::OutputLineRecord& stop = records.back();
+        EXPECT_EQ(stop.failure, FailureReason::DebugStop);
+        EXPECT_EQ(stop.errorFile, c.stem + ".wx");
+        EXPECT_EQ(stop.errorLine, c.errorLine);
+        EXPECT_EQ(stop.errorMessage, c.message);
+        EXPECT_TRUE(context.errorKept);
+        EXPECT_FALSE(context.inDebugBlock);
     }
-    ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0].kind, OutputLineKind::ProgramOutput);
-    EXPECT_EQ(records[1].kind, OutputLineKind::ProgramOutput);
-    EXPECT_EQ(records[2].kind, OutputLineKind::ProgramOutput);
-    EXPECT_TRUE(records[2].debugBlockStarts);
-    const compile::OutputLineRecord& stop = records[3];
-    EXPECT_EQ(stop.failure, FailureReason::DebugStop);
-    EXPECT_EQ(stop.errorFile, "/tmp/proj/rterr.wx");
-    EXPECT_EQ(stop.errorLine, "8");
-    EXPECT_EQ(stop.errorMessage, "Array index out of range");
-    EXPECT_TRUE(context.errorKept);
-    EXPECT_FALSE(context.inDebugBlock);
 
     // The Windows build shows the place with its own separators.
     compile::OutputContext windows;
@@ -358,13 +382,10 @@ TEST(BuildOutput, EachDebugBlockLineGivesItsRecord) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        compile::OutputContext context;
-        context.newStyle = true;
-        context.launching = true;
+        compile::OutputContext context = WakeLaunch();
         context.programRunning = true;
         context.inDebugBlock = true;
         context.runtimeError = "boom";
-        context.rules = core::kLinuxRules;
         const compile::OutputLineRecord record = compile::RecognizeOutputLine(c.line, context);
         EXPECT_EQ(record.kind, c.kind);
         EXPECT_EQ(record.errorFile, c.file);
@@ -391,6 +412,57 @@ TEST(BuildOutput, EachDebugBlockLineGivesItsRecord) {
     const compile::OutputLineRecord marker = compile::RecognizeOutputLine("{{*** DEBUG ***}}", quiet);
     EXPECT_TRUE(marker.debugBlockStarts);
     EXPECT_EQ(marker.runtimeError, "");
+}
+
+// A run-time error the program reports, in the old and new runtimes' forms: the record
+// carries its message (a release build's launch that then fails reports it), and a
+// debug block after it takes it as the stop's message. The collector's state after a
+// signal is no message; a DebugStop() prints only the block, so the line before it is
+// the program's own and stands as the message.
+TEST(BuildOutput, TheRunTimeErrorBeforeADebugBlockIsItsMessage) {
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;  // the program's, before the block
+        std::string reported;            // the last line's run-time error
+        std::string message;
+    } cases[] = {
+        {"a signal and the collector's state",
+         {"Wonkey Runtime Error: SIGNAL: Memory access violation", "GC state=IDLE"},
+         "",
+         "SIGNAL: Memory access violation"},
+        {"a new runtime's error",
+         {"hello", "Wonkey Runtime Error: Null object"},
+         "Null object",
+         "Null object"},
+        {"an old runtime's error",
+         {"Monkey Runtime Error : Array index out of range"},
+         "Array index out of range",
+         "Array index out of range"},
+        {"another line after the report",
+         {"Wonkey Runtime Error: Null object", "from a thread"},
+         "",
+         "Null object"},
+        {"RuntimeError(msg) or DebugStop()", {"before", "Stopped here"}, "", "Stopped here"},
+        {"the collector's state alone", {"before", "GC state=IDLE"}, "", "before"},
+        {"more than one word before it", {"my Wonkey Runtime Error: x"}, "", "my Wonkey Runtime Error: x"},
+        {"no colon after it", {"Wonkey Runtime Error x"}, "", "Wonkey Runtime Error x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        compile::OutputContext context = WakeLaunch();
+        context.programRunning = true;
+        compile::OutputLineRecord record;
+        for (const std::string& line : c.lines) {
+            record = compile::RecognizeOutputLine(line, context);
+            EXPECT_EQ(record.kind, OutputLineKind::ProgramOutput);
+            compile::AdvanceOutputContext(context, record);
+        }
+        EXPECT_EQ(record.runtimeError, c.reported);
+        const compile::OutputLineRecord marker = compile::RecognizeOutputLine("{{*** DEBUG ***}}", context);
+        ASSERT_TRUE(marker.debugBlockStarts);
+        compile::AdvanceOutputContext(context, marker);
+        EXPECT_EQ(compile::RecognizeOutputLine(">Main:Void();/p/a.wx;3;1", context).errorMessage, c.message);
+    }
 }
 
 }  // namespace

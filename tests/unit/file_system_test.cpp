@@ -146,6 +146,45 @@ TEST(FileSystem, OnlyOwnProgramsNoOtherUserMayChangeAreTrusted) {
     }
 }
 
+// What the system would run as a program: not every file with an execute bit, as
+// file systems without Unix modes (vfat, exFAT, NTFS) give every file one.
+TEST(FileSystem, OnlyExecutableImagesAndScriptsAreProgramFiles) {
+    const std::string elfStart = std::string(
+        "\x7f"
+        "ELF\x02",
+        5);
+    const std::string littleEndian = elfStart + std::string("\x01\x01", 2) + std::string(9, '\0');
+    const std::string bigEndian = elfStart + std::string("\x02\x01", 2) + std::string(9, '\0');
+    const std::string self = testfixture::ReadText("/proc/self/exe");
+    const struct {
+        const char* name;
+        std::string text;
+        fs::perms mode;
+        bool program;
+    } cases[] = {
+        {"this test's own executable", self, kProgramMode, true},
+        {"a script naming its interpreter", "#!/bin/sh\necho hi\n", kProgramMode, true},
+        {"an executable", littleEndian + std::string("\x02\x00", 2), kProgramMode, true},
+        {"a position-independent executable", littleEndian + std::string("\x03\x00", 2), kProgramMode, true},
+        {"a big-endian executable", bigEndian + std::string("\x00\x02", 2), kProgramMode, true},
+        {"an object file", littleEndian + std::string("\x01\x00", 2), kProgramMode, false},
+        {"a big-endian object file", bigEndian + std::string("\x00\x01", 2), kProgramMode, false},
+        {"a C++ source", "int main() { return 0; }\n", kProgramMode, false},
+        {"a header cut short", littleEndian, kProgramMode, false},
+        {"an empty file", "", kProgramMode, false},
+        {"a program without an execute bit", self, kPlainFileMode, false},
+    };
+    TempFolder root;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Plant(root.path + "/file", c.mode, c.text);
+        EXPECT_EQ(tk::IsProgramFile(path), c.program);
+        fs::remove(path);
+    }
+    EXPECT_FALSE(tk::IsProgramFile(root.path));
+    EXPECT_FALSE(tk::IsProgramFile(root.path + "/missing"));
+}
+
 TEST(FileSystem, PrivateFoldersAreMadeClosedOrRefused) {
     struct Case {
         const char* name;

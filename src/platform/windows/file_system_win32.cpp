@@ -55,6 +55,11 @@ bool IsRunnableFile(const std::string& path) {
     return ReadFileStamp(path).regular && winos::IsProgramImage(path);
 }
 
+// The system tells program images by their contents, and runs no script by itself.
+bool IsProgramFile(const std::string& path) {
+    return IsRunnableFile(path);
+}
+
 bool IsTrustedExecutable(const std::string& path) {
     winos::FileSecurity security;
     return IsRunnableFile(path) && winos::ReadFileSecurity(path, security) &&
