@@ -14,6 +14,7 @@
 #include <climits>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "toolkit/file_io.h"
@@ -36,6 +37,18 @@ constexpr const char* kUnknownBoot = "0";
 // A writer file from another system start (or from another machine that shares the
 // folder) is taken as abandoned once it has not changed for this long.
 constexpr std::time_t kForeignWriterFileAgeSeconds = 3600;
+constexpr const char* kProcessFolder = "/proc/";
+constexpr const char* kProcessStatFile = "/stat";
+// In /proc/<pid>/stat the process's start (field 22) is the 20th field after its name
+// (field 2), whose end is the last ")" of the text: the name itself may hold any of
+// ") (" and blanks.
+constexpr char kProcessNameEnd = ')';
+constexpr int kStartFieldAfterName = 20;
+constexpr char kStatFieldSeparator = ' ';
+constexpr std::string_view kStatFieldEnds = " \n";
+// A writer file's name has these fields after the prefix; older versions wrote no start.
+constexpr std::size_t kWriterNameFields = 5;
+constexpr std::size_t kOlderWriterNameFields = 4;
 
 void SetReason(std::string* reason, int error) {
     if (reason) *reason = DescribeFileError(error);
@@ -106,9 +119,7 @@ bool WriteAll(int fd, const PieceSource& next, std::size_t& total) {
 
 // Makes a new writer file in the folder: its descriptor (path filled in), or -1.
 int CreateWriterFile(const std::string& folder, WriterFileName name, std::string& path) {
-    const ProcessMark self = CurrentProcessMark();
-    name.pid = self.pid;
-    name.boot = self.boot;
+    name.writer = CurrentProcessMark();
     name.random = std::string(kRandomTemplate);
     path = InFolder(folder, FormatWriterFileName(name));
     return mkostemp(path.data(), O_CLOEXEC);
@@ -122,7 +133,7 @@ void SyncFolder(const std::string& folder) {
 }
 
 bool IsAbandoned(const WriterFileName& name, const struct stat& info) {
-    switch (CheckProcessFate({name.pid, name.boot})) {
+    switch (CheckProcessFate(name.writer)) {
         case ProcessFate::Running:
             return false;
         case ProcessFate::Gone:
@@ -297,6 +308,15 @@ std::string ToHex(std::uint64_t value) {
     return std::string(buffer, result.ptr);
 }
 
+// When the process started after the system start; nothing when the system does not
+// say (it has ended, or there is no /proc).
+std::optional<std::uint64_t> ReadProcessStartTime(pid_t pid) {
+    std::ifstream in(kProcessFolder + std::to_string(pid) + kProcessStatFile, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ParseProcessStartTime(text);
+}
+
 }  // namespace
 
 std::string CurrentBootMarker() {
@@ -311,21 +331,50 @@ std::string CurrentBootMarker() {
     return marker;
 }
 
+std::optional<std::uint64_t> ParseProcessStartTime(std::string_view stat) {
+    const std::size_t nameEnd = stat.rfind(kProcessNameEnd);
+    if (nameEnd == std::string_view::npos) return std::nullopt;
+    std::string_view rest = stat.substr(nameEnd + 1);
+    std::string_view field;
+    for (int index = 0; index < kStartFieldAfterName; ++index) {
+        // Each field follows one separator.
+        if (rest.empty() || rest.front() != kStatFieldSeparator) return std::nullopt;
+        rest.remove_prefix(1);
+        const std::size_t end = std::min(rest.find_first_of(kStatFieldEnds), rest.size());
+        field = rest.substr(0, end);
+        rest.remove_prefix(end);
+    }
+    std::uint64_t started = 0;
+    if (!ParseNumber(field, kDecimalBase, started)) return std::nullopt;
+    return started;
+}
+
 ProcessMark CurrentProcessMark() {
-    return {static_cast<long>(getpid()), CurrentBootMarker()};
+    const pid_t self = getpid();
+    // Read each time: a child forked from this process is a process of its own.
+    return {static_cast<long>(self), CurrentBootMarker(), ReadProcessStartTime(self).value_or(0)};
 }
 
 ProcessFate CheckProcessFate(const ProcessMark& mark) {
     if (mark.boot != CurrentBootMarker() || mark.pid <= 0 || mark.pid > INT_MAX) return ProcessFate::Unknown;
-    const bool gone = kill(static_cast<pid_t>(mark.pid), 0) != 0 && errno == ESRCH;
-    return gone ? ProcessFate::Gone : ProcessFate::Running;
+    const auto pid = static_cast<pid_t>(mark.pid);
+    if (kill(pid, 0) != 0 && errno == ESRCH) return ProcessFate::Gone;
+    // The number is in use: by the process the mark names only if that one started
+    // when the mark says (a mark without its start cannot tell).
+    if (mark.started != 0) {
+        const std::optional<std::uint64_t> started = ReadProcessStartTime(pid);
+        if (started && *started != mark.started) return ProcessFate::Gone;
+    }
+    return ProcessFate::Running;
 }
 
 std::string FormatWriterFileName(const WriterFileName& name) {
     std::string text(kWriterFilePrefix);
-    text += std::to_string(name.pid);
+    text += std::to_string(name.writer.pid);
     text += kFieldSeparator;
-    text += name.boot;
+    text += ToHex(name.writer.started);
+    text += kFieldSeparator;
+    text += name.writer.boot;
     text += kFieldSeparator;
     text +=
         name.backup ? ToHex(name.device) + kInodeSeparator + ToHex(name.inode) : std::string(kTemporaryKind);
@@ -337,30 +386,36 @@ std::string FormatWriterFileName(const WriterFileName& name) {
 std::optional<WriterFileName> ParseWriterFileName(std::string_view text) {
     if (text.substr(0, kWriterFilePrefix.size()) != kWriterFilePrefix) return std::nullopt;
     text.remove_prefix(kWriterFilePrefix.size());
-    std::string_view fields[4];
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-        const std::size_t end = i + 1 < std::size(fields) ? text.find(kFieldSeparator) : text.size();
-        if (end == std::string_view::npos || end == 0) return std::nullopt;
-        fields[i] = text.substr(0, end);
-        text.remove_prefix(std::min(text.size(), end + 1));
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(kFieldSeparator, start);
+        fields.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
     }
+    if (fields.size() != kWriterNameFields && fields.size() != kOlderWriterNameFields) return std::nullopt;
+    if (std::any_of(fields.begin(), fields.end(), [](std::string_view field) { return field.empty(); }))
+        return std::nullopt;
     WriterFileName name;
     std::uint64_t pid = 0;
     // Only a real process number: 0 and negative numbers address groups of processes.
     if (!ParseNumber(fields[0], kDecimalBase, pid) || pid == 0 || pid > static_cast<std::uint64_t>(INT_MAX))
         return std::nullopt;
-    name.pid = static_cast<long>(pid);
-    name.boot = std::string(fields[1]);
-    if (fields[2] != kTemporaryKind) {
-        const std::size_t split = fields[2].find(kInodeSeparator);
-        if (split == std::string_view::npos ||
-            !ParseNumber(fields[2].substr(0, split), kHexBase, name.device) ||
-            !ParseNumber(fields[2].substr(split + 1), kHexBase, name.inode))
+    name.writer.pid = static_cast<long>(pid);
+    std::size_t next = 1;
+    if (fields.size() == kWriterNameFields && !ParseNumber(fields[next++], kHexBase, name.writer.started))
+        return std::nullopt;
+    name.writer.boot = std::string(fields[next++]);
+    const std::string_view kind = fields[next++];
+    if (kind != kTemporaryKind) {
+        const std::size_t split = kind.find(kInodeSeparator);
+        if (split == std::string_view::npos || !ParseNumber(kind.substr(0, split), kHexBase, name.device) ||
+            !ParseNumber(kind.substr(split + 1), kHexBase, name.inode))
             return std::nullopt;
         name.backup = true;
     }
-    name.random = std::string(fields[3]);
-    if (name.random.find(kFieldSeparator) != std::string::npos) return std::nullopt;
+    name.random = std::string(fields[next]);
     return name;
 }
 
