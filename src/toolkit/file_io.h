@@ -49,8 +49,9 @@ std::string DescribeFileError(int error);
 // its links and its inode: the original is first copied to a backup (beside it, else
 // in the private runtime folder), and the backup goes once the new bytes are synced.
 // The writer's temporary and backup files carry the writer's process in their short
-// names; those of writers that are gone are removed beside a file when it is next
-// saved.
+// names; the temporary files of writers that are gone are removed beside a file when it
+// is next saved. A gone writer's backup is never removed: the writer may have died
+// part-way through the file (see FindInterruptedSaveBackups).
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* reason = nullptr);
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
@@ -103,6 +104,12 @@ std::string FormatWriterFileName(const WriterFileName& name);
 std::optional<WriterFileName> ParseWriterFileName(std::string_view name);
 // The marker of this system start (the same for every process until the next boot).
 std::string CurrentBootMarker();
+
+// The backups of the file's old bytes left by writers that no longer run (killed or
+// crashed while they wrote it in place, or in another system start), so the file may be
+// half written: their paths, beside the file and in the private runtime folder, sorted.
+// The backup of a writer that is still saving the file is not among them.
+std::vector<std::string> FindInterruptedSaveBackups(const std::string& path);
 
 // Makes the folder when it is missing and checks it: a real folder (not a link) owned
 // by this user that no one else may write; group and others lose any access they had.

@@ -34,8 +34,8 @@ constexpr int kDecimalBase = 10;
 constexpr const char* kBootIdPath = "/proc/sys/kernel/random/boot_id";
 constexpr std::size_t kBootMarkerLength = 8;
 constexpr const char* kUnknownBoot = "0";
-// A writer file from another system start (or from another machine that shares the
-// folder) is taken as abandoned once it has not changed for this long.
+// A writer's temporary file from another system start (or from another machine that
+// shares the folder) is taken as abandoned once it has not changed for this long.
 constexpr std::time_t kForeignWriterFileAgeSeconds = 3600;
 constexpr const char* kProcessFolder = "/proc/";
 constexpr const char* kProcessStatFile = "/stat";
@@ -132,38 +132,42 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-bool IsAbandoned(const WriterFileName& name, const struct stat& info) {
-    switch (CheckProcessFate(name.writer)) {
-        case ProcessFate::Running:
-            return false;
-        case ProcessFate::Gone:
-            return true;
-        case ProcessFate::Unknown:
-            break;
-    }
-    return std::time(nullptr) - info.st_mtime > kForeignWriterFileAgeSeconds;
-}
-
-// Removes the temporary files of gone writers from the folder, and their backups of
-// the file `saved` (whose new bytes are now safely written).
-void RemoveAbandonedWriterFiles(const std::string& folder, const struct stat* saved) {
+// Hands each writer file of the folder (a regular file with a writer's name) to `visit`.
+void VisitWriterFiles(const std::string& folder,
+                      const std::function<void(int dirFd, const char* entry, const WriterFileName& name,
+                                               const struct stat& info)>& visit) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     const int dirFd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.substr(0, kWriterFilePrefix.size()) != kWriterFilePrefix) continue;
-        const std::optional<WriterFileName> parsed = ParseWriterFileName(name);
+        const std::optional<WriterFileName> parsed = ParseWriterFileName(entry->d_name);
         if (!parsed) continue;
-        if (parsed->backup && (!saved || parsed->device != static_cast<std::uint64_t>(saved->st_dev) ||
-                               parsed->inode != static_cast<std::uint64_t>(saved->st_ino)))
-            continue;
         struct stat info {};
-        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        if (IsAbandoned(*parsed, info)) unlinkat(dirFd, entry->d_name, 0);
+        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            visit(dirFd, entry->d_name, *parsed, info);
     }
     closedir(dir);
+}
+
+// Removes the temporary files of gone writers from the folder: they hold new bytes
+// that never reached their file. A gone writer's backup is never removed here: it may
+// hold the only whole copy of a file that writer left half-written.
+void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+    VisitWriterFiles(folder,
+                     [](int dirFd, const char* entry, const WriterFileName& name, const struct stat& info) {
+                         if (name.backup) return;
+                         switch (CheckProcessFate(name.writer)) {
+                             case ProcessFate::Running:
+                                 return;
+                             case ProcessFate::Gone:
+                                 break;
+                             case ProcessFate::Unknown:
+                                 if (std::time(nullptr) - info.st_mtime <= kForeignWriterFileAgeSeconds)
+                                     return;
+                                 break;
+                         }
+                         unlinkat(dirFd, entry, 0);
+                     });
 }
 
 mode_t CurrentUmask() {
@@ -368,6 +372,25 @@ ProcessFate CheckProcessFate(const ProcessMark& mark) {
     return ProcessFate::Running;
 }
 
+std::vector<std::string> FindInterruptedSaveBackups(const std::string& path) {
+    std::vector<std::string> found;
+    const std::string target = ResolveLinkTarget(path);
+    struct stat file {};
+    if (stat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return found;
+    for (const std::string& folder : {FolderOf(target), PrivateRuntimeFolder()}) {
+        if (folder.empty()) continue;
+        VisitWriterFiles(folder, [&](int, const char* entry, const WriterFileName& name, const struct stat&) {
+            if (name.backup && name.device == static_cast<std::uint64_t>(file.st_dev) &&
+                name.inode == static_cast<std::uint64_t>(file.st_ino) &&
+                CheckProcessFate(name.writer) != ProcessFate::Running)
+                found.push_back(InFolder(folder, entry));
+        });
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 std::string FormatWriterFileName(const WriterFileName& name) {
     std::string text(kWriterFilePrefix);
     text += std::to_string(name.writer.pid);
@@ -460,13 +483,7 @@ bool WriteFileAtomically(const std::string& path, const PieceSource& pieces, std
         }
     }
     if (inPlace) written = WriteInPlace(target, old, pieces, reason);
-    if (written) {
-        RemoveAbandonedWriterFiles(folder, regular ? &old : nullptr);
-        if (inPlace) {
-            const std::string runtime = PrivateRuntimeFolder();
-            if (!runtime.empty()) RemoveAbandonedWriterFiles(runtime, &old);
-        }
-    }
+    if (written) RemoveAbandonedTemporaryFiles(folder);
     return written;
 }
 

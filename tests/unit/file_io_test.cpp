@@ -364,7 +364,9 @@ TEST_F(FileIo, SavingAnotherUsersFileKeepsItsOwnerAndMode) {
     EXPECT_TRUE(WriterFiles(folder_).empty());
 }
 
-TEST_F(FileIo, WhatAKilledWriterLeftIsRemovedAtTheNextSave) {
+// A killed writer's temporary file holds nothing of the user's: the next save removes
+// it. Its backup may hold the only whole copy of a file it left half-written: it stays.
+TEST_F(FileIo, AKilledWritersTemporaryFileGoesAtTheNextSaveButItsBackupStays) {
     struct Case {
         const char* name;
         bool linked;  // written in place: the killed writer leaves its backup
@@ -384,11 +386,15 @@ TEST_F(FileIo, WhatAKilledWriterLeftIsRemovedAtTheNextSave) {
 
         ASSERT_TRUE(tk::WriteFileAtomically(path, std::string("saved\n")));
         EXPECT_EQ(ReadBytes(path), "saved\n");
-        EXPECT_TRUE(WriterFiles(folder_).empty());
+        EXPECT_EQ(WriterFiles(folder_), c.linked ? left : std::vector<std::string>{});
+        if (c.linked) {
+            EXPECT_EQ(ReadBytes(Path(left.front())), "original\n");
+            fs::remove(Path(left.front()));
+        }
     }
 }
 
-TEST_F(FileIo, OnlyFilesOfGoneWritersAreRemoved) {
+TEST_F(FileIo, OnlyTemporaryFilesOfGoneWritersAreRemoved) {
     const std::string boot = tk::CurrentBootMarker();
     const std::string target = Path("target.monkey");
     WriteBytes(target, "x");
@@ -411,7 +417,7 @@ TEST_F(FileIo, OnlyFilesOfGoneWritersAreRemoved) {
         {{{gone, "ffffffff"}, false, 0, 0, "cccccc"}, false, false},  // another start, recent
         {{{gone, "ffffffff"}, false, 0, 0, "dddddd"}, true, true},
         {{numberReused, false, 0, 0, "gggggg"}, false, true},          // its number is another process's now
-        {{{gone, boot}, true, device, inode, "eeeeee"}, false, true},  // this file's old bytes
+        {{{gone, boot}, true, device, inode, "eeeeee"}, true, false},  // this file's old bytes: kept
         {{{gone, boot}, true, device, inode + 1, "ffffff"}, false, false},  // another file's
     };
     for (const auto& c : cases) {
@@ -426,6 +432,48 @@ TEST_F(FileIo, OnlyFilesOfGoneWritersAreRemoved) {
     for (const auto& c : cases) {
         EXPECT_EQ(fs::exists(Path(tk::FormatWriterFileName(c.name))), !c.removed) << c.name.random;
     }
+}
+
+// Which backups of a file tell that a save of it died part-way: those of writers that
+// no longer run, beside it or in the runtime folder, whatever their age.
+TEST_F(FileIo, TheBackupsOfWritersThatDiedAreFoundForTheirFile) {
+    const std::string path = Path("linked.monkey");
+    WriteBytes(path, "original\n");
+    fs::create_hard_link(path, Path("other.monkey"));
+    ASSERT_TRUE(KillWriterMidway(path));
+    const auto left = WriterFiles(folder_);
+    ASSERT_EQ(left.size(), 1u);
+    const std::string killed = Path(left.front());
+
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    const auto backupOf = [&](const tk::ProcessMark& writer, std::uint64_t inode, const std::string& folder,
+                              const char* random) {
+        return folder + tk::FormatWriterFileName(
+                            {writer, true, static_cast<std::uint64_t>(info.st_dev), inode, random});
+    };
+    const std::string runtime = tk::PrivateRuntimeFolder();
+    ASSERT_FALSE(runtime.empty());
+    const tk::ProcessMark self = tk::CurrentProcessMark();
+    const auto inode = static_cast<std::uint64_t>(info.st_ino);
+    const struct {
+        std::string backup;
+        bool found;
+    } cases[] = {
+        {backupOf({process_marks::EndedProcess().pid, self.boot}, inode, runtime, "runtim"), true},
+        {backupOf({self.pid, "ffffffff", self.started}, inode, folder_ + "/", "reboot"), true},
+        {backupOf(self, inode, folder_ + "/", "saving"), false},  // a writer at work
+        {backupOf({process_marks::EndedProcess().pid, self.boot}, inode + 1, folder_ + "/", "others"), false},
+    };
+    std::vector<std::string> expected{killed};
+    for (const auto& c : cases) {
+        WriteBytes(c.backup, "old");
+        if (c.found) expected.push_back(c.backup);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(tk::FindInterruptedSaveBackups(path), expected);
+    EXPECT_EQ(tk::FindInterruptedSaveBackups(Path("other.monkey")), expected);
+    EXPECT_TRUE(tk::FindInterruptedSaveBackups(Path("missing.monkey")).empty());
 }
 
 TEST_F(FileIo, PrivateFoldersAreOwnAndClosedToOthers) {
