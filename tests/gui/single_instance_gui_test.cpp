@@ -98,11 +98,17 @@ class RealInstances : public ::testing::Test {
         return real_program::WaitForWindowOfProcess(display, pid);
     }
     // Starts the program and waits for its window, or for its end (0, with the exit code
-    // kept) when it ends without one.
-    Window StartAndWatch(const std::vector<std::string>& args, pid_t& pid, int& exitCode) {
+    // kept) when it ends without one. With `beatMeanwhile` the hand-over file's heartbeat
+    // looks alive meanwhile, as a first instance's would, however slow the start.
+    Window StartAndWatch(const std::vector<std::string>& args, pid_t& pid, int& exitCode,
+                         bool beatMeanwhile = false) {
         pid = real_program::StartProgram(args);
         started.push_back(pid);
         for (int waited = 0; waited < real_program::kWaitLimitMs; waited += real_program::kPollMs) {
+            if (beatMeanwhile) {
+                std::error_code gone;
+                fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now(), gone);
+            }
             if (const Window window = real_program::FindWindowOfProcess(display, pid)) return window;
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -203,16 +209,17 @@ TEST_F(RealInstances, AFileHandedToAnInstanceThatDiedIsOpenedByTheNextStartHowev
     ASSERT_EQ(kill(first, SIGSTOP), 0);
     const fs::path waiting = MakeWorkFile("waiting.monkey");
     const fs::path mine = MakeWorkFile("mine.monkey");
-    // Stopped just after a heartbeat.
-    fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now());
-    const pid_t second = real_program::StartProgram({waiting.string()});
-    EXPECT_EQ(real_program::WaitForExit(second), 0);
+    // Its heartbeat looks alive until the start has handed over.
+    pid_t second = 0;
+    int ended = -1;
+    EXPECT_EQ(StartAndWatch({waiting.string()}, second, ended, true), 0u);
+    EXPECT_EQ(ended, 0);
     KillStarted(first);
     // Its last heartbeat is long past now.
     fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now() - kLongPast);
 
     pid_t third = 0;
-    int ended = -1;
+    ended = -1;
     const Window window = StartAndWatch({mine.string()}, third, ended);
     ASSERT_NE(window, 0u) << "the start ended with " << ended << " without a window";
     WaitForTitleWith(window, "waiting.monkey");
@@ -238,12 +245,12 @@ TEST_F(RealInstances, AStartDoesNotHandOverToAnUnrelatedProcessThatGotTheFirstIn
     ASSERT_EQ(left.rfind(number, 0), 0u) << left;
     std::ofstream(HandOverPath(), std::ios::binary | std::ios::trunc)
         << "owner " + std::to_string(unrelated) + " " + left.substr(number.size());
-    fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now());
 
+    // Its heartbeat looks alive throughout: only the process it names tells.
     const fs::path mine = MakeWorkFile("after the number was reused.monkey");
     pid_t second = 0;
     int ended = -1;
-    const Window window = StartAndWatch({mine.string()}, second, ended);
+    const Window window = StartAndWatch({mine.string()}, second, ended, true);
     ASSERT_NE(window, 0u) << "the start ended with " << ended << " without a window";
     WaitForTitleWith(window, "after the number was reused.monkey");
     EXPECT_EQ(CloseAndWait(window, second), 0);
