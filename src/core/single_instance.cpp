@@ -26,13 +26,34 @@ constexpr std::int64_t kNanosecondsPerMs = 1000000;
 // Each round meets a file that changed under it (made, removed or replaced by another
 // start at the same moment); a few rounds settle any honest race.
 constexpr int kClaimRounds = 5;
-// The first line of the file names the first instance: "owner <pid> <system start>".
+// The first line of the file names the first instance: "owner <pid> <boot> <started>"
+// (older versions write no <started>).
 constexpr std::string_view kOwnerPrefix = "owner ";
 constexpr char kOwnerFieldSeparator = ' ';
 constexpr char kOwnerLineEnd = '\n';
 
 bool IsStale(const tk::OwnFileFacts& facts) {
     return tk::WallClockNs() - facts.modifiedNs > kHandOverStaleMs * kNanosecondsPerMs;
+}
+
+template <typename Number>
+bool ParseWholeNumber(std::string_view text, Number& value) {
+    const auto [last, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && error == std::errc() && last == text.data() + text.size();
+}
+
+// "<pid> <boot>" with " <started>" where the version that wrote it knew it.
+std::optional<tk::ProcessMark> ParseOwnerFields(std::string_view fields) {
+    const std::size_t blank = fields.find(kOwnerFieldSeparator);
+    if (blank == std::string_view::npos) return std::nullopt;
+    tk::ProcessMark owner;
+    if (!ParseWholeNumber(fields.substr(0, blank), owner.pid)) return std::nullopt;
+    const std::string_view rest = fields.substr(blank + 1);
+    const std::size_t next = rest.find(kOwnerFieldSeparator);
+    owner.boot = std::string(rest.substr(0, next));
+    if (next != std::string_view::npos && !ParseWholeNumber(rest.substr(next + 1), owner.started))
+        return std::nullopt;
+    return owner;
 }
 
 // The file as a start finds it: the line naming the first instance (a file made by an
@@ -46,19 +67,21 @@ HandOverContent SplitHandOverContent(const std::string& bytes) {
     HandOverContent content{std::nullopt, bytes};
     if (bytes.rfind(kOwnerPrefix, 0) != 0) return content;
     const std::size_t end = bytes.find(kOwnerLineEnd);
-    const std::size_t blank = bytes.find(kOwnerFieldSeparator, kOwnerPrefix.size());
-    if (end == std::string::npos || blank == std::string::npos || blank > end) return content;
-    long pid = 0;
-    const char* first = bytes.data() + kOwnerPrefix.size();
-    const auto [last, error] = std::from_chars(first, bytes.data() + blank, pid);
-    if (error != std::errc() || last != bytes.data() + blank) return content;
-    content.owner = tk::ProcessMark{pid, bytes.substr(blank + 1, end - blank - 1)};
-    content.pending = bytes.substr(end + 1);
+    if (end == std::string::npos) return content;
+    content.owner =
+        ParseOwnerFields(std::string_view(bytes).substr(kOwnerPrefix.size(), end - kOwnerPrefix.size()));
+    if (content.owner) content.pending = bytes.substr(end + 1);
     return content;
 }
 
 std::string OwnOwnerLine() {
     return FormatHandOverOwner(tk::CurrentProcessMark());
+}
+
+// A file taken over by a later start (after this process's heartbeat had stopped for a
+// while) names that start: it is no longer this process's to take from or remove.
+bool IsOwnedByAnother(const HandOverContent& content) {
+    return content.owner && *content.owner != tk::CurrentProcessMark();
 }
 
 // What a start did with a file it found, under the file's lock.
@@ -75,20 +98,23 @@ FoundFile HandOverThroughFile(const std::string& path, tk::OwnFileHandle file, c
     const tk::OwnFileFacts opened = tk::InspectOpenOwnFile(file);
     if (!tk::IsSameOwnFile(opened, tk::InspectOwnFile(path))) {
         found = FoundFile::LookAgain;  // replaced or removed since it was opened
-    } else if (IsStale(opened)) {
-        tk::RemoveOwnFileName(path);  // its first instance no longer runs
-        found = FoundFile::LookAgain;
     } else if (const auto bytes = tk::ReadOwnFile(file, kMaxHandOverBytes)) {
         const HandOverContent content = SplitHandOverContent(*bytes);
-        if (content.owner && tk::CheckProcessFate(*content.owner) == tk::ProcessFate::Gone) {
-            // Killed or crashed moments ago, so its heartbeat still looks fresh. What was
-            // handed to it since stays, for this start to open.
+        // Its heartbeat stopped long ago, or it was killed or crashed moments ago (its
+        // heartbeat still looks fresh): nobody watches the file. What was handed to it
+        // and never taken stays, however old, for this start to open.
+        const bool unwatched = IsStale(opened) || (content.owner && tk::CheckProcessFate(*content.owner) ==
+                                                                        tk::ProcessFate::Gone);
+        if (unwatched) {
             if (tk::ReplaceOwnFileContent(file, OwnOwnerLine() + content.pending))
                 found = FoundFile::TakenOver;
         } else if (tk::ReplaceOwnFileContent(file, *bytes + text)) {
             // A hand-over the first instance has not taken yet stays; ours follows it.
             found = FoundFile::HandedOver;
         }
+    } else if (IsStale(opened)) {
+        tk::RemoveOwnFileName(path);  // unreadable, and its first instance no longer runs
+        found = FoundFile::LookAgain;
     }
     tk::UnlockOwnFile(file);
     return found;
@@ -201,7 +227,7 @@ std::string FormatHandOverText(const std::vector<std::string>& args, const std::
 
 std::string FormatHandOverOwner(const tk::ProcessMark& owner) {
     return std::string(kOwnerPrefix) + std::to_string(owner.pid) + kOwnerFieldSeparator + owner.boot +
-           kOwnerLineEnd;
+           kOwnerFieldSeparator + std::to_string(owner.started) + kOwnerLineEnd;
 }
 
 HandOverClaim ClaimHandOverFile(const std::string& path, const std::string& text) {
@@ -231,16 +257,28 @@ std::optional<std::string> TakeHandOverFromFile(tk::OwnFileHandle file) {
     std::optional<std::string> taken;
     if (tk::InspectOpenOwnFile(file).size > 0) {
         const auto bytes = tk::ReadOwnFile(file, kMaxHandOverBytes);
-        const std::string pending = bytes ? SplitHandOverContent(*bytes).pending : std::string();
+        const HandOverContent content = bytes ? SplitHandOverContent(*bytes) : HandOverContent{};
         // One that cannot be read (too large) is dropped; the window still comes up.
-        if (!bytes || !pending.empty()) {
-            taken = pending.empty() ? std::string() : pending.substr(1);
+        if (!bytes || (!content.pending.empty() && !IsOwnedByAnother(content))) {
+            taken = content.pending.empty() ? std::string() : content.pending.substr(1);
             tk::ReplaceOwnFileContent(file, OwnOwnerLine());
         }
     }
     tk::TouchOwnFile(file);
     tk::UnlockOwnFile(file);
     return taken;
+}
+
+void ReleaseHandOverFile(const std::string& path, tk::OwnFileHandle file) {
+    // Under the lock, so that a start handing over right now finds the name gone and
+    // runs as the first instance instead of writing into a file nobody reads.
+    tk::LockOwnFile(file);
+    const auto bytes = tk::ReadOwnFile(file, kMaxHandOverBytes);
+    const bool ours = !bytes || !IsOwnedByAnother(SplitHandOverContent(*bytes));
+    if (ours && tk::IsSameOwnFile(tk::InspectOpenOwnFile(file), tk::InspectOwnFile(path)))
+        tk::RemoveOwnFileName(path);
+    tk::UnlockOwnFile(file);
+    tk::CloseOwnFile(file);
 }
 
 SingleInstanceWatch::~SingleInstanceWatch() {
@@ -297,13 +335,7 @@ bool StopSingleInstance() {
     if (w.binding >= 0) tk::Unbind(w.binding);
     if (tk::IsWindow(w.window)) tk::RemoveWindowTimer(w.window, w.timer);
     StopHeartbeat(w);
-    // Under the lock, so that a start handing over right now finds the name gone and
-    // runs as the first instance instead of writing into a file nobody reads.
-    tk::LockOwnFile(w.file);
-    if (tk::IsSameOwnFile(tk::InspectOpenOwnFile(w.file), tk::InspectOwnFile(w.path)))
-        tk::RemoveOwnFileName(w.path);
-    tk::UnlockOwnFile(w.file);
-    tk::CloseOwnFile(w.file);
+    ReleaseHandOverFile(w.path, w.file);
     w.file = tk::kNoOwnFile;
     w.binding = -1;
     w.active = false;

@@ -2,9 +2,12 @@
 // folder and watches it; a program started later writes its parameters into that file
 // and ends, and the first one opens them. The file's modification time is the first
 // instance's heartbeat: a file older than the stale limit belongs to a process that no
-// longer runs. Its first line names the first instance's process, so a start right after
-// that process was killed or crashed, while the heartbeat still looks fresh, sees that
-// nobody watches the file and becomes the first instance in its place.
+// longer runs. Its first line names the first instance's process (its number and when it
+// started), so a start right after that process was killed or crashed, while the
+// heartbeat still looks fresh, sees that nobody watches the file; a process that was
+// given the same number later is not taken for it. A start that finds nobody watching
+// becomes the first instance with the same file, and opens the hand-overs still waiting
+// there, however old.
 //
 // The hand-over text is one NUL character before each parameter (a lone NUL for none),
 // UTF-8: parameters, file names among them, may hold line feeds but never a NUL. Hand-overs that arrive
@@ -58,15 +61,20 @@ struct HandOverClaim {
     InstanceRole role = InstanceRole::Alone;
     tk::OwnFileHandle file = tk::kNoOwnFile;  // open for the first instance only
 };
-// Becomes the first instance (a new file, or the file of one that is gone, with the
-// hand-overs it had not taken), hands `text` over to a live one, or gives up (Alone)
-// when the name is taken by anything that is not the user's own private file. A stale
-// file is removed first.
+// Becomes the first instance (a new file, or the file of one that is gone or whose
+// heartbeat is stale, with the hand-overs it had not taken), hands `text` over to a live
+// one, or gives up (Alone) when the name is taken by anything that is not the user's own
+// private file. A stale file that cannot be read is removed first.
 HandOverClaim ClaimHandOverFile(const std::string& path, const std::string& text);
 // The poll's file work: takes the pending text (without its leading separator), leaves
-// the file with its owner line alone and renews the heartbeat. Nothing when no hand-over waits; an empty
-// text when one waited but could not be read.
+// the file with its owner line alone and renews the heartbeat. Nothing when no hand-over
+// waits or the file names another process as its first instance; an empty text when one
+// waited but could not be read.
 std::optional<std::string> TakeHandOverFromFile(tk::OwnFileHandle file);
+// The first instance's end: removes the file's name, unless the name leads to another
+// file now or the file names another process (a later start took it over after this
+// one's heartbeat had stopped), and closes the file.
+void ReleaseHandOverFile(const std::string& path, tk::OwnFileHandle file);
 
 // --- The watch of the first instance ---
 

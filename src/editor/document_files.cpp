@@ -197,6 +197,20 @@ bool ConfirmSaveOverOutsideChanges(EditorDocument& document) {
                           tk::MessageQuestion, tk::MessageYesNoDefaultNo) == tk::AnswerYes;
 }
 
+// A writer that died while it wrote the file in place (another instance killed or
+// crashed mid-save, the system going down) left the file's old bytes in a backup and the
+// file perhaps cut off: only the user can tell, so they learn where the old text is.
+// The backups stay until the user removes them.
+void WarnOfInterruptedSave(const std::string& path, const std::string& name) {
+    const std::vector<std::string> backups = tk::FindInterruptedSaveBackups(path);
+    if (backups.empty()) return;
+    std::string list;
+    for (const std::string& backup : backups) list += (list.empty() ? "" : "\n") + backup;
+    tk::MessageBox(kProgramTitle,
+                   core::TranslateWithValues("Messages.SaveInterrupted", {{"NAME", name}, {"PATH", list}}),
+                   tk::MessageWarning);
+}
+
 }  // namespace
 
 std::string DescribeFileFailure(const std::string& path, const std::string& reason) {
@@ -354,6 +368,7 @@ EditorDocument* LoadFile(const std::string& path, EditorDocument* document, std:
     }
     controls::LockTabBarUpdates(false);
     AddRecentFile(absolute);
+    if (!reload) WarnOfInterruptedSave(absolute, document->name);
     return document;
 }
 

@@ -49,8 +49,9 @@ std::string DescribeFileError(int error);
 // its links and its inode: the original is first copied to a backup (beside it, else
 // in the private runtime folder), and the backup goes once the new bytes are synced.
 // The writer's temporary and backup files carry the writer's process in their short
-// names; those of writers that are gone are removed beside a file when it is next
-// saved.
+// names; the temporary files of writers that are gone are removed beside a file when it
+// is next saved. A gone writer's backup is never removed: the writer may have died
+// part-way through the file (see FindInterruptedSaveBackups).
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* reason = nullptr);
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* reason = nullptr);
@@ -66,14 +67,34 @@ enum class PieceStatus { Piece, Done, Failed };
 using PieceSource = std::function<PieceStatus(std::string_view& piece)>;
 bool WriteFileAtomically(const std::string& path, const PieceSource& next, std::string* reason = nullptr);
 
-// The name parts of the writer's own temporary and backup files:
-// ".~vostrel-<pid>-<boot>-<kind>-<random>", where boot marks the system start the
-// writer ran in, kind is "tmp" for a temporary file or "<device>_<inode>" (hexadecimal)
-// of the file a backup holds the old bytes of.
-inline constexpr std::string_view kWriterFilePrefix = ".~vostrel-";
-struct WriterFileName {
+// A process as the files it leaves name it: its id, the system start it runs in, and
+// when it started after that (clock ticks; 0 where a file does not say), which tells it
+// from a later process that was given the same id.
+struct ProcessMark {
     long pid = 0;
     std::string boot;
+    std::uint64_t started = 0;
+    bool operator==(const ProcessMark&) const = default;
+};
+ProcessMark CurrentProcessMark();
+enum class ProcessFate {
+    Running,  // that process runs (for a mark without its start: a process has that id)
+    Gone,     // none has that id in this system start, or one that started later has it
+    Unknown,  // it ran in another system start, or on another machine that shares the folder
+};
+ProcessFate CheckProcessFate(const ProcessMark& mark);
+// The start of a process (field 22) from the text of its /proc/<pid>/stat; nothing when
+// the text is not such a line.
+std::optional<std::uint64_t> ParseProcessStartTime(std::string_view stat);
+
+// The name parts of the writer's own temporary and backup files:
+// ".~vostrel-<pid>-<started>-<boot>-<kind>-<random>", where pid, started and boot mark
+// the writer's process (started in hexadecimal; older versions wrote no started), kind
+// is "tmp" for a temporary file or "<device>_<inode>" (hexadecimal) of the file a backup
+// holds the old bytes of.
+inline constexpr std::string_view kWriterFilePrefix = ".~vostrel-";
+struct WriterFileName {
+    ProcessMark writer;
     bool backup = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -84,18 +105,11 @@ std::optional<WriterFileName> ParseWriterFileName(std::string_view name);
 // The marker of this system start (the same for every process until the next boot).
 std::string CurrentBootMarker();
 
-// A process as the files it leaves name it: its id and the system start it runs in.
-struct ProcessMark {
-    long pid = 0;
-    std::string boot;
-};
-ProcessMark CurrentProcessMark();
-enum class ProcessFate {
-    Running,  // a process has that id in this system start (rarely another one that took it over)
-    Gone,     // none has
-    Unknown,  // it ran in another system start, or on another machine that shares the folder
-};
-ProcessFate CheckProcessFate(const ProcessMark& mark);
+// The backups of the file's old bytes left by writers that no longer run (killed or
+// crashed while they wrote it in place, or in another system start), so the file may be
+// half written: their paths, beside the file and in the private runtime folder, sorted.
+// The backup of a writer that is still saving the file is not among them.
+std::vector<std::string> FindInterruptedSaveBackups(const std::string& path);
 
 // Makes the folder when it is missing and checks it: a real folder (not a link) owned
 // by this user that no one else may write; group and others lose any access they had.

@@ -14,6 +14,7 @@
 #include <climits>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "toolkit/file_io.h"
@@ -33,9 +34,21 @@ constexpr int kDecimalBase = 10;
 constexpr const char* kBootIdPath = "/proc/sys/kernel/random/boot_id";
 constexpr std::size_t kBootMarkerLength = 8;
 constexpr const char* kUnknownBoot = "0";
-// A writer file from another system start (or from another machine that shares the
-// folder) is taken as abandoned once it has not changed for this long.
+// A writer's temporary file from another system start (or from another machine that
+// shares the folder) is taken as abandoned once it has not changed for this long.
 constexpr std::time_t kForeignWriterFileAgeSeconds = 3600;
+constexpr const char* kProcessFolder = "/proc/";
+constexpr const char* kProcessStatFile = "/stat";
+// In /proc/<pid>/stat the process's start (field 22) is the 20th field after its name
+// (field 2), whose end is the last ")" of the text: the name itself may hold any of
+// ") (" and blanks.
+constexpr char kProcessNameEnd = ')';
+constexpr int kStartFieldAfterName = 20;
+constexpr char kStatFieldSeparator = ' ';
+constexpr std::string_view kStatFieldEnds = " \n";
+// A writer file's name has these fields after the prefix; older versions wrote no start.
+constexpr std::size_t kWriterNameFields = 5;
+constexpr std::size_t kOlderWriterNameFields = 4;
 
 void SetReason(std::string* reason, int error) {
     if (reason) *reason = DescribeFileError(error);
@@ -106,9 +119,7 @@ bool WriteAll(int fd, const PieceSource& next, std::size_t& total) {
 
 // Makes a new writer file in the folder: its descriptor (path filled in), or -1.
 int CreateWriterFile(const std::string& folder, WriterFileName name, std::string& path) {
-    const ProcessMark self = CurrentProcessMark();
-    name.pid = self.pid;
-    name.boot = self.boot;
+    name.writer = CurrentProcessMark();
     name.random = std::string(kRandomTemplate);
     path = InFolder(folder, FormatWriterFileName(name));
     return mkostemp(path.data(), O_CLOEXEC);
@@ -121,38 +132,42 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
-bool IsAbandoned(const WriterFileName& name, const struct stat& info) {
-    switch (CheckProcessFate({name.pid, name.boot})) {
-        case ProcessFate::Running:
-            return false;
-        case ProcessFate::Gone:
-            return true;
-        case ProcessFate::Unknown:
-            break;
-    }
-    return std::time(nullptr) - info.st_mtime > kForeignWriterFileAgeSeconds;
-}
-
-// Removes the temporary files of gone writers from the folder, and their backups of
-// the file `saved` (whose new bytes are now safely written).
-void RemoveAbandonedWriterFiles(const std::string& folder, const struct stat* saved) {
+// Hands each writer file of the folder (a regular file with a writer's name) to `visit`.
+void VisitWriterFiles(const std::string& folder,
+                      const std::function<void(int dirFd, const char* entry, const WriterFileName& name,
+                                               const struct stat& info)>& visit) {
     DIR* dir = opendir(folder.c_str());
     if (!dir) return;
     const int dirFd = dirfd(dir);
     while (const dirent* entry = readdir(dir)) {
-        const std::string_view name = entry->d_name;
-        if (name.substr(0, kWriterFilePrefix.size()) != kWriterFilePrefix) continue;
-        const std::optional<WriterFileName> parsed = ParseWriterFileName(name);
+        const std::optional<WriterFileName> parsed = ParseWriterFileName(entry->d_name);
         if (!parsed) continue;
-        if (parsed->backup && (!saved || parsed->device != static_cast<std::uint64_t>(saved->st_dev) ||
-                               parsed->inode != static_cast<std::uint64_t>(saved->st_ino)))
-            continue;
         struct stat info {};
-        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        if (IsAbandoned(*parsed, info)) unlinkat(dirFd, entry->d_name, 0);
+        if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            visit(dirFd, entry->d_name, *parsed, info);
     }
     closedir(dir);
+}
+
+// Removes the temporary files of gone writers from the folder: they hold new bytes
+// that never reached their file. A gone writer's backup is never removed here: it may
+// hold the only whole copy of a file that writer left half-written.
+void RemoveAbandonedTemporaryFiles(const std::string& folder) {
+    VisitWriterFiles(folder,
+                     [](int dirFd, const char* entry, const WriterFileName& name, const struct stat& info) {
+                         if (name.backup) return;
+                         switch (CheckProcessFate(name.writer)) {
+                             case ProcessFate::Running:
+                                 return;
+                             case ProcessFate::Gone:
+                                 break;
+                             case ProcessFate::Unknown:
+                                 if (std::time(nullptr) - info.st_mtime <= kForeignWriterFileAgeSeconds)
+                                     return;
+                                 break;
+                         }
+                         unlinkat(dirFd, entry, 0);
+                     });
 }
 
 mode_t CurrentUmask() {
@@ -297,6 +312,15 @@ std::string ToHex(std::uint64_t value) {
     return std::string(buffer, result.ptr);
 }
 
+// When the process started after the system start; nothing when the system does not
+// say (it has ended, or there is no /proc).
+std::optional<std::uint64_t> ReadProcessStartTime(pid_t pid) {
+    std::ifstream in(kProcessFolder + std::to_string(pid) + kProcessStatFile, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return ParseProcessStartTime(text);
+}
+
 }  // namespace
 
 std::string CurrentBootMarker() {
@@ -311,21 +335,69 @@ std::string CurrentBootMarker() {
     return marker;
 }
 
+std::optional<std::uint64_t> ParseProcessStartTime(std::string_view stat) {
+    const std::size_t nameEnd = stat.rfind(kProcessNameEnd);
+    if (nameEnd == std::string_view::npos) return std::nullopt;
+    std::string_view rest = stat.substr(nameEnd + 1);
+    std::string_view field;
+    for (int index = 0; index < kStartFieldAfterName; ++index) {
+        // Each field follows one separator.
+        if (rest.empty() || rest.front() != kStatFieldSeparator) return std::nullopt;
+        rest.remove_prefix(1);
+        const std::size_t end = std::min(rest.find_first_of(kStatFieldEnds), rest.size());
+        field = rest.substr(0, end);
+        rest.remove_prefix(end);
+    }
+    std::uint64_t started = 0;
+    if (!ParseNumber(field, kDecimalBase, started)) return std::nullopt;
+    return started;
+}
+
 ProcessMark CurrentProcessMark() {
-    return {static_cast<long>(getpid()), CurrentBootMarker()};
+    const pid_t self = getpid();
+    // Read each time: a child forked from this process is a process of its own.
+    return {static_cast<long>(self), CurrentBootMarker(), ReadProcessStartTime(self).value_or(0)};
 }
 
 ProcessFate CheckProcessFate(const ProcessMark& mark) {
     if (mark.boot != CurrentBootMarker() || mark.pid <= 0 || mark.pid > INT_MAX) return ProcessFate::Unknown;
-    const bool gone = kill(static_cast<pid_t>(mark.pid), 0) != 0 && errno == ESRCH;
-    return gone ? ProcessFate::Gone : ProcessFate::Running;
+    const auto pid = static_cast<pid_t>(mark.pid);
+    if (kill(pid, 0) != 0 && errno == ESRCH) return ProcessFate::Gone;
+    // The number is in use: by the process the mark names only if that one started
+    // when the mark says (a mark without its start cannot tell).
+    if (mark.started != 0) {
+        const std::optional<std::uint64_t> started = ReadProcessStartTime(pid);
+        if (started && *started != mark.started) return ProcessFate::Gone;
+    }
+    return ProcessFate::Running;
+}
+
+std::vector<std::string> FindInterruptedSaveBackups(const std::string& path) {
+    std::vector<std::string> found;
+    const std::string target = ResolveLinkTarget(path);
+    struct stat file {};
+    if (stat(target.c_str(), &file) != 0 || !S_ISREG(file.st_mode)) return found;
+    for (const std::string& folder : {FolderOf(target), PrivateRuntimeFolder()}) {
+        if (folder.empty()) continue;
+        VisitWriterFiles(folder, [&](int, const char* entry, const WriterFileName& name, const struct stat&) {
+            if (name.backup && name.device == static_cast<std::uint64_t>(file.st_dev) &&
+                name.inode == static_cast<std::uint64_t>(file.st_ino) &&
+                CheckProcessFate(name.writer) != ProcessFate::Running)
+                found.push_back(InFolder(folder, entry));
+        });
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 std::string FormatWriterFileName(const WriterFileName& name) {
     std::string text(kWriterFilePrefix);
-    text += std::to_string(name.pid);
+    text += std::to_string(name.writer.pid);
     text += kFieldSeparator;
-    text += name.boot;
+    text += ToHex(name.writer.started);
+    text += kFieldSeparator;
+    text += name.writer.boot;
     text += kFieldSeparator;
     text +=
         name.backup ? ToHex(name.device) + kInodeSeparator + ToHex(name.inode) : std::string(kTemporaryKind);
@@ -337,30 +409,36 @@ std::string FormatWriterFileName(const WriterFileName& name) {
 std::optional<WriterFileName> ParseWriterFileName(std::string_view text) {
     if (text.substr(0, kWriterFilePrefix.size()) != kWriterFilePrefix) return std::nullopt;
     text.remove_prefix(kWriterFilePrefix.size());
-    std::string_view fields[4];
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-        const std::size_t end = i + 1 < std::size(fields) ? text.find(kFieldSeparator) : text.size();
-        if (end == std::string_view::npos || end == 0) return std::nullopt;
-        fields[i] = text.substr(0, end);
-        text.remove_prefix(std::min(text.size(), end + 1));
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(kFieldSeparator, start);
+        fields.push_back(
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) break;
+        start = end + 1;
     }
+    if (fields.size() != kWriterNameFields && fields.size() != kOlderWriterNameFields) return std::nullopt;
+    if (std::any_of(fields.begin(), fields.end(), [](std::string_view field) { return field.empty(); }))
+        return std::nullopt;
     WriterFileName name;
     std::uint64_t pid = 0;
     // Only a real process number: 0 and negative numbers address groups of processes.
     if (!ParseNumber(fields[0], kDecimalBase, pid) || pid == 0 || pid > static_cast<std::uint64_t>(INT_MAX))
         return std::nullopt;
-    name.pid = static_cast<long>(pid);
-    name.boot = std::string(fields[1]);
-    if (fields[2] != kTemporaryKind) {
-        const std::size_t split = fields[2].find(kInodeSeparator);
-        if (split == std::string_view::npos ||
-            !ParseNumber(fields[2].substr(0, split), kHexBase, name.device) ||
-            !ParseNumber(fields[2].substr(split + 1), kHexBase, name.inode))
+    name.writer.pid = static_cast<long>(pid);
+    std::size_t next = 1;
+    if (fields.size() == kWriterNameFields && !ParseNumber(fields[next++], kHexBase, name.writer.started))
+        return std::nullopt;
+    name.writer.boot = std::string(fields[next++]);
+    const std::string_view kind = fields[next++];
+    if (kind != kTemporaryKind) {
+        const std::size_t split = kind.find(kInodeSeparator);
+        if (split == std::string_view::npos || !ParseNumber(kind.substr(0, split), kHexBase, name.device) ||
+            !ParseNumber(kind.substr(split + 1), kHexBase, name.inode))
             return std::nullopt;
         name.backup = true;
     }
-    name.random = std::string(fields[3]);
-    if (name.random.find(kFieldSeparator) != std::string::npos) return std::nullopt;
+    name.random = std::string(fields[next]);
     return name;
 }
 
@@ -405,13 +483,7 @@ bool WriteFileAtomically(const std::string& path, const PieceSource& pieces, std
         }
     }
     if (inPlace) written = WriteInPlace(target, old, pieces, reason);
-    if (written) {
-        RemoveAbandonedWriterFiles(folder, regular ? &old : nullptr);
-        if (inPlace) {
-            const std::string runtime = PrivateRuntimeFolder();
-            if (!runtime.empty()) RemoveAbandonedWriterFiles(runtime, &old);
-        }
-    }
+    if (written) RemoveAbandonedTemporaryFiles(folder);
     return written;
 }
 

@@ -1,9 +1,11 @@
 // The started program keeps a user's files safe: one tab per file whatever path names
 // it, no save over outside changes and no reload over unsaved edits without a clear
-// question, no freeze on a file with a line of megabytes, and file names holding line
-// feeds opened as the one file they name. Driven through the main window's commands,
-// events and scripted requester answers.
+// question, no freeze on a file with a line of megabytes, file names holding line feeds
+// opened as the one file they name, and the old text of a save that died part-way kept
+// and pointed out. Driven through the main window's commands, events and scripted
+// requester answers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/process_marks.h"
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
 #include "app/shutdown.h"
@@ -24,6 +27,7 @@
 #include "mainwindow/window_numbers.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
+#include "toolkit/file_io.h"
 #include "toolkit/statusbar.h"
 
 namespace {
@@ -241,6 +245,42 @@ TEST_F(DocumentSafety, AFileWithAVeryLongLineIsOpenedOnlyWhenTheUserAgrees) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(editor::ActiveDocument(), opened);
     EXPECT_EQ(editor::GetEditorText(opened->editor), longest);
+}
+
+// A save in place (a file with two names) that died part-way left the file's old text
+// in a hidden backup beside it. Opening the file tells the user where that text is, and
+// saving the file keeps it; the backup of a writer that still runs is no news.
+TEST_F(DocumentSafety, OpeningAFileWhoseSaveDiedTellsWhereItsOldTextIsAndSavingKeepsIt) {
+    const std::string path = Path("linked.monkey");
+    WriteBytes(path, "Function Main()\n\tPr");  // cut off where the writer died
+    fs::create_hard_link(path, Path("other name.monkey"));
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    const auto backupOf = [&](const tk::ProcessMark& writer, const char* random) {
+        return Path(tk::FormatWriterFileName({writer, true, static_cast<std::uint64_t>(info.st_dev),
+                                              static_cast<std::uint64_t>(info.st_ino), random}));
+    };
+    const std::string oldText = "Function Main()\n\tPrint \"old\"\nEnd\n";
+    const std::string dead = backupOf(process_marks::EndedProcess(), "Dead01");
+    const std::string live = backupOf(tk::CurrentProcessMark(), "Live01");
+    WriteBytes(dead, oldText);
+    WriteBytes(live, oldText);
+
+    const auto shown = OpenByRequester(path, {tk::AnswerOk});
+    ASSERT_EQ(shown.size(), 2u);  // the requester and the warning
+    EXPECT_EQ(shown[1].text,
+              "File 'linked.monkey' may be incomplete: a save of it was interrupted.\n\nIts text from before "
+              "that save is kept in:\n" +
+                  dead);
+    EditorDocument* document = editor::FindDocumentByPath(path);
+    ASSERT_NE(document, nullptr);
+
+    Type(document, "' ");
+    app::RunCommand(core::SWM_Save);
+    EXPECT_EQ(ReadBytes(path), "' Function Main()\n\tPr");
+    EXPECT_EQ(ReadBytes(dead), oldText);
+    EXPECT_EQ(ReadBytes(live), oldText);
+    EXPECT_TRUE(tk::TakeShownDialogs().empty());
 }
 
 TEST_F(DocumentSafety, APathWithALineFeedOpensAsTheOneFileItNames) {

@@ -1,7 +1,8 @@
 // One running instance: a later start of the real program hands its files to the one
-// already running and ends; names planted where the hand-over file goes are refused
-// without stopping the program; the heartbeat does not depend on the GUI thread, and
-// nothing polls for a hand-over at rest.
+// already running and ends, and files handed to one that died are opened by the next
+// start; names planted where the hand-over file goes are refused without stopping the
+// program; the heartbeat does not depend on the GUI thread, and nothing polls for a
+// hand-over at rest.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -28,6 +29,8 @@ namespace fs = std::filesystem;
 
 // Longer than the pace of any poll the program might keep.
 constexpr int kRestWatchMs = core::kHandOverPollMs * 3 / 2;
+// Well beyond the age at which a hand-over file counts as stale.
+constexpr auto kLongPast = std::chrono::milliseconds(core::kHandOverStaleMs) + std::chrono::seconds(3);
 
 fs::path RuntimeFolder() {
     return fs::path(std::getenv("XDG_RUNTIME_DIR"));
@@ -48,6 +51,24 @@ std::string ReadText(const fs::path& path) {
 void WriteSettings() {
     fs::create_directories(SettingsFile().parent_path());
     std::ofstream(SettingsFile(), std::ios::binary) << "\xEF\xBB\xBF\n[Interface]\nSingleInstance=1\n";
+}
+
+// A program that is not ours, which runs until it is killed.
+pid_t StartUnrelatedProcess() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execlp("sleep", "sleep", "infinity", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// A source file in a folder beside the runtime folder, as a user's file to open.
+fs::path MakeWorkFile(const std::string& name) {
+    const fs::path work = RuntimeFolder().parent_path() / "work";
+    fs::create_directories(work);
+    std::ofstream(work / name) << "Function Main()\nEnd\n";
+    return work / name;
 }
 
 bool WaitFor(const std::function<bool()>& done, int limitMs = real_program::kWaitLimitMs) {
@@ -77,11 +98,17 @@ class RealInstances : public ::testing::Test {
         return real_program::WaitForWindowOfProcess(display, pid);
     }
     // Starts the program and waits for its window, or for its end (0, with the exit code
-    // kept) when it ends without one.
-    Window StartAndWatch(const std::vector<std::string>& args, pid_t& pid, int& exitCode) {
+    // kept) when it ends without one. With `beatMeanwhile` the hand-over file's heartbeat
+    // looks alive meanwhile, as a first instance's would, however slow the start.
+    Window StartAndWatch(const std::vector<std::string>& args, pid_t& pid, int& exitCode,
+                         bool beatMeanwhile = false) {
         pid = real_program::StartProgram(args);
         started.push_back(pid);
         for (int waited = 0; waited < real_program::kWaitLimitMs; waited += real_program::kPollMs) {
+            if (beatMeanwhile) {
+                std::error_code gone;
+                fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now(), gone);
+            }
             if (const Window window = real_program::FindWindowOfProcess(display, pid)) return window;
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
@@ -92,6 +119,19 @@ class RealInstances : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(real_program::kPollMs));
         }
         return 0;
+    }
+    // Kills a started process as a crash ends it.
+    void KillStarted(pid_t pid) {
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+        std::erase(started, pid);
+    }
+    // The window shows the named document (the one last opened) in its title.
+    bool WaitForTitleWith(Window window, const std::string& name) {
+        const bool shown = WaitFor(
+            [&] { return real_program::WindowTitle(display, window).find(name) != std::string::npos; });
+        if (!shown) ADD_FAILURE() << real_program::WindowTitle(display, window);
+        return shown;
     }
     int CloseAndWait(Window window, pid_t pid) {
         real_program::SendCloseRequest(display, window);
@@ -140,34 +180,80 @@ TEST_F(RealInstances, ASecondStartHandsItsFileToTheFirstAndEndsWithoutWritingSet
 TEST_F(RealInstances, AStartRightAfterTheFirstInstanceWasKilledOpensItsFileInAWindowOfItsOwn) {
     pid_t first = 0;
     ASSERT_NE(Start({}, first), 0u);
-    ASSERT_EQ(kill(first, SIGKILL), 0);
-    ASSERT_EQ(waitpid(first, nullptr, 0), first);
-    std::erase(started, first);
+    KillStarted(first);
     // Killed just after a heartbeat.
     ASSERT_TRUE(fs::exists(HandOverPath()));
     fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now());
 
-    const fs::path work = RuntimeFolder().parent_path() / "work";
-    fs::create_directories(work);
-    const fs::path mine = work / "after the crash.monkey";
-    const fs::path later = work / "later.monkey";
-    std::ofstream(mine) << "Function Main()\nEnd\n";
-    std::ofstream(later) << "Function Main()\nEnd\n";
+    const fs::path mine = MakeWorkFile("after the crash.monkey");
+    const fs::path later = MakeWorkFile("later.monkey");
     pid_t second = 0;
     int ended = -1;
     const Window window = StartAndWatch({mine.string()}, second, ended);
     ASSERT_NE(window, 0u) << "the start ended with " << ended << " without a window";
-    EXPECT_TRUE(WaitFor([&] {
-        return real_program::WindowTitle(display, window).find("after the crash.monkey") != std::string::npos;
-    })) << real_program::WindowTitle(display, window);
+    WaitForTitleWith(window, "after the crash.monkey");
 
     const pid_t third = real_program::StartProgram({later.string()});
     EXPECT_EQ(real_program::WaitForExit(third), 0);
-    EXPECT_TRUE(WaitFor([&] {
-        return real_program::WindowTitle(display, window).find("later.monkey") != std::string::npos;
-    })) << real_program::WindowTitle(display, window);
+    WaitForTitleWith(window, "later.monkey");
     EXPECT_EQ(CloseAndWait(window, second), 0);
     EXPECT_FALSE(fs::exists(fs::symlink_status(HandOverPath())));
+}
+
+// A start hands its file to a first instance that has stopped (and its heartbeat with
+// it); the stopped one is killed later. The next start, however long after, takes the
+// file over and opens the file that waits there besides its own.
+TEST_F(RealInstances, AFileHandedToAnInstanceThatDiedIsOpenedByTheNextStartHoweverLongAfter) {
+    pid_t first = 0;
+    ASSERT_NE(Start({}, first), 0u);
+    ASSERT_EQ(kill(first, SIGSTOP), 0);
+    const fs::path waiting = MakeWorkFile("waiting.monkey");
+    const fs::path mine = MakeWorkFile("mine.monkey");
+    // Its heartbeat looks alive until the start has handed over.
+    pid_t second = 0;
+    int ended = -1;
+    EXPECT_EQ(StartAndWatch({waiting.string()}, second, ended, true), 0u);
+    EXPECT_EQ(ended, 0);
+    KillStarted(first);
+    // Its last heartbeat is long past now.
+    fs::last_write_time(HandOverPath(), fs::file_time_type::clock::now() - kLongPast);
+
+    pid_t third = 0;
+    ended = -1;
+    const Window window = StartAndWatch({mine.string()}, third, ended);
+    ASSERT_NE(window, 0u) << "the start ended with " << ended << " without a window";
+    WaitForTitleWith(window, "waiting.monkey");
+    EXPECT_EQ(CloseAndWait(window, third), 0);
+    const std::string settings = ReadText(SettingsFile());
+    EXPECT_NE(settings.find(mine.string()), std::string::npos);
+    EXPECT_NE(settings.find(waiting.string()), std::string::npos);
+}
+
+// A killed first instance's process number is given to another program: a start that
+// finds the file (its heartbeat still fresh) naming that number does not hand over to
+// it, but runs as the first instance with its own file.
+TEST_F(RealInstances, AStartDoesNotHandOverToAnUnrelatedProcessThatGotTheFirstInstancesNumber) {
+    pid_t first = 0;
+    ASSERT_NE(Start({}, first), 0u);
+    KillStarted(first);
+    const pid_t unrelated = StartUnrelatedProcess();
+    ASSERT_GT(unrelated, 0);
+    started.push_back(unrelated);
+    // The file as the killed one left it, but its number is the other process's now.
+    const std::string left = ReadText(HandOverPath());
+    const std::string number = "owner " + std::to_string(first) + " ";
+    ASSERT_EQ(left.rfind(number, 0), 0u) << left;
+    std::ofstream(HandOverPath(), std::ios::binary | std::ios::trunc)
+        << "owner " + std::to_string(unrelated) + " " + left.substr(number.size());
+
+    // Its heartbeat looks alive throughout: only the process it names tells.
+    const fs::path mine = MakeWorkFile("after the number was reused.monkey");
+    pid_t second = 0;
+    int ended = -1;
+    const Window window = StartAndWatch({mine.string()}, second, ended, true);
+    ASSERT_NE(window, 0u) << "the start ended with " << ended << " without a window";
+    WaitForTitleWith(window, "after the number was reused.monkey");
+    EXPECT_EQ(CloseAndWait(window, second), 0);
 }
 
 TEST_F(RealInstances, NamesPlantedWhereTheHandOverFileGoesAreRefusedAndTheProgramStarts) {

@@ -9,15 +9,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../common/process_marks.h"
 #include "toolkit/file_io.h"
 #include "toolkit/file_io_seams.h"
 
@@ -82,14 +85,6 @@ bool KillWriterMidway(const std::string& path) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
-}
-
-// The number of a process that has ended.
-long GonePid() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return child;
 }
 
 class FileIo : public ::testing::Test {
@@ -171,25 +166,79 @@ TEST_F(FileIo, PieceReaderStopsWhenTheReaderHasEnough) {
 }
 
 TEST_F(FileIo, WriterFileNamesRoundTripAndRejectOthers) {
-    tk::WriterFileName temporary{4242, "0a1b2c3d", false, 0, 0, "Ab9XyZ"};
-    tk::WriterFileName backup{7, "0a1b2c3d", true, 0x803, 0x1234abcd, "q1w2e3"};
+    tk::WriterFileName temporary{{4242, "0a1b2c3d", 0x5f3a21}, false, 0, 0, "Ab9XyZ"};
+    tk::WriterFileName backup{{7, "0a1b2c3d", 1}, true, 0x803, 0x1234abcd, "q1w2e3"};
     for (const auto& name : {temporary, backup}) {
         const std::string text = tk::FormatWriterFileName(name);
         EXPECT_LT(text.size(), 80u);
         const auto parsed = tk::ParseWriterFileName(text);
         ASSERT_TRUE(parsed) << text;
-        EXPECT_EQ(parsed->pid, name.pid);
-        EXPECT_EQ(parsed->boot, name.boot);
+        EXPECT_EQ(parsed->writer, name.writer);
         EXPECT_EQ(parsed->backup, name.backup);
         EXPECT_EQ(parsed->device, name.device);
         EXPECT_EQ(parsed->inode, name.inode);
         EXPECT_EQ(parsed->random, name.random);
     }
+    // Older versions named no start.
+    const auto older = tk::ParseWriterFileName(".~vostrel-12-0a1b2c3d-803_1f-xxxxxx");
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->writer, (tk::ProcessMark{12, "0a1b2c3d", 0}));
+    EXPECT_TRUE(older->backup);
+    EXPECT_EQ(older->inode, 0x1fu);
     for (const char* other :
          {".~vostrel-0-ab-tmp-xxxxxx", ".~vostrel--1-ab-tmp-xxxxxx", ".~vostrel-12-ab-tmp-",
-          ".~vostrel-12-ab-tmp-xx-yy", ".~vostrel-12-ab-zz_1-xxxxxx", ".~vostrel-12-ab-tmp",
-          ".vostrel-12-ab-tmp-xxxxxx", "notes.txt"})
+          ".~vostrel-12-ab-tmp-xx-yy-zz", ".~vostrel-12-ab-zz_1-xxxxxx", ".~vostrel-12-ab-tmp",
+          ".~vostrel-12-zz-ab-tmp-xxxxxx", ".~vostrel-12--ab-tmp-xxxxxx", ".vostrel-12-ab-tmp-xxxxxx",
+          "notes.txt"})
         EXPECT_FALSE(tk::ParseWriterFileName(other)) << other;
+}
+
+// The start of a process from its line in /proc: its name may hold blanks and
+// parentheses, so the fields are counted from the last ")".
+TEST_F(FileIo, AProcessStartIsReadAfterItsNameWhateverTheNameHolds) {
+    const std::string after = " S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 987654 19 20\n";
+    const struct {
+        std::string stat;
+        std::optional<std::uint64_t> started;
+    } cases[] = {
+        {"4242 (vostrel)" + after, 987654},
+        {"4242 (a b) 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20)" + after, 987654},
+        {"4242 ()) (()" + after, 987654},
+        {"4242 (vostrel) S 1 2 3", std::nullopt},
+        {"4242 (vostrel) S 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 x 19", std::nullopt},
+        {"4242 vostrel S 1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tk::ParseProcessStartTime(c.stat), c.started) << c.stat;
+}
+
+// A process is the one a mark names only while a process with that number runs that
+// started when the mark says; a number given to a later process is the mark's no more.
+TEST_F(FileIo, AProcessMarkNamesOnlyTheProcessThatMadeIt) {
+    const tk::ProcessMark self = tk::CurrentProcessMark();
+    ASSERT_NE(self.started, 0u);
+    const process_marks::LiveProcess child;
+    ASSERT_GT(child.mark().pid, 0);
+    EXPECT_GT(child.mark().started, 0u);
+    tk::ProcessMark earlier = child.mark();
+    --earlier.started;
+    tk::ProcessMark numberOnly = child.mark();
+    numberOnly.started = 0;
+    const struct {
+        const char* what;
+        tk::ProcessMark mark;
+        tk::ProcessFate fate;
+    } cases[] = {
+        {"this process", self, tk::ProcessFate::Running},
+        {"a child", child.mark(), tk::ProcessFate::Running},
+        {"one that had the child's number before it", earlier, tk::ProcessFate::Gone},
+        {"the child's number without a start", numberOnly, tk::ProcessFate::Running},
+        {"one that ended",
+         {process_marks::EndedProcess().pid, self.boot, self.started},
+         tk::ProcessFate::Gone},
+        {"of another system start", {self.pid, self.boot + "0", self.started}, tk::ProcessFate::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tk::CheckProcessFate(c.mark), c.fate) << c.what;
 }
 
 TEST_F(FileIo, SavingAFileWithTwoNamesKeepsBothOnTheNewText) {
@@ -315,7 +364,9 @@ TEST_F(FileIo, SavingAnotherUsersFileKeepsItsOwnerAndMode) {
     EXPECT_TRUE(WriterFiles(folder_).empty());
 }
 
-TEST_F(FileIo, WhatAKilledWriterLeftIsRemovedAtTheNextSave) {
+// A killed writer's temporary file holds nothing of the user's: the next save removes
+// it. Its backup may hold the only whole copy of a file it left half-written: it stays.
+TEST_F(FileIo, AKilledWritersTemporaryFileGoesAtTheNextSaveButItsBackupStays) {
     struct Case {
         const char* name;
         bool linked;  // written in place: the killed writer leaves its backup
@@ -335,11 +386,15 @@ TEST_F(FileIo, WhatAKilledWriterLeftIsRemovedAtTheNextSave) {
 
         ASSERT_TRUE(tk::WriteFileAtomically(path, std::string("saved\n")));
         EXPECT_EQ(ReadBytes(path), "saved\n");
-        EXPECT_TRUE(WriterFiles(folder_).empty());
+        EXPECT_EQ(WriterFiles(folder_), c.linked ? left : std::vector<std::string>{});
+        if (c.linked) {
+            EXPECT_EQ(ReadBytes(Path(left.front())), "original\n");
+            fs::remove(Path(left.front()));
+        }
     }
 }
 
-TEST_F(FileIo, OnlyFilesOfGoneWritersAreRemoved) {
+TEST_F(FileIo, OnlyTemporaryFilesOfGoneWritersAreRemoved) {
     const std::string boot = tk::CurrentBootMarker();
     const std::string target = Path("target.monkey");
     WriteBytes(target, "x");
@@ -352,14 +407,18 @@ TEST_F(FileIo, OnlyFilesOfGoneWritersAreRemoved) {
         bool old;  // last changed two hours ago
         bool removed;
     };
-    const long gone = GonePid();
+    const long gone = process_marks::EndedProcess().pid;
+    const tk::ProcessMark self = tk::CurrentProcessMark();
+    tk::ProcessMark numberReused = self;
+    --numberReused.started;
     const Case cases[] = {
-        {{gone, boot, false, 0, 0, "aaaaaa"}, false, true},
-        {{static_cast<long>(getpid()), boot, false, 0, 0, "bbbbbb"}, false, false},  // still writing
-        {{gone, "ffffffff", false, 0, 0, "cccccc"}, false, false},                   // another start, recent
-        {{gone, "ffffffff", false, 0, 0, "dddddd"}, true, true},
-        {{gone, boot, true, device, inode, "eeeeee"}, false, true},       // this file's old bytes
-        {{gone, boot, true, device, inode + 1, "ffffff"}, false, false},  // another file's
+        {{{gone, boot}, false, 0, 0, "aaaaaa"}, false, true},
+        {{self, false, 0, 0, "bbbbbb"}, false, false},                // still writing
+        {{{gone, "ffffffff"}, false, 0, 0, "cccccc"}, false, false},  // another start, recent
+        {{{gone, "ffffffff"}, false, 0, 0, "dddddd"}, true, true},
+        {{numberReused, false, 0, 0, "gggggg"}, false, true},          // its number is another process's now
+        {{{gone, boot}, true, device, inode, "eeeeee"}, true, false},  // this file's old bytes: kept
+        {{{gone, boot}, true, device, inode + 1, "ffffff"}, false, false},  // another file's
     };
     for (const auto& c : cases) {
         const std::string path = Path(tk::FormatWriterFileName(c.name));
@@ -373,6 +432,48 @@ TEST_F(FileIo, OnlyFilesOfGoneWritersAreRemoved) {
     for (const auto& c : cases) {
         EXPECT_EQ(fs::exists(Path(tk::FormatWriterFileName(c.name))), !c.removed) << c.name.random;
     }
+}
+
+// Which backups of a file tell that a save of it died part-way: those of writers that
+// no longer run, beside it or in the runtime folder, whatever their age.
+TEST_F(FileIo, TheBackupsOfWritersThatDiedAreFoundForTheirFile) {
+    const std::string path = Path("linked.monkey");
+    WriteBytes(path, "original\n");
+    fs::create_hard_link(path, Path("other.monkey"));
+    ASSERT_TRUE(KillWriterMidway(path));
+    const auto left = WriterFiles(folder_);
+    ASSERT_EQ(left.size(), 1u);
+    const std::string killed = Path(left.front());
+
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    const auto backupOf = [&](const tk::ProcessMark& writer, std::uint64_t inode, const std::string& folder,
+                              const char* random) {
+        return folder + tk::FormatWriterFileName(
+                            {writer, true, static_cast<std::uint64_t>(info.st_dev), inode, random});
+    };
+    const std::string runtime = tk::PrivateRuntimeFolder();
+    ASSERT_FALSE(runtime.empty());
+    const tk::ProcessMark self = tk::CurrentProcessMark();
+    const auto inode = static_cast<std::uint64_t>(info.st_ino);
+    const struct {
+        std::string backup;
+        bool found;
+    } cases[] = {
+        {backupOf({process_marks::EndedProcess().pid, self.boot}, inode, runtime, "runtim"), true},
+        {backupOf({self.pid, "ffffffff", self.started}, inode, folder_ + "/", "reboot"), true},
+        {backupOf(self, inode, folder_ + "/", "saving"), false},  // a writer at work
+        {backupOf({process_marks::EndedProcess().pid, self.boot}, inode + 1, folder_ + "/", "others"), false},
+    };
+    std::vector<std::string> expected{killed};
+    for (const auto& c : cases) {
+        WriteBytes(c.backup, "old");
+        if (c.found) expected.push_back(c.backup);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(tk::FindInterruptedSaveBackups(path), expected);
+    EXPECT_EQ(tk::FindInterruptedSaveBackups(Path("other.monkey")), expected);
+    EXPECT_TRUE(tk::FindInterruptedSaveBackups(Path("missing.monkey")).empty());
 }
 
 TEST_F(FileIo, PrivateFoldersAreOwnAndClosedToOthers) {

@@ -4,6 +4,7 @@
 #include "core/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iterator>
 
+#include "../common/process_marks.h"
 #include "toolkit/file_io.h"
 
 namespace {
@@ -32,14 +34,6 @@ std::string ReadText(const fs::path& path) {
 // What the file holds while this process watches it and nothing is handed over.
 std::string OwnedByThisProcess() {
     return core::FormatHandOverOwner(tk::CurrentProcessMark());
-}
-
-// A process of this system start that has ended (and been collected).
-tk::ProcessMark EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    waitpid(child, nullptr, 0);
-    return {static_cast<long>(child), tk::CurrentBootMarker()};
 }
 
 class HandOverFile : public ::testing::Test {
@@ -99,20 +93,50 @@ TEST_F(HandOverFile, HandOversThatArriveBeforeThePollAreAllKept) {
     EXPECT_EQ(TakeHandOverFromFile(first.file), "a\nb\nc");
 }
 
-TEST_F(HandOverFile, AFileLeftByACrashedInstanceIsReplaced) {
-    MakeFile("\nfor the dead one");
+// A file whose heartbeat stopped long ago has no first instance watching it any more,
+// whoever it names: a start takes it over with what was handed to the one that went and
+// never taken, however long ago that was.
+TEST_F(HandOverFile, AStartTakesOverAStaleFileWithTheFilesStillWaitingThere) {
+    const tk::ProcessMark ended = process_marks::EndedProcess();
+    const struct {
+        const char* owner;
+        std::string ownerLine;
+    } cases[] = {
+        {"ended", core::FormatHandOverOwner(ended)},
+        {"not named (an older start's file)", ""},
+        {"of another system start", core::FormatHandOverOwner({ended.pid, ended.boot + "0"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        fs::remove(path);
+        MakeFile(c.ownerLine + "\nfor the dead one.monkey\nand this.monkey");
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        const auto claim = Claim("\nmine");
+        ASSERT_EQ(claim.role, InstanceRole::First);
+        EXPECT_EQ(ReadText(path), OwnedByThisProcess() + "\nfor the dead one.monkey\nand this.monkey");
+        EXPECT_EQ(TakeHandOverFromFile(claim.file), "for the dead one.monkey\nand this.monkey");
+        // Its heartbeat is fresh again, so the next start hands over to it.
+        EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
+    }
+
+    // One too large to read is made anew.
+    fs::remove(path);
+    MakeFile(std::string(core::kMaxHandOverBytes + 1, 'x'));
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    const auto claim = Claim("\nmine");
-    ASSERT_EQ(claim.role, InstanceRole::First);
+    ASSERT_EQ(Claim("\nmine").role, InstanceRole::First);
     EXPECT_EQ(ReadText(path), OwnedByThisProcess());
-    // Its heartbeat is fresh again, so the next start hands over to it.
-    EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
 }
 
 // A first instance killed a moment ago leaves a file whose heartbeat still looks fresh:
 // a start hands over only when the process the file names may still run.
 TEST_F(HandOverFile, AStartTakesOverTheFreshFileOfAnInstanceThatIsGone) {
-    const tk::ProcessMark ended = EndedProcess();
+    const tk::ProcessMark ended = process_marks::EndedProcess();
+    const process_marks::LiveProcess unrelated;
+    ASSERT_NE(unrelated.mark().started, 0u);
+    tk::ProcessMark tookTheNumber = unrelated.mark();
+    --tookTheNumber.started;  // the first instance started before the process that has its number now
+    tk::ProcessMark withoutStart = unrelated.mark();
+    withoutStart.started = 0;
     const struct {
         const char* owner;
         std::string ownerLine;
@@ -120,6 +144,11 @@ TEST_F(HandOverFile, AStartTakesOverTheFreshFileOfAnInstanceThatIsGone) {
     } cases[] = {
         {"ended", core::FormatHandOverOwner(ended), InstanceRole::First},
         {"this process", OwnedByThisProcess(), InstanceRole::HandedOver},
+        {"whose number another process has now", core::FormatHandOverOwner(tookTheNumber),
+         InstanceRole::First},
+        // An older version names no start: a process with that number may be it.
+        {"by its number alone", "owner " + std::to_string(withoutStart.pid) + " " + withoutStart.boot + "\n",
+         InstanceRole::HandedOver},
         // Another system start, or another machine sharing the folder: only the
         // heartbeat tells.
         {"of another system start", core::FormatHandOverOwner({ended.pid, ended.boot + "0"}),
@@ -147,6 +176,41 @@ TEST_F(HandOverFile, AStartTakesOverTheFreshFileOfAnInstanceThatIsGone) {
         // And the next start hands over to it.
         EXPECT_EQ(Claim("\nnext").role, InstanceRole::HandedOver);
     }
+}
+
+// A first instance that stopped (its heartbeat with it) for longer than the stale limit
+// finds, when it goes on, its file taken over by a later start: from then on it neither
+// takes that start's hand-overs nor removes its file when it ends.
+TEST_F(HandOverFile, AnInstanceWhoseFileWasTakenOverLeavesItToTheNewFirstInstance) {
+    const auto first = Claim("\n");
+    ASSERT_EQ(first.role, InstanceRole::First);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    // Another process starts and takes the file over; it runs on.
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t later = fork();
+    if (later == 0) {
+        const char role = ClaimHandOverFile(path, "\n").role == InstanceRole::First ? 'F' : 'x';
+        if (write(channel[1], &role, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char role = 0;
+    ASSERT_EQ(read(channel[0], &role, 1), 1);
+    close(channel[0]);
+    close(channel[1]);
+    EXPECT_EQ(role, 'F');
+
+    EXPECT_EQ(Claim("\nfor the new one").role, InstanceRole::HandedOver);
+    EXPECT_FALSE(TakeHandOverFromFile(first.file));
+    const std::string left = ReadText(path);
+    EXPECT_EQ(left.substr(left.find('\n')), "\n\nfor the new one");
+    core::ReleaseHandOverFile(path, first.file);
+    std::erase(opened, first.file);
+    EXPECT_EQ(ReadText(path), left);
+
+    kill(later, SIGKILL);
+    waitpid(later, nullptr, 0);
 }
 
 TEST_F(HandOverFile, AFileThatCannotBeMadeLeavesTheStartRunningWithoutAWatch) {
