@@ -659,20 +659,22 @@ namespace {
 
 void UpdateHover(TreeListGadget& list, int subtype, const tk::InputSnapshot& in) {
     int x = in.mouseX, y = in.mouseY;
+    bool over = subtype != tk::CanvasMouseLeave;
     if (subtype == TreeListHoverRefresh) {
         auto& h = Hooks();
         x = list.mouseX;
         y = list.mouseY;
+        // A pointer that is not over the list now (elsewhere, or taken by a menu or a
+        // box) lights no row.
         if (h.canvasMouse)
-            h.canvasMouse(list.canvas, &x, &y);
+            over = h.canvasMouse(list.canvas, &x, &y);
         else if (!list.detached)
-            tk::GetCanvasMousePosition(list.canvas, &x, &y);
+            over = tk::GetCanvasMousePosition(list.canvas, &x, &y);
     }
     list.mouseX = x;
     list.mouseY = y;
     int row = -1, part = TreeHoverNothing;
-    if (subtype != tk::CanvasMouseLeave && !(list.flags & TreeListHoverDisabled) && y >= 0 &&
-        list.rowHeight > 0) {
+    if (over && !(list.flags & TreeListHoverDisabled) && y >= 0 && list.rowHeight > 0) {
         const int visible = y / list.rowHeight + list.firstRow;
         if (visible < list.visibleRows) {
             const int candidate = RowOfVisibleIndex(list, visible);

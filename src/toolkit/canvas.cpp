@@ -92,9 +92,18 @@ class CanvasWindow : public wxWindow {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         Bind(wxEVT_PAINT, &CanvasWindow::OnPaint, this);
         Bind(wxEVT_SIZE, &CanvasWindow::OnSize, this);
-        Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseEnter); });
-        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseLeave); });
-        Bind(wxEVT_MOTION, [this](wxMouseEvent& e) { Mouse(e, CanvasMouseMove); });
+        Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent& e) {
+            Cross(true, SnapshotOf(e));
+            e.Skip();
+        });
+        Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+            Cross(false, SnapshotOf(e));
+            e.Skip();
+        });
+        Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+            pointerOver_ = GetClientRect().Contains(e.GetPosition());
+            Mouse(e, CanvasMouseMove);
+        });
         Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
             Press(e, InputLeftButton, CanvasLeftDown, PairsWithLonePress(e, InputLeftButton));
         });
@@ -137,6 +146,8 @@ class CanvasWindow : public wxWindow {
         GtkWidget* widget = GetHandle();
         g_signal_connect_after(widget, "map", G_CALLBACK(OnMapped), this);
         g_signal_connect(widget, "unmap", G_CALLBACK(OnUnmapped), this);
+        g_signal_connect(widget, "enter-notify-event", G_CALLBACK(OnNativeCrossing), this);
+        g_signal_connect(widget, "leave-notify-event", G_CALLBACK(OnNativeCrossing), this);
         if (OnScreen()) ResizeBuffer();
     }
     ~CanvasWindow() override { g_signal_handlers_disconnect_by_data(GetHandle(), this); }
@@ -145,6 +156,7 @@ class CanvasWindow : public wxWindow {
     internal::ImagePixels buffer;
 
     void Present() { Refresh(false); }
+    bool PointerOver() const { return pointerOver_; }
 
     void SetShape(int shape) {
         static const wxStockCursor kShapes[] = {wxCURSOR_ARROW, wxCURSOR_IBEAM,  wxCURSOR_HAND,
@@ -163,6 +175,8 @@ class CanvasWindow : public wxWindow {
 
     unsigned flags_;
     unsigned buttons_ = 0;
+    // Whether the pointer is over the canvas, as its last crossing or move told.
+    bool pointerOver_ = false;
     int wheelRemainder_ = 0;
     LonePress lonePress_;
 
@@ -199,6 +213,26 @@ class CanvasWindow : public wxWindow {
     void Mouse(wxMouseEvent& e, int subtype) {
         Deliver(subtype, 0, SnapshotOf(e));
         e.Skip();
+    }
+
+    void Cross(bool enter, const InputSnapshot& s) {
+        pointerOver_ = enter;
+        Deliver(enter ? CanvasMouseEnter : CanvasMouseLeave, 0, s);
+    }
+
+    // wx passes on only the crossings of a pointer that moved. The pointer leaves the
+    // canvas also when a menu or a modal box takes it (a grab) or when the canvas's
+    // window is disabled (a requester over it), and comes back when that ends; GTK tells
+    // the canvas nothing meanwhile, wherever the pointer goes, so without these the canvas
+    // would go on believing the pointer is where it was (a row or a button left lit).
+    static gboolean OnNativeCrossing(GtkWidget*, GdkEventCrossing* e, gpointer self) {
+        if (e->mode == GDK_CROSSING_NORMAL) return FALSE;  // wx's own
+        auto* canvas = static_cast<CanvasWindow*>(self);
+        InputSnapshot s = canvas->CurrentSnapshot();
+        s.mouseX = static_cast<int>(e->x);
+        s.mouseY = static_cast<int>(e->y);
+        canvas->Cross(e->type == GDK_ENTER_NOTIFY, s);
+        return FALSE;
     }
 
     void Press(wxMouseEvent& e, unsigned button, int subtype, bool doubleClick) {
@@ -381,7 +415,7 @@ void SetCanvasCursor(int canvas, int shape) {
 bool GetCanvasMousePosition(int canvas, int* x, int* y) {
     CanvasWindow* c = FindCanvas(canvas);
     wxPoint p;
-    if (!c || !MouseInWindow(*c, p)) return false;
+    if (!c || !c->PointerOver() || !MouseInWindow(*c, p)) return false;
     if (x) *x = p.x;
     if (y) *y = p.y;
     return true;

@@ -9,6 +9,9 @@
 //   release of the held button (CanvasLeftUp etc.), so no press is left hanging.
 // - The second press of a double click is reported as a press (CanvasLeftDown) followed
 //   by CanvasLeftDoubleClick.
+// - CanvasMouseEnter and CanvasMouseLeave follow the pointer whatever moves it: a leave
+//   also comes when a menu or a modal box takes the pointer or the canvas's window is
+//   disabled, and an enter when that ends with the pointer over the canvas.
 // - Wheel events come in whole notches; smooth deltas are accumulated until a notch is
 //   full.
 // - CanvasKeyDown / CanvasKeyUp carry the program's key code (shortcuts.h) in the
@@ -45,8 +48,9 @@ int CreateCanvas(int number, const WidgetParent& parent, const Rect& rect, unsig
 // Asks the canvas to show its picture again (its owner draws with BeginCanvasPaint).
 void RedrawCanvas(int canvas);
 void SetCanvasCursor(int canvas, int shape);
-// The mouse position relative to the canvas now (not of an event); false while its
-// window is not shown.
+// The mouse position relative to the canvas now (not of an event); false while the
+// pointer is not over the canvas (elsewhere, or taken by a menu or a box, or the
+// canvas's window is disabled) and while its window is not shown.
 bool GetCanvasMousePosition(int canvas, int* x, int* y);
 // Whether the left mouse button is held now (false without a display).
 bool IsLeftButtonHeld();

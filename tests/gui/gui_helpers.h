@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +47,18 @@ inline void PumpFor(int ms, const std::function<void(const tk::ToolkitEvent&)>& 
         tk::ToolkitEvent e = tk::EventWait(5);
         if (e.kind != tk::NoEvent && handle) handle(e);
     }
+}
+
+// Runs the toolkit's clock as the real one plus `ahead` milliseconds, read at every
+// reading: the test moves the time past an interval when it chooses. Back to the real
+// clock with tk::SetClockForTests(nullptr), before `ahead` goes.
+inline void RunClockAhead(const std::int64_t& ahead) {
+    const std::int64_t base = tk::ElapsedMs();
+    const auto started = std::chrono::steady_clock::now();
+    tk::SetClockForTests([&ahead, base, started] {
+        const auto real = std::chrono::steady_clock::now() - started;
+        return base + std::chrono::duration_cast<std::chrono::milliseconds>(real).count() + ahead;
+    });
 }
 
 // PATH set to one folder for the length of a test (a stand-in for a system program).

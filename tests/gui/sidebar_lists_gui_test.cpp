@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 
 #include "app/event_loop.h"
 #include "controls/control_support.h"
@@ -423,13 +422,8 @@ TEST_F(SidebarTest, TypingHoldsThePeriodicRefreshOfTheListsBack) {
                controls::GetTreeListHoveredRow(Projects().list) < 0;
     }));
 
-    const std::int64_t base = tk::ElapsedMs();
-    const auto started = std::chrono::steady_clock::now();
     std::int64_t added = 0;
-    tk::SetClockForTests([&] {
-        const auto real = std::chrono::steady_clock::now() - started;
-        return base + std::chrono::duration_cast<std::chrono::milliseconds>(real).count() + added;
-    });
+    testing_gui::RunClockAhead(added);
     // Some idle passes of the program, where the refresh is decided.
     const auto runIdlePasses = [] {
         const long passes = app::IdlePassCount();

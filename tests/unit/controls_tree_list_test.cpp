@@ -45,7 +45,7 @@ class TreeListTest : public ::testing::Test {
         h.canvasMouse = [this](int, int* x, int* y) {
             *x = mouseX;
             *y = mouseY;
-            return true;
+            return mouseOver;
         };
         ResetTreeListsForTests();
     }
@@ -98,6 +98,7 @@ class TreeListTest : public ::testing::Test {
     std::vector<Posted> posted;
     std::vector<int> images;
     int mouseX = 0, mouseY = 0;
+    bool mouseOver = true;  // whether the pointer is over the list's canvas now
 };
 
 TEST_F(TreeListTest, InsertAcceptsOnlyExistingPositions) {
@@ -755,6 +756,11 @@ TEST_F(TreeListTest, RefreshingTheHoverLooksAtTheMouseNow) {
     mouseY = 2 * kRowHeight + 1;  // the mouse moved while a popup was open
     RefreshTreeListHover(id);
     EXPECT_EQ(GetTreeListHoveredRow(id), 2);
+    // A pointer that a menu or a box holds, or that is elsewhere, lights no row, even
+    // where it stands over one.
+    mouseOver = false;
+    RefreshTreeListHover(id);
+    EXPECT_EQ(GetTreeListHoveredRow(id), -1);
 }
 
 TEST_F(TreeListTest, IdentitiesAreNeverWidgetNumbersAndGoStale) {

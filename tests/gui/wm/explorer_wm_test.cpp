@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/event_loop.h"
 #include "app/shutdown.h"
 #include "controls/tree_list.h"
+#include "core/settings_location.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
 #include "mainwindow/explorer_panel.h"
@@ -20,10 +22,15 @@
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
 #include "toolkit/menus.h"
+#include "toolkit/shortcuts.h"
 #include "toolkit/simulate.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
 #include "toolkit/windows.h"
 #include "wm_helpers.h"
+
+// Last: Xlib's macros (None, Status) must not reach the headers above.
+#include "box_user.h"
 
 namespace {
 
@@ -31,6 +38,10 @@ namespace fs = std::filesystem;
 using mainwindow::Explorer;
 
 constexpr int kLongDoubleClickMs = 60000;
+// Longer than any refresh interval of the lists.
+constexpr std::int64_t kPastEveryInterval = 3600000;
+// F5, the Build command's key.
+constexpr int kBuildKey = tk::KeyF1 + 4;
 
 std::vector<std::string> RowTexts() {
     std::vector<std::string> texts;
@@ -55,6 +66,8 @@ class ExplorerWm : public ::testing::Test {
         wm_testing::RunLoopFor(300);
     }
     void TearDown() override {
+        tk::ScriptDialogs(true);
+        tk::SetClockForTests(nullptr);
         app::ExitProgram(0);
         fs::remove_all(root_);
     }
@@ -230,6 +243,41 @@ TEST_F(ExplorerWm, RenamingToANameInOtherLettersIsRefusedWhereAnotherEntryHasIt)
             EXPECT_FALSE(fs::exists(fs::symlink_status(folder / c.row)));
         }
     }
+}
+
+// Build (F5) pressed with the pointer resting on a file's row, nothing there to build:
+// the pointer goes to the editor while the box that says so is up, and the box is
+// closed. No row is lit, and once the refresh interval has passed the next refresh lists
+// a file made meanwhile.
+TEST_F(ExplorerWm, AfterABoxTheNextRefreshListsANewFile) {
+    const fs::path folder = root_ / "sub" / "deeper";
+    ASSERT_EQ(RowTexts(), (std::vector<std::string>{"..", "d.monkey"}));
+    int x = 0, y = 0;
+    ASSERT_TRUE(RowScreenPoint("d.monkey", x, y));
+    const auto* list = controls::FindTreeList(Explorer().list);
+    int left = 0, top = 0, width = 0, height = 0;
+    ASSERT_TRUE(tk::GetWidgetScreenRect(list->canvas, left, top, width, height));
+    ASSERT_TRUE(tk::SimulateMouseOverWidgetAt(list->canvas, x - left, y - top));
+    ASSERT_TRUE(
+        wm_testing::RunLoopUntil([&] { return controls::GetTreeListHoveredRow(Explorer().list) == 1; }));
+    ASSERT_TRUE(tk::GetWidgetScreenRect(mainwindow::kEditorArea, left, top, width, height));
+    tk::ScriptDialogs(false);
+    {
+        box_user::BoxUser user(core::kProductName, box_user::ScreenPoint{left + width / 2, top + height / 2});
+        ASSERT_TRUE(tk::SimulateShortcut(kBuildKey));
+        ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return user.closedTheBox(); }));
+    }
+    tk::ScriptDialogs(true);
+    wm_testing::RunLoopUntil([] { return tk::PendingEventCount() == 0; });
+    EXPECT_EQ(controls::GetTreeListHoveredRow(Explorer().list), -1);
+
+    real_program::WriteFile(folder / "made.txt", "new\n");
+    const std::int64_t ahead = kPastEveryInterval;
+    testing_gui::RunClockAhead(ahead);
+    const long passes = app::IdlePassCount();
+    ASSERT_TRUE(wm_testing::RunLoopUntil([&] { return app::IdlePassCount() >= passes + 3; }));
+    EXPECT_EQ(RowTexts(), (std::vector<std::string>{"..", "d.monkey", "made.txt"}));
+    tk::SetClockForTests(nullptr);
 }
 
 }  // namespace
