@@ -322,53 +322,70 @@ TEST_F(EditorLanguageTest, ALargeSourceIsStyledWhereShownFirstAndTheRestWhenIdle
     EXPECT_LE(styledEnds.size(), 2u);
 }
 
-// A large log file opened: the component asks for its styles as it shows the first
-// page and then in idle slices, and each request is styled from where the styles end,
-// so every byte is styled once (not the whole text above it again at each request),
-// all of it as plain text.
-TEST_F(EditorLanguageTest, ALargePlainFileIsStyledOnceAByteAsTheComponentAsks) {
+// A large file opened: the component asks for its styles as it shows the first page and
+// then in idle slices, and each request is styled from where the styles end, so every
+// byte is styled once (not the whole text above it again at each request): a log as
+// plain text, a source as the lexer styles it whole.
+TEST_F(EditorLanguageTest, ALargeFileIsStyledOnceAByteAsTheComponentAsks) {
     constexpr int kLines = 200000;
-    std::string text;
-    for (int n = 0; n < kLines; ++n)
-        text += "12:00:" + std::to_string(10 + n % 50) + " INFO request " + std::to_string(n) + " handled\n";
-    const std::string path = Path("server.log.txt");
-    documents_test::WriteBytes(path, text);
-    const std::uint64_t styledBefore = editor::Language().styledBytes;
-    EditorDocument* document = Open(path);
-    ASSERT_TRUE(document);
-    editor_ = document->editor;
-    // Each request: where the styles ended before and after it, and the bytes it styled.
-    struct Request {
-        int before = 0;
-        int after = 0;
-        std::uint64_t styled = 0;
-    };
-    std::vector<Request> requests;
-    tk::SetEditorNotifyCallback(editor_, [&](int widget, const tk::EditorNotification& n) {
-        const int before = static_cast<int>(Send(sci::SCI_GETENDSTYLED));
-        const std::uint64_t styled = editor::Language().styledBytes;
-        editor::HandleEditorNotification(widget, n);
-        if (n.code == sci::SCN_STYLENEEDED)
-            requests.push_back({before, static_cast<int>(Send(sci::SCI_GETENDSTYLED)),
-                                editor::Language().styledBytes - styled});
-    });
-    Focus();
-    const int length = static_cast<int>(text.size());
-    const bool styledToEnd = RunUntil([&] { return Send(sci::SCI_GETENDSTYLED) == length; });
-    ASSERT_GE(requests.size(), 3u);
-    // The requests that styled more than they added to the styled text.
-    std::vector<std::size_t> restyling;
-    for (std::size_t i = 0; i < requests.size(); ++i)
-        if (requests[i].styled > static_cast<std::uint64_t>(requests[i].after - requests[i].before))
-            restyling.push_back(i);
-    EXPECT_TRUE(restyling.empty()) << restyling.size() << " of " << requests.size()
-                                   << " requests styled text again, the first: request " << restyling[0]
-                                   << " styled " << requests[restyling[0]].styled << " bytes for "
-                                   << requests[restyling[0]].before << " to " << requests[restyling[0]].after;
-    ASSERT_TRUE(styledToEnd);
-    EXPECT_EQ(editor::Language().styledBytes - styledBefore, static_cast<std::uint64_t>(length));
-    const std::vector<std::uint8_t> styles = editor::GetEditorStyles(editor_);
-    EXPECT_EQ(std::count(styles.begin(), styles.end(), core::SWSS_Plaintext), length);
+    const struct {
+        const char* name;
+        bool source;
+    } cases[] = {{"server.log.txt", false}, {"counts.monkey", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (int n = 0; n < kLines; ++n) {
+            const std::string number = std::to_string(n);
+            text += c.source
+                        ? "Local count" + number + ":Int = " + number + " ' note\n"
+                        : "12:00:" + std::to_string(10 + n % 50) + " INFO request " + number + " handled\n";
+        }
+        const std::string path = Path(c.name);
+        documents_test::WriteBytes(path, text);
+        const std::uint64_t styledBefore = editor::Language().styledBytes;
+        EditorDocument* document = Open(path);
+        ASSERT_TRUE(document);
+        editor_ = document->editor;
+        // Each request: where the styles ended before and after it, and the bytes it styled.
+        struct Request {
+            int before = 0;
+            int after = 0;
+            std::uint64_t styled = 0;
+        };
+        std::vector<Request> requests;
+        tk::SetEditorNotifyCallback(editor_, [&](int widget, const tk::EditorNotification& n) {
+            const int before = static_cast<int>(Send(sci::SCI_GETENDSTYLED));
+            const std::uint64_t styled = editor::Language().styledBytes;
+            editor::HandleEditorNotification(widget, n);
+            if (n.code == sci::SCN_STYLENEEDED)
+                requests.push_back({before, static_cast<int>(Send(sci::SCI_GETENDSTYLED)),
+                                    editor::Language().styledBytes - styled});
+        });
+        Focus();
+        const int length = static_cast<int>(text.size());
+        const bool styledToEnd = RunUntil([&] { return Send(sci::SCI_GETENDSTYLED) == length; });
+        ASSERT_GE(requests.size(), 3u);
+        // The requests that styled more than they added to the styled text.
+        std::vector<std::size_t> restyling;
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            if (requests[i].styled > static_cast<std::uint64_t>(requests[i].after - requests[i].before))
+                restyling.push_back(i);
+        EXPECT_TRUE(restyling.empty())
+            << restyling.size() << " of " << requests.size()
+            << " requests styled text again, the first: request " << restyling[0] << " styled "
+            << requests[restyling[0]].styled << " bytes for " << requests[restyling[0]].before << " to "
+            << requests[restyling[0]].after;
+        ASSERT_TRUE(styledToEnd);
+        EXPECT_EQ(editor::Language().styledBytes - styledBefore, static_cast<std::uint64_t>(length));
+        const std::vector<std::uint8_t> styles = editor::GetEditorStyles(editor_);
+        if (c.source) {
+            EXPECT_TRUE(styles == editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr}));
+        } else {
+            EXPECT_EQ(std::count(styles.begin(), styles.end(), core::SWSS_Plaintext), length);
+        }
+        editor::FreeDocument(document);
+    }
 }
 
 // Keys at the top of a large source that change the start state of every later line: a
