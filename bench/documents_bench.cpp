@@ -2,7 +2,8 @@
 // display, e.g. xvfb-run), with the memory the opening took above the memory at rest.
 // Each open runs twice: the text as a plain text file (argument 0), which the language
 // only styles plainly, and as a source file (argument 1), whose outline parse runs as
-// part of the load and whose identifiers are styled.
+// part of the load and whose identifiers are styled. Besides: log and source files of
+// 10 to 100 MB opened until the program rests, in processor time per MB.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/event_loop.h"
 #include "editor/document_files.h"
@@ -163,6 +165,87 @@ void BM_OpenDocumentUntilShown(benchmark::State& state) {
     state.counters["peak_bytes_per_file_byte"] = peakPerByte;
 }
 BENCHMARK(BM_OpenDocumentUntilShown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A file of about `megabytes` MB for one benchmark, removed when it ends: a log of
+// plain lines (a .txt file), or the generated source repeated or cut at a line end (a
+// .monkey file).
+struct SizedFile {
+    std::string path;
+    std::size_t bytes = 0;
+    SizedFile(int megabytes, bool source)
+        : path("/tmp/vostrel_rest_bench_" + std::to_string(getpid()) + (source ? ".monkey" : ".txt")) {
+        const std::size_t wanted = static_cast<std::size_t>(megabytes) * 1024u * 1024u;
+        std::string text;
+        text.reserve(wanted + 4096);
+        if (source) {
+            const std::string unit = bench::MakeLargeSource();
+            while (text.size() < wanted) text += unit;
+        } else {
+            for (int n = 0; text.size() < wanted; ++n)
+                text += "2024-05-01 12:" + std::to_string(10 + n % 50) + ":" + std::to_string(10 + n % 49) +
+                        ".123 INFO worker-" + std::to_string(n % 8) + " request " + std::to_string(n) +
+                        " handled in " + std::to_string(n % 97) + " ms\n";
+        }
+        text.resize(text.rfind('\n', wanted) + 1);
+        bytes = text.size();
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    ~SizedFile() { std::remove(path.c_str()); }
+};
+
+// Processor time of the whole process (a parse's worker counts too), in milliseconds.
+double ProcessMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Opening a file and running the program's loop until it rests: the text styled to its
+// end in the component's idle slices, the parse, fold levels and outline rows done. The
+// time given is the processor time of the whole process from the open on; cpu_ms_per_mb
+// is that of the median round per MB of the file (a round on a busy machine, or the
+// first one of a run, may take longer), which stays flat as the file grows when every
+// piece is styled once. Arguments: size in MB, then 0 a plain log file or 1 a source
+// file.
+void BM_OpenUntilRest(benchmark::State& state) {
+    if (!bench::PrepareDocumentWindow()) {
+        state.SkipWithError("no display");
+        return;
+    }
+    const SizedFile file(static_cast<int>(state.range(0)), state.range(1) != 0);
+    std::vector<double> rounds;
+    for (auto _ : state) {
+        const double start = ProcessMs();
+        editor::EditorDocument* document = editor::LoadDocumentFile(file.path, nullptr);
+        if (!document) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+        const int editor = document->editor;
+        auto atRest = [&] {
+            return tk::SendEditorMessage(editor, sci::SCI_GETENDSTYLED) ==
+                       tk::SendEditorMessage(editor, sci::SCI_GETLENGTH) &&
+                   app::IdleTasksAtRest() && !editor::IsAnyDocumentParsingInBackground();
+        };
+        while (!atRest()) app::RunEventLoopPass(kPumpStepMs);
+        const double spent = ProcessMs() - start;
+        state.SetIterationTime(spent / 1e3);
+        rounds.push_back(spent);
+        state.PauseTiming();
+        editor::FreeDocument(document);
+        state.ResumeTiming();
+    }
+    if (rounds.empty()) return;
+    std::ranges::sort(rounds);
+    const double megabytes = static_cast<double>(file.bytes) / (1024.0 * 1024.0);
+    state.counters["cpu_ms_per_mb"] = rounds[rounds.size() / 2] / megabytes;
+}
+BENCHMARK(BM_OpenUntilRest)
+    ->ArgsProduct({{10, 40, 100}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Control+End in the source once everything is styled and folded: from the key's
 // command to the component's next paint (wall clock), and the processor time of it.

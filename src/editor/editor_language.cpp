@@ -10,6 +10,7 @@
 #include "editor/editor_text.h"
 #include "editor/fold_lines.h"
 #include "editor/html_export_job.h"
+#include "logic/ids.h"
 #include "logic/lexer.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/events.h"
@@ -68,11 +69,11 @@ const IdentifierIndex* CurrentIdentifiers(EditorDocument& document) {
     return &language.identifiers;
 }
 
+// The lexer's context for a source document.
 LexContext ContextFor(EditorDocument& document) {
     LexContext context;
     context.words = &Language().tables.lexerWords;
-    context.source = HasFlag(document, DocSource);
-    context.identifiers = context.source ? CurrentIdentifiers(document) : nullptr;
+    context.identifiers = CurrentIdentifiers(document);
     return context;
 }
 
@@ -81,6 +82,18 @@ void ApplyChunk(int editor, const StyledChunk& chunk) {
     if (chunk.styles.empty()) return;
     StartEditorStyling(editor, chunk.start);
     SetEditorStylingBytes(editor, chunk.styles.data(), chunk.styles.size());
+    Language().styledBytes += chunk.styles.size();
+}
+
+// Plain text has one style and no line states, so any position is a start: the bytes
+// asked for go to the component as one run of that style, with no text read and no
+// style buffer filled. (Started at a line with a known state, as source is, every
+// request would start at the top again and restyle all the text above it.)
+void StylePlainText(int editor, int from, int to) {
+    if (to <= from) return;
+    StartEditorStyling(editor, from);
+    SetEditorStyling(editor, to - from, core::SWSS_Plaintext);
+    Language().styledBytes += static_cast<std::uint64_t>(to - from);
 }
 
 void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
@@ -109,7 +122,8 @@ void NoteOpenRemark(EditorDocument& document, const StyledChunk& chunk) {
 // which the component then holds as its styled end. An edit that changes the state of
 // every later line (a remark opened at the top) thus costs one request about the
 // part asked for, a page at a paint; the component asks for the rest as it shows it
-// and in idle slices, each run going on from the state the last one left.
+// and in idle slices, each run going on from the state the last one left. Plain text
+// is styled from `from` to `to` and no further.
 void StyleFrom(EditorDocument& document, int from, int to) {
     const int editor = document.editor;
     const int length = GetEditorLength(editor);
@@ -118,6 +132,10 @@ void StyleFrom(EditorDocument& document, int from, int to) {
     // Never leave a gap of unstyled text before the run.
     from = std::clamp(std::min(from, styledBefore), 0, length);
     to = std::clamp(to, from, length);
+    if (!HasFlag(document, DocSource)) {
+        StylePlainText(editor, from, to);
+        return;
+    }
     const int line = FindKnownStateLine(document.lexStates, GetEditorLineOfPosition(editor, from));
     const int lineStart = GetEditorLineStart(editor, line);
     // Only the text from the run's first line on: the component then moves only the

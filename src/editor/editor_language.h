@@ -108,6 +108,9 @@ struct LanguageState {
     HighlightCache highlight;
     // Every styling run's pieces go through this one buffer (StyleFrom).
     StyledChunk styling;
+    // The bytes all styling runs handed to the components, counted so that what a run
+    // styles can be set against what was asked of it.
+    std::uint64_t styledBytes = 0;
 };
 
 LanguageState& Language();

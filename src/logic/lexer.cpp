@@ -323,12 +323,6 @@ void StyleLinesInto(StyledChunk& chunk, std::string_view text, int line, int lin
     chunk.styles = std::move(buffer);
     lineStart = std::clamp(lineStart, base, size);
     minEnd = std::clamp(minEnd, lineStart, size);
-    if (!context.source) {
-        chunk.start = lineStart;
-        chunk.styles.assign(static_cast<std::size_t>(minEnd - lineStart), core::SWSS_Plaintext);
-        chunk.reachedEnd = minEnd == size;
-        return;
-    }
 
     LexState startState;
     if (states != nullptr) {

@@ -20,7 +20,6 @@ struct LexContext {
     const LexerWordTable* words = nullptr;  // keywords and types; null: every word is an identifier
     // Identifier classes while IdentifierStyling is on; null: identifiers keep style 3.
     const IdentifierIndex* identifiers = nullptr;
-    bool source = true;  // false: the whole text is plain text (style 10)
 };
 
 // The start state of a line, as read: a line inside a "#Rem" block holds kLexInRemark

@@ -72,9 +72,25 @@ std::optional<int> ResolveName(MenuDefinition* definition, std::string_view text
     return std::nullopt;
 }
 
+// The number counters stop at the largest int, which they never hand out: a counter
+// there has no number left, and a command that needs one gets kNoMenuCommand rather
+// than a number another command has or one past the end that wraps to a negative.
+constexpr int kNumbersUsedUp = INT_MAX;
+
 void RaiseNextFree(MenuDefinition& definition, long long used) {
     if (used >= definition.nextFreeNumber)
-        definition.nextFreeNumber = static_cast<int>(std::min<long long>(used + 1, INT_MAX));
+        definition.nextFreeNumber = static_cast<int>(std::min<long long>(used + 1, kNumbersUsedUp));
+}
+
+// The next free number of the definition for a command without a value.
+int TakeNextFree(const MenuDefinition& definition) {
+    return definition.nextFreeNumber < kNumbersUsedUp ? definition.nextFreeNumber : kNoMenuCommand;
+}
+
+// Member `index` of a family numbered from `first`, or none past the largest int.
+int FamilyMemberNumber(int first, int index) {
+    const long long number = static_cast<long long>(first) + index;
+    return number <= INT_MAX ? static_cast<int>(number) : kNoMenuCommand;
 }
 
 // Appends the entries mmid[0] .. mmid[count-1] of a numbered family.
@@ -83,7 +99,8 @@ void AppendNumberedEntries(MenuDefinition& definition, const MenuEntry& head, bo
         MenuEntry entry;
         entry.mmid = head.mmid + "[" + std::to_string(i) + "]";
         entry.flags = MenuEntryUnlisted;
-        entry.command = hasValue ? head.command + i : GetNumberedItemId(&definition, head.command, i, true);
+        entry.command = hasValue ? FamilyMemberNumber(head.command, i)
+                                 : GetNumberedItemId(&definition, head.command, i, true);
         definition.entries.push_back(std::move(entry));
     }
     // The whole family is taken, so the next command without a value gets a number
@@ -100,7 +117,7 @@ void ReadOneItem(MenuDefinition& definition, core::JsonValue item, bool inUnlist
     entry.displayText = entry.text;
 
     const std::optional<int> value = ResolveName(&definition, MemberText(item, "value"), false);
-    entry.command = value.value_or(definition.nextFreeNumber);
+    entry.command = value.has_value() ? *value : TakeNextFree(definition);
 
     const bool mac = UsesMacKeyboard(definition.rules);
     std::string shortcut = MemberText(item, mac ? "macShortcut" : "winShortcut");
@@ -218,6 +235,7 @@ int GetNumberedItemId(MenuDefinition* definition, int base, int index, bool crea
     if (!create) return -1;
     // Never hand out a number this definition already gave a command.
     const int number = std::max(State().nextGeneratedNumber, definition->nextFreeNumber);
+    if (number >= kNumbersUsedUp) return kNoMenuCommand;
     State().nextGeneratedNumber = number + 1;
     RaiseNextFree(*definition, number);
     definition->generatedNumbers.push_back(GeneratedNumber{base, number, index});

@@ -61,8 +61,8 @@ bool ReadMenuFlag(core::JsonValue item, std::string_view member, bool defaultVal
 int ResolveMenuValue(MenuDefinition* definition, std::string_view text, int defaultValue, bool imageMode);
 
 // The generated number recorded for (base, index); with create, a new one is taken
-// from the counter when none is recorded. -1 without a definition or when nothing is
-// recorded and create is not set.
+// from the counter when none is recorded. -1 without a definition, when nothing is
+// recorded and create is not set, or when the counter has no number left.
 int GetNumberedItemId(MenuDefinition* definition, int base, int index, bool create);
 
 // Sets the display text of that entry; returns the entry or nullptr.

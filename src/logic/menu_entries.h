@@ -21,6 +21,8 @@ enum MenuEntryFlag : int {
 };
 
 inline constexpr int kNoImage = -1;
+// The command number of an entry the definition has no number left for.
+inline constexpr int kNoMenuCommand = -1;
 
 struct MenuEntry {
     std::string mmid;

@@ -1,5 +1,10 @@
 // Display tests of the language while typing into a document editor: keyword case
 // correction, completion lists, auto-indent, the Return key and the styles.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "core/settings.h"
 #include "editor/document_files.h"
 #include "editor/editor_setup.h"
@@ -141,7 +146,7 @@ TEST_F(EditorLanguageTest, TypedCodeIsStyledAsTheLexerSays) {
     RunFor(300);
     ASSERT_EQ(Text(), "Local x# = 1.5 ' note");
     const std::string text = Text();
-    const auto expected = editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr, true});
+    const auto expected = editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr});
     for (std::size_t i = 0; i < text.size(); ++i) EXPECT_EQ(StyleAt(static_cast<int>(i)), expected[i]) << i;
     EXPECT_EQ(StyleAt(0), core::SWSS_Keyword);
     EXPECT_EQ(StyleAt(7), core::SWSS_Type);
@@ -161,7 +166,7 @@ TEST_F(EditorLanguageTest, OpeningARemarkRestylesTheLinesBelowAndClosingItRestor
     RunFor(200);
     Send(sci::SCI_COLOURISE, 0, -1);
     std::string now = Text();
-    auto full = editor::StyleText(now, {&editor::Language().tables.lexerWords, nullptr, true});
+    auto full = editor::StyleText(now, {&editor::Language().tables.lexerWords, nullptr});
     for (std::size_t i = 0; i < now.size(); ++i) ASSERT_EQ(StyleAt(static_cast<int>(i)), full[i]) << i;
     EXPECT_EQ(StyleAt(static_cast<int>(now.size()) - 2), core::SWSS_Remark);
     // Undoing the typing deletes text: the whole text is restyled as code again.
@@ -177,7 +182,7 @@ TEST_F(EditorLanguageTest, OpeningARemarkRestylesTheLinesBelowAndClosingItRestor
 ::testing::AssertionResult StylesAreTheLexers(int editor) {
     tk::SendEditorMessage(editor, sci::SCI_COLOURISE, 0, -1);
     const std::string text = editor::GetEditorText(editor);
-    const auto full = editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr, true});
+    const auto full = editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr});
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto style = tk::SendEditorMessage(editor, sci::SCI_GETSTYLEAT, i);
         if (style != full[i])
@@ -317,6 +322,72 @@ TEST_F(EditorLanguageTest, ALargeSourceIsStyledWhereShownFirstAndTheRestWhenIdle
     EXPECT_LE(styledEnds.size(), 2u);
 }
 
+// A large file opened: the component asks for its styles as it shows the first page and
+// then in idle slices, and each request is styled from where the styles end, so every
+// byte is styled once (not the whole text above it again at each request): a log as
+// plain text, a source as the lexer styles it whole.
+TEST_F(EditorLanguageTest, ALargeFileIsStyledOnceAByteAsTheComponentAsks) {
+    constexpr int kLines = 200000;
+    const struct {
+        const char* name;
+        bool source;
+    } cases[] = {{"server.log.txt", false}, {"counts.monkey", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        for (int n = 0; n < kLines; ++n) {
+            const std::string number = std::to_string(n);
+            text += c.source
+                        ? "Local count" + number + ":Int = " + number + " ' note\n"
+                        : "12:00:" + std::to_string(10 + n % 50) + " INFO request " + number + " handled\n";
+        }
+        const std::string path = Path(c.name);
+        documents_test::WriteBytes(path, text);
+        const std::uint64_t styledBefore = editor::Language().styledBytes;
+        EditorDocument* document = Open(path);
+        ASSERT_TRUE(document);
+        editor_ = document->editor;
+        // Each request: where the styles ended before and after it, and the bytes it styled.
+        struct Request {
+            int before = 0;
+            int after = 0;
+            std::uint64_t styled = 0;
+        };
+        std::vector<Request> requests;
+        tk::SetEditorNotifyCallback(editor_, [&](int widget, const tk::EditorNotification& n) {
+            const int before = static_cast<int>(Send(sci::SCI_GETENDSTYLED));
+            const std::uint64_t styled = editor::Language().styledBytes;
+            editor::HandleEditorNotification(widget, n);
+            if (n.code == sci::SCN_STYLENEEDED)
+                requests.push_back({before, static_cast<int>(Send(sci::SCI_GETENDSTYLED)),
+                                    editor::Language().styledBytes - styled});
+        });
+        Focus();
+        const int length = static_cast<int>(text.size());
+        const bool styledToEnd = RunUntil([&] { return Send(sci::SCI_GETENDSTYLED) == length; });
+        ASSERT_GE(requests.size(), 3u);
+        // The requests that styled more than they added to the styled text.
+        std::vector<std::size_t> restyling;
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            if (requests[i].styled > static_cast<std::uint64_t>(requests[i].after - requests[i].before))
+                restyling.push_back(i);
+        EXPECT_TRUE(restyling.empty())
+            << restyling.size() << " of " << requests.size()
+            << " requests styled text again, the first: request " << restyling[0] << " styled "
+            << requests[restyling[0]].styled << " bytes for " << requests[restyling[0]].before << " to "
+            << requests[restyling[0]].after;
+        ASSERT_TRUE(styledToEnd);
+        EXPECT_EQ(editor::Language().styledBytes - styledBefore, static_cast<std::uint64_t>(length));
+        const std::vector<std::uint8_t> styles = editor::GetEditorStyles(editor_);
+        if (c.source) {
+            EXPECT_TRUE(styles == editor::StyleText(text, {&editor::Language().tables.lexerWords, nullptr}));
+        } else {
+            EXPECT_EQ(std::count(styles.begin(), styles.end(), core::SWSS_Plaintext), length);
+        }
+        editor::FreeDocument(document);
+    }
+}
+
 // Keys at the top of a large source that change the start state of every later line: a
 // remark opened, closed again and the closing taken back. The paint after each key
 // styles about the page shown; the lines below arrive over several idle requests, with
@@ -383,7 +454,7 @@ TEST_F(EditorLanguageTest, ARemarkOpenedOrClosedAtTheTopOfALargeSourceIsStyledAs
         for (std::size_t i = 0; i < requests.size(); ++i)
             EXPECT_LT(requests[i].after - requests[i].before, length / 2) << "request " << i;
         const std::string now = Text();
-        const auto whole = editor::StyleText(now, {&editor::Language().tables.lexerWords, nullptr, true});
+        const auto whole = editor::StyleText(now, {&editor::Language().tables.lexerWords, nullptr});
         const std::vector<std::uint8_t> styles = editor::GetEditorStyles(editor_);
         EXPECT_TRUE(styles == whole);
         if (step.lastLineStyle != kAnyStyle) {

@@ -111,11 +111,6 @@ TEST_F(Lexer, EveryByteAfterAnEmojiKeepsItsStyle) {
     EXPECT_EQ(styles[text.find('\xF0')], core::SWSS_Comment);
 }
 
-TEST_F(Lexer, PlainTextDocument) {
-    context_.source = false;
-    EXPECT_EQ(Lex("Local x\n#Rem"), "pppppppppppp");
-}
-
 TEST_F(Lexer, UnclosedRemarkIsReportedForTheOutline) {
     std::string text = "x\n#Rem\nnever closed";
     auto chunk = editor::StyleLines(text, 0, 0, static_cast<int>(text.size()), nullptr, context_);

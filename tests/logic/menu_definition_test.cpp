@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,51 @@ TEST_F(MenuDefinitionTest, NumberedFamilyWithoutValueGetsGeneratedNumbers) {
     const int fresh = GetNumberedItemId(d.get(), 999, 0, true);
     EXPECT_GT(fresh, kFirstFree + 4);
     EXPECT_EQ(GetNumberedItemId(d.get(), 999, 0, true), fresh);
+}
+
+// Numbers end at the largest int: a command or family member that would need a number
+// past it gets none (-1), never one another command has nor one wrapped to a negative.
+TEST_F(MenuDefinitionTest, NoNumberIsHandedOutPastTheLargestInt) {
+    auto item = [](const std::string& mmid, long long value, int count = 0) {
+        std::string text = R"({"mmid":")" + mmid + '"';
+        if (value >= 0) text += R"(,"value":")" + std::to_string(value) + '"';
+        if (count > 0) text += R"(,"count":")" + std::to_string(count) + '"';
+        return text + "}";
+    };
+    constexpr long long kNone = -1;
+    const struct {
+        const char* what;
+        std::string items;
+        std::vector<int> commands;  // of the entries in order
+        int generated;              // a number asked for afterwards
+    } cases[] = {
+        {"a command after the largest",
+         item("A.Top", INT_MAX) + "," + item("A.Next", kNone),
+         {INT_MAX, -1},
+         -1},
+        {"a family after the largest",
+         item("A.Top", INT_MAX) + "," + item("A.Family", kNone, 2),
+         {INT_MAX, -1, -1, -1},
+         -1},
+        {"a family that reaches past the largest",
+         item("A.Family", INT_MAX - 1, 3) + "," + item("A.Next", kNone),
+         {INT_MAX - 1, INT_MAX - 1, INT_MAX, -1, -1},
+         -1},
+        {"the numbers below the largest",
+         item("A.High", INT_MAX - 3) + "," + item("A.Next", kNone),
+         {INT_MAX - 3, INT_MAX - 2},
+         INT_MAX - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMenuDefinitionState();
+        auto d = Parse(R"({"items":[)" + c.items + "]}");
+        ASSERT_TRUE(d);
+        std::vector<int> commands;
+        for (const MenuEntry& e : d->entries) commands.push_back(e.command);
+        EXPECT_EQ(commands, c.commands);
+        EXPECT_EQ(GetNumberedItemId(d.get(), 999, 0, true), c.generated);
+    }
 }
 
 TEST_F(MenuDefinitionTest, GeneratedNumbersCountOnAcrossDefinitions) {
