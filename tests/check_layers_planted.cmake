@@ -3,27 +3,33 @@
 # that climbs with "..", one through a macro, one written from the root or with "." parts,
 # a program folder named in <...>, the raw messages behind a using-directive, in longer
 # names, through a token paste, across a continued line and behind "%:include" or
-# "#import", a file that is neither .h nor .cpp, one that is not text, two modules of a
-# folder including each other (a folder's state record and a part among them) and a
-# longer loop. The tree is copied first, and links and a pipe that git does not keep are
-# added to the copy.
+# "#import", includes the compiler reads where a plain reading sees none (after a
+# byte-order mark, after a lone carriage return ending the line before, after a form
+# feed or with a vertical tab inside), a file that is neither .h nor .cpp, one that is
+# not text, two modules of a folder including each other (a folder's state record and a
+# part among them) and a longer loop. The tree is copied first, and links and a pipe that
+# git does not keep are added to the copy.
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-file(COPY ${TREE} DESTINATION ${WORK})
-file(CREATE_LINK ../mainwindow ${WORK}/src/compile/mw SYMBOLIC)
-file(CREATE_LINK ../toolkit/widget.cpp ${WORK}/src/compile/ids.h SYMBOLIC)
-execute_process(COMMAND mkfifo ${WORK}/src/compile/pipe.h RESULT_VARIABLE made)
+file(MAKE_DIRECTORY ${WORK}/tree)
+file(COPY ${TREE} DESTINATION ${WORK}/tree)
+file(CREATE_LINK ../mainwindow ${WORK}/tree/src/compile/mw SYMBOLIC)
+file(CREATE_LINK ../toolkit/widget.cpp ${WORK}/tree/src/compile/ids.h SYMBOLIC)
+execute_process(COMMAND mkfifo ${WORK}/tree/src/compile/pipe.h RESULT_VARIABLE made)
 if(NOT made EQUAL 0)
   message(FATAL_ERROR "could not make the planted pipe")
 endif()
-execute_process(COMMAND ${CHECKER} ${DESIGN} ${WORK}/src RESULT_VARIABLE result OUTPUT_VARIABLE output
+execute_process(COMMAND ${CHECKER} ${DESIGN} ${WORK}/tree/src RESULT_VARIABLE result OUTPUT_VARIABLE output
                 ERROR_VARIABLE errors)
 set(expected
 "src/compile/blob.inc:1: holds a NUL byte: it is not text, so what it includes cannot be checked
 src/compile/build.cpp:1: includes \"build.h\" without its folder
 src/compile/build.cpp:3: includes toolkit/scintilla_ids.h outside the typed editing-component layer
 src/compile/ids.h:1: is a symbolic link; the source tree holds plain files and folders only
+src/compile/marked.h:1: includes mainwindow/main_window.h, but compile may include only controls, core, editor, logic, toolkit (docs/design.md)
 src/compile/mw:1: is a symbolic link; the source tree holds plain files and folders only
+src/compile/old_line_ends.inc:2: includes mainwindow/layout.h, but compile may include only controls, core, editor, logic, toolkit (docs/design.md)
+src/compile/page_break.inc:2: includes mainwindow/layout.h, but compile may include only controls, core, editor, logic, toolkit (docs/design.md)
+src/compile/page_break.inc:3: includes settingswindow/settings_window.h, but compile may include only controls, core, editor, logic, toolkit (docs/design.md)
 src/compile/pasted.cpp:3: pastes onto a, a macro parameter: a paste must start from a name written out
 src/compile/pasted.cpp:4: pastes onto SendEditor, which can begin SendEditorMessage
 src/compile/pipe.h:1: is neither a plain file nor a folder
@@ -56,7 +62,7 @@ src/stray/file.cpp:1: is in stray, a folder the dependency rule does not name
 src/controls/tab_bar.h:3: controls/tab_bar and controls/tree_list include each other (src/controls/tree_list.cpp:1)
 src/core/ini_file.h:3: is in an include loop of 3 modules: core/ini_file, core/settings_file, core/text_file
 src/logic/logic_state.h:4: logic/logic_state and logic/themes include each other (src/logic/themes.cpp:1)
-37 crossing(s) of the dependency rule
+41 crossing(s) of the dependency rule
 ")
 if(NOT result EQUAL 1)
   message(FATAL_ERROR "the check should fail with 1, gave ${result}\n${output}${errors}")
