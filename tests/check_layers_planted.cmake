@@ -9,6 +9,11 @@
 # not text, two modules of a folder including each other (a folder's state record and a
 # part among them) and a longer loop. The tree is copied first, and links and a pipe that
 # git does not keep are added to the copy.
+#
+# Then the build's own fence: includes that climb with ".." out of a folder a file may
+# use, compiled with the flags the build gives a file of compile/ and one of mainwindow/
+# (from compile_commands.json), must find nothing, while the plain includes beside them
+# compile.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/tree)
 file(COPY ${TREE} DESTINATION ${WORK}/tree)
@@ -72,4 +77,45 @@ string(REGEX REPLACE ", but [^\n]*" "" output "${output}")
 string(REGEX REPLACE ", but [^\n]*" "" expected "${expected}")
 if(NOT output STREQUAL expected)
   message(FATAL_ERROR "the check reported\n${output}\ninstead of\n${expected}")
+endif()
+
+set(PLANTED ${WORK}/compiled)
+include(${CMAKE_CURRENT_LIST_DIR}/compile_planted.cmake)
+find_compile_command("/src/compile/[^/]+\\.cpp$" file_of_compile)
+find_compile_command("/src/mainwindow/[^/]+\\.cpp$" file_of_mainwindow)
+if(file_of_compile STREQUAL "" OR file_of_mainwindow STREQUAL "")
+  message(FATAL_ERROR "compile_commands.json names no file of compile/ or of mainwindow/")
+endif()
+# Each plant: the folder of the file whose flags it takes, a name, the include, and
+# whether it is found.
+set(plants
+  "compile|through_a_folder|editor/../mainwindow/main_window.h|refused"
+  "compile|to_the_messages|editor/../toolkit/editor_messages.h|refused"
+  "compile|through_a_subfolder|core/packed/../../mainwindow/main_window.h|refused"
+  "mainwindow|out_of_a_subfolder|platform/linux/../../settingswindow/settings_window.h|refused"
+  "compile|a_folder_it_uses|editor/documents.h|found"
+  "compile|a_subfolder_it_uses|core/packed/packed_data.h|found"
+  "mainwindow|a_platform_subfolder|platform/linux/desktop_shell.h|found")
+set(wrong "")
+foreach(plant IN LISTS plants)
+  string(REPLACE "|" ";" fields "${plant}")
+  list(GET fields 0 folder)
+  list(GET fields 1 name)
+  list(GET fields 2 header)
+  list(GET fields 3 expected)
+  compile_planted(${file_of_${folder}} ${name} "#include \"${header}\"\n" output compiled)
+  if(expected STREQUAL "found" AND NOT compiled)
+    list(APPEND wrong "${header} should compile with the flags of a file of ${folder}/:\n${output}")
+  elseif(expected STREQUAL "refused" AND compiled)
+    list(APPEND wrong "${header} compiled with the flags of a file of ${folder}/")
+  elseif(expected STREQUAL "refused")
+    string(FIND "${output}" "${header}: No such file" missing)
+    if(missing EQUAL -1)
+      list(APPEND wrong "${header} was found, or failed for another reason:\n${output}")
+    endif()
+  endif()
+endforeach()
+if(wrong)
+  list(JOIN wrong "\n" listed)
+  message(FATAL_ERROR "${listed}")
 endif()
