@@ -2,53 +2,14 @@
 # to the toolkit and the typed layer (editor/editor_text.cpp): planted sources that reach
 # for them are compiled with the very flags the build gives editor_text.cpp and a file of
 # compile/ (from compile_commands.json), and must compile with the first only.
-file(READ ${BUILD}/compile_commands.json commands)
-string(JSON count LENGTH "${commands}")
-math(EXPR last "${count} - 1")
-set(typed_layer "")
-set(other_folder "")
-foreach(i RANGE ${last})
-  string(JSON file GET "${commands}" ${i} file)
-  if(file MATCHES "/src/editor/editor_text\\.cpp$")
-    set(typed_layer ${i})
-  elseif(file MATCHES "/src/compile/[^/]+\\.cpp$" AND other_folder STREQUAL "")
-    set(other_folder ${i})
-  endif()
-endforeach()
+file(REMOVE_RECURSE ${WORK})
+set(PLANTED ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/compile_planted.cmake)
+find_compile_command("/src/editor/editor_text\\.cpp$" typed_layer)
+find_compile_command("/src/compile/[^/]+\\.cpp$" other_folder)
 if(typed_layer STREQUAL "" OR other_folder STREQUAL "")
   message(FATAL_ERROR "compile_commands.json names no editor/editor_text.cpp or no file of compile/")
 endif()
-
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
-# The source of entry `index`'s command replaced by `text`, only checked; its output and
-# errors in `output`, whether it compiled in `compiled`.
-function(compile_planted index name text output compiled)
-  string(JSON command GET "${commands}" ${index} command)
-  string(JSON directory GET "${commands}" ${index} directory)
-  string(JSON file GET "${commands}" ${index} file)
-  separate_arguments(arguments UNIX_COMMAND "${command}")
-  set(kept "")
-  set(skip FALSE)
-  foreach(argument IN LISTS arguments)
-    if(skip)
-      set(skip FALSE)
-    elseif(argument STREQUAL "-o" OR argument STREQUAL "-c")
-      set(skip TRUE)
-    elseif(NOT argument STREQUAL file)
-      list(APPEND kept "${argument}")
-    endif()
-  endforeach()
-  file(WRITE ${WORK}/${name}.cpp "${text}")
-  execute_process(COMMAND ${kept} -fsyntax-only ${WORK}/${name}.cpp WORKING_DIRECTORY ${directory}
-                  RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  set(${output} "${out}${err}" PARENT_SCOPE)
-  if(result EQUAL 0)
-    set(${compiled} TRUE PARENT_SCOPE)
-  else()
-    set(${compiled} FALSE PARENT_SCOPE)
-  endif()
-endfunction()
 
 set(raw_message "#include \"toolkit/editor_messages.h\"
 #include \"toolkit/scintilla_ids.h\"

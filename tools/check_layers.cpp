@@ -5,10 +5,12 @@
 // macro, the editing component's raw messages appear only where the rule allows them
 // (also in longer names, and no token paste can make them), and the modules of a folder
 // (x.h with x.cpp) do not include each other in a loop. Every file under the folder is
-// read as the compiler reads it (continued lines joined, "%:" taken for "#"), whatever
-// its extension; a file that is not text, a symbolic link or anything else that is not a
-// plain file or folder is a crossing itself, as what it holds cannot be checked. The
-// tables are read from the design document itself, so the rule has one text.
+// read as the compiler reads it (a byte-order mark at its start skipped, a lone carriage
+// return taken for a line break, continued lines joined, "%:" taken for "#", form feeds
+// and vertical tabs taken for blanks), whatever its extension; a file that is not text,
+// a symbolic link or anything else that is not a plain file or folder is a crossing
+// itself, as what it holds cannot be checked. The tables are read from the design
+// document itself, so the rule has one text.
 //
 // Usage: vostrel_check_layers <design.md> <src folder>
 // Prints one line per crossing ("path:line: what") and exits 1 when there is any, 2
@@ -30,9 +32,17 @@
 namespace fs = std::filesystem;
 
 using source_text::CodeOnly;
+using source_text::DirectiveOf;
 using source_text::IsIdentifierChar;
+using source_text::IsIdentifierStart;
+using source_text::IsLineBlank;
 using source_text::IsText;
+using source_text::JoinContinuedLines;
+using source_text::kLineBlanks;
+using source_text::NamesIn;
+using source_text::NormalizeSource;
 using source_text::ReadFile;
+using source_text::SpellDigraphs;
 
 namespace {
 
@@ -136,51 +146,6 @@ bool ReadRules(const std::string& document, Rules& rules) {
     return !rules.folders.empty() && !rules.messageNames.empty() && !rules.messagePlaces.empty();
 }
 
-bool IsIdentifierStart(char c) {
-    return IsIdentifierChar(c) && !(c >= '0' && c <= '9');
-}
-
-// The text with every line that ends in a backslash joined to the next, as the compiler
-// joins them before it reads a name or a directive. The line breaks taken out are put
-// back after the joined line, so every later line keeps its number; a joined line is
-// reported at its first.
-std::string JoinContinuedLines(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    int joined = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\') {
-            std::size_t end = i + 1;
-            while (end < text.size() && (text[end] == ' ' || text[end] == '\t' || text[end] == '\r')) ++end;
-            if (end < text.size() && text[end] == '\n') {
-                ++joined;
-                i = end;
-                continue;
-            }
-        }
-        out.push_back(text[i]);
-        if (text[i] == '\n') {
-            out.append(static_cast<std::size_t>(joined), '\n');
-            joined = 0;
-        }
-    }
-    out.append(static_cast<std::size_t>(joined), '\n');
-    return out;
-}
-
-// The code with the digraphs of "#" and "##" ("%:", "%:%:") written as those, keeping
-// every column.
-void SpellDigraphs(std::string& code) {
-    for (std::size_t at = code.find("%:"); at != std::string::npos; at = code.find("%:", at + 1)) {
-        code[at] = '#';
-        code[at + 1] = ' ';
-        if (code.compare(at + 2, 2, "%:") == 0) {
-            code.replace(at + 1, 3, "#  ");
-            at += 2;
-        }
-    }
-}
-
 // A standard library header: a name without a dot or a slash (<vector>, <cstdio>).
 bool IsStandardHeader(std::string_view name) {
     return name.find_first_of("./") == std::string_view::npos;
@@ -226,21 +191,6 @@ bool CarriesWord(std::string_view name, std::string_view word) {
     for (std::size_t at = name.find(word); at != std::string_view::npos; at = name.find(word, at + 1))
         if (capital || at == 0 || name[at - 1] == '_') return true;
     return false;
-}
-
-// The names in a line of code (numbers passed over).
-std::vector<std::string_view> NamesInLine(std::string_view line) {
-    std::vector<std::string_view> names;
-    for (std::size_t i = 0; i < line.size();) {
-        if (!IsIdentifierChar(line[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && IsIdentifierChar(line[i])) ++i;
-        if (IsIdentifierStart(line[start])) names.push_back(line.substr(start, i - start));
-    }
-    return names;
 }
 
 // The module a program file belongs to: its path without the extension (x.h and x.cpp
@@ -320,17 +270,6 @@ std::vector<std::vector<std::string>> IncludeLoops(const ModuleGraph& graph) {
     return loops;
 }
 
-// The directive a line of code holds ("include" for "#  include ..."), or "".
-std::string_view DirectiveOf(std::string_view line) {
-    const std::size_t hash = line.find_first_not_of(" \t");
-    if (hash == std::string_view::npos || line[hash] != '#') return {};
-    const std::size_t word = line.find_first_not_of(" \t", hash + 1);
-    if (word == std::string_view::npos) return {};
-    std::size_t end = word;
-    while (end < line.size() && IsIdentifierChar(line[end])) ++end;
-    return line.substr(word, end - word);
-}
-
 // Where the name of a header begins to be looked for in an include line (#include,
 // #include_next, #import), or npos for any other line.
 std::size_t IncludeDirectiveEnd(std::string_view line) {
@@ -346,12 +285,12 @@ std::set<std::string> MacroParameters(std::string_view line) {
     const std::string_view directive = DirectiveOf(line);
     if (directive != "define") return {};
     std::size_t at =
-        line.find_first_not_of(" \t", static_cast<std::size_t>(directive.data() - line.data()) + 6);
+        line.find_first_not_of(kLineBlanks, static_cast<std::size_t>(directive.data() - line.data()) + 6);
     while (at < line.size() && IsIdentifierChar(line[at])) ++at;  // the macro's name
     if (at >= line.size() || line[at] != '(') return {};          // "(" right after the name
     const std::size_t close = std::min(line.find(')', at), line.size());
     std::set<std::string> parameters{"__VA_ARGS__", "__VA_OPT__"};
-    for (const std::string_view name : NamesInLine(line.substr(at, close - at))) parameters.emplace(name);
+    for (const auto& [place, name] : NamesIn(line.substr(at, close - at))) parameters.emplace(name);
     return parameters;
 }
 
@@ -360,7 +299,7 @@ std::set<std::string> MacroParameters(std::string_view line) {
 // operand is no name.
 std::string_view PasteStart(std::string_view line, std::size_t at) {
     auto blanksBefore = [&](std::size_t end) {
-        while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+        while (end > 0 && IsLineBlank(line[end - 1])) --end;
         return end;
     };
     for (;;) {
@@ -449,7 +388,7 @@ struct Checker {
     void CheckIncludeLine(const std::string& path, const std::string& folder, const FolderRule& rule,
                           int line, const std::string& codeLine, const std::string& writtenLine,
                           std::size_t after, bool mayUseMessages) {
-        const std::size_t open = codeLine.find_first_not_of(" \t", after);
+        const std::size_t open = codeLine.find_first_not_of(kLineBlanks, after);
         std::size_t end = std::string::npos;
         if (open != std::string::npos && (codeLine[open] == '<' || codeLine[open] == '"'))
             end = writtenLine.find(codeLine[open] == '<' ? '>' : '"', open + 1);
@@ -469,7 +408,7 @@ struct Checker {
     // Names that carry one of the component's names, outside the places that may use them.
     void CheckNames(const std::string& path, int line, std::string_view codeLine) {
         std::set<std::string_view> reported;
-        for (const std::string_view name : NamesInLine(codeLine))
+        for (const auto& [place, name] : NamesIn(codeLine))
             for (const auto& word : rules.messageNames)
                 if (CarriesWord(name, word) && reported.insert(name).second)
                     Report(path, line,
@@ -513,7 +452,7 @@ struct Checker {
         }
         const FolderRule& rule = found->second;
         const bool mayUseMessages = MayUseMessages(path);
-        const std::string joined = JoinContinuedLines(text);
+        const std::string joined = JoinContinuedLines(NormalizeSource(text));
         std::string codeText = CodeOnly(joined);
         SpellDigraphs(codeText);
         std::istringstream code(codeText);

@@ -7,7 +7,10 @@
 // where it reads the member, not where it stores a value into it. A read is the member
 // named after "." "->" or "Settings::" in code (comments and literals do not count)
 // and not followed by an assignment; a member whose name other records also use
-// (x, Width) is taken as read wherever that name is read.
+// (x, Width) is taken as read wherever that name is read. Code the compiler never sees
+// does not count either: a group under "#if 0" or "#elif 0", up to its "#else", "#elif"
+// or "#endif" (groups nested in it included). Files are read as the compiler reads them
+// (a byte-order mark skipped, line ends, continued lines and digraphs as it takes them).
 //
 // The few settings that only the file and the settings window keep on purpose are
 // named in kUnusedByDesign; one of them that something reads after all is reported too,
@@ -16,6 +19,7 @@
 // Usage: vostrel_check_settings_used <src folder>
 // Prints one line per finding and exits 1 when there is any, 2 when the table cannot be
 // read.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <set>
@@ -125,6 +129,59 @@ bool IsAssigned(const std::string& code, std::size_t end) {
     return code[at] == '=' && (at + 1 >= code.size() || code[at + 1] != '=');
 }
 
+// The condition of an #if or #elif line, without its blanks.
+std::string_view ConditionOf(std::string_view line, std::string_view directive) {
+    std::string_view rest =
+        line.substr(static_cast<std::size_t>(directive.data() - line.data()) + directive.size());
+    const std::size_t begin = rest.find_first_not_of(source_text::kLineBlanks);
+    if (begin == std::string_view::npos) return {};
+    const std::size_t end = rest.find_last_not_of(source_text::kLineBlanks);
+    return rest.substr(begin, end - begin + 1);
+}
+
+// The code with every group the compiler skips for certain blanked (line breaks kept):
+// one whose condition is "0", and everything nested in it. A group whose condition is
+// anything else, and an #else, may be compiled, so it stays.
+void BlankDisabledGroups(std::string& code) {
+    struct Conditional {
+        bool outerLive;  // the code around the #if is compiled
+        bool live;       // the current group is compiled
+    };
+    std::vector<Conditional> open;
+    std::size_t start = 0;
+    while (start < code.size()) {
+        const std::size_t end = std::min(code.find('\n', start), code.size());
+        const std::string_view line(code.data() + start, end - start);
+        const std::string_view directive = source_text::DirectiveOf(line);
+        const bool liveBefore = open.empty() || open.back().live;
+        if (directive == "if" || directive == "ifdef" || directive == "ifndef") {
+            const bool disabled = directive == "if" && ConditionOf(line, directive) == "0";
+            open.push_back({liveBefore, liveBefore && !disabled});
+        } else if (directive == "elif" && !open.empty()) {
+            open.back().live = open.back().outerLive && ConditionOf(line, directive) != "0";
+        } else if ((directive == "else" || directive == "elifdef" || directive == "elifndef") &&
+                   !open.empty()) {
+            open.back().live = open.back().outerLive;
+        } else if (directive == "endif" && !open.empty()) {
+            open.pop_back();
+        }
+        if (!liveBefore || !(open.empty() || open.back().live))
+            std::fill(code.begin() + static_cast<std::ptrdiff_t>(start),
+                      code.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+        start = end + 1;
+    }
+}
+
+// The code of a source as the compiler reads it, without comments, literals and the
+// groups it skips.
+std::string CompiledCode(const std::string& bytes) {
+    std::string code =
+        source_text::CodeOnly(source_text::JoinContinuedLines(source_text::NormalizeSource(bytes)));
+    source_text::SpellDigraphs(code);
+    BlankDisabledGroups(code);
+    return code;
+}
+
 // Whether the code reads the member somewhere.
 bool ReadsMember(const std::string& code, const std::string& member) {
     for (std::size_t at = code.find(member); at != std::string::npos; at = code.find(member, at + 1)) {
@@ -159,7 +216,7 @@ int main(int argc, char** argv) {
     for (const auto& path : files) {
         if (IsCarrier(path)) continue;
         const std::string bytes = source_text::ReadFile(root / path);
-        if (source_text::IsText(bytes)) codes.push_back(source_text::CodeOnly(bytes));
+        if (source_text::IsText(bytes)) codes.push_back(CompiledCode(bytes));
     }
 
     int findings = 0;

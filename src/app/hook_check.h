@@ -9,7 +9,8 @@ namespace app {
 
 // The names of the slots that are empty now ("record.slot"), in a fixed order; empty
 // when every slot is filled. Each record's slots are read from the list that declares
-// them (logic/hook_slots.h), so every slot of a checked record is checked. Seams for
+// them (logic/hook_slots.h), so every slot of a checked record is checked, and the test
+// hook_records fails on a record whose list is left out here. Seams for
 // tests (slots whose emptiness means "the toolkit's own", or that only tests fill) are
 // declared beside those lists and are not among them.
 std::vector<std::string> ListEmptyHookSlots();

@@ -2,7 +2,9 @@
 // the system it is built for. Each system's roles are one record of plain functions (the
 // Linux ones in linux/, the Windows ones in windows/, the macOS ones in macos/), and the
 // program calls the record of its own build. What the roles reach above the platform
-// layer comes in through the hooks the application fills at start-up.
+// layer comes in through the hooks the application fills at start-up: each system's
+// procedures read them from Hooks() where they use them and keep no copy, so every slot
+// they reach is one the start-up's check sees filled.
 #pragma once
 
 #include <cstdint>

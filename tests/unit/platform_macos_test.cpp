@@ -36,6 +36,7 @@ class MacPlatform : public ::testing::Test {
     void TearDown() override {
         macplat::ResetHandedFiles();
         macplat::Shell() = {};
+        platform::Hooks() = {};
     }
     static void SetSystem(long major, long minor) { fakecocoa::State().system = {major, minor, 0}; }
 };
@@ -292,12 +293,12 @@ class HandedFiles : public MacPlatform {
         other = folder.path + "/b.monkey";
         testfixture::WriteText(file, "a");
         testfixture::WriteText(other, "b");
-        auto& hooks = macplat::HandedFiles().hooks;
+        auto& hooks = platform::Hooks();
         hooks.openFiles = [this](const Lines& paths) { record.opened.push_back(paths); };
-        hooks.bringToFront = [this](int window) { record.fronts.push_back(window); };
         hooks.isSettingsOpen = [this] { return settingsOpen; };
         hooks.isFindReplaceShown = [this] { return findShown; };
         hooks.pumpEvents = [this] { ++record.pumps; };
+        macplat::HandedFiles().hooks.bringToFront = [this](int window) { record.fronts.push_back(window); };
     }
     testfixture::TempFolder folder;
     std::string file;
@@ -364,13 +365,8 @@ TEST_F(HandedFiles, AReadyEditorOpensRequestedFilesAtOnceAndBringsTheRightWindow
 // ---- Start-up, events and shut-down ----
 
 TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
-    auto& hooks = platform::Hooks();
-    hooks.openFiles = [this](const Lines& paths) { record.opened.push_back(paths); };
-    hooks.isSettingsOpen = [] { return false; };
-    hooks.isFindReplaceShown = [] { return false; };
-    hooks.pumpEvents = [this] { ++record.pumps; };
     Lines followed;
-    hooks.followHelpNavigation = [&followed](const std::string& address) {
+    platform::Hooks().followHelpNavigation = [&followed](const std::string& address) {
         followed.push_back(address);
         return false;
     };
@@ -448,7 +444,6 @@ TEST_F(HandedFiles, TheBuildsRolesCallTheMacProceduresAtEachPointInOrder) {
     roles.windowsClosed();
     roles.filesHandedOver(file);
     EXPECT_EQ(record.opened.size(), 1u);
-    platform::Hooks() = {};
 }
 
 // ---- The Trash ----
@@ -465,9 +460,9 @@ class Trash : public MacPlatform {
         fakecocoa::State().trashFolder = trashFolder;
         file = folder.path + "/old.monkey";
         testfixture::WriteText(file, "x");
-        auto& system = macplat::HandedFiles().system;
-        system.refreshExplorer = [this] { refreshes.push_back("explorer"); };
-        system.refreshProjects = [this] { refreshes.push_back("projects"); };
+        auto& hooks = platform::Hooks();
+        hooks.refreshExplorer = [this] { refreshes.push_back("explorer"); };
+        hooks.refreshProjects = [this] { refreshes.push_back("projects"); };
     }
     void TearDown() override {
         tk::ScriptDialogs(false);
@@ -495,7 +490,6 @@ TEST_F(Trash, TheExplorersDeleteThroughTheBuildsRolesRefreshesTheProgramsLists) 
     auto& hooks = platform::Hooks();
     hooks.refreshExplorer = [this] { refreshes.push_back("program's explorer"); };
     hooks.refreshProjects = [this] { refreshes.push_back("program's projects"); };
-    macplat::HandedFiles().system = {};
     macplat::Roles().prepareProcess();
     Answer(tk::AnswerYes);
     EXPECT_EQ(macplat::Roles().deleteToRecycleBin(file), std::optional<bool>(true));
@@ -503,7 +497,6 @@ TEST_F(Trash, TheExplorersDeleteThroughTheBuildsRolesRefreshesTheProgramsLists) 
     EXPECT_EQ(refreshes, (Lines{"program's explorer", "program's projects"}));
     Answer(tk::AnswerNo);
     EXPECT_EQ(macplat::Roles().deleteToRecycleBin(trashFolder + "/old.monkey"), std::optional<bool>(false));
-    platform::Hooks() = {};
 }
 
 TEST_F(Trash, AConfirmedFileGoesToTheTrashAndTheListsAreRefreshed) {
@@ -643,10 +636,11 @@ TEST_F(MacPlatform, FindingInTheHelpPageAsksTheWebViewWithTheBoxesSettings) {
 TEST_F(MacPlatform, HelpNavigationIsDecidedByTheProgram) {
     Lines asked;
     bool allow = true;
-    ASSERT_TRUE(macplat::InstallHelpNavigationPolicy([&](const std::string& address) {
+    platform::Hooks().followHelpNavigation = [&](const std::string& address) {
         asked.push_back(address);
         return allow;
-    }));
+    };
+    ASSERT_TRUE(macplat::InstallHelpNavigationPolicy());
     Object webView = fakecocoa::New("FakeWebView");
     macplat::WatchHelpNavigation(webView);
     EXPECT_EQ(fakecocoa::SentStartingWith("FakeWebView"),

@@ -314,11 +314,11 @@ struct Recorded {
 };
 
 void RecordHooks(Recorded& recorded) {
-    auto& hooks = winplat::Integration().hooks;
+    auto& hooks = platform::Hooks();
     hooks.noteCloseRequest = [&] { recorded.hooks.push_back("close request"); };
     hooks.noteAppearanceChanged = [&] { recorded.hooks.push_back("appearance"); };
     hooks.closeAllForQuit = [&] { recorded.hooks.push_back("close all"); };
-    hooks.writeSettings = [&] { recorded.hooks.push_back("write settings"); };
+    winplat::Integration().hooks.writeSettings = [&] { recorded.hooks.push_back("write settings"); };
 }
 
 TEST_F(WindowsIntegration, MainWindowMessagesNoteWhatHappenedAndAnswerTheSession) {

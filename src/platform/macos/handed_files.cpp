@@ -43,10 +43,11 @@ bool IsOpenableFile(const std::string& path) {
 
 void OpenNow(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    if (HandedFiles().hooks.openFiles) HandedFiles().hooks.openFiles(paths);
-    const int window = Ask(HandedFiles().hooks.isSettingsOpen)       ? kSettingsWindow
-                       : Ask(HandedFiles().hooks.isFindReplaceShown) ? kFindReplaceWindow
-                                                                     : kMainWindow;
+    const platform::PlatformHooks& hooks = platform::Hooks();
+    if (hooks.openFiles) hooks.openFiles(paths);
+    const int window = Ask(hooks.isSettingsOpen)       ? kSettingsWindow
+                       : Ask(hooks.isFindReplaceShown) ? kFindReplaceWindow
+                                                       : kMainWindow;
     if (HandedFiles().hooks.bringToFront)
         HandedFiles().hooks.bringToFront(window);
     else
@@ -144,7 +145,7 @@ void HandleOpenFiles(const std::string& text) {
 }
 
 void OpenPendingFiles(StartupOpenLists& lists) {
-    Run(HandedFiles().hooks.pumpEvents);
+    Run(platform::Hooks().pumpEvents);
     for (const std::string& path : HandedFiles().pendingFiles) {
         lists.commandLineFiles.push_back(path);
         lists.sessionFiles.push_back(path);
@@ -188,8 +189,8 @@ bool DeleteToRecycleBin(const std::string& path) {
             break;
     }
     if (deleted) {
-        Run(HandedFiles().system.refreshExplorer);
-        Run(HandedFiles().system.refreshProjects);
+        Run(platform::Hooks().refreshExplorer);
+        Run(platform::Hooks().refreshProjects);
     }
     return deleted;
 }

@@ -12,21 +12,16 @@
 
 namespace macplat {
 
-// What the handed-over files reach in higher subsystems.
+// What the handed-over files, the Trash and the program folder reach in higher
+// subsystems comes through the platform layer's hooks (platform::Hooks(): openFiles,
+// isSettingsOpen, isFindReplaceShown, pumpEvents, refreshExplorer, refreshProjects),
+// which the start-up fills and checks. These records hold seams for tests only.
 struct HandedFileHooks {
-    std::function<void(const std::vector<std::string>& paths)> openFiles;
-    std::function<bool()> isSettingsOpen;
-    std::function<bool()> isFindReplaceShown;
     // A seam for tests: empty, the window is brought forward (tk::SetActiveWindow).
     std::function<void(int window)> bringToFront;
-    // Lets the system deliver the open requests it holds (polls the event queue).
-    std::function<void()> pumpEvents;
 };
 
-// What the Trash and the program folder reach.
 struct SystemFileHooks {
-    std::function<void()> refreshExplorer;
-    std::function<void()> refreshProjects;
     // The running executable's path (default tk::ProgramPath).
     std::function<std::string()> programPath;
     // Runs a system tool to its end (default tk::RunAndCollectOutput).

@@ -1,6 +1,6 @@
 #include "platform/macos/help_view.h"
 
-#include <utility>
+#include "platform/platform_roles.h"
 
 namespace macplat {
 
@@ -14,7 +14,8 @@ void DecideNavigationPolicy(macrt::Object, macrt::Selector, macrt::Object, macrt
                             macrt::Object request, macrt::Object, macrt::Object listener) {
     macrt::Object url = macrt::Send<macrt::Object>(request, "URL");
     const std::string address = macrt::ReadString(macrt::Send<macrt::Object>(url, "absoluteString"));
-    const bool follow = !HelpNavigation() || HelpNavigation()(address);
+    const auto& follows = platform::Hooks().followHelpNavigation;
+    const bool follow = !follows || follows(address);
     // Without "use" the view stays where it is.
     if (follow) macrt::Send<void>(listener, "use");
 }
@@ -33,10 +34,9 @@ bool FindInHelpPage(macrt::Object webView, const std::string& text, bool forward
                                         flag(forward), flag(matchCase), flag(wrap)) != macrt::kNo;
 }
 
-bool InstallHelpNavigationPolicy(HelpNavigationHandler handler) {
+bool InstallHelpNavigationPolicy() {
     macrt::Object delegateClass = macrt::ClassOf(ApplicationDelegate());
     if (!delegateClass) return false;
-    HelpNavigation() = std::move(handler);
     const macrt::Selector selector = macrt::SelectorNamed(kPolicySelector);
     const auto policy = macrt::AsImplementation(&DecideNavigationPolicy);
     if (macrt::ClassMethodImplementation(delegateClass, selector) == policy) return true;
@@ -45,11 +45,6 @@ bool InstallHelpNavigationPolicy(HelpNavigationHandler handler) {
 
 void WatchHelpNavigation(macrt::Object webView) {
     macrt::Send<void>(webView, "setPolicyDelegate:", ApplicationDelegate());
-}
-
-HelpNavigationHandler& HelpNavigation() {
-    static HelpNavigationHandler state;
-    return state;
 }
 
 }  // namespace macplat

@@ -3,7 +3,6 @@
 // view (the application delegate is every help view's policy delegate).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/macos/objc_runtime.h"
@@ -14,15 +13,11 @@ namespace macplat {
 // found one.
 bool FindInHelpPage(macrt::Object webView, const std::string& text, bool forward, bool matchCase, bool wrap);
 
-// Decides a help view's navigation: true lets the view follow the address, false means
-// the program handled it (such as a source file opened in the editor).
-using HelpNavigationHandler = std::function<bool(const std::string& address)>;
-// The handler the installed policy routes to (empty: every navigation is followed).
-HelpNavigationHandler& HelpNavigation();
-
-// Adds the navigation policy method to the application delegate's class (once) and
-// routes its decisions to the handler.
-bool InstallHelpNavigationPolicy(HelpNavigationHandler handler);
+// Adds the navigation policy method to the application delegate's class (once). It asks
+// the platform layer's followHelpNavigation hook (platform::Hooks()) whether the view
+// follows an address (true) or the program handled it (false, such as a source file
+// opened in the editor); while that is empty every navigation is followed.
+bool InstallHelpNavigationPolicy();
 // Makes the application delegate the policy delegate of the help web view.
 void WatchHelpNavigation(macrt::Object webView);
 

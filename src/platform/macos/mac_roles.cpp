@@ -17,20 +17,12 @@ macrt::Object ViewOf(std::uint64_t native) {
 }
 
 void PrepareProcess() {
-    const platform::PlatformHooks& hooks = platform::Hooks();
-    HandedFileHooks& handed = HandedFiles().hooks;
-    handed.openFiles = hooks.openFiles;
-    handed.isSettingsOpen = hooks.isSettingsOpen;
-    handed.isFindReplaceShown = hooks.isFindReplaceShown;
-    handed.pumpEvents = hooks.pumpEvents;
-    HandedFiles().system.refreshExplorer = hooks.refreshExplorer;
-    HandedFiles().system.refreshProjects = hooks.refreshProjects;
     // Files asked for from here on wait for the start-up lists.
     SetEditorReady(false);
     SetFunctionBarDefault(true);
     InstallAppearanceObserver();
     InstallSafeStringFromUtf8();
-    InstallHelpNavigationPolicy(hooks.followHelpNavigation);
+    InstallHelpNavigationPolicy();
 }
 
 void FixEditor(std::uint64_t editor) {

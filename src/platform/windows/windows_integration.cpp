@@ -4,6 +4,7 @@
 
 #include "core/settings_file.h"
 #include "logic/paths.h"
+#include "platform/platform_roles.h"
 #include "platform/shell_text.h"
 #include "toolkit/events.h"
 #include "toolkit/file_system.h"
@@ -76,7 +77,7 @@ bool HandleMainWindowMessage(winos::Handle, unsigned message, std::uintptr_t fir
                              std::intptr_t& result) {
     switch (message) {
         case kMessageClose:
-            Run(Integration().hooks.noteCloseRequest);
+            Run(platform::Hooks().noteCloseRequest);
             return false;
         case kMessageQueryEndSession:
             result = kAllowSessionEnd;
@@ -86,7 +87,7 @@ bool HandleMainWindowMessage(winos::Handle, unsigned message, std::uintptr_t fir
             // then we keep running. When it is set the process may be ended as soon as
             // this returns, so everything is closed and written here.
             if (first != 0) {
-                Run(Integration().hooks.closeAllForQuit);
+                Run(platform::Hooks().closeAllForQuit);
                 if (Integration().hooks.writeSettings)
                     Integration().hooks.writeSettings();
                 else
@@ -96,7 +97,7 @@ bool HandleMainWindowMessage(winos::Handle, unsigned message, std::uintptr_t fir
             return true;
         case kMessageSystemColorChange:
         case kMessageThemeChanged:
-            Run(Integration().hooks.noteAppearanceChanged);
+            Run(platform::Hooks().noteAppearanceChanged);
             return false;
         default:
             return false;

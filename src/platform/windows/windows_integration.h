@@ -3,7 +3,8 @@
 // key filter that keeps the help web view from eating the program's shortcuts, the
 // help view's browser emulation, word deletion and select-all in one-line fields, a
 // flicker-free container, text insertion at the caret and the shell. Everything goes
-// through winos (win_desktop_os.h); what belongs to higher subsystems comes in as hooks.
+// through winos (win_desktop_os.h); what belongs to higher subsystems is reached through
+// the platform layer's hooks (platform::Hooks()), which the start-up fills and checks.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +23,8 @@ inline constexpr std::uintptr_t kControlBackspaceChar = 127;
 inline constexpr int kVersionWithoutSelectAll = 60;
 inline constexpr int kNoCommand = -1;
 
+// Seams for tests only; a hook the program fills belongs in VOSTREL_PLATFORM_HOOKS.
 struct IntegrationHooks {
-    // A native close request of the main window arrived (its time is noted).
-    std::function<void()> noteCloseRequest;
-    // The system colours or the visual theme changed.
-    std::function<void()> noteAppearanceChanged;
-    // The user's session ends: every document is closed in quit mode.
-    std::function<void()> closeAllForQuit;
     // Writes the settings file; the process may be ended as soon as the message returns.
     // A seam for tests: empty, the settings are written (core::WriteSettings).
     std::function<void()> writeSettings;

@@ -16,11 +16,6 @@ winos::Handle HandleOf(std::uint64_t native) {
 }
 
 void PrepareProcess() {
-    const platform::PlatformHooks& hooks = platform::Hooks();
-    IntegrationHooks& integration = Integration().hooks;
-    integration.noteCloseRequest = hooks.noteCloseRequest;
-    integration.noteAppearanceChanged = hooks.noteAppearanceChanged;
-    integration.closeAllForQuit = hooks.closeAllForQuit;
     SetBrowserEmulation(kHelpViewBrowserVersion);
     winos::TurnOffCriticalErrorBoxes();
 }
