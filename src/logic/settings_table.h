@@ -9,6 +9,7 @@
 // SETTING(type, group, key, member, default, limits, file flags, effects, widget)
 // LIST(group, key stem, list, limits, file flags): a numbered list (Key1, Key2, ...) at its
 // place; its limits' maximum is the most entries it keeps.
+// A widget's number: the next free one, which settingswindow/settings_numbers.h names.
 // Rows stand in the order the file is written.
 #pragma once
 

@@ -2,6 +2,11 @@
 // settings are numbered in the settings table (logic/settings_table.h); the list below
 // numbers the others. Both declare the constants (kPageList, kFullTitleBox, ...) and fill
 // the runtime name table under "#SWG_Settings".
+//
+// The numbers are picked by hand, above every number taken here and in the table. The
+// next free number is 194: a new widget, a table row's or a page's, takes it and raises
+// this line past what it took (a field with a "…" button after it takes two). A number
+// taken twice stops the build naming it (the static_assert below).
 #pragma once
 
 #include "logic/settings_table.h"
