@@ -27,10 +27,17 @@ struct BackgroundParse {
     std::string_view text;
     // Stopped before a change: whatever it gave is never taken.
     bool stopped = false;
+    // Set by the worker once it reads the text no more: the completion index it goes
+    // on to build reads only the entries it made.
+    std::atomic<bool> textRead{false};
     OutlineEntryList entries;
     FoldLevelList foldLevels;
     OutlineCheckpoints checkpoints;
     bool hasMain = false;
+    // The completion index's part for the entries, made by the worker after the parse:
+    // a large document's takes seconds, which the window's thread would spend in one go.
+    DocumentCompletionIndex completion;
+    bool indexed = false;
     std::uint64_t changeCount = 0;  // the document's when the worker started
 
     BackgroundParse() = default;
@@ -223,13 +230,19 @@ FoldOptions CurrentFoldOptions() {
     return options;
 }
 
-// The document's entries changed: the completion index keeps up when it was current.
-void NoteEntriesChanged(EditorDocument& document) {
+// The document's entries changed: the completion index keeps up when it was current,
+// with the part a worker built from them when there is one.
+void NoteEntriesChanged(EditorDocument& document, DocumentCompletionIndex* built = nullptr) {
     const bool indexCurrent = Language().completionGeneration == Language().entriesGeneration;
     ++Language().entriesGeneration;
     if (indexCurrent) {
         LanguageOf(document).completionBuild = CompletionPartBuild{};
-        IndexDocumentCompletion(Language().completion, Language().entries, document.id);
+        if (built) {
+            PutDocumentCompletion(Language().completion, std::move(*built), Language().entries);
+        } else {
+            IndexDocumentCompletion(Language().completion, Language().entries, document.id);
+            ++Language().completionPartsBuiltHere;
+        }
         Language().completionGeneration = Language().entriesGeneration;
     }
 }
@@ -511,6 +524,7 @@ const CompletionIndex& CurrentCompletionIndex() {
     if (Language().completionGeneration != Language().entriesGeneration) {
         for (auto& [id, language] : Language().documents) language.completionBuild = CompletionPartBuild{};
         Language().completion = BuildCompletionIndex(Language().entries);
+        Language().completionPartsBuiltHere += Language().completion.documents.size();
         Language().completionGeneration = Language().entriesGeneration;
     }
     return Language().completion;
@@ -604,6 +618,8 @@ void StartBackgroundParse(EditorDocument& document) {
     parse->worker = std::thread([work, id, options] {
         work->hasMain = ParseSourceOutlineInto(work->text, id, options, work->entries, work->foldLevels,
                                                &work->checkpoints, &work->cancel);
+        work->textRead.store(true, std::memory_order_release);
+        work->indexed = BuildDocumentCompletion(work->entries, id, work->completion, &work->cancel);
         work->done.store(true, std::memory_order_release);
         // The results are taken by an idle step: the loop, asleep at rest, must look.
         tk::WakeEventWait();
@@ -635,7 +651,7 @@ void TakeBackgroundParse(EditorDocument& document) {
     for (int start : openRemarks) RecordOpenRemark(Language().entries, document.id, start);
     language.outlineCheckpoints = std::move(parse->checkpoints);
     document.foldLevels = std::move(parse->foldLevels);
-    NoteEntriesChanged(document);
+    NoteEntriesChanged(document, parse->indexed ? &parse->completion : nullptr);
     if (parse->hasMain) document.flags |= DocHasMain;
     ApplyOrQueueFoldLevels(document, false);
     FinishParse(document, true);
@@ -810,7 +826,10 @@ void StopBackgroundParse(EditorDocument& document) {
     const auto found = Language().documents.find(document.id);
     if (found == Language().documents.end() || !found->second.background) return;
     BackgroundParse& parse = *found->second.background;
-    parse.Stop();
+    // Only a worker still reading the text is waited for: one building the index is
+    // asked to stop and left to end by itself (its result is taken once it has).
+    parse.cancel.store(true, std::memory_order_relaxed);
+    if (!parse.textRead.load(std::memory_order_acquire)) parse.Stop();
     parse.stopped = true;
 }
 

@@ -134,6 +134,42 @@ TEST_F(BackgroundParseTest, ALoadedLargeSourceEndsAsAParseAndStylingDoneAtOnce) 
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocFoldLevels));
 }
 
+// The completion index's part of a large source comes with its parse: the worker builds
+// it, and the window's thread, which takes the result in one idle step, builds none (a
+// large document's took seconds there). A list asked for right after the result came
+// offers the source's names as a parse and index made at once would.
+TEST_F(BackgroundParseTest, CompletionRightAfterTheParseCameOffersTheSourcesNames) {
+    std::string text = LargeSource();
+    text.erase(text.rfind("Function Main()"));
+    const std::string body = "Function Main()\n  Local count12Here:Int\n  ";
+    const std::string end = "\nEnd\n";
+    text += body + end;
+    const int caret = static_cast<int>(text.size() - end.size());
+    EditorDocument* document = OpenFile(text);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(editor::IsParsingInBackground(*document));
+    const std::size_t builtBefore = editor::Language().completionPartsBuiltHere;
+    ASSERT_TRUE(RunIdleUntilParsed(*document));
+    EXPECT_EQ(editor::Language().completionPartsBuiltHere, builtBefore);
+
+    // What a parse and an index made at once offer there: the globals of the whole text
+    // and the function's local.
+    const std::string typed = "count12";
+    const editor::CompletionIndex atOnce =
+        editor::BuildCompletionIndex(editor::ParseSourceOutline(text, document->id).entries);
+    int count = 0;
+    const std::string expected =
+        editor::ComputeWordList(editor::Language().tables, atOnce, document->id, caret,
+                                static_cast<int>(text.size()), typed, true, &count);
+    ASSERT_NE(expected.find("count12Here"), std::string::npos);
+    ASSERT_NE(expected.find("count1299"), std::string::npos);
+    Send(sci::SCI_GOTOPOS, static_cast<std::uintptr_t>(caret));
+    Focus();
+    ASSERT_TRUE(tk::SimulateText(typed));
+    EXPECT_TRUE(RunUntil([&] { return ListShowing() && document->lastAutoComplete == expected; }));
+    EXPECT_EQ(document->lastAutoComplete, expected);
+}
+
 TEST_F(BackgroundParseTest, ACommandNeedingEveryLevelRightAfterTheLoadWaitsForTheParse) {
     const std::string text = LargeSource();
     EditorDocument* document = OpenFile(text);
