@@ -597,6 +597,14 @@ bool ShouldParseInBackground(EditorDocument& document) {
            !EditorSetup().identifierStyling && GetEditorLength(document.editor) >= kBackgroundParseBytes;
 }
 
+// The component keeps no fold level until one is set, and then makes room for every
+// line's at once: a large text's first level, set when its parse arrives, would hold
+// the window. Line 0's level set again (unchanged) makes that room while the text is
+// being opened.
+void MakeRoomForFoldLevels(int editor) {
+    SetEditorFoldLevel(editor, 0, GetEditorFoldLevel(editor, 0));
+}
+
 // The document's worker parse, no longer the document's: the component stops warning
 // of changes, as nothing reads its text from another thread any more once the caller
 // lets the parse go (which stops and joins the worker).
@@ -608,6 +616,7 @@ std::shared_ptr<BackgroundParse> ReleaseBackgroundParse(EditorDocument& document
 
 void StartBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
+    MakeRoomForFoldLevels(document.editor);
     auto parse = std::make_shared<BackgroundParse>();
     parse->text = PeekEditorText(document.editor);
     parse->changeCount = language.changeCount;
