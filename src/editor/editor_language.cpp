@@ -30,6 +30,10 @@ struct BackgroundParse {
     // Set by the worker once it reads the text no more: the completion index it goes
     // on to build reads only the entries it made.
     std::atomic<bool> textRead{false};
+    // The other documents' entries when the worker started, and the blank entries put
+    // before the parse's own as room for them (ReplaceOutlineEntries).
+    std::size_t others = 0;
+    std::size_t room = 0;
     OutlineEntryList entries;
     FoldLevelList foldLevels;
     OutlineCheckpoints checkpoints;
@@ -52,6 +56,10 @@ struct BackgroundParse {
 
 namespace {
 
+// Bytes of text for each blank entry a background parse may leave as room for the
+// other documents' entries (MakeRoomForOtherEntries): sources declare something every
+// few dozen bytes, so a text gives more entries than this makes room for.
+constexpr std::size_t kTextBytesPerRoomEntry = 64;
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
 // The same for the levels a reparse left, between keystrokes: each level that changes
@@ -614,6 +622,16 @@ std::shared_ptr<BackgroundParse> ReleaseBackgroundParse(EditorDocument& document
     return parse;
 }
 
+// The other documents' entries come before the parse's when it is taken: room for them
+// as they were when it started goes first, so that its own need not move after them.
+// Not when they are many for the text, which then likely gives fewer (its own are then
+// moved after them): the room left unused stays below the text's own size.
+void MakeRoomForOtherEntries(BackgroundParse& parse) {
+    if (parse.others > parse.text.size() / kTextBytesPerRoomEntry) return;
+    parse.entries.resize(parse.others);
+    parse.room = parse.others;
+}
+
 void StartBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
     MakeRoomForFoldLevels(document.editor);
@@ -624,7 +642,9 @@ void StartBackgroundParse(EditorDocument& document) {
     BackgroundParse* work = parse.get();
     const int id = document.id;
     const FoldOptions options = CurrentFoldOptions();
+    parse->others = Language().entries.size();
     parse->worker = std::thread([work, id, options] {
+        MakeRoomForOtherEntries(*work);
         work->hasMain = ParseSourceOutlineInto(work->text, id, options, work->entries, work->foldLevels,
                                                &work->checkpoints, &work->cancel);
         work->textRead.store(true, std::memory_order_release);
@@ -656,7 +676,7 @@ void TakeBackgroundParse(EditorDocument& document) {
     for (const OutlineEntry& entry : Language().entries)
         if (entry.document == document.id && entry.kind == kOutlineRemarkStart)
             openRemarks.push_back(entry.start);
-    ReplaceOutlineEntries(Language().entries, document.id, std::move(parse->entries));
+    ReplaceOutlineEntries(Language().entries, document.id, std::move(parse->entries), parse->room);
     for (int start : openRemarks) RecordOpenRemark(Language().entries, document.id, start);
     language.outlineCheckpoints = std::move(parse->checkpoints);
     document.foldLevels = std::move(parse->foldLevels);

@@ -346,16 +346,16 @@ bool IsCancelled(const std::atomic<bool>* cancel) {
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
-// Puts the parts in the order of the documents' first entries in the list.
+// Puts the parts in the order of the documents' first entries in the list. Each
+// document's entries are together there, so each document's are passed over by a binary
+// search, not one by one: a large document holds millions.
 void OrderLikeEntries(CompletionIndex& index, const OutlineEntryList& entries) {
     std::unordered_map<int, std::size_t> firstAt;
-    bool any = false;
-    int current = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (any && entries[i].document == current) continue;
-        any = true;
-        current = entries[i].document;
-        firstAt.try_emplace(current, i);
+    for (auto at = entries.begin(); at != entries.end();) {
+        const int document = at->document;
+        firstAt.try_emplace(document, static_cast<std::size_t>(at - entries.begin()));
+        at = std::partition_point(
+            at, entries.end(), [document](const OutlineEntry& entry) { return entry.document == document; });
     }
     auto placeOf = [&](const DocumentCompletionIndex& part) {
         auto found = firstAt.find(part.document);

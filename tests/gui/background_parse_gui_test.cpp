@@ -134,6 +134,42 @@ TEST_F(BackgroundParseTest, ALoadedLargeSourceEndsAsAParseAndStylingDoneAtOnce) 
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocFoldLevels));
 }
 
+// A document open before the large one keeps its entries, first in the list as they
+// were; the large document's follow them, as a parse at once gives them, whether that
+// document's entries are as many as when the worker started or some went meanwhile.
+TEST_F(BackgroundParseTest, AnotherDocumentsEntriesStayBeforeTheLargeOnes) {
+    const std::string text = LargeSource();
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "the other document reparsed meanwhile" : "the other one as it was");
+        const std::string otherPath = Path("other.monkey");
+        documents_test::WriteBytes(otherPath,
+                                   "Class Other\n  Field count:Int\n  Method Count:Int()\n  End\nEnd\n");
+        EditorDocument* other = Open(otherPath);
+        ASSERT_TRUE(other);
+        const std::vector<editor::OutlineEntry> otherEntries = EntriesOf(*other);
+        ASSERT_EQ(otherEntries.size(), 3u);
+        EditorDocument* document = OpenFile(text);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(editor::IsParsingInBackground(*document));
+        std::vector<editor::OutlineEntry> expectedOther = otherEntries;
+        if (changedMeanwhile) {
+            tk::SendEditorMessageText(other->editor, sci::SCI_SETTEXT, 0, "Global alone:Int\n");
+            editor::ParseSourceOutline(other);
+            expectedOther = EntriesOf(*other);
+            ASSERT_EQ(expectedOther.size(), 1u);
+        }
+        // As styled at once: the open remark at the end is an entry too.
+        editor::EnsureStyledTo(*document, editor::GetEditorLength(editor_));
+        ASSERT_TRUE(RunIdleUntilParsed(*document));
+        std::vector<editor::OutlineEntry> expected = expectedOther;
+        const Reference atOnce = ParsedAtOnce(text, document->id);
+        expected.insert(expected.end(), atOnce.entries.begin(), atOnce.entries.end());
+        ExpectSameEntries(editor::OutlineEntries(), expected);
+        editor::FreeDocument(document);
+        editor::FreeDocument(other);
+    }
+}
+
 // The completion index's part of a large source comes with its parse: the worker builds
 // it, and the window's thread, which takes the result in one idle step, builds none (a
 // large document's took seconds there). A list asked for right after the result came
