@@ -1,5 +1,6 @@
-// The generated Monkey-like source the benchmarks run on: about 20 MB and 490,000 lines
-// of classes with fields, methods, blocks, strings, comments, numbers and remarks.
+// The generated Monkey-like sources the benchmarks run on: about 20 MB and 490,000 lines
+// of classes with fields, methods, blocks, strings, comments, numbers and remarks, and
+// sources made of nothing but functions.
 #pragma once
 
 #include <cstddef>
@@ -61,6 +62,20 @@ inline std::string MakeLargeSource(bool dense = false) {
         text += "\tReturn New Actor" + id + "(px, py)\n";
         text += "End\n";
         text += "'#End\n";
+    }
+    return text;
+}
+
+// Functions one after another, each with a parameter list and a body of one line: one
+// outline row each, about 70 bytes (700,000 of them make a 50 MB source).
+inline std::string MakeFunctionsSource(int functions) {
+    std::string text = "Strict\n\n";
+    text.reserve(static_cast<std::size_t>(functions) * 72);
+    for (int n = 0; n < functions; ++n) {
+        const std::string id = std::to_string(n);
+        text += "Function Compute" + id + ":Int(value:Int, scale:Float = 1.5)\n";
+        text += "\tReturn value * " + id + "\n";
+        text += "End\n";
     }
     return text;
 }

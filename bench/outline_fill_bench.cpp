@@ -26,20 +26,6 @@ namespace {
 
 constexpr double kKilobytesPerMegabyte = 1024.0;
 
-// Functions one after another, each with a parameter list and a body of one line: one
-// outline row each, about 70 bytes (700,000 of them make a 50 MB source).
-std::string MakeFunctionsSource(int functions) {
-    std::string text = "Strict\n\n";
-    text.reserve(static_cast<std::size_t>(functions) * 72);
-    for (int n = 0; n < functions; ++n) {
-        const std::string id = std::to_string(n);
-        text += "Function Compute" + id + ":Int(value:Int, scale:Float = 1.5)\n";
-        text += "\tReturn value * " + id + "\n";
-        text += "End\n";
-    }
-    return text;
-}
-
 void BM_OutlineFillOfManyFunctions(benchmark::State& state) {
     if (!bench::PrepareDocumentWindow()) {
         state.SkipWithError("no display");
@@ -49,7 +35,7 @@ void BM_OutlineFillOfManyFunctions(benchmark::State& state) {
     const std::string path = "/tmp/vostrel_outline_fill_bench_" + std::to_string(getpid()) + "_" +
                              std::to_string(functions) + ".monkey";
     {
-        const std::string text = MakeFunctionsSource(functions);
+        const std::string text = bench::MakeFunctionsSource(functions);
         std::ofstream out(path, std::ios::binary);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }

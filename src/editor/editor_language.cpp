@@ -28,10 +28,21 @@ struct BackgroundParse {
     std::string_view text;
     // Stopped before a change: whatever it gave is never taken.
     bool stopped = false;
+    // Set by the worker once it reads the text no more: the completion index it goes
+    // on to build reads only the entries it made.
+    std::atomic<bool> textRead{false};
+    // The other documents' entries when the worker started, and the blank entries put
+    // before the parse's own as room for them (ReplaceOutlineEntries).
+    std::size_t others = 0;
+    std::size_t room = 0;
     OutlineEntryList entries;
     FoldLevelList foldLevels;
     OutlineCheckpoints checkpoints;
     bool hasMain = false;
+    // The completion index's part for the entries, made by the worker after the parse:
+    // a large document's takes seconds, which the window's thread would spend in one go.
+    DocumentCompletionIndex completion;
+    bool indexed = false;
     std::uint64_t changeCount = 0;  // the document's when the worker started
 
     BackgroundParse() = default;
@@ -46,6 +57,10 @@ struct BackgroundParse {
 
 namespace {
 
+// Bytes of text for each blank entry a background parse may leave as room for the
+// other documents' entries (MakeRoomForOtherEntries): sources declare something every
+// few dozen bytes, so a text gives more entries than this makes room for.
+constexpr std::size_t kTextBytesPerRoomEntry = 64;
 // Fold levels applied between two looks at the clock.
 constexpr int kFoldLinesPerClockCheck = 1000;
 // The same for the levels a reparse left, between keystrokes: each level that changes
@@ -241,13 +256,19 @@ FoldOptions CurrentFoldOptions() {
     return options;
 }
 
-// The document's entries changed: the completion index keeps up when it was current.
-void NoteEntriesChanged(EditorDocument& document) {
+// The document's entries changed: the completion index keeps up when it was current,
+// with the part a worker built from them when there is one.
+void NoteEntriesChanged(EditorDocument& document, DocumentCompletionIndex* built = nullptr) {
     const bool indexCurrent = Language().completionGeneration == Language().entriesGeneration;
     ++Language().entriesGeneration;
     if (indexCurrent) {
         LanguageOf(document).completionBuild = CompletionPartBuild{};
-        IndexDocumentCompletion(Language().completion, Language().entries, document.id);
+        if (built) {
+            PutDocumentCompletion(Language().completion, std::move(*built), Language().entries);
+        } else {
+            IndexDocumentCompletion(Language().completion, Language().entries, document.id);
+            ++Language().completionPartsBuiltHere;
+        }
         Language().completionGeneration = Language().entriesGeneration;
     }
 }
@@ -529,6 +550,7 @@ const CompletionIndex& CurrentCompletionIndex() {
     if (Language().completionGeneration != Language().entriesGeneration) {
         for (auto& [id, language] : Language().documents) language.completionBuild = CompletionPartBuild{};
         Language().completion = BuildCompletionIndex(Language().entries);
+        Language().completionPartsBuiltHere += Language().completion.documents.size();
         Language().completionGeneration = Language().entriesGeneration;
     }
     return Language().completion;
@@ -601,6 +623,14 @@ bool ShouldParseInBackground(EditorDocument& document) {
            !EditorSetup().identifierStyling && GetEditorLength(document.editor) >= kBackgroundParseBytes;
 }
 
+// The component keeps no fold level until one is set, and then makes room for every
+// line's at once: a large text's first level, set when its parse arrives, would hold
+// the window. Line 0's level set again (unchanged) makes that room while the text is
+// being opened.
+void MakeRoomForFoldLevels(int editor) {
+    SetEditorFoldLevel(editor, 0, GetEditorFoldLevel(editor, 0));
+}
+
 // The document's worker parse, no longer the document's: the component stops warning
 // of changes, as nothing reads its text from another thread any more once the caller
 // lets the parse go (which stops and joins the worker).
@@ -610,8 +640,19 @@ std::shared_ptr<BackgroundParse> ReleaseBackgroundParse(EditorDocument& document
     return parse;
 }
 
+// The other documents' entries come before the parse's when it is taken: room for them
+// as they were when it started goes first, so that its own need not move after them.
+// Not when they are many for the text, which then likely gives fewer (its own are then
+// moved after them): the room left unused stays below the text's own size.
+void MakeRoomForOtherEntries(BackgroundParse& parse) {
+    if (parse.others > parse.text.size() / kTextBytesPerRoomEntry) return;
+    parse.entries.resize(parse.others);
+    parse.room = parse.others;
+}
+
 void StartBackgroundParse(EditorDocument& document) {
     DocumentLanguage& language = LanguageOf(document);
+    MakeRoomForFoldLevels(document.editor);
     auto parse = std::make_shared<BackgroundParse>();
     parse->text = PeekEditorText(document.editor);
     parse->changeCount = language.changeCount;
@@ -619,9 +660,13 @@ void StartBackgroundParse(EditorDocument& document) {
     BackgroundParse* work = parse.get();
     const int id = document.id;
     const FoldOptions options = CurrentFoldOptions();
+    parse->others = Language().entries.size();
     parse->worker = std::thread([work, id, options] {
+        MakeRoomForOtherEntries(*work);
         work->hasMain = ParseSourceOutlineInto(work->text, id, options, work->entries, work->foldLevels,
                                                &work->checkpoints, &work->cancel);
+        work->textRead.store(true, std::memory_order_release);
+        work->indexed = BuildDocumentCompletion(work->entries, id, work->completion, &work->cancel);
         work->done.store(true, std::memory_order_release);
         // The results are taken by an idle step: the loop, asleep at rest, must look.
         tk::WakeEventWait();
@@ -649,11 +694,11 @@ void TakeBackgroundParse(EditorDocument& document) {
     for (const OutlineEntry& entry : Language().entries)
         if (entry.document == document.id && entry.kind == kOutlineRemarkStart)
             openRemarks.push_back(entry.start);
-    ReplaceOutlineEntries(Language().entries, document.id, std::move(parse->entries));
+    ReplaceOutlineEntries(Language().entries, document.id, std::move(parse->entries), parse->room);
     for (int start : openRemarks) RecordOpenRemark(Language().entries, document.id, start);
     language.outlineCheckpoints = std::move(parse->checkpoints);
     document.foldLevels = std::move(parse->foldLevels);
-    NoteEntriesChanged(document);
+    NoteEntriesChanged(document, parse->indexed ? &parse->completion : nullptr);
     if (parse->hasMain) document.flags |= DocHasMain;
     ApplyOrQueueFoldLevels(document, false);
     FinishParse(document, true);
@@ -828,7 +873,10 @@ void StopBackgroundParse(EditorDocument& document) {
     const auto found = Language().documents.find(document.id);
     if (found == Language().documents.end() || !found->second.background) return;
     BackgroundParse& parse = *found->second.background;
-    parse.Stop();
+    // Only a worker still reading the text is waited for: one building the index is
+    // asked to stop and left to end by itself (its result is taken once it has).
+    parse.cancel.store(true, std::memory_order_relaxed);
+    if (!parse.textRead.load(std::memory_order_acquire)) parse.Stop();
     parse.stopped = true;
 }
 

@@ -101,6 +101,9 @@ struct LanguageState {
     // when the document is parsed, not on each keystroke.
     CompletionIndex completion;
     std::uint64_t completionGeneration = 1;  // the entries generation `completion` matches
+    // Parts of it built whole on this thread, each in one go (a seam for tests: a parse
+    // on a worker thread brings the part its worker built along).
+    std::size_t completionPartsBuiltHere = 0;
     std::unordered_map<DocumentId, DocumentLanguage> documents;
     LanguageHooks hooks;
     // The document whose editor is delivering a notification (null outside one).
@@ -181,8 +184,9 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time = kFoldStepTime, int 
 // A parse still running on its worker thread is waited for first.
 void CompletePendingFoldLevels(EditorDocument& document);
 // A text of at least this many bytes, parsed as it is loaded, is parsed on a worker
-// thread while the window shows and styles it; its entries and fold levels arrive at
-// an idle step (ApplyPendingFoldLevels). A smaller one is parsed at once.
+// thread while the window shows and styles it; its entries, fold levels and completion
+// index's part (which the worker builds too) arrive at an idle step
+// (ApplyPendingFoldLevels). A smaller one is parsed at once.
 inline constexpr int kBackgroundParseBytes = 512 * 1024;
 // The worker reads the component's own text: before anything changes that text (or
 // moves it, as the component's buffer does when it grows), the parse stops. Its result

@@ -339,29 +339,23 @@ void RunBuildStage(CompletionPartBuild& build) {
     ++build.stage;
 }
 
-DocumentCompletionIndex IndexEntries(const OutlineEntryList& entries, int document) {
-    CompletionPartBuild build;
-    StartCompletionPartBuild(build, document);
-    const auto count = static_cast<std::size_t>(
-        std::count_if(entries.begin(), entries.end(), [document](const OutlineEntry& entry) {
-            return entry.document == document && IsIndexedKind(entry.kind);
-        }));
-    build.part.entries.reserve(count + count / kGrowthDivisor);
-    CollectEntries(build, entries, entries.size());
-    for (build.stage = kTrimStage; build.stage < kDoneStage;) RunBuildStage(build);
-    return std::move(build.part);
+// Entries taken in between two looks at a build's cancel flag.
+constexpr std::size_t kCollectedPerCancelCheck = 16 * 1024;
+
+bool IsCancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
-// Puts the parts in the order of the documents' first entries in the list.
+// Puts the parts in the order of the documents' first entries in the list. Each
+// document's entries are together there, so each document's are passed over by a binary
+// search, not one by one: a large document holds millions.
 void OrderLikeEntries(CompletionIndex& index, const OutlineEntryList& entries) {
     std::unordered_map<int, std::size_t> firstAt;
-    bool any = false;
-    int current = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (any && entries[i].document == current) continue;
-        any = true;
-        current = entries[i].document;
-        firstAt.try_emplace(current, i);
+    for (auto at = entries.begin(); at != entries.end();) {
+        const int document = at->document;
+        firstAt.try_emplace(document, static_cast<std::size_t>(at - entries.begin()));
+        at = std::partition_point(
+            at, entries.end(), [document](const OutlineEntry& entry) { return entry.document == document; });
     }
     auto placeOf = [&](const DocumentCompletionIndex& part) {
         auto found = firstAt.find(part.document);
@@ -416,8 +410,35 @@ std::string_view GetExpressionBefore(std::string_view text, int position) {
 }
 
 void IndexDocumentCompletion(CompletionIndex& index, const OutlineEntryList& entries, int document) {
-    ForgetDocumentCompletion(index, document);
-    DocumentCompletionIndex part = IndexEntries(entries, document);
+    DocumentCompletionIndex part;
+    BuildDocumentCompletion(entries, document, part);
+    PutDocumentCompletion(index, std::move(part), entries);
+}
+
+bool BuildDocumentCompletion(const OutlineEntryList& entries, int document, DocumentCompletionIndex& part,
+                             const std::atomic<bool>* cancel) {
+    CompletionPartBuild build;
+    StartCompletionPartBuild(build, document);
+    const auto count = static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [document](const OutlineEntry& entry) {
+            return entry.document == document && IsIndexedKind(entry.kind);
+        }));
+    build.part.entries.reserve(count + count / kGrowthDivisor);
+    while (build.next < entries.size()) {
+        if (IsCancelled(cancel)) return false;
+        CollectEntries(build, entries, kCollectedPerCancelCheck);
+    }
+    for (build.stage = kTrimStage; build.stage < kDoneStage;) {
+        if (IsCancelled(cancel)) return false;
+        RunBuildStage(build);
+    }
+    part = std::move(build.part);
+    return true;
+}
+
+void PutDocumentCompletion(CompletionIndex& index, DocumentCompletionIndex part,
+                           const OutlineEntryList& entries) {
+    ForgetDocumentCompletion(index, part.document);
     if (part.entries.empty()) return;
     index.documents.push_back(std::move(part));
     OrderLikeEntries(index, entries);
@@ -675,7 +696,8 @@ CompletionIndex BuildCompletionIndex(const OutlineEntryList& entries) {
     CompletionIndex index;
     for (const auto& entry : entries) {
         if (FindPart(index, entry.document) != nullptr) continue;
-        DocumentCompletionIndex part = IndexEntries(entries, entry.document);
+        DocumentCompletionIndex part;
+        BuildDocumentCompletion(entries, entry.document, part);
         if (!part.entries.empty()) index.documents.push_back(std::move(part));
     }
     OrderLikeEntries(index, entries);

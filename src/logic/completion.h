@@ -2,6 +2,7 @@
 // entries, apart from showing them: the caller sends what the decision says.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -72,6 +73,16 @@ struct CompletionIndex {
 // Rebuilds the part of `document` from its entries in `entries` (after a parse); a
 // document without entries loses its part.
 void IndexDocumentCompletion(CompletionIndex& index, const OutlineEntryList& entries, int document);
+// The same in two halves, so that the building may run on another thread: the part is
+// made from the document's entries in `entries` and nothing else (the list may be a
+// parse's own, not yet put in place), and then takes the place of the document's part
+// in `index` (`entries` now the list it belongs to, which orders the parts). The build
+// stops early, returning false, once `cancel` is set (looked at between its stages);
+// such a part is only to be dropped.
+bool BuildDocumentCompletion(const OutlineEntryList& entries, int document, DocumentCompletionIndex& part,
+                             const std::atomic<bool>* cancel = nullptr);
+void PutDocumentCompletion(CompletionIndex& index, DocumentCompletionIndex part,
+                           const OutlineEntryList& entries);
 void ForgetDocumentCompletion(CompletionIndex& index, int document);
 // After a reparse that only moved the document's entries (OutlineSplice::onlyMoved):
 // their positions move with the edit, nothing is built again.

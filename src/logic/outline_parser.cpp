@@ -1477,14 +1477,25 @@ void ForgetOutlineEntries(OutlineEntryList& list, int document) {
     std::erase_if(list, [document](const OutlineEntry& entry) { return entry.document == document; });
 }
 
-void ReplaceOutlineEntries(OutlineEntryList& list, int document, OutlineEntryList entries) {
+void ReplaceOutlineEntries(OutlineEntryList& list, int document, OutlineEntryList entries, std::size_t room) {
     ForgetOutlineEntries(list, document);
-    // The only document's entries take the list's storage instead of being moved into it.
-    if (list.empty()) {
-        list = std::move(entries);
+    room = std::min(room, entries.size());
+    const std::size_t others = list.size();
+    const std::size_t own = entries.size() - room;
+    if (others > own) {
+        list.insert(list.end(), std::make_move_iterator(entries.begin() + static_cast<std::ptrdiff_t>(room)),
+                    std::make_move_iterator(entries.end()));
         return;
     }
-    list.insert(list.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
+    // The new entries keep their storage and place: the others, fewer, move into the room
+    // before them, made to fit first when there are more or fewer of them than it holds.
+    const auto roomStart = entries.begin();
+    if (room > others)
+        entries.erase(roomStart, roomStart + static_cast<std::ptrdiff_t>(room - others));
+    else if (room < others)
+        entries.insert(roomStart, others - room, OutlineEntry{});
+    std::move(list.begin(), list.end(), entries.begin());
+    list = std::move(entries);
 }
 
 bool RecordOpenRemark(OutlineEntryList& list, int document, int remarkStart) {

@@ -269,7 +269,13 @@ char GetPreviousNonBlank(std::string_view text, std::size_t position);
 // The process-wide entry list is the caller's: these keep one document's entries
 // together and in text order.
 void ForgetOutlineEntries(OutlineEntryList& list, int document);
-void ReplaceOutlineEntries(OutlineEntryList& list, int document, OutlineEntryList entries);
+// The document's entries in `list` give way to `entries`, which come after the others.
+// `entries` may begin with `room` blank entries (a document number of none), left by a
+// parse made apart from the list for the others' entries as they were: with as many
+// others now, they move into that room and a large document's entries stay where they
+// are, instead of all being moved after them in one go.
+void ReplaceOutlineEntries(OutlineEntryList& list, int document, OutlineEntryList entries,
+                           std::size_t room = 0);
 // Records a remark the lexer found open at the end of the text, unless an entry of
 // kind 11 already starts there. True when an entry was added.
 bool RecordOpenRemark(OutlineEntryList& list, int document, int remarkStart);

@@ -134,6 +134,78 @@ TEST_F(BackgroundParseTest, ALoadedLargeSourceEndsAsAParseAndStylingDoneAtOnce) 
     EXPECT_TRUE(editor::HasFlag(*document, editor::DocFoldLevels));
 }
 
+// A document open before the large one keeps its entries, first in the list as they
+// were; the large document's follow them, as a parse at once gives them, whether that
+// document's entries are as many as when the worker started or some went meanwhile.
+TEST_F(BackgroundParseTest, AnotherDocumentsEntriesStayBeforeTheLargeOnes) {
+    const std::string text = LargeSource();
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "the other document reparsed meanwhile" : "the other one as it was");
+        const std::string otherPath = Path("other.monkey");
+        documents_test::WriteBytes(otherPath,
+                                   "Class Other\n  Field count:Int\n  Method Count:Int()\n  End\nEnd\n");
+        EditorDocument* other = Open(otherPath);
+        ASSERT_TRUE(other);
+        const std::vector<editor::OutlineEntry> otherEntries = EntriesOf(*other);
+        ASSERT_EQ(otherEntries.size(), 3u);
+        EditorDocument* document = OpenFile(text);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(editor::IsParsingInBackground(*document));
+        std::vector<editor::OutlineEntry> expectedOther = otherEntries;
+        if (changedMeanwhile) {
+            tk::SendEditorMessageText(other->editor, sci::SCI_SETTEXT, 0, "Global alone:Int\n");
+            editor::ParseSourceOutline(other);
+            expectedOther = EntriesOf(*other);
+            ASSERT_EQ(expectedOther.size(), 1u);
+        }
+        // As styled at once: the open remark at the end is an entry too.
+        editor::EnsureStyledTo(*document, editor::GetEditorLength(editor_));
+        ASSERT_TRUE(RunIdleUntilParsed(*document));
+        std::vector<editor::OutlineEntry> expected = expectedOther;
+        const Reference atOnce = ParsedAtOnce(text, document->id);
+        expected.insert(expected.end(), atOnce.entries.begin(), atOnce.entries.end());
+        ExpectSameEntries(editor::OutlineEntries(), expected);
+        editor::FreeDocument(document);
+        editor::FreeDocument(other);
+    }
+}
+
+// The completion index's part of a large source comes with its parse: the worker builds
+// it, and the window's thread, which takes the result in one idle step, builds none (a
+// large document's took seconds there). A list asked for right after the result came
+// offers the source's names as a parse and index made at once would.
+TEST_F(BackgroundParseTest, CompletionRightAfterTheParseCameOffersTheSourcesNames) {
+    std::string text = LargeSource();
+    text.erase(text.rfind("Function Main()"));
+    const std::string body = "Function Main()\n  Local count12Here:Int\n  ";
+    const std::string end = "\nEnd\n";
+    text += body + end;
+    const int caret = static_cast<int>(text.size() - end.size());
+    EditorDocument* document = OpenFile(text);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(editor::IsParsingInBackground(*document));
+    const std::size_t builtBefore = editor::Language().completionPartsBuiltHere;
+    ASSERT_TRUE(RunIdleUntilParsed(*document));
+    EXPECT_EQ(editor::Language().completionPartsBuiltHere, builtBefore);
+
+    // What a parse and an index made at once offer there: the globals of the whole text
+    // and the function's local.
+    const std::string typed = "count12";
+    const editor::CompletionIndex atOnce =
+        editor::BuildCompletionIndex(editor::ParseSourceOutline(text, document->id).entries);
+    int count = 0;
+    const std::string expected =
+        editor::ComputeWordList(editor::Language().tables, atOnce, document->id, caret,
+                                static_cast<int>(text.size()), typed, true, &count);
+    ASSERT_NE(expected.find("count12Here"), std::string::npos);
+    ASSERT_NE(expected.find("count1299"), std::string::npos);
+    Send(sci::SCI_GOTOPOS, static_cast<std::uintptr_t>(caret));
+    Focus();
+    ASSERT_TRUE(tk::SimulateText(typed));
+    EXPECT_TRUE(RunUntil([&] { return ListShowing() && document->lastAutoComplete == expected; }));
+    EXPECT_EQ(document->lastAutoComplete, expected);
+}
+
 TEST_F(BackgroundParseTest, ACommandNeedingEveryLevelRightAfterTheLoadWaitsForTheParse) {
     const std::string text = LargeSource();
     EditorDocument* document = OpenFile(text);

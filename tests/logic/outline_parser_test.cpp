@@ -616,6 +616,46 @@ TEST(OutlineEntries, ForgetReplaceAndRecordOpenRemark) {
     EXPECT_EQ(list.back().document, 3);
 }
 
+// A document parsed apart from the list (on a worker) into entries that begin with
+// room for the others' entries as they were then: however many others there are when it
+// is put in, the list ends as others first, in their order, then the document's, with no
+// blank entry left.
+TEST(OutlineEntries, ReplacingFromAParseWithRoomForTheOthers) {
+    struct Case {
+        const char* name;
+        int others;  // entries of other documents when the parse is put in
+        std::size_t room;
+    };
+    const Case cases[] = {
+        {"as many others as room", 3, 3},
+        {"fewer others", 1, 3},
+        {"more others", 3, 1},
+        {"no others", 0, 2},
+        {"no room", 2, 0},
+        {"more others than own", 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor::OutlineEntryList list;
+        std::string others;
+        for (int i = 0; i < c.others; ++i) others += "Global o" + std::to_string(i) + "\n";
+        editor::FoldLevelList levels;
+        editor::ParseSourceOutlineInto(others, 2, {}, list, levels);
+        // A remark recorded for the document while its parse ran: the parse's own replace it.
+        editor::RecordOpenRemark(list, 1, 0);
+        editor::OutlineEntryList parsed(c.room);
+        editor::ParseSourceOutlineInto("Global a\nGlobal b\nGlobal c\n", 1, {}, parsed, levels);
+        editor::ReplaceOutlineEntries(list, 1, std::move(parsed), c.room);
+        std::vector<std::string> names;
+        for (const editor::OutlineEntry& entry : list)
+            names.push_back(std::to_string(entry.document) + ":" + std::string(entry.name));
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.others; ++i) expected.push_back("2:o" + std::to_string(i));
+        for (const char* name : {"a", "b", "c"}) expected.push_back(std::string("1:") + name);
+        EXPECT_EQ(names, expected);
+    }
+}
+
 TEST(OutlineEntries, ParseIntoReusedStorageReplacesOnlyThatDocument) {
     editor::OutlineEntryList list;
     editor::FoldLevelList levels{99, 99, 99, 99, 99};
