@@ -298,7 +298,7 @@ int ExitWithError(const std::string& text) {
 int RunApplication(int argc, char** argv) {
     const int code = StartProgram(argc, argv);
     if (code != kProgramReady) return code;
-    core::Lifecycle().eventLoopRunning = true;
+    core::NoteEventLoopRunning();
     RunEventLoop();
     return ExitProgram(0);
 }

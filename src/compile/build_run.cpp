@@ -191,9 +191,8 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
         if (job.newStyle) programFolders.push_back(RealPath(GetProductsFolder(buildFile)));
     }
     ProgramFileStamps programStamps = StampProgramFiles(programFolders);
-    tk::ChildOptions options;
+    tk::ChildOptions options = CompilerRunOptions();
     options.workingFolder = job.workingFolder;
-    options.workerCount = Compilers().workerCount;
     // One pipe for both streams: a program's message on standard output must stay
     // before the debug-stop marker it writes to standard error next, and a linker's
     // errors after the command line that ran it.

@@ -8,7 +8,6 @@
 #include "compile/build_ui.h"
 #include "compile/installation_commands.h"
 #include "compile/target_box.h"
-#include "core/lifecycle.h"
 #include "core/settings_changes.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
@@ -296,7 +295,6 @@ void RegisterBuildHooks() {
         return entries;
     };
     hooks.rememberTarget = [](const std::string& id) { RememberTargetSetting(id); };
-    Compilers().workerCount = &core::Lifecycle().activeWorkerCount;
 }
 
 void StoreBuildSettings(core::Settings& settings) {

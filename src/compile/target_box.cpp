@@ -29,9 +29,8 @@ std::string RefreshStatus(const char* resultKey) {
 }
 
 tk::CollectedOutput AskCompiler(const std::string& compiler, const std::string& workingFolder) {
-    tk::ChildOptions options;
+    tk::ChildOptions options = CompilerRunOptions();
     options.workingFolder = workingFolder;
-    options.workerCount = Compilers().workerCount;
     return tk::RunAndCollectOutput(compiler, {}, options, Compilers().queryTimeoutMs);
 }
 

@@ -276,7 +276,7 @@ bool ApplySettings() {
     core::SetUnsavedThemeColors(SettingsWindow().unsavedColors);
     core::WriteSettings();
     if ((iconRestart || restartForLanguage) && CloseDocumentsForRestart())
-        core::Lifecycle().restartDelay = core::kRestartDelayMs;
+        core::ScheduleRestart(core::kRestartDelayMs);
     return true;
 }
 

@@ -779,10 +779,10 @@ TEST_F(SettingsFileTest, WriteSettingsUsesTheFolderBackupAndSkipFlag) {
     EXPECT_EQ(ReadFileText(file), ReadFileText(file + ".backup"));
 
     core::EditableSettings().FontSize = 18;
-    core::Lifecycle().skipSettingsWrite = true;
+    core::SkipSettingsWrite();
     EXPECT_FALSE(core::WriteSettings());
     EXPECT_NE(ReadFileText(file).find("FontSize=17\n"), std::string::npos);
-    core::Lifecycle().skipSettingsWrite = false;
+    core::ResetLifecycle();
 
     core::ResetSettings();
     EXPECT_TRUE(core::ReadSettings());

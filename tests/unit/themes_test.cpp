@@ -206,14 +206,14 @@ TEST_F(ThemesTest, SwitchFreezesRedrawingOnlyWhileTheEventLoopRuns) {
     core::ThemeHooksTable().applyAppearance = [&] {
         steps.push_back("apply " + core::FormatColor(Row(0).color));
     };
-    core::Lifecycle().eventLoopRunning = false;
+    core::ResetLifecycle();
     core::SwitchTheme(true);
     EXPECT_EQ(steps, std::vector<std::string>{"apply #000000"});
     steps.clear();
-    core::Lifecycle().eventLoopRunning = true;
+    core::NoteEventLoopRunning();
     core::SwitchTheme(false);
     EXPECT_EQ(steps, (std::vector<std::string>{"freeze", "apply #FFFFFF", "thaw"}));
-    core::Lifecycle().eventLoopRunning = false;
+    core::ResetLifecycle();
 }
 
 TEST(CustomColors, FileFormatAndReading) {
