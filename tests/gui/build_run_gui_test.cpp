@@ -28,7 +28,7 @@ class BuildRunTest : public BuildTest {
     // An old-style installation offering glfw, html5 and android, HTML5 selected.
     std::string UseOldStyle(const std::string& mode = "") {
         const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, mode);
-        compile::RememberTargetSetting("html5");
+        compile::RememberTargetSetting(compile::EditableTargets(), "html5");
         UseCompiler(compiler);
         return compiler;
     }
@@ -457,7 +457,7 @@ TEST_F(BuildRunTest, AProgramStartedFromTheTargetBuildFolderWritesToTheProgramOu
     const std::string compiler =
         MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "program-in:" + programFolder);
     testfixture::WriteText(Path("MonkeyX/VERSIONS.TXT"), "***** v86 *****\n");
-    compile::RememberTargetSetting("html5");
+    compile::RememberTargetSetting(compile::EditableTargets(), "html5");
     UseCompiler(compiler);
     OpenBuildFile("main.monkey", kSource);
     ASSERT_EQ(compile::StartBuild(true), 1);
