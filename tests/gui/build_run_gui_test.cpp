@@ -651,7 +651,7 @@ TEST_F(BuildRunTest, ABuildFolderThatIsALinkIsRemovedAsTheLink) {
 }
 
 TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
-    auto& table = core::CurrentThemeTable();
+    auto& table = core::EditableThemes().table;
     const int colors[] = {0x101010, 0x202020, 0x0000F0, 0x00F0F0, 0x00F000, 0x404040, 0x505050};
     for (int row = core::ThemeLogBackground; row <= core::ThemeOutputText; ++row) {
         table[static_cast<std::size_t>(row)].color = colors[row - core::ThemeLogBackground];

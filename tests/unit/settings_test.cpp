@@ -5,10 +5,10 @@
 
 #include "core/language_files.h"
 #include "core/settings_file.h"
+#include "core/theme_state.h"
 #include "logic/colors.h"
 #include "logic/ini_text.h"
 #include "logic/settings_keys.h"
-#include "logic/themes.h"
 #include "settings_test_support.h"
 #include "toolkit/dialogs.h"
 
@@ -159,7 +159,7 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         core::RecentColorList()[0] = 0x0000FF;
         core::RecentColorList()[1] = 0x123456;
         core::RecentColorList()[2] = -1;
-        core::ThemeTable& table = core::CurrentThemeTable();
+        core::ThemeTable& table = core::EditableThemes().table;
         for (int i = 0; i < core::kThemeRowCount; ++i) {
             core::ThemeEntry& row = table[static_cast<std::size_t>(i)];
             row.color = (0x0A0B0C + i * 0x030507) & 0xFFFFFF;
@@ -802,12 +802,12 @@ TEST_F(SettingsFileTest, EmptySettingsFileIsRestoredFromItsBackup) {
 
 TEST_F(SettingsFileTest, ThemeOnlyReadAndWrite) {
     const std::string path = root + "/theme-only.ini";
-    core::CurrentThemeTable()[0].color = 0x123456;
+    core::EditableThemes().table[0].color = 0x123456;
     ASSERT_TRUE(core::WriteSettings(path, "Exported"));
     const std::string text = ReadFileText(path);
     EXPECT_EQ(text.rfind("\xEF\xBB\xBF\n; Exported\n; \n[Theme]\nVersion=2\n", 0), 0u);
     EXPECT_EQ(text.find("[Interface]"), std::string::npos);
-    core::CurrentThemeTable()[0].color = 0;
+    core::EditableThemes().table[0].color = 0;
     core::EditableSettings().FontSize = 33;
     EXPECT_TRUE(core::ReadSettings(path, false));
     EXPECT_EQ(core::CurrentThemeTable()[0].color, 0x123456);

@@ -7,9 +7,9 @@
 #include "core/custom_colors.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/theme_state.h"
 #include "core/themes_files.h"
 #include "logic/colors.h"
-#include "logic/themes.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -164,8 +164,8 @@ TEST_F(ThemesTest, ExportTextIsGoldenAndHasNoUnsavedFlag) {
 
 TEST_F(ThemesTest, ExportedThemeReadsBackRowByRow) {
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        core::CurrentThemeTable()[static_cast<std::size_t>(i)].color = (i * 0x050301) & 0xFFFFFF;
-        core::CurrentThemeTable()[static_cast<std::size_t>(i)].style =
+        core::EditableThemes().table[static_cast<std::size_t>(i)].color = (i * 0x050301) & 0xFFFFFF;
+        core::EditableThemes().table[static_cast<std::size_t>(i)].style =
             Row(i).allowedStyles & (i % 2 ? 0x104 : 0x200);
     }
     const core::ThemeTable written = core::CurrentThemeTable();
@@ -182,7 +182,7 @@ TEST_F(ThemesTest, BuiltinDarkAndLightVariants) {
     int applied = 0, styled = 0;
     core::ThemeHooksTable().applyAppearance = [&] { ++applied; };
     core::ThemeHooksTable().updateIdentifierStyling = [&] { ++styled; };
-    core::CurrentThemeTable()[4].style = 0x200;
+    core::EditableThemes().table[4].style = 0x200;
     core::SwitchTheme(true);
     EXPECT_EQ(Row(0).color, 0x000000);
     EXPECT_EQ(Row(39).color, 0x1F0000);  // #FFFFE0 inverted is #00001F
