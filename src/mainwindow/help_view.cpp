@@ -306,10 +306,7 @@ void BuildHelpIndex(int view) {
 
 void AddHelpCompletionWords() {
     if (HelpView().words.empty()) return;
-    auto& tables = editor::Language().tables;
-    tables.completionWords.insert(tables.completionWords.end(), HelpView().words.begin(),
-                                  HelpView().words.end());
-    editor::SortCompletionWords(tables);
+    editor::AddCompletionWords(HelpView().words);
 }
 
 void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {
