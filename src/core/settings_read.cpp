@@ -209,7 +209,7 @@ void ReadRecentGroups(IniReader& reader, Settings& s, const PlatformRules& rules
     }
     if (rules.flavor != PlatformFlavor::Windows) return;
     SelectIniGroup(reader, "RecentColors");
-    RecentColors& colors = RecentColorList();
+    RecentColors& colors = EditableRecentColors();
     for (int n = 1; n <= kRecentColorCount; ++n) {
         const int color = ReadIniColor(reader, Numbered("Color", n), kNoColor);
         if (color < 0) break;

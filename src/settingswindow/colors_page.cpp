@@ -199,14 +199,14 @@ void ImportThemeIntoWindow() {
 }
 
 int PickCustomColor(int initialColor, int flags) {
-    auto& slots = core::RecentColorList();
-    core::EnsureRecentColors(slots);
+    core::FillEmptyRecentColors();
     if (flags & kPickUseColorsFile) core::ReadCustomColors();
+    const core::RecentColors& slots = core::RecentColorList();
     if (initialColor < 0) initialColor = slots[0];
     const int chosen = tk::RequestColor(initialColor, std::vector<int>(slots.begin(), slots.end()),
                                         (flags & kPickCompactDialog) == 0);
     if (chosen < 0) return -1;
-    core::RememberRecentColor(slots, chosen, (flags & kPickKeepPlace) != 0);
+    core::RememberChosenColor(chosen, (flags & kPickKeepPlace) != 0);
     if (flags & kPickUseColorsFile) core::WriteCustomColors();
     return chosen;
 }

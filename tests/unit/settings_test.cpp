@@ -156,9 +156,9 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         hooks.tools.kept = {{"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}};
         hooks.shortcuts.kept = {{"File_Open", "Ctrl+Shift+O"}};
         hooks.compilers.kept = {{"/c/custom", "2.0", 2, false}};
-        core::RecentColorList()[0] = 0x0000FF;
-        core::RecentColorList()[1] = 0x123456;
-        core::RecentColorList()[2] = -1;
+        core::EditableRecentColors()[0] = 0x0000FF;
+        core::EditableRecentColors()[1] = 0x123456;
+        core::EditableRecentColors()[2] = -1;
         core::ThemeTable& table = core::EditableThemes().table;
         for (int i = 0; i < core::kThemeRowCount; ++i) {
             core::ThemeEntry& row = table[static_cast<std::size_t>(i)];
@@ -257,9 +257,9 @@ TEST_F(SettingsFileTest, GoldenLayoutLinux) {
 }
 
 TEST_F(SettingsFileTest, GoldenLayoutWindows) {
-    core::RecentColorList()[0] = 0x0000FF;  // red
-    core::RecentColorList()[1] = 0xFF0000;  // blue
-    core::RecentColorList()[2] = -1;
+    core::EditableRecentColors()[0] = 0x0000FF;  // red
+    core::EditableRecentColors()[1] = 0xFF0000;  // blue
+    core::EditableRecentColors()[2] = -1;
     core::SettingsHooksTable().tools.kept = {{"C:\\tool.exe", "", "C:\\", "", "", "wait"}};
     core::ApplySettingsDefaults(core::EditableSettings(), core::kWindowsRules);
     const std::string text = WriteText(core::kWindowsRules);

@@ -250,13 +250,13 @@ TEST(CustomColors, FileFormatAndReading) {
 TEST_F(ThemesTest, CustomColorsFileRoundTripsInAClosedFolderOfTheUser) {
     setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
     core::ResetCustomColors();
-    core::RecentColorList()[3] = 0x123456;
+    core::EditableRecentColors()[3] = 0x123456;
     ASSERT_TRUE(core::WriteCustomColors());
     const std::string path = core::GetCustomColorsPath();
     EXPECT_EQ(path.rfind(root + "/", 0), 0u);
     EXPECT_EQ(std::filesystem::status(std::filesystem::path(path).parent_path()).permissions(),
               std::filesystem::perms::owner_all);
-    core::RecentColorList()[3] = 0;
+    core::EditableRecentColors()[3] = 0;
     core::ReadCustomColors();
     EXPECT_EQ(core::RecentColorList()[3], 0x123456);
     EXPECT_EQ(core::RecentColorList()[0], 0xFFFFFF);
