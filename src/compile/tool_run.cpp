@@ -17,6 +17,7 @@
 #include "editor/file_requesters.h"
 #include "logic/external_tools.h"
 #include "logic/paths.h"
+#include "logic/tool_list_edits.h"
 #include "logic/tool_macros.h"
 #include "logic/translations.h"
 #include "toolkit/file_io.h"
@@ -300,6 +301,10 @@ void RegisterToolHooks() {
         Builds().tools = LoadToolList(stored);
     };
     hooks.tools.save = [] { return SaveToolList(Builds().tools); };
+}
+
+bool CommitEditedTools(const ToolList& edited) {
+    return CommitToolList(edited, Builds().tools);
 }
 
 std::string TemporaryCopyRoot() {
