@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/settings.h"
-#include "logic/themes.h"
+#include "core/theme_state.h"
 #include "toolkit/toolkit.h"
 
 namespace bench {

@@ -20,13 +20,13 @@
 
 #include "app/event_loop.h"
 #include "controls/tab_bar.h"
+#include "core/deferred_jobs.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "editor/document_files.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/notifications.h"
-#include "logic/deferred_jobs.h"
 #include "logic/themes.h"
 #include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
@@ -130,7 +130,7 @@ void BM_KeystrokeToStyled(benchmark::State& state) {
     TypeKey(editor, typed, linesOnScreen);
     for (auto _ : state) benchmark::DoNotOptimize(TypeKey(editor, typed, linesOnScreen));
     state.counters["lines_on_screen"] = static_cast<double>(linesOnScreen);
-    core::PendingDeferredJobs() = {};
+    core::ResetDeferredJobs();
     editor::FreeDocument(document);
 }
 // Arguments: document (0 empty, 1 the 20 MB source), typed character, language on.
@@ -173,7 +173,7 @@ void BM_FirstKeystrokeAfterParse(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(TypeKey(editor, typed, linesOnScreen));
     }
-    core::PendingDeferredJobs() = {};
+    core::ResetDeferredJobs();
     editor::FreeDocument(document);
 }
 BENCHMARK(BM_FirstKeystrokeAfterParse)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -11,10 +11,10 @@
 
 #include "app/event_loop.h"
 #include "bench_documents.h"
+#include "core/deferred_jobs.h"
 #include "editor/documents.h"
 #include "editor/editor_language.h"
 #include "editor/notifications.h"
-#include "logic/deferred_jobs.h"
 #include "mainwindow/outline_panel.h"
 #include "toolkit/editor_messages.h"
 #include "toolkit/editor_widget.h"
@@ -107,7 +107,7 @@ void BM_EditorRepaint(benchmark::State& state) {
         }
     }
     state.counters["lines_on_screen"] = static_cast<double>(Send(editor, sci::SCI_LINESONSCREEN));
-    core::PendingDeferredJobs() = {};
+    core::ResetDeferredJobs();
     editor::FreeDocument(document);
 }
 BENCHMARK(BM_EditorRepaint)

@@ -16,10 +16,10 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/theme_state.h"
 #include "logic/ini_text.h"
 #include "logic/recent_lists.h"
 #include "logic/session_files.h"
-#include "logic/themes.h"
 
 namespace {
 

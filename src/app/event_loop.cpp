@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <utility>
 
 #include "app/dispatcher.h"
+#include "core/deferred_jobs.h"
 #include "core/lifecycle.h"
 #include "core/settings_location.h"
 #include "core/update_check.h"
@@ -16,7 +16,6 @@
 #include "editor/editor_text.h"
 #include "editor/html_export_command.h"
 #include "editor/sessions.h"
-#include "logic/deferred_jobs.h"
 #include "logic/text_helpers.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/find_window.h"
@@ -68,7 +67,7 @@ IdleLoopState& Loop() {
 // Applies one keyword case correction, unless its editor has gone or the text at the
 // range is no longer the word it was queued for (in any letter case: the user may
 // have retyped it).
-void ApplyCaseCorrection(const core::CaseCorrection& c) {
+void ApplyCaseCorrection(const editor::CaseCorrection& c) {
     if (!tk::IsEditorWidget(c.editor)) return;
     if (!core::EqualsNoCase(editor::GetEditorRange(c.editor, c.start, c.end), c.expected)) return;
     editor::BeginEditorUndoStep(c.editor);
@@ -86,11 +85,10 @@ bool IsHelpView(int widget) {
 }  // namespace
 
 void RunDeferredJobs() {
-    auto& jobs = core::PendingDeferredJobs();
     // Take each list first: opening a file or showing a box may queue more.
-    for (auto& path : std::exchange(jobs.openFiles, {})) editor::OpenDocumentFiles({path}, false);
-    for (auto& text : std::exchange(jobs.warnings, {})) tk::MessageBox("Vostrel", text, tk::MessageWarning);
-    for (const auto& c : std::exchange(jobs.caseCorrections, {})) ApplyCaseCorrection(c);
+    for (auto& path : core::TakeDeferredOpenFiles()) editor::OpenDocumentFiles({path}, false);
+    for (auto& text : core::TakeDeferredWarnings()) tk::MessageBox("Vostrel", text, tk::MessageWarning);
+    for (const auto& c : core::TakeCaseCorrections()) ApplyCaseCorrection(c);
 }
 
 void RunIdleTasks() {

@@ -18,7 +18,7 @@ bool StartHandOverWatch() {
     const auto role = core::StartSingleInstance(mainwindow::kMainWindow, core::kProductName,
                                                 core::kHandOverEvent, mainwindow::kInstancePollTimer);
     if (role != core::InstanceRole::HandedOver) return true;
-    core::Lifecycle().skipSettingsWrite = true;
+    core::SkipSettingsWrite();
     return false;
 }
 

@@ -77,7 +77,7 @@ void FreeResourcesForExit() {
             controls::FreeCanvasButton(widget);
     mainwindow::FreeFileIcons();
     mainwindow::FreeSidebarPanels();
-    mainwindow::FreeMenuDefinition(mainwindow::MenuDefinitions().program);
+    mainwindow::FreeProgramMenuDefinition();
     core::FreeIconSet();
     controls::StopTabBarAutoRepeat();
     core::StopSingleInstance();

@@ -21,6 +21,7 @@
 #include "core/settings_location.h"
 #include "core/single_instance.h"
 #include "core/startup_files.h"
+#include "core/theme_state.h"
 #include "core/themes_files.h"
 #include "core/update_check.h"
 #include "editor/clipboard_commands.h"
@@ -37,7 +38,6 @@
 #include "logic/paths.h"
 #include "logic/runtime_names.h"
 #include "logic/text_helpers.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/appearance.h"
 #include "mainwindow/explorer_panel.h"
@@ -298,7 +298,7 @@ int ExitWithError(const std::string& text) {
 int RunApplication(int argc, char** argv) {
     const int code = StartProgram(argc, argv);
     if (code != kProgramReady) return code;
-    core::Lifecycle().eventLoopRunning = true;
+    core::NoteEventLoopRunning();
     RunEventLoop();
     return ExitProgram(0);
 }

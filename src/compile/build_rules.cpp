@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "compile/build_state.h"
+#include "compile/target_state.h"
 #include "logic/ids.h"
 #include "logic/paths.h"
-#include "logic/targets.h"
 #include "logic/text_helpers.h"
 #include "logic/translations.h"
 
@@ -62,7 +62,7 @@ int FindCompilerBoxRow(const std::vector<BoxRow>& rows, const std::vector<Compil
 std::vector<BoxRow> MakeTargetBoxRows() {
     std::vector<BoxRow> rows;
     const auto& table = Targets().table;
-    for (int row : AvailableTargetRows()) {
+    for (int row : AvailableTargetRows(Targets())) {
         const TargetEntry& entry = table[static_cast<std::size_t>(row)];
         rows.push_back({entry.displayName, entry.imageId, row});
     }

@@ -11,6 +11,7 @@
 #include "compile/compiler_box.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
+#include "compile/target_state.h"
 #include "compile/tool_run.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
@@ -22,7 +23,6 @@
 #include "logic/build_commands.h"
 #include "logic/ids.h"
 #include "logic/paths.h"
-#include "logic/targets.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/events.h"
@@ -158,7 +158,7 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     }
     job.buildFile = buildFile;
     job.target = target;
-    Targets().rememberedTarget = target;
+    EditableTargets().rememberedTarget = target;
     job.debug = IsDebugConfig();
     core::SetDebugConfig(job.debug);
     job.newStyle = IsNewStyleCompiler(compiler);
@@ -190,11 +190,10 @@ int LaunchCompiler(bool launch, const std::string& buildFile, editor::DocumentId
     std::vector<std::string> programFolders;
     if (launch && !job.newStyle)
         programFolders.push_back(
-            RealPath(GetTargetBuildFolder(buildFile, target, CurrentCompilerVersionText())));
+            RealPath(GetTargetBuildFolder(buildFile, Targets(), target, CurrentCompilerVersionText())));
     ProgramFileStamps programStamps = StampProgramFiles(programFolders);
-    tk::ChildOptions options;
+    tk::ChildOptions options = CompilerRunOptions();
     options.workingFolder = job.workingFolder;
-    options.workerCount = Compilers().workerCount;
     // One pipe for both streams: a program's message on standard output must stay
     // before the debug-stop marker it writes to standard error next, and a linker's
     // errors after the command line that ran it.

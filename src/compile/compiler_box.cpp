@@ -8,14 +8,13 @@
 #include "compile/build_ui.h"
 #include "compile/installation_commands.h"
 #include "compile/target_box.h"
-#include "core/lifecycle.h"
+#include "compile/target_state.h"
 #include "core/settings_changes.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "editor/document_open.h"
 #include "editor/file_requesters.h"
 #include "logic/paths.h"
-#include "logic/targets.h"
 #include "logic/translations.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/widgets.h"
@@ -295,8 +294,7 @@ void RegisterBuildHooks() {
             if (FindCompiler(path) < 0) entries.push_back({path, "", kCompilerKindOffered, false});
         return entries;
     };
-    hooks.rememberTarget = [](const std::string& id) { RememberTargetSetting(id); };
-    Compilers().workerCount = &core::Lifecycle().activeWorkerCount;
+    hooks.rememberTarget = [](const std::string& id) { RememberTargetSetting(EditableTargets(), id); };
 }
 
 void StoreBuildSettings(core::Settings& settings) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compile/build_messages.h"
+#include "core/lifecycle.h"
 #include "core/settings_changes.h"
 #include "logic/installation_files.h"
 #include "logic/paths.h"
@@ -133,6 +134,13 @@ void ResetCompilers() {
     Compilers() = CompilerState{};
 }
 
+tk::ChildOptions CompilerRunOptions() {
+    tk::ChildOptions options;
+    options.countWorker = core::CountWorker;
+    options.uncountWorker = core::UncountWorker;
+    return options;
+}
+
 std::vector<std::string> SplitCompilerExeNames(const std::string& text) {
     std::vector<std::string> names;
     for (auto& name : core::SplitText(text, kFieldSeparator))
@@ -242,9 +250,9 @@ std::string GetCompilerVersion(const std::string& path) {
     if (IsNewStyleCompiler(path)) {
         std::string output;
         if (MayRunCompiler(path)) {
-            tk::ChildOptions options;
-            options.workerCount = Compilers().workerCount;
-            output = tk::RunAndCollectOutput(path, {"version"}, options, Compilers().queryTimeoutMs).output;
+            output =
+                tk::RunAndCollectOutput(path, {"version"}, CompilerRunOptions(), Compilers().queryTimeoutMs)
+                    .output;
         }
         return ParseNewStyleVersion(output);
     }

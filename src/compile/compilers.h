@@ -7,7 +7,6 @@
 // the application layer registers.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "logic/platform_rules.h"
+#include "toolkit/process.h"
 
 namespace compile {
 
@@ -61,9 +61,6 @@ struct CompilerState {
     bool runFoundAsked = false;
     bool runFoundAllowed = false;
     int queryTimeoutMs = kCompilerQueryTimeoutMs;
-    // The reader threads of compiler runs count themselves here (the exit waits for
-    // them); the application sets it to the lifecycle's worker counter.
-    std::atomic<int>* workerCount = nullptr;
     // The system folders of the start-up search (tests point them at fixtures).
     std::string searchSystemRoot = kSystemSearchRoot;
     std::string searchOptFolder = kOptSearchFolder;
@@ -74,6 +71,9 @@ CompilerState& Compilers();
 const std::string& GetCompilerPath();
 void SetCompilerPath(const std::string& path);
 void ResetCompilers();
+// The options a run of a compiler starts from: its reader threads count as the
+// program's workers, so the exit waits for them.
+tk::ChildOptions CompilerRunOptions();
 
 // The platform's names, oldest family first (trans, transcc, mx2cc, wake).
 std::vector<std::string> CompilerExeNames(const core::PlatformRules& rules = core::CurrentPlatformRules());

@@ -8,6 +8,7 @@
 #include "compile/build_ui.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
+#include "compile/target_state.h"
 #include "compile/tool_run.h"
 #include "core/settings_location.h"
 #include "editor/document_open.h"
@@ -16,7 +17,6 @@
 #include "logic/installation_files.h"
 #include "logic/paths.h"
 #include "logic/program_logs.h"
-#include "logic/targets.h"
 #include "logic/translations.h"
 #include "toolkit/process.h"
 

@@ -5,12 +5,12 @@
 #include "compile/build_state.h"
 #include "compile/build_ui.h"
 #include "compile/compilers.h"
+#include "compile/target_state.h"
 #include "core/settings.h"
 #include "core/settings_changes.h"
 #include "editor/text_commands.h"
 #include "logic/build_commands.h"
 #include "logic/paths.h"
-#include "logic/targets.h"
 #include "logic/translations.h"
 #include "toolkit/file_io.h"
 #include "toolkit/process.h"
@@ -29,9 +29,8 @@ std::string RefreshStatus(const char* resultKey) {
 }
 
 tk::CollectedOutput AskCompiler(const std::string& compiler, const std::string& workingFolder) {
-    tk::ChildOptions options;
+    tk::ChildOptions options = CompilerRunOptions();
     options.workingFolder = workingFolder;
-    options.workerCount = Compilers().workerCount;
     return tk::RunAndCollectOutput(compiler, {}, options, Compilers().queryTimeoutMs);
 }
 
@@ -67,22 +66,22 @@ bool QueryTargets(const std::string& compiler, int& previousOverride) {
         // two targets every new-style compiler has are still offered.
         std::string usage;
         if (MayRunCompiler(compiler)) usage = AskCompiler(compiler, "").output;
-        previousOverride = ApplyNewStyleTargets(ParseNewStyleTargets(usage));
+        previousOverride = ApplyNewStyleTargets(EditableTargets(), ParseNewStyleTargets(usage));
         return true;
     }
-    Targets().compilerIsWake = false;
+    EditableTargets().compilerIsWake = false;
     if (!MayRunCompiler(compiler)) return false;
     tk::CollectedOutput collected = AskCompiler(compiler, GetInstallationRoot(compiler));
     if (!collected.started) return false;
-    ApplyOldStyleTargets(ParseOldStyleTargets(collected.output));
+    ApplyOldStyleTargets(EditableTargets(), ParseOldStyleTargets(collected.output));
     // A target's build folder is named by the installation's own folder of the target
     // (C++_Tool builds in "cpptool"), not by the table's first id.
-    ApplyInstalledTargets(ReadInstalledTargets(GetInstallationRoot(compiler)));
+    ApplyInstalledTargets(EditableTargets(), ReadInstalledTargets(GetInstallationRoot(compiler)));
     return true;
 }
 
 void ShowNoTargets() {
-    Targets().availableCount = 0;
+    EditableTargets().availableCount = 0;
     Output().fillBox(TargetBox, MakeTargetBoxRows(), 0);
 }
 
@@ -99,7 +98,7 @@ void NoteCompilerTargets() {
 
 // 1 with targets listed, else 0.
 int FillTargetBox(int previous, bool silent) {
-    const std::vector<int> offered = AvailableTargetRows();
+    const std::vector<int> offered = AvailableTargetRows(Targets());
     if (offered.empty()) {
         if (!silent) ShowStatus(RefreshStatus("Misc.NoneFound"));
         ShowNoTargets();
@@ -133,7 +132,7 @@ int RefreshTargetList(bool silent) {
             int previousOverride = -1;
             if (!QueryTargets(compiler, previousOverride)) {
                 if (!silent) ShowStatus(RefreshStatus("Build.NoCommunication"));
-                ResetTargets();
+                ResetTargets(EditableTargets());
                 ShowNoTargets();
             } else {
                 result = FillTargetBox(previousOverride >= 0 ? previousOverride : previous, silent);
@@ -150,7 +149,7 @@ int RefreshTargetList(bool silent) {
 }
 
 std::string CurrentTargetBuildFolder(const std::string& documentPath) {
-    return GetTargetBuildFolder(documentPath, GetSelectedTarget(), CurrentCompilerVersionText());
+    return GetTargetBuildFolder(documentPath, Targets(), GetSelectedTarget(), CurrentCompilerVersionText());
 }
 
 void ShowTargetCountChanged() {
@@ -223,7 +222,7 @@ std::string SelectedTargetId() {
 
 bool SelectTargetById(const std::string& id) {
     if (id.empty() || Targets().availableCount == 0) return false;
-    const int row = FindTargetById(id);
+    const int row = FindTargetById(Targets(), id);
     return row >= 0 && SelectTarget(row);
 }
 

@@ -10,13 +10,14 @@
 #include "compile/build_ui.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
+#include "compile/target_state.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/external_tools.h"
 #include "logic/paths.h"
-#include "logic/targets.h"
+#include "logic/tool_list_edits.h"
 #include "logic/tool_macros.h"
 #include "logic/translations.h"
 #include "toolkit/file_io.h"
@@ -300,6 +301,10 @@ void RegisterToolHooks() {
         Builds().tools = LoadToolList(stored);
     };
     hooks.tools.save = [] { return SaveToolList(Builds().tools); };
+}
+
+bool CommitEditedTools(const ToolList& edited) {
+    return CommitToolList(edited, Builds().tools);
 }
 
 std::string TemporaryCopyRoot() {

@@ -41,6 +41,9 @@ void ReleaseToolsForExit();
 // Start-up, before the settings are read: the settings file's tool list and its
 // reference lines.
 void RegisterToolHooks();
+// The list the settings window edited becomes the tools list; true when anything
+// differed.
+bool CommitEditedTools(const ToolList& edited);
 
 // The per-user folder that holds launched untitled documents' copies (created when
 // missing, private to the user); "" when it cannot be made safely.

@@ -1,5 +1,6 @@
 #include "core/custom_colors.h"
 
+#include "logic/colors.h"
 #include "logic/paths.h"
 #include "toolkit/file_io.h"
 #include "toolkit/toolkit.h"
@@ -12,6 +13,16 @@ constexpr std::size_t kLineLength = 7;  // "$" + six digits
 constexpr int kHexDigits = 6;
 constexpr std::uint64_t kMaxColorsFileBytes = 4096;
 
+struct CustomColorsState {
+    RecentColors list{-1};
+    std::string path;  // formed at first use
+};
+
+CustomColorsState& CustomColors() {
+    static CustomColorsState state;
+    return state;
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -21,12 +32,11 @@ int HexValue(char c) {
 
 }  // namespace
 
-CustomColorsState& CustomColors() {
-    static CustomColorsState state;
-    return state;
+const RecentColors& RecentColorList() {
+    return CustomColors().list;
 }
 
-RecentColors& RecentColorList() {
+RecentColors& EditableRecentColors() {
     return CustomColors().list;
 }
 
@@ -35,6 +45,14 @@ void ResetCustomColors() {
     s.list.fill(0);
     s.list[0] = -1;
     s.path.clear();
+}
+
+void FillEmptyRecentColors() {
+    EnsureRecentColors(CustomColors().list);
+}
+
+void RememberChosenColor(int color, bool keepPlace) {
+    RememberRecentColor(CustomColors().list, color, keepPlace);
 }
 
 std::string CustomColorsPathFor(const std::string& folder, const std::string& programFileName) {
@@ -93,7 +111,7 @@ void ReadCustomColors() {
     auto data = tk::ReadWholeFile(path, kMaxColorsFileBytes);
     if (!data) return;
     ParseCustomColors(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()),
-                      RecentColorList());
+                      CustomColors().list);
 }
 
 bool WriteCustomColors() {

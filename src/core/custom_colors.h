@@ -11,15 +11,18 @@ namespace core {
 inline constexpr int kRecentColorCount = 16;
 using RecentColors = std::array<int, kRecentColorCount>;
 
-struct CustomColorsState {
-    RecentColors list{-1};  // 0x00BBGGRR; a negative value is an empty slot and ends the list
-    std::string path;       // formed at first use
-};
-
-CustomColorsState& CustomColors();
-RecentColors& RecentColorList();
+// 0x00BBGGRR; a negative value is an empty slot and ends the list.
+const RecentColors& RecentColorList();
+// Only this part (the settings reader, the colours file) and a test setting up a case
+// write the list here; the colour dialog's callers use the two procedures below.
+RecentColors& EditableRecentColors();
 // Slot 0 empty, the others black (the state at program start).
 void ResetCustomColors();
+// The list as the colour dialog starts from it: a list never filled becomes the grey
+// ramp (EnsureRecentColors).
+void FillEmptyRecentColors();
+// A colour chosen in the colour dialog enters the list (RememberRecentColor).
+void RememberChosenColor(int color, bool keepPlace);
 
 // folder (with separator added when missing) + program file name + ".colors".
 std::string CustomColorsPathFor(const std::string& folder, const std::string& programFileName);

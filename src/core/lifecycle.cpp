@@ -1,19 +1,50 @@
 #include "core/lifecycle.h"
 
 namespace core {
+namespace {
 
-LifecycleState& Lifecycle() {
+LifecycleState& EditableLifecycle() {
     static LifecycleState state;
     return state;
 }
 
+}  // namespace
+
+const LifecycleState& Lifecycle() {
+    return EditableLifecycle();
+}
+
 void ResetLifecycle() {
-    auto& s = Lifecycle();
+    auto& s = EditableLifecycle();
     s.quitRequested = false;
     s.activeWorkerCount = 0;
     s.restartDelay = kNoRestart;
     s.skipSettingsWrite = false;
     s.eventLoopRunning = false;
+}
+
+void RequestQuit() {
+    EditableLifecycle().quitRequested = true;
+}
+
+void SkipSettingsWrite() {
+    EditableLifecycle().skipSettingsWrite = true;
+}
+
+void NoteEventLoopRunning() {
+    EditableLifecycle().eventLoopRunning = true;
+}
+
+void ScheduleRestart(int delayMs) {
+    EditableLifecycle().restartDelay = delayMs;
+}
+
+void CountWorker() {
+    ++EditableLifecycle().activeWorkerCount;
+}
+
+void UncountWorker() {
+    --EditableLifecycle().activeWorkerCount;
 }
 
 }  // namespace core

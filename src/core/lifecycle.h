@@ -1,6 +1,6 @@
-// Process-wide flags and counters of start-up and exit. Lower subsystems set them
-// (closing all documents in quit mode requests the quit; workers count themselves);
-// the application layer reads them.
+// Process-wide flags and counters of start-up and exit. Other parts read the record and
+// change it only through the procedures below (closing all documents in quit mode
+// requests the quit; workers count themselves).
 #pragma once
 
 #include <atomic>
@@ -20,8 +20,22 @@ struct LifecycleState {
     bool eventLoopRunning = false;
 };
 
-LifecycleState& Lifecycle();
+const LifecycleState& Lifecycle();
 void ResetLifecycle();
+
+// The event loop ends after the pass it is in.
+void RequestQuit();
+// The exit writes no settings (a second instance that handed its files over).
+void SkipSettingsWrite();
+// The event loop has started: from now on a change may redraw what is on screen.
+void NoteEventLoopRunning();
+// The exit starts the program again, which waits `delayMs` before it reads the settings
+// (kNoRestart: the exit does not).
+void ScheduleRestart(int delayMs);
+// Counts a worker before it is spawned; the worker calls UncountWorker as its last step.
+// Both may be called from any thread.
+void CountWorker();
+void UncountWorker();
 
 }  // namespace core
 

@@ -12,13 +12,13 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/theme_state.h"
 #include "core/themes_files.h"
 #include "logic/colors.h"
 #include "logic/ini_text.h"
 #include "logic/paths.h"
 #include "logic/settings_keys.h"
 #include "logic/text_helpers.h"
-#include "logic/themes.h"
 #include "toolkit/system_colors.h"
 #include "toolkit/toolkit.h"
 #include "toolkit/windows.h"
@@ -209,7 +209,7 @@ void ReadRecentGroups(IniReader& reader, Settings& s, const PlatformRules& rules
     }
     if (rules.flavor != PlatformFlavor::Windows) return;
     SelectIniGroup(reader, "RecentColors");
-    RecentColors& colors = RecentColorList();
+    RecentColors& colors = EditableRecentColors();
     for (int n = 1; n <= kRecentColorCount; ++n) {
         const int color = ReadIniColor(reader, Numbered("Color", n), kNoColor);
         if (color < 0) break;

@@ -12,12 +12,12 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/theme_state.h"
 #include "logic/colors.h"
 #include "logic/external_tools.h"
 #include "logic/ini_text.h"
 #include "logic/settings_keys.h"
 #include "logic/text_helpers.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/file_io.h"
@@ -308,7 +308,7 @@ std::string FormatSettingsText(const PlatformRules& rules, const std::tm& now,
     WriteToolsGroup(w);
     WriteShortcutsGroup(w);
     WriteIniGroup(w, "Theme");
-    WriteThemeEntries(w, CurrentThemeValues(), true);
+    WriteCurrentThemeEntries(w);
     s.LexerUpdateTime = ClampToLimits(SettingsKeyOf(&Settings::LexerUpdateTime).limits, s.LexerUpdateTime);
     if (dropped) *dropped = std::move(w.dropped);
     return w.text;
@@ -322,7 +322,7 @@ bool WriteSettings(const std::string& path, const std::string& header) {
         WriteIniComment(w, header);
         WriteIniComment(w, "");
         WriteIniGroup(w, "Theme");
-        WriteThemeEntries(w, CurrentThemeValues(), true);
+        WriteCurrentThemeEntries(w);
         return SaveIniFile(w, path);
     }
     SetUseProgramFolder(EditableSettings().SaveLocalSettings);

@@ -6,6 +6,7 @@
 #include "core/ini_file.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/theme_state.h"
 #include "logic/colors.h"
 #include "logic/ini_text.h"
 #include "logic/paths.h"
@@ -91,7 +92,7 @@ void ShowThemeValuesInWindow(const ThemeValues& values) {
 void UseBuiltinTheme(bool dark) {
     constexpr int kInvert = 0xFFFFFF;
     for (int i = 0; i < kThemeRowCount; ++i) {
-        ThemeEntry& e = CurrentThemeTable()[static_cast<std::size_t>(i)];
+        ThemeEntry& e = EditableThemes().table[static_cast<std::size_t>(i)];
         const bool keepsColor = i == ThemeOutlineHighlight || i == ThemeToolbarHighlight;
         e.color = (dark && !keepsColor) ? (e.defaultColor ^ kInvert) : e.defaultColor;
     }
@@ -135,7 +136,7 @@ std::string FormatThemeFileText(const PlatformRules& rules, bool fromWindow) {
     WriteIniComment(w, kThemeComment);
     WriteIniComment(w, "");
     WriteIniGroup(w, kThemeGroup);
-    WriteThemeEntries(w, ThemeValuesToWrite(fromWindow), false);
+    WriteThemeEntries(w, ThemeValuesToWrite(fromWindow));
     return w.text;
 }
 

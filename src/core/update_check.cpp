@@ -57,7 +57,7 @@ void DownloadUpdatesFile() {
     tk::HttpResponse response = tk::HttpGet(request);
     s.body = response.ok ? std::move(response.body) : std::string();
     s.step = response.ok ? UpdateDownloaded : UpdateFailed;
-    --Lifecycle().activeWorkerCount;
+    UncountWorker();
     // The result is taken by an idle task: the loop, asleep at rest, must look.
     tk::WakeEventWait();
 }
@@ -147,7 +147,7 @@ void StartUpdateCheck(bool silent) {
     s.body.clear();
     s.cancel = false;
     JoinWorker(s);
-    ++Lifecycle().activeWorkerCount;
+    CountWorker();
     s.worker = std::thread(DownloadUpdatesFile);
 }
 

@@ -1,5 +1,6 @@
 #include "editor/auto_complete.h"
 
+#include "core/deferred_jobs.h"
 #include "core/settings.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
@@ -7,7 +8,6 @@
 #include "logic/auto_indent.h"
 #include "logic/case_correction.h"
 #include "logic/completion.h"
-#include "logic/deferred_jobs.h"
 #include "toolkit/editor_widget.h"
 #include "toolkit/widgets.h"
 

@@ -202,7 +202,7 @@ int CloseAllDocuments(bool quit, EditorDocument* keep) {
     PublishDocumentEvent(DocumentEvent::Quitting);
     HandOverSessionFiles(kept);
     FreeAllDocumentsBackwards();
-    core::Lifecycle().quitRequested = true;
+    core::RequestQuit();
     return kDocumentDone;
 }
 

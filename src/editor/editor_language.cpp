@@ -538,6 +538,12 @@ void BuildKeywordMaps() {
     editor::BuildKeywordMaps(Language().tables, s.CustomKeywords, s.CustomTypes);
 }
 
+void AddCompletionWords(const std::vector<CompletionWord>& words) {
+    auto& tables = Language().tables;
+    tables.completionWords.insert(tables.completionWords.end(), words.begin(), words.end());
+    SortCompletionWords(tables);
+}
+
 DocumentLanguage& LanguageOf(const EditorDocument& document) {
     return Language().documents[document.id];
 }

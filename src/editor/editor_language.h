@@ -123,6 +123,9 @@ void ResetLanguage(bool keepHooks = false);
 // Rebuilds the keyword maps and completion list from the built-in words and the
 // CustomKeywords and CustomTypes settings (start-up and settings apply).
 void BuildKeywordMaps();
+// Adds words (the documentation's) to the completion list, which stays sorted without
+// repeats.
+void AddCompletionWords(const std::vector<CompletionWord>& words);
 
 DocumentLanguage& LanguageOf(const EditorDocument& document);
 // The outline entries of every document (the outline panel reads them).

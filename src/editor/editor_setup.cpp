@@ -8,6 +8,7 @@
 
 #include "core/settings.h"
 #include "core/settings_changes.h"
+#include "core/theme_state.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "logic/colors.h"

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/theme_state.h"
 #include "editor/editor_language.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/html_export.h"
 #include "logic/paths.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_widget.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/deferred_jobs.h"
 #include "core/settings.h"
 #include "editor/auto_complete.h"
 #include "editor/editor_language.h"
@@ -12,7 +13,6 @@
 #include "editor/html_export_command.h"
 #include "logic/case_correction.h"
 #include "logic/completion.h"
-#include "logic/deferred_jobs.h"
 #include "logic/ids.h"
 #include "logic/import_modules.h"
 #include "logic/installation_files.h"

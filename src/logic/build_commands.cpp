@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "logic/paths.h"
-#include "logic/targets.h"
 #include "logic/text_helpers.h"
 
 namespace compile {
@@ -124,13 +123,13 @@ std::string GetBuildFolder(const std::string& documentPath, bool versioned,
     return folder + name + suffix;
 }
 
-std::string GetTargetBuildFolder(const std::string& documentPath, int targetRow,
+std::string GetTargetBuildFolder(const std::string& documentPath, const TargetState& targets, int targetRow,
                                  const std::string& compilerVersionText, const core::PlatformRules& rules) {
-    const auto& state = Targets();
-    std::string folder = GetBuildFolder(
-        documentPath, state.compilerVersionNumber > kUnversionedBuildFolderLimit, compilerVersionText, rules);
-    if (folder.empty() || state.availableCount <= 0 || targetRow < 0) return folder;
-    std::string sub = TargetBuildFolderName(targetRow);
+    std::string folder =
+        GetBuildFolder(documentPath, targets.compilerVersionNumber > kUnversionedBuildFolderLimit,
+                       compilerVersionText, rules);
+    if (folder.empty() || targets.availableCount <= 0 || targetRow < 0) return folder;
+    std::string sub = TargetBuildFolderName(targets, targetRow);
     return sub.empty() ? folder : folder + sub + std::string(1, rules.separator);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logic/platform_rules.h"
+#include "logic/targets.h"
 
 namespace compile {
 
@@ -46,7 +47,7 @@ std::string GetBuildFolder(const std::string& documentPath, bool versioned,
                            const core::PlatformRules& rules = core::CurrentPlatformRules());
 // GetBuildFolder (versioned when the refreshed version number is above 163) plus the
 // target row's sub-folder when targets are available and the row is a table row.
-std::string GetTargetBuildFolder(const std::string& documentPath, int targetRow,
+std::string GetTargetBuildFolder(const std::string& documentPath, const TargetState& targets, int targetRow,
                                  const std::string& compilerVersionText,
                                  const core::PlatformRules& rules = core::CurrentPlatformRules());
 

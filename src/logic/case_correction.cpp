@@ -11,8 +11,7 @@ bool TypedCharacterEndsWord(char32_t ch) {
     return !(IsAsciiWordChar(c) || IsLineEnd(c) || c == '#');
 }
 
-std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& tables,
-                                                      const KeywordCaseQuery& query) {
+std::optional<CaseCorrection> DecideKeywordCase(const KeywordTables& tables, const KeywordCaseQuery& query) {
     if (query.wordEnd <= 0) return std::nullopt;
     if (IsCommentOrStringStyle(query.styleBeforeWordEnd)) return std::nullopt;
     int offset = query.wordEnd - query.lineStart;
@@ -30,7 +29,7 @@ std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& table
         query.line.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(offset - start));
     const std::string* proper = FindProperCase(tables, word);
     if (proper == nullptr || *proper == word) return std::nullopt;
-    core::CaseCorrection correction;
+    CaseCorrection correction;
     correction.editor = query.editor;
     correction.start = query.lineStart + start;
     correction.end = query.wordEnd;

@@ -3,12 +3,22 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "logic/deferred_jobs.h"
 #include "logic/keywords.h"
 
 namespace editor {
+
+// A keyword case correction: replace the bytes [start, end) of an editor with
+// `replacement`, but only while they still hold `expected`.
+struct CaseCorrection {
+    int editor = -1;
+    int start = 0;
+    int end = 0;
+    std::string expected;
+    std::string replacement;
+};
 
 struct KeywordCaseQuery {
     int editor = -1;
@@ -28,7 +38,6 @@ bool TypedCharacterEndsWord(char32_t ch);
 // The correction of the word that ends at query.wordEnd: none inside a comment,
 // remark or string, for a word in neither map, for a word already in its stored
 // case, or for a position that is not a character boundary at a word's end.
-std::optional<core::CaseCorrection> DecideKeywordCase(const KeywordTables& tables,
-                                                      const KeywordCaseQuery& query);
+std::optional<CaseCorrection> DecideKeywordCase(const KeywordTables& tables, const KeywordCaseQuery& query);
 
 }  // namespace editor

@@ -143,10 +143,6 @@ void ReadOneItem(MenuDefinition& definition, core::JsonValue item, bool inUnlist
 
 }  // namespace
 
-MenuDefinitionState& MenuDefinitions() {
-    return State();
-}
-
 void ResetMenuDefinitionState() {
     State().program.reset();
     State().nextGeneratedNumber = core::kFirstNumberedMenuItem;
@@ -158,6 +154,10 @@ MenuDefinition* ProgramMenuDefinition() {
 
 void SetProgramMenuDefinition(MenuDefinitionPtr definition) {
     State().program = std::move(definition);
+}
+
+void FreeProgramMenuDefinition() {
+    FreeMenuDefinition(State().program);
 }
 
 MenuDefinitionPtr ParseMenuDefinition(std::string_view json, const core::PlatformRules& rules,

@@ -30,12 +30,13 @@ struct MenuDefinitionState {
     MenuDefinitionPtr program;  // the program's definition, made by the first menu load
 };
 
-MenuDefinitionState& MenuDefinitions();
 // Frees the program's definition and restarts the generated-number counter (tests).
 void ResetMenuDefinitionState();
 // The program's definition, or nullptr before the menus were first loaded.
 MenuDefinition* ProgramMenuDefinition();
 void SetProgramMenuDefinition(MenuDefinitionPtr definition);
+// Frees the program's definition at the exit (FreeMenuDefinition).
+void FreeProgramMenuDefinition();
 
 // Parses the UTF-8 JSON and reads its items; nullptr for empty text, text that is not
 // JSON, or a document without a root object. `rules` decide the shortcut member read

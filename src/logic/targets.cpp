@@ -81,11 +81,6 @@ TargetState FreshTargetState() {
     return fresh;
 }
 
-TargetState& Targets() {
-    static TargetState state = FreshTargetState();
-    return state;
-}
-
 std::string NormaliseAcceptedIds(const std::string& ids) {
     std::size_t first = ids.find_first_not_of(',');
     if (first == std::string::npos) return ",,";
@@ -93,55 +88,49 @@ std::string NormaliseAcceptedIds(const std::string& ids) {
     return "," + core::ToLowerText(ids.substr(first, last - first + 1)) + ",";
 }
 
-void ResetTargetState() {
-    Targets() = FreshTargetState();
-}
-
-void ResetTargets() {
-    auto& state = Targets();
-    if (state.table.size() < static_cast<std::size_t>(kBuiltinTargetCount)) {
-        ResetTargetState();
+void ResetTargets(TargetState& targets) {
+    if (targets.table.size() < static_cast<std::size_t>(kBuiltinTargetCount)) {
+        targets = FreshTargetState();
         return;
     }
-    state.table.resize(kBuiltinTargetCount);
-    for (auto& row : state.table) {
+    targets.table.resize(kBuiltinTargetCount);
+    for (auto& row : targets.table) {
         row.flags &= ~kTargetAvailable;
         row.buildFolder.clear();
     }
-    state.availableCount = 0;
+    targets.availableCount = 0;
 }
 
-int FindTargetById(const std::string& id) {
-    const auto& table = Targets().table;
+int FindTargetById(const TargetState& targets, const std::string& id) {
+    const auto& table = targets.table;
     std::string key = "," + core::ToLowerText(id) + ",";
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].acceptedIds.find(key) != std::string::npos) return static_cast<int>(i);
     return -1;
 }
 
-int RegisterTarget(const std::string& id) {
+int RegisterTarget(TargetState& targets, const std::string& id) {
     if (id.empty()) return -1;
-    auto& state = Targets();
-    int row = FindTargetById(id);
+    int row = FindTargetById(targets, id);
     if (row < 0) {
-        state.table.push_back({id, "," + core::ToLowerText(id) + ",", id, 0, kTargetAvailable, ""});
-        row = static_cast<int>(state.table.size()) - 1;
-        state.availableCount++;
-    } else if (!(state.table[row].flags & kTargetAvailable)) {
-        state.table[row].flags |= kTargetAvailable;
-        state.availableCount++;
+        targets.table.push_back({id, "," + core::ToLowerText(id) + ",", id, 0, kTargetAvailable, ""});
+        row = static_cast<int>(targets.table.size()) - 1;
+        targets.availableCount++;
+    } else if (!(targets.table[row].flags & kTargetAvailable)) {
+        targets.table[row].flags |= kTargetAvailable;
+        targets.availableCount++;
     }
-    state.table[row].reportedName = id;
-    if (!state.rememberedTargetId.empty() && FindTargetById(state.rememberedTargetId) == row) {
-        state.rememberedTarget = row;
-        state.rememberedTargetId.clear();
+    targets.table[row].reportedName = id;
+    if (!targets.rememberedTargetId.empty() && FindTargetById(targets, targets.rememberedTargetId) == row) {
+        targets.rememberedTarget = row;
+        targets.rememberedTargetId.clear();
     }
     return row;
 }
 
-std::vector<int> AvailableTargetRows() {
+std::vector<int> AvailableTargetRows(const TargetState& targets) {
     std::vector<int> rows;
-    const auto& table = Targets().table;
+    const auto& table = targets.table;
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].flags & kTargetAvailable) rows.push_back(static_cast<int>(i));
     return rows;
@@ -151,8 +140,8 @@ bool RunsBuiltProgramUnannounced(int row) {
     return row == kTargetGlfw || row == kTargetGlfw3 || row == kTargetGlfw3Angle || row == kTargetStdcpp;
 }
 
-std::string TargetFolderName(int row) {
-    const auto& table = Targets().table;
+std::string TargetFolderName(const TargetState& targets, int row) {
+    const auto& table = targets.table;
     if (row < 0 || row >= static_cast<int>(table.size())) return "";
     const std::string& ids = table[row].acceptedIds;
     std::size_t start = ids.find_first_not_of(',');
@@ -160,11 +149,11 @@ std::string TargetFolderName(int row) {
     return ids.substr(start, ids.find(',', start) - start);
 }
 
-std::string TargetBuildFolderName(int row) {
-    const auto& table = Targets().table;
+std::string TargetBuildFolderName(const TargetState& targets, int row) {
+    const auto& table = targets.table;
     if (row >= 0 && row < static_cast<int>(table.size()) && !table[row].buildFolder.empty())
         return table[row].buildFolder;
-    return TargetFolderName(row);
+    return TargetFolderName(targets, row);
 }
 
 std::string ParseInstalledTargetName(const std::string& targetFileText) {
@@ -191,8 +180,8 @@ bool IsInstalledTargetNamed(const std::string& installedName, const std::string&
     return core::EqualsNoCase(name, reportedId);
 }
 
-void ApplyInstalledTargets(const std::vector<InstalledTarget>& installed) {
-    for (TargetEntry& row : Targets().table) {
+void ApplyInstalledTargets(TargetState& targets, const std::vector<InstalledTarget>& installed) {
+    for (TargetEntry& row : targets.table) {
         if (!(row.flags & kTargetAvailable) || row.reportedName.empty()) continue;
         for (const InstalledTarget& target : installed) {
             if (!target.folder.empty() && IsInstalledTargetNamed(target.name, row.reportedName)) {
@@ -203,11 +192,10 @@ void ApplyInstalledTargets(const std::vector<InstalledTarget>& installed) {
     }
 }
 
-void RememberTargetSetting(const std::string& id) {
-    auto& state = Targets();
-    state.rememberedTargetId = id;
-    int row = id.empty() ? -1 : FindTargetById(id);
-    state.rememberedTarget = row >= 0 ? row : kTargetHtml5;
+void RememberTargetSetting(TargetState& targets, const std::string& id) {
+    targets.rememberedTargetId = id;
+    int row = id.empty() ? -1 : FindTargetById(targets, id);
+    targets.rememberedTarget = row >= 0 ? row : kTargetHtml5;
 }
 
 namespace {
@@ -313,30 +301,28 @@ OldStyleTargetReport ParseOldStyleTargets(const std::string& output) {
     return report;
 }
 
-int ApplyNewStyleTargets(const NewStyleTargetReport& report) {
-    auto& state = Targets();
-    state.compilerVersionText = "Monkey2";
-    state.compilerVersionNumber = 0;
-    state.compilerIsWake = report.isWake;
-    state.compilerListsTargets = report.listsTargets;
-    ResetTargets();
+int ApplyNewStyleTargets(TargetState& targets, const NewStyleTargetReport& report) {
+    targets.compilerVersionText = "Monkey2";
+    targets.compilerVersionNumber = 0;
+    targets.compilerIsWake = report.isWake;
+    targets.compilerListsTargets = report.listsTargets;
+    ResetTargets(targets);
     if (report.listsTargets) {
-        for (const auto& id : report.ids) RegisterTarget(id);
+        for (const auto& id : report.ids) RegisterTarget(targets, id);
         return -1;
     }
-    RegisterTarget(TargetFolderName(kTargetDesktop));
-    RegisterTarget(TargetFolderName(kTargetEmscripten));
+    RegisterTarget(targets, TargetFolderName(targets, kTargetDesktop));
+    RegisterTarget(targets, TargetFolderName(targets, kTargetEmscripten));
     return kTargetDesktop;
 }
 
-void ApplyOldStyleTargets(const OldStyleTargetReport& report) {
-    auto& state = Targets();
-    state.compilerIsWake = false;
-    state.compilerVersionText = report.versionText.value_or("");
+void ApplyOldStyleTargets(TargetState& targets, const OldStyleTargetReport& report) {
+    targets.compilerIsWake = false;
+    targets.compilerVersionText = report.versionText.value_or("");
     // Without a version line the number keeps its previous value.
-    if (report.versionNumber) state.compilerVersionNumber = *report.versionNumber;
-    ResetTargets();
-    for (const auto& id : report.ids) RegisterTarget(id);
+    if (report.versionNumber) targets.compilerVersionNumber = *report.versionNumber;
+    ResetTargets(targets);
+    for (const auto& id : report.ids) RegisterTarget(targets, id);
 }
 
 int ChooseTargetAfterRefresh(const std::vector<int>& offeredRows, int previous) {

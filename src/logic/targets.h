@@ -1,7 +1,7 @@
-// Targets and configurations: the table of targets the program knows, what the current
-// compiler reports about its targets and version, and the pure choices of which row to
-// select and where stepping goes. Filling the toolbar's target box is the main
-// window's part; it reads this state.
+// Targets and configurations: the table of targets the program knows and what a
+// compiler reports about its targets and version, as a value (the program's own is
+// kept by compile/target_state.h), and the pure choices of which row to select and
+// where stepping goes.
 #pragma once
 
 #include <array>
@@ -62,33 +62,31 @@ struct TargetState {
     bool compilerIsWake = false;
 };
 
-TargetState& Targets();
-// The table of the built-in targets only, as at start-up.
+// The table of the 22 built-in rows with normalised ids only, nothing available, as at
+// start-up.
 TargetState FreshTargetState();
-// Fresh table of the 22 built-in rows with normalised ids, nothing available.
-void ResetTargetState();
 
 // ",a,b," in lower case from "a,B" (leading and trailing "," trimmed first).
 std::string NormaliseAcceptedIds(const std::string& ids);
 // Row count back to 22, nothing available.
-void ResetTargets();
+void ResetTargets(TargetState& targets);
 // The first row whose accepted ids hold the id (lower-cased); -1 when none.
-int FindTargetById(const std::string& id);
+int FindTargetById(const TargetState& targets, const std::string& id);
 // Marks the row of a reported id available (appending a row for an unknown id) and
 // stores the id as reported. Returns the row, or -1 for an empty id.
-int RegisterTarget(const std::string& id);
+int RegisterTarget(TargetState& targets, const std::string& id);
 // The rows offered, in table order.
-std::vector<int> AvailableTargetRows();
+std::vector<int> AvailableTargetRows(const TargetState& targets);
 // Whether an old-style compiler launching the row's target runs the program it built
 // itself, straight after building it and without a line saying so: the desktop (GLFW)
 // and the C++ tool targets.
 bool RunsBuiltProgramUnannounced(int row);
 // The first accepted id of a row (the name of its sub-folder in a build folder unless
 // the installation names another).
-std::string TargetFolderName(int row);
+std::string TargetFolderName(const TargetState& targets, int row);
 // The row's sub-folder in a build folder: the folder of the installation's target that
 // it was reported as, else its first accepted id.
-std::string TargetBuildFolderName(int row);
+std::string TargetBuildFolderName(const TargetState& targets, int row);
 
 // A target folder of an old-style installation ("targets/<folder>/TARGET.MONKEY") and
 // the target name its file gives.
@@ -104,10 +102,10 @@ std::string ParseInstalledTargetName(const std::string& targetFileText);
 bool IsInstalledTargetNamed(const std::string& installedName, const std::string& reportedId);
 // Gives every reported row the folder of the installed target of its reported name;
 // rows without one keep their first accepted id.
-void ApplyInstalledTargets(const std::vector<InstalledTarget>& installed);
+void ApplyInstalledTargets(TargetState& targets, const std::vector<InstalledTarget>& installed);
 
 // Settings: remembers the stored target id (RememberedTarget is its row, else HTML5).
-void RememberTargetSetting(const std::string& id);
+void RememberTargetSetting(TargetState& targets, const std::string& id);
 
 // What a new-style compiler's usage text says.
 struct NewStyleTargetReport {
@@ -133,8 +131,8 @@ std::optional<std::int64_t> ParseCerberusVersionDate(const std::string& versionT
 // that lists no targets offers Desktop and Emscripten and its box starts on Desktop:
 // then the row to treat as the previous selection is returned, else -1 (keep the
 // caller's own).
-int ApplyNewStyleTargets(const NewStyleTargetReport& report);
-void ApplyOldStyleTargets(const OldStyleTargetReport& report);
+int ApplyNewStyleTargets(TargetState& targets, const NewStyleTargetReport& report);
+void ApplyOldStyleTargets(TargetState& targets, const OldStyleTargetReport& report);
 
 // The table row to select after a refresh: `previous` when offered, else GLFW, else
 // GLFW3, else Desktop (a new-style compiler's own default), else the first offered row;

@@ -163,29 +163,8 @@ const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions() {
     return kThemeRows;
 }
 
-ThemeState& EditableThemes() {
-    static ThemeState state;
-    return state;
-}
-
-const ThemeState& Themes() {
-    return EditableThemes();
-}
-
-void SetUnsavedThemeColors(bool unsaved) {
-    EditableThemes().unsavedColors = unsaved;
-}
-
-ThemeTable& CurrentThemeTable() {
-    return EditableThemes().table;
-}
-
-void ResetThemes() {
-    EditableThemes() = ThemeState{};
-}
-
-int InitThemeTable() {
-    ThemeTable& table = CurrentThemeTable();
+ThemeTable BuiltinThemeTable() {
+    ThemeTable table{};
     for (int i = 0; i < kThemeRowCount; ++i) {
         const ThemeRowDefinition& def = kThemeRows[static_cast<std::size_t>(i)];
         ThemeEntry& e = table[static_cast<std::size_t>(i)];
@@ -199,7 +178,7 @@ int InitThemeTable() {
         e.color = e.defaultColor;
         e.style = e.defaultStyle;
     }
-    return 1;
+    return table;
 }
 
 std::string GetThemeKey(std::string_view displayName) {
@@ -225,14 +204,13 @@ int ReadLegacyStyle(const IniReader& reader, std::string_view key, int fallback)
     return words.empty() ? fallback : ParseStyleWords(words);
 }
 
-ThemeValues CurrentThemeValues() {
+ThemeValues ThemeTableValues(const ThemeTable& table) {
     ThemeValues values{};
-    const ThemeTable& table = EditableThemes().table;
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = {table[i].color, table[i].style};
     return values;
 }
 
-void WriteThemeEntries(IniWriter& writer, const ThemeValues& values, bool writeUnsaved) {
+void WriteThemeEntries(IniWriter& writer, const ThemeValues& values) {
     WriteIniInt(writer, kVersionKey, kThemeFileVersion);
     for (int i = 0; i < kThemeRowCount; ++i) {
         const ThemeRowDefinition& def = kThemeRows[static_cast<std::size_t>(i)];
@@ -241,7 +219,6 @@ void WriteThemeEntries(IniWriter& writer, const ThemeValues& values, bool writeU
         if (def.allowedStyles != 0) value += " style:" + FormatStyleWords(v.style) + ";";
         WriteIniText(writer, GetThemeKey(def.displayName), value);
     }
-    if (writeUnsaved) WriteIniBool(writer, kUnsavedKey, Themes().unsavedColors);
 }
 
 ThemeValues ReadThemeValues(const IniReader& reader) {
@@ -253,15 +230,12 @@ ThemeValues ReadThemeValues(const IniReader& reader) {
     return values;
 }
 
-void ReadThemeEntries(const IniReader& reader) {
-    ThemeState& state = EditableThemes();
-    const ThemeValues values = ReadThemeValues(reader);
-    // The flag belongs to the table: a theme only looked at in the settings window leaves it.
-    state.unsavedColors = ReadIniBool(reader, kUnsavedKey, false);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        state.table[i].color = values[i].color;
-        state.table[i].style = values[i].style;
-    }
+void WriteThemeUnsavedFlag(IniWriter& writer, bool unsaved) {
+    WriteIniBool(writer, kUnsavedKey, unsaved);
+}
+
+bool ReadThemeUnsavedFlag(const IniReader& reader) {
+    return ReadIniBool(reader, kUnsavedKey, false);
 }
 
 }  // namespace core

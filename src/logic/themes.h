@@ -1,6 +1,7 @@
 // The colour theme: 47 rows of colour and style for the editor, sidebar lists, log views
-// and toolbar highlight, and their key schemes in settings and theme files. Theme file
-// export and import and the switch between light and dark are core/themes_files.
+// and toolbar highlight, and their key schemes in settings and theme files, as values.
+// The table the program uses is core/theme_state; theme file export and import and the
+// switch between light and dark are core/themes_files.
 #pragma once
 
 #include <array>
@@ -71,10 +72,6 @@ struct ThemeEntry {
     std::string translationKey;
     int color = 0;  // 0x00BBGGRR
     int style = 0;
-    int swatch = 0;  // settings window widgets, 0 until that window exists
-    int boldBox = 0;
-    int italicBox = 0;
-    int underlineBox = 0;
     int defaultColor = 0;  // 0x00BBGGRR
     int allowedStyles = 0;
     int defaultStyle = 0;
@@ -88,12 +85,6 @@ const std::array<ThemeRowDefinition, kThemeRowCount>& ThemeRowDefinitions();
 inline constexpr std::array<int, 16> kStyleThemeMap = {3,  4,  5, 6,  7,  8,  9,  10,
                                                        11, 22, 1, 12, 13, 14, 15, 16};
 
-struct ThemeState {
-    ThemeTable table{};
-    bool unsavedColors = false;
-    int patternIndex = 0;  // remembered between theme requesters
-};
-
 // A row's colour (0x00BBGGRR) and style as a file or the settings window gives them.
 struct ThemeRowValue {
     int color = 0;
@@ -101,21 +92,8 @@ struct ThemeRowValue {
 };
 using ThemeValues = std::array<ThemeRowValue, kThemeRowCount>;
 
-// The view other subsystems read; they change the state only through the theme
-// procedures. The theme code itself (and a test setting up a case) writes through
-// EditableThemes().
-const ThemeState& Themes();
-ThemeState& EditableThemes();
-// Colours changed in the settings window and not saved as a theme yet; while they are,
-// the theme does not follow the system's colours.
-void SetUnsavedThemeColors(bool unsaved);
-ThemeTable& CurrentThemeTable();
-// Clears the state; the table is empty until InitThemeTable.
-void ResetThemes();
-
-// Fills the built-in fields of every row; colours and styles become the defaults.
-// Returns 1.
-int InitThemeTable();
+// Every row with its built-in fields; colours and styles are the defaults.
+ThemeTable BuiltinThemeTable();
 
 // File key of a row: ":" becomes "-", other characters but ASCII letters, digits, "_"
 // and "-" are dropped ("Editor: Background" gives "Editor-Background").
@@ -125,15 +103,16 @@ std::string GetLegacyThemeKey(int lexerStyle);
 // Blanks removed; an empty or missing value keeps the fallback.
 int ReadLegacyStyle(const IniReader& reader, std::string_view key, int fallback);
 
-// The table's colours and styles as they stand.
-ThemeValues CurrentThemeValues();
-// Writes "Version" and one key per row of `values` into the current group; with
-// `writeUnsaved` (the settings file only) also the table's UnsavedColors.
-void WriteThemeEntries(IniWriter& writer, const ThemeValues& values, bool writeUnsaved);
+// The table's colours and styles.
+ThemeValues ThemeTableValues(const ThemeTable& table);
+// Writes "Version" and one key per row of `values` into the current group.
+void WriteThemeEntries(IniWriter& writer, const ThemeValues& values);
 // The rows of the reader's current group (either scheme); a row it leaves out has its
 // defaults.
 ThemeValues ReadThemeValues(const IniReader& reader);
-// The rows of the reader's current group into the table, with its UnsavedColors.
-void ReadThemeEntries(const IniReader& reader);
+// The flag of colours not saved as a theme yet, which the settings file keeps after the
+// rows ("UnsavedColors").
+void WriteThemeUnsavedFlag(IniWriter& writer, bool unsaved);
+bool ReadThemeUnsavedFlag(const IniReader& reader);
 
 }  // namespace core

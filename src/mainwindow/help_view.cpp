@@ -4,6 +4,7 @@
 #include "compile/compiler_box.h"
 #include "compile/compilers.h"
 #include "controls/canvas_button.h"
+#include "core/deferred_jobs.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
@@ -13,7 +14,6 @@
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/context_help.h"
-#include "logic/deferred_jobs.h"
 #include "logic/help_favorites.h"
 #include "logic/help_navigation.h"
 #include "logic/ids.h"
@@ -306,10 +306,7 @@ void BuildHelpIndex(int view) {
 
 void AddHelpCompletionWords() {
     if (HelpView().words.empty()) return;
-    auto& tables = editor::Language().tables;
-    tables.completionWords.insert(tables.completionWords.end(), HelpView().words.begin(),
-                                  HelpView().words.end());
-    editor::SortCompletionWords(tables);
+    editor::AddCompletionWords(HelpView().words);
 }
 
 void ShowHelpUrl(const std::string& url, bool external, bool keepTab) {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/theme_state.h"
 #include "editor/documents.h"
 #include "editor/editor_text.h"
 #include "editor/file_requesters.h"
 #include "logic/colors.h"
 #include "logic/output_recognition.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/platform_roles.h"

@@ -8,13 +8,13 @@
 #include "core/clipboard_text.h"
 #include "core/custom_colors.h"
 #include "core/settings_hooks.h"
+#include "core/theme_state.h"
 #include "core/themes_files.h"
 #include "editor/editor_setup.h"
 #include "editor/editor_text.h"
 #include "logic/colors.h"
 #include "logic/preview_sample.h"
 #include "logic/runtime_names.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/window_numbers.h"
 #include "platform/linux/desktop_shell.h"
@@ -79,8 +79,12 @@ bool EndsGroup(int row) {
     return false;
 }
 
-core::ThemeEntry& Row(int row) {
+const core::ThemeEntry& Row(int row) {
     return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
+}
+
+ColorRowWidgets& RowWidgets(int row) {
+    return SettingsWindow().colorRows[static_cast<std::size_t>(row)];
 }
 
 }  // namespace
@@ -150,16 +154,17 @@ void BuildColorsPage(int container, int width) {
 
     int top = 0;
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        auto& e = Row(i);
+        const int allowed = Row(i).allowedStyles;
+        ColorRowWidgets& w = RowWidgets(i);
         tk::ResizeWidget(labels[static_cast<std::size_t>(i)], 0, top + kLabelDrop, labelWidth, kLabelHeight);
-        e.swatch =
+        w.swatch =
             tk::CreateCanvas(kAnyNumber, area, {swatchX, top, kSwatchSize, kSwatchSize}, tk::CanvasBorder);
         const auto box = [&](std::size_t k) {
             return tk::CreateCheckBox(kAnyNumber, area, {boxX[k], top, kBoxWidth, kRowHeight}, kBoxCaption);
         };
-        e.boldBox = (e.allowedStyles & kStyleBold) ? box(0) : 0;
-        e.italicBox = (e.allowedStyles & kStyleItalic) ? box(1) : 0;
-        e.underlineBox = (e.allowedStyles & kStyleUnderline) ? box(2) : 0;
+        w.boldBox = (allowed & kStyleBold) ? box(0) : 0;
+        w.italicBox = (allowed & kStyleItalic) ? box(1) : 0;
+        w.underlineBox = (allowed & kStyleUnderline) ? box(2) : 0;
         top += EndsGroup(i) ? kGroupRowStep : kRowHeight;
     }
     // The hint may take two lines.
@@ -177,14 +182,14 @@ void BuildColorsPage(int container, int width) {
 
 void LoadSwatches() {
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        SetSwatchColor(Row(i).swatch, Row(i).color);
+        SetSwatchColor(RowWidgets(i).swatch, Row(i).color);
         ShowStyleFlags(i, Row(i).style, false);
     }
 }
 
 void ResetSwatchesToDefaults() {
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        SetSwatchColor(Row(i).swatch, Row(i).defaultColor);
+        SetSwatchColor(RowWidgets(i).swatch, Row(i).defaultColor);
         ShowStyleFlags(i, Row(i).defaultStyle, false);
     }
 }
@@ -194,14 +199,14 @@ void ImportThemeIntoWindow() {
 }
 
 int PickCustomColor(int initialColor, int flags) {
-    auto& slots = core::RecentColorList();
-    core::EnsureRecentColors(slots);
+    core::FillEmptyRecentColors();
     if (flags & kPickUseColorsFile) core::ReadCustomColors();
+    const core::RecentColors& slots = core::RecentColorList();
     if (initialColor < 0) initialColor = slots[0];
     const int chosen = tk::RequestColor(initialColor, std::vector<int>(slots.begin(), slots.end()),
                                         (flags & kPickCompactDialog) == 0);
     if (chosen < 0) return -1;
-    core::RememberRecentColor(slots, chosen, (flags & kPickKeepPlace) != 0);
+    core::RememberChosenColor(chosen, (flags & kPickKeepPlace) != 0);
     if (flags & kPickUseColorsFile) core::WriteCustomColors();
     return chosen;
 }
@@ -242,7 +247,7 @@ int HandleSwatchEvent(const tk::ToolkitEvent& event) {
 bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
     const int widget = static_cast<int>(event.object);
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        const auto& e = Row(i);
+        const ColorRowWidgets& e = RowWidgets(i);
         if (widget == e.swatch) return HandleSwatchEvent(event) == 1;
         if (widget == e.boldBox || widget == e.italicBox || widget == e.underlineBox) {
             if (event.subtype == tk::WidgetChanged) CheckStyleBoxFont(i, widget);
@@ -255,14 +260,14 @@ bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
 void RegisterThemeWindowHooks() {
     auto& hooks = core::ThemeHooksTable();
     hooks.readWindowRow = [](int row, int& color, int& style) {
-        if (!Row(row).swatch) return;
-        color = GetSwatchColor(Row(row).swatch);
+        if (!RowWidgets(row).swatch) return;
+        color = GetSwatchColor(RowWidgets(row).swatch);
         style = StyleFlagsFromBoxes(row);
     };
     hooks.showWindowRow = [](int row, int color, int style) {
         // Before the window is first opened it has no rows: opening loads them.
-        if (!Row(row).swatch) return;
-        SetSwatchColor(Row(row).swatch, color);
+        if (!RowWidgets(row).swatch) return;
+        SetSwatchColor(RowWidgets(row).swatch, color);
         ShowStyleFlags(row, style, false);
     };
     hooks.clearWindowUnsaved = [] { SettingsWindow().unsavedColors = false; };
@@ -302,7 +307,7 @@ bool IsChecked(int widget) {
 }
 
 int SwatchOf(int row) {
-    return GetSwatchColor(Row(row).swatch);
+    return GetSwatchColor(RowWidgets(row).swatch);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/theme_state.h"
 #include "editor/editor_setup.h"
 #include "logic/paths.h"
 #include "logic/settings_keys.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "mainwindow/layout.h"
 #include "mainwindow/window_numbers.h"
@@ -185,17 +185,13 @@ namespace {
 // Takes the colour page's swatches and style boxes into the theme table; true when a
 // row changed.
 bool TakeSwatches() {
-    bool changed = false;
+    core::ThemeValues values = core::CurrentThemeValues();
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        auto& row = core::CurrentThemeTable()[static_cast<std::size_t>(i)];
-        if (!row.swatch) continue;
-        const int color = GetSwatchColor(row.swatch);
-        const int style = StyleFlagsFromBoxes(i);
-        changed = changed || color != row.color || style != row.style;
-        row.color = color;
-        row.style = style;
+        const int swatch = SettingsWindow().colorRows[static_cast<std::size_t>(i)].swatch;
+        if (!swatch) continue;
+        values[static_cast<std::size_t>(i)] = {GetSwatchColor(swatch), StyleFlagsFromBoxes(i)};
     }
-    return changed;
+    return core::SetThemeValues(values);
 }
 
 // A change that takes effect at the next start asks whether to restart now: Yes, No or
@@ -276,7 +272,7 @@ bool ApplySettings() {
     core::SetUnsavedThemeColors(SettingsWindow().unsavedColors);
     core::WriteSettings();
     if ((iconRestart || restartForLanguage) && CloseDocumentsForRestart())
-        core::Lifecycle().restartDelay = core::kRestartDelayMs;
+        core::ScheduleRestart(core::kRestartDelayMs);
     return true;
 }
 

@@ -6,11 +6,22 @@
 #include <map>
 #include <string>
 
+#include "logic/themes.h"
+
 namespace settingswindow {
 
 struct CompilerPathWarning {
     std::string text;
     bool shown = false;
+};
+
+// The colours page's widgets of one theme row; 0 until the page is built, and for a
+// style the row does not allow.
+struct ColorRowWidgets {
+    int swatch = 0;
+    int boldBox = 0;
+    int italicBox = 0;
+    int underlineBox = 0;
 };
 
 struct SettingsWindowState {
@@ -21,7 +32,8 @@ struct SettingsWindowState {
     int page = 0;                  // the page shown
     std::array<int, 16> pageContainers{};
     std::array<CompilerPathWarning, 2> compilerWarnings;
-    bool unsavedColors = false;     // the window's working copy of UnsavedColors
+    bool unsavedColors = false;  // the window's working copy of UnsavedColors
+    std::array<ColorRowWidgets, core::kThemeRowCount> colorRows{};
     std::map<int, int> fieldPages;  // mapped widget -> the page it sits on
 };
 

@@ -1,7 +1,7 @@
 #include "settingswindow/style_boxes.h"
 
 #include "logic/colors.h"
-#include "logic/themes.h"
+#include "settingswindow/settings_state.h"
 #include "toolkit/widgets.h"
 
 namespace settingswindow {
@@ -11,8 +11,8 @@ using core::kStyleBold;
 using core::kStyleItalic;
 using core::kStyleUnderline;
 
-const core::ThemeEntry& Row(int row) {
-    return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
+const ColorRowWidgets& Row(int row) {
+    return SettingsWindow().colorRows[static_cast<std::size_t>(row)];
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "compile/build_state.h"
+#include "compile/tool_run.h"
 #include "logic/tool_list_edits.h"
 #include "settingswindow/settings_numbers.h"
 #include "toolkit/form_widgets.h"
@@ -77,7 +78,7 @@ void MoveToolRow(int direction) {
 
 bool CommitToolsList() {
     ReadToolChecks();
-    return compile::CommitToolList(ToolListCopy(), compile::Builds().tools);
+    return compile::CommitEditedTools(ToolListCopy());
 }
 
 }  // namespace settingswindow

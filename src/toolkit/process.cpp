@@ -11,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -220,7 +219,8 @@ struct Child {
     int inputFd = -1;
     int wakeRead = -1;
     int wakeWrite = -1;
-    std::atomic<int>* workerCount = nullptr;
+    void (*countWorker)() = nullptr;
+    void (*uncountWorker)() = nullptr;
 
     std::mutex mutex;  // guards everything below
     std::condition_variable changed;
@@ -292,7 +292,7 @@ void ReadStream(Child* child, int index) {
         child->streams[index].ended = true;
         child->changed.notify_all();
     }
-    if (child->workerCount) child->workerCount->fetch_sub(1);
+    if (child->uncountWorker) child->uncountWorker();
 }
 
 // Collects the exit status when the process has ended; never blocks. Caller holds mutex.
@@ -360,11 +360,11 @@ void StartReaders(const std::shared_ptr<Child>& child) {
             child->streams[index].ended = true;  // merged into the other stream
             continue;
         }
-        if (child->workerCount) child->workerCount->fetch_add(1);
+        if (child->countWorker) child->countWorker();
         try {
             child->streams[index].reader = std::thread(ReadStream, child.get(), index);
         } catch (...) {
-            if (child->workerCount) child->workerCount->fetch_sub(1);
+            if (child->uncountWorker) child->uncountWorker();
             std::lock_guard lock(child->mutex);
             child->streams[index].ended = true;
         }
@@ -443,7 +443,8 @@ ChildProcess StartChildProcess(const std::string& program, const std::vector<std
 
     auto child = std::make_shared<Child>();
     child->pid = pid;
-    child->workerCount = options.workerCount;
+    child->countWorker = options.countWorker;
+    child->uncountWorker = options.uncountWorker;
     child->streams[0].fd = std::exchange(pipes.output[0], -1);
     child->streams[1].fd = std::exchange(pipes.error[0], -1);
     child->wakeRead = std::exchange(pipes.wake[0], -1);

@@ -10,7 +10,6 @@
 // process group.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -77,9 +76,10 @@ struct ChildOptions {
     // streams, and all come as OutputStream::Output. Two separate pipes can only keep
     // the order in which their lines happened to be read.
     bool mergeErrorOutput = false;
-    // The reader threads add 1 here when they start and subtract 1 as their last step,
-    // so an orderly exit can wait for them. May be null.
-    std::atomic<int>* workerCount = nullptr;
+    // Each reader thread is counted before it starts and uncounts itself as its last
+    // step (called on that thread), so an orderly exit can wait for them. May be null.
+    void (*countWorker)() = nullptr;
+    void (*uncountWorker)() = nullptr;
 };
 
 // A child handle. 0 is no child; numbers are never reused, so a stale handle is

@@ -7,9 +7,9 @@
 #include "core/settings_file.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/theme_state.h"
 #include "fuzz_input.h"
 #include "logic/ini_text.h"
-#include "logic/themes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Theme files: the [Theme] group of any bytes read into the theme table, as an import
 // does, and the table written out again.
+#include "core/theme_state.h"
 #include "core/themes_files.h"
 #include "fuzz_input.h"
 #include "logic/ini_text.h"
 #include "logic/platform_rules.h"
-#include "logic/themes.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     core::InitThemeTable();

@@ -268,7 +268,7 @@ TEST_F(BuildCompilersTest, BrowseTakesOnlyACompiler) {
 
 TEST_F(BuildCompilersTest, TargetsAreListedRememberedAndStepped) {
     REQUIRE_FAKE_COMPILER();
-    compile::RememberTargetSetting("Html5_Game");
+    compile::RememberTargetSetting(compile::EditableTargets(), "Html5_Game");
     UseCompiler(MakeInstallation(Path("MonkeyX"), {"transcc_linux"}));
 
     const int box = mainwindow::kTargetBox;

@@ -28,7 +28,7 @@ class BuildRunTest : public BuildTest {
     // An old-style installation offering glfw, html5 and android, HTML5 selected.
     std::string UseOldStyle(const std::string& mode = "") {
         const std::string compiler = MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, mode);
-        compile::RememberTargetSetting("html5");
+        compile::RememberTargetSetting(compile::EditableTargets(), "html5");
         UseCompiler(compiler);
         return compiler;
     }
@@ -457,7 +457,7 @@ TEST_F(BuildRunTest, AProgramStartedFromTheTargetBuildFolderWritesToTheProgramOu
     const std::string compiler =
         MakeInstallation(Path("MonkeyX"), {"transcc_linux"}, "program-in:" + programFolder);
     testfixture::WriteText(Path("MonkeyX/VERSIONS.TXT"), "***** v86 *****\n");
-    compile::RememberTargetSetting("html5");
+    compile::RememberTargetSetting(compile::EditableTargets(), "html5");
     UseCompiler(compiler);
     OpenBuildFile("main.monkey", kSource);
     ASSERT_EQ(compile::StartBuild(true), 1);
@@ -651,7 +651,7 @@ TEST_F(BuildRunTest, ABuildFolderThatIsALinkIsRemovedAsTheLink) {
 }
 
 TEST_F(BuildRunTest, OutputViewsTakeTheirLookFromTheThemeAndSettings) {
-    auto& table = core::CurrentThemeTable();
+    auto& table = core::EditableThemes().table;
     const int colors[] = {0x101010, 0x202020, 0x0000F0, 0x00F0F0, 0x00F000, 0x404040, 0x505050};
     for (int row = core::ThemeLogBackground; row <= core::ThemeOutputText; ++row) {
         table[static_cast<std::size_t>(row)].color = colors[row - core::ThemeLogBackground];

@@ -358,7 +358,7 @@ TEST_F(DocumentList, EditorLookFollowsSettingsAndTheDocumentKind) {
     auto& s = core::EditableSettings();
     EditorDocument* document = editor::NewUntitledDocument();
     const int e = document->editor;
-    const auto& table = core::CurrentThemeTable();
+    const auto& table = core::EditableThemes().table;
     const auto margin = [&] {
         return tk::SendEditorMessage(e, sci::SCI_GETMARGINWIDTHN, editor::kLineNumberMargin);
     };

@@ -312,7 +312,7 @@ TEST_F(EditorFoldingTest, ControlDoubleClickOnAnImportLineQueuesTheFileOrAWarnin
     editor::HandleEditorNotification(editor_, click);
     ASSERT_EQ(core::PendingDeferredJobs().warnings.size(), 1u);
     EXPECT_NE(core::PendingDeferredJobs().warnings[0].find("missing"), std::string::npos);
-    core::PendingDeferredJobs() = {};
+    core::ResetDeferredJobs();
 }
 
 // Fold levels of a large document reach the component a chunk per idle step; the

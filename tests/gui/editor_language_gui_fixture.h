@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/event_loop.h"
+#include "core/deferred_jobs.h"
 #include "documents_gui_fixture.h"
 #include "editor/auto_complete.h"
 #include "editor/editor_language.h"
@@ -13,7 +14,6 @@
 #include "editor/folding.h"
 #include "editor/notifications.h"
 #include "logic/completion.h"
-#include "logic/deferred_jobs.h"
 #include "logic/ids.h"
 #include "logic/lexer.h"
 #include "toolkit/editor_messages.h"
@@ -31,7 +31,7 @@ class EditorLanguageTest : public documents_test::DocumentsTest {
     void SetUp() override {
         DocumentsTest::SetUp();
         if (HasFatalFailure()) return;
-        core::PendingDeferredJobs() = {};
+        core::ResetDeferredJobs();
         // The main window's status bar: messages, then the caret status.
         tk::FreeStatusBar(mainwindow::kMainWindow);
         ASSERT_TRUE(tk::CreateStatusBar(mainwindow::kMainWindow, {-1, kStatusWidth}));
@@ -45,7 +45,7 @@ class EditorLanguageTest : public documents_test::DocumentsTest {
         tk::RemoveWindowTimer(mainwindow::kMainWindow, mainwindow::kLexerTimer);
         DocumentsTest::TearDown();
         editor::ResetLanguage();
-        core::PendingDeferredJobs() = {};
+        core::ResetDeferredJobs();
     }
 
     // A new untitled source document holding `text`, parsed, focused, caret at the end.

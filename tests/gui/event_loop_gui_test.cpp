@@ -9,10 +9,10 @@
 #include "app/dispatcher.h"
 #include "app/event_loop.h"
 #include "app/startup.h"
+#include "core/deferred_jobs.h"
 #include "core/lifecycle.h"
 #include "editor/editor_text.h"
 #include "gui_helpers.h"
-#include "logic/deferred_jobs.h"
 #include "logic/ids.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/editor_messages.h"
@@ -274,7 +274,7 @@ class DeferredJobs : public ::testing::Test {
   protected:
     static constexpr int kEditor = 0x200;
     void SetUp() override {
-        core::PendingDeferredJobs() = {};
+        core::ResetDeferredJobs();
         tk::ResetDialogScript();
         ASSERT_EQ(tk::OpenWindow(kWindow, 0, 0, 300, 200, "jobs", tk::WindowNormalFlags), kWindow);
         ASSERT_EQ(tk::CreateEditorWidget(kEditor, tk::WidgetParent{kWindow}, tk::Rect{0, 0, 300, 200}),

@@ -14,13 +14,14 @@
 #include "core/custom_colors.h"
 #include "core/language_files.h"
 #include "core/lifecycle.h"
+#include "core/theme_state.h"
 #include "editor/documents.h"
 #include "gui_helpers.h"
 #include "logic/ids.h"
-#include "logic/themes.h"
 #include "mainwindow/window_numbers.h"
 #include "settingswindow/colors_page.h"
 #include "settingswindow/settings_numbers.h"
+#include "settingswindow/settings_state.h"
 #include "settingswindow/settings_window.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/dialogs.h"
@@ -97,8 +98,12 @@ tk::ScriptedAnswer OpenAnswer(const std::string& path) {
     return a;
 }
 
-core::ThemeEntry& Row(int row) {
+const core::ThemeEntry& Row(int row) {
     return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
+}
+
+const sw::ColorRowWidgets& Widgets(int row) {
+    return sw::SettingsWindow().colorRows[static_cast<std::size_t>(row)];
 }
 
 int StyleFore(int editor, int style) {
@@ -119,7 +124,7 @@ std::vector<int> DocumentEditors() {
 
 // A click on a swatch where a user clicks it, with a button and modifier keys.
 void ClickSwatch(int row, tk::SimulatedButton button = tk::SimulateLeftButton, int modifiers = 0) {
-    const int swatch = Row(row).swatch;
+    const int swatch = Widgets(row).swatch;
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(tk::GetWidgetScreenRect(swatch, x, y, w, h));
     // The swatch sits in a scrolled area: the rows looked at here are near its top.
@@ -160,10 +165,10 @@ TEST_F(SettingsColoursGui, APickedColourShowsInThePreviewThenInEveryEditorOnlyAf
     for (const bool apply : {false, true}) {
         SCOPED_TRACE(apply ? "applied" : "cancelled");
         OpenAtPage(sw::kColorsPage);
-        EXPECT_EQ(sw::GetSwatchColor(Row(kCodeNormalRow).swatch), oldColor);  // loaded from the table
+        EXPECT_EQ(sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch), oldColor);  // loaded from the table
         tk::PushDialogAnswer(ColorAnswer(newColor));
         ClickSwatch(kCodeNormalRow);
-        EXPECT_EQ(sw::GetSwatchColor(Row(kCodeNormalRow).swatch), newColor);
+        EXPECT_EQ(sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch), newColor);
         EXPECT_TRUE(sw::SettingsWindow().unsavedColors);
         // The dialog opened at the swatch's colour.
         const auto shown = tk::TakeShownDialogs();
@@ -216,7 +221,7 @@ TEST_F(SettingsColoursGui, ThePreviewFollowsUnappliedFields) {
 TEST_F(SettingsColoursGui, SwatchesCopyAndPasteColourTexts) {
     OpenAtPage(sw::kColorsPage);
     const int row = core::ThemeEditorBackground;
-    const int swatch = Row(row).swatch;
+    const int swatch = Widgets(row).swatch;
     sw::SetSwatchColor(swatch, 0x000000);
     sw::SettingsWindow().unsavedColors = false;
 
@@ -246,7 +251,7 @@ int StyleBoxInView() {
     int ax = 0, ay = 0, aw = 0, ah = 0;
     if (!tk::GetWidgetScreenRect(sw::kColorScrollArea, ax, ay, aw, ah)) return 0;
     for (int row = 0; row < core::kThemeRowCount; ++row) {
-        const int box = Row(row).boldBox;
+        const int box = Widgets(row).boldBox;
         int x = 0, y = 0, w = 0, h = 0;
         if (box && tk::GetWidgetScreenRect(box, x, y, w, h) && y >= ay && y + h <= ay + ah) return box;
     }
@@ -285,9 +290,9 @@ TEST_F(SettingsColoursGui, TheColourDialogRemembersChosenColours) {
     ClickSwatch(kCodeNormalRow);
     EXPECT_EQ(recent, before);
     tk::PushDialogAnswer(ColorAnswer(-1));  // cancelled: the swatch keeps its colour
-    const int kept = sw::GetSwatchColor(Row(kCodeNormalRow).swatch);
+    const int kept = sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch);
     ClickSwatch(kCodeNormalRow);
-    EXPECT_EQ(sw::GetSwatchColor(Row(kCodeNormalRow).swatch), kept);
+    EXPECT_EQ(sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch), kept);
     EXPECT_EQ(recent, before);
     CloseWithEscape();
 }
@@ -297,7 +302,7 @@ TEST_F(SettingsColoursGui, TheColourDialogRemembersChosenColours) {
 // font warns only under the edge line.
 TEST_F(SettingsColoursGui, FontButtonsFillTheirFieldsAndStyleBoxes) {
     OpenAtPage(sw::kSidebarPage);
-    auto& projects = Row(core::ThemeProjectsText);
+    const auto& projects = Widgets(core::ThemeProjectsText);
     tk::SetWidgetState(projects.boldBox, 0);
     tk::SetWidgetState(projects.italicBox, 1);
     tk::SetWidgetText(sw::kProjectsFontField, "Sans (9)");
@@ -376,7 +381,7 @@ TEST_F(SettingsColoursGui, AStyleBoxOfAPanelWithoutItsOwnFontOffersTheFontDialog
     OpenAtPage(sw::kSidebarPage);
     tk::SetWidgetText(sw::kOutlineFontField, "");
     OpenAtPage(sw::kColorsPage);
-    auto& outline = Row(core::ThemeOutlineText);
+    const auto& outline = Widgets(core::ThemeOutlineText);
     tk::SetWidgetState(outline.boldBox, 0);
     tk::PushDialogAnswer(Message(tk::AnswerNo));
     tk::SetWidgetState(outline.boldBox, 1);  // as the click leaves it, with its event

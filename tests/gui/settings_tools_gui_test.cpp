@@ -673,7 +673,7 @@ TEST_F(SettingsToolsGui, RestartQuestionsFollowTheAnswers) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        core::Lifecycle().restartDelay = core::kNoRestart;
+        core::ScheduleRestart(core::kNoRestart);
         if (c.modifiedCancel) {
             tk::PostMenuChoice(kMainWindow, core::SWM_New);
             Pump([] { return editor::ActiveDocument() != nullptr; });
@@ -699,6 +699,6 @@ TEST_F(SettingsToolsGui, RestartQuestionsFollowTheAnswers) {
         EXPECT_EQ(core::CurrentSettings().IconArchive, c.iconTaken ? newIcons : oldIcons);
         SettingsCommand(core::SWM_Escape);
     }
-    core::Lifecycle().restartDelay = core::kNoRestart;
+    core::ScheduleRestart(core::kNoRestart);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
 }

@@ -9,9 +9,9 @@
 #include "core/icon_sets.h"
 #include "core/settings.h"
 #include "core/settings_hooks.h"
+#include "core/theme_state.h"
 #include "core/themes_files.h"
 #include "logic/colors.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/images.h"
@@ -70,7 +70,7 @@ class ThemesGuiTest : public ::testing::Test {
 TEST_F(ThemesGuiTest, ExportWritesTheTableAndClearsTheUnsavedFlag) {
     const std::string path = root + "/mine.vtheme";
     core::EditableThemes().unsavedColors = true;
-    core::CurrentThemeTable()[0].color = 0x102030;
+    core::EditableThemes().table[0].color = 0x102030;
     tk::PushDialogAnswer(PathAnswer(tk::DialogSaveFile, path));
     tk::PushDialogAnswer(MessageAnswer(tk::AnswerOk));
     EXPECT_EQ(core::ExportTheme(false), core::kThemeDone);
@@ -123,7 +123,7 @@ TEST_F(ThemesGuiTest, ImportReportsReadFailedAndCancelled) {
 
 TEST_F(ThemesGuiTest, SwitchAsksAboutUnsavedColours) {
     core::EditableThemes().unsavedColors = true;
-    core::CurrentThemeTable()[0].color = 0x123456;
+    core::EditableThemes().table[0].color = 0x123456;
     tk::PushDialogAnswer(MessageAnswer(tk::AnswerCancel));
     core::SwitchTheme(true);
     EXPECT_EQ(Color(0), 0x123456);  // cancel changes nothing
@@ -151,7 +151,7 @@ TEST_F(ThemesGuiTest, MissingThemeFileIsAskedForOnceAndRemembered) {
     EXPECT_EQ(s.DarkTheme, chosen);
     EXPECT_EQ(Color(0), 0x111111);
 
-    core::CurrentThemeTable()[0].color = 0;
+    core::EditableThemes().table[0].color = 0;
     core::SwitchTheme(true);  // no requester this time
     EXPECT_EQ(Color(0), 0x111111);
 

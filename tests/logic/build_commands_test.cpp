@@ -106,32 +106,30 @@ TEST(BuildFolders, BesideTheDocumentAndOutOfBuildFolders) {
 
 // A target's build folder as its installation names it (C++_Tool builds in cpptool).
 TEST(BuildFolders, TheInstallationsTargetFolderNamesTheSubFolder) {
-    compile::ResetTargetState();
-    compile::Targets().compilerVersionNumber = 187;
-    compile::RegisterTarget("C++_Tool");
-    compile::ApplyInstalledTargets({{"cpptool", "C++ Tool"}});
-    EXPECT_EQ(compile::GetTargetBuildFolder("/p/main.monkey", 11, "Monkey V87a", core::kLinuxRules),
+    compile::TargetState targets = compile::FreshTargetState();
+    targets.compilerVersionNumber = 187;
+    compile::RegisterTarget(targets, "C++_Tool");
+    compile::ApplyInstalledTargets(targets, {{"cpptool", "C++ Tool"}});
+    EXPECT_EQ(compile::GetTargetBuildFolder("/p/main.monkey", targets, 11, "Monkey V87a", core::kLinuxRules),
               "/p/main.buildv87a/cpptool/");
-    compile::ResetTargetState();
 }
 
 TEST(BuildFolders, TargetSubFolderNeedsAvailableTargets) {
-    compile::ResetTargetState();
+    compile::TargetState targets = compile::FreshTargetState();
     const std::string doc = "/home/u/proj/game.build/html5/main.monkey";
-    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetHtml5, "", core::kLinuxRules),
+    EXPECT_EQ(compile::GetTargetBuildFolder(doc, targets, compile::kTargetHtml5, "", core::kLinuxRules),
               "/home/u/proj/game.build/");
-    compile::RegisterTarget("html5");
-    compile::RegisterTarget("Glfw_Game");
-    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetHtml5, "", core::kLinuxRules),
+    compile::RegisterTarget(targets, "html5");
+    compile::RegisterTarget(targets, "Glfw_Game");
+    EXPECT_EQ(compile::GetTargetBuildFolder(doc, targets, compile::kTargetHtml5, "", core::kLinuxRules),
               "/home/u/proj/game.build/html5/");
-    EXPECT_EQ(compile::GetTargetBuildFolder(doc, compile::kTargetGlfw, "", core::kLinuxRules),
+    EXPECT_EQ(compile::GetTargetBuildFolder(doc, targets, compile::kTargetGlfw, "", core::kLinuxRules),
               "/home/u/proj/game.build/glfw/");
     // A refreshed version number above 163 versions the folder.
-    compile::Targets().compilerVersionNumber = 186;
-    EXPECT_EQ(compile::GetTargetBuildFolder("/p/game.monkey", compile::kTargetHtml5, "Monkey V86",
+    targets.compilerVersionNumber = 186;
+    EXPECT_EQ(compile::GetTargetBuildFolder("/p/game.monkey", targets, compile::kTargetHtml5, "Monkey V86",
                                             core::kLinuxRules),
               "/p/game.buildv86/html5/");
-    compile::ResetTargetState();
 }
 
 }  // namespace

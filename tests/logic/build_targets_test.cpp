@@ -10,12 +10,11 @@ namespace {
 
 class BuildTargets : public ::testing::Test {
   protected:
-    void SetUp() override { compile::ResetTargetState(); }
-    void TearDown() override { compile::ResetTargetState(); }
+    compile::TargetState targets = compile::FreshTargetState();
 };
 
 TEST_F(BuildTargets, TableHoldsTheBuiltInRowsNormalised) {
-    const auto& table = compile::Targets().table;
+    const auto& table = targets.table;
     ASSERT_EQ(table.size(), 22u);
     EXPECT_EQ(table[0].acceptedIds,
               ",android,android_game,android_game_(api_3),android_game_(experimental),");
@@ -23,42 +22,42 @@ TEST_F(BuildTargets, TableHoldsTheBuiltInRowsNormalised) {
     EXPECT_EQ(table[7].imageId, core::SWI_TargetHTML5);
     EXPECT_EQ(table[21].displayName, "Raspbian");
     EXPECT_EQ(compile::NormaliseAcceptedIds(",,A,b,,"), ",a,b,");
-    EXPECT_EQ(compile::FindTargetById("HTML5_GAME"), 7);
-    EXPECT_EQ(compile::FindTargetById("desktop"), 15);
-    EXPECT_EQ(compile::FindTargetById("html"), -1);
-    EXPECT_EQ(compile::TargetFolderName(4), "glfw");
-    EXPECT_EQ(compile::TargetFolderName(15), "desktop");
+    EXPECT_EQ(compile::FindTargetById(targets, "HTML5_GAME"), 7);
+    EXPECT_EQ(compile::FindTargetById(targets, "desktop"), 15);
+    EXPECT_EQ(compile::FindTargetById(targets, "html"), -1);
+    EXPECT_EQ(compile::TargetFolderName(targets, 4), "glfw");
+    EXPECT_EQ(compile::TargetFolderName(targets, 15), "desktop");
 }
 
 TEST_F(BuildTargets, RegisterCountsOnceAndAppendsUnknownIds) {
-    EXPECT_EQ(compile::RegisterTarget(""), -1);
-    EXPECT_EQ(compile::RegisterTarget("Html5_Game"), 7);
-    EXPECT_EQ(compile::RegisterTarget("html5"), 7);
-    EXPECT_EQ(compile::Targets().availableCount, 1);
-    EXPECT_EQ(compile::Targets().table[7].reportedName, "html5");
-    EXPECT_EQ(compile::RegisterTarget("Frobnitz"), 22);
-    const auto& added = compile::Targets().table[22];
+    EXPECT_EQ(compile::RegisterTarget(targets, ""), -1);
+    EXPECT_EQ(compile::RegisterTarget(targets, "Html5_Game"), 7);
+    EXPECT_EQ(compile::RegisterTarget(targets, "html5"), 7);
+    EXPECT_EQ(targets.availableCount, 1);
+    EXPECT_EQ(targets.table[7].reportedName, "html5");
+    EXPECT_EQ(compile::RegisterTarget(targets, "Frobnitz"), 22);
+    const auto& added = targets.table[22];
     EXPECT_EQ(added.displayName, "Frobnitz");
     EXPECT_EQ(added.acceptedIds, ",frobnitz,");
     EXPECT_EQ(added.imageId, 0);
-    EXPECT_EQ(compile::Targets().availableCount, 2);
-    compile::ResetTargets();
-    EXPECT_EQ(compile::Targets().table.size(), 22u);
-    EXPECT_EQ(compile::Targets().availableCount, 0);
-    EXPECT_TRUE(compile::AvailableTargetRows().empty());
+    EXPECT_EQ(targets.availableCount, 2);
+    compile::ResetTargets(targets);
+    EXPECT_EQ(targets.table.size(), 22u);
+    EXPECT_EQ(targets.availableCount, 0);
+    EXPECT_TRUE(compile::AvailableTargetRows(targets).empty());
 }
 
 TEST_F(BuildTargets, RememberedTargetIsMatchedWhenReported) {
-    compile::RememberTargetSetting("Glfw_Game");
-    EXPECT_EQ(compile::Targets().rememberedTarget, 4);
-    compile::RememberTargetSetting("nothing-like-it");
-    EXPECT_EQ(compile::Targets().rememberedTarget, compile::kTargetHtml5);
-    compile::RegisterTarget("android");
-    EXPECT_EQ(compile::Targets().rememberedTarget, compile::kTargetHtml5);
-    compile::Targets().rememberedTargetId = "glfw3";
-    compile::RegisterTarget("Desktop_Game_(Glfw3)");
-    EXPECT_EQ(compile::Targets().rememberedTarget, 5);
-    EXPECT_TRUE(compile::Targets().rememberedTargetId.empty());
+    compile::RememberTargetSetting(targets, "Glfw_Game");
+    EXPECT_EQ(targets.rememberedTarget, 4);
+    compile::RememberTargetSetting(targets, "nothing-like-it");
+    EXPECT_EQ(targets.rememberedTarget, compile::kTargetHtml5);
+    compile::RegisterTarget(targets, "android");
+    EXPECT_EQ(targets.rememberedTarget, compile::kTargetHtml5);
+    targets.rememberedTargetId = "glfw3";
+    compile::RegisterTarget(targets, "Desktop_Game_(Glfw3)");
+    EXPECT_EQ(targets.rememberedTarget, 5);
+    EXPECT_TRUE(targets.rememberedTargetId.empty());
 }
 
 TEST_F(BuildTargets, NewStyleUsageTexts) {
@@ -68,10 +67,10 @@ TEST_F(BuildTargets, NewStyleUsageTexts) {
     EXPECT_TRUE(report.listsTargets);
     EXPECT_FALSE(report.isWake);
     EXPECT_EQ(report.ids, (std::vector<std::string>{"desktop", "emscripten", "wasm"}));
-    EXPECT_EQ(compile::ApplyNewStyleTargets(report), -1);
-    EXPECT_EQ(compile::AvailableTargetRows(), (std::vector<int>{15, 16, 20}));
-    EXPECT_EQ(compile::Targets().compilerVersionText, "Monkey2");
-    EXPECT_TRUE(compile::Targets().compilerListsTargets);
+    EXPECT_EQ(compile::ApplyNewStyleTargets(targets, report), -1);
+    EXPECT_EQ(compile::AvailableTargetRows(targets), (std::vector<int>{15, 16, 20}));
+    EXPECT_EQ(targets.compilerVersionText, "Monkey2");
+    EXPECT_TRUE(targets.compilerListsTargets);
 
     report =
         compile::ParseNewStyleTargets("Wonkey build tool\nwake 2021.04\ntarget, one of: desktop, windows.\n");
@@ -81,11 +80,12 @@ TEST_F(BuildTargets, NewStyleUsageTexts) {
     // Without a target list: Desktop and Emscripten, the box starting on Desktop.
     report = compile::ParseNewStyleTargets("Usage: mx2cc makeapp|makemods\n");
     EXPECT_FALSE(report.listsTargets);
-    EXPECT_EQ(compile::ApplyNewStyleTargets(report), compile::kTargetDesktop);
-    EXPECT_EQ(compile::AvailableTargetRows(), (std::vector<int>{15, 16}));
-    EXPECT_FALSE(compile::Targets().compilerListsTargets);
+    EXPECT_EQ(compile::ApplyNewStyleTargets(targets, report), compile::kTargetDesktop);
+    EXPECT_EQ(compile::AvailableTargetRows(targets), (std::vector<int>{15, 16}));
+    EXPECT_FALSE(targets.compilerListsTargets);
     // A compiler that could not be started (empty usage) offers the same two.
-    EXPECT_EQ(compile::ApplyNewStyleTargets(compile::ParseNewStyleTargets("")), compile::kTargetDesktop);
+    EXPECT_EQ(compile::ApplyNewStyleTargets(targets, compile::ParseNewStyleTargets("")),
+              compile::kTargetDesktop);
 }
 
 TEST_F(BuildTargets, TheTargetOptionsLineGivesTheTargets) {
@@ -119,14 +119,13 @@ TEST_F(BuildTargets, TheTargetOptionsLineGivesTheTargets) {
     // stored target the compiler lists is the one taken.
     const auto report = compile::ParseNewStyleTargets(kWakeUsage);
     EXPECT_TRUE(report.isWake);
-    EXPECT_EQ(compile::ApplyNewStyleTargets(report), -1);
-    const std::vector<int> offered = compile::AvailableTargetRows();
+    EXPECT_EQ(compile::ApplyNewStyleTargets(targets, report), -1);
+    const std::vector<int> offered = compile::AvailableTargetRows(targets);
     EXPECT_EQ(offered, (std::vector<int>{0, 8, 15, 16, 17, 18, 19, 21}));
     EXPECT_EQ(compile::ChooseTargetAfterRefresh(offered, compile::kTargetHtml5), compile::kTargetDesktop);
-    compile::RememberTargetSetting("linux");
-    EXPECT_EQ(compile::ChooseTargetAfterRefresh(offered, compile::Targets().rememberedTarget),
-              compile::kTargetLinux);
-    EXPECT_EQ(compile::Targets().table[compile::kTargetDesktop].reportedName, "desktop");
+    compile::RememberTargetSetting(targets, "linux");
+    EXPECT_EQ(compile::ChooseTargetAfterRefresh(offered, targets.rememberedTarget), compile::kTargetLinux);
+    EXPECT_EQ(targets.table[compile::kTargetDesktop].reportedName, "desktop");
 }
 
 // Monkey V1.87 reports its targets by the names its installation's TARGET.MONKEY files
@@ -148,18 +147,20 @@ TEST_F(BuildTargets, InstalledTargetFoldersNameTheBuildFolders) {
     EXPECT_FALSE(compile::IsInstalledTargetNamed("C++ Tool", "C++_Tools"));
     EXPECT_FALSE(compile::IsInstalledTargetNamed("", ""));
 
-    compile::ApplyOldStyleTargets(compile::ParseOldStyleTargets(
-        "TRANS monkey compiler V1.87a\nValid targets: C++_Tool Desktop_Game_(Glfw3) Html5_Game\n"));
+    compile::ApplyOldStyleTargets(
+        targets,
+        compile::ParseOldStyleTargets(
+            "TRANS monkey compiler V1.87a\nValid targets: C++_Tool Desktop_Game_(Glfw3) Html5_Game\n"));
     compile::ApplyInstalledTargets(
-        {{"cpptool", "C++ Tool"}, {"glfw3", "Desktop Game (Glfw3)"}, {"xna", "Xna Game"}});
-    EXPECT_EQ(compile::TargetBuildFolderName(11), "cpptool");  // C++_Tool
-    EXPECT_EQ(compile::TargetBuildFolderName(5), "glfw3");
-    EXPECT_EQ(compile::TargetBuildFolderName(7), "html5");  // no folder names it: the first id
-    EXPECT_EQ(compile::TargetBuildFolderName(14), "xna");   // not reported
-    EXPECT_EQ(compile::TargetFolderName(11), "stdcpp");
+        targets, {{"cpptool", "C++ Tool"}, {"glfw3", "Desktop Game (Glfw3)"}, {"xna", "Xna Game"}});
+    EXPECT_EQ(compile::TargetBuildFolderName(targets, 11), "cpptool");  // C++_Tool
+    EXPECT_EQ(compile::TargetBuildFolderName(targets, 5), "glfw3");
+    EXPECT_EQ(compile::TargetBuildFolderName(targets, 7), "html5");  // no folder names it: the first id
+    EXPECT_EQ(compile::TargetBuildFolderName(targets, 14), "xna");   // not reported
+    EXPECT_EQ(compile::TargetFolderName(targets, 11), "stdcpp");
     // Another compiler's refresh forgets the folders.
-    compile::ApplyOldStyleTargets(compile::ParseOldStyleTargets("Valid targets: C++_Tool\n"));
-    EXPECT_EQ(compile::TargetBuildFolderName(11), "stdcpp");
+    compile::ApplyOldStyleTargets(targets, compile::ParseOldStyleTargets("Valid targets: C++_Tool\n"));
+    EXPECT_EQ(compile::TargetBuildFolderName(targets, 11), "stdcpp");
 }
 
 TEST_F(BuildTargets, OldStyleOutput) {
@@ -168,23 +169,23 @@ TEST_F(BuildTargets, OldStyleOutput) {
     EXPECT_EQ(report.versionText, "V1.86");
     EXPECT_EQ(report.versionNumber, 186);
     EXPECT_EQ(report.ids, (std::vector<std::string>{"glfw", "html5", "android"}));
-    compile::Targets().compilerIsWake = true;
-    compile::ApplyOldStyleTargets(report);
-    EXPECT_FALSE(compile::Targets().compilerIsWake);
-    EXPECT_EQ(compile::AvailableTargetRows(), (std::vector<int>{0, 4, 7}));  // table order
-    EXPECT_EQ(compile::Targets().compilerVersionNumber, 186);
+    targets.compilerIsWake = true;
+    compile::ApplyOldStyleTargets(targets, report);
+    EXPECT_FALSE(targets.compilerIsWake);
+    EXPECT_EQ(compile::AvailableTargetRows(targets), (std::vector<int>{0, 4, 7}));  // table order
+    EXPECT_EQ(targets.compilerVersionNumber, 186);
 
     report = compile::ParseOldStyleTargets(
         "TRANS cerberus compiler V2018-08-09\nValid targets: html5  frobnitz\n");
     EXPECT_EQ(report.versionText, "V2018-08-09");
     EXPECT_EQ(report.versionNumber, 1533772800);  // 2018-08-09 00:00 as seconds since 1970
-    compile::ApplyOldStyleTargets(report);
-    EXPECT_EQ(compile::AvailableTargetRows(), (std::vector<int>{7, 22}));
+    compile::ApplyOldStyleTargets(targets, report);
+    EXPECT_EQ(compile::AvailableTargetRows(targets), (std::vector<int>{7, 22}));
 
     // No version line: the text empties, the number stays.
-    compile::ApplyOldStyleTargets(compile::ParseOldStyleTargets("Valid targets: html5\n"));
-    EXPECT_EQ(compile::Targets().compilerVersionText, "");
-    EXPECT_EQ(compile::Targets().compilerVersionNumber, 1533772800);
+    compile::ApplyOldStyleTargets(targets, compile::ParseOldStyleTargets("Valid targets: html5\n"));
+    EXPECT_EQ(targets.compilerVersionText, "");
+    EXPECT_EQ(targets.compilerVersionNumber, 1533772800);
     EXPECT_EQ(compile::ParseMonkeyVersionNumber("v0.5"), 50);
     EXPECT_FALSE(compile::ParseMonkeyVersionNumber("none"));
     EXPECT_FALSE(compile::ParseCerberusVersionDate("V2018-8-9"));

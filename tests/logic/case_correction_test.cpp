@@ -18,8 +18,8 @@ class CaseCorrection : public ::testing::Test {
   protected:
     void SetUp() override { editor::BuildKeywordMaps(tables_, "", "MyType"); }
     // `line` starts at byte 100 of the document; the word ends `after` bytes before its end.
-    std::optional<core::CaseCorrection> Decide(const std::string& line, int after = 1,
-                                               int style = core::SWSS_Normal) {
+    std::optional<editor::CaseCorrection> Decide(const std::string& line, int after = 1,
+                                                 int style = core::SWSS_Normal) {
         editor::KeywordCaseQuery query;
         query.editor = kEditor;
         query.line = line;

@@ -6,9 +6,9 @@
 #include "compile/build_state.h"
 #include "compile/compilers.h"
 #include "compile/target_box.h"
+#include "compile/target_state.h"
 #include "core/settings.h"
 #include "logic/ids.h"
-#include "logic/targets.h"
 #include "logic/translations.h"
 
 namespace {
@@ -75,7 +75,7 @@ TEST_F(BuildRulesTest, TargetBoxListsOfferedRowsInTableOrder) {
     EXPECT_EQ(MakeTargetBoxRows().size(), 1u);
     EXPECT_EQ(MakeTargetBoxRows()[0].data, kTargetRowNone);
     EXPECT_EQ(MakeTargetBoxRows()[0].text, "Build.NoTargets");
-    for (const char* id : {"html5", "glfw", "frobnitz", "android"}) RegisterTarget(id);
+    for (const char* id : {"html5", "glfw", "frobnitz", "android"}) RegisterTarget(EditableTargets(), id);
     const auto rows = MakeTargetBoxRows();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].text, "Android");

@@ -71,10 +71,10 @@ TEST(EventQueue, AWidgetBindingOfAPostedEventRunsWhenTakenAndMayConsumeIt) {
 
 TEST(Lifecycle, TheWorkerWaitEndsWhenTheWorkersDo) {
     core::ResetLifecycle();
-    core::Lifecycle().activeWorkerCount = 1;
+    core::CountWorker();
     std::thread worker([] {
         tk::SleepMs(40);
-        --core::Lifecycle().activeWorkerCount;
+        core::UncountWorker();
     });
     EXPECT_TRUE(core::WaitForWorkers(60000, 5));
     worker.join();
@@ -82,7 +82,7 @@ TEST(Lifecycle, TheWorkerWaitEndsWhenTheWorkersDo) {
 
 TEST(Lifecycle, TheWorkerWaitGivesUpAfterItsLimit) {
     core::ResetLifecycle();
-    core::Lifecycle().activeWorkerCount = 1;
+    core::CountWorker();
     std::int64_t now = 0;
     tk::SetClockForTests([&] { return now += 1000; });  // each look at the clock: one second later
     EXPECT_FALSE(core::WaitForWorkers(core::kWorkerWaitLimitMs, 0));

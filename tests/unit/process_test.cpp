@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,17 @@ std::vector<std::string> Lines(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// The reader threads of the children whose options name the two procedures below.
+std::atomic<int> countedWorkers{0};
+
+void CountTestWorker() {
+    ++countedWorkers;
+}
+
+void UncountTestWorker() {
+    --countedWorkers;
 }
 
 tk::ChildOptions ModeOptions(const std::string& mode) {
@@ -218,13 +230,14 @@ std::vector<std::string> InterleavedLines() {
 // at, however far the reader falls behind, and one reader thread does the work.
 TEST(ProcessRun, MergedStreamsKeepTheOrderTheChildWroteIn) {
     REQUIRE_FAKE_COMPILER();
-    std::atomic<int> workers{0};
+    countedWorkers = 0;
     tk::ChildOptions options = ModeOptions("interleave");
     options.mergeErrorOutput = true;
-    options.workerCount = &workers;
+    options.countWorker = CountTestWorker;
+    options.uncountWorker = UncountTestWorker;
     tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, options);
     ASSERT_NE(child, tk::kNoChild);
-    EXPECT_EQ(workers.load(), 1);
+    EXPECT_EQ(countedWorkers.load(), 1);
     std::vector<std::string> lines;
     bool allOutput = true;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
@@ -239,7 +252,7 @@ TEST(ProcessRun, MergedStreamsKeepTheOrderTheChildWroteIn) {
     EXPECT_EQ(lines, InterleavedLines());
     EXPECT_TRUE(allOutput);
     tk::CloseChildProcess(child);
-    EXPECT_EQ(workers.load(), 0);
+    EXPECT_EQ(countedWorkers.load(), 0);
 }
 
 // Taken in batches, the lines come in the order the child wrote them and none is lost
@@ -336,17 +349,18 @@ TEST(ProcessRun, StopEndsTheGrandchildToo) {
 
 TEST(ProcessRun, ReaderThreadsAreCountedAndHandlesGoStale) {
     REQUIRE_FAKE_COMPILER();
-    std::atomic<int> workers{0};
+    countedWorkers = 0;
     tk::ChildOptions options = ModeOptions("hang");
-    options.workerCount = &workers;
+    options.countWorker = CountTestWorker;
+    options.uncountWorker = UncountTestWorker;
     tk::ChildProcess child = tk::StartChildProcess(FakeCompilerPath(), {}, options);
     ASSERT_NE(child, tk::kNoChild);
-    EXPECT_EQ(workers.load(), 2);
+    EXPECT_EQ(countedWorkers.load(), 2);
     EXPECT_TRUE(tk::IsChildRunning(child));
     EXPECT_GT(tk::GetChildProcessId(child), 0);
     // Closing a running child stops it instead of waiting for it.
     tk::CloseChildProcess(child);
-    EXPECT_EQ(workers.load(), 0);
+    EXPECT_EQ(countedWorkers.load(), 0);
     EXPECT_FALSE(tk::IsChildValid(child));
     EXPECT_FALSE(tk::IsChildRunning(child));
     EXPECT_FALSE(tk::TakeChildLine(child));
@@ -355,14 +369,15 @@ TEST(ProcessRun, ReaderThreadsAreCountedAndHandlesGoStale) {
 
 TEST(ProcessRun, DiscardedOutputIsNeverWaitedOnAndAReleasedChildRunsOn) {
     REQUIRE_FAKE_COMPILER();
-    std::atomic<int> workers{0};
+    countedWorkers = 0;
     tk::ChildOptions options = ModeOptions("flood");
     options.discardOutput = true;
-    options.workerCount = &workers;
+    options.countWorker = CountTestWorker;
+    options.uncountWorker = UncountTestWorker;
     // A child that floods its streams ends although nobody reads them.
     tk::ChildProcess flood = tk::StartChildProcess(FakeCompilerPath(), {}, options);
     ASSERT_NE(flood, tk::kNoChild);
-    EXPECT_EQ(workers.load(), 0);
+    EXPECT_EQ(countedWorkers.load(), 0);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTestLimitMs);
     while (tk::IsChildRunning(flood) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -5,10 +5,10 @@
 
 #include "core/language_files.h"
 #include "core/settings_file.h"
+#include "core/theme_state.h"
 #include "logic/colors.h"
 #include "logic/ini_text.h"
 #include "logic/settings_keys.h"
-#include "logic/themes.h"
 #include "settings_test_support.h"
 #include "toolkit/dialogs.h"
 
@@ -156,10 +156,10 @@ TEST_F(SettingsFileTest, NonDefaultValuesOfEveryKeyListAndThemeRowRoundTrip) {
         hooks.tools.kept = {{"/bin/tool", "Tool", "/work", "-x %FILE%", "build,save", "wait"}};
         hooks.shortcuts.kept = {{"File_Open", "Ctrl+Shift+O"}};
         hooks.compilers.kept = {{"/c/custom", "2.0", 2, false}};
-        core::RecentColorList()[0] = 0x0000FF;
-        core::RecentColorList()[1] = 0x123456;
-        core::RecentColorList()[2] = -1;
-        core::ThemeTable& table = core::CurrentThemeTable();
+        core::EditableRecentColors()[0] = 0x0000FF;
+        core::EditableRecentColors()[1] = 0x123456;
+        core::EditableRecentColors()[2] = -1;
+        core::ThemeTable& table = core::EditableThemes().table;
         for (int i = 0; i < core::kThemeRowCount; ++i) {
             core::ThemeEntry& row = table[static_cast<std::size_t>(i)];
             row.color = (0x0A0B0C + i * 0x030507) & 0xFFFFFF;
@@ -257,9 +257,9 @@ TEST_F(SettingsFileTest, GoldenLayoutLinux) {
 }
 
 TEST_F(SettingsFileTest, GoldenLayoutWindows) {
-    core::RecentColorList()[0] = 0x0000FF;  // red
-    core::RecentColorList()[1] = 0xFF0000;  // blue
-    core::RecentColorList()[2] = -1;
+    core::EditableRecentColors()[0] = 0x0000FF;  // red
+    core::EditableRecentColors()[1] = 0xFF0000;  // blue
+    core::EditableRecentColors()[2] = -1;
     core::SettingsHooksTable().tools.kept = {{"C:\\tool.exe", "", "C:\\", "", "", "wait"}};
     core::ApplySettingsDefaults(core::EditableSettings(), core::kWindowsRules);
     const std::string text = WriteText(core::kWindowsRules);
@@ -779,10 +779,10 @@ TEST_F(SettingsFileTest, WriteSettingsUsesTheFolderBackupAndSkipFlag) {
     EXPECT_EQ(ReadFileText(file), ReadFileText(file + ".backup"));
 
     core::EditableSettings().FontSize = 18;
-    core::Lifecycle().skipSettingsWrite = true;
+    core::SkipSettingsWrite();
     EXPECT_FALSE(core::WriteSettings());
     EXPECT_NE(ReadFileText(file).find("FontSize=17\n"), std::string::npos);
-    core::Lifecycle().skipSettingsWrite = false;
+    core::ResetLifecycle();
 
     core::ResetSettings();
     EXPECT_TRUE(core::ReadSettings());
@@ -802,12 +802,12 @@ TEST_F(SettingsFileTest, EmptySettingsFileIsRestoredFromItsBackup) {
 
 TEST_F(SettingsFileTest, ThemeOnlyReadAndWrite) {
     const std::string path = root + "/theme-only.ini";
-    core::CurrentThemeTable()[0].color = 0x123456;
+    core::EditableThemes().table[0].color = 0x123456;
     ASSERT_TRUE(core::WriteSettings(path, "Exported"));
     const std::string text = ReadFileText(path);
     EXPECT_EQ(text.rfind("\xEF\xBB\xBF\n; Exported\n; \n[Theme]\nVersion=2\n", 0), 0u);
     EXPECT_EQ(text.find("[Interface]"), std::string::npos);
-    core::CurrentThemeTable()[0].color = 0;
+    core::EditableThemes().table[0].color = 0;
     core::EditableSettings().FontSize = 33;
     EXPECT_TRUE(core::ReadSettings(path, false));
     EXPECT_EQ(core::CurrentThemeTable()[0].color, 0x123456);

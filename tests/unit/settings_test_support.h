@@ -15,8 +15,8 @@
 #include "core/lifecycle.h"
 #include "core/settings_hooks.h"
 #include "core/settings_location.h"
+#include "core/theme_state.h"
 #include "core/themes_files.h"
-#include "logic/themes.h"
 #include "logic/translations.h"
 #include "toolkit/toolkit.h"
 

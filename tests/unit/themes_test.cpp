@@ -7,9 +7,9 @@
 #include "core/custom_colors.h"
 #include "core/lifecycle.h"
 #include "core/settings.h"
+#include "core/theme_state.h"
 #include "core/themes_files.h"
 #include "logic/colors.h"
-#include "logic/themes.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -164,8 +164,8 @@ TEST_F(ThemesTest, ExportTextIsGoldenAndHasNoUnsavedFlag) {
 
 TEST_F(ThemesTest, ExportedThemeReadsBackRowByRow) {
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        core::CurrentThemeTable()[static_cast<std::size_t>(i)].color = (i * 0x050301) & 0xFFFFFF;
-        core::CurrentThemeTable()[static_cast<std::size_t>(i)].style =
+        core::EditableThemes().table[static_cast<std::size_t>(i)].color = (i * 0x050301) & 0xFFFFFF;
+        core::EditableThemes().table[static_cast<std::size_t>(i)].style =
             Row(i).allowedStyles & (i % 2 ? 0x104 : 0x200);
     }
     const core::ThemeTable written = core::CurrentThemeTable();
@@ -182,7 +182,7 @@ TEST_F(ThemesTest, BuiltinDarkAndLightVariants) {
     int applied = 0, styled = 0;
     core::ThemeHooksTable().applyAppearance = [&] { ++applied; };
     core::ThemeHooksTable().updateIdentifierStyling = [&] { ++styled; };
-    core::CurrentThemeTable()[4].style = 0x200;
+    core::EditableThemes().table[4].style = 0x200;
     core::SwitchTheme(true);
     EXPECT_EQ(Row(0).color, 0x000000);
     EXPECT_EQ(Row(39).color, 0x1F0000);  // #FFFFE0 inverted is #00001F
@@ -206,14 +206,14 @@ TEST_F(ThemesTest, SwitchFreezesRedrawingOnlyWhileTheEventLoopRuns) {
     core::ThemeHooksTable().applyAppearance = [&] {
         steps.push_back("apply " + core::FormatColor(Row(0).color));
     };
-    core::Lifecycle().eventLoopRunning = false;
+    core::ResetLifecycle();
     core::SwitchTheme(true);
     EXPECT_EQ(steps, std::vector<std::string>{"apply #000000"});
     steps.clear();
-    core::Lifecycle().eventLoopRunning = true;
+    core::NoteEventLoopRunning();
     core::SwitchTheme(false);
     EXPECT_EQ(steps, (std::vector<std::string>{"freeze", "apply #FFFFFF", "thaw"}));
-    core::Lifecycle().eventLoopRunning = false;
+    core::ResetLifecycle();
 }
 
 TEST(CustomColors, FileFormatAndReading) {
@@ -250,13 +250,13 @@ TEST(CustomColors, FileFormatAndReading) {
 TEST_F(ThemesTest, CustomColorsFileRoundTripsInAClosedFolderOfTheUser) {
     setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
     core::ResetCustomColors();
-    core::RecentColorList()[3] = 0x123456;
+    core::EditableRecentColors()[3] = 0x123456;
     ASSERT_TRUE(core::WriteCustomColors());
     const std::string path = core::GetCustomColorsPath();
     EXPECT_EQ(path.rfind(root + "/", 0), 0u);
     EXPECT_EQ(std::filesystem::status(std::filesystem::path(path).parent_path()).permissions(),
               std::filesystem::perms::owner_all);
-    core::RecentColorList()[3] = 0;
+    core::EditableRecentColors()[3] = 0;
     core::ReadCustomColors();
     EXPECT_EQ(core::RecentColorList()[3], 0x123456);
     EXPECT_EQ(core::RecentColorList()[0], 0xFFFFFF);

@@ -48,7 +48,8 @@ struct Child {
     winos::Handle process = nullptr;
     std::uint32_t processId = 0;
     winos::Handle input = nullptr;  // our write end of standard input
-    std::atomic<int>* workerCount = nullptr;
+    void (*countWorker)() = nullptr;
+    void (*uncountWorker)() = nullptr;
     std::atomic<bool> closing{false};
     StreamState streams[2];          // 0 standard output, 1 standard error
     std::uint64_t nextSequence = 0;  // guarded by the lock
@@ -97,7 +98,7 @@ void ReadPipeLines(void* argument) {
     }
     FlushLineBytes(splitter, emit);
     stream.ended = true;
-    if (stream.child->workerCount) stream.child->workerCount->fetch_sub(1);
+    if (stream.child->uncountWorker) stream.child->uncountWorker();
 }
 
 bool ProcessRunning(Child& child) {
@@ -209,7 +210,8 @@ ChildProcess StartWithCommandLine(const std::string& application, const std::str
         return kNoChild;
     }
     child->input = input.write;
-    child->workerCount = options.workerCount;
+    child->countWorker = options.countWorker;
+    child->uncountWorker = options.uncountWorker;
     child->streams[0].pipe = output.read;
     child->streams[1].pipe = error.read;
     for (int index = 0; index < 2; ++index) {
@@ -220,10 +222,10 @@ ChildProcess StartWithCommandLine(const std::string& application, const std::str
             stream.ended = true;  // merged into the other stream, or discarded
             continue;
         }
-        if (child->workerCount) child->workerCount->fetch_add(1);
+        if (child->countWorker) child->countWorker();
         stream.thread = winos::StartThread(ReadPipeLines, &stream);
         if (!stream.thread) {
-            if (child->workerCount) child->workerCount->fetch_sub(1);
+            if (child->uncountWorker) child->uncountWorker();
             stream.ended = true;
         }
     }

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string>
 
+#include "core/theme_state.h"
 #include "logic/ini_text.h"
 #include "logic/platform_rules.h"
-#include "logic/themes.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class ThemeEntries : public ::testing::Test {
     static std::string WriteGroup(const core::ThemeValues& values) {
         core::IniWriter writer = core::BeginIniText(core::kLinuxRules);
         core::WriteIniGroup(writer, "Theme");
-        core::WriteThemeEntries(writer, values, false);
+        core::WriteThemeEntries(writer, values);
         return writer.text;
     }
 

@@ -7,27 +7,24 @@
 #include <string>
 #include <vector>
 
-namespace core {
+#include "logic/case_correction.h"
 
-// A keyword case correction: replace the bytes [start, end) of an editor with
-// `replacement`, but only while they still hold `expected`.
-struct CaseCorrection {
-    int editor = -1;
-    int start = 0;
-    int end = 0;
-    std::string expected;
-    std::string replacement;
-};
+namespace core {
 
 struct DeferredJobs {
     std::vector<std::string> openFiles;
     std::vector<std::string> warnings;
-    std::vector<CaseCorrection> caseCorrections;
+    std::vector<editor::CaseCorrection> caseCorrections;
 };
 
-DeferredJobs& PendingDeferredJobs();
+const DeferredJobs& PendingDeferredJobs();
+void ResetDeferredJobs();
 void QueueDeferredOpenFile(const std::string& path);
 void QueueDeferredWarning(const std::string& text);
-void QueueCaseCorrection(const CaseCorrection& correction);
+void QueueCaseCorrection(const editor::CaseCorrection& correction);
+// The idle pass takes each queue whole, leaving it empty for what its work queues.
+std::vector<std::string> TakeDeferredOpenFiles();
+std::vector<std::string> TakeDeferredWarnings();
+std::vector<editor::CaseCorrection> TakeCaseCorrections();
 
 }  // namespace core
