@@ -263,9 +263,8 @@ int StartBuild(bool launch) {
 
     if (!CheckCompiler()) return 0;
 
-    if (active && IsSourceDocument(*active) && !editor::HasFlag(*active, editor::DocHasMain) &&
-        editor::HasPendingParse(active->pendingParse))
-        editor::ParseSourceOutline(active);
+    if (active && IsSourceDocument(*active) && !editor::HasFlag(*active, editor::DocHasMain))
+        editor::CompleteOutlineParse(*active);
 
     EditorDocument* chosen = ChooseBuildFile();
     if (!chosen) return RefuseWithStatus(kNoBuildFileKey);

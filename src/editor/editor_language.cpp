@@ -239,7 +239,10 @@ void ApplyOrQueueFoldLevels(EditorDocument& document, bool all) {
     pending.end = static_cast<int>(document.foldLevels.size());
 }
 
-void ParseOutline(EditorDocument* document, bool allFoldLevels);
+// Where a parse of the whole text runs: at once on this thread, or on a worker when the
+// text is large enough for that to hold the window (ShouldParseInBackground).
+enum class WholeParse { Here, OnWorkerIfLarge };
+void ParseOutline(EditorDocument* document, bool allFoldLevels, WholeParse where);
 
 using Clock = std::chrono::steady_clock;
 
@@ -617,7 +620,8 @@ void ForgetDocumentLanguage(EditorDocument& document) {
 }
 
 void ParseSourceOutline(EditorDocument* document) {
-    ParseOutline(document, false);
+    const bool loading = document && HasFlag(*document, DocLoading);
+    ParseOutline(document, false, loading ? WholeParse::OnWorkerIfLarge : WholeParse::Here);
 }
 
 namespace {
@@ -625,8 +629,8 @@ namespace {
 // With identifier classes on, the styles of the first paint depend on the entries: the
 // parse comes first then, as for a small text.
 bool ShouldParseInBackground(EditorDocument& document) {
-    return HasFlag(document, DocLoading) && HasFlag(document, DocSource) &&
-           !EditorSetup().identifierStyling && GetEditorLength(document.editor) >= kBackgroundParseBytes;
+    return HasFlag(document, DocSource) && !EditorSetup().identifierStyling &&
+           GetEditorLength(document.editor) >= kBackgroundParseBytes;
 }
 
 // The component keeps no fold level until one is set, and then makes room for every
@@ -662,6 +666,8 @@ void StartBackgroundParse(EditorDocument& document) {
     auto parse = std::make_shared<BackgroundParse>();
     parse->text = PeekEditorText(document.editor);
     parse->changeCount = language.changeCount;
+    // It parses the text as it stands: every edit so far.
+    document.pendingParse = PendingParseRange{};
     SetEditorChangeWarnings(document.editor, true);
     BackgroundParse* work = parse.get();
     const int id = document.id;
@@ -682,8 +688,9 @@ void StartBackgroundParse(EditorDocument& document) {
 
 // Puts a background parse's results in place as a parse at the load would have: the
 // lexer may have recorded a remark open at the end of the text meanwhile, which then
-// goes in after the parse's entries, as it would have.
-void TakeBackgroundParse(EditorDocument& document) {
+// goes in after the parse's entries, as it would have. A parse stopped for nothing is
+// done again `again`.
+void TakeBackgroundParse(EditorDocument& document, WholeParse again) {
     DocumentLanguage& language = LanguageOf(document);
     const std::shared_ptr<BackgroundParse> parse = ReleaseBackgroundParse(document);
     if (!parse) return;
@@ -693,7 +700,7 @@ void TakeBackgroundParse(EditorDocument& document) {
     if (parse->changeCount != language.changeCount) return;
     // Stopped for a change that never came: nothing else would parse the text.
     if (parse->stopped) {
-        ParseOutline(&document, false);
+        ParseOutline(&document, false, again);
         return;
     }
     std::vector<int> openRemarks;
@@ -719,13 +726,13 @@ void TakeFinishedBackgroundParses() {
     for (DocumentId id : finished) {
         EditorDocument* document = FindDocument(id);
         if (document && tk::IsEditorWidget(document->editor))
-            TakeBackgroundParse(*document);
+            TakeBackgroundParse(*document, WholeParse::OnWorkerIfLarge);
         else
             Language().documents[id].background.reset();
     }
 }
 
-void ParseOutline(EditorDocument* document, bool allFoldLevels) {
+void ParseOutline(EditorDocument* document, bool allFoldLevels, WholeParse where) {
     if (!document || !tk::IsEditorWidget(document->editor)) return;
     if (ContinueReparse(*document, Clock::time_point::max(), allFoldLevels) == Reparse::Done) return;
     DocumentLanguage& language = LanguageOf(*document);
@@ -738,7 +745,8 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
     if (HasFlag(*document, DocLoading)) language.styledExtent = StyledExtent{};
     ForgetOutlineEntries(*document);
     const bool source = HasFlag(*document, DocSource);
-    if (source && !allFoldLevels && ShouldParseInBackground(*document)) {
+    if (source && !allFoldLevels && where == WholeParse::OnWorkerIfLarge &&
+        ShouldParseInBackground(*document)) {
         // Its entries and levels replace these when it is done.
         DropPendingFoldLevels(*document);
         StartBackgroundParse(*document);
@@ -748,6 +756,7 @@ void ParseOutline(EditorDocument* document, bool allFoldLevels) {
         const bool hasMain =
             ParseSourceOutlineInto(PeekEditorText(document->editor), document->id, CurrentFoldOptions(),
                                    Language().entries, document->foldLevels, &language.outlineCheckpoints);
+        ++Language().textsParsedHere;
         NoteEntriesChanged(*document);
         if (hasMain) document->flags |= DocHasMain;
         ApplyOrQueueFoldLevels(*document, allFoldLevels);
@@ -835,13 +844,13 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time, int lines) {
 }
 
 void CompletePendingFoldLevels(EditorDocument& document) {
-    if (IsParsingInBackground(document)) TakeBackgroundParse(document);
+    if (IsParsingInBackground(document)) TakeBackgroundParse(document, WholeParse::Here);
     const auto found = Language().documents.find(document.id);
     if (found == Language().documents.end()) return;
     PendingFoldLines& pending = found->second.pendingFolds;
     if (pending.next >= pending.end) return;
     if (HasPendingParse(document.pendingParse)) {
-        ParseOutline(&document, true);
+        ParseOutline(&document, true, WholeParse::Here);
         return;
     }
     ApplyFoldLevelLines(document, pending.next, pending.end);
@@ -908,8 +917,17 @@ void ReparsePendingDocuments() {
         EditorDocument* document = FindDocument(id);
         if (!document || !tk::IsEditorWidget(document->editor) || !HasPendingParse(document->pendingParse))
             continue;
-        if (ContinueReparse(*document, deadline, false) == Reparse::Impossible) ParseSourceOutline(document);
+        // Nothing to start from (keys typed before a large text's first parse arrived):
+        // the whole text is parsed again, on a worker when that would hold the window.
+        if (ContinueReparse(*document, deadline, false) == Reparse::Impossible)
+            ParseOutline(document, false, WholeParse::OnWorkerIfLarge);
     }
+}
+
+void CompleteOutlineParse(EditorDocument& document) {
+    if (!tk::IsEditorWidget(document.editor)) return;
+    if (IsParsingInBackground(document)) TakeBackgroundParse(document, WholeParse::Here);
+    if (HasPendingParse(document.pendingParse)) ParseSourceOutline(&document);
 }
 
 bool HasPendingParses() {

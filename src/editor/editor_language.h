@@ -104,6 +104,8 @@ struct LanguageState {
     // Parts of it built whole on this thread, each in one go (a seam for tests: a parse
     // on a worker thread brings the part its worker built along).
     std::size_t completionPartsBuiltHere = 0;
+    // Whole texts parsed at once on this thread (a seam for tests, as above).
+    std::size_t textsParsedHere = 0;
     std::unordered_map<DocumentId, DocumentLanguage> documents;
     LanguageHooks hooks;
     // The document whose editor is delivering a notification (null outside one).
@@ -152,13 +154,17 @@ void EnsureStyledTo(EditorDocument& document, int position);
 // its edited lines on, when the last parse left where to start) and restyles the range
 // edited since the last parse.
 void ParseSourceOutline(EditorDocument* document);
+// For a command that needs the entries of the text as it stands now: a parse still on
+// its worker is waited for, and edits not yet parsed are parsed at once.
+void CompleteOutlineParse(EditorDocument& document);
 // Removes the document's entries; clears DocHasMain.
 void ForgetOutlineEntries(EditorDocument& document);
 // The documents' hook for a freed document: its entries and language state go.
 void ForgetDocumentLanguage(EditorDocument& document);
 // The lexer timer's tick: parses every document with a pending parse range. A
 // source document is parsed again from its edited lines for a few milliseconds; what
-// is left goes on in idle steps (ApplyPendingFoldLevels).
+// is left goes on in idle steps (ApplyPendingFoldLevels). One with no parse to start
+// from is parsed whole, a large one on a worker as at its load.
 void ReparsePendingDocuments();
 // Whether any document still waits for a parse of its edits.
 bool HasPendingParses();
@@ -186,8 +192,9 @@ bool ApplyPendingFoldLevels(std::chrono::milliseconds time = kFoldStepTime, int 
 // folding commands, the fold state text); edited since its parse, it is parsed again.
 // A parse still running on its worker thread is waited for first.
 void CompletePendingFoldLevels(EditorDocument& document);
-// A text of at least this many bytes, parsed as it is loaded, is parsed on a worker
-// thread while the window shows and styles it; its entries, fold levels and completion
+// A text of at least this many bytes, parsed as it is loaded (or parsed whole again by
+// the lexer timer, edited before that parse arrived), is parsed on a worker thread while
+// the window shows and styles it; its entries, fold levels and completion
 // index's part (which the worker builds too) arrive at an idle step
 // (ApplyPendingFoldLevels). A smaller one is parsed at once.
 inline constexpr int kBackgroundParseBytes = 512 * 1024;

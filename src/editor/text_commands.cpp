@@ -130,7 +130,7 @@ void JumpToDefinition(EditorDocument* document, int direction) {
     const int editor = document->editor;
     const bool source = HasFlag(*document, DocSource);
     // The declarations as the text stands now, not as the last parse saw it.
-    if (source && HasPendingParse(document->pendingParse)) ParseSourceOutline(document);
+    if (source) CompleteOutlineParse(*document);
     const JumpTarget target = JumpToDefinition(source, OutlineEntries(), document->id,
                                                GetEditorLineOfPosition(editor, GetEditorCaret(editor)),
                                                GetEditorLineCount(editor), direction);

@@ -11,8 +11,10 @@
 
 #include "app/event_loop.h"
 #include "editor/document_files.h"
+#include "editor/text_commands.h"
 #include "editor_language_gui_fixture.h"
 #include "gui_helpers.h"
+#include "logic/editing_commands.h"
 #include "logic/outline_parser.h"
 #include "toolkit/editor_messages.h"
 #include "toolkit/scintilla_ids.h"
@@ -262,6 +264,67 @@ TEST_F(BackgroundParseTest, AChangeWhileTheWorkerParsesEndsAsAParseOfTheChangedT
         ASSERT_FALSE(expected.entries.empty());
         ExpectSameEntries(EntriesOf(*document), expected.entries);
         EXPECT_EQ(Levels(), expected.levels);
+        editor::FreeDocument(document);
+    }
+}
+
+// Keys typed before the worker's parse arrived stop it, and the text has no parse yet
+// for the lexer timer's to start from: that parse runs on a worker too, stopped and
+// started again by each key typed while it runs. The window parses no whole text itself
+// (seconds for a large one), and the document ends as a parse of the text typed.
+TEST_F(BackgroundParseTest, KeysTypedBeforeTheParseArrivedAreParsedOnAWorkerToo) {
+    EditorDocument* document = OpenFile(LargeSource());
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(editor::IsParsingInBackground(*document));
+    const std::size_t parsedHere = editor::Language().textsParsedHere;
+    tk::AddWindowShortcut(mainwindow::kMainWindow, tk::KeyReturn, core::SWM_Enter);
+    Send(sci::SCI_DOCUMENTSTART);
+    Focus();
+    for (const std::string line : {"Global early:Int", "Global later:Int"}) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(tk::SimulateText(line));
+        ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+        // Until the lexer timer's tick has taken the edits.
+        ASSERT_TRUE(RunUntil(
+            [&] { return Text().find(line + "\n") != std::string::npos && !editor::HasPendingParses(); }));
+        EXPECT_TRUE(editor::IsParsingInBackground(*document));
+        EXPECT_EQ(editor::Language().textsParsedHere, parsedHere);
+    }
+    ASSERT_TRUE(RunIdleUntilParsed(*document));
+    EXPECT_EQ(editor::Language().textsParsedHere, parsedHere);
+    editor::CompletePendingFoldLevels(*document);
+    const Reference expected = ParsedAtOnce(Text(), document->id);
+    ASSERT_FALSE(expected.entries.empty());
+    ExpectSameEntries(EntriesOf(*document), expected.entries);
+    EXPECT_EQ(Levels(), expected.levels);
+    EXPECT_EQ(editor::HasFlag(*document, editor::DocHasMain), expected.hasMain);
+}
+
+// A command that needs the declarations (the jump to the next one) waits for a parse
+// still on its worker, whether the load's or the one of keys typed before it arrived.
+TEST_F(BackgroundParseTest, AJumpWhileTheWorkerParsesWaitsForItsDeclarations) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        int classLine;  // of the first class, where the jump goes
+    };
+    tk::AddWindowShortcut(mainwindow::kMainWindow, tk::KeyReturn, core::SWM_Enter);
+    for (const Case& c : {Case{"right after the load", "", 1}, Case{"after a key", "Global early:Int", 2}}) {
+        SCOPED_TRACE(c.name);
+        EditorDocument* document = OpenFile(LargeSource());
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(editor::IsParsingInBackground(*document));
+        Send(sci::SCI_DOCUMENTSTART);
+        Focus();
+        if (!c.typed.empty()) {
+            ASSERT_TRUE(tk::SimulateText(c.typed));
+            ASSERT_TRUE(tk::SimulateShortcut(tk::KeyReturn));
+            ASSERT_TRUE(RunUntil(
+                [&] { return Text().rfind(c.typed + "\n", 0) == 0 && !editor::HasPendingParses(); }));
+            Send(sci::SCI_DOCUMENTSTART);
+        }
+        editor::JumpToDefinition(document, editor::kJumpDown);
+        EXPECT_EQ(Send(sci::SCI_LINEFROMPOSITION, static_cast<std::uintptr_t>(Caret())), c.classLine);
         editor::FreeDocument(document);
     }
 }
