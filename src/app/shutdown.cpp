@@ -18,6 +18,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_rules.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/sidebar_panels.h"
 #include "platform/platform_roles.h"
 #include "toolkit/process.h"

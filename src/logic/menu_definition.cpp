@@ -18,9 +18,11 @@ namespace {
 constexpr int kMaxNumberedEntries = 4096;
 constexpr std::string_view kImageFilePrefix = "file:";
 
-MenuDefinitionState& State() {
-    static MenuDefinitionState state{core::kFirstNumberedMenuItem, nullptr};
-    return state;
+// The counter generated numbers are taken from: numbers stay unique across every
+// definition of the process (the program's, the settings window's copies).
+int& NextGeneratedNumber() {
+    static int next = core::kFirstNumberedMenuItem;
+    return next;
 }
 
 // The member's text: strings as they are, whole numbers in decimal, anything else "".
@@ -143,21 +145,8 @@ void ReadOneItem(MenuDefinition& definition, core::JsonValue item, bool inUnlist
 
 }  // namespace
 
-void ResetMenuDefinitionState() {
-    State().program.reset();
-    State().nextGeneratedNumber = core::kFirstNumberedMenuItem;
-}
-
-MenuDefinition* ProgramMenuDefinition() {
-    return State().program.get();
-}
-
-void SetProgramMenuDefinition(MenuDefinitionPtr definition) {
-    State().program = std::move(definition);
-}
-
-void FreeProgramMenuDefinition() {
-    FreeMenuDefinition(State().program);
+void ResetGeneratedMenuNumbers() {
+    NextGeneratedNumber() = core::kFirstNumberedMenuItem;
 }
 
 MenuDefinitionPtr ParseMenuDefinition(std::string_view json, const core::PlatformRules& rules,
@@ -177,7 +166,7 @@ bool ReadMenuItems(MenuDefinition& definition) {
     definition.entries.clear();
     // Commands without a value get numbers above every fixed command number and every
     // range that grows from one, and above the numbers already generated.
-    definition.nextFreeNumber = std::max(core::kFirstNumberedMenuItem, State().nextGeneratedNumber);
+    definition.nextFreeNumber = std::max(core::kFirstNumberedMenuItem, NextGeneratedNumber());
 
     const core::JsonValue items = core::FindJsonMember(root, "items");
     if (!items || !items.node->is_array()) return true;
@@ -234,9 +223,9 @@ int GetNumberedItemId(MenuDefinition* definition, int base, int index, bool crea
         if (g.base == base && g.index == index) return g.number;
     if (!create) return -1;
     // Never hand out a number this definition already gave a command.
-    const int number = std::max(State().nextGeneratedNumber, definition->nextFreeNumber);
+    const int number = std::max(NextGeneratedNumber(), definition->nextFreeNumber);
     if (number >= kNumbersUsedUp) return kNoMenuCommand;
-    State().nextGeneratedNumber = number + 1;
+    NextGeneratedNumber() = number + 1;
     RaiseNextFree(*definition, number);
     definition->generatedNumbers.push_back(GeneratedNumber{base, number, index});
     return number;

@@ -24,19 +24,9 @@ namespace mainwindow {
 
 using MenuDefinitionPtr = std::unique_ptr<MenuDefinition>;
 
-// Process-wide state of the menu definitions.
-struct MenuDefinitionState {
-    int nextGeneratedNumber;    // the counter generated numbers are taken from
-    MenuDefinitionPtr program;  // the program's definition, made by the first menu load
-};
-
-// Frees the program's definition and restarts the generated-number counter (tests).
-void ResetMenuDefinitionState();
-// The program's definition, or nullptr before the menus were first loaded.
-MenuDefinition* ProgramMenuDefinition();
-void SetProgramMenuDefinition(MenuDefinitionPtr definition);
-// Frees the program's definition at the exit (FreeMenuDefinition).
-void FreeProgramMenuDefinition();
+// Restarts the counter that generated numbers are taken from, shared by every
+// definition parsed in the process (tests).
+void ResetGeneratedMenuNumbers();
 
 // Parses the UTF-8 JSON and reads its items; nullptr for empty text, text that is not
 // JSON, or a document without a root object. `rules` decide the shortcut member read

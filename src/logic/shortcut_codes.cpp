@@ -225,6 +225,18 @@ bool IsMacStandaloneKey(int key) {
     return false;
 }
 
+// Why the last ValidateShortcut refused a code: the translation key and the translated
+// text (with NAME = the shortcut).
+struct ShortcutCheckState {
+    std::string messageKey;
+    std::string message;
+};
+
+ShortcutCheckState& ShortcutCheck() {
+    static ShortcutCheckState state;
+    return state;
+}
+
 bool Refuse(std::string_view key, int code, const core::PlatformRules& rules) {
     ShortcutCheckState& state = ShortcutCheck();
     state.messageKey = std::string(key);
@@ -242,17 +254,16 @@ bool IsLockedDefault(const MenuDefinition* definition, int code) {
 
 }  // namespace
 
-ShortcutCheckState& ShortcutCheck() {
-    static ShortcutCheckState state;
-    return state;
-}
-
 void ResetShortcutCheck() {
     ShortcutCheck() = ShortcutCheckState{};
 }
 
 const std::string& ShortcutMessage() {
     return ShortcutCheck().message;
+}
+
+const std::string& ShortcutMessageKey() {
+    return ShortcutCheck().messageKey;
 }
 
 bool ValidateShortcut(int code, int* out, const MenuDefinition* definition,

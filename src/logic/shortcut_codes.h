@@ -87,17 +87,11 @@ std::string DescribeShortcut(int code, int style,
 
 struct MenuDefinition;
 
-// Why the last ValidateShortcut refused a code: the translation key and the translated
-// text (with NAME = the shortcut).
-struct ShortcutCheckState {
-    std::string messageKey;
-    std::string message;
-};
-
-ShortcutCheckState& ShortcutCheck();
+// Forgets why the last ValidateShortcut refused a code.
 void ResetShortcutCheck();
-// The text that explains the last refusal.
+// The text that explains the last refusal (NAME = the shortcut), and its translation key.
 const std::string& ShortcutMessage();
+const std::string& ShortcutMessageKey();
 
 // True when the user may use the code as a shortcut; the normalised code (a keypad
 // digit becomes its digit key under the Windows rules) goes to `out` when given. A

@@ -72,12 +72,18 @@ std::string SplitField(std::string_view text, char separator, int n) {
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
 }
 
-}  // namespace
+// The two process-wide language documents.
+struct TranslationState {
+    IniDocumentPtr english;
+    IniDocumentPtr selected;
+};
 
 TranslationState& Translations() {
     static TranslationState state;
     return state;
 }
+
+}  // namespace
 
 void ResetTranslations() {
     FreeLanguageDocuments();

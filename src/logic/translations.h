@@ -32,15 +32,9 @@ struct IniDocument {
 
 using IniDocumentPtr = std::unique_ptr<IniDocument>;
 
-// The two process-wide language documents: English is present from start-up until
-// exit, the selected one may be missing.
-struct TranslationState {
-    IniDocumentPtr english;
-    IniDocumentPtr selected;
-};
-
-TranslationState& Translations();
-// Frees both documents (tests start from here).
+// The two process-wide language documents, English and the selected language's:
+// English is present from start-up until exit, the selected one may be missing.
+// Frees both (tests start from here).
 void ResetTranslations();
 
 IniDocument* EnglishLanguageDocument();

@@ -15,6 +15,7 @@
 #include "logic/translations.h"
 #include "mainwindow/help_find.h"
 #include "mainwindow/layout_desktops.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/window_hooks.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"

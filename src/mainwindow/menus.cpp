@@ -98,6 +98,14 @@ MenusState& Menus() {
     return state;
 }
 
+MenuDefinition* ProgramMenuDefinition() {
+    return Menus().program.get();
+}
+
+void FreeProgramMenuDefinition() {
+    FreeMenuDefinition(Menus().program);
+}
+
 bool LoadMenus() {
     MenuDefinition* definition = ProgramMenuDefinition();
     if (!definition) {
@@ -112,7 +120,7 @@ bool LoadMenus() {
         ApplyShortcutOverrides(*parsed, Menus().pendingOverrides);
         Menus().pendingOverrides.clear();
         TranslateMenuLayout(FindMenuLayout(parsed.get(), kMainMenuLayout));
-        SetProgramMenuDefinition(std::move(parsed));
+        Menus().program = std::move(parsed);
         definition = ProgramMenuDefinition();
     }
     if (!CreateWindowMenu(*definition, kMainMenuLayout, kMainWindow, kMainMenu)) return false;

@@ -43,8 +43,14 @@ struct TabMenuDocument {
 struct MenusState {
     std::vector<std::string> pendingOverrides;  // shortcut overrides read from the settings
     bool clipboardMenuBuilding = false;
+    MenuDefinitionPtr program;  // the program's definition, made by the first menu load
 };
 MenusState& Menus();
+
+// The program's definition, or nullptr before the menus were first loaded.
+MenuDefinition* ProgramMenuDefinition();
+// Frees the program's definition at the exit (FreeMenuDefinition).
+void FreeProgramMenuDefinition();
 
 // Item texts of the fixed popup menus: a translation; one whose {NAME} is a text from
 // data (made menu-safe); the settings item ("Menus.Settings" and "…").

@@ -1,4 +1,5 @@
 #include "mainwindow/quick_replace.h"
+#include "mainwindow/menus.h"
 
 #include <algorithm>
 #include <cmath>

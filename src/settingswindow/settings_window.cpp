@@ -1,4 +1,5 @@
 #include "settingswindow/settings_window.h"
+#include "mainwindow/menus.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,5 @@
 #include "settingswindow/shortcuts_page.h"
+#include "mainwindow/menus.h"
 
 #include <cstdint>
 #include <string>

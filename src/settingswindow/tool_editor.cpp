@@ -1,4 +1,5 @@
 #include "settingswindow/tool_editor.h"
+#include "mainwindow/menus.h"
 
 #include <algorithm>
 #include <iterator>

@@ -26,7 +26,7 @@ void WalkLayout(mainwindow::MenuDefinition* definition, core::JsonValue containe
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto input = fuzzing::TakeSwitches(data, size);
-    mainwindow::ResetMenuDefinitionState();
+    mainwindow::ResetGeneratedMenuNumbers();
     auto definition = mainwindow::ParseMenuDefinition(
         input.rest, (input.switches & 1) ? core::kWindowsRules : core::kLinuxRules);
     if (!definition) return 0;

@@ -29,13 +29,13 @@ class WindowShortcutsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app::CreateGlobalTables();
-        ResetMenuDefinitionState();
+        ResetGeneratedMenuNumbers();
         definition = ParseMenuDefinition("{}", core::kWindowsRules);
         ASSERT_TRUE(definition);
     }
     void TearDown() override {
         for (int w : opened) tk::CloseWindow(w);
-        ResetMenuDefinitionState();
+        ResetGeneratedMenuNumbers();
     }
     void Open(int window) {
         ASSERT_EQ(tk::OpenWindow(window, 40, 40, 300, 200, "shortcuts", tk::WindowNormalFlags), window);

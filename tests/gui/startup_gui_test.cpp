@@ -23,6 +23,7 @@
 #include "logic/menu_definition.h"
 #include "logic/themes.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/window_hooks.h"
 #include "platform/platform_roles.h"
 #include "toolkit/editor_messages.h"

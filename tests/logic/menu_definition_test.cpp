@@ -26,9 +26,9 @@ class MenuDefinitionTest : public ::testing::Test {
     void SetUp() override {
         core::ClearRuntimeNames();
         core::RegisterFixedRuntimeNames();
-        ResetMenuDefinitionState();
+        ResetGeneratedMenuNumbers();
     }
-    void TearDown() override { ResetMenuDefinitionState(); }
+    void TearDown() override { ResetGeneratedMenuNumbers(); }
 
     static MenuDefinitionPtr Parse(const std::string& json,
                                    const core::PlatformRules& rules = core::kWindowsRules) {
@@ -275,7 +275,7 @@ TEST_F(MenuDefinitionTest, NoNumberIsHandedOutPastTheLargestInt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ResetMenuDefinitionState();
+        ResetGeneratedMenuNumbers();
         auto d = Parse(R"({"items":[)" + c.items + "]}");
         ASSERT_TRUE(d);
         std::vector<int> commands;

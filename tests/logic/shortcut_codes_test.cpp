@@ -242,7 +242,7 @@ TEST_F(ValidateShortcutTest, WindowsRules) {
             EXPECT_EQ(out, c.code);
             EXPECT_TRUE(ShortcutMessage().empty());
         } else {
-            EXPECT_EQ(ShortcutCheck().messageKey, c.messageKey) << std::hex << c.code;
+            EXPECT_EQ(ShortcutMessageKey(), c.messageKey) << std::hex << c.code;
             EXPECT_EQ(out, -1);
         }
     }
@@ -290,7 +290,7 @@ TEST_F(ValidateShortcutTest, MacRules) {
         const bool allowed = ValidateShortcut(c.code, nullptr, mac.get(), core::kMacRules);
         EXPECT_EQ(allowed, c.messageKey == nullptr) << std::hex << c.code;
         if (!allowed) {
-            EXPECT_EQ(ShortcutCheck().messageKey, c.messageKey) << std::hex << c.code;
+            EXPECT_EQ(ShortcutMessageKey(), c.messageKey) << std::hex << c.code;
         }
     }
     int out = 0;

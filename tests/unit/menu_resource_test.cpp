@@ -32,7 +32,7 @@ class MenuResourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         app::CreateGlobalTables();
-        ResetMenuDefinitionState();
+        ResetGeneratedMenuNumbers();
         json = BuiltInJson();
         ASSERT_FALSE(json.empty());
         windows = ParseMenuDefinition(json, core::kWindowsRules);
@@ -43,7 +43,7 @@ class MenuResourceTest : public ::testing::Test {
         for (const auto& item : document.root["items"])
             if (item.is_object() && item.contains("mmid")) items.push_back(item);
     }
-    void TearDown() override { ResetMenuDefinitionState(); }
+    void TearDown() override { ResetGeneratedMenuNumbers(); }
 
     std::string json;
     MenuDefinitionPtr windows;
