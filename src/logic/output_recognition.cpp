@@ -29,6 +29,9 @@ constexpr char kRuntimeErrorColon = ':';
 // A threaded Wonkey runtime's report of its collector after a signal's run-time error:
 // never the error itself.
 constexpr std::string_view kCollectorStatePrefix = "GC state=";
+// wake's report of a program that failed, which it writes once the program has ended:
+// this line, the program's path, and wake's own error.
+constexpr std::string_view kWakeCommandFailed = "error: in building: System command failed:";
 // A new-style compiler names the program it starts: "Running: path" or "Running path".
 constexpr std::string_view kRunningColon = "Running: ";
 constexpr std::string_view kRunning = "Running ";
@@ -300,7 +303,9 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
         record.debugBlockStarts = true;
         record.runtimeError = context.runtimeError.empty() ? context.lastProgramLine : context.runtimeError;
     }
-    if (context.programRunning) {
+    record.programEnds = context.programRunning && context.wake && !context.programEnded &&
+                         core::TrimBlanks(text) == kWakeCommandFailed;
+    if (context.programRunning && !context.programEnded && !record.programEnds) {
         record.kind = OutputLineKind::ProgramOutput;
         return record;
     }
@@ -315,6 +320,9 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
         if (const LocatedMessage located = FindLocatedMessage(text); located.found)
             record.style = located.warning ? kOutputStyleWarning : kOutputStyleError;
     }
+    // The compiler's report of how the program ended: what went wrong is the program's
+    // run-time error, not an error of the build.
+    if (context.programEnded || record.programEnds) return record;
 
     if (!context.launching) {
         record.buildSucceeded = ContainsNoCase(text, "Build succeeded");
@@ -337,6 +345,7 @@ OutputLineRecord RecognizeOutputLine(std::string rawLine, const OutputContext& c
 
 void AdvanceOutputContext(OutputContext& context, const OutputLineRecord& record) {
     if (record.programStarts) context.programRunning = true;
+    if (record.programEnds) context.programEnded = true;
     if (record.buildStepStarts) context.programMayStart = true;
     if (record.failure != FailureReason::None) context.errorKept = true;
     if (!record.runtimeError.empty()) context.runtimeError = record.runtimeError;

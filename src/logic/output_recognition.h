@@ -41,7 +41,9 @@ struct OutputContext {
     bool wake = false;            // wake colours its lines with escape sequences
     bool launching = false;       // build and launch (else a plain build)
     bool programRunning = false;  // the built program's output has started
-    bool errorKept = false;       // a first error is already kept
+    // wake reported the program's end: what follows is wake's own again.
+    bool programEnded = false;
+    bool errorKept = false;  // a first error is already kept
     // An old-style launch printed "Building...": from here on the built program may run
     // without a line that says so (the Linux targets run it straight after compiling).
     bool programMayStart = false;
@@ -62,6 +64,7 @@ struct OutputLineRecord {
     int style = kOutputStyleDefault;
     bool buildSucceeded = false;    // "Build succeeded" during a plain build
     bool programStarts = false;     // output from the next line on is the program's
+    bool programEnds = false;       // wake's report of the ended program starts here
     bool buildStepStarts = false;   // an old-style launch's "Building...": see programMayStart
     bool debugBlockStarts = false;  // "{{*** DEBUG ***}}": see inDebugBlock
     FailureReason failure = FailureReason::None;

@@ -265,10 +265,10 @@ TEST_F(BuildInstallationsTest, AWakeDebugStopShowsTheRunTimeErrorAtItsPlace) {
 }
 
 // A release build's program ends at the run-time error without a debug block, and wake
-// reports the failed command: the box tells the runtime's error. wake's own lines up to
-// "Running PATH" stay in the build log also when the poll sees the program running
-// before it has read them (the fake starts the program, which then waits, before wake
-// writes them).
+// reports the failed command: the box tells the runtime's error. wake's own lines, up to
+// "Running PATH" and its report after the program, stay in the build log, those before
+// the program also when the poll sees the program running before it has read them (the
+// fake starts the program, which then waits, before wake writes them).
 TEST_F(BuildInstallationsTest, AWakeReleaseRunTimeErrorIsTheBoxsMessageAndWakesLinesStayInTheLog) {
     const std::string source = home_ + "/proj/nullerr.wx";
     ASSERT_NO_FATAL_FAILURE(StartWithWake("wake-1.1-null-release", source, 12));
@@ -286,15 +286,16 @@ TEST_F(BuildInstallationsTest, AWakeReleaseRunTimeErrorIsTheBoxsMessageAndWakesL
     ASSERT_TRUE(WaitForIdle());
     EXPECT_EQ(Status(), "Launching 'nullerr.wx'" + kDots + " error!");
     EXPECT_EQ(OnlyBoxText(), "Error:\n --> SIGNAL: Memory access violation");
+    // wake's report of the failed program, after it ended, is wake's too.
     const std::string log = LogText();
-    const std::string wakeLines = "Compiling...\nApplication built: " + program + "\n" + running;
+    const std::string wakeLines = "Compiling...\nApplication built: " + program + "\n" + running +
+                                  "error: in building: System command failed:\n\"" + program +
+                                  "\"\nerrors:\nwake: fatal error: Internal wake build error\n";
     ASSERT_GE(log.size(), wakeLines.size());
     EXPECT_EQ(log.substr(log.size() - wakeLines.size()), wakeLines) << log;
-    EXPECT_EQ(OutputText().rfind("before the crash\nWonkey Runtime Error: SIGNAL: Memory access violation\n"
-                                 "GC state=IDLE\n",
-                                 0),
-              0u)
-        << OutputText();
+    EXPECT_EQ(OutputText(),
+              "before the crash\nWonkey Runtime Error: SIGNAL: Memory access violation\n"
+              "GC state=IDLE\n");
     EXPECT_EQ(tk::GetWidgetState(mainwindow::kLogPanel), mainwindow::kProgramOutputTab);
     EXPECT_EQ(tk::UnexpectedDialogCount(), 0);
     EXPECT_EQ(app::ExitProgram(0), 0);

@@ -414,6 +414,44 @@ TEST(BuildOutput, EachDebugBlockLineGivesItsRecord) {
     EXPECT_EQ(marker.runtimeError, "");
 }
 
+// A release build's program ends at its run-time error without a debug block, and wake
+// then reports the failed command: the program's lines are its output, wake's report
+// from its first line on is the build log's and no error of the build (the run-time
+// error stays the launch's message). Another compiler's program printing the same line
+// is still printing its own output.
+TEST(BuildOutput, WakesReportOfAFailedProgramIsTheBuildLogs) {
+    compile::OutputContext context = WakeLaunch();
+    compile::AdvanceOutputContext(
+        context, compile::RecognizeOutputLine(
+                     std::string("Running ") + kWakeNullErrorStem + ".products/linux/x", context));
+    ASSERT_TRUE(context.programRunning);
+    std::vector<std::string> program, log;
+    std::istringstream lines(std::string(kWakeNullErrorProgram) + kWakeNullErrorReport);
+    for (std::string line; std::getline(lines, line);) {
+        const compile::OutputLineRecord record = compile::RecognizeOutputLine(line, context);
+        EXPECT_EQ(record.failure, FailureReason::None) << line;
+        // Empty lines (the bell's, once it is taken out) are shown in neither view.
+        EXPECT_EQ(record.kind == OutputLineKind::Dropped, record.text.empty()) << line;
+        if (record.kind != OutputLineKind::Dropped)
+            (record.kind == OutputLineKind::ProgramOutput ? program : log).push_back(record.text);
+        compile::AdvanceOutputContext(context, record);
+    }
+    EXPECT_EQ(program, (std::vector<std::string>{"before the crash",
+                                                 "Wonkey Runtime Error: SIGNAL: Memory access violation",
+                                                 "GC state=IDLE"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"error: in building: System command failed:",
+                                             "\"/tmp/proj/nullerr.products/linux/nullerr\"",
+                                             "errors:", "wake: fatal error: Internal wake build error"}));
+    EXPECT_EQ(context.runtimeError, "SIGNAL: Memory access violation");
+    EXPECT_FALSE(context.errorKept);
+
+    compile::OutputContext monkey2 = WakeLaunch();
+    monkey2.wake = false;
+    monkey2.programRunning = true;
+    EXPECT_EQ(compile::RecognizeOutputLine("error: in building: System command failed:", monkey2).kind,
+              OutputLineKind::ProgramOutput);
+}
+
 // A run-time error the program reports, in the old and new runtimes' forms: the record
 // carries its message (a release build's launch that then fails reports it), and a
 // debug block after it takes it as the stop's message. The collector's state after a
