@@ -1,5 +1,4 @@
 #include "mainwindow/quick_replace.h"
-#include "mainwindow/menus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "logic/ids.h"
 #include "logic/menu_definition.h"
 #include "logic/translations.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/requesters.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"

@@ -83,10 +83,6 @@ const core::ThemeEntry& Row(int row) {
     return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
 }
 
-ColorRowWidgets& RowWidgets(int row) {
-    return SettingsWindow().colorRows[static_cast<std::size_t>(row)];
-}
-
 }  // namespace
 
 void SetSwatchColor(int swatch, int color) {
@@ -155,7 +151,7 @@ void BuildColorsPage(int container, int width) {
     int top = 0;
     for (int i = 0; i < core::kThemeRowCount; ++i) {
         const int allowed = Row(i).allowedStyles;
-        ColorRowWidgets& w = RowWidgets(i);
+        ColorRowWidgets& w = ColorRow(i);
         tk::ResizeWidget(labels[static_cast<std::size_t>(i)], 0, top + kLabelDrop, labelWidth, kLabelHeight);
         w.swatch =
             tk::CreateCanvas(kAnyNumber, area, {swatchX, top, kSwatchSize, kSwatchSize}, tk::CanvasBorder);
@@ -182,14 +178,14 @@ void BuildColorsPage(int container, int width) {
 
 void LoadSwatches() {
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        SetSwatchColor(RowWidgets(i).swatch, Row(i).color);
+        SetSwatchColor(ColorRow(i).swatch, Row(i).color);
         ShowStyleFlags(i, Row(i).style, false);
     }
 }
 
 void ResetSwatchesToDefaults() {
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        SetSwatchColor(RowWidgets(i).swatch, Row(i).defaultColor);
+        SetSwatchColor(ColorRow(i).swatch, Row(i).defaultColor);
         ShowStyleFlags(i, Row(i).defaultStyle, false);
     }
 }
@@ -247,7 +243,7 @@ int HandleSwatchEvent(const tk::ToolkitEvent& event) {
 bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
     const int widget = static_cast<int>(event.object);
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        const ColorRowWidgets& e = RowWidgets(i);
+        const ColorRowWidgets& e = ColorRow(i);
         if (widget == e.swatch) return HandleSwatchEvent(event) == 1;
         if (widget == e.boldBox || widget == e.italicBox || widget == e.underlineBox) {
             if (event.subtype == tk::WidgetChanged) CheckStyleBoxFont(i, widget);
@@ -260,14 +256,14 @@ bool HandleColorsPageEvent(const tk::ToolkitEvent& event) {
 void RegisterThemeWindowHooks() {
     auto& hooks = core::ThemeHooksTable();
     hooks.readWindowRow = [](int row, int& color, int& style) {
-        if (!RowWidgets(row).swatch) return;
-        color = GetSwatchColor(RowWidgets(row).swatch);
+        if (!ColorRow(row).swatch) return;
+        color = GetSwatchColor(ColorRow(row).swatch);
         style = StyleFlagsFromBoxes(row);
     };
     hooks.showWindowRow = [](int row, int color, int style) {
         // Before the window is first opened it has no rows: opening loads them.
-        if (!RowWidgets(row).swatch) return;
-        SetSwatchColor(RowWidgets(row).swatch, color);
+        if (!ColorRow(row).swatch) return;
+        SetSwatchColor(ColorRow(row).swatch, color);
         ShowStyleFlags(row, style, false);
     };
     hooks.clearWindowUnsaved = [] { SettingsWindow().unsavedColors = false; };
@@ -307,7 +303,7 @@ bool IsChecked(int widget) {
 }
 
 int SwatchOf(int row) {
-    return GetSwatchColor(RowWidgets(row).swatch);
+    return GetSwatchColor(ColorRow(row).swatch);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ namespace {
 bool TakeSwatches() {
     core::ThemeValues values = core::CurrentThemeValues();
     for (int i = 0; i < core::kThemeRowCount; ++i) {
-        const int swatch = SettingsWindow().colorRows[static_cast<std::size_t>(i)].swatch;
+        const int swatch = ColorRow(i).swatch;
         if (!swatch) continue;
         values[static_cast<std::size_t>(i)] = {GetSwatchColor(swatch), StyleFlagsFromBoxes(i)};
     }

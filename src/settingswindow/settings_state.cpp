@@ -30,6 +30,10 @@ SettingsWindowState& SettingsWindow() {
     return state;
 }
 
+ColorRowWidgets& ColorRow(int row) {
+    return SettingsWindow().colorRows[static_cast<std::size_t>(row)];
+}
+
 bool IsSettingsOpen() {
     return SettingsWindow().open;
 }

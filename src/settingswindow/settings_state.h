@@ -38,6 +38,8 @@ struct SettingsWindowState {
 };
 
 SettingsWindowState& SettingsWindow();
+// The colours page's widgets of theme row `row` (0..kThemeRowCount-1).
+ColorRowWidgets& ColorRow(int row);
 // True while the window is shown.
 bool IsSettingsOpen();
 // Shows page 0..15 (others, and a window not yet made, are ignored), without bringing

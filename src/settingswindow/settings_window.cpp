@@ -1,5 +1,4 @@
 #include "settingswindow/settings_window.h"
-#include "mainwindow/menus.h"
 
 #include <algorithm>
 #include <string>
@@ -22,6 +21,7 @@
 #include "mainwindow/layout.h"
 #include "mainwindow/layout_desktops.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
 #include "platform/platform_roles.h"

@@ -1,5 +1,4 @@
 #include "settingswindow/shortcuts_page.h"
-#include "mainwindow/menus.h"
 
 #include <cstdint>
 #include <string>
@@ -8,6 +7,7 @@
 #include "logic/shortcut_codes.h"
 #include "logic/shortcut_rows.h"
 #include "logic/translations.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/shortcut_dialog.h"
 #include "mainwindow/window_numbers.h"
 #include "settingswindow/settings_numbers.h"

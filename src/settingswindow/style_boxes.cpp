@@ -11,14 +11,10 @@ using core::kStyleBold;
 using core::kStyleItalic;
 using core::kStyleUnderline;
 
-const ColorRowWidgets& Row(int row) {
-    return SettingsWindow().colorRows[static_cast<std::size_t>(row)];
-}
-
 }  // namespace
 
 int StyleFlagsFromBoxes(int row) {
-    const auto& e = Row(row);
+    const ColorRowWidgets& e = ColorRow(row);
     int style = 0;
     if (e.boldBox && tk::GetWidgetState(e.boldBox) == 1) style |= kStyleBold;
     if (e.italicBox && tk::GetWidgetState(e.italicBox) == 1) style |= kStyleItalic;
@@ -27,7 +23,7 @@ int StyleFlagsFromBoxes(int row) {
 }
 
 void ShowStyleFlags(int row, int style, bool skipUnderline) {
-    const auto& e = Row(row);
+    const ColorRowWidgets& e = ColorRow(row);
     if (e.boldBox) tk::SetWidgetState(e.boldBox, (style & kStyleBold) ? 1 : 0);
     if (e.italicBox) tk::SetWidgetState(e.italicBox, (style & kStyleItalic) ? 1 : 0);
     if (e.underlineBox && !skipUnderline)

@@ -1,5 +1,4 @@
 #include "settingswindow/tool_editor.h"
-#include "mainwindow/menus.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,6 +17,7 @@
 #include "logic/tool_list_edits.h"
 #include "logic/tool_macros.h"
 #include "logic/translations.h"
+#include "mainwindow/menus.h"
 #include "mainwindow/shortcut_dialog.h"
 #include "mainwindow/window_numbers.h"
 #include "mainwindow/window_shortcuts.h"
