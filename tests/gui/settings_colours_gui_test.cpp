@@ -102,10 +102,6 @@ const core::ThemeEntry& Row(int row) {
     return core::CurrentThemeTable()[static_cast<std::size_t>(row)];
 }
 
-const sw::ColorRowWidgets& Widgets(int row) {
-    return sw::SettingsWindow().colorRows[static_cast<std::size_t>(row)];
-}
-
 int StyleFore(int editor, int style) {
     return static_cast<int>(tk::SendEditorMessage(editor, sci::SCI_STYLEGETFORE, style));
 }
@@ -124,7 +120,7 @@ std::vector<int> DocumentEditors() {
 
 // A click on a swatch where a user clicks it, with a button and modifier keys.
 void ClickSwatch(int row, tk::SimulatedButton button = tk::SimulateLeftButton, int modifiers = 0) {
-    const int swatch = Widgets(row).swatch;
+    const int swatch = sw::ColorRow(row).swatch;
     int x = 0, y = 0, w = 0, h = 0;
     ASSERT_TRUE(tk::GetWidgetScreenRect(swatch, x, y, w, h));
     // The swatch sits in a scrolled area: the rows looked at here are near its top.
@@ -165,10 +161,11 @@ TEST_F(SettingsColoursGui, APickedColourShowsInThePreviewThenInEveryEditorOnlyAf
     for (const bool apply : {false, true}) {
         SCOPED_TRACE(apply ? "applied" : "cancelled");
         OpenAtPage(sw::kColorsPage);
-        EXPECT_EQ(sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch), oldColor);  // loaded from the table
+        EXPECT_EQ(sw::GetSwatchColor(sw::ColorRow(kCodeNormalRow).swatch),
+                  oldColor);  // loaded from the table
         tk::PushDialogAnswer(ColorAnswer(newColor));
         ClickSwatch(kCodeNormalRow);
-        EXPECT_EQ(sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch), newColor);
+        EXPECT_EQ(sw::GetSwatchColor(sw::ColorRow(kCodeNormalRow).swatch), newColor);
         EXPECT_TRUE(sw::SettingsWindow().unsavedColors);
         // The dialog opened at the swatch's colour.
         const auto shown = tk::TakeShownDialogs();
@@ -221,7 +218,7 @@ TEST_F(SettingsColoursGui, ThePreviewFollowsUnappliedFields) {
 TEST_F(SettingsColoursGui, SwatchesCopyAndPasteColourTexts) {
     OpenAtPage(sw::kColorsPage);
     const int row = core::ThemeEditorBackground;
-    const int swatch = Widgets(row).swatch;
+    const int swatch = sw::ColorRow(row).swatch;
     sw::SetSwatchColor(swatch, 0x000000);
     sw::SettingsWindow().unsavedColors = false;
 
@@ -251,7 +248,7 @@ int StyleBoxInView() {
     int ax = 0, ay = 0, aw = 0, ah = 0;
     if (!tk::GetWidgetScreenRect(sw::kColorScrollArea, ax, ay, aw, ah)) return 0;
     for (int row = 0; row < core::kThemeRowCount; ++row) {
-        const int box = Widgets(row).boldBox;
+        const int box = sw::ColorRow(row).boldBox;
         int x = 0, y = 0, w = 0, h = 0;
         if (box && tk::GetWidgetScreenRect(box, x, y, w, h) && y >= ay && y + h <= ay + ah) return box;
     }
@@ -290,9 +287,9 @@ TEST_F(SettingsColoursGui, TheColourDialogRemembersChosenColours) {
     ClickSwatch(kCodeNormalRow);
     EXPECT_EQ(recent, before);
     tk::PushDialogAnswer(ColorAnswer(-1));  // cancelled: the swatch keeps its colour
-    const int kept = sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch);
+    const int kept = sw::GetSwatchColor(sw::ColorRow(kCodeNormalRow).swatch);
     ClickSwatch(kCodeNormalRow);
-    EXPECT_EQ(sw::GetSwatchColor(Widgets(kCodeNormalRow).swatch), kept);
+    EXPECT_EQ(sw::GetSwatchColor(sw::ColorRow(kCodeNormalRow).swatch), kept);
     EXPECT_EQ(recent, before);
     CloseWithEscape();
 }
@@ -302,7 +299,7 @@ TEST_F(SettingsColoursGui, TheColourDialogRemembersChosenColours) {
 // font warns only under the edge line.
 TEST_F(SettingsColoursGui, FontButtonsFillTheirFieldsAndStyleBoxes) {
     OpenAtPage(sw::kSidebarPage);
-    const auto& projects = Widgets(core::ThemeProjectsText);
+    const auto& projects = sw::ColorRow(core::ThemeProjectsText);
     tk::SetWidgetState(projects.boldBox, 0);
     tk::SetWidgetState(projects.italicBox, 1);
     tk::SetWidgetText(sw::kProjectsFontField, "Sans (9)");
@@ -381,7 +378,7 @@ TEST_F(SettingsColoursGui, AStyleBoxOfAPanelWithoutItsOwnFontOffersTheFontDialog
     OpenAtPage(sw::kSidebarPage);
     tk::SetWidgetText(sw::kOutlineFontField, "");
     OpenAtPage(sw::kColorsPage);
-    const auto& outline = Widgets(core::ThemeOutlineText);
+    const auto& outline = sw::ColorRow(core::ThemeOutlineText);
     tk::SetWidgetState(outline.boldBox, 0);
     tk::PushDialogAnswer(Message(tk::AnswerNo));
     tk::SetWidgetState(outline.boldBox, 1);  // as the click leaves it, with its event
